@@ -1,0 +1,61 @@
+#pragma once
+// How windows open each other. The main window registers itself as the host: a child window
+// then opens inside its work area at the top-left corner, one instance per window name, and an
+// open one is brought to the front. Without a host (tests) windows are plain top-level widgets.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace hv {
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // Shows w as a child window (w's objectName is its window name).
+    virtual void showChild(QWidget* w) = 0;
+    // The child window with that objectName, or nullptr.
+    virtual QWidget* findChildWindow(const QString& name) const = 0;
+    // Brings an open child window to the front.
+    virtual void activate(QWidget* w) = 0;
+    // Size of the work area (for windows that centre or size themselves).
+    virtual QSize clientSize() const = 0;
+
+    static WindowHost* instance();
+    static void setInstance(WindowHost* host);
+};
+
+// The open window with that object name, or nullptr (host or top-level widgets).
+QWidget* findWindow(const QString& name);
+
+// Shows the one instance of window T (object name = T's window name), creating it when needed,
+// and brings it to the front. Returns the window.
+template <class T>
+T* showWindow(const QString& name) {
+    if (auto* existing = qobject_cast<T*>(findWindow(name))) {
+        if (WindowHost* host = WindowHost::instance())
+            host->activate(existing);
+        else {
+            existing->show();
+            existing->raise();
+            existing->activateWindow();
+        }
+        return existing;
+    }
+    auto* w = new T();
+    w->setObjectName(name);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (WindowHost* host = WindowHost::instance())
+        host->showChild(w);
+    else
+        w->show();
+    return w;
+}
+
+// The open instance of T, or nullptr, without creating it.
+template <class T>
+T* openWindow(const QString& name) {
+    return qobject_cast<T*>(findWindow(name));
+}
+
+}  // namespace hv

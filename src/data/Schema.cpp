@@ -1,0 +1,317 @@
+#include "data/Schema.h"
+
+#include "data/SchemaSql.h"
+#include "platform/Db.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace hv::schema {
+
+namespace {
+
+struct TableDef {
+    QString name;
+    QString createSql;
+    QVector<QPair<QString, QString>> columns;  // name, declaration ("TEXT", "REAL", ...)
+};
+
+struct ParsedSchema {
+    QVector<TableDef> tables;
+    QStringList otherStatements;  // indexes
+};
+
+QStringList statements(const char* sql) {
+    QStringList out;
+    for (const QString& s : QString::fromUtf8(sql).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        QString t = s.trimmed();
+        if (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+ParsedSchema parse(const char* sql) {
+    static const QRegularExpression tableRe(QStringLiteral("^CREATE TABLE IF NOT EXISTS \"([^\"]+)\""));
+    static const QRegularExpression colRe(QStringLiteral("^\"([^\"]+)\"\\s+(.*)$"));
+    ParsedSchema p;
+    for (const QString& st : statements(sql)) {
+        auto m = tableRe.match(st);
+        if (!m.hasMatch()) {
+            p.otherStatements << st;
+            continue;
+        }
+        TableDef t;
+        t.name = m.captured(1);
+        t.createSql = st;
+        int open = st.indexOf(QLatin1Char('('));
+        int close = st.lastIndexOf(QLatin1Char(')'));
+        for (const QString& line : st.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+            auto cm = colRe.match(line.trimmed());
+            if (cm.hasMatch())
+                t.columns.push_back({cm.captured(1), cm.captured(2).trimmed()});
+        }
+        p.tables.push_back(t);
+    }
+    return p;
+}
+
+// Adds what a database lacks of a declared schema: missing tables, then missing columns.
+// Keys cannot be added to an existing table, so a key column that is missing comes in as a plain column.
+void applySchema(const QSqlDatabase& db, const char* sql) {
+    ParsedSchema p = parse(sql);
+    for (const TableDef& t : p.tables) {
+        if (!tableExists(db, t.name)) {
+            exec(db, t.createSql);
+            continue;
+        }
+        QStringList have;
+        QSqlQuery q = exec(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.name});
+        while (q.next())
+            have << q.value(0).toString().toLower();
+        for (const auto& [col, decl] : t.columns) {
+            if (have.contains(col.toLower()))
+                continue;
+            QString type = decl;
+            if (type.contains(QStringLiteral("PRIMARY KEY")))
+                type = QStringLiteral("INTEGER");
+            exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(ident(t.name), ident(col), type));
+        }
+    }
+    for (const QString& st : p.otherStatements)
+        exec(db, st);
+}
+
+struct GroupRow {
+    int id;
+    const char* name;
+    int parent;  // 0 = primary group
+    const char* dc;
+    int order;
+};
+
+// The fixed groups; the numbers are used throughout the program.
+const GroupRow kGroups[] = {
+    {1, "Capital Account", 0, "C", 1},
+    {2, "Loans (Liability)", 0, "C", 2},
+    {3, "Current Liabilities", 0, "C", 3},
+    {4, "Fixed Assets", 0, "D", 5},
+    {5, "Investments", 0, "D", 6},
+    {6, "Current Assets", 0, "D", 7},
+    {7, "Loans & Advances (Asset)", 0, "D", 8},
+    {8, "Suspense Account", 0, "D", 9},
+    {9, "Profit & Loss", 0, "D", 0},
+    {10, "Reserves & Surplus", 0, "C", 4},
+    {14, "Misc. Expenses (Asset)", 0, "D", 10},
+    {21, "Provisions", 0, "C", 11},
+    {51, "Branch / Divisions", 0, "D", 12},
+    {11, "Cash-in-hand", 6, "D", 0},
+    {12, "Bank Accounts", 6, "D", 0},
+    {15, "Stock-in-hand", 6, "D", 0},
+    {16, "Sundry Debtors", 6, "D", 0},
+    {17, "Sundry Creditors", 3, "C", 0},
+    {20, "Card Accounts", 6, "D", 0},
+    {28, "E-Wallets", 6, "D", 0},
+    {31, "Closing Stock", 6, "D", 0},
+    {22, "Purchase Accounts", 9, "D", 0},
+    {23, "Sales Accounts", 9, "D", 0},
+    {24, "Direct Expenses", 9, "D", 0},
+    {25, "Indirect Expenses", 9, "D", 0},
+    {26, "Direct Incomes", 9, "D", 0},
+    {27, "Indirect Incomes", 9, "D", 0},
+    {50, "Broker", 3, "C", 0},
+    {99, "CUSTOMERS", 16, "D", 0},
+};
+
+struct AccountRow {
+    int id;
+    const char* name;
+    int group;
+};
+
+const AccountRow kAccounts[] = {
+    {1, "Cash", 11},
+    {4, "Draw A/c", 3},
+    {7, "Bank Charges", 25},
+    {18, "Depreciation", 25},
+    {42, "Penalty", 27},
+    {63, "File Charges", 27},
+    {990, "Interest Received", 27},
+    {991, "Interest Paid", 25},
+};
+
+const char* const kPositions[] = {"SUPER USER", "MANAGER", "OPERATOR"};
+
+struct StateRow {
+    const char* name;
+    const char* code;
+};
+
+const StateRow kStates[] = {
+    {"Jammu & Kashmir", "01"}, {"Himachal Pradesh", "02"}, {"Punjab", "03"}, {"Chandigarh", "04"},
+    {"Uttarakhand", "05"}, {"Haryana", "06"}, {"Delhi", "07"}, {"Rajasthan", "08"},
+    {"Uttar Pradesh", "09"}, {"Bihar", "10"}, {"Sikkim", "11"}, {"Arunachal Pradesh", "12"},
+    {"Nagaland", "13"}, {"Manipur", "14"}, {"Mizoram", "15"}, {"Tripura", "16"},
+    {"Meghalaya", "17"}, {"Assam", "18"}, {"West Bengal", "19"}, {"Jharkhand", "20"},
+    {"Odisha", "21"}, {"Chhattisgarh", "22"}, {"Madhya Pradesh", "23"}, {"Gujarat", "24"},
+    {"Daman & Diu", "25"}, {"Dadra & Nagar Haveli", "26"}, {"Maharashtra", "27"}, {"Andhra Pradesh", "37"},
+    {"Karnataka", "29"}, {"Goa", "30"}, {"Lakshadweep", "31"}, {"Kerala", "32"},
+    {"Tamil Nadu", "33"}, {"Puducherry", "34"}, {"Andaman & Nicobar Islands", "35"}, {"Telengana", "36"},
+    {"Andhra Pradesh (New)", "37"},
+};
+
+const GroupRow* findGroup(int id) {
+    for (const GroupRow& g : kGroups)
+        if (g.id == id)
+            return &g;
+    return nullptr;
+}
+
+void insertDefaults(const QSqlDatabase& db) {
+    for (const GroupRow& g : kGroups) {
+        const GroupRow* parent = g.parent ? findGroup(g.parent) : nullptr;
+        insertRow(db, QStringLiteral("AccountsGroup"),
+                  {{QStringLiteral("AccountsGroupID"), g.id},
+                   {QStringLiteral("AccountsGroupName"), QString::fromUtf8(g.name)},
+                   {QStringLiteral("PrimaryGroup"), parent ? QStringLiteral("N") : QStringLiteral("Y")},
+                   {QStringLiteral("UnderGroupID"), parent ? parent->id : 0},
+                   {QStringLiteral("UnderGroup"), parent ? QString::fromUtf8(parent->name) : QStringLiteral("N.A.")},
+                   {QStringLiteral("DC"), QString::fromUtf8(parent ? parent->dc : g.dc)},
+                   {QStringLiteral("OT1"), QStringLiteral("Detailed")},
+                   {QStringLiteral("ON1"), g.order}});
+    }
+    for (const AccountRow& a : kAccounts) {
+        const GroupRow* g = findGroup(a.group);
+        const GroupRow* parent = g->parent ? findGroup(g->parent) : g;
+        insertRow(db, QStringLiteral("Account"),
+                  {{QStringLiteral("AccountID"), a.id},
+                   {QStringLiteral("AccountName"), QString::fromUtf8(a.name)},
+                   {QStringLiteral("PrintName"), QString::fromUtf8(a.name)},
+                   {QStringLiteral("AccountsGroupID"), g->id},
+                   {QStringLiteral("AccountsGroupName"), QString::fromUtf8(g->name)},
+                   {QStringLiteral("UnderGroupID"), parent->id},
+                   {QStringLiteral("UnderGroupName"), QString::fromUtf8(parent->name)},
+                   {QStringLiteral("OpBal"), 0.0},
+                   {QStringLiteral("DC"), QStringLiteral("D")},
+                   {QStringLiteral("OpBal1"), 0.0},
+                   {QStringLiteral("Amount1"), 0.0},
+                   {QStringLiteral("MyOpBal"), 0.0},
+                   {QStringLiteral("DC1"), QStringLiteral("D")},
+                   {QStringLiteral("MyOpBal1"), 0.0}});
+    }
+    insertRow(db, QStringLiteral("Options"),
+              {{QStringLiteral("OT15"), QStringLiteral("Show Max Date")},
+               {QStringLiteral("OT33"), QStringLiteral("Y")},
+               {QStringLiteral("OT37"), QStringLiteral("N")},
+               {QStringLiteral("OT64"), QStringLiteral("N")},
+               {QStringLiteral("OT78"), QStringLiteral("N")},
+               {QStringLiteral("ON7"), 0},
+               {QStringLiteral("ON13"), 1},
+               {QStringLiteral("ON19"), 0},
+               {QStringLiteral("ON30"), 0},
+               {QStringLiteral("YN1"), QStringLiteral("N")},
+               {QStringLiteral("YN3"), QStringLiteral("N")},
+               {QStringLiteral("BillFooter1"), QStringLiteral("Manual")},
+               {QStringLiteral("BillFooter4"), QString()},
+               {QStringLiteral("ClosingStockValuation"), QStringLiteral("Manual")},
+               {QStringLiteral("ItemValuationPrice"), QStringLiteral("Average Purchase Price")},
+               {QStringLiteral("OM1"), QString()},
+               {QStringLiteral("OT9"), QString()},
+               {QStringLiteral("OT10"), QString()},
+               {QStringLiteral("OT11"), QString()}});
+    QVariantMap numbering;
+    for (const char* c : {"Purchase", "Sale", "PurchaseReturn", "SaleReturn", "SaleChallan", "Payment", "Receipt",
+                          "Journal", "CashPayment"})
+        numbering.insert(QString::fromUtf8(c), QStringLiteral("Automatic"));
+    insertRow(db, QStringLiteral("VoucherNumbering"), numbering);
+    QDate today = QDate::currentDate();
+    int startYear = today.month() >= 4 ? today.year() : today.year() - 1;
+    insertRow(db, QStringLiteral("FinancialYear"),
+              {{QStringLiteral("StartDate"), isoDate(QDate(startYear, 4, 1))},
+               {QStringLiteral("EndDate"), isoDate(QDate(startYear + 1, 3, 31))}});
+    insertRow(db, QStringLiteral("DBInfo"), {{QStringLiteral("ON1"), 0}});
+    int pid = 1;
+    for (const char* p : kPositions)
+        insertRow(db, QStringLiteral("Position1"),
+                  {{QStringLiteral("PositionID"), pid++}, {QStringLiteral("Position1"), QString::fromUtf8(p)}});
+    int sid = 1;
+    for (const StateRow& s : kStates)
+        insertRow(db, QStringLiteral("State"),
+                  {{QStringLiteral("StateID"), QString::number(sid++)},
+                   {QStringLiteral("StateName"), QString::fromUtf8(s.name)},
+                   {QStringLiteral("StateType"), QStringLiteral("O")},
+                   {QStringLiteral("StateCode"), QString::fromUtf8(s.code)}});
+}
+
+// Steps after the declared schema, in order; each must be safe to run again.
+void runUpgradeSteps(const QSqlDatabase& db) {
+    // A settings table holds exactly one row: a database that lost it gets a blank one back.
+    for (const char* table : {"Options", "VoucherNumbering", "DBInfo"}) {
+        QString t = QString::fromUtf8(table);
+        if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(t))).toInt() == 0)
+            exec(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(t)));
+    }
+}
+
+}  // namespace
+
+void createCompanyDatabase(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kCompanySql);
+    insertDefaults(db);
+    tx.commit();
+}
+
+void UpdateDatabaseSchema(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kCompanySql);
+    runUpgradeSteps(db);
+    tx.commit();
+}
+
+void createCompanyList(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kCompanyListSql);
+    if (scalar(db, QStringLiteral("SELECT count(*) FROM \"Path\"")).toInt() == 0)
+        insertRow(db, QStringLiteral("Path"),
+                  {{QStringLiteral("Defaultpath"), QStringLiteral("Data")},
+                   {QStringLiteral("OT1"), QStringLiteral("N")},
+                   {QStringLiteral("ON10"), 0},
+                   {QStringLiteral("ON11"), 0}});
+    tx.commit();
+}
+
+void createPackage(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kPackageSql);
+    if (scalar(db, QStringLiteral("SELECT count(*) FROM \"Develop\"")).toInt() == 0)
+        insertRow(db, QStringLiteral("Develop"),
+                  {{QStringLiteral("Product"), QStringLiteral("Halvane")},
+                   {QStringLiteral("ON10"), 0},
+                   {QStringLiteral("ON19"), 0},
+                   {QStringLiteral("ON20"), 0}});
+    tx.commit();
+}
+
+void createSms(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kSmsSql);
+    tx.commit();
+}
+
+void createDbInfo(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kDbInfoSql);
+    tx.commit();
+}
+
+void createWa(const QSqlDatabase& db) {
+    Transaction tx(db);
+    applySchema(db, kWaSql);
+    tx.commit();
+}
+
+}  // namespace hv::schema

@@ -1,0 +1,31 @@
+#pragma once
+// The company database (schema and the template's default rows), the shared databases and the
+// list of schema upgrades run at every opening of a company.
+#include <QSqlDatabase>
+#include <QString>
+
+namespace hv::schema {
+
+// File names inside a company folder and the program home.
+inline constexpr const char* CompanyFile = "Brevant12.db";
+inline constexpr const char* CompanyListFile = "Companies12.db";
+inline constexpr const char* PackageFile = "Package.db";
+inline constexpr const char* SmsFile = "SMS.db";
+inline constexpr const char* DbInfoFile = "DBInfo.db";
+inline constexpr const char* WaFile = "wa/WaDB.db";
+
+// Creates every table of a company database with the template's default rows, in one transaction.
+void createCompanyDatabase(const QSqlDatabase& db);
+
+// Brings a company database up to date: an ordered list of idempotent steps (a missing table or
+// column is added once; a second run changes nothing). Throws DbError on a real failure.
+void UpdateDatabaseSchema(const QSqlDatabase& db);
+
+// Shared databases: create their tables (and default rows) when missing; idempotent.
+void createCompanyList(const QSqlDatabase& db);
+void createPackage(const QSqlDatabase& db);
+void createSms(const QSqlDatabase& db);
+void createDbInfo(const QSqlDatabase& db);
+void createWa(const QSqlDatabase& db);
+
+}  // namespace hv::schema

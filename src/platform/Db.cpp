@@ -1,0 +1,305 @@
+#include "platform/Db.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+QHash<QString, int>& transactionDepth() {
+    static QHash<QString, int> depth;
+    return depth;
+}
+
+DbError makeError(const QSqlError& e, const QString& sql) {
+    bool ok = false;
+    int number = e.nativeErrorCode().toInt(&ok);
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return DbError(text, sql, ok ? number : 0);
+}
+}  // namespace
+
+namespace Db {
+
+QSqlDatabase open(const QString& connection, const QString& file, bool readOnly) {
+    if (QSqlDatabase::contains(connection)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(connection, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    transactionDepth().remove(connection);
+    if (readOnly && !QFileInfo::exists(file))
+        throw DbError(QStringLiteral("File not found: %1").arg(file), QString());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(file);
+    if (readOnly)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    bool existed = QFileInfo::exists(file);
+    if (!db.open()) {
+        DbError err = makeError(db.lastError(), QString());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw err;
+    }
+    if (!existed && !readOnly)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    if (!readOnly) {
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    return db;
+}
+
+QSqlDatabase get(const QString& connection) {
+    if (!QSqlDatabase::contains(connection))
+        return QSqlDatabase();
+    return QSqlDatabase::database(connection, false);
+}
+
+bool isOpen(const QString& connection) {
+    return QSqlDatabase::contains(connection) && QSqlDatabase::database(connection, false).isOpen();
+}
+
+void close(const QString& connection) {
+    if (!QSqlDatabase::contains(connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    transactionDepth().remove(connection);
+}
+
+QString fileOf(const QString& connection) {
+    if (!QSqlDatabase::contains(connection))
+        return QString();
+    return QSqlDatabase::database(connection, false).databaseName();
+}
+
+QString uniqueName(const QString& prefix) {
+    static QAtomicInt counter;
+    return QStringLiteral("%1_%2").arg(prefix).arg(counter.fetchAndAddRelaxed(1));
+}
+
+}  // namespace Db
+
+static QSqlDatabase named(const QString& connection) {
+    QSqlDatabase db = Db::get(connection);
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("The database %1 is not open").arg(connection), QString());
+    return db;
+}
+
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw makeError(q.lastError(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec())
+        throw makeError(q.lastError(), sql);
+    return q;
+}
+
+QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList& params) {
+    return exec(named(connection), sql, params);
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = exec(db, sql, params);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+QVariant scalar(const QString& connection, const QString& sql, const QVariantList& params) {
+    return scalar(named(connection), sql, params);
+}
+
+QVector<QVariantMap> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = exec(db, sql, params);
+    QVector<QVariantMap> out;
+    while (q.next()) {
+        QSqlRecord r = q.record();
+        QVariantMap m;
+        for (int i = 0; i < r.count(); ++i)
+            m.insert(r.fieldName(i), r.value(i));
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+QVector<QVariantMap> rows(const QString& connection, const QString& sql, const QVariantList& params) {
+    return rows(named(connection), sql, params);
+}
+
+QVariantMap firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = exec(db, sql, params);
+    QVariantMap m;
+    if (q.next()) {
+        QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            m.insert(r.fieldName(i), r.value(i));
+    }
+    return m;
+}
+
+QVariantMap firstRow(const QString& connection, const QString& sql, const QVariantList& params) {
+    return firstRow(named(connection), sql, params);
+}
+
+void insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values) {
+    QStringList cols, marks;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        cols << ident(it.key());
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    exec(db,
+         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(ident(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+         params);
+}
+
+void insertRow(const QString& connection, const QString& table, const QVariantMap& values) {
+    insertRow(named(connection), table, values);
+}
+
+QString likeEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString& text) { return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%'); }
+QString likePrefix(const QString& text) { return likeEscape(text) + QLatin1Char('%'); }
+
+QString ident(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table) {
+    return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
+                  {table})
+               .toInt() > 0;
+}
+
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column) {
+    QSqlQuery q = exec(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (q.next())
+        if (q.value(0).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column, const QString& where,
+               const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2").arg(ident(column), ident(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QVariant v = scalar(db, sql, params);
+    return v.isNull() ? 1 : v.toLongLong() + 1;
+}
+
+qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& column, const QString& where,
+                const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT MIN(CAST(%1 AS INTEGER)) FROM %2").arg(ident(column), ident(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QVariant v = scalar(db, sql, params);
+    if (v.isNull())
+        return -1;
+    qint64 low = v.toLongLong();
+    return low > 0 ? -1 : low - 1;
+}
+
+Transaction::Transaction(const QString& connection) : Transaction(named(connection)) {}
+
+Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
+    int& depth = transactionDepth()[db.connectionName()];
+    if (depth > 0) {
+        m_outer = true;
+    } else {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw makeError(q.lastError(), QStringLiteral("BEGIN"));
+    }
+    ++depth;
+}
+
+Transaction::~Transaction() {
+    if (!m_done) {
+        int& depth = transactionDepth()[m_db.connectionName()];
+        --depth;
+        if (!m_outer) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (m_done)
+        return;
+    int& depth = transactionDepth()[m_db.connectionName()];
+    if (!m_outer) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw makeError(q.lastError(), QStringLiteral("COMMIT"));
+    }
+    --depth;
+    m_done = true;
+}
+
+double money(double amount) {
+    if (!std::isfinite(amount))
+        return 0.0;
+    return std::round(amount * 100.0) / 100.0;
+}
+
+QString isoDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString isoDateTime(const QDateTime& dt) {
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+QDate dateFromIso(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime dateTimeFromIso(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+}  // namespace hv

@@ -1,0 +1,112 @@
+#pragma once
+// Database access: named SQLite connections, bound-parameter queries, a transaction scope
+// and key allocation. Every statement that carries a typed or stored value binds it.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+#include <stdexcept>
+
+namespace hv {
+
+// The handles of the program: one current company database and the shared ones.
+inline constexpr const char* CompanyDb = "CompanyDb";
+inline constexpr const char* CompanyListDb = "CompanyListDb";
+inline constexpr const char* PackageDb = "PackageDb";
+inline constexpr const char* SmsDb = "SmsDb";
+inline constexpr const char* DbInfoDb = "DbInfoDb";
+inline constexpr const char* WaDb = "WaDb";
+
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sql, int number = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql), m_number(number) {}
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+    int number() const { return m_number; }
+
+private:
+    QString m_message;
+    QString m_sql;
+    int m_number;
+};
+
+namespace Db {
+// Opens (or re-opens) the named connection on a SQLite file. The file is created when missing
+// unless readOnly is set. Throws DbError when the file cannot be opened.
+QSqlDatabase open(const QString& connection, const QString& file, bool readOnly = false);
+// The named connection; an invalid QSqlDatabase when it is not open.
+QSqlDatabase get(const QString& connection);
+bool isOpen(const QString& connection);
+void close(const QString& connection);
+// The file behind a connection.
+QString fileOf(const QString& connection);
+// A connection name no one else uses (for read-only scans of other files).
+QString uniqueName(const QString& prefix);
+}  // namespace Db
+
+// Runs one statement with its values bound in order ("?" placeholders) or by name (":name" keys
+// of a QVariantMap). Throws DbError on failure. The returned query is positioned before the first row.
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList& params = {});
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+QVariant scalar(const QString& connection, const QString& sql, const QVariantList& params = {});
+// Every row as a map of column name to value.
+QVector<QVariantMap> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+QVector<QVariantMap> rows(const QString& connection, const QString& sql, const QVariantList& params = {});
+// The first row, or an empty map.
+QVariantMap firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+QVariantMap firstRow(const QString& connection, const QString& sql, const QVariantList& params = {});
+
+// Inserts one row from a column map. Values are bound.
+void insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values);
+void insertRow(const QString& connection, const QString& table, const QVariantMap& values);
+
+// Escapes % _ and \ for a LIKE pattern used with ESCAPE '\'. Use: "col LIKE ? ESCAPE '\\'" with
+// likeContains(text) / likePrefix(text).
+QString likeEscape(const QString& text);
+QString likeContains(const QString& text);
+QString likePrefix(const QString& text);
+
+// Quotes a table or column name taken from the program's own lists (never from typed text).
+QString ident(const QString& name);
+
+bool tableExists(const QSqlDatabase& db, const QString& table);
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+
+// Next key: largest + 1, 1 for an empty table (where optional, a WHERE clause with bound values).
+qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column,
+               const QString& where = {}, const QVariantList& params = {});
+// Smallest - 1 (draw memberships and carried bills); -1 for an empty table.
+qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& column,
+                const QString& where = {}, const QVariantList& params = {});
+
+// One transaction for one save: rolled back unless commit() is called before the scope ends.
+class Transaction {
+public:
+    explicit Transaction(const QSqlDatabase& db);
+    explicit Transaction(const QString& connection);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+    bool m_outer = false;  // nested scopes join the outer transaction
+};
+
+// Amounts are written rounded to paise.
+double money(double amount);
+// Dates and date-times as stored: ISO text.
+QString isoDate(const QDate& d);
+QString isoDateTime(const QDateTime& dt);
+QDate dateFromIso(const QVariant& v);
+QDateTime dateTimeFromIso(const QVariant& v);
+
+}  // namespace hv

@@ -1,0 +1,13 @@
+#pragma once
+// Where the program keeps its files: the writable home ($HALVANE_HOME, default the user's
+// application data folder) stands for the program folder.
+#include <QString>
+
+namespace hv::Home {
+// The home folder (created when missing).
+QString dir();
+// A path inside the home folder.
+QString path(const QString& relative);
+// Used by tests to point the program at a temporary folder; an empty value returns to the default.
+void setDir(const QString& dir);
+}  // namespace hv::Home

@@ -1,0 +1,105 @@
+#include "platform/Msg.h"
+
+#include "platform/Db.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace hv {
+
+namespace {
+MsgHandler* g_handler = nullptr;
+QPointer<QWidget> g_parent;
+
+class DialogHandler : public MsgHandler {
+public:
+    MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+        QMessageBox mb(g_parent ? g_parent.data() : QApplication::activeWindow());
+        mb.setText(text);
+        mb.setWindowTitle(title);
+        switch (icon) {
+        case MsgIcon::Information: mb.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Question: mb.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Critical: mb.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::None: break;
+        }
+        switch (buttons) {
+        case MsgButtons::Ok: mb.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OkCancel: mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::YesNo: mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MsgButtons::RetryCancel: mb.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+        }
+        switch (mb.exec()) {
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Cancel: return MsgResult::Cancel;
+        case QMessageBox::Retry: return MsgResult::Retry;
+        default: return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override {
+        bool ok = false;
+        QString s = QInputDialog::getText(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
+                                          QLineEdit::Normal, initial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return s;
+    }
+};
+
+MsgHandler& current() {
+    static DialogHandler dialogs;
+    return g_handler ? *g_handler : dialogs;
+}
+
+QString defaultTitle(const QString& title) {
+    return title.isNull() ? QStringLiteral("Halvane") : title;
+}
+}  // namespace
+
+MsgResult Msg::box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    return current().box(text, buttons, icon, defaultTitle(title));
+}
+
+void Msg::info(const QString& text, const QString& title) { box(text, MsgButtons::Ok, MsgIcon::Information, title); }
+void Msg::exclamation(const QString& text, const QString& title) {
+    box(text, MsgButtons::Ok, MsgIcon::Exclamation, title);
+}
+void Msg::critical(const QString& text, const QString& title) { box(text, MsgButtons::Ok, MsgIcon::Critical, title); }
+
+bool Msg::yesNo(const QString& text, const QString& title, MsgIcon icon) {
+    return box(text, MsgButtons::YesNo, icon, title) == MsgResult::Yes;
+}
+
+std::optional<QString> Msg::input(const QString& prompt, const QString& title, const QString& initial) {
+    return current().input(prompt, defaultTitle(title), initial);
+}
+
+void Msg::error(int number, const QString& description) {
+    box(QStringLiteral("Error %1\r %2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Information,
+        QStringLiteral(""));
+}
+
+void Msg::error(const std::exception& e) {
+    if (auto* dbe = dynamic_cast<const DbError*>(&e))
+        error(dbe->number(), dbe->message());
+    else
+        error(0, QString::fromUtf8(e.what()));
+}
+
+void Msg::infoNo(int number, const QString& description) {
+    box(QStringLiteral("Info No.: %1\n%2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Information,
+        QStringLiteral(""));
+}
+
+void Msg::setParentWindow(QWidget* w) { g_parent = w; }
+void Msg::setHandler(MsgHandler* handler) { g_handler = handler; }
+MsgHandler* Msg::handler() { return g_handler; }
+
+}  // namespace hv

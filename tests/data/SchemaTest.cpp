@@ -1,0 +1,57 @@
+#include "data/Schema.h"
+#include "platform/Db.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace hv;
+
+TEST(Schema, TemplateHoldsFixedGroupsAndAccounts) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t1"), dir.filePath(QStringLiteral("c.db")));
+    schema::createCompanyDatabase(db);
+    for (int g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 31, 50, 51, 99})
+        EXPECT_EQ(scalar(db, "SELECT count(*) FROM AccountsGroup WHERE AccountsGroupID=?", {g}).toInt(), 1) << g;
+    for (int a : {1, 4, 7, 18, 42, 63, 990, 991})
+        EXPECT_EQ(scalar(db, "SELECT count(*) FROM Account WHERE AccountID=?", {a}).toInt(), 1) << a;
+    for (const char* t : {"Options", "VoucherNumbering", "FinancialYear", "DBInfo"})
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(t))).toInt(), 1) << t;
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM State").toInt(), 37);
+    EXPECT_EQ(scalar(db, "SELECT StateCode FROM State WHERE StateName='Andhra Pradesh'").toString(), "37");
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t1"));
+}
+
+TEST(Schema, UpgradeAddsMissingColumnsOnce) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t2"), dir.filePath(QStringLiteral("old.db")));
+    // An older company database: Ref without its group and draw columns, no Reminder table.
+    exec(db, "CREATE TABLE Ref (RefID REAL, RefNo TEXT, AccountID REAL, RefAmount REAL)");
+    exec(db, "INSERT INTO Ref (RefID, RefNo, AccountID, RefAmount) VALUES (1, 'A', 5, 100)");
+    schema::UpdateDatabaseSchema(db);
+    EXPECT_TRUE(columnExists(db, "Ref", "DrawNo"));
+    EXPECT_TRUE(columnExists(db, "Ref", "AccountsGroupID"));
+    EXPECT_TRUE(tableExists(db, "Reminder"));
+    EXPECT_EQ(scalar(db, "SELECT RefAmount FROM Ref WHERE RefID=1").toDouble(), 100.0);
+    int cols = scalar(db, "SELECT count(*) FROM pragma_table_info('Ref')").toInt();
+    schema::UpdateDatabaseSchema(db);  // second opening changes nothing
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM pragma_table_info('Ref')").toInt(), cols);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM Options").toInt(), 1);
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t2"));
+}
+
+TEST(Schema, UpgradeReportsRealFailure) {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("ro.db"));
+    {
+        QSqlDatabase db = Db::open(QStringLiteral("schema_t3"), file);
+        exec(db, "CREATE TABLE Ref (RefID REAL)");
+        db = QSqlDatabase();
+        Db::close(QStringLiteral("schema_t3"));
+    }
+    QSqlDatabase ro = Db::open(QStringLiteral("schema_t3"), file, true);
+    EXPECT_THROW(schema::UpdateDatabaseSchema(ro), DbError);
+    ro = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t3"));
+}
