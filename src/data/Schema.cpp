@@ -236,7 +236,9 @@ void insertDefaults(const QSqlDatabase& db) {
     int pid = 1;
     for (const char* p : kPositions)
         insertRow(db, QStringLiteral("Position1"),
-                  {{QStringLiteral("PositionID"), pid++}, {QStringLiteral("Position1"), QString::fromUtf8(p)}});
+                  {{QStringLiteral("PositionID"), pid++},
+                   {QStringLiteral("Position1"), QString::fromUtf8(p)},
+                   {QStringLiteral("PositionName"), QString::fromUtf8(p)}});
     int sid = 1;
     for (const StateRow& s : kStates)
         insertRow(db, QStringLiteral("State"),

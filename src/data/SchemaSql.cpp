@@ -943,6 +943,7 @@ CREATE TABLE IF NOT EXISTS "Users" (
 CREATE TABLE IF NOT EXISTS "Position1" (
   "PositionID" REAL,
   "Position1" TEXT,
+  "PositionName" TEXT,
   "OT1" TEXT,
   "OT2" TEXT,
   "OT3" TEXT,

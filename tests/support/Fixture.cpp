@@ -1,0 +1,44 @@
+#include "support/Fixture.h"
+
+#include "platform/Home.h"
+
+namespace hv::test {
+
+TempHome::TempHome() {
+    Home::setDir(m_dir.path());
+    SetFastPasswordHashing(true);
+    OpenSharedDatabases();
+}
+
+TempHome::~TempHome() {
+    CloseAllDatabases();
+    Home::setDir(QString());
+}
+
+CompanyDetails sampleCompany() {
+    CompanyDetails d;
+    d.CompanyName = QStringLiteral("Test Finance");
+    d.address = QStringLiteral("12 Main Road");
+    d.city = QStringLiteral("Pune");
+    d.mobile = QStringLiteral("9800000000");
+    d.SubName = QStringLiteral("27");
+    d.EnableSED = QStringLiteral("Maharashtra");
+    d.StartDate = QDate(2024, 4, 1);
+    d.EndDate = QDate(2025, 3, 31);
+    return d;
+}
+
+void CompanyTest::SetUp() {
+    home = std::make_unique<TempHome>();
+    msg = std::make_unique<ScriptedMsg>();
+    companyId = CreateCompany(sampleCompany(), QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    msg->clear();
+}
+
+void CompanyTest::TearDown() {
+    msg.reset();
+    home.reset();
+}
+
+}  // namespace hv::test

@@ -1,0 +1,45 @@
+#pragma once
+// Test fixtures: a temporary program home with the shared databases, and a fresh company made
+// through the company-creation code, opened and logged into as its "SUPER USER".
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "platform/Db.h"
+#include "support/ScriptedMsg.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace hv::test {
+
+// A temporary HALVANE_HOME with the shared databases open; everything closed at the end.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline constexpr const char* kUser = "ADMIN";
+inline constexpr const char* kPassword = "secret";
+
+// Company "Test Finance" of "Pune", financial year 01-04-2024 to 31-03-2025, logged in as ADMIN.
+class CompanyTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QSqlDatabase db() const { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<ScriptedMsg> msg;
+    int companyId = 0;
+};
+
+// Details used by CompanyTest.
+CompanyDetails sampleCompany();
+
+}  // namespace hv::test
