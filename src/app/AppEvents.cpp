@@ -1,0 +1,10 @@
+#include "app/AppEvents.h"
+
+namespace hv {
+
+AppEvents& AppEvents::instance() {
+    static AppEvents events;
+    return events;
+}
+
+}  // namespace hv
