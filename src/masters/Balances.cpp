@@ -1,0 +1,167 @@
+#include "masters/Balances.h"
+
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+// The leading number of a text ("25", " 25abc" -> 25; "" or "abc" -> 0).
+// TODO: switch to the shared leading-number reading of platform/Format.h once it lands.
+double leadingNumber(const QString& text) {
+    const QString s = text.trimmed();
+    int i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    int start = i;
+    bool dot = false;
+    while (i < s.size() && (s[i].isDigit() || (!dot && s[i] == QLatin1Char('.')))) {
+        if (s[i] == QLatin1Char('.'))
+            dot = true;
+        ++i;
+    }
+    if (i == start)
+        return 0.0;
+    bool ok = false;
+    double v = s.left(i).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// Opening column plus the Ledger sum of one account over the rows of `cond` and the date test.
+std::optional<double> balanceOf(double id, const QString& openingColumn, const QString& cond,
+                                const QString& dateOp, const QDate& date) {
+    if (id == 0.0)
+        return std::nullopt;
+    QString where = QStringLiteral("L.AccountID = A.AccountID AND L.EntryDate %1 ?").arg(dateOp);
+    if (!cond.isEmpty())
+        where += QStringLiteral(" AND ") + cond;
+    const QString sql = QStringLiteral("SELECT A.%1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE %2) AS AccBal "
+                                       "FROM Account A WHERE A.AccountID = ?")
+                            .arg(openingColumn, where);
+    QSqlQuery q = exec(company(), sql, {isoDate(date), id});
+    if (!q.next())
+        return std::nullopt;
+    return round15(num(q.value(0)) + num(q.value(1)));
+}
+
+}  // namespace
+
+double round15(double value) {
+    if (!std::isfinite(value))
+        return 0.0;
+    return QString::number(value, 'g', 15).toDouble();
+}
+
+std::optional<Book> bookFromCode(const QString& code) {
+    if (code == QLatin1String("1"))
+        return Book::Main;
+    if (code == QLatin1String("2"))
+        return Book::Second;
+    if (code == QLatin1String("0"))
+        return Book::Full;
+    return std::nullopt;
+}
+
+QString bookCondition(Book book, const QString& alias) {
+    switch (book) {
+    case Book::Main:
+        return QStringLiteral("(%1.ON5=0 OR %1.ON5 IS NULL)").arg(alias);
+    case Book::Second:
+        return QStringLiteral("(%1.ON5=1)").arg(alias);
+    case Book::Full:
+        break;
+    }
+    return QString();
+}
+
+std::optional<double> GetBalanceAsOn(const QString& accountId, const QString& /*book*/, const QDate& asOn) {
+    try {
+        return balanceOf(leadingNumber(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return std::nullopt;
+    }
+}
+
+std::optional<double> GetOpeningBalance(const QString& accountId, const QString& book, const QDate& date) {
+    std::optional<Book> b = bookFromCode(book);
+    if (!b)
+        return std::nullopt;
+    return GetOpeningBalance(static_cast<qint64>(leadingNumber(accountId)), *b, date);
+}
+
+std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate& date) {
+    try {
+        const QString opening = book == Book::Second ? QStringLiteral("MyOpBal1") : QStringLiteral("OpBal1");
+        return balanceOf(static_cast<double>(accountId), opening, bookCondition(book, QStringLiteral("L")),
+                         QStringLiteral("<"), date);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return std::nullopt;
+    }
+}
+
+bool UpdateMasterBalance(const QVariant& accountId) {
+    try {
+        const double id = leadingNumber(accountId.toString());
+        if (id == 0.0)
+            return true;
+        QSqlDatabase db = company();
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT A.AccountID, A.OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
+                                          "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID) AS AccBal "
+                                          "FROM Account A WHERE A.AccountID = ?"),
+                           {id});
+        if (!q.next())
+            return true;
+        const double balance = round15(num(q.value(1)) + num(q.value(2)));
+        exec(db, QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?"), {balance, q.value(0)});
+        return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+}
+
+bool UpdateMasterBalanceAsOn(const QDate& asOn) {
+    try {
+        QSqlDatabase db = company();
+        Transaction tx(db);
+        const QVector<QVariantMap> accounts =
+            rows(db,
+                 QStringLiteral("SELECT A.AccountID, A.OpBal, A.DC, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
+                                "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID AND L.EntryDate <= ?) "
+                                "AS AccBal FROM Account A ORDER BY A.AccountID"),
+                 {isoDate(asOn)});
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?")))
+            throw DbError(update.lastError().text(), update.lastQuery());
+        for (const QVariantMap& a : accounts) {
+            const double opBal = num(a.value(QStringLiteral("OpBal")));
+            const double accBal = num(a.value(QStringLiteral("AccBal")));
+            const double balance = a.value(QStringLiteral("DC")).toString() == QLatin1String("D") ? opBal + accBal
+                                                                                                   : accBal - opBal;
+            update.bindValue(0, round15(balance));
+            update.bindValue(1, a.value(QStringLiteral("AccountID")).isNull() ? QVariant(0)
+                                                                              : a.value(QStringLiteral("AccountID")));
+            if (!update.exec())
+                throw DbError(update.lastError().text(), update.lastQuery());
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+}
+
+}  // namespace hv
