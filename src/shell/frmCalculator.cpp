@@ -1,0 +1,3 @@
+#include "shell/frmCalculator.h"
+
+frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "shell/frmColorPicker.h"
+
+frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "shell/frmPosition.h"
+
+frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "shell/frmUsers.h"
+
+frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {}
