@@ -1,0 +1,253 @@
+#include "masters/AccountService.h"
+
+#include "masters/Balances.h"
+#include "platform/Db.h"
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+const QString kCantDelete = QStringLiteral("Can't be Delete");
+
+bool any(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    return scalar(db, sql, params).isValid();
+}
+
+}  // namespace
+
+bool accountNameExists(const QString& name, qint64 exceptId) {
+    return any(company(),
+               QStringLiteral("SELECT 1 FROM Account WHERE UPPER(AccountName) = UPPER(?) AND AccountID <> ? LIMIT 1"),
+               {name, exceptId});
+}
+
+std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountId) {
+    QVariantMap r = firstRow(company(),
+                             QStringLiteral("SELECT * FROM Ref1 WHERE DrawNo = ? AND SubType = 'Active' "
+                                            "AND (AccountID IS NULL OR AccountID <> ?) ORDER BY RefID DESC LIMIT 1"),
+                             {drawNo, exceptAccountId});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
+                              const QVector<AttachmentLine>& attachments) {
+    if (rec.name.isEmpty())
+        throw MasterRefusal(QStringLiteral("Fill Up Account Name"));
+    QSqlDatabase db = company();
+    Transaction tx(db);
+
+    // Lookups first: nothing is written until every one of them has answered.
+    std::optional<GroupRow> group = groupByName(rec.groupName);
+    if (!group)
+        throw MasterRefusal(QStringLiteral("Account Group \"%1\" not found. Choose a Group from the list.")
+                                .arg(rec.groupName));
+    if (accountNameExists(rec.name, rec.id))
+        throw MasterRefusal(QStringLiteral("Master Already Exits"));
+    const bool update = rec.id != 0;
+    if (update && !any(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {rec.id}))
+        throw MasterRefusal(QStringLiteral("This Account is not in the list any more"));
+
+    AccountSaveResult result;
+    result.groupId = group->id;
+    result.parent = accountParentOf(*group);
+    result.id = update ? rec.id : nextKey(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
+    const qint64 id = result.id;
+
+    if (update) {
+        // The account's name and groups wherever they were copied.
+        exec(db,
+             QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
+                            "AccountsGroupName=? WHERE AccountID=?"),
+             {rec.name, result.parent.id, result.parent.name, group->id, rec.groupName, id});
+        exec(db,
+             QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
+                            "AccountsGroupName=? WHERE AccountID=?"),
+             {rec.name, result.parent.id, result.parent.name, group->id, rec.groupName, id});
+        exec(db, QStringLiteral("UPDATE Voucher SET AccountName=? WHERE AccountID=?"), {rec.name, id});
+        exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=?"), {rec.name, id});
+        // The posting account of a loan type is found again by its name.
+        exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {rec.name, id});
+    }
+
+    QVariantMap values{
+        {QStringLiteral("AccountName"), rec.name},
+        {QStringLiteral("PrintName"), rec.printName},
+        {QStringLiteral("address"), rec.address},
+        {QStringLiteral("address2"), rec.address2},
+        {QStringLiteral("city"), rec.city},
+        {QStringLiteral("State"), rec.state},
+        {QStringLiteral("phone"), rec.phone},
+        {QStringLiteral("ITPAN"), rec.itpan},
+        {QStringLiteral("mobile"), rec.mobile},
+        {QStringLiteral("AccountsGroupID"), group->id},
+        {QStringLiteral("AccountsGroupName"), rec.groupName},
+        {QStringLiteral("OpBal"), money(rec.opBal)},
+        {QStringLiteral("DC"), rec.debit ? QStringLiteral("D") : QStringLiteral("C")},
+        {QStringLiteral("OpBal1"), money(rec.debit ? rec.opBal : -rec.opBal)},
+        {QStringLiteral("Tag"), update ? group->tag : QStringLiteral("Y")},
+        {QStringLiteral("CreditLimit"), rec.creditLimit},
+        {QStringLiteral("BillByBill"), rec.billByBill ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("Email"), rec.email},
+        {QStringLiteral("OT1"), rec.bankName},
+        {QStringLiteral("OT2"), rec.bankAccountNo},
+        {QStringLiteral("OT3"), rec.chequePrintingName},
+        {QStringLiteral("HalfYearlyDR"), rec.halfYearlyDR},
+        {QStringLiteral("OT21"), rec.gstNo},
+        {QStringLiteral("OT22"), rec.aadhaar},
+        {QStringLiteral("OT23"), rec.stateCode},
+        {QStringLiteral("OT24"), rec.pincode},
+        {QStringLiteral("OT25"), rec.ifsc},
+        {QStringLiteral("OT26"), rec.branch},
+        {QStringLiteral("OT20"), rec.area},
+        {QStringLiteral("OM2"), rec.auditUpto},
+        {QStringLiteral("ContactPerson"), rec.contactPerson},
+        {QStringLiteral("OM1"), rec.photo},
+        {QStringLiteral("AnnualDR"), rec.annualDR},
+        {QStringLiteral("UnderGroupID"), result.parent.id},
+        {QStringLiteral("UnderGroupName"), result.parent.name},
+        {QStringLiteral("ON3"), rec.uCardNo},
+        {QStringLiteral("OM5"), rec.drawNos},
+        {QStringLiteral("ON10"), rec.installmentAmt},
+        {QStringLiteral("Birthday"), rec.birthday},
+        {QStringLiteral("Anniversary"), rec.anniversary},
+        {QStringLiteral("OT27"), rec.additional[8]},
+        {QStringLiteral("OT28"), rec.additional[9]},
+    };
+    for (int i = 0; i < 8; ++i)
+        values.insert(QStringLiteral("OT%1").arg(12 + i), rec.additional[static_cast<size_t>(i)]);
+
+    if (update) {
+        // Only the edited columns: the second-book opening balance, the cached balance and the
+        // columns other windows keep (address-book fields ...) stay as stored.
+        QStringList sets;
+        QVariantList params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            sets << ident(it.key()) + QStringLiteral("=?");
+            params << it.value();
+        }
+        params << id;
+        exec(db, QStringLiteral("UPDATE Account SET %1 WHERE AccountID=?").arg(sets.join(QLatin1Char(','))), params);
+        exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID=?"), {id});
+        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId=? AND ON5=1"), {id});
+    } else {
+        values.insert(QStringLiteral("AccountID"), id);
+        values.insert(QStringLiteral("Amount1"), 0.0);
+        insertRow(db, QStringLiteral("Account"), values);
+    }
+
+    for (int i = 0; i < attachments.size(); ++i) {
+        const AttachmentLine& a = attachments.at(i);
+        if (a.title.isEmpty())
+            continue;
+        insertRow(db, QStringLiteral("Barcode"),
+                  {{QStringLiteral("ItemId"), id},
+                   {QStringLiteral("OT1"), a.title},
+                   {QStringLiteral("ON1"), i},
+                   {QStringLiteral("OM1"), a.path},
+                   {QStringLiteral("ON5"), 1}});
+    }
+
+    // New memberships take the next key below every stored one and below the kept ones of the list.
+    qint64 low = lowerKey(db, QStringLiteral("Ref1"), QStringLiteral("RefID")) + 1;  // smallest stored (or 0)
+    for (const DrawLine& d : draws)
+        if (d.refId < low)
+            low = d.refId;
+    for (const DrawLine& d : draws) {
+        qint64 refId = d.refId;
+        if (refId == 0)
+            refId = --low;
+        insertRow(db, QStringLiteral("Ref1"),
+                  {{QStringLiteral("RefID"), refId},
+                   {QStringLiteral("RefNo"), d.drawNo},
+                   {QStringLiteral("VoucherID"), 0},
+                   {QStringLiteral("VchNo"), d.drawNo},
+                   {QStringLiteral("TransactionType"), QStringLiteral("Account")},
+                   {QStringLiteral("AccountID"), id},
+                   {QStringLiteral("AccountName"), rec.name},
+                   {QStringLiteral("Method"), QStringLiteral("New Ref")},
+                   {QStringLiteral("RefAmount"), money(d.amount)},
+                   {QStringLiteral("OT2"), QStringLiteral("Account")},
+                   {QStringLiteral("DrawNo"), d.drawNo},
+                   {QStringLiteral("DrawName"), d.name},
+                   {QStringLiteral("SubType"), d.status},
+                   {QStringLiteral("AccountsGroupID"), group->id},
+                   {QStringLiteral("AccountsGroupName"), rec.groupName},
+                   {QStringLiteral("UnderGroupID"), result.parent.id},
+                   {QStringLiteral("UnderGroupName"), result.parent.name}});
+    }
+    tx.commit();
+    return result;
+}
+
+bool isFixedAccount(qint64 id) {
+    static const qint64 fixed[] = {1, 4, 7, 18, 42, 63, 990, 991};
+    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed);
+}
+
+std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
+    QSqlDatabase db = company();
+    const MasterRefusal inTransaction(QStringLiteral("This Master has been use in Transaction Can't be Deleted"),
+                                      kCantDelete);
+    if (any(db,
+            QStringLiteral("SELECT 1 FROM Voucher WHERE AccountID = ? OR BrokerID = ? OR PartyID = ? LIMIT 1"),
+            {id, id, id}))
+        return inTransaction;
+    if (any(db, QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), {id}))
+        return MasterRefusal(QStringLiteral("This Master has been use in Ledger Can't be Deleted"), kCantDelete);
+    if (any(db, QStringLiteral("SELECT 1 FROM Ref WHERE AccountID = ? LIMIT 1"), {id}) ||
+        any(db, QStringLiteral("SELECT 1 FROM LoanMaster WHERE AccountID = ? LIMIT 1"), {id}) ||
+        any(db, QStringLiteral("SELECT 1 FROM Reminder WHERE AccountID = ? LIMIT 1"), {id}))
+        return inTransaction;
+    if (isFixedAccount(id))
+        return MasterRefusal(QStringLiteral("This Account is used by the program itself Can't be Deleted"), kCantDelete);
+    return std::nullopt;
+}
+
+void deleteAccount(qint64 id) {
+    QSqlDatabase db = company();
+    Transaction tx(db);
+    exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
+    exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 1"), {id});
+    exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID = ?"), {id});
+    tx.commit();
+}
+
+namespace {
+
+StoredAccount withDetails(const QVariantMap& row) {
+    StoredAccount s;
+    s.row = row;
+    const QVariant id = row.value(QStringLiteral("AccountID"));
+    QSqlDatabase db = company();
+    s.attachments = rows(db, QStringLiteral("SELECT * FROM Barcode WHERE ItemId = ? AND ON5 = 1 ORDER BY ON1, rowid"),
+                         {id});
+    s.draws = rows(db, QStringLiteral("SELECT * FROM Ref1 WHERE AccountID = ? AND RefID < 0 ORDER BY rowid"), {id});
+    return s;
+}
+
+}  // namespace
+
+std::optional<StoredAccount> storedAccountById(qint64 id) {
+    QVariantMap r = firstRow(company(), QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
+    if (r.isEmpty())
+        return std::nullopt;
+    return withDetails(r);
+}
+
+std::optional<StoredAccount> storedAccountByName(const QString& name) {
+    QVariantMap r = firstRow(company(),
+                             QStringLiteral("SELECT * FROM Account WHERE UPPER(AccountName) = UPPER(?) "
+                                            "ORDER BY AccountID DESC LIMIT 1"),
+                             {name});
+    if (r.isEmpty())
+        return std::nullopt;
+    return withDetails(r);
+}
+
+}  // namespace hv

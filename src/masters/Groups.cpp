@@ -1,0 +1,146 @@
+#include "masters/Groups.h"
+
+#include "platform/Db.h"
+
+#include <QVariantMap>
+
+namespace hv {
+
+namespace {
+
+QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+GroupRow toGroup(const QVariantMap& r) {
+    GroupRow g;
+    g.id = r.value(QStringLiteral("AccountsGroupID")).toLongLong();
+    g.name = r.value(QStringLiteral("AccountsGroupName")).toString();
+    g.primary = r.value(QStringLiteral("PrimaryGroup")).toString() == QLatin1String("Y");
+    g.underId = r.value(QStringLiteral("UnderGroupID")).toLongLong();
+    g.underGroup = r.value(QStringLiteral("UnderGroup")).toString();
+    g.dc = r.value(QStringLiteral("DC")).toString();
+    g.tag = r.value(QStringLiteral("Tag")).toString();
+    g.presentation = r.value(QStringLiteral("OT1")).toString();
+    return g;
+}
+
+const QString kNA = QStringLiteral("N.A.");
+const QString kCantDelete = QStringLiteral("Can't be Delete");
+
+}  // namespace
+
+bool isFixedGroup(qint64 id) {
+    static const qint64 fixed[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 20, 21,
+                                   22, 23, 24, 25, 26, 27, 28, 31, 50, 51, 99};
+    for (qint64 f : fixed)
+        if (f == id)
+            return true;
+    return false;
+}
+
+QVector<GroupRow> allGroups() {
+    QVector<GroupRow> out;
+    for (const QVariantMap& r :
+         rows(company(), QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName ASC, AccountsGroupID")))
+        out.push_back(toGroup(r));
+    return out;
+}
+
+std::optional<GroupRow> groupById(qint64 id) {
+    QVariantMap r = firstRow(company(), QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
+    if (r.isEmpty())
+        return std::nullopt;
+    return toGroup(r);
+}
+
+std::optional<GroupRow> groupByName(const QString& name) {
+    QVariantMap r = firstRow(company(),
+                             QStringLiteral("SELECT * FROM AccountsGroup WHERE UPPER(AccountsGroupName) = UPPER(?) "
+                                            "ORDER BY AccountsGroupID LIMIT 1"),
+                             {name});
+    if (r.isEmpty())
+        return std::nullopt;
+    return toGroup(r);
+}
+
+GroupParent accountParentOf(const GroupRow& group) {
+    if (group.id == 16 || group.id == 17)
+        return {group.id, group.name};
+    if (group.id == 15 || group.id == 31)
+        return {0, QString()};
+    if (group.underId == 0)
+        return {group.id, group.name};
+    return {group.underId, group.underGroup};
+}
+
+qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
+    if (entry.name.isEmpty())
+        throw MasterRefusal(QStringLiteral("Fill Up Group Name"));
+    QSqlDatabase db = company();
+    Transaction tx(db);
+
+    // Every lookup before anything is written.
+    std::optional<GroupRow> parent;
+    const QString under = entry.primary ? kNA : entry.underGroup;
+    if (under != kNA) {
+        parent = groupByName(under);
+        if (!parent)
+            throw MasterRefusal(QStringLiteral("Under Group \"%1\" not found").arg(under));
+        if (updateId && (parent->id == *updateId || parent->underId == *updateId))
+            throw MasterRefusal(QStringLiteral("A Group can't be placed under itself or under its own sub-group"));
+    }
+    if (updateId && !groupById(*updateId))
+        throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
+
+    const qint64 id = updateId ? *updateId : nextKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
+    const QVariantList values = {entry.name,
+                                 entry.primary ? QStringLiteral("Y") : QStringLiteral("N"),
+                                 parent ? parent->id : 0,
+                                 parent ? parent->name : kNA,
+                                 parent ? (parent->dc.isEmpty() ? QStringLiteral("D") : parent->dc) : QStringLiteral("D"),
+                                 QStringLiteral("Y"),
+                                 entry.annexure ? QStringLiteral("Annexure") : QStringLiteral("Detailed"),
+                                 id};
+    if (updateId) {
+        exec(db,
+             QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName=?, PrimaryGroup=?, UnderGroupID=?, UnderGroup=?, "
+                            "DC=?, Tag=?, OT1=? WHERE AccountsGroupID=?"),
+             values);
+        // The accounts of the group follow its new place in the tree.
+        GroupParent p;
+        if (entry.primary || id == 16 || id == 17 || !parent)
+            p = {id, entry.name};
+        else
+            p = {parent->id, parent->name};
+        exec(db, QStringLiteral("UPDATE Account SET UnderGroupID=?, UnderGroupName=? WHERE AccountsGroupID=?"),
+             {p.id, p.name, id});
+    } else {
+        exec(db,
+             QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, "
+                            "Tag, OT1, AccountsGroupID) VALUES (?,?,?,?,?,?,?,?)"),
+             values);
+    }
+    tx.commit();
+    return id;
+}
+
+std::optional<MasterRefusal> groupDeleteRefusal(qint64 id) {
+    QSqlDatabase db = company();
+    if (scalar(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"), {id}).isValid())
+        return MasterRefusal(QStringLiteral("This Group has been use in Account Can't be Deleted"), kCantDelete);
+    if (scalar(db, QStringLiteral("SELECT 1 FROM AccountsGroup WHERE UnderGroupID = ? AND AccountsGroupID <> ? LIMIT 1"),
+               {id, id})
+            .isValid())
+        return MasterRefusal(QStringLiteral("This Group has Groups under it Can't be Deleted"), kCantDelete);
+    if (isFixedGroup(id))
+        return MasterRefusal(QStringLiteral("This Group is used by the program itself Can't be Deleted"), kCantDelete);
+    return std::nullopt;
+}
+
+void deleteGroup(qint64 id) {
+    QSqlDatabase db = company();
+    Transaction tx(db);
+    exec(db, QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
+    tx.commit();
+}
+
+}  // namespace hv

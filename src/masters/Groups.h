@@ -1,0 +1,72 @@
+#pragma once
+// Account groups (AccountsGroup): the two-level group tree, its lookups, the parent columns an
+// account copies from its group, and the group master's save and delete.
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+namespace hv {
+
+// A save or delete refused for a reason the user is told (message box text and title).
+class MasterRefusal : public std::runtime_error {
+public:
+    explicit MasterRefusal(const QString& text, const QString& title = QString())
+        : std::runtime_error(text.toStdString()), m_text(text), m_title(title) {}
+    QString text() const { return m_text; }
+    QString title() const { return m_title; }
+
+private:
+    QString m_text;
+    QString m_title;
+};
+
+struct GroupRow {
+    qint64 id = 0;
+    QString name;
+    bool primary = false;   // PrimaryGroup "Y"
+    qint64 underId = 0;     // UnderGroupID, 0 without a parent
+    QString underGroup;     // UnderGroup: the parent's name or "N.A."
+    QString dc;             // "D" / "C"
+    QString tag;            // Tag
+    QString presentation;   // OT1: "Annexure" / "Detailed"
+};
+
+// The parent columns (UnderGroupID, UnderGroupName) an account copies from its group.
+struct GroupParent {
+    qint64 id = 0;
+    QString name;
+};
+
+// Groups the program uses by number; they cannot be deleted.
+bool isFixedGroup(qint64 id);
+
+// Every group by name (ascending).
+QVector<GroupRow> allGroups();
+std::optional<GroupRow> groupById(qint64 id);
+// The group of that name, letter case ignored (the first by key when names repeat).
+std::optional<GroupRow> groupByName(const QString& name);
+
+// What an account of `group` carries as its parent: groups 16 and 17 and every group without a
+// parent carry themselves; groups 15 and 31 carry none (0 and ""); any other group its parent.
+GroupParent accountParentOf(const GroupRow& group);
+
+// The group master's entry.
+struct GroupEntry {
+    QString name;               // as typed; only an empty name is refused
+    bool primary = false;
+    QString underGroup;         // "N.A." or a group's name
+    bool annexure = false;      // OT1 "Annexure", else "Detailed"
+};
+
+// Saves a new group (updateId empty; key = largest + 1) or replaces the group `*updateId` keeping
+// every column the entry does not carry (ON1 ...). An update then rewrites the parent columns of
+// the group's accounts. One transaction; refusals throw MasterRefusal, database errors DbError.
+qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId = std::nullopt);
+
+// Why a group cannot be deleted, or nullopt when it can.
+std::optional<MasterRefusal> groupDeleteRefusal(qint64 id);
+// Deletes the group row (after groupDeleteRefusal gave nothing).
+void deleteGroup(qint64 id);
+
+}  // namespace hv
