@@ -1,6 +1,7 @@
 #include "masters/Balances.h"
 
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 
 #include <QSqlError>
@@ -12,27 +13,6 @@ namespace hv {
 namespace {
 
 QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
-
-// The leading number of a text ("25", " 25abc" -> 25; "" or "abc" -> 0).
-// TODO: switch to the shared leading-number reading of platform/Format.h once it lands.
-double leadingNumber(const QString& text) {
-    const QString s = text.trimmed();
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        ++i;
-    int start = i;
-    bool dot = false;
-    while (i < s.size() && (s[i].isDigit() || (!dot && s[i] == QLatin1Char('.')))) {
-        if (s[i] == QLatin1Char('.'))
-            dot = true;
-        ++i;
-    }
-    if (i == start)
-        return 0.0;
-    bool ok = false;
-    double v = s.left(i).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -85,7 +65,7 @@ QString bookCondition(Book book, const QString& alias) {
 
 std::optional<double> GetBalanceAsOn(const QString& accountId, const QString& /*book*/, const QDate& asOn) {
     try {
-        return balanceOf(leadingNumber(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
+        return balanceOf(Val(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
     } catch (const std::exception& e) {
         Msg::error(e);
         return std::nullopt;
@@ -96,7 +76,7 @@ std::optional<double> GetOpeningBalance(const QString& accountId, const QString&
     std::optional<Book> b = bookFromCode(book);
     if (!b)
         return std::nullopt;
-    return GetOpeningBalance(static_cast<qint64>(leadingNumber(accountId)), *b, date);
+    return GetOpeningBalance(static_cast<qint64>(Val(accountId)), *b, date);
 }
 
 std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate& date) {
@@ -112,7 +92,7 @@ std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate
 
 bool UpdateMasterBalance(const QVariant& accountId) {
     try {
-        const double id = leadingNumber(accountId.toString());
+        const double id = Val(accountId.toString());
         if (id == 0.0)
             return true;
         QSqlDatabase db = company();

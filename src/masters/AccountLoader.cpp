@@ -1,0 +1,39 @@
+#include "masters/AccountLoader.h"
+
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "masters/AccountService.h"
+#include "masters/frmAccounts.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+namespace hv {
+
+frmAccounts* LoadAccountForUpdate() {
+    const LoginState& s = login();
+    return LoadAccountForUpdate(s.OpenRecordMode, s.OpenRecordID, s.OpenRecordName);
+}
+
+frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name) {
+    auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    std::optional<StoredAccount> account;
+    try {
+        if (mode == QLatin1String("Ledger"))
+            account = storedAccountByName(name);
+        else
+            account = storedAccountById(static_cast<qint64>(Val(id)));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return w;
+    }
+    if (!account) {
+        Msg::box(mode == QLatin1String("Ledger") ? QStringLiteral("Account \"%1\" not found").arg(name)
+                                                 : QStringLiteral("Account not found"),
+                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        return w;
+    }
+    w->fillStored(*account, name.isEmpty() ? QStringLiteral("N") : QString());
+    return w;
+}
+
+}  // namespace hv

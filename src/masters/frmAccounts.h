@@ -1,0 +1,220 @@
+#pragma once
+// The account master "CREATE ACCOUNT": one ledger account with its party details, group and
+// parent group, opening balance, additional fields, draw memberships and attachments.
+// Save button modes: "&Save" (new account), "&Update" (a stored account, see LoadAccountForUpdate),
+// "&New" (just saved). A caller that opened the window for pick-or-create puts its context tag
+// into the hidden txtEntryFocus; closing the window hands the saved name back (HandBack.h).
+#include "masters/HandBack.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+struct StoredAccount;
+
+class frmAccounts : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccounts(QWidget* parent = nullptr);
+
+    // The caller's context tag (pick-or-create).
+    void setEntryFocus(const QString& tag);
+    // How the saved name goes back for a tag; nullopt for a tag without a hand-back.
+    static std::optional<HandBackWrite> handBackWriteOf(const QString& tag);
+
+    // Procedures of the window.
+    void LoadAccountsGroup();
+    void LoadAllBroker();
+    void GetFeatureOptions();
+    void LoadNoOfAdditionalField();
+    void LblColour();
+    void Grid2Load();
+    void GetGroupSection();
+    void GETGroupID();
+    void GETGroupTag();
+    bool already();
+    void Clean();
+    bool AlreadyDrawNo();
+    void GetAddItems();
+    void TotAmt();
+    // Fills the window with a stored account (the reopen loader); `byNameTag` is the tag box's
+    // default when the stored Tag is empty.
+    void fillStored(const StoredAccount& account, const QString& tagDefault);
+
+    // Buttons and panels.
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdAttach_Click();
+    void cmdRef_Click();
+    void cmdContinue_Click();
+    void cmdEdit_Click(int index);
+    void Grid2CellButtonClick(int row, int column);
+    void lv1DoubleClick(QTreeWidgetItem* item);
+    void imgPhoto_Click();
+    void imgRemovePicture_Click();
+
+    // The file dialog and the desktop opener; tests replace them.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    static void setFileChooser(FileChooser chooser);
+    using FileOpener = std::function<bool(const QString& path)>;
+    static void setFileOpener(FileOpener opener);
+
+    // Header strip and buttons
+    QLabel* lblHeader = nullptr;
+    QPushButton* cmdAttach = nullptr;
+    QPushButton* cmdlist = nullptr;
+    QPushButton* cmdclose = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    std::array<QPushButton*, 7> cmdEdit{};  // 0 group master, 1 (no action), 5 add a line, 6 close attachments
+
+    // Main section
+    QFrame* fraCreateAccount = nullptr;
+    QLineEdit* txtAccountName = nullptr;
+    QLabel* lblPrintName = nullptr;
+    QLineEdit* txtPrintName = nullptr;
+    QLabel* lblDawNo = nullptr;
+    QLineEdit* txtDrawNo = nullptr;
+    QPushButton* cmdRef = nullptr;
+    QLabel* lblInstallAmt = nullptr;
+    QLineEdit* txtInstallmentAmt = nullptr;
+    QComboBox* cboAccountsGroupName = nullptr;
+    QLineEdit* txtOPBal = nullptr;
+    QComboBox* cboDC = nullptr;
+    QLabel* lblBroker = nullptr;
+    QLabel* imgPhoto = nullptr;
+    QLabel* imgRemovePicture = nullptr;
+    QLabel* ImgSample = nullptr;
+
+    // GST section
+    QLineEdit* txtGSTNo = nullptr;
+    QLineEdit* txtAdharCardNo = nullptr;
+    QFrame* Frame4 = nullptr;
+    QLabel* labgstno = nullptr;
+    QFrame* frmadhar = nullptr;
+    QLabel* labadharcount = nullptr;
+
+    // Other information
+    QFrame* fraOtherInformation = nullptr;
+    QLineEdit* txtAddress = nullptr;
+    QLineEdit* txtAddress2 = nullptr;
+    QComboBox* txtcity = nullptr;
+    QComboBox* cboArea = nullptr;
+    QLineEdit* txtPincode = nullptr;
+    QComboBox* cboState = nullptr;
+    QLineEdit* txtStateCode = nullptr;
+    QLineEdit* txtPhone = nullptr;
+    QLineEdit* txtMobile = nullptr;
+    QFrame* frmmobile = nullptr;
+    QLabel* labmobcount = nullptr;
+    QLineEdit* txtContactPerson = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtBirthday = nullptr;
+    QLineEdit* txtAnniversary = nullptr;
+    QLineEdit* txtBankAccountNo = nullptr;
+    QComboBox* cboBankName = nullptr;
+    QLineEdit* txtIFSCCode = nullptr;
+    QLineEdit* txtBranch = nullptr;
+    QLineEdit* txtChequePrintingName = nullptr;
+    QLineEdit* txtITPAN = nullptr;
+    QLineEdit* txtUCardNo = nullptr;
+    QCheckBox* chkBillByBill = nullptr;
+    QLineEdit* txtCreditLimit = nullptr;
+    QLineEdit* txtAuditDt = nullptr;
+    QLabel* lblTotalDrawNo = nullptr;
+    QPushButton* cmdBill = nullptr;
+
+    // Sections shown when needed
+    QFrame* fraDepriciation = nullptr;
+    QLineEdit* txtAnnualDR = nullptr;
+    QFrame* fraCapital = nullptr;
+    QLineEdit* txtHalfYearlyDR = nullptr;
+    QFrame* fraBroker = nullptr;
+    QComboBox* cboBrokerName = nullptr;
+    QFrame* fraVoucherAdditional = nullptr;
+    std::array<QLabel*, 10> lblVA{};
+    std::array<QComboBox*, 10> cboVA{};
+
+    // Draw-number panel
+    QFrame* fraRef = nullptr;
+    QLabel* lblClose = nullptr;
+    QLineEdit* txtDrawNo1 = nullptr;
+    QLineEdit* txtDrawName1 = nullptr;
+    QLineEdit* txtDrawAmt1 = nullptr;
+    QComboBox* cboStatus1 = nullptr;
+    QTreeWidget* lv1 = nullptr;
+    std::array<QLabel*, 2> lblRefTotal{};
+    QPushButton* cmdContinue = nullptr;
+
+    // Attachment panel
+    QFrame* fraAttachements = nullptr;
+    QTableWidget* Grid2 = nullptr;
+
+    // Hidden work boxes
+    QLineEdit* txtAccountID = nullptr;
+    QLineEdit* txtAccountsGroupID = nullptr;
+    QLineEdit* txtUnderGroupID = nullptr;
+    QLineEdit* txtUnderGroupName = nullptr;
+    QLineEdit* txtAmount1 = nullptr;
+    QLineEdit* txtTag = nullptr;
+    QLineEdit* txtPhoto = nullptr;
+    QLineEdit* txtRefID = nullptr;
+    QLineEdit* txtAddItem = nullptr;
+    QLineEdit* txtEntryFocus = nullptr;
+
+    // The name of the account saved most recently in this window.
+    QString SavedAccountName;
+
+    // Read when the window loads.
+    QString agentSwitch() const { return m_agentSwitch; }
+    QString additionalCount() const { return m_additionalCount; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void wireKeys();
+    void onEnter(QObject* watched);
+    void enterName();
+    void enterGroup();
+    void enterBroker();
+    void enterChequePrintingName();
+    void enterAdditional(int index);
+    void groupFocusOut();
+    void focusBox(QWidget* w);
+    bool shown(const QWidget* w) const;
+    QString mode() const;
+    qint64 editedId() const;
+    void openGroupMaster();
+    void showPlaceholder();
+    void clearPendingChange();
+    QTreeWidgetItem* addDrawRow(const QString& refId, double drawNo, const QString& name, double amount,
+                                const QString& status);
+
+    QString m_agentSwitch;
+    QString m_additionalCount = QStringLiteral("0");
+    QString m_groupAtFocusIn;
+    QString m_loadedGroup;
+    QTreeWidgetItem* m_changingRow = nullptr;
+    QPixmap m_placeholder;
+};
+
+}  // namespace hv

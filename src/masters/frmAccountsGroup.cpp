@@ -1,0 +1,365 @@
+#include "masters/frmAccountsGroup.h"
+
+#include "app/Helpers.h"
+#include "app/WindowHost.h"
+#include "masters/Groups.h"
+#include "masters/HandBack.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+const QString kNA = QStringLiteral("N.A.");
+const QString kAdd = QStringLiteral("&Add");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+int px(int twips) { return twips / 15; }
+
+template <class T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+}  // namespace
+
+frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("ACCOUNT GROUP"));
+
+    lblHeader = named(new QLabel(QStringLiteral("ACCOUNT GROUP"), this), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    fraInformation = named(new QFrame(this), "fraInformation");
+    txtAccountsGroupName = named(new QLineEdit(fraInformation), "txtAccountsGroupName");
+    setBackColor(txtAccountsGroupName, oleColor(kRestColor));
+    chkPrimaryGroup = named(new QCheckBox(QStringLiteral("This is a Primary Group"), fraInformation), "chkPrimaryGroup");
+    cboUnderGroup = named(new QComboBox(fraInformation), "cboUnderGroup");
+    cboUnderGroup->setEditable(true);
+    cboUnderGroup->setInsertPolicy(QComboBox::NoInsert);
+    OpAnnexure = named(new QRadioButton(QStringLiteral("Annexure"), fraInformation), "OpAnnexure");
+    OpDetailed = named(new QRadioButton(QStringLiteral("Detailed"), fraInformation), "OpDetailed");
+    OpDetailed->setChecked(true);
+
+    auto* form = new QVBoxLayout(fraInformation);
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(QStringLiteral("Account Group"), fraInformation));
+    row1->addWidget(txtAccountsGroupName, 1);
+    form->addLayout(row1);
+    form->addWidget(chkPrimaryGroup);
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(new QLabel(QStringLiteral("Under Group"), fraInformation));
+    row3->addWidget(cboUnderGroup, 1);
+    form->addLayout(row3);
+    auto* row4 = new QHBoxLayout;
+    row4->addWidget(OpAnnexure);
+    row4->addWidget(OpDetailed);
+    row4->addStretch();
+    form->addLayout(row4);
+    fraInformation->setEnabled(false);
+
+    L1 = named(new QTableWidget(0, 4, this), "L1");
+    L1->setHorizontalHeaderLabels({QStringLiteral("AccountsGroupID"), QStringLiteral("Group"), QStringLiteral("Primary"),
+                                   QStringLiteral("Under Group")});
+    L1->setColumnHidden(0, true);
+    L1->setColumnWidth(1, px(5000));
+    L1->setColumnWidth(2, px(1700));
+    L1->setColumnWidth(3, px(4200));
+    L1->horizontalHeader()->setStretchLastSection(true);
+    L1->verticalHeader()->setVisible(false);
+    L1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    L1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    L1->setSelectionMode(QAbstractItemView::SingleSelection);
+    PaintListViewStripes(L1);
+
+    cmdAdd = named(new QPushButton(kAdd, this), "cmdAdd");
+    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdDelete->setEnabled(false);
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+
+    txtAccountsGroupID = named(new QLineEdit(this), "txtAccountsGroupID");
+    txtAccountsGroupID->hide();
+    txtEntryFocus = named(new QLineEdit(this), "txtEntryFocus");
+    txtEntryFocus->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addWidget(fraInformation);
+    main->addWidget(L1, 1);
+    main->addLayout(buttons);
+    resize(px(11500), px(8000));
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmAccountsGroup::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(chkPrimaryGroup, &QCheckBox::toggled, this, &frmAccountsGroup::primaryToggled);
+    connect(L1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { loadRow(row); });
+
+    for (QWidget* w : {static_cast<QWidget*>(txtAccountsGroupName), static_cast<QWidget*>(chkPrimaryGroup),
+                       static_cast<QWidget*>(cboUnderGroup), static_cast<QWidget*>(cboUnderGroup->lineEdit()),
+                       static_cast<QWidget*>(OpAnnexure), static_cast<QWidget*>(OpDetailed),
+                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
+                       static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(L1)})
+        w->installEventFilter(this);
+    // The name box turns white on its first focus and stays white.
+    txtAccountsGroupName->installEventFilter(this);
+
+    UnderGroupLOad();
+    loaderGroup();
+}
+
+void frmAccountsGroup::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
+void frmAccountsGroup::ida() {
+    try {
+        txtAccountsGroupID->setText(QString::number(
+            nextKey(Db::get(QString::fromUtf8(CompanyDb)), QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"))));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmAccountsGroup::UnderGroupLOad() {
+    cboUnderGroup->clear();
+    cboUnderGroup->addItem(kNA);
+    try {
+        for (const GroupRow& g : allGroups())
+            cboUnderGroup->addItem(g.name);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    cboUnderGroup->setCurrentIndex(0);
+}
+
+void frmAccountsGroup::loaderGroup() {
+    L1->setUpdatesEnabled(false);
+    L1->setRowCount(0);
+    try {
+        const QVector<GroupRow> groups = allGroups();
+        L1->setRowCount(int(groups.size()));
+        for (int r = 0; r < groups.size(); ++r) {
+            const GroupRow& g = groups.at(r);
+            L1->setItem(r, 0, new QTableWidgetItem(QString::number(g.id)));
+            L1->setItem(r, 1, new QTableWidgetItem(g.name));
+            auto* primary = new QTableWidgetItem;
+            primary->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            primary->setCheckState(g.primary ? Qt::Checked : Qt::Unchecked);
+            L1->setItem(r, 2, primary);
+            L1->setItem(r, 3, new QTableWidgetItem(g.underGroup));
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    L1->setUpdatesEnabled(true);
+}
+
+void frmAccountsGroup::primaryToggled(bool ticked) {
+    if (ticked) {
+        cboUnderGroup->clear();
+        cboUnderGroup->addItem(kNA);
+        cboUnderGroup->setCurrentIndex(0);
+        cboUnderGroup->lineEdit()->setReadOnly(true);
+    } else {
+        cboUnderGroup->lineEdit()->setReadOnly(false);
+        UnderGroupLOad();
+    }
+}
+
+void frmAccountsGroup::loadRow(int row) {
+    QTableWidgetItem* key = L1->item(row, 0);
+    if (!key)
+        return;
+    try {
+        std::optional<GroupRow> g = groupById(key->text().toLongLong());
+        if (!g)
+            throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
+        txtAccountsGroupID->setText(QString::number(g->id));
+        txtAccountsGroupName->setText(g->name);
+        chkPrimaryGroup->setChecked(g->primary);
+        if (g->underGroup == kNA || g->underGroup.isEmpty()) {
+            cboUnderGroup->clear();
+            cboUnderGroup->addItem(kNA);
+            cboUnderGroup->setCurrentIndex(0);
+        } else {
+            UnderGroupLOad();
+            cboUnderGroup->setCurrentText(g->underGroup);
+        }
+        const bool annexure = g->presentation == QLatin1String("Annexure");
+        OpAnnexure->setChecked(annexure);
+        if (!annexure) {
+            // "Annexure" cleared: the group is saved as "Detailed".
+            OpAnnexure->setAutoExclusive(false);
+            OpAnnexure->setChecked(false);
+            OpAnnexure->setAutoExclusive(true);
+        }
+        fraInformation->setEnabled(true);
+        txtAccountsGroupName->setFocus();
+        cmdDelete->setEnabled(true);
+        cmdAdd->setText(kUpdate);
+    } catch (const MasterRefusal& r) {
+        Msg::error(0, r.text());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmAccountsGroup::cmdAdd_Click() {
+    if (cmdAdd->text() == kAdd) {
+        cmdAdd->setText(kSave);
+        fraInformation->setEnabled(true);
+        txtAccountsGroupName->setFocus();
+        return;
+    }
+    if (txtAccountsGroupName->text().isEmpty()) {
+        Msg::info(QStringLiteral("Fill Up Group Name"));
+        return;
+    }
+    const bool update = cmdAdd->text() == kUpdate;
+    GroupEntry entry;
+    entry.name = txtAccountsGroupName->text();
+    entry.primary = chkPrimaryGroup->isChecked();
+    entry.underGroup = cboUnderGroup->currentText();
+    entry.annexure = OpAnnexure->isChecked();
+    try {
+        if (!update)
+            ida();
+        std::optional<qint64> updateId;
+        if (update)
+            updateId = txtAccountsGroupID->text().toLongLong();
+        const qint64 id = saveGroup(entry, updateId);
+        txtAccountsGroupID->setText(QString::number(id));
+        SavedGroupName = entry.name;
+    } catch (const MasterRefusal& r) {
+        Msg::info(r.text(), r.title());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("New AccountsGroup has been Added"));
+    txtAccountsGroupName->clear();
+    cmdAdd->setText(kAdd);
+    fraInformation->setEnabled(false);
+    cmdAdd->setFocus();
+    loaderGroup();
+}
+
+bool frmAccountsGroup::recordentry() {
+    try {
+        if (std::optional<MasterRefusal> r = groupDeleteRefusal(txtAccountsGroupID->text().toLongLong())) {
+            Msg::box(r->text(), MsgButtons::Ok, MsgIcon::Critical, r->title());
+            txtAccountsGroupName->setFocus();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    return true;
+}
+
+void frmAccountsGroup::cmdDelete_Click() {
+    if (txtAccountsGroupID->text().isEmpty())
+        return;
+    if (!recordentry())
+        return;
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete AccountGroup"))) {
+        cmdDelete->setEnabled(false);
+        return;
+    }
+    try {
+        deleteGroup(txtAccountsGroupID->text().toLongLong());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("Group Deleted"));
+    txtAccountsGroupName->clear();
+    cmdDelete->setEnabled(false);
+    cmdAdd->setText(kAdd);
+    cmdAdd->setFocus();
+}
+
+bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtAccountsGroupName && event->type() == QEvent::FocusIn)
+        setBackColor(txtAccountsGroupName, oleColor(kWhite));
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == txtAccountsGroupName)
+        chkPrimaryGroup->setFocus();
+    else if (watched == chkPrimaryGroup)
+        cboUnderGroup->setFocus();
+    else if (watched == cboUnderGroup || watched == cboUnderGroup->lineEdit())
+        OpDetailed->setFocus();
+    else if (watched == OpAnnexure || watched == OpDetailed)
+        cmdAdd->setFocus();
+    else if (auto* b = qobject_cast<QPushButton*>(watched))
+        b->click();
+    else if (watched == L1)
+        loadRow(L1->currentRow());
+    else
+        return QWidget::eventFilter(watched, event);
+    return true;
+}
+
+void frmAccountsGroup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmAccountsGroup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    // Centred in the main window's work area.
+    if (WindowHost* host = WindowHost::instance()) {
+        QWidget* frame = parentWidget() ? parentWidget() : this;
+        const QSize client = host->clientSize();
+        frame->move(std::max(0, (client.width() - frame->width()) / 2),
+                    std::max(0, (client.height() - frame->height()) / 2));
+    }
+}
+
+void frmAccountsGroup::closeEvent(QCloseEvent* event) {
+    // Hand the saved group back to the account master that asked for it.
+    if (txtEntryFocus->text() == QLatin1String("ACCOUNT"))
+        HandBack::deliver(QStringLiteral("frmAccountsGroup"), QStringLiteral("ACCOUNT"), SavedGroupName,
+                          HandBackWrite::WhenSaved);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace hv

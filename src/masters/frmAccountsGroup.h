@@ -1,0 +1,67 @@
+#pragma once
+// The window "ACCOUNT GROUP": the chart of account groups. Creates, changes and deletes groups;
+// a changed group rewrites the parent columns of its accounts. Opened from the Masters menu, or
+// from the account master with the context tag "ACCOUNT", which hands the saved group's name
+// back to the account master when this window closes.
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace hv {
+
+class frmAccountsGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccountsGroup(QWidget* parent = nullptr);
+
+    // The opener's context tag ("ACCOUNT" from the account master; empty from the menu).
+    void setEntryFocus(const QString& tag);
+
+    void ida();
+    void UnderGroupLOad();
+    void loaderGroup();
+    // The in-use check before a delete: true when the group may be deleted.
+    bool recordentry();
+    // Loads the group of a row of L1 for editing (the list's double-click).
+    void loadRow(int row);
+
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+
+    QLabel* lblHeader = nullptr;
+    QFrame* fraInformation = nullptr;
+    QLineEdit* txtAccountsGroupName = nullptr;
+    QCheckBox* chkPrimaryGroup = nullptr;
+    QComboBox* cboUnderGroup = nullptr;
+    QRadioButton* OpAnnexure = nullptr;
+    QRadioButton* OpDetailed = nullptr;
+    QTableWidget* L1 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLineEdit* txtAccountsGroupID = nullptr;  // hidden
+    QLineEdit* txtEntryFocus = nullptr;       // hidden
+
+    // The name of the group saved most recently in this window.
+    QString SavedGroupName;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void primaryToggled(bool ticked);
+    bool m_centred = false;
+};
+
+}  // namespace hv
