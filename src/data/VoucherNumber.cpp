@@ -1,0 +1,72 @@
+#include "data/VoucherNumber.h"
+
+#include "platform/Db.h"
+
+namespace hv {
+
+QStringList VoucherNumberingModes() {
+    return {QStringLiteral("Automatic"),  QStringLiteral("Manual"),     QStringLiteral("Not Required"),
+            QStringLiteral("Daily"),      QStringLiteral("TypeWise"),   QStringLiteral("Continuous"),
+            QStringLiteral("Daily Continuous")};
+}
+
+QString NumberingColumnFor(VchNoVariant variant, const QString& kind) {
+    switch (variant) {
+    case VchNoVariant::JournalWindow:
+        return QStringLiteral("Journal");
+    case VchNoVariant::QuickEntry:
+        if (kind == QLatin1String("Quick Payment"))
+            return QStringLiteral("Payment");
+        if (kind == QLatin1String("Quick Receipt"))
+            return QStringLiteral("Receipt");
+        return QString();
+    case VchNoVariant::LoanWindow:
+        return QString();
+    }
+    return QString();
+}
+
+QString ReadNumberingMode(const QSqlDatabase& db, const QString& column) {
+    QString mode;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT %1 FROM \"VoucherNumbering\"").arg(ident(column)));
+    while (q.next())
+        mode = q.value(0).isNull() ? QString() : q.value(0).toString();
+    return mode;
+}
+
+namespace {
+
+double highestVchNo(const QSqlDatabase& db, const QString& kind) {
+    QVariant v = scalar(db, QStringLiteral("SELECT MAX(\"VchNo\") FROM \"Voucher\" WHERE \"TransactionType\" = ?"),
+                        {kind});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double latestVchNo(const QSqlDatabase& db, const QString& kind) {
+    QVariant v = scalar(db,
+                        QStringLiteral("SELECT \"VchNo\" FROM \"Voucher\" WHERE \"TransactionType\" = ? "
+                                       "ORDER BY \"VoucherID\" DESC LIMIT 1"),
+                        {kind});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+}  // namespace
+
+std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, const QString& kind,
+                               const QString& mode) {
+    switch (variant) {
+    case VchNoVariant::JournalWindow:
+        if (mode == QLatin1String("Manual"))
+            return std::nullopt;
+        return highestVchNo(db, kind) + 1;
+    case VchNoVariant::QuickEntry:
+        if (mode == QLatin1String("Automatic"))
+            return highestVchNo(db, kind) + 1;
+        return latestVchNo(db, kind) + 1;
+    case VchNoVariant::LoanWindow:
+        return highestVchNo(db, kind) + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace hv

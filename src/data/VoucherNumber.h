@@ -1,0 +1,46 @@
+#pragma once
+// Proposing the number of a new voucher. The company keeps one numbering mode per voucher type
+// in the one-row table VoucherNumbering; the entry windows call GetVchNo when their voucher-number
+// box gets the focus (and the loan windows before a save) and put the proposal into the box.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace hv {
+
+// The mode words of VoucherNumbering, in the order the numbering window offers them.
+QStringList VoucherNumberingModes();
+
+// How a window proposes its numbers.
+enum class VchNoVariant {
+    // Journal window (Payment, Receipt, Contra, Journal alike), mode from VoucherNumbering.Journal:
+    // "Manual" proposes nothing (the box is left for the user); every other word, "Automatic",
+    // "Not Required", "Daily", "TypeWise", "Continuous", "Daily Continuous" or an empty column,
+    // proposes the highest VchNo of the kind + 1.
+    JournalWindow,
+    // Quick entry, mode from VoucherNumbering.Payment ("Quick Payment") or .Receipt ("Quick Receipt"):
+    // proposes in every mode. "Automatic": the highest VchNo of the kind + 1; every other word
+    // (including "Manual"): the VchNo of the kind's latest voucher (highest VoucherID) + 1.
+    // A kind without vouchers gets 1; a voucher without a number counts as 0.
+    QuickEntry,
+    // Loan windows: no mode; always the highest VchNo of the kind + 1 (1 when none).
+    LoanWindow,
+};
+
+// The VoucherNumbering column a window of that variant reads for its kind: "Journal" for the
+// journal window, "Payment"/"Receipt" for "Quick Payment"/"Quick Receipt"; empty when the
+// variant reads no mode.
+QString NumberingColumnFor(VchNoVariant variant, const QString& kind);
+
+// The mode word stored in a VoucherNumbering column (the last row read wins; empty when the
+// column or the row is empty). column must be one of the table's own column names.
+QString ReadNumberingMode(const QSqlDatabase& db, const QString& column);
+
+// The number to propose for a new voucher of TransactionType kind, or nothing when the box is to
+// be left alone. mode is the word the window read from VoucherNumbering (ignored by LoanWindow).
+// Throws DbError when the vouchers cannot be read.
+std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, const QString& kind,
+                               const QString& mode);
+
+}  // namespace hv

@@ -1,0 +1,154 @@
+#include "masters/LoanMaster.h"
+
+#include "platform/Db.h"
+
+namespace hv {
+
+namespace {
+
+const QString kTable = QStringLiteral("LoanMaster");
+
+QString col(const char* prefix, int n) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n); }
+
+bool sameName(const QString& a, const QString& b) {
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
+LoanType fromRow(const QVariantMap& r) {
+    LoanType t;
+    t.LoanMasterID = r.value(QStringLiteral("LoanMasterID")).toLongLong();
+    t.LoanMasterName = r.value(QStringLiteral("LoanMasterName")).toString();
+    t.AccountID = r.value(QStringLiteral("AccountID"));
+    t.AccountName = r.value(QStringLiteral("AccountName")).toString();
+    t.NoOfFields = static_cast<int>(r.value(QStringLiteral("NoOfFields")).toDouble());
+    for (int i = 0; i < kLoanMasterFields; ++i) {
+        t.OT[i] = r.value(col("OT", i + 1)).toString();
+        t.TP[i] = r.value(col("TP", i + 1)).toString();
+    }
+    for (int i = 0; i < 6; ++i)
+        t.ON[i] = r.value(col("ON", i + 1)).toDouble();
+    return t;
+}
+
+QVariantMap columnsOf(const LoanType& t) {
+    QVariantMap m;
+    m.insert(QStringLiteral("LoanMasterName"), t.LoanMasterName);
+    m.insert(QStringLiteral("AccountID"), t.AccountID);
+    m.insert(QStringLiteral("AccountName"), t.AccountID.isNull() ? QVariant() : QVariant(t.AccountName));
+    m.insert(QStringLiteral("NoOfFields"), t.NoOfFields);
+    for (int i = 0; i < kLoanMasterFields; ++i) {
+        m.insert(col("OT", i + 1), t.OT[i]);
+        m.insert(col("TP", i + 1), t.TP[i]);
+    }
+    for (int i = 0; i < 6; ++i)
+        m.insert(col("ON", i + 1), t.ON[i]);
+    return m;
+}
+
+}  // namespace
+
+QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db) {
+    QVector<LoanMasterListRow> out;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT \"LoanMasterID\", \"LoanMasterName\", \"AccountName\", \"NoOfFields\" "
+                                          "FROM \"LoanMaster\" ORDER BY \"LoanMasterName\""));
+    while (q.next()) {
+        LoanMasterListRow r;
+        r.LoanMasterID = q.value(0).toLongLong();
+        r.LoanMasterName = q.value(1).toString();
+        r.AccountName = q.value(2).toString();
+        r.NoOfFields = static_cast<int>(q.value(3).toDouble());
+        out.push_back(r);
+    }
+    return out;
+}
+
+QStringList LoanPostingAccounts(const QSqlDatabase& db) {
+    QStringList out;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT \"AccountName\" FROM \"Account\" "
+                                          "WHERE \"AccountsGroupID\" IN (25, 23) ORDER BY \"AccountName\""));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId) {
+    QSqlQuery q = exec(db, QStringLiteral("SELECT \"LoanMasterID\", \"LoanMasterName\" FROM \"LoanMaster\""));
+    while (q.next()) {
+        if (exceptId != 0 && q.value(0).toLongLong() == exceptId)
+            continue;
+        if (sameName(q.value(1).toString(), name))
+            return true;
+    }
+    return false;
+}
+
+QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName) {
+    if (accountName.isEmpty())
+        return QVariant();
+    QSqlQuery q = exec(db, QStringLiteral("SELECT \"AccountID\", \"AccountName\" FROM \"Account\" ORDER BY \"AccountID\""));
+    while (q.next()) {
+        if (sameName(q.value(1).toString(), accountName))
+            return q.value(0).isNull() ? QVariant(0) : QVariant(q.value(0).toLongLong());
+    }
+    return QVariant();
+}
+
+void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate) {
+    Transaction tx(db);
+    QVariantMap values = columnsOf(t);
+    bool replaced = false;
+    if (isUpdate) {
+        QStringList sets;
+        QVariantList params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            sets << ident(it.key()) + QStringLiteral(" = ?");
+            params << it.value();
+        }
+        params << t.LoanMasterID;
+        QSqlQuery q = exec(db,
+                           QStringLiteral("UPDATE \"LoanMaster\" SET %1 WHERE \"LoanMasterID\" = ?")
+                               .arg(sets.join(QStringLiteral(", "))),
+                           params);
+        replaced = q.numRowsAffected() > 0;
+        exec(db, QStringLiteral("UPDATE \"Voucher\" SET \"LoanMasterName\" = ? WHERE \"LoanMasterID\" = ?"),
+             {t.LoanMasterName, t.LoanMasterID});
+    } else {
+        t.LoanMasterID = nextKey(db, kTable, QStringLiteral("LoanMasterID"));
+    }
+    if (!replaced) {
+        values.insert(QStringLiteral("LoanMasterID"), t.LoanMasterID);
+        insertRow(db, kTable, values);
+    }
+    tx.commit();
+}
+
+bool LoanMasterInUse(const QSqlDatabase& db, qint64 id) {
+    return scalar(db, QStringLiteral("SELECT count(*) FROM \"Voucher\" WHERE \"LoanMasterID\" = ?"), {id}).toLongLong() > 0;
+}
+
+bool DeleteLoanMaster(const QSqlDatabase& db, qint64 id) {
+    Transaction tx(db);
+    QSqlQuery q = exec(db, QStringLiteral("DELETE FROM \"LoanMaster\" WHERE \"LoanMasterID\" = ?"), {id});
+    bool deleted = q.numRowsAffected() > 0;
+    tx.commit();
+    return deleted;
+}
+
+std::optional<LoanType> FindLoanMaster(const QSqlDatabase& db, const QString& mode, const QString& name,
+                                       qint64 id) {
+    std::optional<LoanType> found;
+    if (mode == QLatin1String("Voucher")) {
+        for (const QVariantMap& r :
+             rows(db, QStringLiteral("SELECT * FROM \"LoanMaster\" ORDER BY \"LoanMasterID\""))) {
+            if (sameName(r.value(QStringLiteral("LoanMasterName")).toString(), name))
+                found = fromRow(r);
+        }
+    } else {
+        for (const QVariantMap& r :
+             rows(db, QStringLiteral("SELECT * FROM \"LoanMaster\" WHERE \"LoanMasterID\" = ?"), {id}))
+            found = fromRow(r);
+    }
+    return found;
+}
+
+}  // namespace hv

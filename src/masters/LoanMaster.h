@@ -1,0 +1,63 @@
+#pragma once
+// Loan types: the rows of LoanMaster written by the loan-type window. The same table holds the
+// fixed plans of the plan master (OT1 "Plan"); keys and names are shared by both kinds of row.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+inline constexpr int kLoanMasterFields = 30;
+
+struct LoanType {
+    qint64 LoanMasterID = 0;
+    QString LoanMasterName;
+    QVariant AccountID;    // null when no account matched the chosen name
+    QString AccountName;   // empty when no account matched
+    int NoOfFields = 0;    // 0 to 30
+    std::array<QString, kLoanMasterFields> OT;  // captions of fields 1..30 (OT[0] = OT1)
+    std::array<QString, kLoanMasterFields> TP;  // kinds "Text", "Numeric", "Date"
+    std::array<double, 6> ON{};                 // finance amount, interest, instalments, file charges,
+                                                // instalment ("Per Day Amount"), fine
+};
+
+// One line of the window's list: every row of the table, plans included, ordered by name.
+struct LoanMasterListRow {
+    qint64 LoanMasterID = 0;
+    QString LoanMasterName;
+    QString AccountName;
+    int NoOfFields = 0;
+};
+QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db);
+
+// The posting accounts: accounts placed directly in groups 25 and 23, by name.
+QStringList LoanPostingAccounts(const QSqlDatabase& db);
+
+// True when a row other than exceptId (0: none) already has this name, letter case ignored;
+// loan types and plans alike.
+bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId = 0);
+
+// The AccountID of the first account with that name (letter case ignored), null when none.
+QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName);
+
+// Adds a new loan type under the next key of the whole table (written back into t) or, when
+// isUpdate, replaces the columns this window keeps of row t.LoanMasterID and renames the loan type
+// in every voucher that carries the key. Columns the window does not keep (the plan columns
+// ON7-ON12, for instance) are left as they are. One transaction; throws DbError.
+void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate);
+
+// True when any voucher carries the key.
+bool LoanMasterInUse(const QSqlDatabase& db, qint64 id);
+// Deletes the row; false when no row had the key.
+bool DeleteLoanMaster(const QSqlDatabase& db, qint64 id);
+
+// The row to reopen: by name (letter case ignored) in the mode "Voucher", else by key. When
+// several rows match, the last one read (highest key) is returned.
+std::optional<LoanType> FindLoanMaster(const QSqlDatabase& db, const QString& mode, const QString& name,
+                                       qint64 id);
+
+}  // namespace hv

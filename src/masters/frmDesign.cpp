@@ -1,0 +1,285 @@
+#include "masters/frmDesign.h"
+
+#include "masters/Design.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+QSqlDatabase listDb() { return Db::get(QString::fromUtf8(CompanyListDb)); }
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+// This window's error box: OK button, no icon.
+void errorBox(const std::exception& e) {
+    int number = 0;
+    QString text = QString::fromUtf8(e.what());
+    if (auto* dbe = dynamic_cast<const DbError*>(&e)) {
+        number = dbe->number();
+        text = dbe->message();
+    }
+    Msg::box(QStringLiteral("Error %1\r %2").arg(number).arg(text), MsgButtons::Ok, MsgIcon::None, QStringLiteral(""));
+}
+}  // namespace
+
+frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDesign"));
+    setWindowTitle(QStringLiteral("REPORT BULIDER TOOL"));
+
+    lblHeader = new QLabel(QStringLiteral("Report Builder Tool"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+    cmdClose = new QPushButton(QStringLiteral("X"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    // Entry frame.
+    auto* fraEntry = new QGroupBox(QStringLiteral("Report Builder"), this);
+    txtDesignID = new QLineEdit(fraEntry);
+    txtDesignID->setObjectName(QStringLiteral("txtDesignID"));
+    txtDesignID->hide();
+    txtDesignName = new QLineEdit(fraEntry);
+    txtDesignName->setObjectName(QStringLiteral("txtDesignName"));
+    cboTransactionType = new QComboBox(fraEntry);
+    cboTransactionType->setObjectName(QStringLiteral("cboTransactionType"));
+    cboTransactionType->addItems(DesignKinds());
+    txtPath = new QLineEdit(fraEntry);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    cmdBrowse = new QPushButton(QStringLiteral("&Browse RPT"), fraEntry);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    chkSetDefault = new QCheckBox(QStringLiteral("Show this By Default"), fraEntry);
+    chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
+    cmdSave = new QPushButton(kSave, fraEntry);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    {
+        auto* g = new QGridLayout(fraEntry);
+        g->addWidget(new QLabel(QStringLiteral("Title of Report"), fraEntry), 0, 0);
+        g->addWidget(txtDesignName, 0, 1, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Apply On"), fraEntry), 1, 0);
+        g->addWidget(cboTransactionType, 1, 1, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("RPT File Path"), fraEntry), 2, 0);
+        g->addWidget(txtPath, 2, 1);
+        g->addWidget(cmdBrowse, 2, 2);
+        g->addWidget(chkSetDefault, 3, 1);
+        g->addWidget(cmdSave, 3, 2);
+    }
+
+    // Search frame.
+    auto* fraSearch = new QGroupBox(QStringLiteral("Search"), this);
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch1 = new QLineEdit(fraSearch);
+    txtSearch1->setObjectName(QStringLiteral("txtSearch1"));
+    txtSearch2 = new QLineEdit(fraSearch);
+    txtSearch2->setObjectName(QStringLiteral("txtSearch2"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), fraSearch);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    {
+        auto* h = new QHBoxLayout(fraSearch);
+        h->addWidget(txtSearch, 3);
+        h->addWidget(txtSearch1, 2);
+        h->addWidget(txtSearch2, 1);
+        h->addWidget(cmdDelete);
+    }
+
+    // List frame.
+    auto* fraList = new QGroupBox(QStringLiteral("Display Section"), this);
+    Lvw1 = new QTreeWidget(fraList);
+    Lvw1->setObjectName(QStringLiteral("Lvw1"));
+    Lvw1->setRootIsDecorated(false);
+    Lvw1->setHeaderLabels({QStringLiteral("ReportID"), QStringLiteral("Report"), QStringLiteral("Apply On"),
+                           QStringLiteral("Default"), QStringLiteral("Location")});
+    Lvw1->setColumnHidden(0, true);
+    Lvw1->setColumnWidth(1, 267);
+    Lvw1->setColumnWidth(2, 133);
+    Lvw1->setColumnWidth(3, 67);
+    Lvw1->setColumnWidth(4, 413);
+    // Stripes: 15987693 and white.
+    Lvw1->setAlternatingRowColors(true);
+    QPalette pal = Lvw1->palette();
+    pal.setColor(QPalette::Base, QColor(0xED, 0xF2, 0xF3));
+    pal.setColor(QPalette::AlternateBase, QColor(255, 255, 255));
+    Lvw1->setPalette(pal);
+    {
+        auto* v = new QVBoxLayout(fraList);
+        v->addWidget(new QLabel(QStringLiteral("List of All Templates"), fraList));
+        v->addWidget(Lvw1);
+    }
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(lblHeader, 1);
+    header->addWidget(cmdClose);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(header);
+    main->addWidget(fraEntry);
+    main->addWidget(fraSearch);
+    main->addWidget(fraList, 1);
+    resize(900, 560);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtDesignName), static_cast<QWidget*>(cboTransactionType),
+                       static_cast<QWidget*>(chkSetDefault)})
+        w->installEventFilter(this);
+    for (QLineEdit* s : {txtSearch, txtSearch1, txtSearch2})
+        connect(s, &QLineEdit::textChanged, this, [this] { Lvwload(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmDesign::cmdBrowse_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmDesign::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDesign::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lvw1_DblClick(item); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    cboTransactionType->setCurrentIndex(0);
+    Lvwload();
+}
+
+void frmDesign::Lvwload() {
+    Lvw1->clear();
+    QVector<DesignRow> list;
+    try {
+        list = SearchDesigns(listDb(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+    } catch (const std::exception& e) {
+        errorBox(e);
+        return;
+    }
+    for (const DesignRow& r : list) {
+        auto* item = new QTreeWidgetItem(Lvw1);
+        item->setText(0, QString::number(r.DesignID));
+        item->setText(1, r.DesignName);
+        item->setText(2, r.TransactionType);
+        item->setText(3, r.SetDefault);
+        item->setText(4, r.path);
+    }
+}
+
+void frmDesign::Clean() {
+    txtDesignName->clear();
+    txtPath->clear();
+}
+
+void frmDesign::setChosenFile(const QString& file) {
+    if (file.isEmpty())
+        return;
+    txtPath->setText(DesignPathFor(file, cboTransactionType->currentText()));
+}
+
+void frmDesign::cmdBrowse_Click() {
+    // Only the chosen file's name is kept; the file is neither opened nor run here.
+    QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
+                                                QStringLiteral("Apps (*.rpt);;All files (*)"));
+    setChosenFile(file);
+}
+
+void frmDesign::cmdSave_Click() {
+    if (txtDesignName->text().isEmpty()) {
+        Msg::info(QStringLiteral("Fill Up Template Name"));
+        Lvwload();
+        return;
+    }
+    try {
+        DesignRow r;
+        r.DesignID = cmdSave->text() == kUpdate ? txtDesignID->text().toLongLong() : 0;
+        r.DesignName = txtDesignName->text();
+        r.TransactionType = cboTransactionType->currentText();
+        r.SetDefault = chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        r.path = txtPath->text();
+        qint64 id = SaveDesign(listDb(), r);
+        txtDesignID->setText(QString::number(id));
+        cmdSave->setText(kSave);
+    } catch (const std::exception& e) {
+        errorBox(e);
+        return;
+    }
+    Msg::info(QStringLiteral("New Template has been Added"));
+    Clean();
+    txtDesignName->setFocus();
+    Lvwload();
+}
+
+void frmDesign::cmdDelete_Click() {
+    if (txtDesignID->text().trimmed().isEmpty())
+        return;  // nothing loaded or saved yet
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Format"), QStringLiteral("Bill Format")))
+        return;
+    try {
+        if (DeleteDesign(listDb(), txtDesignID->text().toLongLong()))
+            Msg::box(QStringLiteral("Template Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+    } catch (const std::exception& e) {
+        errorBox(e);
+        return;
+    }
+    Lvwload();
+}
+
+void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    cmdSave->setText(kUpdate);
+    try {
+        DesignRow r = DesignById(listDb(), item->text(0).toLongLong());
+        if (r.DesignID != 0) {
+            txtDesignID->setText(QString::number(r.DesignID));
+            txtDesignName->setText(r.DesignName);
+            int i = cboTransactionType->findText(r.TransactionType, Qt::MatchExactly);
+            if (i >= 0)
+                cboTransactionType->setCurrentIndex(i);
+            chkSetDefault->setChecked(r.SetDefault == QLatin1String("Y"));
+            txtPath->setText(r.path);
+        }
+    } catch (const std::exception& e) {
+        errorBox(e);
+        return;
+    }
+    txtDesignName->setFocus();
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboTransactionType && event->type() == QEvent::FocusIn) {
+        // The kind list drops down when it gets the focus.
+        QTimer::singleShot(0, cboTransactionType, [c = cboTransactionType] {
+            if (c->hasFocus() && c->isVisible())
+                c->showPopup();
+        });
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (watched == txtDesignName) {
+                cboTransactionType->setFocus();
+                return true;
+            }
+            if (watched == cboTransactionType) {
+                chkSetDefault->setFocus();
+                return true;
+            }
+            if (watched == chkSetDefault) {
+                cmdBrowse->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace hv

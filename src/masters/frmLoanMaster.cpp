@@ -1,0 +1,510 @@
+#include "masters/frmLoanMaster.h"
+
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "masters/LoanMaster.h"
+#include "masters/HandBack.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+namespace hv {
+
+namespace {
+
+QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+// TODO: switch to the shared leading-number and plain-number rules of platform/Format.h once they land.
+double leadingNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+QString plainNumber(double v) { return QString::number(v, 'g', 15); }
+
+// A typed default: empty reads 0, a number reads as itself; anything else is refused.
+std::optional<double> typedNumber(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+const QStringList kKindsInOrder = {QStringLiteral("Text"), QStringLiteral("Numeric"), QStringLiteral("Date")};
+const QStringList kKindsSorted = {QStringLiteral("Date"), QStringLiteral("Numeric"), QStringLiteral("Text")};
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+bool isEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setMaxLength(50);
+    return e;
+}
+
+}  // namespace
+
+frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmLoanMaster"));
+    setWindowTitle(QStringLiteral("LOAN MASTER"));
+
+    lblHeader = new QLabel(QStringLiteral("LOAN MASTER"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    // Name, account, count and the six defaults.
+    fraSaleTypeInformation = new QGroupBox(this);
+    fraSaleTypeInformation->setObjectName(QStringLiteral("fraSaleTypeInformation"));
+    txtLoanMasterName = makeBox(fraSaleTypeInformation, "txtLoanMasterName");
+    cboAccountName = new QComboBox(fraSaleTypeInformation);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboNoofField = new QComboBox(fraSaleTypeInformation);
+    cboNoofField->setObjectName(QStringLiteral("cboNoofField"));
+    for (int i = 0; i <= kLoanMasterFields; ++i)
+        cboNoofField->addItem(QString::number(i));
+    txtFinanceAmt = makeBox(fraSaleTypeInformation, "txtFinanceAmt");
+    txtInterestAmt = makeBox(fraSaleTypeInformation, "txtInterestAmt");
+    txtNoOfInstallment = makeBox(fraSaleTypeInformation, "txtNoOfInstallment");
+    txtFileCharges = makeBox(fraSaleTypeInformation, "txtFileCharges");
+    txtPerDayAmt = makeBox(fraSaleTypeInformation, "txtPerDayAmt");
+    txtFine = makeBox(fraSaleTypeInformation, "txtFine");
+    {
+        auto* g = new QGridLayout(fraSaleTypeInformation);
+        auto add = [&](int row, int column, const char* caption, QWidget* w) {
+            g->addWidget(new QLabel(QString::fromUtf8(caption), fraSaleTypeInformation), row, column * 2);
+            g->addWidget(w, row, column * 2 + 1);
+        };
+        add(0, 0, "Sale Type Name", txtLoanMasterName);
+        add(1, 0, "Account Head to Post", cboAccountName);
+        add(2, 0, "No. of Fields", cboNoofField);
+        add(0, 1, "Finance Amt", txtFinanceAmt);
+        add(1, 1, "Interest Amt", txtInterestAmt);
+        add(2, 1, "No. of Installment's", txtNoOfInstallment);
+        add(0, 2, "File Charges", txtFileCharges);
+        add(1, 2, "Per Day Amount", txtPerDayAmt);
+        add(2, 2, "Fine", txtFine);
+    }
+
+    // The 30 field rows: 1 to 15 on the left, 16 to 30 on the right.
+    fraCreateAccount = new QGroupBox(QStringLiteral("Create Account"), this);
+    fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
+    {
+        auto* g = new QGridLayout(fraCreateAccount);
+        for (int n = 1; n <= kLoanMasterFields; ++n) {
+            lblField[n] = new QLabel(QStringLiteral("Field %1").arg(n), fraCreateAccount);
+            lblField[n]->setObjectName(QStringLiteral("lblField%1").arg(n));
+            txtOT[n] = new QLineEdit(fraCreateAccount);
+            txtOT[n]->setObjectName(QStringLiteral("txtOT%1").arg(n));
+            txtOT[n]->setMaxLength(50);
+            cboTP[n] = new QComboBox(fraCreateAccount);
+            cboTP[n]->setObjectName(QStringLiteral("cboTP%1").arg(n));
+            cboTP[n]->addItems(n >= 16 && n <= 20 ? kKindsSorted : kKindsInOrder);
+            int row = (n - 1) % 15;
+            int column = n <= 15 ? 0 : 3;
+            g->addWidget(lblField[n], row, column);
+            g->addWidget(txtOT[n], row, column + 1);
+            g->addWidget(cboTP[n], row, column + 2);
+        }
+        g->setRowStretch(15, 1);
+    }
+
+    // The list of loan types, hidden until "&List".
+    fraList = new QGroupBox(QStringLiteral("Display Section"), this);
+    fraList->setObjectName(QStringLiteral("fraList"));
+    lblList = new QLabel(fraList);
+    lblList->setObjectName(QStringLiteral("lblList"));
+    lblList->setText(QStringLiteral("List of Loan Masters"));
+    auto* lblListX = new QLabel(QStringLiteral("X"), fraList);
+    Lv1 = new QTreeWidget(fraList);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Loan Master"), QStringLiteral("Account"),
+                          QStringLiteral("Fields")});
+    Lv1->setColumnHidden(0, true);
+    Lv1->setColumnWidth(1, 220);
+    Lv1->setColumnWidth(2, 180);
+    {
+        auto* v = new QVBoxLayout(fraList);
+        auto* title = new QHBoxLayout;
+        title->addWidget(lblList, 1);
+        title->addWidget(lblListX);
+        v->addLayout(title);
+        v->addWidget(Lv1);
+    }
+    lblList->installEventFilter(this);
+    lblListX->installEventFilter(this);
+    lblListX->setObjectName(QStringLiteral("lblListX"));
+    fraList->hide();
+
+    cmdNew = new QPushButton(kNew, this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdList = new QPushButton(QStringLiteral("&List"), this);
+    cmdList->setObjectName(QStringLiteral("cmdList"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    // Hidden boxes: the key in hand and the caller's tag.
+    txtLoanMasterID = new QLineEdit(this);
+    txtLoanMasterID->setObjectName(QStringLiteral("txtLoanMasterID"));
+    txtLoanMasterID->hide();
+    txtEntryFocus = new QLineEdit(this);
+    txtEntryFocus->setObjectName(QStringLiteral("txtEntryFocus"));
+    txtEntryFocus->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fraSaleTypeInformation, 1);
+    top->addWidget(fraList, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdNew, cmdDelete, cmdList, cmdClose})
+        buttons->addWidget(b);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addLayout(top);
+    main->addWidget(fraCreateAccount, 1);
+    main->addLayout(buttons);
+
+    // Tab order: buttons, name, account, count, the rows (caption, kind), the list, the defaults.
+    QList<QWidget*> order = {cmdNew, cmdDelete, cmdList, cmdClose, txtLoanMasterName, cboAccountName, cboNoofField};
+    for (int n = 1; n <= kLoanMasterFields; ++n)
+        order << txtOT[n] << cboTP[n];
+    order << Lv1 << txtFinanceAmt << txtInterestAmt << txtNoOfInstallment << txtFileCharges << txtPerDayAmt << txtFine;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtLoanMasterName), static_cast<QWidget*>(cboAccountName),
+                       static_cast<QWidget*>(cboNoofField), static_cast<QWidget*>(txtFinanceAmt),
+                       static_cast<QWidget*>(txtInterestAmt), static_cast<QWidget*>(txtNoOfInstallment),
+                       static_cast<QWidget*>(txtFileCharges), static_cast<QWidget*>(txtPerDayAmt),
+                       static_cast<QWidget*>(txtFine)})
+        w->installEventFilter(this);
+    for (int n = 1; n <= kLoanMasterFields; ++n) {
+        txtOT[n]->installEventFilter(this);
+        cboTP[n]->installEventFilter(this);
+    }
+
+    connect(cmdNew, &QPushButton::clicked, this, &frmLoanMaster::cmdNew_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmLoanMaster::cmdDelete_Click);
+    connect(cmdList, &QPushButton::clicked, this, &frmLoanMaster::cmdList_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lv1_DblClick(item); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    // Opening.
+    fraSaleTypeInformation->setEnabled(false);
+    fraCreateAccount->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cboNoofField->setCurrentIndex(0);
+    GetLoadTxtField();
+    GetLoadcboIndex();
+    try {
+        LoadAllAccount();
+        Lv1Load();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+frmLoanMaster::~frmLoanMaster() = default;
+
+void frmLoanMaster::LoadAllAccount() {
+    cboAccountName->clear();
+    QStringList names = LoanPostingAccounts(companyDb());
+    names.sort(Qt::CaseInsensitive);  // the list is a sorted one
+    cboAccountName->addItems(names);
+    cboAccountName->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void frmLoanMaster::Lv1Load() {
+    Lv1->clear();
+    for (const LoanMasterListRow& r : LoanMasterList(companyDb())) {
+        auto* item = new QTreeWidgetItem(Lv1);
+        item->setText(0, QString::number(r.LoanMasterID));
+        item->setText(1, r.LoanMasterName);
+        item->setText(2, r.AccountName);
+        item->setText(3, QString::number(r.NoOfFields));
+    }
+}
+
+void frmLoanMaster::GetLoadTxtField() {
+    double v = leadingNumber(cboNoofField->currentText());
+    if (v != std::floor(v) || v < 0 || v > kLoanMasterFields)
+        return;
+    int n = static_cast<int>(v);
+    for (int i = 1; i <= kLoanMasterFields; ++i) {
+        bool show = i <= n;
+        lblField[i]->setVisible(show);
+        txtOT[i]->setVisible(show);
+        cboTP[i]->setVisible(show);
+    }
+}
+
+void frmLoanMaster::GetLoadcboIndex() {
+    for (int n = 1; n <= kLoanMasterFields; ++n)
+        cboTP[n]->setCurrentIndex(0);
+}
+
+void frmLoanMaster::Clean() {
+    for (QLineEdit* e : {txtLoanMasterName, txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharges,
+                         txtPerDayAmt, txtFine})
+        e->clear();
+    cmdNew->setText(kNew);
+    fraSaleTypeInformation->setEnabled(false);
+    fraCreateAccount->setEnabled(false);
+    cboNoofField->setCurrentIndex(0);
+    GetLoadTxtField();
+    cmdNew->setFocus();
+}
+
+bool frmLoanMaster::already() {
+    qint64 except = cmdNew->text() == kUpdate ? txtLoanMasterID->text().toLongLong() : 0;
+    if (!LoanMasterNameTaken(companyDb(), txtLoanMasterName->text(), except))
+        return true;
+    Msg::critical(QStringLiteral("Loan Master Already Exits"), QStringLiteral("Can NOT Create Loan Master"));
+    txtLoanMasterName->setFocus();
+    return false;
+}
+
+bool frmLoanMaster::recordentry() {
+    if (!LoanMasterInUse(companyDb(), txtLoanMasterID->text().toLongLong()))
+        return true;
+    Msg::critical(QStringLiteral("This LoanMaster has been use in Transaction Can't be Deleted"),
+                  QStringLiteral("Can't be Delete"));
+    txtLoanMasterName->setFocus();
+    return false;
+}
+
+void frmLoanMaster::cmdNew_Click() {
+    if (cmdNew->text() == kNew) {
+        fraCreateAccount->setEnabled(true);
+        fraSaleTypeInformation->setEnabled(true);
+        cmdNew->setText(kSave);
+        txtLoanMasterName->setFocus();
+        return;
+    }
+    try {
+        save();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+bool frmLoanMaster::save() {
+    if (txtLoanMasterName->text().isEmpty()) {
+        Msg::info(QStringLiteral("Enter Loan Master Name"));
+        return false;
+    }
+    LoanType t;
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+    } defaults[] = {{txtFinanceAmt, "Finance Amt"},   {txtInterestAmt, "Interest Amt"},
+                    {txtNoOfInstallment, "No. of Installment's"}, {txtFileCharges, "File Charges"},
+                    {txtPerDayAmt, "Per Day Amount"}, {txtFine, "Fine"}};
+    for (int i = 0; i < 6; ++i) {
+        std::optional<double> v = typedNumber(defaults[i].box->text());
+        if (!v) {
+            Msg::exclamation(QStringLiteral("%1 must be a number: \"%2\" is not one.")
+                                 .arg(QString::fromUtf8(defaults[i].caption), defaults[i].box->text()));
+            defaults[i].box->setFocus();
+            defaults[i].box->selectAll();
+            return false;
+        }
+        t.ON[i] = money(*v);
+    }
+    if (!already())
+        return false;
+
+    QSqlDatabase db = companyDb();
+    bool isUpdate = cmdNew->text() == kUpdate;
+    if (isUpdate)
+        t.LoanMasterID = txtLoanMasterID->text().toLongLong();
+    t.LoanMasterName = txtLoanMasterName->text();
+    t.AccountID = LoanAccountIdByName(db, cboAccountName->currentText());
+    t.AccountName = cboAccountName->currentText();
+    t.NoOfFields = cboNoofField->currentText().toInt();
+    for (int n = 1; n <= kLoanMasterFields; ++n) {
+        t.OT[n - 1] = txtOT[n]->text();
+        t.TP[n - 1] = cboTP[n]->currentText();
+    }
+    SaveLoanMaster(db, t, isUpdate);
+    txtLoanMasterID->setText(QString::number(t.LoanMasterID));
+    Msg::info(QStringLiteral("New Loan Master has been added"));
+    Clean();
+    return true;
+}
+
+void frmLoanMaster::cmdDelete_Click() {
+    try {
+        if (txtLoanMasterID->text().trimmed().isEmpty())
+            return;
+        if (!recordentry())
+            return;
+        if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Loan Master"), QStringLiteral("")))
+            return;
+        if (!DeleteLoanMaster(companyDb(), txtLoanMasterID->text().toLongLong()))
+            return;
+        Msg::box(QStringLiteral("Loan Master Delete Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
+                 QStringLiteral(""));
+        cmdDelete->setEnabled(false);
+        Clean();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmLoanMaster::cmdList_Click() {
+    if (!fraList->isHidden())
+        return;
+    try {
+        Lv1Load();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    fraList->show();
+}
+
+void frmLoanMaster::Lv1_DblClick(QTreeWidgetItem* item) {
+    if (!item || Lv1->topLevelItemCount() == 0)
+        return;
+    login().OpenRecordMode = QString();
+    login().OpenRecordID = item->text(0);
+    LoadLoanMasterForUpdate();
+    fraList->hide();
+}
+
+void frmLoanMaster::LoadForUpdate(const LoanType* row) {
+    if (row) {
+        txtLoanMasterID->setText(QString::number(row->LoanMasterID));
+        txtLoanMasterName->setText(row->LoanMasterName);
+        // A name the list does not hold (the account was renamed or moved) leaves no account chosen.
+        cboAccountName->setCurrentIndex(cboAccountName->findText(row->AccountName, Qt::MatchExactly));
+        int count = cboNoofField->findText(QString::number(row->NoOfFields));
+        if (count >= 0)
+            cboNoofField->setCurrentIndex(count);
+        for (int n = 1; n <= kLoanMasterFields; ++n) {
+            txtOT[n]->setText(row->OT[n - 1]);
+            // An empty or unknown kind (plan rows have none) leaves the row's list without a choice.
+            cboTP[n]->setCurrentIndex(cboTP[n]->findText(row->TP[n - 1], Qt::MatchExactly));
+        }
+        QLineEdit* boxes[] = {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharges, txtPerDayAmt, txtFine};
+        for (int i = 0; i < 6; ++i)
+            boxes[i]->setText(plainNumber(row->ON[i]));
+    }
+    GetLoadTxtField();
+    cmdNew->setText(kUpdate);
+    cmdDelete->setEnabled(true);
+    fraCreateAccount->setEnabled(true);
+    fraSaleTypeInformation->setEnabled(true);
+    txtLoanMasterName->setFocus();
+}
+
+bool frmLoanMaster::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == lblList || watched->objectName() == QLatin1String("lblListX")) &&
+        event->type() == QEvent::MouseButtonRelease) {
+        fraList->hide();
+        return true;
+    }
+    if (watched == cboNoofField && event->type() == QEvent::KeyRelease) {
+        int k = static_cast<QKeyEvent*>(event)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter)
+            GetLoadTxtField();
+        return false;
+    }
+    if (!isEnter(event))
+        return QWidget::eventFilter(watched, event);
+
+    auto moveTo = [](QWidget* w) {
+        w->setFocus();
+        return true;
+    };
+    if (watched == txtLoanMasterName)
+        return moveTo(cboAccountName);
+    if (watched == cboAccountName)
+        return moveTo(cboNoofField);
+    if (watched == cboNoofField)
+        return moveTo(txtFinanceAmt);
+    if (watched == txtFinanceAmt)
+        return moveTo(txtInterestAmt);
+    if (watched == txtInterestAmt)
+        return moveTo(txtNoOfInstallment);
+    if (watched == txtNoOfInstallment)
+        return moveTo(txtFileCharges);
+    if (watched == txtFileCharges)
+        return moveTo(txtPerDayAmt);
+    if (watched == txtPerDayAmt)
+        return moveTo(txtFine);
+    if (watched == txtFine) {
+        if (leadingNumber(cboNoofField->currentText()) != 0) {
+            GetLoadTxtField();
+            return moveTo(txtOT[1]);
+        }
+        return moveTo(cmdNew);
+    }
+    for (int n = 1; n <= kLoanMasterFields; ++n) {
+        if (watched == txtOT[n] || watched == cboTP[n]) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLoanMaster::closeEvent(QCloseEvent* event) {
+    // Under the tag "NEWCASE" the caller refreshes its list (its route in HandBack); no name is handed back.
+    if (txtEntryFocus->text() == QLatin1String("NEWCASE"))
+        HandBack::deliver(QStringLiteral("frmLoanMaster"), txtEntryFocus->text(), QString(), HandBackWrite::Never);
+    event->accept();
+}
+
+frmLoanMaster* LoadLoanMasterForUpdate() {
+    frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
+    try {
+        const LoginState& s = login();
+        qint64 id = static_cast<qint64>(leadingNumber(s.OpenRecordID));
+        std::optional<LoanType> row = FindLoanMaster(companyDb(), s.OpenRecordMode, s.OpenRecordName, id);
+        w->LoadForUpdate(row ? &*row : nullptr);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    return w;
+}
+
+}  // namespace hv

@@ -1,0 +1,87 @@
+#pragma once
+// The loan-type window "LOAN MASTER": creates, lists, reopens, updates and deletes loan types
+// with their posting account, six defaults of a new case and 30 custom case fields.
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+struct LoanType;
+
+class frmLoanMaster : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLoanMaster(QWidget* parent = nullptr);
+    ~frmLoanMaster() override;
+
+    // Refills the posting-account list (accounts of groups 25 and 23) and selects the first one.
+    void LoadAllAccount();
+    // Refills the list of loan types and plans.
+    void Lv1Load();
+    // Shows field rows 1 to n (n = the count in cboNoofField) and hides the others.
+    void GetLoadTxtField();
+    // Sets every kind list to its first entry.
+    void GetLoadcboIndex();
+    // Resets the window after a save, an update or a delete.
+    void Clean();
+    // The duplicate-name test of a save: true to go on.
+    bool already();
+    // The in-use test of a delete: true to go on.
+    bool recordentry();
+    // Fills the window from a stored row (none: keeps what it shows) and puts it in update mode.
+    void LoadForUpdate(const LoanType* row);
+
+    // Controls (field arrays run from 1 to 30; element 0 is not used). Object names of the array
+    // elements carry their index: "txtOT1" .. "txtOT30", "cboTP1", "lblField1".
+    QLabel* lblHeader = nullptr;
+    QGroupBox* fraSaleTypeInformation = nullptr;
+    QGroupBox* fraCreateAccount = nullptr;
+    QGroupBox* fraList = nullptr;
+    QLineEdit* txtLoanMasterName = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QComboBox* cboNoofField = nullptr;
+    QLineEdit* txtFinanceAmt = nullptr;
+    QLineEdit* txtInterestAmt = nullptr;
+    QLineEdit* txtNoOfInstallment = nullptr;
+    QLineEdit* txtFileCharges = nullptr;
+    QLineEdit* txtPerDayAmt = nullptr;
+    QLineEdit* txtFine = nullptr;
+    std::array<QLabel*, 31> lblField{};
+    std::array<QLineEdit*, 31> txtOT{};
+    std::array<QComboBox*, 31> cboTP{};
+    QLineEdit* txtLoanMasterID = nullptr;
+    // The caller's tag; closing under "NEWCASE" runs the HandBack route ("frmLoanMaster", "NEWCASE").
+    QLineEdit* txtEntryFocus = nullptr;
+    QTreeWidget* Lv1 = nullptr;
+    QLabel* lblList = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdList = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    void cmdList_Click();
+    void Lv1_DblClick(QTreeWidgetItem* item);
+    bool save();
+};
+
+// Puts one stored loan type into the loan-type window (opening it when it is not open) in update
+// mode. The row is taken from the login state: OpenRecordMode "Voucher" finds it by the name in
+// OpenRecordName (letter case ignored), any other mode by the key in OpenRecordID.
+frmLoanMaster* LoadLoanMasterForUpdate();
+
+}  // namespace hv

@@ -1,0 +1,106 @@
+#include "masters/frmOptions.h"
+
+#include "masters/Options.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
+}  // namespace
+
+frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("OPTIONS"));
+
+    lblHeader = new QLabel(QStringLiteral("OPTIONS"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    txtBillFooter4 = new QLineEdit(this);
+    txtBillFooter4->setObjectName(QStringLiteral("txtBillFooter4"));
+    chkDraw = new QCheckBox(QStringLiteral("Enable Monthly Draw System"), this);
+    chkDraw->setObjectName(QStringLiteral("chkDraw"));
+    chkAgentinQuickReceipt = new QCheckBox(QStringLiteral("Require Agent Name in Quick Receipt"), this);
+    chkAgentinQuickReceipt->setObjectName(QStringLiteral("chkAgentinQuickReceipt"));
+    cmdApply = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdApply->setObjectName(QStringLiteral("cmdApply"));
+
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Write Print Name as"), this), 0, 0);
+    g->addWidget(txtBillFooter4, 0, 1);
+    g->addWidget(chkDraw, 1, 0, 1, 2);
+    g->addWidget(chkAgentinQuickReceipt, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdApply);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addLayout(g);
+    main->addStretch(1);
+    main->addLayout(buttons);
+
+    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
+    // A click moves the draw box on to ticked or clear; the third state only shows a stored value.
+    connect(chkDraw, &QCheckBox::clicked, this, [this] { chkDraw->setTristate(false); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    GetOptions();
+}
+
+void frmOptions::GetOptions() {
+    try {
+        CompanyOptions o = ReadCompanyOptions(companyDb());
+        txtBillFooter4->setText(o.BillFooter4);
+        double draw = o.ON30.isNull() ? 0.0 : o.ON30.toDouble();
+        m_storedDraw = QVariant();
+        chkDraw->setTristate(false);
+        if (draw == 1) {
+            chkDraw->setCheckState(Qt::Checked);
+        } else if (draw == 0) {
+            chkDraw->setCheckState(Qt::Unchecked);
+        } else {
+            // A value this window does not write (2, for instance) shows half-ticked and is kept.
+            m_storedDraw = o.ON30;
+            chkDraw->setTristate(true);
+            chkDraw->setCheckState(Qt::PartiallyChecked);
+        }
+        chkAgentinQuickReceipt->setChecked(o.OT78 == QLatin1String("Y"));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmOptions::cmdApply_Click() {
+    CompanyOptions o;
+    o.BillFooter4 = txtBillFooter4->text();
+    if (chkDraw->checkState() == Qt::PartiallyChecked)
+        o.ON30 = m_storedDraw;
+    else
+        o.ON30 = chkDraw->isChecked() ? 1 : 0;
+    o.OT78 = chkAgentinQuickReceipt->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    try {
+        ApplyCompanyOptions(companyDb(), o);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("Options Updated"));
+}
+
+}  // namespace hv

@@ -1,0 +1,222 @@
+#include "masters/frmStdNarration.h"
+
+#include "app/WindowHost.h"
+#include "masters/Narration.h"
+#include "masters/HandBack.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+}  // namespace
+
+frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmStdNarration"));
+    setWindowTitle(QStringLiteral("Standard Narration"));
+
+    lblHeader = new QLabel(QStringLiteral("STANDARD NARRATION"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    txtStdNarrationName = new QLineEdit(this);
+    txtStdNarrationName->setObjectName(QStringLiteral("txtStdNarrationName"));
+    cboEntry = new QComboBox(this);
+    cboEntry->setObjectName(QStringLiteral("cboEntry"));
+    cboEntry->addItems(StdNarrationKinds());
+    cmdSave = new QPushButton(kSave, this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+
+    Lv1 = new QTableWidget(0, 3, this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Narration"), QStringLiteral("Entry")});
+    Lv1->setColumnHidden(0, true);
+    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv1->setAlternatingRowColors(true);
+    Lv1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Lv1->setColumnWidth(2, 170);
+    auto* hint = new QLabel(QStringLiteral("Double Click on any item salt to Update or delete"), this);
+
+    txtStdNarrationID = new QLineEdit(this);
+    txtStdNarrationID->setObjectName(QStringLiteral("txtStdNarrationID"));
+    txtStdNarrationID->hide();
+    txtEntryFocus = new QLineEdit(this);
+    txtEntryFocus->setObjectName(QStringLiteral("txtEntryFocus"));
+    txtEntryFocus->hide();
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
+    form->addWidget(txtStdNarrationName, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Entry"), this), 1, 0);
+    form->addWidget(cboEntry, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdDelete);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addLayout(form);
+    main->addLayout(buttons);
+    main->addWidget(hint);
+    main->addWidget(Lv1, 1);
+    resize(520, 460);
+
+    txtStdNarrationName->installEventFilter(this);
+    cboEntry->installEventFilter(this);
+    connect(cmdSave, &QPushButton::clicked, this, &frmStdNarration::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmStdNarration::cmdDelete_Click);
+    connect(Lv1, &QTableWidget::cellDoubleClicked, this, [this] { Lv1_DblClick(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    // Delete acts on a loaded narration only: it is enabled by a double-click on the list.
+    cmdDelete->setEnabled(false);
+    cboEntry->setCurrentIndex(0);
+    try {
+        loader();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmStdNarration::setEntryKind(const QString& kind) {
+    int i = cboEntry->findText(kind, Qt::MatchExactly);
+    if (i >= 0)
+        cboEntry->setCurrentIndex(i);
+}
+
+void frmStdNarration::loader() {
+    Lv1->setUpdatesEnabled(false);
+    Lv1->setRowCount(0);
+    const QVector<StdNarrationRow> list = StdNarrationList(companyDb());
+    Lv1->setRowCount(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        Lv1->setItem(i, 0, new QTableWidgetItem(QString::number(list[i].StdNarrationID)));
+        Lv1->setItem(i, 1, new QTableWidgetItem(list[i].StdNarrationName));
+        Lv1->setItem(i, 2, new QTableWidgetItem(list[i].Entry));
+    }
+    Lv1->setUpdatesEnabled(true);
+}
+
+void frmStdNarration::cmdSave_Click() {
+    if (txtStdNarrationName->text().isEmpty()) {
+        Msg::box(QStringLiteral("Fill Up Narration Name"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        txtStdNarrationName->setFocus();
+        return;
+    }
+    try {
+        qint64 id = cmdSave->text() == kUpdate ? txtStdNarrationID->text().toLongLong() : 0;
+        id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
+        txtStdNarrationID->setText(QString::number(id));
+        cmdSave->setText(kSave);
+        Msg::info(QStringLiteral("Std. Narration has been Added"));
+        loader();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    txtStdNarrationName->clear();
+    txtStdNarrationName->setFocus();
+}
+
+void frmStdNarration::cmdDelete_Click() {
+    if (txtStdNarrationID->text().trimmed().isEmpty())
+        return;
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Std Narration"), QStringLiteral(""))) {
+        txtStdNarrationName->setFocus();
+        return;
+    }
+    try {
+        if (DeleteStdNarration(companyDb(), txtStdNarrationID->text().toLongLong()))
+            Msg::box(QStringLiteral("Std Narration Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        cmdSave->setText(kSave);
+        txtStdNarrationName->clear();
+        txtStdNarrationName->setFocus();
+        cmdDelete->setEnabled(false);
+        loader();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmStdNarration::Lv1_DblClick() {
+    int row = Lv1->currentRow();
+    if (row < 0 || !Lv1->item(row, 0))
+        return;
+    try {
+        StdNarrationRow r = StdNarrationById(companyDb(), Lv1->item(row, 0)->text().toLongLong());
+        if (r.StdNarrationID == 0)
+            return;
+        txtStdNarrationID->setText(QString::number(r.StdNarrationID));
+        txtStdNarrationName->setText(r.StdNarrationName);
+        setEntryKind(r.Entry);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    cmdDelete->setEnabled(true);
+    cmdSave->setText(kUpdate);
+}
+
+bool frmStdNarration::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (watched == txtStdNarrationName) {
+                cboEntry->setFocus();
+                return true;
+            }
+            if (watched == cboEntry) {
+                cmdSave->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmStdNarration::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Centred in the main window's work area.
+    WindowHost* host = WindowHost::instance();
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_placed && host && frame) {
+        m_placed = true;
+        QSize area = host->clientSize();
+        frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
+    }
+}
+
+void frmStdNarration::closeEvent(QCloseEvent* event) {
+    // Under the tag "BANKENTRY" the caller refreshes its list (its route in HandBack); no name is handed back.
+    if (txtEntryFocus->text() == QLatin1String("BANKENTRY"))
+        HandBack::deliver(QStringLiteral("frmStdNarration"), txtEntryFocus->text(), QString(), HandBackWrite::Never);
+    event->accept();
+}
+
+}  // namespace hv

@@ -1,0 +1,45 @@
+#pragma once
+// The window "Standard Narration": lists, adds, changes and deletes the standard narrations.
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace hv {
+
+class frmStdNarration : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmStdNarration(QWidget* parent = nullptr);
+
+    // Presets the kind (a caller opening the window); a text that is no kind keeps the current one.
+    void setEntryKind(const QString& kind);
+    // Refills the grid from the table.
+    void loader();
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtStdNarrationName = nullptr;
+    QComboBox* cboEntry = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QTableWidget* Lv1 = nullptr;
+    QLineEdit* txtStdNarrationID = nullptr;
+    // The caller's tag; closing under "BANKENTRY" runs the HandBack route ("frmStdNarration", "BANKENTRY").
+    QLineEdit* txtEntryFocus = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void Lv1_DblClick();
+    bool m_placed = false;
+};
+
+}  // namespace hv
