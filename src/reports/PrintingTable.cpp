@@ -1,0 +1,135 @@
+#include "reports/PrintingTable.h"
+
+#include "platform/Db.h"
+#include "reports/ReportFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+const QString kPrinting = QStringLiteral("Printing");
+const QString kRowKey = QStringLiteral("rowkey");
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString companyColumn(HeaderColumn c) {
+    switch (c) {
+    case HeaderColumn::TINNo: return QStringLiteral("TINNo");
+    case HeaderColumn::DutyType: return QStringLiteral("DutyType");
+    case HeaderColumn::Email: return QStringLiteral("Email");
+    case HeaderColumn::None: break;
+    }
+    return QString();
+}
+
+QString text(const QVariantMap& row, const QString& column) {
+    if (column.isEmpty())
+        return QString();
+    const QVariant v = row.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+QVariantMap ReadCompanyHeader(HeaderColumn c7, HeaderColumn c8) {
+    const QVariantMap c =
+        firstRow(QString::fromUtf8(CompanyDb), QStringLiteral("SELECT * FROM \"Company\" ORDER BY rowid LIMIT 1"));
+    QVariantMap h;
+    h.insert(QStringLiteral("c1"), text(c, QStringLiteral("CompanyName")));
+    h.insert(QStringLiteral("c2"), text(c, QStringLiteral("address")));
+    h.insert(QStringLiteral("c3"), text(c, QStringLiteral("address2")));
+    h.insert(QStringLiteral("c4"), text(c, QStringLiteral("city")));
+    h.insert(QStringLiteral("c5"), text(c, QStringLiteral("phone")));
+    h.insert(QStringLiteral("c6"), text(c, QStringLiteral("mobile")));
+    h.insert(QStringLiteral("c7"), text(c, companyColumn(c7)));
+    h.insert(QStringLiteral("c8"), text(c, companyColumn(c8)));
+    return h;
+}
+
+void ClearPrinting() { exec(QString::fromUtf8(CompanyListDb), QStringLiteral("DELETE FROM \"Printing\"")); }
+
+QVector<QVariantMap> ReadPrintingRows() {
+    QVector<QVariantMap> out;
+    const auto rs = rows(QString::fromUtf8(CompanyListDb), QStringLiteral("SELECT * FROM \"Printing\" ORDER BY \"RowKey\""));
+    out.reserve(rs.size());
+    for (const QVariantMap& r : rs) {
+        QVariantMap lower;
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            lower.insert(it.key().toLower(), it.value());
+        out.append(lower);
+    }
+    return out;
+}
+
+QStringList PrintingColumns() {
+    QStringList cols;
+    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb), QStringLiteral("PRAGMA table_info(\"Printing\")"));
+    while (q.next()) {
+        const QString name = q.value(1).toString().toLower();
+        if (name != kRowKey)
+            cols << name;
+    }
+    return cols;
+}
+
+PrintingWriter::PrintingWriter(HeaderColumn c7, HeaderColumn c8)
+    : m_tx(std::make_unique<Transaction>(QString::fromUtf8(CompanyListDb))) {
+    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb), QStringLiteral("PRAGMA table_info(\"Printing\")"));
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (name.toLower() == kRowKey)
+            continue;
+        m_columns.insert(name.toLower(), name);
+        m_textColumn.insert(name.toLower(), q.value(2).toString().toUpper() == QLatin1String("TEXT"));
+    }
+    ClearPrinting();
+    m_header = ReadCompanyHeader(c7, c8);
+}
+
+PrintingWriter::~PrintingWriter() = default;
+
+void PrintingWriter::addRow(const QVariantMap& columns) {
+    ++m_serial;
+    QVariantMap row = m_header;
+    row.insert(QStringLiteral("N1"), m_serial);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        // a caller's spelling replaces the default one ("n1" for "N1")
+        for (auto d = row.begin(); d != row.end();) {
+            if (d.key().compare(it.key(), Qt::CaseInsensitive) == 0)
+                d = row.erase(d);
+            else
+                ++d;
+        }
+        row.insert(it.key(), it.value());
+    }
+    QVariantMap values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const QString key = it.key().toLower();
+        if (!m_columns.contains(key))
+            throw DbError(QStringLiteral("Printing has no column '%1'").arg(it.key()), QString());
+        QVariant v = it.value();
+        if (m_textColumn.value(key) && isNumber(v))
+            v = reportfmt::plain(v.toDouble());
+        values.insert(m_columns.value(key), v);
+    }
+    insertRow(QString::fromUtf8(CompanyListDb), kPrinting, values);
+}
+
+void PrintingWriter::commit() { m_tx->commit(); }
+
+}  // namespace hv

@@ -1,0 +1,95 @@
+#include "reports/ReportOutput.h"
+
+#include "app/WindowHost.h"
+#include "platform/Home.h"
+#include "reports/PrintingTable.h"
+#include "reports/ReportError.h"
+#include "reports/ReportFiles.h"
+#include "reports/frmPrint1.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QUrl>
+
+namespace hv {
+
+namespace {
+
+ReportHooks defaultHooks() {
+    ReportHooks h;
+    h.preparePrinter = [](QPrinter&) {};
+    h.printerDialog = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dlg(&printer, parent);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    return h;
+}
+
+}  // namespace
+
+ReportHooks& reportHooks() {
+    static ReportHooks hooks = defaultHooks();
+    return hooks;
+}
+
+QString ReportDesignerCode() {
+    return QSettings().value(QStringLiteral("Reports/DesignerCode"), QStringLiteral("brim")).toString();
+}
+
+ReportLayout LoadReport(const QString& templatePath) {
+    // the first report of a run (in this home) copies the missing built-in templates
+    static QString installedIn;
+    if (installedIn != Home::dir()) {
+        InstallBuiltInReports();
+        installedIn = Home::dir();
+    }
+    EnsureReportTemplate(templatePath);
+    const ReportTemplate tpl = ReportTemplate::load(templatePath);
+    const QStringList known = PrintingColumns();
+    for (const QString& c : tpl.columns())
+        if (!known.contains(c))
+            throw ReportError(ReportError::InvalidTemplate,
+                              QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
+                                  .arg(tpl.name, c));
+    return LayoutReport(tpl, ReadPrintingRows());
+}
+
+frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
+    const ReportLayout layout = LoadReport(templatePath);
+    auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+    w->showReport(templatePath, layout, zoom);
+    return w;
+}
+
+void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepPage) {
+    printer.setCopyCount(1);
+    printer.setDocName(layout.templateName);
+    RenderReport(layout, printer, keepPage);
+}
+
+void PrintReportDirect(const QString& templatePath) {
+    const ReportLayout layout = LoadReport(templatePath);
+    QPrinter printer(QPrinter::HighResolution);
+    reportHooks().preparePrinter(printer);
+    PrintReportLayout(layout, printer);
+}
+
+void ExportReportPdf(const QString& templatePath, const QString& fileName) {
+    const ReportLayout layout = LoadReport(templatePath);
+    QPdfWriter pdf(fileName);
+    pdf.setResolution(1200);
+    pdf.setTitle(layout.templateName);
+    pdf.setCreator(QStringLiteral("Halvane"));
+    try {
+        RenderReport(layout, pdf);
+    } catch (const ReportError&) {
+        throw ReportError(ReportError::FileAccess, QStringLiteral("The PDF file %1 cannot be written").arg(fileName));
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,209 @@
+#include "reports/frmPrint1.h"
+
+#include "app/WindowHost.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+const QString kLabelPrefix = QStringLiteral("RPT File :");
+
+// Twips of the window's design to pixels (15 twips to a pixel at 96 dots per inch).
+constexpr int px(int twips) { return (twips + 7) / 15; }
+
+constexpr int kStripHeight = 48;  // the row of buttons above the viewer
+}  // namespace
+
+frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmPrint1"));
+    setWindowTitle(QStringLiteral("PRINT PREVIEW"));
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("ButtonStrip"));
+    strip->setFixedHeight(kStripHeight);
+
+    Frame1 = new QFrame(strip);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Frame1->setGeometry(px(870), px(400) - 6, px(7320) - px(870) - 8, 20);
+    lblRPTFileName = new QLabel(kLabelPrefix, Frame1);
+    lblRPTFileName->setObjectName(QStringLiteral("lblRPTFileName"));
+    lblRPTFileName->setGeometry(0, 0, Frame1->width(), Frame1->height());
+    lblRPTFileName->installEventFilter(this);
+
+    auto button = [&](const char* name, const QString& caption, int left, int width) {
+        auto* b = new QPushButton(caption, strip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(px(left), px(250), px(width), px(375));
+        return b;
+    };
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print"), 7320, 1275);
+    cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"), 8640, 1515);
+    cmdWhatsapp = button("cmdWhatsapp", QStringLiteral("&Whatsapp"), 10200, 1515);
+    cmdPDF = button("cmdPDF", QStringLiteral("PDF &File"), 11760, 1275);
+    cmdEmail = button("cmdEmail", QStringLiteral("&Email"), 13080, 1275);
+    cmdClose = button("cmdClose", QStringLiteral("&Close"), 14400, 1275);
+    // Sending by e-mail and WhatsApp comes with the mail and WhatsApp senders.
+    cmdEmail->setEnabled(false);
+    cmdWhatsapp->setEnabled(false);
+    setTabOrder(cmdPrint, cmdEmail);
+    setTabOrder(cmdEmail, cmdWhatsapp);
+    setTabOrder(cmdWhatsapp, cmdPDF);
+    setTabOrder(cmdPDF, cmdPrinterSetup);
+    setTabOrder(cmdPrinterSetup, cmdClose);
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setVisible(false);
+    auto hidden = [&](const char* name) {
+        auto* e = new QLineEdit(Frame2);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    txtToEmail = hidden("txtToEmail");
+    txtMobile = hidden("txtMobile");
+    txtDetails = hidden("txtDetails");
+    txtBrandingWebsite = hidden("txtBrandingWebsite");
+
+    m_previewPrinter = new QPrinter(QPrinter::HighResolution);
+    m_previewPrinter->setFullPage(true);
+    CRViewer1 = new QPrintPreviewWidget(m_previewPrinter, this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, &frmPrint1::paintPreview);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(CRViewer1, 1);
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrint1::cmdPrint_Click);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::cmdPrinterSetup_Click);
+    connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::cmdPDF_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    // The window sees Esc before its controls.
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* w : children)
+        w->installEventFilter(this);
+
+    // Top-left corner of the main window's work area, as wide and high as the work area.
+    if (WindowHost* host = WindowHost::instance())
+        resize(host->clientSize());
+    else
+        resize(1100, 720);
+}
+
+frmPrint1::~frmPrint1() {
+    delete CRViewer1;
+    CRViewer1 = nullptr;
+    delete m_previewPrinter;
+}
+
+void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layout, int zoom) {
+    m_layout = layout;
+    m_zoom = zoom;
+    lblRPTFileName->setText(kLabelPrefix + templatePath);
+    m_previewPrinter->setPageLayout(layout.pageLayout);
+    CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    CRViewer1->setZoomFactor(zoom / 100.0);
+    CRViewer1->updatePreview();
+}
+
+QString frmPrint1::templatePath() const {
+    QString path = lblRPTFileName->text();
+    path.remove(kLabelPrefix);
+    return path;
+}
+
+void frmPrint1::paintPreview(QPrinter* printer) {
+    try {
+        RenderReport(m_layout, *printer, true);
+    } catch (const std::exception&) {
+        // the preview simply stays empty; printing reports its own failures
+    }
+}
+
+void frmPrint1::cmdPrint_Click() {
+    try {
+        PrintReportDirect(templatePath());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPrint1::cmdPrinterSetup_Click() {
+    try {
+        const ReportLayout layout = LoadReport(templatePath());
+        QPrinter printer(QPrinter::HighResolution);
+        reportHooks().preparePrinter(printer);
+        printer.setFullPage(true);
+        printer.setPageLayout(layout.pageLayout);
+        // A cancelled set-up prints nothing.
+        if (!reportHooks().printerDialog(printer, this))
+            return;
+        PrintReportLayout(layout, printer, true);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPrint1::cmdPDF_Click() {
+    QString file;
+    try {
+        file = NewPdfFileName();
+        ExportReportPdf(templatePath(), file);
+        reportHooks().openFile(file);
+    } catch (const std::exception& e) {
+        // the empty file that reserved the name goes; a written one stays
+        if (!file.isEmpty() && QFileInfo(file).size() == 0)
+            QFile::remove(file);
+        Msg::error(e);
+    }
+}
+
+void frmPrint1::lblRPTFileName_DblClick() {
+    try {
+        const auto answer = Msg::input(QStringLiteral("Enter Password"), QStringLiteral(""), QString());
+        if (!answer || *answer != ReportDesignerCode())
+            return;
+        reportHooks().openFile(templatePath());
+    } catch (...) {
+        // opening the template for editing fails silently
+    }
+}
+
+bool frmPrint1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (watched == lblRPTFileName && event->type() == QEvent::MouseButtonDblClick) {
+        lblRPTFileName_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPrint1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace hv

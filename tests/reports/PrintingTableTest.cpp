@@ -1,0 +1,85 @@
+#include "reports/ReportTestSupport.h"
+
+#include "platform/Db.h"
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+class PrintingTableTest : public ReportTest {};
+}
+
+TEST_F(PrintingTableTest, RowsCarryTheCompanyHeaderAndSerialInInsertionOrder) {
+    exec(db(), QStringLiteral("UPDATE Company SET address2='Near Station', phone='020-555', TINNo='TIN-1', "
+                              "DutyType='27ABCDE', Email='info@test.example'"));
+    PrintingWriter w;
+    w.addRow({{"t1", "Second"}});
+    w.addRow({{"t1", "First"}});
+    w.commit();
+
+    const auto rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("t1").toString(), "Second");
+    EXPECT_EQ(rows[1].value("t1").toString(), "First");
+    EXPECT_EQ(rows[0].value("n1").toInt(), 1);
+    EXPECT_EQ(rows[1].value("n1").toInt(), 2);
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.value("c1").toString(), "Test Finance");
+        EXPECT_EQ(r.value("c2").toString(), "12 Main Road");
+        EXPECT_EQ(r.value("c3").toString(), "Near Station");
+        EXPECT_EQ(r.value("c4").toString(), "Pune");
+        EXPECT_EQ(r.value("c5").toString(), "020-555");
+        EXPECT_EQ(r.value("c6").toString(), "9800000000");
+        EXPECT_EQ(r.value("c7").toString(), "TIN-1");
+        EXPECT_EQ(r.value("c8").toString(), "");
+    }
+}
+
+TEST_F(PrintingTableTest, HeaderCellsSevenAndEightFollowTheReport) {
+    exec(db(), QStringLiteral("UPDATE Company SET TINNo='TIN-1', DutyType='27ABCDE', Email='info@test.example'"));
+    struct Case {
+        HeaderColumn c7, c8;
+        const char* want7;
+        const char* want8;
+    } cases[] = {
+        {HeaderColumn::TINNo, HeaderColumn::None, "TIN-1", ""},
+        {HeaderColumn::DutyType, HeaderColumn::None, "27ABCDE", ""},
+        {HeaderColumn::Email, HeaderColumn::DutyType, "info@test.example", "27ABCDE"},
+        {HeaderColumn::DutyType, HeaderColumn::Email, "27ABCDE", "info@test.example"},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap h = ReadCompanyHeader(c.c7, c.c8);
+        EXPECT_EQ(h.value("c7").toString(), c.want7);
+        EXPECT_EQ(h.value("c8").toString(), c.want8);
+    }
+}
+
+TEST_F(PrintingTableTest, NumbersInTextColumnsArePlainAndTheSerialCanBeLeftEmpty) {
+    PrintingWriter w;
+    w.addRow({{"t4", 1234.50}, {"T5", 916.6599999999999}, {"N2", 1234.5}, {"N1", QVariant()}});
+    w.commit();
+    const auto rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("t4").toString(), "1234.5");
+    EXPECT_EQ(rows[0].value("t5").toString(), "916.66");
+    EXPECT_DOUBLE_EQ(rows[0].value("n2").toDouble(), 1234.5);
+    EXPECT_TRUE(rows[0].value("n1").isNull());
+}
+
+TEST_F(PrintingTableTest, AFillThatIsNotCommittedKeepsThePreviousReport) {
+    fillTrialBalance();
+    {
+        PrintingWriter w;
+        w.addRow({{"t1", "Half written"}});
+        EXPECT_THROW(w.addRow({{"NoSuchColumn", 1}}), DbError);
+    }
+    const auto rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value("t1").toString(), "Zeta Traders");
+}
+
+TEST_F(PrintingTableTest, ClearEmptiesTheTable) {
+    fillTrialBalance();
+    ClearPrinting();
+    EXPECT_TRUE(ReadPrintingRows().isEmpty());
+}

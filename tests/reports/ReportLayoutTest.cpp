@@ -1,0 +1,177 @@
+#include "reports/ReportTestSupport.h"
+
+#include "reports/ReportLayout.h"
+#include "reports/ReportTemplate.h"
+
+#include <QImage>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class ReportLayoutTest : public ReportTest {};
+
+QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> cells) {
+    QVariantMap m;
+    for (const auto& c : cells)
+        m.insert(QString::fromUtf8(c.first).toLower(), c.second);
+    return m;
+}
+
+// The column-th text cell of every detail band, in layout order.
+QStringList detailTexts(const ReportLayout& L, int column) {
+    QStringList out;
+    int current = -2, n = 0;
+    for (const LaidItem* it : L.items(BandKind::Detail)) {
+        if (it->kind != TemplateItem::Text)
+            continue;
+        if (it->row != current)
+            current = it->row, n = 0;
+        if (n++ == column)
+            out << it->text;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ReportLayoutTest, TrialBalanceRendersEveryRowInInsertionOrderUnderTheCompanyHeader) {
+    fillTrialBalance();
+    const ReportLayout L = LoadReport(ReportTemplatePath(QStringLiteral("Trial Balance.rpt")));
+
+    ASSERT_EQ(L.pages.size(), 1);
+    EXPECT_EQ(L.detailRows(), (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(detailTexts(L, 1), (QStringList{"Zeta Traders", "Alpha Stores", "Mehta & Sons"}));
+    EXPECT_EQ(detailTexts(L, 0), (QStringList{"3", "1", "2"}));
+    EXPECT_EQ(detailTexts(L, 2), (QStringList{"1500.50", "", "99.99"}));
+    EXPECT_EQ(detailTexts(L, 3), (QStringList{"", "250.00", ""}));
+
+    const QStringList header = [&] {
+        QStringList t;
+        for (const LaidItem* it : L.items(BandKind::PageHeader))
+            if (it->kind == TemplateItem::Text)
+                t << it->text;
+        return t;
+    }();
+    EXPECT_EQ(header.value(0), "Test Finance");
+    EXPECT_EQ(header.value(1), "12 Main Road");
+    EXPECT_EQ(header.value(2), "Pune");
+    EXPECT_EQ(header.value(3), "Mobile : 9800000000");
+    EXPECT_EQ(header.value(4), "SUNDRY DEBTORS AS ON Date : 31-03-2025");
+
+    const QStringList texts = L.texts();
+    EXPECT_TRUE(texts.contains("1600.49"));  // Debit total
+    EXPECT_TRUE(texts.contains("250.00"));
+    EXPECT_TRUE(texts.contains("Page 1 of 1"));
+
+    // rows go down the page in order
+    const auto details = L.items(BandKind::Detail);
+    for (int i = 1; i < details.size(); ++i)
+        EXPECT_GE(details[i]->rect.top(), details[i - 1]->rect.top());
+}
+
+TEST_F(ReportLayoutTest, AnEmptyReportShowsThePageWithNoRowsAndZeroTotals) {
+    ClearPrinting();
+    const ReportLayout L = LoadReport(ReportTemplatePath(QStringLiteral("Trial Balance.rpt")));
+    ASSERT_EQ(L.pages.size(), 1);
+    EXPECT_TRUE(L.detailRows().isEmpty());
+    EXPECT_EQ(L.items(BandKind::PageHeader).first()->text, "");
+    EXPECT_TRUE(L.texts().contains("0.00"));
+}
+
+TEST_F(ReportLayoutTest, GroupsAreRunsOfRowsWithTheirOwnTotalsAndNeverSorted) {
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    const QVector<QVariantMap> rows = {
+        row({{"T16", "Cash book"}, {"t2", "Receipt"}, {"t3", "2024-04-02"}, {"N2", 100000.0}, {"N1", 9}}),
+        row({{"T16", "Cash book"}, {"t2", "Receipt"}, {"t3", "2024-04-01"}, {"N2", 50.25}, {"N1", 1}}),
+        row({{"T16", "Cash book"}, {"t2", "Payment"}, {"t3", "2024-04-03"}, {"N2", 10.0}, {"N1", 5}}),
+        row({{"T16", "Cash book"}, {"t2", "Receipt"}, {"t3", "2024-04-04"}, {"N2", 1.0}, {"N1", 2}}),
+    };
+    const ReportLayout L = LayoutReport(t, rows);
+    EXPECT_EQ(L.detailRows(), (QVector<int>{0, 1, 2, 3}));
+    QStringList groups;
+    for (const LaidItem* it : L.items(BandKind::GroupHeader))
+        groups << it->text;
+    EXPECT_EQ(groups, (QStringList{"Type : Receipt", "Type : Payment", "Type : Receipt"}));
+    QStringList footers;
+    for (const LaidItem* it : L.items(BandKind::GroupFooter))
+        footers << it->text;
+    EXPECT_EQ(footers, (QStringList{"2 rows of Receipt", "1,00,050.25", "1 rows of Payment", "10.00",
+                                    "1 rows of Receipt", "1.00"}));
+    EXPECT_EQ(L.items(BandKind::ReportHeader).first()->text, "CASH BOOK");
+    EXPECT_TRUE(L.texts().contains("100061.25"));
+    EXPECT_EQ(detailTexts(L, 0), (QStringList{"02-04-2024", "01-04-2024", "03-04-2024", "04-04-2024"}));
+}
+
+TEST_F(ReportLayoutTest, MemoCellsWrapAndTheRowGrows) {
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    const QString memo = QStringLiteral("Qty In 5\rPaid in cash at the counter by the borrower's brother, "
+                                        "who brought the passbook and two cheques for the coming months");
+    const QVector<QVariantMap> rows = {
+        row({{"t2", "A"}, {"M2", memo}, {"N2", 1.0}}),
+        row({{"t2", "A"}, {"M2", "short"}, {"N2", 2.0}}),
+    };
+    const ReportLayout L = LayoutReport(t, rows);
+    const LaidItem* first = nullptr;
+    const LaidItem* second = nullptr;
+    for (const LaidItem* it : L.items(BandKind::Detail)) {
+        if (it->kind != TemplateItem::Text)
+            continue;
+        if (it->text.startsWith("Qty In"))
+            first = it;
+        if (it->text == "short")
+            second = it;
+    }
+    ASSERT_TRUE(first && second);
+    EXPECT_GE(first->lines.size(), 3);
+    EXPECT_EQ(first->lines.first(), "Qty In 5");  // the carriage return breaks the line
+    EXPECT_EQ(first->lines.join(" ").simplified(), QString(memo).replace('\r', ' ').simplified());
+    EXPECT_GT(first->rect.height(), 5.0);
+    // the next row starts below the grown memo cell
+    EXPECT_GE(second->rect.top() + 1e-6, first->rect.bottom());
+    EXPECT_EQ(second->lines, QStringList{"short"});
+}
+
+TEST_F(ReportLayoutTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    QVector<QVariantMap> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << row({{"c1", "Test Finance"}, {"t2", "Receipt"}, {"N2", double(i)}, {"t3", "2024-04-01"}});
+    const ReportLayout L = LayoutReport(t, rows);
+    ASSERT_GT(L.pages.size(), 2);
+    QVector<int> expected;
+    for (int i = 0; i < 60; ++i)
+        expected << i;
+    EXPECT_EQ(L.detailRows(), expected);
+    const QString last = QStringLiteral("Page %1 of %1").arg(L.pages.size());
+    for (int p = 0; p < L.pages.size(); ++p) {
+        const QStringList texts = L.texts(p);
+        EXPECT_TRUE(texts.contains("Test Finance")) << p;
+        EXPECT_TRUE(texts.contains("Date")) << p;  // column header
+        EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(L.pages.size()))) << p;
+        for (const LaidItem& it : L.pages[p].items) {
+            if (it.band == BandKind::Detail) {
+                EXPECT_LE(it.rect.bottom(), L.pageSizeMm.height() - 8 - 5 + 1e-6);  // above the page footer
+            }
+            if (it.band == BandKind::ReportHeader) {
+                EXPECT_EQ(p, 0);  // the report header is on the first page only
+            }
+        }
+    }
+    EXPECT_TRUE(L.texts(L.pages.size() - 1).contains(last));
+}
+
+TEST_F(ReportLayoutTest, ImageCellsFindTheirPictureInTheFolderTheTemplateNames) {
+    QDir().mkpath(Home::path("Images"));
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(Home::path("Images/logo.png")));
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    const ReportLayout L = LayoutReport(t, {row({{"t2", "A"}, {"C15", "logo.png"}}), row({{"t2", "A"}})});
+    QStringList paths;
+    for (const LaidItem* it : L.items(BandKind::Detail))
+        if (it->kind == TemplateItem::Image)
+            paths << it->imagePath;
+    EXPECT_EQ(paths, (QStringList{Home::path("Images/logo.png"), QString()}));
+}

@@ -1,0 +1,217 @@
+#include "reports/ReportTestSupport.h"
+
+#include "app/WindowHost.h"
+#include "reports/ReportError.h"
+#include "reports/frmPrint1.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class frmPrint1Test : public ReportTest {
+protected:
+    void TearDown() override {
+        if (auto* w = openWindow<frmPrint1>("frmPrint1"))
+            delete w;
+        ReportTest::TearDown();
+    }
+    QString tbPath() const { return ReportTemplatePath(QStringLiteral("Trial Balance.rpt")); }
+    frmPrint1* showTrialBalance(int zoom = 115) {
+        fillTrialBalance();
+        return ShowReportPreview(tbPath(), zoom);
+    }
+    void click(frmPrint1* w, const char* name) {
+        auto* b = w->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void doubleClickLabel(frmPrint1* w) {
+        auto* l = w->findChild<QLabel*>("lblRPTFileName");
+        QTest::mouseDClick(l, Qt::LeftButton);
+    }
+    // Lets the deferred deletion of a closed window happen.
+    static void settle() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(frmPrint1Test, ShowsTheReportWithItsControlsAndZoom) {
+    frmPrint1* w = showTrialBalance();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), "frmPrint1");
+    EXPECT_EQ(w->windowTitle(), "PRINT PREVIEW");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>("lblRPTFileName")->text(), "RPT File :" + tbPath());
+    EXPECT_EQ(w->templatePath(), tbPath());
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    } buttons[] = {
+        {"cmdPrint", "&Print", true},       {"cmdPrinterSetup", "Printer Setup", true},
+        {"cmdWhatsapp", "&Whatsapp", false}, {"cmdPDF", "PDF &File", true},
+        {"cmdEmail", "&Email", false},       {"cmdClose", "&Close", true},
+    };
+    for (const Button& b : buttons) {
+        auto* btn = w->findChild<QPushButton*>(b.name);
+        ASSERT_TRUE(btn) << b.name;
+        EXPECT_EQ(btn->text(), b.caption);
+        EXPECT_EQ(btn->isEnabled(), b.enabled) << b.name;
+    }
+    for (const char* name : {"txtToEmail", "txtMobile", "txtDetails", "txtBrandingWebsite"}) {
+        auto* e = w->findChild<QLineEdit*>(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_TRUE(e->text().isEmpty());
+    }
+
+    auto* viewer = w->findChild<QPrintPreviewWidget*>("CRViewer1");
+    ASSERT_TRUE(viewer);
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(), 1.15);
+    EXPECT_EQ(viewer->pageCount(), 1);
+    EXPECT_EQ(w->reportLayout().detailRows(), (QVector<int>{0, 1, 2}));
+
+    // a second report replaces the first in the same window, at its own zoom
+    PrintingWriter fill;
+    fill.addRow({{"t1", "Only One"}, {"N2", 5.0}, {"t17", "CASH AS ON Date : 01-04-2024"}});
+    fill.commit();
+    EXPECT_EQ(ShowReportPreview(tbPath(), 100), w);
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(), 1.0);
+    EXPECT_EQ(w->reportLayout().detailRows(), (QVector<int>{0}));
+}
+
+TEST_F(frmPrint1Test, AMissingTemplateShowsNoWindowAndThrowsForTheCallersErrorBox) {
+    fillTrialBalance();
+    try {
+        ShowReportPreview(ReportTemplatePath(QStringLiteral("NoSuch.rpt")));
+        ADD_FAILURE();
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+    EXPECT_EQ(openWindow<frmPrint1>("frmPrint1"), nullptr);
+}
+
+TEST_F(frmPrint1Test, ButtonsShowTheErrorBoxWhenTheTemplateIsGone) {
+    frmPrint1* w = showTrialBalance();
+    ASSERT_TRUE(QFile::remove(tbPath()));
+    // the built-in copy must not come back for a name it does not know
+    w->lblRPTFileName->setText("RPT File :" + ReportTemplatePath(QStringLiteral("Gone.rpt")));
+    for (const char* button : {"cmdPrint", "cmdPrinterSetup", "cmdPDF"}) {
+        msg->clear();
+        click(w, button);
+        ASSERT_EQ(msg->records().size(), 1u) << button;
+        const MsgRecord& r = msg->records().front();
+        EXPECT_EQ(r.text, "Error 53\r File not found: " + ReportTemplatePath(QStringLiteral("Gone.rpt"))) << button;
+        EXPECT_EQ(r.icon, MsgIcon::Information);
+        EXPECT_EQ(r.title, "");
+    }
+    EXPECT_TRUE(printed.size() <= 1);  // the set-up may have made a printer, but nothing was printed
+    for (const QString& f : printed)
+        EXPECT_FALSE(QFileInfo::exists(f));
+    EXPECT_EQ(dialogShown, 0);
+    EXPECT_TRUE(QDir(Home::path("PDFs")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(frmPrint1Test, PrintPrintsTheRowsNowInPrintingWithoutAPrompt) {
+    frmPrint1* w = showTrialBalance();
+    // a later report procedure replaced the rows; the button reads the table when pressed
+    PrintingWriter fill;
+    fill.addRow({{"t1", "Replaced Row"}, {"N2", 5.0}});
+    fill.commit();
+    click(w, "cmdPrint");
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(dialogShown, 0);
+    ASSERT_EQ(printed.size(), 1);
+    const QString text = pdfText(printed.first());
+    EXPECT_TRUE(text.contains("Replaced Row"));
+    EXPECT_FALSE(text.contains("Zeta Traders"));
+}
+
+TEST_F(frmPrint1Test, PrinterSetupPrintsOnlyWhenAccepted) {
+    frmPrint1* w = showTrialBalance();
+    acceptDialog = false;
+    click(w, "cmdPrinterSetup");
+    EXPECT_EQ(dialogShown, 1);
+    for (const QString& f : printed)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+
+    acceptDialog = true;
+    click(w, "cmdPrinterSetup");
+    EXPECT_EQ(dialogShown, 2);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(printed.last()));
+    EXPECT_TRUE(pdfText(printed.last()).contains("Alpha Stores"));
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(frmPrint1Test, PdfFileWritesIntoPdfsAndOpensIt) {
+    frmPrint1* w = showTrialBalance();
+    EXPECT_FALSE(QFileInfo::exists(Home::path("PDFs")));
+    click(w, "cmdPDF");
+    click(w, "cmdPDF");
+    EXPECT_TRUE(msg->records().empty());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    const QRegularExpression form(QStringLiteral("^\\d{10}(_\\d+)?\\.pdf$"));
+    for (const QString& f : opened) {
+        EXPECT_EQ(QFileInfo(f).absolutePath(), Home::path("PDFs"));
+        EXPECT_TRUE(form.match(QFileInfo(f).fileName()).hasMatch()) << f.toStdString();
+        EXPECT_TRUE(pdfText(f).contains("Mehta & Sons"));
+    }
+}
+
+TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheCode) {
+    frmPrint1* w = showTrialBalance();
+    struct Case {
+        std::optional<QString> answer;
+        bool opens;
+    } cases[] = {{std::nullopt, false}, {QString(""), false}, {QString("BRIM"), false},
+                 {QString("brim "), false}, {QString("brim"), true}};
+    for (const Case& c : cases) {
+        msg->clear();
+        opened.clear();
+        msg->answerInput(c.answer);
+        doubleClickLabel(w);
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_EQ(msg->records()[0].kind, MsgRecord::Input);
+        EXPECT_EQ(msg->records()[0].text, "Enter Password");
+        EXPECT_EQ(msg->records()[0].title, "");
+        EXPECT_EQ(opened, c.opens ? QStringList{tbPath()} : QStringList{}) << c.answer.value_or("<cancel>").toStdString();
+    }
+    EXPECT_EQ(ReportDesignerCode(), "brim");
+}
+
+TEST_F(frmPrint1Test, EscAndCloseUnloadTheWindowAndItsHiddenValues) {
+    frmPrint1* w = showTrialBalance();
+    w->txtMobile->setText("9800000000");
+    w->cmdPrint->setVisible(false);  // as the picture preview of a bill leaves it
+    ShowReportPreview(tbPath());
+    EXPECT_FALSE(w->cmdPrint->isVisible());
+    EXPECT_EQ(w->txtMobile->text(), "9800000000");
+
+    QTest::keyClick(w->CRViewer1, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(openWindow<frmPrint1>("frmPrint1"), nullptr);
+
+    frmPrint1* again = ShowReportPreview(tbPath());
+    EXPECT_TRUE(again->txtMobile->text().isEmpty());
+    EXPECT_TRUE(again->cmdPrint->isVisible());
+    click(again, "cmdClose");
+    settle();
+    EXPECT_EQ(openWindow<frmPrint1>("frmPrint1"), nullptr);
+}
