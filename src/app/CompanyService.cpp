@@ -1,17 +1,21 @@
 #include "app/CompanyService.h"
 
 #include "app/LoginState.h"
+#include "app/MailPassword.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "platform/Msg.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sodium.h>
+#include <optional>
 #include <stdexcept>
 
 namespace hv {
@@ -23,6 +27,47 @@ void openShared(const char* connection, const QString& file, void (*create)(cons
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSqlDatabase db = Db::open(QString::fromUtf8(connection), file);
     create(db);
+}
+
+// The columns of a Company row that the company details carry (the same in the company's own
+// database and in the company list).
+QVariantMap companyColumns(const CompanyDetails& d) {
+    return {{QStringLiteral("CompanyName"), d.CompanyName.trimmed()},
+            {QStringLiteral("address"), d.address},
+            {QStringLiteral("address2"), d.address2},
+            {QStringLiteral("city"), d.city},
+            {QStringLiteral("phone"), d.phone},
+            {QStringLiteral("mobile"), d.mobile},
+            {QStringLiteral("Email"), d.Email},
+            {QStringLiteral("Website"), d.Website},
+            {QStringLiteral("TINNo"), d.TINNo},
+            {QStringLiteral("ITPAN"), d.ITPAN},
+            {QStringLiteral("DutyType"), d.DutyType},
+            {QStringLiteral("SubName"), d.SubName},
+            {QStringLiteral("EnableSED"), d.EnableSED},
+            {QStringLiteral("ExciseType"), d.ExciseType},
+            {QStringLiteral("ADD2"), d.ADD2},
+            {QStringLiteral("Stockist"), d.Stockist}};
+}
+
+QString cleanFolder(const QString& folder) {
+    QFileInfo fi(folder);
+    QString canonical = fi.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? fi.absoluteFilePath() : canonical);
+}
+
+// CompanyIDs of the company-list rows whose path names folder.
+QVector<qint64> listIdsOf(const QString& folder) {
+    QVector<qint64> ids;
+    if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        return ids;
+    const QString want = cleanFolder(folder);
+    for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path FROM Company"))) {
+        QString p = r.value(QStringLiteral("path")).toString();
+        if (!p.isEmpty() && cleanFolder(p) == want)
+            ids << r.value(QStringLiteral("CompanyID")).toLongLong();
+    }
+    return ids;
 }
 }  // namespace
 
@@ -40,14 +85,26 @@ void CloseAllDatabases() {
     login().clear();
 }
 
-QString dataPath() {
-    QString p;
-    if (Db::isOpen(QString::fromUtf8(CompanyListDb)))
-        p = scalar(CompanyListDb, QStringLiteral("SELECT Defaultpath FROM Path LIMIT 1")).toString().trimmed();
+QString dataPathText() {
+    if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        return QStringLiteral("Data");
+    QString p = scalar(CompanyListDb, QStringLiteral("SELECT Defaultpath FROM Path LIMIT 1")).toString().trimmed();
+    return p.isEmpty() ? QStringLiteral("Data") : p;
+}
+
+QString resolveDataPath(const QString& text) {
+    QString p = text.trimmed();
     if (p.isEmpty() || p.compare(QStringLiteral("Data"), Qt::CaseInsensitive) == 0)
-        p = Home::path(QStringLiteral("Data"));
-    QDir().mkpath(p);
+        return QDir::cleanPath(Home::path(QStringLiteral("Data")));
+    if (QDir::isRelativePath(p))
+        p = Home::path(p);
     return QDir::cleanPath(p);
+}
+
+QString dataPath() {
+    QString p = resolveDataPath(dataPathText());
+    QDir().mkpath(p);
+    return p;
 }
 
 int CreateCompany(const CompanyDetails& d, const QString& userName, const QString& password) {
@@ -79,24 +136,9 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
             QSqlDatabase db = Db::open(conn, file);
             Transaction tx(db);
             schema::createCompanyDatabase(db);
-            QVariantMap company{{QStringLiteral("CompanyID"), id},
-                                {QStringLiteral("CompanyName"), d.CompanyName.trimmed()},
-                                {QStringLiteral("address"), d.address},
-                                {QStringLiteral("address2"), d.address2},
-                                {QStringLiteral("city"), d.city},
-                                {QStringLiteral("phone"), d.phone},
-                                {QStringLiteral("mobile"), d.mobile},
-                                {QStringLiteral("Email"), d.Email},
-                                {QStringLiteral("Website"), d.Website},
-                                {QStringLiteral("TINNo"), d.TINNo},
-                                {QStringLiteral("ITPAN"), d.ITPAN},
-                                {QStringLiteral("DutyType"), d.DutyType},
-                                {QStringLiteral("SubName"), d.SubName},
-                                {QStringLiteral("EnableSED"), d.EnableSED},
-                                {QStringLiteral("ExciseType"), d.ExciseType},
-                                {QStringLiteral("ADD2"), d.ADD2},
-                                {QStringLiteral("Stockist"), d.Stockist},
-                                {QStringLiteral("OM1"), QString()}};
+            QVariantMap company = companyColumns(d);
+            company.insert(QStringLiteral("CompanyID"), id);
+            company.insert(QStringLiteral("OM1"), QString());
             insertRow(db, QStringLiteral("Company"), company);
             exec(db, QStringLiteral("UPDATE FinancialYear SET StartDate=?, EndDate=?"), {isoDate(start), isoDate(end)});
             insertRow(db, QStringLiteral("Users"),
@@ -108,19 +150,12 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
             tx.commit();
         }
         Db::close(conn);
-        insertRow(CompanyListDb, QStringLiteral("Company"),
-                  {{QStringLiteral("CompanyID"), id},
-                   {QStringLiteral("CompanyName"), d.CompanyName.trimmed()},
-                   {QStringLiteral("address"), d.address},
-                   {QStringLiteral("address2"), d.address2},
-                   {QStringLiteral("city"), d.city},
-                   {QStringLiteral("phone"), d.phone},
-                   {QStringLiteral("mobile"), d.mobile},
-                   {QStringLiteral("Email"), d.Email},
-                   {QStringLiteral("Website"), d.Website},
-                   {QStringLiteral("path"), folder},
-                   {QStringLiteral("StartDate"), formatDate(start)},
-                   {QStringLiteral("EndDate"), formatDate(end)}});
+        QVariantMap listRow = companyColumns(d);
+        listRow.insert(QStringLiteral("CompanyID"), id);
+        listRow.insert(QStringLiteral("path"), folder);
+        listRow.insert(QStringLiteral("StartDate"), formatDate(start));
+        listRow.insert(QStringLiteral("EndDate"), formatDate(end));
+        insertRow(CompanyListDb, QStringLiteral("Company"), listRow);
     } catch (...) {
         Db::close(conn);
         QDir(folder).removeRecursively();
@@ -153,11 +188,9 @@ void OpenCompany(const QString& folder) {
     QVariantMap company = firstRow(CompanyDb, QStringLiteral("SELECT * FROM Company LIMIT 1"));
     s.PreviousYearFolder = company.value(QStringLiteral("OM1")).toString();
     s.CompanyID = company.value(QStringLiteral("CompanyID")).toInt();
-    if (Db::isOpen(QString::fromUtf8(CompanyListDb))) {
-        QVariant id = scalar(CompanyListDb, QStringLiteral("SELECT CompanyID FROM Company WHERE path=?"), {s.CompanyFolder});
-        if (id.isValid())
-            s.CompanyID = id.toInt();
-    }
+    QVector<qint64> ids = listIdsOf(s.CompanyFolder);
+    if (!ids.isEmpty())
+        s.CompanyID = int(ids.first());
 }
 
 bool Login(const QString& userName, const QString& password) {
@@ -218,6 +251,194 @@ void RecordLogOut() {
         return;
     exec(CompanyDb, QStringLiteral("UPDATE Login SET LogOut=? WHERE LoginNo=?"),
          {isoDateTime(QDateTime::currentDateTime()), s.CurrentLoginNo});
+}
+
+QString CompanyListEntry::fyText() const {
+    return formatDate(StartDate) + QStringLiteral(" To ") + formatDate(EndDate);
+}
+
+QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unreadable) {
+    QVector<CompanyListEntry> out;
+    const QString base = resolveDataPath(text);
+    if (!QFileInfo(base).isDir())
+        return out;
+    QStringList files;
+    QDirIterator it(base, {QString::fromUtf8(schema::CompanyFile)}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& file : files) {
+        CompanyListEntry e;
+        e.path = cleanFolder(QFileInfo(file).absolutePath());
+        const QString conn = Db::uniqueName(QStringLiteral("CompanyScan"));
+        bool ok = true;
+        try {
+            QSqlDatabase db = Db::open(conn, file, true);
+            QVariantMap c = firstRow(db, QStringLiteral("SELECT CompanyName, CompanyID FROM Company LIMIT 1"));
+            QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+            e.CompanyName = c.value(QStringLiteral("CompanyName")).toString();
+            e.CompanyID = c.value(QStringLiteral("CompanyID")).toInt();
+            e.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
+            e.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        Db::close(conn);
+        if (!ok) {
+            if (unreadable)
+                *unreadable << file;
+            continue;
+        }
+        QVector<qint64> ids = listIdsOf(e.path);
+        if (!ids.isEmpty())
+            e.CompanyID = int(ids.first());
+        out << e;
+    }
+    return out;
+}
+
+QString companyListSortOrder() {
+    if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        return QString();
+    return scalar(CompanyListDb, QStringLiteral("SELECT CompanyListSort FROM Path LIMIT 1")).toString();
+}
+
+void setCompanyListSortOrder(const QString& order) {
+    if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        return;
+    exec(CompanyListDb, QStringLiteral("UPDATE Path SET CompanyListSort=?"), {order});
+}
+
+bool isCurrentCompanyFolder(const QString& folder) {
+    if (!Db::isOpen(QString::fromUtf8(CompanyDb)))
+        return false;
+    return cleanFolder(QFileInfo(Db::fileOf(QString::fromUtf8(CompanyDb))).absolutePath()) == cleanFolder(folder);
+}
+
+QString companyDeleteRefusal(const QString& folder) {
+    const QString dir = cleanFolder(folder);
+    const QString file = dir + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("No company database was found in %1.").arg(dir);
+    const LoginState& s = login();
+    if (isCurrentCompanyFolder(dir) && (s.companyOpen || s.loggedIn))
+        return QStringLiteral("This company is open. Close the company before deleting it.");
+    if (dir == cleanFolder(dataPath()))
+        return QStringLiteral("This company's database lies directly in the data folder %1, so its folder is not deleted.")
+            .arg(dir);
+    QDirIterator it(dir, {QString::fromUtf8(schema::CompanyFile)}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (cleanFolder(QFileInfo(it.next()).absolutePath()) != dir)
+            return QStringLiteral("The folder %1 also holds other companies, so it is not deleted.").arg(dir);
+    return QString();
+}
+
+void DeleteCompany(const QString& folder) {
+    QString refusal = companyDeleteRefusal(folder);
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    const QString dir = cleanFolder(folder);
+    if (isCurrentCompanyFolder(dir)) {
+        // Named by CompanyDb but neither open nor logged into (the company was closed).
+        Db::close(QString::fromUtf8(CompanyDb));
+        login().clear();
+    }
+    // The folder is first moved aside, so that a failure on the company list can put it back.
+    QString aside = dir + QStringLiteral(".deleting-%1").arg(QCoreApplication::applicationPid());
+    if (QFileInfo::exists(aside) && !QDir(aside).removeRecursively())
+        throw std::runtime_error(QStringLiteral("The folder %1 is in the way.").arg(aside).toStdString());
+    if (!QDir().rename(dir, aside))
+        throw std::runtime_error(QStringLiteral("The company folder %1 cannot be removed.").arg(dir).toStdString());
+    QVector<qint64> ids;
+    try {
+        ids = listIdsOf(dir);
+        if (Db::isOpen(QString::fromUtf8(CompanyListDb))) {
+            Transaction tx(CompanyListDb);
+            for (qint64 id : ids)
+                exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID=?"), {id});
+            tx.commit();
+        }
+    } catch (...) {
+        QDir().rename(aside, dir);
+        throw;
+    }
+    bool removed = QDir(aside).removeRecursively();
+    for (qint64 id : ids)
+        removeMailPassword(int(id));
+    if (!removed)
+        throw std::runtime_error(
+            QStringLiteral("The company was removed from the list, but some of its files could not be deleted from %1.")
+                .arg(aside)
+                .toStdString());
+}
+
+CompanyDetails ReadCompanyDetails() {
+    QVariantMap r = firstRow(CompanyDb, QStringLiteral("SELECT * FROM Company LIMIT 1"));
+    auto t = [&](const char* col) { return r.value(QString::fromUtf8(col)).toString(); };
+    CompanyDetails d;
+    d.CompanyName = t("CompanyName");
+    d.address = t("address");
+    d.address2 = t("address2");
+    d.city = t("city");
+    d.phone = t("phone");
+    d.mobile = t("mobile");
+    d.Email = t("Email");
+    d.Website = t("Website");
+    d.TINNo = t("TINNo");
+    d.ITPAN = t("ITPAN");
+    d.DutyType = t("DutyType");
+    d.SubName = t("SubName");
+    d.EnableSED = t("EnableSED");
+    d.ExciseType = t("ExciseType");
+    d.ADD2 = t("ADD2");
+    d.Stockist = t("Stockist");
+    QVariantMap fy = firstRow(CompanyDb, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+    d.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
+    d.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
+    return d;
+}
+
+void SaveCompanyDetails(const CompanyDetails& d) {
+    if (d.CompanyName.trimmed().isEmpty())
+        throw std::runtime_error("The company name is empty");
+    LoginState& s = login();
+    QVariantMap cols = companyColumns(d);
+    QStringList sets;
+    QVariantList values;
+    for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
+        sets << ident(it.key()) + QStringLiteral("=?");
+        values << it.value();
+    }
+    sets << QStringLiteral("OT3=NULL");
+    const QString setSql = sets.join(QStringLiteral(", "));
+
+    Transaction tx(CompanyDb);
+    if (scalar(CompanyDb, QStringLiteral("SELECT count(*) FROM Company")).toInt() == 0)
+        insertRow(CompanyDb, QStringLiteral("Company"), {{QStringLiteral("CompanyID"), s.CompanyID}});
+    exec(CompanyDb, QStringLiteral("UPDATE Company SET ") + setSql, values);
+    const bool withList = Db::isOpen(QString::fromUtf8(CompanyListDb));
+    std::optional<Transaction> listTx;
+    if (withList) {
+        listTx.emplace(CompanyListDb);
+        for (qint64 id : listIdsOf(s.CompanyFolder)) {
+            QVariantList v = values;
+            v << id;
+            exec(CompanyListDb, QStringLiteral("UPDATE Company SET ") + setSql + QStringLiteral(" WHERE CompanyID=?"), v);
+        }
+    }
+    // The company's own file holds the truth; the list row is a copy of it.
+    tx.commit();
+    if (listTx)
+        listTx->commit();
+
+    if (s.loggedIn) {
+        s.CurrentCompanyName = d.CompanyName.trimmed();
+        s.CurrentCompanyCity = d.city;
+        s.CurrentStateCode = d.SubName;
+        s.CurrentGstNo = d.DutyType;
+        s.MailSenderAddress = d.Email;
+        s.WhatsAppCountryCode = d.ADD2;
+    }
 }
 
 QString HashPassword(const QString& password) {

@@ -15,6 +15,10 @@ void CloseAllDatabases();
 
 // The data path: Path.Defaultpath, the word "Data" standing for the home's Data folder.
 QString dataPath();
+// The data path as stored or typed (Path.Defaultpath, company selection's path box).
+QString dataPathText();
+// A data path text made a folder: empty or the word "Data" is the home's Data folder.
+QString resolveDataPath(const QString& text);
 
 struct CompanyDetails {
     QString CompanyName, address, address2, city, phone, mobile, Email, Website;
@@ -33,6 +37,40 @@ int CreateCompany(const CompanyDetails& details, const QString& userName, const 
 // PreviousYearFolder and brings its schema up to date. Throws on failure; the previous company
 // stays current then.
 void OpenCompany(const QString& folder);
+
+// One company database found by the scan of company selection.
+struct CompanyListEntry {
+    QString CompanyName;
+    int CompanyID = 0;
+    QString path;  // the folder of the company's database
+    QDate StartDate, EndDate;
+    QString fyText() const;  // "dd-MM-yyyy To dd-MM-yyyy"
+};
+
+// Every company database in the data path and all its subfolders, each read through a read-only
+// connection of its own (CompanyDb is never touched). A file that cannot be read is left out
+// and its path added to unreadable when given. The CompanyID is the company-list row's for that
+// folder, else the file's own.
+QVector<CompanyListEntry> ScanCompanies(const QString& dataPathText, QStringList* unreadable = nullptr);
+
+// The sort order of company selection's list ("column,order"; empty when none was kept).
+QString companyListSortOrder();
+void setCompanyListSortOrder(const QString& order);
+
+// True when folder holds the database that CompanyDb names.
+bool isCurrentCompanyFolder(const QString& folder);
+// Why the company in folder cannot be deleted, or an empty text when it can.
+QString companyDeleteRefusal(const QString& folder);
+// Removes the company-list row of the company in folder and the folder itself. Throws
+// std::runtime_error (with the refusal text) or DbError; nothing is removed then.
+void DeleteCompany(const QString& folder);
+
+// The open company's own Company row (CompanyDb) as details; the financial year is not part of it.
+CompanyDetails ReadCompanyDetails();
+// Saves the open company's details into its Company row and the company-list row's copied
+// columns; the e-mail password column is emptied (the password lives in the desktop keyring).
+// Columns the details do not carry are kept. Throws on failure; then nothing is changed.
+void SaveCompanyDetails(const CompanyDetails& details);
 
 // Checks the user and, on success, writes the Login row and fills the login state.
 // Shows "Invalid Password" (title "Login Info") and returns false otherwise.

@@ -1,0 +1,45 @@
+#include "app/Startup.h"
+
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/WindowHost.h"
+#include "app/frmCompanyList.h"
+#include "app/frmSplash.h"
+#include "platform/Msg.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace hv {
+
+namespace {
+bool g_sharedOpen = false;
+}
+
+bool RunStartUp() {
+    if (!g_sharedOpen) {
+        try {
+            OpenSharedDatabases();
+        } catch (const std::exception& e) {
+            Msg::error(e);
+            return false;
+        }
+        g_sharedOpen = true;
+    }
+    auto* splash = new frmSplash();
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(splash, &frmSplash::finished, &AppEvents::instance(),
+                     [] { Q_EMIT AppEvents::instance().showCompanySelection(); });
+    splash->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        splash->move(screen->availableGeometry().center() - splash->rect().center());
+    splash->show();
+    // The release notes are asked for once the splash is on the screen.
+    QTimer::singleShot(0, splash, [splash] { splash->GetReleaseDetails(); });
+    return true;
+}
+
+void ShowCompanySelection() { showWindow<frmCompanyList>(QStringLiteral("frmCompanyList")); }
+
+}  // namespace hv

@@ -1,0 +1,181 @@
+#include "app/frmCompany.h"
+
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/MailPassword.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+const QString kTitle = QStringLiteral("Company");
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength = 255) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+}  // namespace
+
+frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCompany"));
+    setWindowTitle(QStringLiteral("Company Info."));
+
+    txtCompanyName = box(this, "txtCompanyName");
+    txtAddress = box(this, "txtAddress");
+    txtAddress2 = box(this, "txtAddress2");
+    txtCity = box(this, "txtCity");
+    txtPincode = box(this, "txtPincode", 6);
+    txtStateName = box(this, "txtStateName");
+    txtStateCode = box(this, "txtStateCode", 2);
+    txtPhone = box(this, "txtPhone");
+    txtMobile = box(this, "txtMobile");
+    txtEmail = box(this, "txtEmail");
+    txtEmailPassword = box(this, "txtEmailPassword");
+    txtEmailPassword->setEchoMode(QLineEdit::Password);
+    txtEmailPassword->setPlaceholderText(QStringLiteral("unchanged"));
+    txtWebsite = box(this, "txtWebsite");
+    txtGSTNo = box(this, "txtGSTNo", 15);
+    txtPAN = box(this, "txtPAN", 10);
+    txtTINNo = box(this, "txtTINNo");
+    txtCountryCode = box(this, "txtCountryCode", 4);
+    txtStockist = box(this, "txtStockist");
+    lblFinancialYear = new QLabel(this);
+    lblFinancialYear->setObjectName(QStringLiteral("lblFinancialYear"));
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* g = new QGridLayout;
+    int row = 0;
+    auto add = [&](const char* label, QWidget* w, int col = 0, int span = 1) {
+        g->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
+        g->addWidget(w, row, col + 1, 1, span);
+    };
+    add("Company Name", txtCompanyName, 0, 3); ++row;
+    add("Address", txtAddress, 0, 3); ++row;
+    add("Address 2", txtAddress2, 0, 3); ++row;
+    add("City", txtCity); add("Pincode", txtPincode, 2); ++row;
+    add("State", txtStateName); add("State Code", txtStateCode, 2); ++row;
+    add("Phone", txtPhone); add("Mobile", txtMobile, 2); ++row;
+    add("E-mail", txtEmail); add("E-mail Password", txtEmailPassword, 2); ++row;
+    add("Website", txtWebsite); add("TIN No.", txtTINNo, 2); ++row;
+    add("GST No.", txtGSTNo); add("PAN", txtPAN, 2); ++row;
+    add("WhatsApp Country Code", txtCountryCode); add("Stockist", txtStockist, 2); ++row;
+    add("Financial Year", lblFinancialYear, 0, 3); ++row;
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(g);
+    lay->addLayout(buttons);
+
+    LoadCompany();
+}
+
+void frmCompany::LoadCompany() {
+    if (!Db::isOpen(QString::fromUtf8(CompanyDb))) {
+        cmdSave->setEnabled(false);
+        return;
+    }
+    CompanyDetails d;
+    try {
+        d = ReadCompanyDetails();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        cmdSave->setEnabled(false);
+        return;
+    }
+    txtCompanyName->setText(d.CompanyName);
+    txtAddress->setText(d.address);
+    txtAddress2->setText(d.address2);
+    txtCity->setText(d.city);
+    txtPincode->setText(d.ExciseType);
+    txtStateName->setText(d.EnableSED);
+    txtStateCode->setText(d.SubName);
+    txtPhone->setText(d.phone);
+    txtMobile->setText(d.mobile);
+    txtEmail->setText(d.Email);
+    txtEmailPassword->clear();
+    txtWebsite->setText(d.Website);
+    txtGSTNo->setText(d.DutyType);
+    txtPAN->setText(d.ITPAN);
+    txtTINNo->setText(d.TINNo);
+    txtCountryCode->setText(d.ADD2);
+    txtStockist->setText(d.Stockist);
+    lblFinancialYear->setText(formatDate(d.StartDate) + QStringLiteral(" To ") + formatDate(d.EndDate));
+    cmdSave->setEnabled(true);
+}
+
+bool frmCompany::cmdSave_Click() {
+    if (!Db::isOpen(QString::fromUtf8(CompanyDb))) {
+        Msg::info(QStringLiteral("Open a company first."), kTitle);
+        return false;
+    }
+    if (txtCompanyName->text().trimmed().isEmpty()) {
+        Msg::info(QStringLiteral("Enter Company Name"), kTitle);
+        txtCompanyName->setFocus();
+        return false;
+    }
+    CompanyDetails d;
+    d.CompanyName = txtCompanyName->text().trimmed();
+    d.address = txtAddress->text().trimmed();
+    d.address2 = txtAddress2->text().trimmed();
+    d.city = txtCity->text().trimmed();
+    d.ExciseType = txtPincode->text().trimmed();
+    d.EnableSED = txtStateName->text().trimmed();
+    d.SubName = txtStateCode->text().trimmed();
+    d.phone = txtPhone->text().trimmed();
+    d.mobile = txtMobile->text().trimmed();
+    d.Email = txtEmail->text().trimmed();
+    d.Website = txtWebsite->text().trimmed();
+    d.DutyType = txtGSTNo->text().trimmed().toUpper();
+    d.ITPAN = txtPAN->text().trimmed().toUpper();
+    d.TINNo = txtTINNo->text().trimmed();
+    d.ADD2 = txtCountryCode->text().trimmed();
+    d.Stockist = txtStockist->text().trimmed();
+    QString mailPassword = txtEmailPassword->text();
+    try {
+        // A password an older database still holds in clear moves to the keyring with this save.
+        if (mailPassword.isEmpty())
+            mailPassword = scalar(CompanyDb, QStringLiteral("SELECT OT3 FROM Company LIMIT 1")).toString();
+        SaveCompanyDetails(d);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    txtEmailPassword->clear();
+    const QString saved = QStringLiteral("Company details saved.");
+    if (!mailPassword.isEmpty() && storeMailPassword(login().CompanyID, mailPassword).status != KeyringStatus::Ok) {
+        Msg::info(saved + QStringLiteral("\n\n") + noKeyringText(), kTitle);
+        return true;
+    }
+    Msg::info(saved, kTitle);
+    return true;
+}
+
+void frmCompany::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace hv

@@ -1,0 +1,228 @@
+#include "app/frmCompanyList.h"
+
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "app/frmCreateCompany.h"
+#include "app/frmDeleteCompany.h"
+#include "app/frmLogin.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+// A row that sorts numbers and dates by value (the sort key in Qt::UserRole where set).
+class CompanyItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        int col = treeWidget() ? treeWidget()->sortColumn() : 0;
+        QVariant a = data(col, Qt::UserRole), b = other.data(col, Qt::UserRole);
+        if (a.isValid() && b.isValid())
+            return QVariant::compare(a, b) == QPartialOrdering::Less;
+        return text(col).compare(other.text(col), Qt::CaseInsensitive) < 0;
+    }
+};
+}  // namespace
+
+frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCompanyList"));
+    setWindowTitle(QStringLiteral("SELECT COMPANY"));
+
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtPath->setText(dataPathText());
+    connect(txtPath, &QLineEdit::returnPressed, this, &frmCompanyList::GetLoadAllCompany);
+
+    Lv1 = new QTreeWidget(this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setUniformRowHeights(true);
+    Lv1->setAlternatingRowColors(true);
+    Lv1->setAllColumnsShowFocus(true);
+    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
+                          QStringLiteral("Financial Year")});
+    Lv1->setColumnWidth(ColName, 260);
+    Lv1->setColumnWidth(ColId, 80);
+    Lv1->setColumnWidth(ColPath, 260);
+    Lv1->setSortingEnabled(true);
+    Lv1->installEventFilter(this);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        Lv1->setCurrentItem(item);
+        OpenSelectedCompany();
+    });
+    connect(Lv1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { txtSearch->setText(item->text(ColPath)); });
+    connect(Lv1->header(), &QHeaderView::sortIndicatorChanged, this, [this](int col, Qt::SortOrder order) {
+        if (m_loading)
+            return;
+        try {
+            setCompanyListSortOrder(QStringLiteral("%1,%2").arg(col).arg(order == Qt::AscendingOrder ? 0 : 1));
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    });
+
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setReadOnly(true);
+
+    cmdCreateCompany = new QPushButton(QStringLiteral("Create Company"), this);
+    cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
+    connect(cmdCreateCompany, &QPushButton::clicked, this,
+            [] { showWindow<frmCreateCompany>(QStringLiteral("frmCreateCompany")); });
+    cmdDeleteCompany = new QPushButton(QStringLiteral("Delete Company"), this);
+    cmdDeleteCompany->setObjectName(QStringLiteral("cmdDeleteCompany"));
+    connect(cmdDeleteCompany, &QPushButton::clicked, this, [this] {
+        QTreeWidgetItem* item = Lv1->currentItem();
+        if (!item) {
+            Msg::info(QStringLiteral("Select the company to delete."), QStringLiteral("Delete Company"));
+            return;
+        }
+        AskAndDeleteCompany(item->text(ColName), item->text(ColPath));
+    });
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdClose, &QPushButton::clicked, this, [] { Q_EMIT AppEvents::instance().quitRequested(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Data Path"), this));
+    top->addWidget(txtPath, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(txtSearch, 1);
+    bottom->addWidget(cmdCreateCompany);
+    bottom->addWidget(cmdDeleteCompany);
+    bottom->addWidget(cmdClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(Lv1, 1);
+    lay->addLayout(bottom);
+    resize(760, 420);
+
+    GetLoadAllCompany();
+}
+
+void frmCompanyList::GetLoadAllCompany() {
+    m_loading = true;
+    Lv1->setSortingEnabled(false);
+    Lv1->clear();
+    txtSearch->clear();
+    QStringList unreadable;
+    QVector<CompanyListEntry> found;
+    try {
+        found = ScanCompanies(txtPath->text(), &unreadable);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    for (const CompanyListEntry& c : found) {
+        auto* item = new CompanyItem(Lv1);
+        item->setText(ColName, c.CompanyName);
+        item->setText(ColId, QString::number(c.CompanyID));
+        item->setData(ColId, Qt::UserRole, c.CompanyID);
+        item->setText(ColPath, c.path);
+        item->setText(ColYear, c.fyText());
+        item->setData(ColYear, Qt::UserRole, c.StartDate);
+    }
+    Lv1->setSortingEnabled(true);
+    applySortOrder();
+    if (Lv1->topLevelItemCount() > 0)
+        Lv1->setCurrentItem(Lv1->topLevelItem(0));
+    m_loading = false;
+    if (!unreadable.isEmpty())
+        Msg::exclamation(QStringLiteral("These company files could not be read and are not listed:\n") +
+                             unreadable.join(QLatin1Char('\n')),
+                         QStringLiteral("SELECT COMPANY"));
+}
+
+void frmCompanyList::applySortOrder() {
+    int col = ColName;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QString kept;
+    try {
+        kept = companyListSortOrder();
+    } catch (const std::exception&) {
+    }
+    QStringList parts = kept.split(QLatin1Char(','));
+    if (parts.size() == 2) {
+        bool okCol = false, okOrder = false;
+        int c = parts[0].toInt(&okCol);
+        int o = parts[1].toInt(&okOrder);
+        if (okCol && okOrder && c >= 0 && c < Lv1->columnCount()) {
+            col = c;
+            order = o == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+        }
+    }
+    bool was = m_loading;
+    m_loading = true;
+    Lv1->sortByColumn(col, order);
+    m_loading = was;
+}
+
+void frmCompanyList::OpenSelectedCompany() {
+    QTreeWidgetItem* item = Lv1->currentItem();
+    if (!item)
+        return;
+    const QString folder = item->text(ColPath);
+    try {
+        LeaveLoggedInCompany();
+        OpenCompany(folder);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    ShowLoginForOpenedCompany();
+}
+
+bool frmCompanyList::eventFilter(QObject* o, QEvent* e) {
+    if (o == Lv1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            OpenSelectedCompany();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmCompanyList::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Q_EMIT AppEvents::instance().quitRequested();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ShowLoginForOpenedCompany(const QString& userName) {
+    Q_EMIT AppEvents::instance().companyOpened();
+    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
+        list->close();
+    frmLogin* w = showWindow<frmLogin>(QStringLiteral("frmLogin"));
+    w->Refresh();
+    if (!userName.isEmpty()) {
+        w->txtUserName->setText(userName);
+        w->txtPassword->setFocus();
+    }
+}
+
+void LeaveLoggedInCompany() {
+    if (!login().loggedIn)
+        return;
+    RecordLogOut();
+    login().loggedIn = false;
+    Q_EMIT AppEvents::instance().companyClosed();
+}
+
+}  // namespace hv

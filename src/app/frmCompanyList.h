@@ -1,0 +1,51 @@
+#pragma once
+// Company selection ("SELECT COMPANY"): every company database under the data path with its
+// financial year; Enter or a double-click opens one and the login follows; Close and Esc end
+// the program. Company creation and deletion are reached from here.
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+class frmCompanyList : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCompanyList(QWidget* parent = nullptr);
+
+    // Columns of Lv1.
+    enum Column { ColName = 0, ColId = 1, ColPath = 2, ColYear = 3 };
+
+    // Clears the list and lists every company database under txtPath and its subfolders,
+    // sorted in the kept order.
+    void GetLoadAllCompany();
+    // Opens the company of the current row and shows the login.
+    void OpenSelectedCompany();
+
+    QLineEdit* txtPath = nullptr;
+    QTreeWidget* Lv1 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdCreateCompany = nullptr;
+    QPushButton* cmdDeleteCompany = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void applySortOrder();
+    bool m_loading = false;
+};
+
+// After a company became the current one (opened or created): tells the program, closes company
+// selection and shows the login (with the user name filled in when given).
+void ShowLoginForOpenedCompany(const QString& userName = QString());
+
+// Leaves the logged-in company, if any, before another one becomes current.
+void LeaveLoggedInCompany();
+
+}  // namespace hv

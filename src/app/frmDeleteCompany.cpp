@@ -1,0 +1,121 @@
+#include "app/frmDeleteCompany.h"
+
+#include "app/CompanyService.h"
+#include "app/WindowHost.h"
+#include "app/frmCompanyList.h"
+#include "platform/Msg.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+const QString kTitle = QStringLiteral("Delete Company");
+}
+
+frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDeleteCompany"));
+    setWindowTitle(kTitle);
+
+    Lv1 = new QTreeWidget(this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setAlternatingRowColors(true);
+    Lv1->setAllColumnsShowFocus(true);
+    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
+                          QStringLiteral("Financial Year")});
+    Lv1->setColumnWidth(ColName, 260);
+    Lv1->setColumnWidth(ColId, 80);
+    Lv1->setColumnWidth(ColPath, 260);
+
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Lv1, 1);
+    lay->addLayout(buttons);
+    resize(760, 380);
+
+    LoadCompanies();
+}
+
+void frmDeleteCompany::LoadCompanies() {
+    Lv1->clear();
+    QVector<CompanyListEntry> found;
+    try {
+        found = ScanCompanies(dataPathText());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    for (const CompanyListEntry& c : found) {
+        auto* item = new QTreeWidgetItem(Lv1);
+        item->setText(ColName, c.CompanyName);
+        item->setText(ColId, QString::number(c.CompanyID));
+        item->setText(ColPath, c.path);
+        item->setText(ColYear, c.fyText());
+    }
+}
+
+bool frmDeleteCompany::cmdDelete_Click() {
+    QTreeWidgetItem* item = Lv1->currentItem();
+    if (!item) {
+        Msg::info(QStringLiteral("Select the company to delete."), kTitle);
+        return false;
+    }
+    return AskAndDeleteCompany(item->text(ColName), item->text(ColPath));
+}
+
+void frmDeleteCompany::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool AskAndDeleteCompany(const QString& name, const QString& folder) {
+    QString refusal;
+    try {
+        refusal = companyDeleteRefusal(folder);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        Msg::exclamation(refusal, kTitle);
+        return false;
+    }
+    if (!Msg::yesNo(QStringLiteral("Are you sure you want to delete the company \"%1\"?\n"
+                                   "Its folder %2 and everything in it will be removed.")
+                        .arg(name, folder),
+                    kTitle, MsgIcon::Exclamation))
+        return false;
+    bool deleted = true;
+    try {
+        DeleteCompany(folder);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        // The row may be gone even when some files stayed behind: the lists show what is left.
+        deleted = false;
+    }
+    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
+        list->GetLoadAllCompany();
+    if (auto* del = openWindow<frmDeleteCompany>(QStringLiteral("frmDeleteCompany")))
+        del->LoadCompanies();
+    return deleted;
+}
+
+}  // namespace hv

@@ -1,0 +1,35 @@
+#pragma once
+// Company deletion: the companies under the data path; the chosen one, after a confirmation,
+// loses its company-list row and its folder. The open company cannot be deleted.
+#include <QWidget>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace hv {
+
+class frmDeleteCompany : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDeleteCompany(QWidget* parent = nullptr);
+
+    enum Column { ColName = 0, ColId = 1, ColPath = 2, ColYear = 3 };
+
+    // Lists the companies found under the data path.
+    void LoadCompanies();
+    // Deletes the company of the current row after the confirmation; true when deleted.
+    bool cmdDelete_Click();
+
+    QTreeWidget* Lv1 = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Asks "Are you sure ..." and deletes the company in folder; refreshes the open company lists.
+// Refusals and failures are shown. True when the company was deleted.
+bool AskAndDeleteCompany(const QString& name, const QString& folder);
+
+}  // namespace hv

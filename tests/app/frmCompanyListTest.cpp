@@ -1,0 +1,172 @@
+#include "AppTestUtil.h"
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "app/frmCompanyList.h"
+#include "app/frmLogin.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class CompanyListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::make_unique<TempHome>();
+        msg = std::make_unique<ScriptedMsg>();
+        CompanyDetails a = sampleCompany();
+        a.CompanyName = "Alpha Finance";
+        CompanyDetails b = sampleCompany();
+        b.CompanyName = "Beta Traders";
+        b.StartDate = QDate(2023, 4, 1);
+        b.EndDate = QDate(2024, 3, 31);
+        idA = CreateCompany(a, "ADMIN", "pw");
+        folderA = login().CompanyFolder;
+        idB = CreateCompany(b, "ADMIN", "pw");
+        folderB = login().CompanyFolder;
+    }
+    void TearDown() override {
+        closeAllWindows();
+        msg.reset();
+        home.reset();
+    }
+    frmCompanyList* show() { return showWindow<frmCompanyList>("frmCompanyList"); }
+    QTreeWidgetItem* rowOf(frmCompanyList* w, const QString& name) {
+        auto found = w->Lv1->findItems(name, Qt::MatchExactly, frmCompanyList::ColName);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<ScriptedMsg> msg;
+    int idA = 0, idB = 0;
+    QString folderA, folderB;
+};
+
+}  // namespace
+
+TEST_F(CompanyListTest, ScanListsEveryCompanyWithItsYearAndLeavesCompanyDbAlone) {
+    const QString before = Db::fileOf(CompanyDb);
+    ASSERT_TRUE(before.startsWith(folderB));
+    frmCompanyList* w = show();
+    EXPECT_EQ(w->windowTitle(), "SELECT COMPANY");
+    EXPECT_EQ(w->txtPath->text(), "Data");
+    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
+    QStringList headers;
+    for (int c = 0; c < w->Lv1->columnCount(); ++c)
+        headers << w->Lv1->headerItem()->text(c);
+    EXPECT_EQ(headers.mid(0, 3), (QStringList{"Company Name", "CompanyID", "Path"}));
+
+    struct Expect {
+        const char* name;
+        int id;
+        QString folder;
+        const char* year;
+    } expected[] = {{"Alpha Finance", idA, folderA, "01-04-2024 To 31-03-2025"},
+                    {"Beta Traders", idB, folderB, "01-04-2023 To 31-03-2024"}};
+    for (const Expect& e : expected) {
+        QTreeWidgetItem* item = rowOf(w, e.name);
+        ASSERT_TRUE(item) << e.name;
+        EXPECT_EQ(item->text(frmCompanyList::ColId).toInt(), e.id) << e.name;
+        EXPECT_EQ(item->text(frmCompanyList::ColPath), e.folder) << e.name;
+        EXPECT_EQ(item->text(frmCompanyList::ColYear), e.year) << e.name;
+    }
+    EXPECT_EQ(Db::fileOf(CompanyDb), before);
+    EXPECT_EQ(login().CompanyFolder, folderB);
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(CompanyListTest, ScanReachesNestedFoldersAndSkipsUnreadableFiles) {
+    // A company kept one level deeper, and a file that is no database.
+    const QString nested = dataPath() + "/Archive/Old Year";
+    ASSERT_TRUE(QDir().mkpath(nested));
+    ASSERT_TRUE(QFile::copy(folderA + "/Brevant12.db", nested + "/Brevant12.db"));
+    const QString junk = dataPath() + "/Broken";
+    QDir().mkpath(junk);
+    QFile f(junk + "/Brevant12.db");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a database at all, just some text that fills a page.........");
+    f.close();
+
+    QStringList unreadable;
+    QVector<CompanyListEntry> found = ScanCompanies("Data", &unreadable);
+    EXPECT_EQ(found.size(), 3);
+    EXPECT_EQ(unreadable, QStringList{junk + "/Brevant12.db"});
+    bool sawNested = false;
+    for (const CompanyListEntry& e : found)
+        if (e.path == nested) {
+            sawNested = true;
+            EXPECT_EQ(e.CompanyName, "Alpha Finance");
+            EXPECT_EQ(e.fyText(), "01-04-2024 To 31-03-2025");
+        }
+    EXPECT_TRUE(sawNested);
+    EXPECT_EQ(Db::fileOf(CompanyDb), folderB + "/Brevant12.db");
+}
+
+TEST_F(CompanyListTest, EnterOpensTheCompanyAndShowsTheLogin) {
+    QPointer<frmCompanyList> w = show();
+    QSignalSpy opened(&AppEvents::instance(), &AppEvents::companyOpened);
+    w->Lv1->setCurrentItem(rowOf(w, "Alpha Finance"));
+    QTest::keyClick(w->Lv1, Qt::Key_Return);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(login().CompanyFolder, folderA);
+    EXPECT_EQ(login().CompanyID, idA);
+    EXPECT_EQ(Db::fileOf(CompanyDb), folderA + "/Brevant12.db");
+    EXPECT_TRUE(openWindow<frmLogin>("frmLogin"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());  // company selection closed
+}
+
+TEST_F(CompanyListTest, DoubleClickOpensAndClickFillsSearchBox) {
+    // Start from company A so that opening B is a real change.
+    OpenCompany(folderA);
+    frmCompanyList* w = show();
+    w->resize(800, 400);
+    QTreeWidgetItem* item = rowOf(w, "Beta Traders");
+    QRect r = w->Lv1->visualItemRect(item);
+    QTest::mouseClick(w->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w->txtSearch->text(), folderB);
+    EXPECT_EQ(Db::fileOf(CompanyDb), folderA + "/Brevant12.db");  // a click opens nothing
+    QTest::mouseDClick(w->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(login().CompanyFolder, folderB);
+    EXPECT_EQ(Db::fileOf(CompanyDb), folderB + "/Brevant12.db");
+    EXPECT_TRUE(openWindow<frmLogin>("frmLogin"));
+}
+
+TEST_F(CompanyListTest, CloseAndEscEndTheProgram) {
+    frmCompanyList* w = show();
+    QSignalSpy quit(&AppEvents::instance(), &AppEvents::quitRequested);
+    QTest::keyClick(w->Lv1, Qt::Key_Escape);
+    EXPECT_EQ(quit.count(), 1);
+    w->cmdClose->click();
+    EXPECT_EQ(quit.count(), 2);
+}
+
+TEST_F(CompanyListTest, SortOrderIsKeptInItsOwnPlace) {
+    exec(CompanyListDb, "UPDATE Path SET OT7='Reports/Bill.rpt'");
+    {
+        frmCompanyList* w = show();
+        EXPECT_EQ(w->Lv1->topLevelItem(0)->text(0), "Alpha Finance");  // by name at first
+        w->Lv1->sortByColumn(frmCompanyList::ColYear, Qt::AscendingOrder);
+        EXPECT_EQ(w->Lv1->topLevelItem(0)->text(0), "Beta Traders");
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(companyListSortOrder(), "3,0");
+    EXPECT_EQ(scalar(CompanyListDb, "SELECT OT7 FROM Path").toString(), "Reports/Bill.rpt");
+    frmCompanyList* again = show();
+    EXPECT_EQ(again->Lv1->header()->sortIndicatorSection(), int(frmCompanyList::ColYear));
+    EXPECT_EQ(again->Lv1->topLevelItem(0)->text(0), "Beta Traders");
+}

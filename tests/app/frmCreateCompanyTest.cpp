@@ -1,0 +1,140 @@
+#include "AppTestUtil.h"
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "app/frmCreateCompany.h"
+#include "app/frmLogin.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class CreateCompanyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::make_unique<TempHome>();
+        msg = std::make_unique<ScriptedMsg>();
+    }
+    void TearDown() override {
+        closeAllWindows();
+        msg.reset();
+        home.reset();
+    }
+    frmCreateCompany* show() { return showWindow<frmCreateCompany>("frmCreateCompany"); }
+    int companies() { return scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt(); }
+
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<ScriptedMsg> msg;
+};
+
+}  // namespace
+
+TEST(CreateCompanyDefaults, FinancialYearRunsFromAprilToMarch) {
+    EXPECT_EQ(currentFyStart(QDate(2025, 2, 10)), QDate(2024, 4, 1));
+    EXPECT_EQ(currentFyStart(QDate(2025, 4, 1)), QDate(2025, 4, 1));
+    EXPECT_EQ(currentFyStart(QDate(2025, 3, 31)), QDate(2024, 4, 1));
+}
+
+TEST_F(CreateCompanyTest, NewCompanyIsWrittenOpenedAndTheLoginFollows) {
+    frmCreateCompany* w = show();
+    const QDate start = currentFyStart(QDate::currentDate());
+    EXPECT_EQ(w->dtpFrom->date(), start);
+    EXPECT_EQ(w->dtpTo->date(), QDate(start.year() + 1, 3, 31));
+
+    typeInto(w->txtCompanyName, "Shree Ganesh Finance");
+    typeInto(w->txtAddress, "4 Station Road");
+    typeInto(w->txtCity, "Nashik");
+    typeInto(w->txtMobile, "9822000000");
+    typeInto(w->txtEmail, "office@example.com");
+    typeInto(w->txtGSTNo, "27abcde1234f1z5");
+    typeInto(w->txtStateName, "Maharashtra");
+    typeInto(w->txtStateCode, "27");
+    typeInto(w->txtPincode, "422001");
+    typeInto(w->txtCountryCode, "91");
+    w->dtpFrom->setDate(QDate(2024, 4, 1));
+    w->dtpTo->setDate(QDate(2025, 3, 31));
+    typeInto(w->txtUserName, "Owner");
+    typeInto(w->txtPassword, "Pass1");
+    typeInto(w->txtConfirmPassword, "Pass1");
+    QSignalSpy opened(&AppEvents::instance(), &AppEvents::companyOpened);
+    w->cmdNew->click();
+
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_EQ(opened.count(), 1);
+    auto row = firstRow(CompanyListDb, "SELECT * FROM Company");
+    EXPECT_EQ(row.value("CompanyName").toString(), "Shree Ganesh Finance");
+    EXPECT_EQ(row.value("city").toString(), "Nashik");
+    EXPECT_EQ(row.value("StartDate").toString(), "01-04-2024");
+    EXPECT_EQ(row.value("EndDate").toString(), "31-03-2025");
+    const QString folder = row.value("path").toString();
+    EXPECT_EQ(folder, dataPath() + "/Data 1");
+    EXPECT_EQ(login().CompanyFolder, folder);
+    EXPECT_EQ(Db::fileOf(CompanyDb), folder + "/Brevant12.db");
+
+    auto company = firstRow(CompanyDb, "SELECT * FROM Company");
+    EXPECT_EQ(company.value("DutyType").toString(), "27ABCDE1234F1Z5");
+    EXPECT_EQ(company.value("SubName").toString(), "27");
+    EXPECT_EQ(company.value("EnableSED").toString(), "Maharashtra");
+    EXPECT_EQ(company.value("ExciseType").toString(), "422001");
+    EXPECT_EQ(company.value("ADD2").toString(), "91");
+    EXPECT_EQ(scalar(CompanyDb, "SELECT EndDate FROM FinancialYear").toString(), "2025-03-31");
+    auto user = firstRow(CompanyDb, "SELECT * FROM Users WHERE UserID=2");
+    EXPECT_EQ(user.value("UserName").toString(), "Owner");
+    EXPECT_EQ(user.value("UserPosition").toString(), "SUPER USER");
+    EXPECT_FALSE(user.value("Password").toString().contains("Pass1", Qt::CaseInsensitive));
+
+    frmLogin* l = openWindow<frmLogin>("frmLogin");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->txtUserName->text(), "Owner");
+    EXPECT_EQ(l->lblCompanyName->text(), "Shree Ganesh Finance");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(openWindow<frmCreateCompany>("frmCreateCompany"));
+}
+
+TEST_F(CreateCompanyTest, BadInputGetsAMessageAndCreatesNothing) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* password;
+        const char* confirm;
+        QDate from, to;
+        const char* message;
+    } cases[] = {
+        {"", "Owner", "pw", "pw", {2024, 4, 1}, {2025, 3, 31}, "Enter Company Name"},
+        {"   ", "Owner", "pw", "pw", {2024, 4, 1}, {2025, 3, 31}, "Enter Company Name"},
+        {"Firm", "", "pw", "pw", {2024, 4, 1}, {2025, 3, 31}, "Enter User Name"},
+        {"Firm", "Owner", "", "", {2024, 4, 1}, {2025, 3, 31}, "Enter Password"},
+        {"Firm", "Owner", "pw", "pW", {2024, 4, 1}, {2025, 3, 31}, "Password and Confirm Password do not match."},
+        {"Firm", "Owner", "pw", "pw", {2025, 4, 1}, {2025, 3, 31}, "The financial year must end after it starts."},
+    };
+    frmCreateCompany* w = show();
+    for (const Case& c : cases) {
+        msg->clear();
+        typeInto(w->txtCompanyName, c.name);
+        typeInto(w->txtUserName, c.user);
+        typeInto(w->txtPassword, c.password);
+        typeInto(w->txtConfirmPassword, c.confirm);
+        w->dtpFrom->setDate(c.from);
+        w->dtpTo->setDate(c.to);
+        EXPECT_FALSE(w->cmdNew_Click()) << c.message;
+        ASSERT_EQ(msg->records().size(), 1u) << c.message;
+        EXPECT_EQ(msg->lastText(), c.message);
+        EXPECT_EQ(msg->records().back().title, "Create Company");
+    }
+    EXPECT_EQ(companies(), 0);
+    EXPECT_TRUE(QDir(dataPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(Db::isOpen(CompanyDb));
+    EXPECT_TRUE(openWindow<frmCreateCompany>("frmCreateCompany"));  // still open, boxes kept
+    EXPECT_EQ(w->txtCompanyName->text(), "Firm");
+}
