@@ -321,7 +321,7 @@ QString companyDeleteRefusal(const QString& folder) {
     if (!QFileInfo::exists(file))
         return QStringLiteral("No company database was found in %1.").arg(dir);
     const LoginState& s = login();
-    if (isCurrentCompanyFolder(dir) && (s.companyOpen || s.loggedIn))
+    if (isCurrentCompanyFolder(dir) && s.loggedIn)
         return QStringLiteral("This company is open. Close the company before deleting it.");
     if (dir == cleanFolder(dataPath()))
         return QStringLiteral("This company's database lies directly in the data folder %1, so its folder is not deleted.")
@@ -339,7 +339,7 @@ void DeleteCompany(const QString& folder) {
         throw std::runtime_error(refusal.toStdString());
     const QString dir = cleanFolder(folder);
     if (isCurrentCompanyFolder(dir)) {
-        // Named by CompanyDb but neither open nor logged into (the company was closed).
+        // Named by CompanyDb but not logged into (closed, or waiting for its login).
         Db::close(QString::fromUtf8(CompanyDb));
         login().clear();
     }

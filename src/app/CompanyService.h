@@ -59,7 +59,9 @@ void setCompanyListSortOrder(const QString& order);
 
 // True when folder holds the database that CompanyDb names.
 bool isCurrentCompanyFolder(const QString& folder);
-// Why the company in folder cannot be deleted, or an empty text when it can.
+// Why the company in folder cannot be deleted, or an empty text when it can: the company a user
+// is logged into, a folder without a company database, the data folder itself and a folder that
+// holds other companies are refused.
 QString companyDeleteRefusal(const QString& folder);
 // Removes the company-list row of the company in folder and the folder itself. Throws
 // std::runtime_error (with the refusal text) or DbError; nothing is removed then.

@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "app/frmSplash.h"
+#include "platform/Db.h"
 #include "platform/Msg.h"
 
 #include <QGuiApplication>
@@ -13,19 +14,14 @@
 
 namespace hv {
 
-namespace {
-bool g_sharedOpen = false;
-}
-
 bool RunStartUp() {
-    if (!g_sharedOpen) {
+    if (!Db::isOpen(QString::fromUtf8(CompanyListDb))) {
         try {
             OpenSharedDatabases();
         } catch (const std::exception& e) {
             Msg::error(e);
             return false;
         }
-        g_sharedOpen = true;
     }
     auto* splash = new frmSplash();
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,7 +2,7 @@
 // Start-up: the shared databases once, the splash, then company selection.
 namespace hv {
 
-// Opens the shared databases (once per run) and shows the splash; when the splash moves on,
+// Opens the shared databases (unless they are open already) and shows the splash; when the splash moves on,
 // AppEvents::showCompanySelection is emitted. False when the shared databases cannot be opened
 // (the error has been shown; the program should end).
 bool RunStartUp();

@@ -3,6 +3,8 @@
 #include "app/CompanyService.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
+#include "app/frmLogin.h"
+#include "platform/Db.h"
 #include "platform/Msg.h"
 
 #include <QHBoxLayout>
@@ -111,6 +113,10 @@ bool AskAndDeleteCompany(const QString& name, const QString& folder) {
         // The row may be gone even when some files stayed behind: the lists show what is left.
         deleted = false;
     }
+    // A login waiting for the deleted company has nothing left to log into.
+    if (!Db::isOpen(QString::fromUtf8(CompanyDb)))
+        if (auto* l = openWindow<frmLogin>(QStringLiteral("frmLogin")))
+            l->close();
     if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
         list->GetLoadAllCompany();
     if (auto* del = openWindow<frmDeleteCompany>(QStringLiteral("frmDeleteCompany")))

@@ -78,6 +78,7 @@ TEST_F(DeleteCompanyTest, NoKeepsEverythingYesRemovesRowAndFolder) {
 }
 
 TEST_F(DeleteCompanyTest, TheOpenCompanyIsRefused) {
+    ASSERT_TRUE(Login("ADMIN", "pw"));
     frmDeleteCompany* w = showWindow<frmDeleteCompany>("frmDeleteCompany");
     select(w->Lv1, "Beta Traders");
     EXPECT_FALSE(w->cmdDelete_Click());
@@ -90,7 +91,7 @@ TEST_F(DeleteCompanyTest, TheOpenCompanyIsRefused) {
 
 TEST_F(DeleteCompanyTest, FromCompanySelectionTheListIsRefreshed) {
     // After Close Company the handle still names the last company, but it may be deleted.
-    login().companyOpen = false;
+    ASSERT_TRUE(Login("ADMIN", "pw"));
     login().loggedIn = false;
     frmCompanyList* list = showWindow<frmCompanyList>("frmCompanyList");
     select(list->Lv1, "Beta Traders");
