@@ -187,15 +187,17 @@ BuiltBand buildBand(const TemplateBand& b, BandKind kind, const Ctx& c, double c
             const QFont f = makeFont(it.font);
             li.lineHeight = lineHeightMm(f);
             li.text = normalizeBreaks(resolve(it.value, c));
+            // the first line sits where a single line would be centred in the cell, so that a
+            // wrapped cell starts level with the cells beside it
+            li.topPad = std::max(0.0, (h - li.lineHeight) / 2);
             if (it.wrap) {
                 li.lines = wrapText(li.text, f, w - 2 * kPad);
-                h = std::max(it.h >= 0 ? it.h : 0.0, li.lines.size() * li.lineHeight);
+                h = std::max(h, 2 * li.topPad + li.lines.size() * li.lineHeight);
             } else {
                 li.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 li.text = li.text.trimmed();
                 li.lines = QStringList{li.text};
-                if (it.h < 0)
-                    h = std::max(h, li.lineHeight);
+                h = std::max(h, li.lineHeight);
             }
             break;
         }
@@ -456,18 +458,13 @@ void PaintReportPage(QPainter& p, const ReportLayout& L, int page) {
             p.setFont(makeFont(it.font));
             const QRectF inner = it.rect.adjusted(kPad, 0, -kPad, 0);
             const int flags = int(it.align) | Qt::AlignVCenter | Qt::TextSingleLine;
-            if (it.lines.size() == 1 && it.rect.height() >= it.lineHeight && it.lineHeight > 0 &&
-                !it.text.contains(QLatin1Char('\n'))) {
-                p.save();
-                p.setClipRect(R(it.rect));
-                p.drawText(R(inner), flags, it.lines.first());
-                p.restore();
-            } else {
-                for (int i = 0; i < it.lines.size(); ++i) {
-                    const QRectF lr(inner.x(), inner.y() + i * it.lineHeight, inner.width(), it.lineHeight);
-                    p.drawText(R(lr), flags, it.lines.at(i));
-                }
+            p.save();
+            p.setClipRect(R(it.rect));
+            for (int i = 0; i < it.lines.size(); ++i) {
+                const QRectF lr(inner.x(), inner.y() + it.topPad + i * it.lineHeight, inner.width(), it.lineHeight);
+                p.drawText(R(lr), flags, it.lines.at(i));
             }
+            p.restore();
             break;
         }
         case TemplateItem::Line:

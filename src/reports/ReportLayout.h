@@ -22,6 +22,7 @@ struct LaidItem {
     QString text;        // text cells: the resolved text
     QStringList lines;   // text cells: the lines as broken (one line unless wrapped)
     double lineHeight = 0;  // mm
+    double topPad = 0;      // mm above the first line
     Qt::Alignment align = Qt::AlignLeft;
     ReportFont font;
     bool border = false;

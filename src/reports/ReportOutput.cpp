@@ -67,6 +67,9 @@ frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
 }
 
 void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepPage) {
+    // without a printer, the system's printer stands for a PDF file with no name
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        throw ReportError(ReportError::PrinterError, QStringLiteral("No printer is installed"));
     printer.setCopyCount(1);
     printer.setDocName(layout.templateName);
     RenderReport(layout, printer, keepPage);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,12 @@ void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layo
     CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     CRViewer1->setZoomFactor(zoom / 100.0);
     CRViewer1->updatePreview();
+    // start at the top of the first page
+    if (auto* view = CRViewer1->findChild<QGraphicsView*>()) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+        view->horizontalScrollBar()->setValue(
+            (view->horizontalScrollBar()->minimum() + view->horizontalScrollBar()->maximum()) / 2);
+    }
 }
 
 QString frmPrint1::templatePath() const {

@@ -215,3 +215,39 @@ TEST_F(frmPrint1Test, EscAndCloseUnloadTheWindowAndItsHiddenValues) {
     settle();
     EXPECT_EQ(openWindow<frmPrint1>("frmPrint1"), nullptr);
 }
+
+// Not a check: with HALVANE_SCREENSHOT set to a file name, saves a picture of the report window
+// showing a trial balance (run under a real display, e.g. xvfb-run).
+TEST_F(frmPrint1Test, ScreenshotForReview) {
+    const QString target = qEnvironmentVariable("HALVANE_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "HALVANE_SCREENSHOT not set";
+    exec(db(), QStringLiteral("UPDATE Company SET address2='Near Bus Stand', phone='020-2456789', TINNo='27AAAPT1234F1Z5'"));
+    PrintingWriter w;
+    const QString title = QStringLiteral("SUNDRY DEBTORS AS ON Date : 31-03-2025");
+    const struct {
+        const char* name;
+        double dr, cr;
+    } accounts[] = {{"Zeta Traders", 1500.5, 0},     {"Alpha Stores", 0, 250},  {"Mehta & Sons", 99.99, 0},
+                    {"Kulkarni Motors", 48250, 0},   {"Shree Ganesh Agencies", 0, 12000},
+                    {"Patil Brothers Transport Company, Hadapsar Industrial Estate", 7345.25, 0},
+                    {"Deshmukh Hardware", 0, 899.5}, {"Joshi Cloth Centre", 15000, 0}};
+    for (const auto& a : accounts)
+        w.addRow({{"t1", a.name}, {"N2", a.dr}, {"N3", a.cr}, {"t17", title}});
+    w.commit();
+    frmPrint1* win = ShowReportPreview(ReportTemplatePath(QStringLiteral("Trial Balance.rpt")), 115);
+    win->resize(1366, 820);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    QApplication::processEvents();
+    EXPECT_TRUE(win->grab().save(target));
+}
+
+TEST_F(frmPrint1Test, PrintWithoutAPrinterSaysSo) {
+    frmPrint1* w = showTrialBalance();
+    reportHooks().preparePrinter = [](QPrinter& p) {  // what QPrinter gives when no printer is installed
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString());
+    };
+    click(w, "cmdPrint");
+    EXPECT_EQ(msg->texts(), QStringList{"Error 482\r No printer is installed"});
+}
