@@ -1,0 +1,534 @@
+// Loan types: keys shared with plans, duplicate names, rename reaching vouchers, defaults,
+// field layout, delete, reopening by key and by name, and the "NEWCASE" hand-back.
+#include "app/LoginState.h"
+#include "masters/HandBack.h"
+#include "masters/LoanMaster.h"
+#include "masters/frmLoanMaster.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class LoanMasterTest : public CompanyTest {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+
+    void addPlan(qint64 id, const QString& name) {
+        insertRow(db(), "LoanMaster",
+                  {{"LoanMasterID", id}, {"LoanMasterName", name}, {"OT1", "Plan"}, {"NoOfFields", 12},
+                   {"ON1", 100}, {"ON7", 700}, {"ON12", 1200}});
+    }
+    void addVoucher(qint64 id, const QVariant& loanMasterId, const QString& loanMasterName) {
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", id}, {"TransactionType", "New Case"}, {"VchNo", id},
+                   {"LoanMasterID", loanMasterId}, {"LoanMasterName", loanMasterName}});
+    }
+    static void showActive(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // Fills name, account and defaults and presses "&New" then "&Save".
+    static void typeNew(frmLoanMaster& w, const QString& name) {
+        if (w.cmdNew->text() == "&New")
+            w.cmdNew->click();
+        w.txtLoanMasterName->setText(name);
+        w.cmdNew->click();
+    }
+    static int visibleRows(frmLoanMaster& w) {
+        int n = 0;
+        for (int i = 1; i <= 30; ++i) {
+            bool shown = !w.txtOT[i]->isHidden();
+            EXPECT_EQ(shown, !w.lblField[i]->isHidden()) << i;
+            EXPECT_EQ(shown, !w.cboTP[i]->isHidden()) << i;
+            if (shown) {
+                EXPECT_EQ(i, n + 1) << "rows are shown from 1 up";
+                ++n;
+            }
+        }
+        return n;
+    }
+    // Chooses a count with the arrow key, as a user does in the count list.
+    static void chooseCountByKey(frmLoanMaster& w, int count) {
+        w.cboNoofField->setCurrentIndex(count == 0 ? 1 : count - 1);
+        QTest::keyClick(w.cboNoofField, count == 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(w.cboNoofField->currentText(), QString::number(count));
+    }
+};
+
+TEST_F(LoanMasterTest, OpeningStateAndKinds) {
+    frmLoanMaster w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "LOAN MASTER");
+    EXPECT_EQ(w.cmdNew->text(), "&New");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_FALSE(w.fraSaleTypeInformation->isEnabled());
+    EXPECT_FALSE(w.fraCreateAccount->isEnabled());
+    EXPECT_TRUE(w.fraList->isHidden());
+    EXPECT_EQ(w.cboNoofField->count(), 31);
+    EXPECT_EQ(w.cboNoofField->currentText(), "0");
+    EXPECT_EQ(visibleRows(w), 0);
+    for (int n = 1; n <= 30; ++n) {
+        bool sorted = n >= 16 && n <= 20;
+        EXPECT_EQ(w.cboTP[n]->currentText(), sorted ? "Date" : "Text") << n;
+        EXPECT_EQ(w.cboTP[n]->itemText(2), sorted ? "Text" : "Date") << n;
+        EXPECT_EQ(w.lblField[n]->text(), QString("Field %1").arg(n));
+        EXPECT_EQ(w.txtOT[n]->maxLength(), 50);
+    }
+    // Posting accounts: the template's accounts of groups 25 and 23, by name, the first chosen.
+    QStringList accounts;
+    for (int i = 0; i < w.cboAccountName->count(); ++i)
+        accounts << w.cboAccountName->itemText(i);
+    EXPECT_EQ(accounts, QStringList({"Bank Charges", "Depreciation", "Interest Paid"}));
+    EXPECT_EQ(w.cboAccountName->currentText(), "Bank Charges");
+}
+
+TEST_F(LoanMasterTest, KeysAreSharedWithPlans) {
+    {
+        frmLoanMaster w;
+        typeNew(w, "Gold Loan");
+        EXPECT_EQ(scalar(db(), "SELECT LoanMasterID FROM LoanMaster WHERE LoanMasterName='Gold Loan'").toInt(), 1);
+        EXPECT_EQ(w.txtLoanMasterID->text(), "1");
+    }
+    addPlan(7, "Monthly Plan");
+    frmLoanMaster w;
+    typeNew(w, "Two Wheeler");
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterID FROM LoanMaster WHERE LoanMasterName='Two Wheeler'").toInt(), 8);
+    EXPECT_TRUE(msg->saw("New Loan Master has been added"));
+    EXPECT_EQ(w.cmdNew->text(), "&New");
+    EXPECT_FALSE(w.fraSaleTypeInformation->isEnabled());
+}
+
+TEST_F(LoanMasterTest, SaveWritesEveryColumnOfTheWindow) {
+    frmLoanMaster w;
+    w.cmdNew->click();
+    w.txtLoanMasterName->setText("Gold Loan");
+    w.cboAccountName->setCurrentIndex(w.cboAccountName->findText("Interest Paid"));
+    w.cboNoofField->setCurrentIndex(2);
+    w.txtFinanceAmt->setText("50000");
+    w.txtInterestAmt->setText(" 12.5 ");
+    w.txtNoOfInstallment->setText("");
+    w.txtFileCharges->setText("250");
+    w.txtPerDayAmt->setText("1000");
+    w.txtFine->setText("10");
+    for (int n = 1; n <= 30; ++n)
+        w.txtOT[n]->setText(QString("Caption %1").arg(n));
+    w.cboTP[2]->setCurrentText("Numeric");
+    w.cmdNew->click();
+
+    QVariantMap r = firstRow(db(), "SELECT * FROM LoanMaster");
+    EXPECT_EQ(r["LoanMasterName"].toString(), "Gold Loan");
+    EXPECT_EQ(r["AccountID"].toInt(), 991);
+    EXPECT_EQ(r["AccountName"].toString(), "Interest Paid");
+    EXPECT_EQ(r["NoOfFields"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(r["ON1"].toDouble(), 50000);
+    EXPECT_DOUBLE_EQ(r["ON2"].toDouble(), 12.5);
+    EXPECT_FALSE(r["ON3"].isNull());
+    EXPECT_DOUBLE_EQ(r["ON3"].toDouble(), 0);  // an empty default is stored as 0
+    EXPECT_DOUBLE_EQ(r["ON4"].toDouble(), 250);
+    EXPECT_DOUBLE_EQ(r["ON5"].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(r["ON6"].toDouble(), 10);
+    // All 30 captions and kinds, whatever the count.
+    for (int n = 1; n <= 30; ++n) {
+        EXPECT_EQ(r[QString("OT%1").arg(n)].toString(), QString("Caption %1").arg(n));
+        QString kind = n == 2 ? "Numeric" : (n >= 16 && n <= 20 ? "Date" : "Text");
+        EXPECT_EQ(r[QString("TP%1").arg(n)].toString(), kind) << n;
+    }
+    // Clean keeps the captions and kinds for the next loan type.
+    EXPECT_EQ(w.txtLoanMasterName->text(), "");
+    EXPECT_EQ(w.txtFinanceAmt->text(), "");
+    EXPECT_EQ(w.txtOT[30]->text(), "Caption 30");
+    EXPECT_EQ(w.cboTP[2]->currentText(), "Numeric");
+    EXPECT_EQ(w.cboNoofField->currentText(), "0");
+    EXPECT_EQ(visibleRows(w), 0);
+}
+
+TEST_F(LoanMasterTest, DefaultThatIsNotANumberIsRefused) {
+    frmLoanMaster w;
+    w.cmdNew->click();
+    w.txtLoanMasterName->setText("Gold Loan");
+    for (const char* bad : {"1,500", "12A", "abc"}) {
+        msg->clear();
+        w.txtFinanceAmt->setText(QString::fromUtf8(bad));
+        w.cmdNew->click();
+        ASSERT_EQ(msg->records().size(), 1u) << bad;
+        EXPECT_TRUE(msg->lastText().startsWith("Finance Amt must be a number")) << msg->lastText().toStdString();
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 0);
+        EXPECT_EQ(w.cmdNew->text(), "&Save");  // the state stays as it was
+    }
+    msg->clear();
+    w.txtFinanceAmt->setText("1500");
+    w.txtFine->setText("1,5");
+    w.cmdNew->click();
+    EXPECT_TRUE(msg->lastText().startsWith("Fine must be a number"));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 0);
+}
+
+TEST_F(LoanMasterTest, EmptyNameIsRefused) {
+    frmLoanMaster w;
+    typeNew(w, "");
+    EXPECT_EQ(msg->texts(), QStringList({"Enter Loan Master Name"}));
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 0);
+}
+
+TEST_F(LoanMasterTest, DuplicateNamesAreRefusedAcrossLoanTypesAndPlans) {
+    addPlan(3, "GOLD LOAN");
+    frmLoanMaster w;
+    typeNew(w, "gold loan");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "Loan Master Already Exits");
+    EXPECT_EQ(msg->records().back().title, "Can NOT Create Loan Master");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 1);
+
+    // Wildcards and quotes are plain characters of a name.
+    msg->clear();
+    w.txtLoanMasterName->setText("GOLD%");
+    w.cmdNew->click();
+    EXPECT_EQ(msg->lastText(), "New Loan Master has been added");
+    typeNew(w, "O'Brien Loan");
+    EXPECT_EQ(msg->lastText(), "New Loan Master has been added");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 3);
+}
+
+TEST_F(LoanMasterTest, UpdateRefusesAnotherRowsNameButKeepsItsOwn) {
+    frmLoanMaster w;
+    typeNew(w, "Gold Loan");
+    typeNew(w, "Two Wheeler");
+    login().OpenRecordMode = "";
+    login().OpenRecordID = "2";
+    LoadLoanMasterForUpdate();
+    ASSERT_EQ(w.txtLoanMasterName->text(), "Two Wheeler");
+
+    msg->clear();
+    w.txtLoanMasterName->setText("GOLD LOAN");
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList({"Loan Master Already Exits"}));
+    EXPECT_EQ(w.cmdNew->text(), "&Update");
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=2").toString(), "Two Wheeler");
+
+    msg->clear();
+    w.txtLoanMasterName->setText("TWO wheeler");  // its own name in other letters
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=2").toString(), "TWO wheeler");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 2);
+}
+
+TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
+    addPlan(1, "Plan A");
+    addPlan(2, "Plan B");
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 3}, {"LoanMasterName", "Bike"}, {"NoOfFields", 0},
+                                   {"AccountID", 7}, {"AccountName", "Bank Charges"}, {"OM1", "kept"}});
+    addVoucher(1, 3, "Bike");
+    addVoucher(2, 3, "Bike");
+    addVoucher(3, 2, "Plan B");
+
+    frmLoanMaster w;
+    login().OpenRecordMode = "";
+    login().OpenRecordID = "3";
+    LoadLoanMasterForUpdate();
+    w.txtLoanMasterName->setText("Two Wheeler");
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher WHERE LoanMasterName='Two Wheeler' AND LoanMasterID=3").toInt(), 2);
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM Voucher WHERE VoucherID=3").toString(), "Plan B");
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=3").toString(), "Two Wheeler");
+    // The update keeps the key and the columns the window does not edit.
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 3);
+    EXPECT_EQ(scalar(db(), "SELECT OM1 FROM LoanMaster WHERE LoanMasterID=3").toString(), "kept");
+    // After an update Delete stays enabled for the same key.
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.txtLoanMasterID->text(), "3");
+}
+
+TEST_F(LoanMasterTest, UpdatingAPlanRowKeepsItsPlanColumns) {
+    addPlan(4, "Monthly Plan");
+    LoanType t = *FindLoanMaster(db(), "", "", 4);
+    t.LoanMasterName = "Monthly Plan 2";
+    SaveLoanMaster(db(), t, true);
+    QVariantMap r = firstRow(db(), "SELECT * FROM LoanMaster WHERE LoanMasterID=4");
+    EXPECT_EQ(r["LoanMasterName"].toString(), "Monthly Plan 2");
+    EXPECT_EQ(r["OT1"].toString(), "Plan");
+    EXPECT_DOUBLE_EQ(r["ON7"].toDouble(), 700);
+    EXPECT_DOUBLE_EQ(r["ON12"].toDouble(), 1200);
+}
+
+TEST_F(LoanMasterTest, FailedUpdateLosesNothing) {
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 3}, {"LoanMasterName", "Bike"}});
+    addVoucher(1, 3, "Bike");
+    // A trigger makes the voucher rename fail after the loan type row has been changed.
+    exec(db(), "CREATE TRIGGER failRename BEFORE UPDATE OF LoanMasterName ON Voucher "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    LoanType t = *FindLoanMaster(db(), "", "", 3);
+    t.LoanMasterName = "Two Wheeler";
+    EXPECT_THROW(SaveLoanMaster(db(), t, true), DbError);
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=3").toString(), "Bike");
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM Voucher WHERE VoucherID=1").toString(), "Bike");
+}
+
+TEST_F(LoanMasterTest, NoMatchingAccountLeavesBothAccountColumnsEmpty) {
+    exec(db(), "DELETE FROM Account WHERE AccountsGroupID IN (23, 25)");
+    frmLoanMaster w;
+    EXPECT_EQ(w.cboAccountName->count(), 0);
+    typeNew(w, "Gold Loan");
+    EXPECT_EQ(msg->lastText(), "New Loan Master has been added");
+    QVariantMap r = firstRow(db(), "SELECT AccountID, AccountName FROM LoanMaster");
+    EXPECT_TRUE(r["AccountID"].isNull());
+    EXPECT_TRUE(r["AccountName"].isNull());
+}
+
+struct LayoutCase {
+    int count;
+    int visible;
+};
+
+TEST_F(LoanMasterTest, FieldRowsFollowTheCountChosenByKey) {
+    frmLoanMaster w;
+    w.show();
+    w.cmdNew->click();
+    const LayoutCase cases[] = {{1, 1}, {15, 15}, {16, 16}, {24, 24}, {30, 30}, {0, 0}, {12, 12}};
+    for (const LayoutCase& c : cases) {
+        chooseCountByKey(w, c.count);
+        EXPECT_EQ(visibleRows(w), c.visible) << c.count;
+    }
+    // A count chosen without a key does not re-lay the rows.
+    w.cboNoofField->setCurrentIndex(5);
+    EXPECT_EQ(visibleRows(w), 12);
+    // Lowering and raising the count brings the same captions back.
+    for (int n = 1; n <= 10; ++n)
+        w.txtOT[n]->setText(QString("C%1").arg(n));
+    chooseCountByKey(w, 5);
+    EXPECT_EQ(visibleRows(w), 5);
+    chooseCountByKey(w, 10);
+    EXPECT_EQ(visibleRows(w), 10);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(w.txtOT[n]->text(), QString("C%1").arg(n));
+}
+
+TEST_F(LoanMasterTest, EnterWalksTheFields) {
+    frmLoanMaster w;
+    showActive(w);
+    w.cmdNew->click();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtLoanMasterName);
+    QTest::keyClick(w.txtLoanMasterName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cboAccountName);
+    QTest::keyClick(w.cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cboNoofField);
+    QTest::keyClick(w.cboNoofField, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtFinanceAmt);
+    for (QLineEdit* e : {w.txtFinanceAmt, w.txtInterestAmt, w.txtNoOfInstallment, w.txtFileCharges, w.txtPerDayAmt})
+        QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtFine);
+
+    // Count 0: Enter in the fine goes to the save button, no row shows.
+    QTest::keyClick(w.txtFine, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdNew);
+    EXPECT_EQ(visibleRows(w), 0);
+
+    // Count 3 chosen with the mouse: Enter in the fine lays out 3 rows and goes to caption 1.
+    w.cboNoofField->setCurrentIndex(3);
+    w.txtFine->setFocus();
+    QTest::keyClick(w.txtFine, Qt::Key_Return);
+    EXPECT_EQ(visibleRows(w), 3);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOT[1]);
+    // Enter acts as Tab through the rows; after the last kind list comes the finance amount.
+    QTest::keyClick(w.txtOT[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cboTP[1]);
+    QTest::keyClick(w.cboTP[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOT[2]);
+    w.cboTP[3]->setFocus();
+    QTest::keyClick(w.cboTP[3], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtFinanceAmt);
+}
+
+TEST_F(LoanMasterTest, DeleteIsRefusedWhileAVoucherCarriesTheKey) {
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 3}, {"LoanMasterName", "Bike"}});
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 4}, {"LoanMasterName", "Car"}});
+    addVoucher(1, 3, "Bike");
+    frmLoanMaster w;
+
+    login().OpenRecordMode = "";
+    login().OpenRecordID = "3";
+    LoadLoanMasterForUpdate();
+    msg->clear();
+    w.cmdDelete->click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "This LoanMaster has been use in Transaction Can't be Deleted");
+    EXPECT_EQ(msg->records().back().title, "Can't be Delete");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=3").toInt(), 1);
+
+    // Not confirmed: nothing is deleted.
+    login().OpenRecordID = "4";
+    LoadLoanMasterForUpdate();
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master"}));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 1);
+
+    msg->clear();
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master", "Loan Master Delete Sucessfully"}));
+    EXPECT_EQ(msg->records().front().title, "");
+    EXPECT_EQ(msg->records().back().title, "");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 0);
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.cmdNew->text(), "&New");
+}
+
+TEST_F(LoanMasterTest, ListShowsPlansAndReopensByDoubleClick) {
+    addPlan(1, "Monthly Plan");
+    LoanType t;
+    t.LoanMasterName = "Gold Loan";
+    t.AccountID = 7;
+    t.AccountName = "Bank Charges";
+    t.NoOfFields = 4;
+    for (int i = 0; i < 30; ++i) {
+        t.OT[i] = QString("F%1").arg(i + 1);
+        t.TP[i] = i == 1 ? "Date" : "Numeric";
+    }
+    t.ON = {5000, 12.5, 10, 0, 550, 5};
+    SaveLoanMaster(db(), t, false);
+    ASSERT_EQ(t.LoanMasterID, 2);
+
+    frmLoanMaster w;
+    w.show();
+    w.cmdList->click();
+    ASSERT_FALSE(w.fraList->isHidden());
+    ASSERT_EQ(w.Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(1), "Gold Loan");
+    EXPECT_EQ(w.Lv1->topLevelItem(1)->text(1), "Monthly Plan");
+    EXPECT_EQ(w.Lv1->topLevelItem(1)->text(3), "12");  // a plan's frequency under "Fields"
+    EXPECT_TRUE(w.Lv1->isColumnHidden(0));
+
+    // A save does not refill the shown list.
+    typeNew(w, "Car Loan");
+    EXPECT_EQ(w.Lv1->topLevelItemCount(), 2);
+
+    QTreeWidgetItem* item = w.Lv1->topLevelItem(0);
+    w.Lv1->setCurrentItem(item);
+    emit w.Lv1->itemDoubleClicked(item, 1);
+    EXPECT_TRUE(w.fraList->isHidden());
+    EXPECT_EQ(login().OpenRecordMode, "");
+    EXPECT_EQ(login().OpenRecordID, "2");
+    EXPECT_EQ(w.txtLoanMasterID->text(), "2");
+    EXPECT_EQ(w.txtLoanMasterName->text(), "Gold Loan");
+    EXPECT_EQ(w.cboAccountName->currentText(), "Bank Charges");
+    EXPECT_EQ(w.cboNoofField->currentText(), "4");
+    EXPECT_EQ(visibleRows(w), 4);
+    EXPECT_EQ(w.txtOT[30]->text(), "F30");
+    EXPECT_EQ(w.cboTP[2]->currentText(), "Date");
+    EXPECT_EQ(w.cboTP[3]->currentText(), "Numeric");
+    EXPECT_EQ(w.txtFinanceAmt->text(), "5000");
+    EXPECT_EQ(w.txtInterestAmt->text(), "12.5");
+    EXPECT_EQ(w.txtFileCharges->text(), "0");
+    EXPECT_EQ(w.txtPerDayAmt->text(), "550");
+    EXPECT_EQ(w.cmdNew->text(), "&Update");
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    EXPECT_TRUE(w.fraCreateAccount->isEnabled());
+    EXPECT_TRUE(w.fraSaleTypeInformation->isEnabled());
+}
+
+TEST_F(LoanMasterTest, ReopenByNameIgnoresLetterCaseAndOpensTheWindow) {
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 5}, {"LoanMasterName", "Gold Loan"}, {"NoOfFields", 2},
+                                   {"AccountName", "Depreciation"}, {"TP1", "Text"}, {"TP2", "Date"}});
+    login().OpenRecordMode = "Voucher";
+    login().OpenRecordName = "GOLD LOAN";
+    frmLoanMaster* w = LoadLoanMasterForUpdate();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtLoanMasterID->text(), "5");
+    EXPECT_EQ(w->txtLoanMasterName->text(), "Gold Loan");
+    EXPECT_EQ(w->cboAccountName->currentText(), "Depreciation");
+    EXPECT_EQ(w->txtFinanceAmt->text(), "0");  // an empty default shows 0
+    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    // The same window is used by a second load; the hand-over values are left as they were.
+    login().OpenRecordName = "no such type";
+    EXPECT_EQ(LoadLoanMasterForUpdate(), w);
+    EXPECT_EQ(w->txtLoanMasterName->text(), "Gold Loan");
+    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(login().OpenRecordMode, "Voucher");
+    // A name with a quote finds nothing and breaks nothing.
+    login().OpenRecordName = "x' OR '1'='1";
+    LoadLoanMasterForUpdate();
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(LoanMasterTest, ReopeningAPlanLoadsWithoutKinds) {
+    addPlan(9, "Monthly Plan");
+    frmLoanMaster w;
+    login().OpenRecordMode = "";
+    login().OpenRecordID = "9abc";  // the number the text begins with
+    LoadLoanMasterForUpdate();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w.txtLoanMasterName->text(), "Monthly Plan");
+    EXPECT_EQ(w.txtOT[1]->text(), "Plan");
+    EXPECT_EQ(w.cboTP[1]->currentText(), "");
+    EXPECT_EQ(w.cboNoofField->currentText(), "12");
+}
+
+struct HandBackCase {
+    const char* tag;
+    int refreshes;
+};
+
+TEST_F(LoanMasterTest, ClosingUnderNewCaseRefreshesTheCaseWindowList) {
+    const HandBackCase cases[] = {{"NEWCASE", 1}, {"LOANMASTER", 0}, {"", 0}};
+    for (const HandBackCase& c : cases) {
+        QObject caseWindow;
+        int refreshed = 0;
+        HandBack::setRoute("frmLoanMaster", "NEWCASE", &caseWindow, [&] { ++refreshed; },
+                           [](const QString&) { ADD_FAILURE() << "no name is handed back"; });
+        frmLoanMaster w;
+        w.show();
+        w.txtEntryFocus->setText(QString::fromUtf8(c.tag));
+        typeNew(w, QString("Type %1").arg(c.tag));
+        w.close();
+        EXPECT_EQ(refreshed, c.refreshes) << c.tag;
+        HandBack::clearRoute("frmLoanMaster", "NEWCASE");
+    }
+    // A refresher that fails does not stop the close and shows nothing.
+    msg->clear();
+    QObject caseWindow;
+    HandBack::setRoute("frmLoanMaster", "NEWCASE", &caseWindow, [] { throw DbError("gone", ""); });
+    frmLoanMaster w;
+    w.show();
+    w.txtEntryFocus->setText("NEWCASE");
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(msg->records().empty());
+    HandBack::clearRoute("frmLoanMaster", "NEWCASE");
+}
+
+TEST_F(LoanMasterTest, EscClosesTheWindowAlsoWithTheListShown) {
+    frmLoanMaster w;
+    showActive(w);
+    w.cmdList->click();
+    w.Lv1->setFocus();
+    QTest::keyClick(w.Lv1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
