@@ -1,3 +1,388 @@
 #include "shell/frmPosition.h"
 
-frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {}
+#include "app/WindowHost.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+#include "shell/UsersService.h"
+#include "shell/frmUsers.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace hv;
+
+namespace {
+
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+QString yn(const QCheckBox* box) {
+    if (!box)
+        return QString();
+    return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+}  // namespace
+
+frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("POSITION"));
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("fraTop"));
+    auto* topLayout = new QHBoxLayout(top);
+    lblHeader = new QLabel(QStringLiteral("USER PROFILE"), top);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    lblHeader->setFont(hf);
+    cmdUsers = new QPushButton(QStringLiteral("User's Information"), top);
+    cmdUsers->setObjectName(QStringLiteral("cmdUsers"));
+    cmdList = new QPushButton(QStringLiteral("List of Users"), top);
+    cmdList->setObjectName(QStringLiteral("cmdList"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), top);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    topLayout->addWidget(lblHeader);
+    topLayout->addStretch();
+    topLayout->addWidget(cmdUsers);
+    topLayout->addWidget(cmdList);
+    topLayout->addWidget(cmdClose);
+
+    // ---- Position Information ----
+    fraPositionInformation = new QGroupBox(QStringLiteral("Position Information"), this);
+    fraPositionInformation->setObjectName(QStringLiteral("fraPositionInformation"));
+    auto* pi = new QGridLayout(fraPositionInformation);
+    txtUserName = new QLineEdit(fraPositionInformation);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword = new QLineEdit(fraPositionInformation);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(10);
+    cmdSave = new QPushButton(kSave, fraPositionInformation);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    pi->addWidget(new QLabel(QStringLiteral("User Name"), fraPositionInformation), 0, 0);
+    pi->addWidget(txtUserName, 0, 1);
+    pi->addWidget(new QLabel(QStringLiteral("Password"), fraPositionInformation), 1, 0);
+    pi->addWidget(txtPassword, 1, 1);
+    pi->addWidget(cmdSave, 2, 1, Qt::AlignRight);
+
+    // ---- User Rights ----
+    fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
+    fraRights->setObjectName(QStringLiteral("fraRights"));
+    auto* rl = new QHBoxLayout(fraRights);
+    auto* grid = new QGridLayout;
+    rl->addLayout(grid, 1);
+    auto* heading = new QLabel(QStringLiteral("Specify User Permissions"), fraRights);
+    QFont bf = heading->font();
+    bf.setBold(true);
+    heading->setFont(bf);
+    grid->addWidget(heading, 0, 0, 1, 6);
+    const char* columns[] = {"Add", "Modify", "Delete", "View", "Print"};
+    for (int c = 0; c < 5; ++c)
+        grid->addWidget(new QLabel(QString::fromUtf8(columns[c]), fraRights), 1, c + 1, Qt::AlignHCenter);
+
+    auto makeBox = [this](QCheckBox*& box, const QString& name, const QString& text, QWidget* parentWidget) {
+        box = new QCheckBox(text, parentWidget);
+        box->setObjectName(name);
+        box->setChecked(false);
+        return box;
+    };
+
+    struct RowDef {
+        const char* label;
+        const char* prefix;
+        QCheckBox** boxes[5];
+    };
+    const RowDef defs[] = {
+        {"Loan Master", "Loan", {&chkLoanAdd, &chkLoanModify, &chkLoanDelete, &chkLoanView, &chkLoanPrint}},
+        {"Case Entry",
+         "Admission",
+         {&chkAdmissionAdd, &chkAdmissionModify, &chkAdmissionDelete, &chkAdmissionView, &chkAdmissionPrint}},
+        {"User", "User", {&chkUserAdd, &chkUserModify, &chkUserDelete, &chkUserView, &chkUserPrint}},
+        {"Receipts",
+         "Receipt",
+         {&chkReceiptAdd, &chkReceiptModify, &chkReceiptDelete, &chkReceiptView, &chkReceiptPrint}},
+        {"Payments",
+         "Payment",
+         {&chkPaymentAdd, &chkPaymentModify, &chkPaymentDelete, &chkPaymentView, &chkPaymentPrint}},
+        {"Journal / Contra",
+         "Journal",
+         {&chkJournalAdd, &chkJournalModify, &chkJournalDelete, &chkJournalView, &chkJournalPrint}},
+        {"Bank Entry", "Bank", {&chkBankAdd, &chkBankModify, &chkBankDelete, &chkBankView, &chkBankPrint}},
+        {"Gen. Voucher", "Gen", {&chkGenAdd, &chkGenModify, &chkGenDelete, &chkGenView, &chkGenPrint}},
+        {"Accounts Master",
+         "Accounts",
+         {&chkAccountsAdd, &chkAccountsModify, &chkAccountsDelete, &chkAccountsView, nullptr}},
+    };
+
+    // The hidden frame: the id box and the "Print" box of the "User" row.
+    fraHidden = new QFrame(this);
+    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    auto* hl = new QHBoxLayout(fraHidden);
+    txtUserID = new QLineEdit(fraHidden);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    hl->addWidget(txtUserID);
+
+    int row = 2;
+    for (const RowDef& d : defs) {
+        grid->addWidget(new QLabel(QString::fromUtf8(d.label), fraRights), row, 0);
+        for (int c = 0; c < 5; ++c) {
+            if (!d.boxes[c])
+                continue;
+            const QString name = QStringLiteral("chk") + QString::fromUtf8(d.prefix) + QString::fromUtf8(columns[c]);
+            const bool hidden = d.boxes[c] == &chkUserPrint;
+            QCheckBox* box = makeBox(*d.boxes[c], name, QString(), hidden ? static_cast<QWidget*>(fraHidden) : fraRights);
+            if (hidden)
+                hl->addWidget(box);
+            else
+                grid->addWidget(box, row, c + 1, Qt::AlignHCenter);
+        }
+        ++row;
+    }
+    fraHidden->hide();
+
+    auto* menus = new QVBoxLayout;
+    rl->addLayout(menus);
+    auto* activate = new QLabel(QStringLiteral("Activate these menus"), fraRights);
+    activate->setFont(bf);
+    menus->addWidget(activate);
+    menus->addWidget(makeBox(chkMasterMenu, QStringLiteral("chkMasterMenu"), QStringLiteral("Master Menu"), fraRights));
+    menus->addWidget(makeBox(chkEntriesMenu, QStringLiteral("chkEntriesMenu"), QStringLiteral("Entries Menu"), fraRights));
+    menus->addWidget(makeBox(chkReportsMenu, QStringLiteral("chkReportsMenu"), QStringLiteral("Reports Menu"), fraRights));
+    menus->addWidget(
+        makeBox(chkFinancialReports, QStringLiteral("chkFinancialReports"), QStringLiteral("Financial Reports"), fraRights));
+    menus->addStretch();
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), fraRights);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    menus->addWidget(cmdDelete);
+
+    // ---- the pop-up list ----
+    fraList = new QGroupBox(QStringLiteral("Display Section"), this);
+    fraList->setObjectName(QStringLiteral("fraList"));
+    auto* ll = new QVBoxLayout(fraList);
+    auto* listTitle = new QLabel(QStringLiteral("List of Users"), fraList);
+    listTitle->setFont(bf);
+    ll->addWidget(listTitle);
+    lv1 = new QTreeWidget(fraList);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
+    lv1->setColumnHidden(0, true);
+    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ll->addWidget(lv1);
+    fraList->hide();
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(top);
+    main->addWidget(fraPositionInformation);
+    main->addWidget(fraRights, 1);
+    main->addWidget(fraHidden);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmPosition::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
+    connect(cmdList, &QPushButton::clicked, this, &frmPosition::cmdList_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdUsers, &QPushButton::clicked, this, [] { showWindow<frmUsers>(QStringLiteral("frmUsers")); });
+    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { lv1_DblClick(item); });
+    txtUserName->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+
+    // Load
+    Lvwload();
+}
+
+QVector<frmPosition::RightsBoxes> frmPosition::rightsRows() const {
+    return {
+        {QStringLiteral("LoanMaster"), {chkLoanAdd, chkLoanModify, chkLoanDelete, chkLoanView, chkLoanPrint}},
+        {QStringLiteral("CaseEntry"),
+         {chkAdmissionAdd, chkAdmissionModify, chkAdmissionDelete, chkAdmissionView, chkAdmissionPrint}},
+        {QStringLiteral("User"), {chkUserAdd, chkUserModify, chkUserDelete, chkUserView, chkUserPrint}},
+        {QStringLiteral("Receipt"), {chkReceiptAdd, chkReceiptModify, chkReceiptDelete, chkReceiptView, chkReceiptPrint}},
+        {QStringLiteral("Payment"), {chkPaymentAdd, chkPaymentModify, chkPaymentDelete, chkPaymentView, chkPaymentPrint}},
+        {QStringLiteral("Journal"), {chkJournalAdd, chkJournalModify, chkJournalDelete, chkJournalView, chkJournalPrint}},
+        {QStringLiteral("Bank"), {chkBankAdd, chkBankModify, chkBankDelete, chkBankView, chkBankPrint}},
+        {QStringLiteral("Gen"), {chkGenAdd, chkGenModify, chkGenDelete, chkGenView, chkGenPrint}},
+        {QStringLiteral("Masters Menu"), {nullptr, nullptr, nullptr, chkMasterMenu, nullptr}},
+        {QStringLiteral("Entries Menu"), {nullptr, nullptr, nullptr, chkEntriesMenu, nullptr}},
+        {QStringLiteral("Reports Menu"), {nullptr, nullptr, nullptr, chkReportsMenu, nullptr}},
+        {QStringLiteral("Financial Reports"), {nullptr, nullptr, nullptr, chkFinancialReports, nullptr}},
+        {QStringLiteral("Accounts"), {chkAccountsAdd, chkAccountsModify, chkAccountsDelete, chkAccountsView, nullptr}},
+    };
+}
+
+void frmPosition::Getida() { txtUserID->setText(QString::number(users::NextUserID())); }
+
+void frmPosition::Lvwload() {
+    lv1->clear();
+    try {
+        for (const UserListRow& u : users::List()) {
+            auto* item = new QTreeWidgetItem(lv1);
+            item->setText(0, QString::number(u.UserID));
+            item->setText(1, u.UserName);
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPosition::CleanBox() {
+    txtUserName->clear();
+    txtPassword->clear();
+}
+
+void frmPosition::cmdSave_Click() {
+    const QString name = txtUserName->text().trimmed();
+    const QString password = txtPassword->text();
+    const bool isNew = cmdSave->text() == kSave;
+    if (name.isEmpty()) {
+        Msg::info(QStringLiteral("Enter User Name"));
+        return;
+    }
+    if (password.isEmpty() && isNew) {
+        Msg::info(QStringLiteral("Enter Password"));
+        return;
+    }
+    QVector<RightsRow> rows;
+    for (const RightsBoxes& r : rightsRows())
+        rows.push_back({r.entry, yn(r.boxes[0]), yn(r.boxes[1]), yn(r.boxes[2]), yn(r.boxes[3]), yn(r.boxes[4])});
+    qint64 id = 0;
+    try {
+        id = users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows);
+    } catch (const UserRefused& e) {
+        Msg::info(e.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    txtUserID->setText(QString::number(id));
+    cmdSave->setText(kSave);
+    txtPassword->setPlaceholderText(QString());
+    fraPositionInformation->setEnabled(false);
+    fraRights->setEnabled(false);
+    Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
+    CleanBox();
+}
+
+void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const qint64 id = item->text(0).toLongLong();
+    try {
+        StoredUser u = users::Find(id);
+        if (!u.exists) {
+            Msg::info(QStringLiteral("This User no longer exists."));
+            Lvwload();
+            return;
+        }
+        QVector<RightsRow> stored = users::LoadProfile(id);
+        txtUserID->setText(QString::number(u.UserID));
+        txtUserName->setText(u.UserName);
+        // The stored password is never shown: a password typed here replaces it, an empty box keeps it.
+        txtPassword->clear();
+        txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
+        cmdSave->setText(kUpdate);
+        fraList->hide();
+        fraPositionInformation->setEnabled(true);
+        fraRights->setEnabled(true);
+        const QVector<RightsBoxes> boxes = rightsRows();
+        for (const RightsRow& r : stored) {
+            for (const RightsBoxes& b : boxes) {
+                if (b.entry != r.Entry)
+                    continue;
+                const QString values[5] = {r.Add1, r.Modify1, r.Delete1, r.View1, r.Print1};
+                for (int c = 0; c < 5; ++c)
+                    if (b.boxes[c])
+                        b.boxes[c]->setChecked(values[c] == QLatin1String("Y"));
+            }
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPosition::cmdDelete_Click() {
+    const MsgResult answer =
+        Msg::box(QStringLiteral("Position Name : \r\nAre you sure you want to Delete this Position?"), MsgButtons::YesNo,
+                 MsgIcon::Critical, QStringLiteral(""));
+    cmdDelete->setEnabled(false);
+    if (answer != MsgResult::Yes)
+        return;
+    bool ok = false;
+    const qint64 id = txtUserID->text().trimmed().toLongLong(&ok);
+    try {
+        if (!ok)
+            throw UserRefused(QStringLiteral("Select a User from the List of Users first."));
+        users::DeleteProfile(id);
+    } catch (const UserRefused& e) {
+        Msg::info(e.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
+    txtUserName->clear();
+    Lvwload();
+    cmdSave->setText(kSave);
+    txtPassword->setPlaceholderText(QString());
+}
+
+void frmPosition::cmdList_Click() {
+    if (fraList->isVisible()) {
+        fraList->hide();
+    } else {
+        placeList();
+        fraList->show();
+        fraList->raise();
+    }
+}
+
+void frmPosition::placeList() {
+    QRect r = fraPositionInformation->geometry().united(fraRights->geometry());
+    fraList->setGeometry(r.x() + r.width() / 4, r.y(), r.width() / 2, r.height());
+}
+
+void frmPosition::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (fraList->isVisible())
+        placeList();
+}
+
+void frmPosition::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (fraList->isVisible())
+            fraList->hide();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frmPosition::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (watched == txtUserName) {
+                txtPassword->setFocus();
+                return true;
+            }
+            if (watched == txtPassword) {
+                cmdSave->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,8 +1,84 @@
 #pragma once
+// The rights editor "POSITION": creates a user with a password and a profile of rights, reloads
+// a stored user for change and deletes a user. A user saved here is his own position.
+#include <QVector>
 #include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class frmPosition : public QWidget {
     Q_OBJECT
 public:
     explicit frmPosition(QWidget* parent = nullptr);
+
+    // ---- procedures ----
+    void Getida();    // next UserID into txtUserID
+    void Lvwload();   // fills the list of users
+    void CleanBox();  // empties the name and password boxes
+
+    // ---- controls ----
+    QLabel* lblHeader = nullptr;  // "USER PROFILE"
+    QPushButton* cmdList = nullptr;
+    QPushButton* cmdUsers = nullptr;  // opens the users window
+    QPushButton* cmdClose = nullptr;
+
+    QGroupBox* fraPositionInformation = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdSave = nullptr;
+
+    QGroupBox* fraRights = nullptr;
+    QCheckBox *chkLoanAdd = nullptr, *chkLoanModify = nullptr, *chkLoanDelete = nullptr, *chkLoanView = nullptr,
+              *chkLoanPrint = nullptr;
+    QCheckBox *chkAdmissionAdd = nullptr, *chkAdmissionModify = nullptr, *chkAdmissionDelete = nullptr,
+              *chkAdmissionView = nullptr, *chkAdmissionPrint = nullptr;
+    QCheckBox *chkUserAdd = nullptr, *chkUserModify = nullptr, *chkUserDelete = nullptr, *chkUserView = nullptr,
+              *chkUserPrint = nullptr;  // chkUserPrint lives in the hidden frame
+    QCheckBox *chkReceiptAdd = nullptr, *chkReceiptModify = nullptr, *chkReceiptDelete = nullptr,
+              *chkReceiptView = nullptr, *chkReceiptPrint = nullptr;
+    QCheckBox *chkPaymentAdd = nullptr, *chkPaymentModify = nullptr, *chkPaymentDelete = nullptr,
+              *chkPaymentView = nullptr, *chkPaymentPrint = nullptr;
+    QCheckBox *chkJournalAdd = nullptr, *chkJournalModify = nullptr, *chkJournalDelete = nullptr,
+              *chkJournalView = nullptr, *chkJournalPrint = nullptr;
+    QCheckBox *chkBankAdd = nullptr, *chkBankModify = nullptr, *chkBankDelete = nullptr, *chkBankView = nullptr,
+              *chkBankPrint = nullptr;
+    QCheckBox *chkGenAdd = nullptr, *chkGenModify = nullptr, *chkGenDelete = nullptr, *chkGenView = nullptr,
+              *chkGenPrint = nullptr;
+    QCheckBox *chkAccountsAdd = nullptr, *chkAccountsModify = nullptr, *chkAccountsDelete = nullptr,
+              *chkAccountsView = nullptr;
+    QCheckBox *chkMasterMenu = nullptr, *chkEntriesMenu = nullptr, *chkReportsMenu = nullptr,
+              *chkFinancialReports = nullptr;
+    QPushButton* cmdDelete = nullptr;
+
+    QFrame* fraHidden = nullptr;
+    QLineEdit* txtUserID = nullptr;
+
+    QGroupBox* fraList = nullptr;  // "Display Section"
+    QTreeWidget* lv1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The check boxes of one rights row: Add, Modify, Delete, View, Print (null where the row has none).
+    struct RightsBoxes {
+        QString entry;
+        QCheckBox* boxes[5];
+    };
+    QVector<RightsBoxes> rightsRows() const;
+
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdList_Click();
+    void lv1_DblClick(QTreeWidgetItem* item);
+    void placeList();
 };

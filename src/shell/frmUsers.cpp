@@ -1,3 +1,349 @@
 #include "shell/frmUsers.h"
 
-frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {}
+#include "app/LoginState.h"
+#include "platform/Msg.h"
+#include "shell/UsersService.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace hv;
+
+namespace {
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+constexpr int twips(int t) { return t / 15; }
+}  // namespace
+
+frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("User's Information"));
+
+    lblHeader = new QLabel(QStringLiteral("User's Information"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    lblHeader->setFont(hf);
+
+    // ---- list ----
+    fraUserList = new QGroupBox(QStringLiteral("User's List"), this);
+    fraUserList->setObjectName(QStringLiteral("fraUserList"));
+    auto* ll = new QVBoxLayout(fraUserList);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("User Name : "), fraUserList));
+    txtSearch = new QLineEdit(fraUserList);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMaxLength(15);
+    searchRow->addWidget(txtSearch, 1);
+    ll->addLayout(searchRow);
+    LV1 = new QTreeWidget(fraUserList);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("S.N"), QStringLiteral("User Name"), QStringLiteral("Position")});
+    LV1->setColumnHidden(0, true);
+    LV1->setColumnWidth(1, twips(500));
+    LV1->setColumnWidth(2, twips(3000));
+    LV1->setColumnWidth(3, twips(1500));
+    // Rows striped white and 15987693 (an OLE colour: blue 243, green 243, red 237).
+    LV1->setAlternatingRowColors(true);
+    QPalette pal = LV1->palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 255));
+    pal.setColor(QPalette::AlternateBase, QColor(237, 243, 243));
+    LV1->setPalette(pal);
+    ll->addWidget(LV1, 1);
+    lblCount = new QLabel(fraUserList);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    ll->addWidget(lblCount);
+
+    // ---- entry ----
+    fraUser = new QGroupBox(this);
+    fraUser->setObjectName(QStringLiteral("fraUser"));
+    auto* el = new QGridLayout(fraUser);
+    txtUserName = new QLineEdit(fraUser);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setMaxLength(15);
+    cboPosition = new QComboBox(fraUser);
+    cboPosition->setObjectName(QStringLiteral("cboPosition"));
+    txtPassword = new QLineEdit(fraUser);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(15);
+    lblShow = new QLabel(QStringLiteral("Set New Password"), fraUser);
+    lblShow->setObjectName(QStringLiteral("lblShow"));
+    lblShow->setCursor(Qt::PointingHandCursor);
+    QPalette lp = lblShow->palette();
+    lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblShow->setPalette(lp);
+    el->addWidget(new QLabel(QStringLiteral("User Name:"), fraUser), 0, 0);
+    el->addWidget(txtUserName, 0, 1);
+    el->addWidget(new QLabel(QStringLiteral("Position:"), fraUser), 1, 0);
+    el->addWidget(cboPosition, 1, 1);
+    el->addWidget(new QLabel(QStringLiteral("Password:"), fraUser), 2, 0);
+    el->addWidget(txtPassword, 2, 1);
+    el->addWidget(lblShow, 3, 1);
+    txtUserID = new QLineEdit(fraUser);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->hide();
+    fraUser->setEnabled(false);
+
+    cmdAdd = new QPushButton(kNew, this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setEnabled(false);  // only while a user is loaded
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(fraUser);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* body = new QHBoxLayout;
+    body->addWidget(fraUserList, 1);
+    body->addLayout(right);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeader);
+    main->addLayout(body, 1);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { Lv1Load(); });
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { LV1_DblClick(item); });
+    for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(cboPosition),
+                       static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(lblShow)})
+        w->installEventFilter(this);
+
+    // Load
+    LoadAllPosition();
+    Lv1Load();
+    GetUserPositionAdd();
+}
+
+void frmUsers::ida() { txtUserID->setText(QString::number(users::NextUserID())); }
+
+void frmUsers::LoadAllPosition() {
+    cboPosition->clear();
+    try {
+        // "SUPER USER" is offered to a SUPER USER only, whatever Position1 holds.
+        for (const QString& p : users::Positions())
+            if (p != kSuperUser)
+                cboPosition->addItem(p);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
+    if (login().isSuperUser())
+        cboPosition->addItem(kSuperUser);
+}
+
+void frmUsers::Lv1Load() {
+    LV1->clear();
+    try {
+        int sn = 0;
+        for (const UserListRow& u : users::List(txtSearch->text())) {
+            auto* item = new QTreeWidgetItem(LV1);
+            item->setText(0, QString::number(u.UserID));
+            item->setText(1, QString::number(++sn));
+            item->setText(2, u.UserName);
+            item->setText(3, u.UserPosition);
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
+}
+
+void frmUsers::GetUserPositionAdd() {
+    try {
+        users::UserRight right = users::UserRightOf(login().CurrentUserPosition);
+        if (right.found)
+            cmdAdd->setVisible(right.Add1 == QLatin1String("Y"));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    lblShow->setVisible(login().isSuperUser());
+}
+
+void frmUsers::GetUserPositionModify() {
+    try {
+        users::UserRight right = users::UserRightOf(login().CurrentUserPosition);
+        if (!right.found)
+            return;
+        if (right.Modify1 == QLatin1String("Y"))
+            cmdAdd->setText(kUpdate);
+        else
+            cmdAdd->hide();
+        cmdDelete->setVisible(right.Delete1 == QLatin1String("Y"));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmUsers::setPosition(const QString& position) {
+    int i = cboPosition->findText(position);
+    if (i < 0 && !position.isEmpty()) {
+        // A position no longer listed (or "SUPER USER" for another user) is shown as it is stored.
+        cboPosition->addItem(position);
+        i = cboPosition->count() - 1;
+    }
+    cboPosition->setCurrentIndex(i);
+}
+
+void frmUsers::cmdAdd_Click() {
+    const QString caption = cmdAdd->text();
+    if (caption == kNew) {
+        fraUser->setEnabled(true);
+        txtPassword->setReadOnly(false);
+        txtUserName->setFocus();
+        cmdAdd->setText(kSave);
+        return;
+    }
+    const bool isNew = caption == kSave;
+    const QString name = txtUserName->text().trimmed();
+    const QString password = txtPassword->text();
+    if (name.isEmpty()) {
+        Msg::info(QStringLiteral("Enter User Name"));
+        txtUserName->setFocus();
+        return;
+    }
+    if (cboPosition->currentText().isEmpty()) {
+        Msg::info(QStringLiteral("Select Position"));
+        cboPosition->setFocus();
+        return;
+    }
+    if (isNew && password.isEmpty()) {
+        Msg::info(QStringLiteral("Enter Password"));
+        txtPassword->setFocus();
+        return;
+    }
+    try {
+        users::Save(isNew ? 0 : txtUserID->text().toLongLong(), name, cboPosition->currentText(), password);
+    } catch (const UserRefused& e) {
+        Msg::info(e.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
+    txtUserName->clear();
+    txtPassword->clear();
+    txtPassword->setReadOnly(false);
+    txtUserID->clear();
+    cmdDelete->setEnabled(false);
+    cmdAdd->setText(kNew);
+    cmdAdd->setFocus();
+}
+
+void frmUsers::LV1_DblClick(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    try {
+        StoredUser u = users::Find(item->text(0).toLongLong());
+        if (!u.exists) {
+            Msg::info(QStringLiteral("This User no longer exists."));
+            Lv1Load();
+            return;
+        }
+        txtUserID->setText(QString::number(u.UserID));
+        txtUserName->setText(u.UserName);
+        setPosition(u.UserPosition);
+        // The stored password is never shown; "Set New Password" lets a new one be typed.
+        txtPassword->clear();
+        txtPassword->setReadOnly(true);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    fraUser->setEnabled(true);
+    txtUserName->setFocus();
+    if (login().isSuperUser()) {
+        cmdAdd->setText(kUpdate);
+        lblShow->show();
+        cmdDelete->setEnabled(true);
+    } else {
+        lblShow->hide();
+        cmdAdd->hide();
+        cmdDelete->hide();
+    }
+    GetUserPositionModify();
+}
+
+void frmUsers::lblShow_Click() {
+    txtPassword->clear();
+    txtPassword->setReadOnly(false);
+    txtPassword->setFocus();
+}
+
+void frmUsers::cmdDelete_Click() {
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete User"), QStringLiteral(""), MsgIcon::Question))
+        return;
+    try {
+        users::Delete(txtUserID->text().toLongLong());
+    } catch (const UserRefused& e) {
+        Msg::info(e.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    cmdAdd->setText(kNew);
+    fraUser->setEnabled(true);
+    Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
+    txtUserName->clear();
+    txtPassword->clear();
+    txtPassword->setReadOnly(false);
+    txtUserID->clear();
+    cmdDelete->setEnabled(false);
+    Lv1Load();
+}
+
+void frmUsers::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frmUsers::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lblShow && e->type() == QEvent::MouseButtonRelease) {
+        lblShow_Click();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (watched == txtUserName) {
+                cboPosition->setFocus();
+                return true;
+            }
+            if (watched == cboPosition) {
+                txtPassword->setFocus();
+                return true;
+            }
+            if (watched == txtPassword) {
+                if (!cmdAdd->isHidden())
+                    cmdAdd->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,8 +1,55 @@
 #pragma once
+// The users window "User's Information": lists the users of the open company, adds a user with a
+// position, changes and deletes users. What the logged-in user may do follows the "User" rights
+// row of his position.
 #include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class frmUsers : public QWidget {
     Q_OBJECT
 public:
     explicit frmUsers(QWidget* parent = nullptr);
+
+    // ---- procedures ----
+    void ida();                    // next UserID into txtUserID
+    void LoadAllPosition();        // fills the position box
+    void Lv1Load();                // fills the list from the search text
+    void GetUserPositionAdd();     // New button and "Set New Password" by rights
+    void GetUserPositionModify();  // Update and Delete buttons by rights
+
+    // ---- controls ----
+    QLabel* lblHeader = nullptr;
+    QGroupBox* fraUserList = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QTreeWidget* LV1 = nullptr;
+    QLabel* lblCount = nullptr;
+
+    QGroupBox* fraUser = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QComboBox* cboPosition = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QLabel* lblShow = nullptr;  // sets a new password for the loaded user
+    QLineEdit* txtUserID = nullptr;
+
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void LV1_DblClick(QTreeWidgetItem* item);
+    void lblShow_Click();
+    void setPosition(const QString& position);
 };

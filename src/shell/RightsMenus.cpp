@@ -1,0 +1,70 @@
+#include "shell/RightsMenus.h"
+
+#include "platform/Db.h"
+#include "shell/UsersService.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace hv {
+
+namespace {
+
+struct EntryTargets {
+    const char* entry;
+    QStringList names;
+};
+
+const QVector<EntryTargets>& targets() {
+    static const QVector<EntryTargets> t = {
+        {"Display Menu", {QStringLiteral("mnuDisplay")}},
+        {"Master Menu", {QStringLiteral("mnuAdministration")}},
+        {"Utilities Menu", {QStringLiteral("mnuUtilities")}},
+        {"Masters Menu", {QStringLiteral("mnuAdministration")}},
+        {"Entries Menu", {QStringLiteral("mnuTransaction")}},
+        {"Reports Menu", {QStringLiteral("mnuDisplay")}},
+        {"Financial Reports",
+         {QStringLiteral("mnuTrail"), QStringLiteral("mnuFinal_0"), QStringLiteral("mnuFinal_1"),
+          QStringLiteral("mnuFinal_2")}},
+    };
+    return t;
+}
+
+}  // namespace
+
+QVector<MenuRight> UserMenuRights(const QString& position) {
+    QVector<MenuRight> out;
+    if (position == kSuperUser || !Db::isOpen(QString::fromUtf8(CompanyDb)))
+        return out;
+    for (const EntryTargets& t : targets()) {
+        const QString entry = QString::fromUtf8(t.entry);
+        QVariantMap row = firstRow(CompanyDb,
+                                   QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND upper(Position1) = upper(?) "
+                                                  "ORDER BY rowid"),
+                                   {entry, position});
+        if (row.isEmpty())
+            continue;
+        const bool visible = row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
+        for (const QString& name : t.names)
+            out.push_back({entry, name, visible});
+    }
+    return out;
+}
+
+void ApplyMenuRights(QObject* root, const QString& position) {
+    if (!root)
+        return;
+    for (const MenuRight& r : UserMenuRights(position)) {
+        QAction* action = nullptr;
+        if (auto* menu = root->findChild<QMenu*>(r.name))
+            action = menu->menuAction();
+        else
+            action = root->findChild<QAction*>(r.name);
+        if (!action)
+            continue;
+        action->setVisible(r.visible);
+        action->setEnabled(r.visible);
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,36 @@
+#pragma once
+// The menu rights of a position, read from UserProfile after a login.
+//
+// Rows and what they reach (View1 "N" hides, any other value shows; a missing row leaves the
+// menu as it is; the position "SUPER USER" has every right and is never restricted):
+//   "Display Menu"      -> the Display menu      (mnuDisplay)
+//   "Master Menu"       -> the Masters menu      (mnuAdministration)
+//   "Utilities Menu"    -> the Utilities menu    (mnuUtilities)
+// and the rows the rights editor writes with its "Activate these menus" boxes:
+//   "Masters Menu"      -> the Masters menu      (mnuAdministration)
+//   "Entries Menu"      -> the Entries menu      (mnuTransaction)
+//   "Reports Menu"      -> the Display menu      (mnuDisplay)
+//   "Financial Reports" -> the trial balance and final-account items (mnuTrail, mnuFinal_0..2)
+// Rows are applied in this order, so a later row decides where two reach the same menu.
+#include <QString>
+#include <QVector>
+
+class QObject;
+
+namespace hv {
+
+struct MenuRight {
+    QString entry;  // UserProfile.Entry the decision comes from
+    QString name;   // objectName of the menu or item it reaches
+    bool visible = true;
+};
+
+// The decisions for a position, in the order they are applied (empty for "SUPER USER").
+QVector<MenuRight> UserMenuRights(const QString& position);
+
+// Applies UserMenuRights(position) to the menus and items found under root by objectName: a
+// menu or item to hide is hidden and disabled (so its shortcuts stop), one to show is shown and
+// enabled. Menus and items not named by a stored row are left as they are.
+void ApplyMenuRights(QObject* root, const QString& position);
+
+}  // namespace hv

@@ -1,0 +1,230 @@
+#include "shell/UsersService.h"
+
+#include "app/CompanyService.h"
+#include "platform/Db.h"
+
+#include <QVariantMap>
+
+namespace hv {
+
+namespace {
+
+QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
+
+const QString kDuplicate = QStringLiteral("This User Name already exists. Enter another User Name.");
+const QString kLastSuperUser =
+    QStringLiteral("This is the last SUPER USER of the company. The company must keep one SUPER USER.");
+const QString kNoUser = QStringLiteral("Select a User from the List of Users first.");
+
+const QStringList kMenuEntries = {QStringLiteral("Masters Menu"), QStringLiteral("Entries Menu"),
+                                  QStringLiteral("Reports Menu"), QStringLiteral("Financial Reports")};
+
+void refuseDuplicate(const QString& name, qint64 ownId) {
+    QVariant other = scalar(companyDb(), QStringLiteral("SELECT UserID FROM Users WHERE upper(UserName) = upper(?) AND UserID <> ?"),
+                            {name, ownId});
+    if (other.isValid())
+        throw UserRefused(kDuplicate);
+}
+
+// Refuses a change that leaves the company without a SUPER USER: the stored user is one, his
+// new position is not, and no other user holds it.
+void refuseLastSuperUser(const StoredUser& stored, const QString& newPosition) {
+    if (!stored.exists || stored.UserPosition != kSuperUser || newPosition == kSuperUser)
+        return;
+    qint64 others = scalar(companyDb(), QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ? AND UserID <> ?"),
+                           {kSuperUser, stored.UserID})
+                        .toLongLong();
+    if (others == 0)
+        throw UserRefused(kLastSuperUser);
+}
+
+// Writes the Users row of a save: inserted for a new key, else the edited columns updated (the
+// columns this window does not carry keep their values).
+void writeUser(qint64 userId, bool isNew, const QVariantMap& columns, const QString& password) {
+    QVariantMap values = columns;
+    if (!password.isEmpty()) {
+        values.insert(QStringLiteral("Password"), HashPassword(password));
+        values.insert(QStringLiteral("Password1"), QVariant());  // no second copy, no clear text left behind
+    }
+    if (isNew) {
+        values.insert(QStringLiteral("UserID"), userId);
+        insertRow(companyDb(), QStringLiteral("Users"), values);
+        return;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets << ident(it.key()) + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    params << userId;
+    exec(companyDb(), QStringLiteral("UPDATE Users SET %1 WHERE UserID = ?").arg(sets.join(QStringLiteral(", "))), params);
+}
+
+}  // namespace
+
+const QStringList& RightsEntries() {
+    static const QStringList entries = {
+        QStringLiteral("LoanMaster"),   QStringLiteral("CaseEntry"),    QStringLiteral("User"),
+        QStringLiteral("Receipt"),      QStringLiteral("Payment"),      QStringLiteral("Journal"),
+        QStringLiteral("Bank"),         QStringLiteral("Gen"),          QStringLiteral("Masters Menu"),
+        QStringLiteral("Entries Menu"), QStringLiteral("Reports Menu"), QStringLiteral("Financial Reports"),
+        QStringLiteral("Accounts")};
+    return entries;
+}
+
+bool RightsColumnWritten(const QString& entry, const QString& column) {
+    if (kMenuEntries.contains(entry))
+        return column == QLatin1String("View1");
+    if (entry == QLatin1String("Accounts"))
+        return column != QLatin1String("Print1");
+    return true;
+}
+
+namespace users {
+
+qint64 NextUserID() { return nextKey(companyDb(), QStringLiteral("Users"), QStringLiteral("UserID")); }
+
+StoredUser Find(qint64 userId) {
+    StoredUser u;
+    QVariantMap row = firstRow(companyDb(), QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users WHERE UserID = ?"),
+                               {userId});
+    if (row.isEmpty())
+        return u;
+    u.exists = true;
+    u.UserID = row.value(QStringLiteral("UserID")).toLongLong();
+    u.UserName = row.value(QStringLiteral("UserName")).toString();
+    u.UserPosition = row.value(QStringLiteral("UserPosition")).toString();
+    return u;
+}
+
+QVector<UserListRow> List(const QString& prefix) {
+    QVector<QVariantMap> found =
+        prefix.isEmpty()
+            ? rows(companyDb(), QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users ORDER BY UserName COLLATE NOCASE, UserID"))
+            : rows(companyDb(),
+                   QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users WHERE UserName LIKE ? ESCAPE '\\' "
+                                  "ORDER BY UserName COLLATE NOCASE, UserID"),
+                   {likePrefix(prefix)});
+    QVector<UserListRow> out;
+    out.reserve(found.size());
+    for (const QVariantMap& r : found)
+        out.push_back({r.value(QStringLiteral("UserID")).toLongLong(), r.value(QStringLiteral("UserName")).toString(),
+                       r.value(QStringLiteral("UserPosition")).toString()});
+    return out;
+}
+
+qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, const QVector<RightsRow>& rows) {
+    if (name.isEmpty())
+        throw UserRefused(QStringLiteral("Enter User Name"));
+    Transaction tx(companyDb());
+    StoredUser stored = userId > 0 ? Find(userId) : StoredUser();
+    const bool isNew = !stored.exists;
+    if (isNew && password.isEmpty())
+        throw UserRefused(QStringLiteral("Enter Password"));
+    const qint64 id = userId > 0 ? userId : NextUserID();
+    refuseDuplicate(name, id);
+    refuseLastSuperUser(stored, name);
+
+    // The user's rights rows, whatever name they were stored under.
+    exec(companyDb(), QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {id});
+    writeUser(id, isNew,
+              {{QStringLiteral("UserName"), name},
+               {QStringLiteral("UserFullName"), name},
+               {QStringLiteral("UserPosition"), name}},
+              password);
+    for (const RightsRow& r : rows) {
+        QVariantMap values{{QStringLiteral("PositionID"), id},
+                           {QStringLiteral("Position1"), name},
+                           {QStringLiteral("Entry"), r.Entry}};
+        const std::pair<const char*, const QString*> cols[] = {
+            {"Add1", &r.Add1}, {"Modify1", &r.Modify1}, {"Delete1", &r.Delete1}, {"View1", &r.View1}, {"Print1", &r.Print1}};
+        for (const auto& [col, value] : cols)
+            if (!value->isNull())
+                values.insert(QString::fromUtf8(col), *value);
+        insertRow(companyDb(), QStringLiteral("UserProfile"), values);
+    }
+    tx.commit();
+    return id;
+}
+
+QVector<RightsRow> LoadProfile(qint64 userId) {
+    QVector<RightsRow> out;
+    for (const QVariantMap& r :
+         rows(companyDb(), QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = ? ORDER BY rowid"), {userId})) {
+        RightsRow row;
+        row.Entry = r.value(QStringLiteral("Entry")).toString();
+        row.Add1 = r.value(QStringLiteral("Add1")).toString();
+        row.Modify1 = r.value(QStringLiteral("Modify1")).toString();
+        row.Delete1 = r.value(QStringLiteral("Delete1")).toString();
+        row.View1 = r.value(QStringLiteral("View1")).toString();
+        row.Print1 = r.value(QStringLiteral("Print1")).toString();
+        out.push_back(row);
+    }
+    return out;
+}
+
+void DeleteProfile(qint64 userId) {
+    Transaction tx(companyDb());
+    StoredUser stored = Find(userId);
+    if (!stored.exists)
+        throw UserRefused(kNoUser);
+    refuseLastSuperUser(stored, QString());
+    exec(companyDb(), QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {userId});
+    exec(companyDb(), QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
+    tx.commit();
+}
+
+qint64 Save(qint64 userId, const QString& name, const QString& position, const QString& password) {
+    if (name.isEmpty())
+        throw UserRefused(QStringLiteral("Enter User Name"));
+    if (position.isEmpty())
+        throw UserRefused(QStringLiteral("Select Position"));
+    Transaction tx(companyDb());
+    StoredUser stored = userId > 0 ? Find(userId) : StoredUser();
+    const bool isNew = !stored.exists;
+    if (isNew && password.isEmpty())
+        throw UserRefused(QStringLiteral("Enter Password"));
+    const qint64 id = userId > 0 ? userId : NextUserID();
+    refuseDuplicate(name, id);
+    refuseLastSuperUser(stored, position);
+    writeUser(id, isNew, {{QStringLiteral("UserName"), name}, {QStringLiteral("UserPosition"), position}}, password);
+    tx.commit();
+    return id;
+}
+
+void Delete(qint64 userId) {
+    Transaction tx(companyDb());
+    StoredUser stored = Find(userId);
+    if (!stored.exists)
+        throw UserRefused(kNoUser);
+    refuseLastSuperUser(stored, QString());
+    exec(companyDb(), QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
+    tx.commit();
+}
+
+QStringList Positions() {
+    QStringList out;
+    for (const QVariantMap& r :
+         rows(companyDb(), QStringLiteral("SELECT PositionName FROM Position1 ORDER BY PositionName COLLATE NOCASE")))
+        out << r.value(QStringLiteral("PositionName")).toString();
+    return out;
+}
+
+UserRight UserRightOf(const QString& position) {
+    UserRight right;
+    QVariantMap row = firstRow(companyDb(),
+                               QStringLiteral("SELECT Add1, Modify1, Delete1 FROM UserProfile WHERE Entry = 'User' "
+                                              "AND upper(Position1) = upper(?) ORDER BY rowid"),
+                               {position});
+    if (row.isEmpty())
+        return right;
+    right.found = true;
+    right.Add1 = row.value(QStringLiteral("Add1")).toString();
+    right.Modify1 = row.value(QStringLiteral("Modify1")).toString();
+    right.Delete1 = row.value(QStringLiteral("Delete1")).toString();
+    return right;
+}
+
+}  // namespace users
+}  // namespace hv

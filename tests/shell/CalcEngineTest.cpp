@@ -1,0 +1,111 @@
+// The calculator: expressions and their values, errors, and the window's keys.
+#include "shell/CalcEngine.h"
+#include "shell/frmCalculator.h"
+#include "support/Fixture.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+TEST(CalcEngineTest, ExpressionsAndTheirValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2+3*4", "14"},
+        {"10/4", "2.5"},
+        {"2^10", "1024"},
+        {"7 Mod 3", "1"},
+        {"(1+2)*3", "9"},
+        {"2=2", "True"},
+        {"2=3", "False"},
+        {"(1<2)", "True"},
+        {"1<>1", "False"},
+        {"3>=3", "True"},
+        {"(2=2)+1", "0"},     // a truth value is -1 in arithmetic
+        {"2+7 mod 3", "3"},   // Mod binds tighter than +
+        {"7 MOD 3*2", "1"},   // and looser than *
+        {"-7 Mod 3", "-1"},   // the sign of the dividend
+        {"7.5 Mod 2", "0"},   // operands rounded, halves to even: 8 Mod 2
+        {"7 \\ 2", "3"},
+        {"-2^2", "-4"},
+        {"2^-1", "0.5"},
+        {"2^3^2", "64"},
+        {"1/3", "0.333333333333333"},
+        {"2/3", "0.666666666666667"},
+        {"10^15", "1E+15"},
+        {"123456789012345", "123456789012345"},
+        {"1/100000", "1E-05"},
+        {"0.0001", "0.0001"},
+        {"Sqr(16)+Abs(-2)", "6"},
+        {"Int(-2.5)", "-3"},
+        {"fix(-2.5)", "-2"},
+        {"Sgn(-4)", "-1"},
+        {"1.5e3", "1500"},
+        {"True", "-1"},
+        {"-0", "0"},
+        {" 2 + 2 ", "4"},
+    };
+    for (const auto& [expr, expected] : cases) {
+        calc::Result r = calc::Evaluate(QString::fromUtf8(expr));
+        EXPECT_TRUE(r.ok) << expr << ": " << r.errorDescription.toStdString();
+        EXPECT_EQ(r.text, QString::fromUtf8(expected)) << expr;
+    }
+}
+
+TEST(CalcEngineTest, RejectedExpressions) {
+    const std::pair<const char*, int> cases[] = {
+        {"2+", 1002},   {"", 1002},         {"(1+2", 1002},   {"1,2", 1002},      {"1?2:3", 1002},
+        {"1/0", 11},    {"5 Mod 0", 11},    {"0/0", 6},       {"Sqr(-1)", 5},     {"10^400", 6},
+        {"Date", 500},  {"CreateObject(1)", 500}, {"x=1", 500}, {"\"a\" & \"b\"", 1002},
+    };
+    for (const auto& [expr, number] : cases) {
+        calc::Result r = calc::Evaluate(QString::fromUtf8(expr));
+        EXPECT_FALSE(r.ok) << expr << " gave " << r.text.toStdString();
+        EXPECT_EQ(r.errorNumber, number) << expr << ": " << r.errorDescription.toStdString();
+        EXPECT_FALSE(r.errorDescription.isEmpty());
+    }
+}
+
+class CalcWindowTest : public ::testing::Test {
+protected:
+    ScriptedMsg msg;
+};
+
+TEST_F(CalcWindowTest, EnterEvaluatesAndABadExpressionShowsTheErrorBox) {
+    frmCalculator w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Calculator");
+    EXPECT_TRUE(w.txttype->text().isEmpty());
+    EXPECT_TRUE(w.txtresult->text().isEmpty());
+
+    QTest::keyClicks(w.txttype, "2+3*4");
+    QTest::keyClick(w.txttype, Qt::Key_Return);
+    EXPECT_EQ(w.txtresult->text(), "14");
+    EXPECT_EQ(w.txttype->text(), "2+3*4");
+    QTest::keyClick(w.txttype, Qt::Key_Enter);
+    EXPECT_EQ(w.txtresult->text(), "14");
+
+    w.txttype->setText("2+");
+    QTest::keyClick(w.txttype, Qt::Key_Return);
+    ASSERT_EQ(msg.records().size(), 1u);
+    EXPECT_EQ(msg.lastText(), "Error 1002\r Syntax error");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.txtresult->text().isEmpty());
+}
+
+TEST_F(CalcWindowTest, EscClosesFromEitherBox) {
+    for (bool inResult : {false, true}) {
+        QPointer<frmCalculator> w = new frmCalculator;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QTest::keyClick(inResult ? w->txtresult : w->txttype, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+    }
+}
+
+}  // namespace
