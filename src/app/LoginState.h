@@ -17,6 +17,8 @@ struct LoginState {
     QString CurrentStateCode;   // Company.SubName
     QString CurrentGstNo;       // Company.DutyType
     QString MailSenderAddress;  // Company.Email
+    // The mail password is not held here: app/MailPassword.h reads it from the desktop keyring
+    // (readMailPassword(CompanyID)); where none runs, mail asks for it.
     QString WhatsAppCountryCode;  // Company.ADD2
 
     QDate FyStart;  // FinancialYear.StartDate
