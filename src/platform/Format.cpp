@@ -1,13 +1,167 @@
 #include "platform/Format.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace hv {
 
 namespace {
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// A number as decimal digits: value = 0.d1 d2 d3 ... x 10^exp. No leading or trailing zeros in
+// digits; an empty digit string is zero.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exp = 0;
+
+    bool isZero() const { return digits.empty(); }
+    void trim() {
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+        size_t lead = 0;
+        while (lead < digits.size() && digits[lead] == '0')
+            ++lead;
+        if (lead) {
+            digits.erase(0, lead);
+            exp -= int(lead);
+        }
+        if (digits.empty()) {
+            negative = false;
+            exp = 0;
+        }
+    }
+};
+
+// The value taken to 15 significant digits, the precision the program shows numbers with.
+Decimal toDecimal(double v) {
+    Decimal d;
+    if (!std::isfinite(v) || v == 0.0)
+        return d;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    std::string s(buf, res.ptr);  // "-1.23456789012345e+02"
+    size_t i = 0;
+    if (s[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    size_t e = s.find('e');
+    for (size_t k = i; k < e; ++k)
+        if (s[k] != '.')
+            d.digits.push_back(s[k]);
+    d.exp = std::stoi(s.substr(e + 1)) + 1;
+    d.trim();
+    return d;
 }
+
+enum class Half { AwayFromZero, ToEven };
+
+// Rounds to the given number of decimals.
+Decimal roundDecimal(Decimal d, int decimals, Half half) {
+    if (d.isZero())
+        return d;
+    const int keep = d.exp + decimals;  // digits kept before the cut
+    if (keep >= int(d.digits.size()))
+        return d;
+    if (keep < 0) {
+        d.digits.clear();
+        d.trim();
+        return d;
+    }
+    const char next = d.digits[size_t(keep)];
+    bool up;
+    if (next > '5')
+        up = true;
+    else if (next < '5')
+        up = false;
+    else {
+        bool more = d.digits.find_first_not_of('0', size_t(keep) + 1) != std::string::npos;
+        if (half == Half::AwayFromZero || more)
+            up = true;
+        else  // exactly a half: to the even neighbour
+            up = keep > 0 && ((d.digits[size_t(keep) - 1] - '0') % 2 == 1);
+    }
+    d.digits.resize(size_t(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[size_t(i)] == '9') {
+            d.digits[size_t(i)] = '0';
+            --i;
+        }
+        if (i >= 0)
+            d.digits[size_t(i)]++;
+        else {
+            d.digits.insert(d.digits.begin(), '1');
+            d.exp++;
+        }
+    }
+    d.trim();
+    return d;
+}
+
+// Fixed notation; decimals < 0 writes every digit (no trailing zeros).
+std::string toFixed(const Decimal& d, int decimals) {
+    std::string intPart, frac;
+    if (d.isZero()) {
+        intPart = "0";
+    } else {
+        if (d.exp <= 0)
+            intPart = "0";
+        else if (d.exp >= int(d.digits.size()))
+            intPart = d.digits + std::string(size_t(d.exp) - d.digits.size(), '0');
+        else
+            intPart = d.digits.substr(0, size_t(d.exp));
+        if (d.exp < 0)
+            frac = std::string(size_t(-d.exp), '0') + d.digits;
+        else if (d.exp < int(d.digits.size()))
+            frac = d.digits.substr(size_t(d.exp));
+    }
+    if (decimals >= 0) {
+        if (int(frac.size()) < decimals)
+            frac.append(size_t(decimals) - frac.size(), '0');
+        else
+            frac.resize(size_t(decimals));
+    }
+    std::string out = d.negative ? "-" : "";
+    out += intPart;
+    if (!frac.empty())
+        out += "." + frac;
+    return out;
+}
+
+double fromFixed(const std::string& s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// Inserts Indian digit-group separators into a run of digits.
+QString groupIndian(const QString& digits) {
+    if (digits.size() <= 3)
+        return digits;
+    QString head = digits.left(digits.size() - 3);
+    const QString tail = digits.right(3);
+    QStringList groups;
+    while (head.size() > 2) {
+        groups.prepend(head.right(2));
+        head.chop(2);
+    }
+    if (!head.isEmpty())
+        groups.prepend(head);
+    groups.append(tail);
+    return groups.join(QLatin1Char(','));
+}
+}  // namespace
+
+// ---- dates and times ----
 
 QString formatDate(const QDate& d) {
     if (!d.isValid())
@@ -33,6 +187,188 @@ QDate parseDate(const QString& text) {
     if (!m.hasMatch())
         return QDate();
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QString formatTime12(const QTime& t) {
+    if (!t.isValid())
+        return QString();
+    int h = t.hour() % 12;
+    if (h == 0)
+        h = 12;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+QDate addMonthsClamped(const QDate& d, int months) {
+    // QDate::addMonths keeps the day and takes the target month's last day when it is shorter.
+    return d.addMonths(months);
+}
+
+// ---- numbers ----
+
+QString formatFixed(double value, int decimals) {
+    if (decimals < 0)
+        decimals = 0;
+    Decimal d = roundDecimal(toDecimal(value), decimals, Half::AwayFromZero);
+    return QString::fromStdString(toFixed(d, decimals));
+}
+
+QString format00(double value) { return formatFixed(value, 2); }
+
+double roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    return fromFixed(toFixed(roundDecimal(toDecimal(value), decimals, Half::AwayFromZero), -1));
+}
+
+double roundHalfEven(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    return fromFixed(toFixed(roundDecimal(toDecimal(value), decimals, Half::ToEven), -1));
+}
+
+QString plainNumber(double value) { return QString::fromStdString(toFixed(toDecimal(value), -1)); }
+
+double Val(const QString& text) {
+    // Blanks, tabs and line breaks are left out wherever they stand.
+    std::string s;
+    s.reserve(size_t(text.size()));
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (c.unicode() > 127)
+            break;  // cannot continue a number
+        s.push_back(char(c.unicode()));
+    }
+    size_t i = 0;
+    std::string num;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        num.push_back(s[i++]);
+    bool digits = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        num.push_back(s[i++]);
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        num.push_back(s[i++]);
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            num.push_back(s[i++]);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        std::string ex = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ex.push_back(s[j++]);
+        bool expDigits = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            ex.push_back(s[j++]);
+            expDigits = true;
+        }
+        if (expDigits)
+            num += ex;
+    }
+    // from_chars takes no "+" and no lone "." forms such as "5."; normalise them.
+    bool neg = false;
+    size_t start = 0;
+    if (num[0] == '+' || num[0] == '-') {
+        neg = num[0] == '-';
+        start = 1;
+    }
+    std::string body = num.substr(start);
+    if (body[0] == '.')
+        body.insert(body.begin(), '0');
+    double v = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return 0.0;
+    return neg ? -v : v;
+}
+
+std::optional<double> toNumber(const QString& text, bool allowGrouping) {
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    QString t = text.trimmed();
+    if (allowGrouping) {
+        // a separator must stand between digits
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d[\\d,]*(\\.\\d*)?([eE][+-]?\\d+)?$"));
+        if (t.contains(QLatin1Char(','))) {
+            if (!grouped.match(t).hasMatch() || t.contains(QLatin1String(",,")) ||
+                t.contains(QLatin1String(",.")) || t.endsWith(QLatin1Char(',')))
+                return std::nullopt;
+            t.remove(QLatin1Char(','));
+        }
+    }
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    std::string s = t.toStdString();
+    bool neg = false;
+    if (s[0] == '+' || s[0] == '-') {
+        neg = s[0] == '-';
+        s.erase(0, 1);
+    }
+    if (s[0] == '.')
+        s.insert(s.begin(), '0');
+    double v = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return std::nullopt;
+    return neg ? -v : v;
+}
+
+QString FormatIndianAmount(double value) {
+    QString s = format00(value);
+    bool neg = s.startsWith(QLatin1Char('-'));
+    if (neg)
+        s.remove(0, 1);
+    const int dot = s.indexOf(QLatin1Char('.'));
+    QString out = groupIndian(s.left(dot)) + s.mid(dot);
+    return neg ? QLatin1Char('-') + out : out;
+}
+
+QString FormatIndianAmount(const QString& text) {
+    auto v = toNumber(text, true);
+    if (!v)
+        throw NumberError(text);
+    return FormatIndianAmount(*v);
+}
+
+QString balanceText(double balance) {
+    const double b = roundHalfAway(balance, 2);
+    if (b > 0)
+        return format00(b) + QStringLiteral(" Dr.");
+    return format00(-b) + QStringLiteral(" Cr.");
+}
+
+// ---- colours ----
+
+QColor oleColor(quint32 ole) {
+    if (ole & 0x80000000u) {
+        const QPalette pal = QGuiApplication::palette();
+        switch (ole & 0xFFu) {
+        case 4: case 15: return pal.color(QPalette::Button);          // menu, button face
+        case 5: return pal.color(QPalette::Base);                     // window background
+        case 7: case 8: case 18: return pal.color(QPalette::Text);    // menu text, window text, button text
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 16: return pal.color(QPalette::Dark);                    // button shadow
+        case 17: return pal.color(QPalette::PlaceholderText);         // grey text
+        case 20: return pal.color(QPalette::Light);                   // button highlight
+        case 24: return pal.color(QPalette::ToolTipBase);
+        case 23: return pal.color(QPalette::ToolTipText);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(ole & 0xFFu), int((ole >> 8) & 0xFFu), int((ole >> 16) & 0xFFu));
+}
+
+quint32 toOleColor(const QColor& c) {
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
 
 }  // namespace hv

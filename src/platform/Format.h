@@ -1,9 +1,15 @@
 #pragma once
 // Number, text and date rules of the program, written once and called everywhere.
+#include <QColor>
 #include <QDate>
 #include <QString>
+#include <QTime>
+#include <optional>
+#include <stdexcept>
 
 namespace hv {
+
+// ---- dates and times ----
 
 // "dd-MM-yyyy" (the typed and shown form); empty for an invalid date.
 QString formatDate(const QDate& d);
@@ -11,5 +17,71 @@ QString formatDate(const QDate& d);
 QString formatDateShort(const QDate& d);
 // Reads "dd-MM-yyyy" (also "d-M-yyyy", "/" or "." as separators); invalid when not a date.
 QDate parseDate(const QString& text);
+// "hh:mm:ss AM/PM": twelve-hour clock with two-digit hours, no time zone.
+QString formatTime12(const QTime& t);
+// Moves a date by whole months; a day the target month lacks becomes that month's last day
+// (31-01 + 1 month = the last day of February).
+QDate addMonthsClamped(const QDate& d, int months);
+
+// ---- numbers ----
+
+// A text that should hold a number and does not (the original's "Type mismatch").
+class NumberError : public std::runtime_error {
+public:
+    explicit NumberError(const QString& text)
+        : std::runtime_error("Type mismatch"), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Fixed decimals, halves away from zero ("0.00" with decimals = 2). The value is first taken to
+// 15 significant digits, so 1.005 gives "1.01" and 2.675 gives "2.68". No digit grouping;
+// a result of zero carries no minus sign.
+QString formatFixed(double value, int decimals);
+// The "0.00" format: two decimals, halves away from zero.
+QString format00(double value);
+// Rounds halves away from zero to the given decimals (on the 15-digit decimal form).
+double roundHalfAway(double value, int decimals = 0);
+// Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2) to the given decimals.
+double roundHalfEven(double value, int decimals = 0);
+
+// The plain decimal text of a number as it is written into a text cell: at most 15 significant
+// digits, no grouping, no exponent, no trailing zeros (916.66; 10000/12 -> 833.333333333333).
+QString plainNumber(double value);
+
+// The leading number of a typed text: blanks, tabs and line breaks are skipped, an optional
+// sign, digits with "." as the decimal point and an optional exponent ("1e3"); reading stops at
+// the first character that cannot continue the number ("1,500" -> 1, "12A" -> 12). An empty or
+// non-numeric text, or one too large to hold, reads 0.
+double Val(const QString& text);
+
+// Strict reading: the whole text (blanks around it allowed) must be a number: optional sign,
+// digits with an optional "." and an optional exponent. With allowGrouping, "," digit-group
+// separators are ignored ("1,23,456.50"). nullopt when the text is not a number.
+std::optional<double> toNumber(const QString& text, bool allowGrouping = false);
+inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
+
+// Two decimals with Indian digit grouping: a minus sign in front, the last three digits of the
+// whole part, then groups of two (1234567.5 -> "12,34,567.50", -123456 -> "-1,23,456.00").
+QString FormatIndianAmount(double value);
+// The same for the text of a number (grouping commas allowed); throws NumberError when the text
+// is not a number.
+QString FormatIndianAmount(const QString& text);
+
+// A side code counts as debit only when it is exactly "D".
+inline bool isDebit(const QString& dc) { return dc == QLatin1String("D"); }
+// Balance text: above zero "0.00" + " Dr.", otherwise the negated value + " Cr." (zero shows
+// "0.00 Cr."). The side is decided on paise, so a remainder below half a paisa counts as zero.
+QString balanceText(double balance);
+
+// ---- colours ----
+
+// An OLE colour number (0x00BBGGRR) as a QColor. System colours (0x800000nn) take the
+// matching colour of the application palette.
+QColor oleColor(quint32 ole);
+// A QColor as an OLE colour number (0x00BBGGRR).
+quint32 toOleColor(const QColor& c);
 
 }  // namespace hv

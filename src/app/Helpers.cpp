@@ -1,0 +1,242 @@
+#include "app/Helpers.h"
+
+#include "app/LoginState.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Home.h"
+#include "platform/Msg.h"
+#include "platform/Xlsx.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+namespace hv {
+
+// ---- entry fields ----
+
+void SelectAllText(QWidget* box) {
+    if (auto* le = qobject_cast<QLineEdit*>(box))
+        le->setSelection(0, int(le->text().size()));
+    else if (auto* cb = qobject_cast<QComboBox*>(box)) {
+        if (cb->lineEdit())
+            cb->lineEdit()->selectAll();
+    } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(box))
+        sb->selectAll();
+    else if (auto* te = qobject_cast<QTextEdit*>(box))
+        te->selectAll();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(box))
+        pe->selectAll();
+}
+
+void setBackColor(QWidget* control, const QColor& color) {
+    if (!control)
+        return;
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Base, color);
+    if (qobject_cast<QComboBox*>(control))
+        pal.setColor(QPalette::Button, color);
+    control->setPalette(pal);
+}
+
+void SetTextBoxBackColor(QWidget* box, bool flag) { setBackColor(box, oleColor(flag ? kWhite : kPaleBlue)); }
+
+FocusColors::FocusColors(QObject* parent, quint32 restColor, quint32 focusColor, bool dropDownCombos)
+    : QObject(parent), m_rest(oleColor(restColor)), m_focus(oleColor(focusColor)), m_dropDown(dropDownCombos) {}
+
+FocusColors* FocusColors::install(const QList<QWidget*>& controls, quint32 restColor, quint32 focusColor,
+                                  bool dropDownCombos) {
+    QObject* owner = nullptr;
+    for (QWidget* w : controls)
+        if (w) {
+            owner = w->window();
+            break;
+        }
+    auto* f = new FocusColors(owner, restColor, focusColor, dropDownCombos);
+    for (QWidget* w : controls)
+        f->add(w);
+    return f;
+}
+
+void FocusColors::add(QWidget* control) {
+    if (!control)
+        return;
+    control->installEventFilter(this);
+    setBackColor(control, control->hasFocus() ? m_focus : m_rest);
+}
+
+bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        setBackColor(w, m_focus);
+        if (reason == Qt::PopupFocusReason)  // back from a combo's own list
+            return false;
+        QPointer<QWidget> guard(w);
+        // a combo drops down when the user moves to it, not when its window comes to the front
+        const bool dropDown = m_dropDown && reason != Qt::ActiveWindowFocusReason;
+        // after the mouse press that gave the focus, which would otherwise clear the selection
+        QTimer::singleShot(0, w, [guard, dropDown] {
+            if (!guard || !guard->hasFocus())
+                return;
+            SelectAllText(guard);
+            if (auto* cb = qobject_cast<QComboBox*>(guard.data()); cb && dropDown && cb->count() > 0)
+                cb->showPopup();
+        });
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* combo = qobject_cast<QComboBox*>(w);
+        const bool ownList = combo && combo->view() && combo->view()->isVisible();
+        if (reason != Qt::PopupFocusReason && !ownList)  // its own list opening keeps a combo white
+            setBackColor(w, m_rest);
+    }
+    return false;
+}
+
+// ---- lists ----
+
+void PaintListViewStripes(QAbstractItemView* list, quint32 first, quint32 second) {
+    if (!list)
+        return;
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Base, oleColor(first));
+    pal.setColor(QPalette::AlternateBase, oleColor(second));
+    list->setPalette(pal);
+    list->setAlternatingRowColors(true);
+    list->viewport()->update();
+}
+
+QString GetShortVoucherType(const QString& t) {
+    static const QList<QPair<QString, QString>> table = {
+        {QStringLiteral("Quick Payment"), QStringLiteral("Pmnt")},
+        {QStringLiteral("Payment"), QStringLiteral("Pmnt")},
+        {QStringLiteral("Quick Receipt"), QStringLiteral("Rect")},
+        {QStringLiteral("Draw Receipt"), QStringLiteral("Rect")},
+        {QStringLiteral("Receipt"), QStringLiteral("Rect")},
+        {QStringLiteral("Journal"), QStringLiteral("Jrnl")},
+        {QStringLiteral("Purchase"), QStringLiteral("Prch")},
+        {QStringLiteral("Purchase Return"), QStringLiteral("PRet")},
+        {QStringLiteral("Sale Return"), QStringLiteral("SRet")},
+        {QStringLiteral("Exp. Voucher"), QStringLiteral("E.Vch")},
+        {QStringLiteral("Online Trf"), QStringLiteral("O Trf.")},
+        {QStringLiteral("Winner Entry"), QStringLiteral("Winner")},
+    };
+    for (const auto& [kind, shortForm] : table)
+        if (t == kind)
+            return shortForm;
+    return t;
+}
+
+QString RemoveSpecialChars(QString& text) {
+    static const QString removed = QStringLiteral("&'#`~!$%^*()_\\/;:[]|{}-\"");
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!removed.contains(c))
+            out.append(c);
+    text = out;
+    return out;
+}
+
+QString RemoveSpecialChars(const QString& text) {
+    QString copy = text;
+    return RemoveSpecialChars(copy);
+}
+
+// ---- the computer ----
+
+QString GetPCName() { return QSysInfo::machineHostName().left(31); }
+
+QPrinterInfo GetDefaultPrinter() { return QPrinterInfo::defaultPrinter(); }
+
+QString BrowseForFolder(QWidget* parent, const QString& preselect, const QString& prompt,
+                        const BrowseOptions& options) {
+    QFileDialog::Options opts;
+    if (!options.includeFiles)
+        opts |= QFileDialog::ShowDirsOnly;
+    const QString start = QFileInfo(preselect).isDir() ? preselect : QDir::homePath();
+    const QString chosen = QFileDialog::getExistingDirectory(parent, prompt, start, opts);
+    if (chosen.isEmpty())
+        return QString();
+    return QDir::cleanPath(chosen);  // no closing separator except for the root
+}
+
+// ---- settings of the company ----
+
+bool GetSmsGatewayOptions() {
+    QString base, mobileKey, textKey;
+    try {
+        for (const QVariantMap& row :
+             rows(QString::fromLatin1(CompanyDb), QStringLiteral("SELECT OM1, OT9, OT10 FROM Options"))) {
+            base = row.value(QStringLiteral("OM1")).toString();
+            mobileKey = row.value(QStringLiteral("OT9")).toString();
+            textKey = row.value(QStringLiteral("OT10")).toString();
+        }
+    } catch (const DbError& e) {
+        Msg::error(e);
+        return false;
+    }
+    LoginState& ls = login();
+    ls.SmsGatewayBase = base;
+    ls.SmsMobileKey = mobileKey;
+    ls.SmsTextKey = textKey;
+    return true;
+}
+
+// ---- export and opening ----
+
+bool openWithDesktop(const QString& path) {
+    if (!qEnvironmentVariableIsEmpty("HALVANE_NO_OPEN"))
+        return false;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) {
+    return ExportListViewToExcel(list ? list->model() : nullptr, baseName);
+}
+
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName) {
+    if (!model)
+        throw XlsxError(QStringLiteral("There is no list to export."));
+    const QString dir = Home::path(QStringLiteral("Exports"));
+    QDir().mkpath(dir);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = QStringLiteral("%1/%2 %3.xlsx").arg(dir, baseName, stamp);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QStringLiteral("%1/%2 %3 (%4).xlsx").arg(dir, baseName, stamp).arg(n);
+
+    XlsxWriter book(path, true);
+    book.addSheet();
+    const int columns = model->columnCount();
+    for (int c = 0; c < columns; ++c)
+        book.writeText(0, c, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    const int rowCount = model->rowCount();
+    for (int r = 0; r < rowCount; ++r)
+        for (int c = 0; c < columns; ++c)
+            book.writeText(r + 2, c, model->data(model->index(r, c), Qt::DisplayRole).toString());
+    book.close();
+    openWithDesktop(path);
+    return path;
+}
+
+}  // namespace hv

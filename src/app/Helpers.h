@@ -1,0 +1,104 @@
+#pragma once
+// Small routines every window shares: text selection and focus colours of entry fields, striped
+// lists, short voucher kinds, the list export to a workbook, the computer's name and printer,
+// the folder browser and the SMS gateway settings.
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPrinterInfo>
+#include <QString>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QWidget;
+
+namespace hv {
+
+// The colours the windows use, as OLE numbers.
+inline constexpr quint32 kWhite = 16777215;      // a field with the focus; first stripe
+inline constexpr quint32 kRestColor = 15987693;  // a field without the focus; second stripe (RGB 237,243,243)
+inline constexpr quint32 kPaleBlue = 16709619;   // RGB 243,247,254
+
+// Selects the whole text of an entry field (text box, editable combo, spin or date box, text area).
+void SelectAllText(QWidget* box);
+
+// Back colour white when flag is true, 16709619 (RGB 243,247,254) when false; selects nothing.
+void SetTextBoxBackColor(QWidget* box, bool flag);
+
+// Sets a control's back colour (the Base role of its palette; for a combo also its Button role).
+void setBackColor(QWidget* control, const QColor& color);
+
+// The focus colours of entry fields: a field turns focusColor when it gets the focus, with its
+// text selected (a combo also drops down when dropDownCombos is set), and restColor again when
+// it loses it. One filter serves a whole set of controls; it lives as long as the first
+// control's window.
+class FocusColors : public QObject {
+    Q_OBJECT
+public:
+    static FocusColors* install(const QList<QWidget*>& controls, quint32 restColor = kRestColor,
+                                quint32 focusColor = kWhite, bool dropDownCombos = true);
+    // Adds another control to the set (gets the rest colour now).
+    void add(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FocusColors(QObject* parent, quint32 restColor, quint32 focusColor, bool dropDownCombos);
+    QColor m_rest;
+    QColor m_focus;
+    bool m_dropDown;
+};
+
+// Alternating row colours behind a list: rows take first and second in turn from the top,
+// however many rows are added later (one call when the window opens is enough).
+void PaintListViewStripes(QAbstractItemView* list, quint32 first = kWhite, quint32 second = kRestColor);
+
+// The short form of a voucher kind for narrow columns ("Quick Payment" -> "Pmnt"); any kind
+// without a short form comes back unchanged. Exact, case-sensitive comparison.
+QString GetShortVoucherType(const QString& transactionType);
+
+// Removes & ' # ` ~ ! $ % ^ * ( ) _ \ / ; : [ ] | { } - and the double quote; every other
+// character stays. The variable passed is cleaned in place as well.
+QString RemoveSpecialChars(QString& text);
+QString RemoveSpecialChars(const QString& text);
+
+// This computer's name as the system reports it (at most 31 characters).
+QString GetPCName();
+
+// The system's default printer; a null QPrinterInfo when there is none.
+QPrinterInfo GetDefaultPrinter();
+
+// The switches of the folder browser. Only includeFiles changes what this desktop's dialog shows
+// (files are listed beside the folders); the others are accepted for the callers' sake.
+struct BrowseOptions {
+    bool includeFiles = false;
+    bool newDialogStyle = false;
+    bool stayAboveDomain = false;
+    bool fileSystemAncestorsOnly = false;
+    bool editBox = false;
+};
+// Lets the user choose a folder, starting at preselect (when it is a folder); returns its full path
+// without a closing separator (a root stays "/"), or an empty text on cancel.
+QString BrowseForFolder(QWidget* parent, const QString& preselect, const QString& prompt,
+                        const BrowseOptions& options = {});
+
+// Reads Options.OM1, OT9 and OT10 of the open company into the login state's SmsGatewayBase,
+// SmsMobileKey and SmsTextKey (an empty column gives an empty text; the last row counts). On a
+// database error it shows the standard error box and the three values keep what they held.
+// True when the values were read.
+bool GetSmsGatewayOptions();
+
+// Writes a list into a new workbook under the home's "Exports" folder and opens it with the
+// desktop's program for workbooks: row 1 the column headings (hidden columns and empty headings
+// included), row 2 empty, the list's rows from row 3, every cell as text. No limit on columns or
+// rows beyond the workbook format's. Returns the file's path; throws XlsxError when the file
+// cannot be written. Nothing is opened when HALVANE_NO_OPEN is set or the display is offscreen.
+QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName = QStringLiteral("Export"));
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName = QStringLiteral("Export"));
+
+// Opens a file or folder with the desktop's program for it (skipped when HALVANE_NO_OPEN is set or
+// the display is offscreen). False when nothing was opened.
+bool openWithDesktop(const QString& path);
+
+}  // namespace hv

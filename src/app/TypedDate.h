@@ -1,0 +1,119 @@
+#pragma once
+// Typed dates: a text box in which the user types a date ("7.4", "18-2", "18-02-2025") paired
+// with a date picker that holds the date the window works with, and the routines that give a
+// window's pickers their limits and their first date. Every window uses these with its own
+// parameters instead of keeping a copy of its own.
+#include <QDate>
+#include <QDateEdit>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QKeyEvent;
+
+namespace hv {
+
+// A date picker shown "dd-MM-yyyy" that refuses a date outside its range and keeps its own
+// (a plain QDateEdit would move the date to the nearest limit instead).
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+    // Takes the date when it is valid and lies within the range; otherwise keeps its date and
+    // returns false.
+    bool setDate(const QDate& date);
+};
+
+// The same refusal for any date picker.
+bool setPickerDate(QDateEdit* picker, const QDate& date);
+
+// How a typed date gets its year.
+enum class YearRule {
+    // A text of 1 to 5 characters is a day and month: FyStartYear when that date lies within the
+    // picker's limits, FyEndYear otherwise. A longer text keeps its year; when the picker refuses
+    // the date, the day and month move into the year of the picker's date.
+    ShortText,
+    // Every date takes FyStartYear, or FyEndYear when the day and month in FyStartYear make no
+    // date or lie outside the picker's limits; a typed year is discarded.
+    ReplaceYear,
+    // A date within the picker's limits keeps its year (without a year: the current calendar
+    // year); any other date takes FyStartYear.
+    FromBox,
+    // As ReplaceYear (the To picker carries the same limits as the From picker).
+    ToBox,
+};
+
+// What Enter in a typed date box comes to.
+struct TypedDateResult {
+    bool valid = false;   // false: "Date not valid!!!", the box keeps its text
+    QString boxText;      // the box's new text ("dd-MM-yyyy")
+    QDate date;           // the completed date offered to the picker
+    QDate pickerDate;     // the date the picker holds afterwards
+};
+
+// The completion rule without widgets: the typed text, the picker's limits and current date,
+// the financial year's start and end years and today's date.
+TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDate& minimum, const QDate& maximum,
+                                  const QDate& pickerDate, int fyStartYear, int fyEndYear,
+                                  const QDate& today = QDate::currentDate());
+
+// True when a key may reach a typed date box: digits, "-", ".", "/", Backspace, Esc, Enter and
+// keys that type nothing (arrows, Home, Delete, Tab). Letters, blanks and Ctrl combinations
+// such as Ctrl+V are dropped.
+bool isTypedDateKey(const QKeyEvent* event);
+
+// Makes box a typed date box for picker. Keys are filtered as isTypedDateKey says; Enter
+// completes the date by the rule (years from the login state): a text that is no date gives
+// "Date not valid!!!" and the focus stays in the box with the text as typed; a good date is
+// written back "dd-MM-yyyy", handed to the picker (which refuses a date outside its limits), the
+// focus moves to next (when given) and followUp runs (weekday label, list reload ...).
+void CompleteTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule = YearRule::ShortText,
+                       std::function<void()> followUp = {});
+// Runs the Enter step on the box's current text, as pressing Enter does. False for a bad date.
+bool runTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule = YearRule::ShortText,
+                  const std::function<void()>& followUp = {});
+
+// ---- the window's default dates ----
+
+// What a window does when a look-up finds no date, or cannot be run.
+enum class OnEmpty { Today, Keep };
+
+// The pickers a default-date routine sets, and the typed boxes that then show their picker's
+// date "dd-MM-yyyy" (a box may show a picker the routine did not set).
+struct DateTargets {
+    QList<QDateEdit*> pickers;
+    QList<QPair<QLineEdit*, QDateEdit*>> boxes;
+};
+
+// Limits the pickers to FinancialYear.StartDate .. EndDate of the open company (the last row
+// wins). A picker whose date lies outside the new limits moves inside them. With setToStart,
+// that picker also takes StartDate. False when the year could not be read; the pickers then
+// keep their limits.
+bool datepickaa(const QList<QDateEdit*>& pickers, QDateEdit* setToStart = nullptr);
+
+// The latest Voucher.EntryDate of the open company, over all kinds or over the given kinds;
+// nullopt when there is none. Throws DbError.
+std::optional<QDate> latestVoucherDate(const QStringList& kinds = {});
+
+// The targets' pickers take the latest voucher date of all kinds (a date outside a picker's
+// limits is refused); onEmpty when there is no voucher, onError when the look-up fails; then the
+// boxes show their pickers' dates.
+void maxdaterecord(const DateTargets& targets, OnEmpty onEmpty = OnEmpty::Today, OnEmpty onError = OnEmpty::Keep);
+// The same over the vouchers of the window's own kinds.
+void maxtypedaterecord(const QStringList& kinds, const DateTargets& targets, OnEmpty onEmpty = OnEmpty::Today,
+                       OnEmpty onError = OnEmpty::Keep);
+
+// The company's choice of first date (Options.OT15).
+enum class DefaultDate { None, MaxDate, LastVoucherDate, CurrentDate };
+// "Show Max Date", "Show Last Voucher Date", "Show Current Date"; None for any other value, no
+// row or a failed read.
+DefaultDate defaultDateOption();
+// Sets the first date by Options.OT15: maxdaterecord, maxtypedaterecord over ownKinds, or today
+// into the pickers with the boxes showing it; nothing for any other value.
+void datepicker(const DateTargets& targets, const QStringList& ownKinds = {}, OnEmpty onEmpty = OnEmpty::Today);
+
+}  // namespace hv

@@ -1,0 +1,51 @@
+#pragma once
+// HTTP requests of the program (gateway SMS, web service, downloads): one blocking request at a
+// time, always bounded by a connection time-out and a total time-out.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <stdexcept>
+
+namespace hv {
+
+// A request that could not be made (no connection, unknown host, refused, timed out).
+class HttpError : public std::runtime_error {
+public:
+    HttpError(int number, const QString& message)
+        : std::runtime_error(message.toStdString()), m_number(number), m_message(message) {}
+    int number() const { return m_number; }
+    QString message() const { return m_message; }
+
+private:
+    int m_number;
+    QString m_message;
+};
+
+struct HttpTimeouts {
+    int connectSeconds = 10;   // to establish the connection
+    int totalSeconds = 30;     // for a whole text request
+    int downloadSeconds = 300; // for a whole download
+};
+HttpTimeouts httpTimeouts();
+void setHttpTimeouts(const HttpTimeouts& t);
+
+// One GET; returns the answer's body (read as UTF-8) whatever the HTTP status.
+// Throws HttpError when the request cannot be made or does not finish in time.
+QString HttpGetText(const QString& url);
+
+// The address base + "?" + key=value pairs joined by "&", in the given order, every key and value
+// percent-encoded ("&", "#", "+", blanks and non-ASCII letters cannot split or corrupt a key).
+// When base already holds a "?", the pairs are appended with "&".
+using QueryItems = QList<QPair<QString, QString>>;
+QString buildQueryUrl(const QString& base, const QueryItems& items);
+
+// Downloads url into path (blocking). The file is replaced only when the whole answer arrived
+// with a success status; otherwise an existing file is left as it was. True on success.
+bool DownloadFile(const QString& url, const QString& path);
+
+// The base address of the maker's web service (settings key "WebService/BaseUrl"); empty by
+// default, and while it is empty nothing is asked of the service.
+QString webServiceBase();
+void setWebServiceBase(const QString& url);
+
+}  // namespace hv

@@ -1,0 +1,77 @@
+#include "platform/Xlsx.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+namespace hv {
+
+namespace {
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+constexpr int kMaxText = 32767;  // characters a cell can hold
+}  // namespace
+
+XlsxWriter::XlsxWriter(const QString& path, bool streaming) : m_path(path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    lxw_workbook_options options = {};
+    options.constant_memory = streaming ? LXW_TRUE : LXW_FALSE;
+    const QByteArray file = QFile::encodeName(path);
+    m_book = workbook_new_opt(file.constData(), &options);
+    if (!m_book)
+        throw XlsxError(QStringLiteral("The workbook %1 could not be created.").arg(path));
+}
+
+XlsxWriter::~XlsxWriter() {
+    if (m_book)
+        workbook_close(m_book);
+}
+
+void XlsxWriter::addSheet(const QString& name) {
+    const QByteArray n = name.left(31).toUtf8();
+    m_sheet = workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : n.constData());
+    if (!m_sheet)
+        throw XlsxError(QStringLiteral("The sheet \"%1\" could not be added.").arg(name));
+}
+
+void XlsxWriter::check(int row, int col) {
+    if (!m_book)
+        throw XlsxError(QStringLiteral("The workbook is already closed."));
+    if (!m_sheet)
+        addSheet();
+    if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxCols)
+        throw XlsxError(QStringLiteral("Cell %1,%2 lies outside a worksheet.").arg(row + 1).arg(col + 1));
+}
+
+void XlsxWriter::writeText(int row, int col, const QString& text) {
+    check(row, col);
+    if (text.isEmpty())
+        return;
+    const QByteArray t = text.left(kMaxText).toUtf8();
+    lxw_error rc = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), t.constData(), nullptr);
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::writeNumber(int row, int col, double value) {
+    check(row, col);
+    lxw_error rc = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::close() {
+    if (!m_book)
+        return;
+    if (!m_sheet)
+        addSheet();
+    lxw_error rc = workbook_close(m_book);
+    m_book = nullptr;
+    m_sheet = nullptr;
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QStringLiteral("The workbook %1 could not be written: %2")
+                            .arg(m_path, QString::fromUtf8(lxw_strerror(rc))));
+}
+
+}  // namespace hv

@@ -1,0 +1,263 @@
+// Typed date boxes, the refusing date picker and the default-date routines, on the fixture's
+// company (financial year 01-04-2024 to 31-03-2025).
+#include "app/TypedDate.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace hv;
+
+namespace {
+
+const QDate kFyStart(2024, 4, 1);
+const QDate kFyEnd(2025, 3, 31);
+
+struct RuleCase {
+    const char* typed;
+    YearRule rule;
+    QDate picker;  // what the picker holds before Enter
+    const char* box;  // nullptr: "Date not valid!!!"
+    QDate pickerAfter;
+};
+
+TEST(CompleteTypedDateRule, TableOfCases) {
+    const QDate jan10(2025, 1, 10);
+    const QDate today(2026, 6, 15);  // the current calendar year of FromBox texts without a year
+    const RuleCase cases[] = {
+        // short-text rule
+        {"7.4", YearRule::ShortText, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"5.4", YearRule::ShortText, jan10, "05-04-2024", QDate(2024, 4, 5)},
+        {"18-2", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"15/2", YearRule::ShortText, jan10, "15-02-2025", QDate(2025, 2, 15)},
+        {"31-03", YearRule::ShortText, jan10, "31-03-2025", QDate(2025, 3, 31)},
+        {"31-02", YearRule::ShortText, jan10, nullptr, {}},
+        {"18-02-2030", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"18-06-2030", YearRule::ShortText, jan10, "18-06-2025", jan10},  // still outside: the picker keeps its date
+        {"18.02.2025", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"1-5-24", YearRule::ShortText, jan10, "01-05-2024", QDate(2024, 5, 1)},
+        {"30-12-1899", YearRule::ShortText, jan10, nullptr, {}},
+        {"7", YearRule::ShortText, jan10, nullptr, {}},
+        {"", YearRule::ShortText, jan10, nullptr, {}},
+        {"7--4", YearRule::ShortText, jan10, nullptr, {}},
+        {"45-13-2024", YearRule::ShortText, jan10, nullptr, {}},
+        // year-replacing rule
+        {"7.4", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"18-2", YearRule::ReplaceYear, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"31-02", YearRule::ReplaceYear, jan10, nullptr, {}},
+        {"18-02-2030", YearRule::ReplaceYear, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"07-04-2031", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"29-02-2023", YearRule::ReplaceYear, jan10, nullptr, {}},
+        // To box: the year is always replaced
+        {"7.4", YearRule::ToBox, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"18-2-2019", YearRule::ToBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"31-02", YearRule::ToBox, jan10, nullptr, {}},
+        // From box: a date within the limits keeps its year, any other takes the start year
+        {"18-02-2025", YearRule::FromBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"7.4", YearRule::FromBox, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"18-2", YearRule::FromBox, jan10, "18-02-2024", jan10},  // outside: the box shows it, the picker keeps its date
+        {"18-02-2030", YearRule::FromBox, jan10, "18-02-2024", jan10},
+        {"31-02", YearRule::FromBox, jan10, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        const TypedDateResult r =
+            completeTypedDate(QString::fromLatin1(c.typed), c.rule, kFyStart, kFyEnd, c.picker, 2024, 2025, today);
+        const std::string label = std::string(c.typed) + " rule " + std::to_string(int(c.rule));
+        if (!c.box) {
+            EXPECT_FALSE(r.valid) << label;
+            continue;
+        }
+        ASSERT_TRUE(r.valid) << label;
+        EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
+        EXPECT_EQ(r.pickerDate, c.pickerAfter) << label;
+    }
+}
+
+TEST(DateBox, RefusesADateOutsideItsRange) {
+    DateBox box;
+    box.setDateRange(kFyStart, kFyEnd);
+    ASSERT_TRUE(box.setDate(QDate(2025, 1, 10)));
+    EXPECT_EQ(box.displayFormat(), QStringLiteral("dd-MM-yyyy"));
+    EXPECT_FALSE(box.setDate(QDate(2025, 4, 1)));
+    EXPECT_FALSE(box.setDate(QDate(2024, 3, 31)));
+    EXPECT_FALSE(box.setDate(QDate()));
+    EXPECT_EQ(box.date(), QDate(2025, 1, 10));
+    EXPECT_TRUE(box.setDate(kFyEnd));
+    EXPECT_EQ(box.date(), kFyEnd);
+
+    QDateEdit plain;
+    plain.setDateRange(kFyStart, kFyEnd);
+    plain.setDate(QDate(2025, 1, 10));
+    EXPECT_FALSE(setPickerDate(&plain, QDate(2030, 1, 1)));
+    EXPECT_EQ(plain.date(), QDate(2025, 1, 10));
+}
+
+// A window with a typed date box, its picker and the control Enter moves to.
+class TypedDateWindowTest : public hv::test::CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        auto* layout = new QVBoxLayout(&window);
+        box = new QLineEdit(&window);
+        box->setObjectName(QStringLiteral("txtDate"));
+        picker = new DateBox(&window);
+        picker->setObjectName(QStringLiteral("dtpDate"));
+        next = new QPushButton(QStringLiteral("OK"), &window);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(picker), static_cast<QWidget*>(next)})
+            layout->addWidget(w);
+        ASSERT_TRUE(datepickaa({picker}));
+        picker->setDate(QDate(2025, 1, 10));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+    }
+    void type(const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QWidget window;
+    QLineEdit* box = nullptr;
+    DateBox* picker = nullptr;
+    QPushButton* next = nullptr;
+};
+
+TEST_F(TypedDateWindowTest, EnterCompletesTheDateAndMovesOn) {
+    int followUps = 0;
+    CompleteTypedDate(box, picker, next, YearRule::ShortText, [&] { ++followUps; });
+    type(QStringLiteral("18.2"));
+    EXPECT_EQ(box->text(), QStringLiteral("18-02-2025"));
+    EXPECT_EQ(picker->date(), QDate(2025, 2, 18));
+    EXPECT_EQ(followUps, 1);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(TypedDateWindowTest, ABadDateKeepsTheFocusAndTheText) {
+    CompleteTypedDate(box, picker, next);
+    type(QStringLiteral("31-02"));
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
+    EXPECT_EQ(box->text(), QStringLiteral("31-02"));
+    EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
+    EXPECT_TRUE(box->hasFocus());
+}
+
+TEST_F(TypedDateWindowTest, OnlyDateKeysReachTheBox) {
+    CompleteTypedDate(box, picker, next);
+    QTest::keyClicks(box, QStringLiteral("1a2 B-3./x4"));
+    EXPECT_EQ(box->text(), QStringLiteral("12-3./4"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("12-3./"));
+    QApplication::clipboard()->setText(QStringLiteral("ABC"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("12-3./"));
+    QTest::keyClick(box, Qt::Key_Left);  // moving the caret still works
+    EXPECT_EQ(box->cursorPosition(), 5);
+}
+
+TEST_F(TypedDateWindowTest, YearReplacingBox) {
+    CompleteTypedDate(box, picker, next, YearRule::ReplaceYear);
+    type(QStringLiteral("18-02-2030"));
+    EXPECT_EQ(box->text(), QStringLiteral("18-02-2025"));
+    EXPECT_EQ(picker->date(), QDate(2025, 2, 18));
+}
+
+TEST_F(TypedDateWindowTest, PickersAreLimitedToTheFinancialYear) {
+    EXPECT_EQ(picker->minimumDate(), kFyStart);
+    EXPECT_EQ(picker->maximumDate(), kFyEnd);
+    DateBox from, to;
+    from.setDate(QDate(2020, 1, 1));
+    ASSERT_TRUE(datepickaa({&from, &to}, &from));
+    EXPECT_EQ(from.date(), kFyStart);
+    EXPECT_EQ(to.maximumDate(), kFyEnd);
+
+    exec(db(), QStringLiteral("DROP TABLE FinancialYear"));
+    DateBox other;
+    EXPECT_FALSE(datepickaa({&other}));
+    EXPECT_TRUE(msg->records().empty());  // passed over silently
+}
+
+void addVoucher(const QSqlDatabase& db, int id, const QString& kind, const QDate& date) {
+    insertRow(db, QStringLiteral("Voucher"),
+              {{QStringLiteral("VoucherID"), id}, {QStringLiteral("TransactionType"), kind},
+               {QStringLiteral("EntryDate"), isoDate(date)}});
+}
+
+TEST_F(TypedDateWindowTest, LatestVoucherDates) {
+    DateTargets targets{{picker}, {{box, picker}}};
+
+    // no voucher: today or the picker's own date
+    picker->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    picker->setDate(QDate(2025, 1, 10));
+    maxdaterecord(targets, OnEmpty::Keep);
+    EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(box->text(), QStringLiteral("10-01-2025"));
+    maxdaterecord(targets, OnEmpty::Today);
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    ASSERT_TRUE(datepickaa({picker}));
+
+    addVoucher(db(), 1, QStringLiteral("Journal"), QDate(2024, 6, 5));
+    addVoucher(db(), 2, QStringLiteral("Quick Payment"), QDate(2024, 11, 20));
+    addVoucher(db(), 3, QStringLiteral("Draw Receipt"), QDate(2024, 9, 1));
+    EXPECT_EQ(latestVoucherDate(), QDate(2024, 11, 20));
+    EXPECT_EQ(latestVoucherDate({QStringLiteral("Journal"), QStringLiteral("Draw Receipt")}), QDate(2024, 9, 1));
+    EXPECT_FALSE(latestVoucherDate({QStringLiteral("Winner Entry")}).has_value());
+
+    maxdaterecord(targets);
+    EXPECT_EQ(picker->date(), QDate(2024, 11, 20));
+    EXPECT_EQ(box->text(), QStringLiteral("20-11-2024"));
+    maxtypedaterecord({QStringLiteral("Journal")}, targets);
+    EXPECT_EQ(picker->date(), QDate(2024, 6, 5));
+    maxtypedaterecord({QStringLiteral("Winner Entry")}, targets, OnEmpty::Keep);
+    EXPECT_EQ(picker->date(), QDate(2024, 6, 5));
+
+    // a latest date outside the picker's limits is refused
+    addVoucher(db(), 4, QStringLiteral("Journal"), QDate(2025, 7, 1));
+    maxdaterecord(targets);
+    EXPECT_EQ(picker->date(), QDate(2024, 6, 5));
+}
+
+TEST_F(TypedDateWindowTest, DefaultDateByOption) {
+    DateTargets targets{{picker}, {{box, picker}}};
+    addVoucher(db(), 1, QStringLiteral("Journal"), QDate(2024, 6, 5));
+    addVoucher(db(), 2, QStringLiteral("Quick Payment"), QDate(2024, 11, 20));
+    picker->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+
+    struct Case {
+        const char* option;
+        DefaultDate choice;
+        QDate expected;  // invalid: nothing set
+    };
+    const Case cases[] = {
+        {"Show Max Date", DefaultDate::MaxDate, QDate(2024, 11, 20)},
+        {"Show Last Voucher Date", DefaultDate::LastVoucherDate, QDate(2024, 6, 5)},
+        {"Show Current Date", DefaultDate::CurrentDate, QDate::currentDate()},
+        {"show max date", DefaultDate::None, QDate()},
+        {"", DefaultDate::None, QDate()},
+    };
+    for (const auto& c : cases) {
+        exec(db(), QStringLiteral("UPDATE Options SET OT15 = ?"), {QString::fromLatin1(c.option)});
+        EXPECT_EQ(defaultDateOption(), c.choice) << c.option;
+        picker->setDate(QDate(2001, 1, 1));
+        box->clear();
+        datepicker(targets, {QStringLiteral("Journal")});
+        if (c.expected.isValid()) {
+            EXPECT_EQ(picker->date(), c.expected) << c.option;
+            EXPECT_EQ(box->text(), formatDate(c.expected)) << c.option;
+        } else {
+            EXPECT_EQ(picker->date(), QDate(2001, 1, 1)) << c.option;
+            EXPECT_TRUE(box->text().isEmpty()) << c.option;
+        }
+    }
+}
+
+}  // namespace
