@@ -10,7 +10,6 @@ namespace hv {
 
 namespace {
 
-const QString kPrinting = QStringLiteral("Printing");
 const QString kRowKey = QStringLiteral("rowkey");
 
 bool isNumber(const QVariant& v) {
@@ -127,7 +126,30 @@ void PrintingWriter::addRow(const QVariantMap& columns) {
             v = reportfmt::plain(v.toDouble());
         values.insert(m_columns.value(key), v);
     }
-    insertRow(QString::fromUtf8(CompanyListDb), kPrinting, values);
+    // the rows of one report mostly share their columns: the statement is prepared once for them
+    const QStringList names = values.keys();
+    if (!m_insert || names != m_insertColumns) {
+        QStringList cols, marks;
+        for (const QString& n : names) {
+            cols << ident(n);
+            marks << QStringLiteral("?");
+        }
+        m_insertSql = QStringLiteral("INSERT INTO \"Printing\" (%1) VALUES (%2)")
+                          .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        m_insert = std::make_unique<QSqlQuery>(Db::get(QString::fromUtf8(CompanyListDb)));
+        if (!m_insert->prepare(m_insertSql)) {
+            const QSqlError e = m_insert->lastError();
+            m_insert.reset();
+            throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), m_insertSql);
+        }
+        m_insertColumns = names;
+    }
+    for (int i = 0; i < names.size(); ++i)
+        m_insert->bindValue(i, values.value(names.at(i)));
+    if (!m_insert->exec()) {
+        const QSqlError e = m_insert->lastError();
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), m_insertSql);
+    }
 }
 
 void PrintingWriter::commit() { m_tx->commit(); }

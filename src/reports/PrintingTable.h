@@ -9,6 +9,8 @@
 #include <QVector>
 #include <memory>
 
+class QSqlQuery;
+
 namespace hv {
 
 class Transaction;
@@ -65,6 +67,9 @@ private:
     QHash<QString, QString> m_columns;  // lower-case name -> declared name
     QHash<QString, bool> m_textColumn;  // lower-case name -> text column
     int m_serial = 0;
+    std::unique_ptr<QSqlQuery> m_insert;
+    QStringList m_insertColumns;
+    QString m_insertSql;
 };
 
 }  // namespace hv
