@@ -16,9 +16,6 @@ const QString kLastSuperUser =
     QStringLiteral("This is the last SUPER USER of the company. The company must keep one SUPER USER.");
 const QString kNoUser = QStringLiteral("Select a User from the List of Users first.");
 
-const QStringList kMenuEntries = {QStringLiteral("Masters Menu"), QStringLiteral("Entries Menu"),
-                                  QStringLiteral("Reports Menu"), QStringLiteral("Financial Reports")};
-
 void refuseDuplicate(const QString& name, qint64 ownId) {
     QVariant other = scalar(companyDb(), QStringLiteral("SELECT UserID FROM Users WHERE upper(UserName) = upper(?) AND UserID <> ?"),
                             {name, ownId});
@@ -71,14 +68,6 @@ const QStringList& RightsEntries() {
         QStringLiteral("Entries Menu"), QStringLiteral("Reports Menu"), QStringLiteral("Financial Reports"),
         QStringLiteral("Accounts")};
     return entries;
-}
-
-bool RightsColumnWritten(const QString& entry, const QString& column) {
-    if (kMenuEntries.contains(entry))
-        return column == QLatin1String("View1");
-    if (entry == QLatin1String("Accounts"))
-        return column != QLatin1String("Print1");
-    return true;
 }
 
 namespace users {

@@ -29,8 +29,6 @@ struct RightsRow {
 
 // The Entry values of the rights editor, in the order its save writes them.
 const QStringList& RightsEntries();
-// Whether the rights editor writes a column ("Add1" ... "Print1") for an entry.
-bool RightsColumnWritten(const QString& entry, const QString& column);
 
 struct UserListRow {
     qint64 UserID = 0;
