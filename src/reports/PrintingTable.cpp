@@ -1,7 +1,7 @@
 #include "reports/PrintingTable.h"
 
 #include "platform/Db.h"
-#include "reports/ReportFormat.h"
+#include "platform/Format.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,7 +123,7 @@ void PrintingWriter::addRow(const QVariantMap& columns) {
             throw DbError(QStringLiteral("Printing has no column '%1'").arg(it.key()), QString());
         QVariant v = it.value();
         if (m_textColumn.value(key) && isNumber(v))
-            v = reportfmt::plain(v.toDouble());
+            v = plainNumber(v.toDouble());
         values.insert(m_columns.value(key), v);
     }
     // the rows of one report mostly share their columns: the statement is prepared once for them

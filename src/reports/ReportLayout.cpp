@@ -3,7 +3,6 @@
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "reports/ReportError.h"
-#include "reports/ReportFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -241,15 +240,15 @@ QString FormatReportValue(const QVariant& value, const TemplateExpr& e) {
                         : (value.isNull() ? QString() : value.toString());
     } else if (numeric && (wantsNumber || value.typeId() != QMetaType::QString)) {
         const int decimals = e.indian ? 2 : e.decimals;
-        if (e.blankZero && (decimals >= 0 ? reportfmt::fixed(num, decimals).remove(QLatin1Char('-')).toDouble() == 0
+        if (e.blankZero && (decimals >= 0 ? formatFixed(num, decimals).remove(QLatin1Char('-')).toDouble() == 0
                                           : num == 0))
             return QString();
         if (e.indian)
-            s = reportfmt::indian(num);
+            s = FormatIndianAmount(num);
         else if (e.decimals >= 0)
-            s = reportfmt::fixed(num, e.decimals);
+            s = formatFixed(num, e.decimals);
         else
-            s = reportfmt::plain(num);
+            s = plainNumber(num);
     } else {
         s = value.isNull() ? QString() : value.toString();
         if (e.blankZero && s.trimmed().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/WindowHost.h"
 #include "platform/Home.h"
+#include "platform/Settings.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
@@ -12,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSettings>
 #include <QUrl>
 
 namespace hv {
@@ -38,7 +38,7 @@ ReportHooks& reportHooks() {
 }
 
 QString ReportDesignerCode() {
-    return QSettings().value(QStringLiteral("Reports/DesignerCode"), QStringLiteral("brim")).toString();
+    return openSettings()->value(QStringLiteral("Reports/DesignerCode"), QStringLiteral("brim")).toString();
 }
 
 ReportLayout LoadReport(const QString& templatePath) {

@@ -49,7 +49,7 @@ struct ReportHooks {
 ReportHooks& reportHooks();
 
 // The code that unlocks opening a template in an editor from the report window (setting
-// "Reports/DesignerCode", default "brim").
+// "Reports/DesignerCode" of the program's settings, default "brim").
 QString ReportDesignerCode();
 
 }  // namespace hv

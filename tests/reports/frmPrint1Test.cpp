@@ -1,6 +1,7 @@
 #include "reports/ReportTestSupport.h"
 
 #include "app/WindowHost.h"
+#include "platform/Settings.h"
 #include "reports/ReportError.h"
 #include "reports/frmPrint1.h"
 
@@ -194,6 +195,15 @@ TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheCode) {
         EXPECT_EQ(opened, c.opens ? QStringList{tbPath()} : QStringList{}) << c.answer.value_or("<cancel>").toStdString();
     }
     EXPECT_EQ(ReportDesignerCode(), "brim");
+
+    // the code is a setting of the program, not a fixed word
+    openSettings()->setValue("Reports/DesignerCode", "letmein");
+    for (const char* code : {"brim", "letmein"}) {
+        opened.clear();
+        msg->answerInput(QString(code));
+        doubleClickLabel(w);
+        EXPECT_EQ(opened.size(), QString(code) == "letmein" ? 1 : 0) << code;
+    }
 }
 
 TEST_F(frmPrint1Test, EscAndCloseUnloadTheWindowAndItsHiddenValues) {
