@@ -1,6 +1,30 @@
+#include "app/AppEvents.h"
+#include "app/Startup.h"
+#include "shell/MDIForm1.h"
+
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Halvane"));
+    QApplication::setApplicationVersion(QStringLiteral(HALVANE_VERSION));
+    // Numbers and dates go through the program's own routines; the locale keeps Qt's own texts
+    // in English whatever the system says.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
+
+    hv::MDIForm1 main;
+    hv::AppEvents& events = hv::AppEvents::instance();
+    // The main window comes up when the splash moves on to company selection.
+    QObject::connect(&events, &hv::AppEvents::showCompanySelection, &main, [&main] {
+        if (!main.isVisible())
+            main.showMaximized();
+        hv::ShowCompanySelection();
+    });
+    QObject::connect(&events, &hv::AppEvents::quitRequested, &main, [&main] { main.closeProgram(); });
+
+    // The shared databases, the splash, then company selection.
+    if (!hv::RunStartUp())
+        return 1;
+    return app.exec();
 }

@@ -1,0 +1,177 @@
+#pragma once
+// The main window: host of every child window, the six menus, the side bar of shortcut labels
+// with the clock, the bar of open-window buttons, the no-company state (Disale), the login
+// handling (caption, menu rights) and Close Company.
+//
+// Names: the menus and the items the system names keep those names as their objectName
+// (File, mnuAdministration, mnuTrail ...). Items the system leaves unnamed get a name of the same
+// kind here (mnuAccount, mnuPayment, mnuDayBook ...; see the table in MDIForm1.cpp). Indexed
+// controls are one member list each with objectNames "<name>_<index>": mnuFinal_0 .. mnuFinal_2,
+// lblShortcut_0 .. lblShortcut_23.
+//
+// Wiring: an item works once an opener is registered under its objectName with wire() (all
+// registrations live in MenuWiring.cpp). Until then the item is present and disabled.
+// A side-bar label runs the opener registered under its own name (lblShortcut_<n>) or, when there
+// is none, the one of the menu item it stands for.
+#include "app/WindowHost.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace hv {
+
+class MDIForm1 : public QMainWindow, public WindowHost {
+    Q_OBJECT
+public:
+    using Opener = std::function<void()>;
+
+    explicit MDIForm1(QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The main window while one exists.
+    static MDIForm1* instance();
+
+    // Registers the opener of a menu item, side-bar label or hook (by name); replaces an earlier
+    // one. An empty function removes it. Updates the open main window at once.
+    static void wire(const QString& name, Opener opener);
+    static bool isWired(const QString& name);
+    // The opener registered under name (empty when none).
+    static Opener opener(const QString& name);
+    // Runs the opener registered under name; false when there is none.
+    static bool runOpener(const QString& name);
+
+    // ---- WindowHost ----
+    void showChild(QWidget* w) override;
+    QWidget* findChildWindow(const QString& name) const override;
+    void activate(QWidget* w) override;
+    QSize clientSize() const override;
+
+    // ---- procedures ----
+    // No-company state: Masters, Entries, Display, Utilities and Help disabled, the Company menu
+    // visible and enabled, the side bar hidden.
+    void Disale();
+    // After a login: the menus enabled, "User" only for "SUPER USER", the caption, the menu rights.
+    void LoggedIn();
+    // Resets menus, side bar and draw items to the login defaults, then applies the Options
+    // switches and the position's menu rights.
+    void ApplyUserMenuRights();
+    // Colours of the side bar from the company list's Path row.
+    void ApplySideBarTheme();
+    // Shows the users window.
+    void ShowUsersWindow();
+    // Close Company (Masters menu).
+    void CloseCompany();
+    // True while a close request would be accepted: company selection is the most recently
+    // opened child window.
+    bool canClose() const;
+    // Ends the program from company selection (its Close button and Esc).
+    void closeProgram();
+
+    // The item with that objectName (a top-level menu's own action, items, sub-menus), or nullptr.
+    QAction* item(const QString& name) const;
+    // The open child windows, oldest first.
+    QList<QWidget*> childWindows() const;
+
+    // ---- controls ----
+    QMdiArea* mdiArea = nullptr;
+    QWidget* WindowBar = nullptr;  // bar of open-window buttons
+
+    QMenu* File = nullptr;               // "&Company"
+    QMenu* mnuAdministration = nullptr;  // "M&asters"
+    QMenu* mnuTransaction = nullptr;     // "En&tries"
+    QMenu* mnuDisplay = nullptr;         // "&Display"
+    QMenu* mnuUtilities = nullptr;       // "&Utilities"
+    QMenu* mnuHelp = nullptr;            // "&Help"
+
+    QAction* backup = nullptr;
+    QAction* mnuAccountGroup = nullptr;
+    QAction* mnuOpeningBalances = nullptr;
+    QAction* mnuLoanMaster = nullptr;
+    QAction* mnuNarration = nullptr;
+    QAction* mnuDrawList = nullptr;
+    QAction* mnuUserProfile = nullptr;
+    QAction* mnuCloseCompany = nullptr;
+    QAction* mnuBankEntry = nullptr;
+    QAction* mnuDrawReceipt = nullptr;
+    QAction* mnuTrail = nullptr;
+    QVector<QAction*> mnuFinal;  // 0 "&Balance Sheet", 1 "&Profit && Loss", 2 "&Trading Account"
+    QAction* mnuCollectionRegister = nullptr;
+    QAction* mnuEMICustomerWise = nullptr;
+    QAction* mnuAutoCollectionReport = nullptr;
+    QAction* mnuEMIReceiptRegister = nullptr;
+    QAction* mnuDuesList = nullptr;
+    QAction* mnuCaseReport = nullptr;
+    QAction* mnuCaseWiseEMISummary = nullptr;
+    QAction* mnuCaseLedger = nullptr;
+    QAction* mnuQuickPaymentRegister = nullptr;
+    QAction* mnuQuickReciptRegsiter = nullptr;
+    QAction* mnuDrawReceiptRegister = nullptr;
+    QAction* mnuBankEntryRegsiter = nullptr;
+    QAction* mnuSubLedger = nullptr;
+    QAction* mnuCalculator = nullptr;
+    QAction* mnuReportBuilderTool = nullptr;
+    QAction* mnuOptions = nullptr;
+    QAction* mnuAdditionalFields = nullptr;
+    QAction* mnuVoucherNumbering = nullptr;
+    QAction* mnuPostMonthlyDraw = nullptr;
+    QAction* mnuWinnerEntry = nullptr;
+    QAction* mnuBlankDrawNo = nullptr;
+    QAction* mnuReminders = nullptr;
+    QAction* mnuSchedular = nullptr;
+    QAction* mnuResetFinancialYear = nullptr;
+    QAction* mnusmstemplate = nullptr;
+    QAction* mnuTimeLine = nullptr;
+    QAction* mnuremive = nullptr;
+
+    QFrame* PicSideBar = nullptr;
+    QLabel* lbl1 = nullptr;     // heading "Shortcut Keys"
+    QLabel* lblTime = nullptr;  // clock
+    QVector<QLabel*> lblShortcut;  // 24 shortcut labels
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildSideBar();
+    QMenu* addMenu(const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QString& key = {});
+    void refreshItems();
+    void updateClock();
+    void shortcutClicked(int index);
+    void subWindowAdded(QMdiSubWindow* sw);
+    void subWindowGone(QObject* sw);
+    void styleWindowBar();
+    QMdiSubWindow* subWindowOf(QWidget* w) const;
+    QMenu* topMenuOf(QAction* a) const;
+
+    QHash<QString, QAction*> m_items;          // every item and sub-menu by objectName
+    QHash<QAction*, QMenu*> m_topMenu;         // item -> its top-level menu
+    QList<QMenu*> m_menus;                     // the six top-level menus
+    QList<QPointer<QWidget>> m_openOrder;      // child windows in the order they were opened
+    QHash<QObject*, QPushButton*> m_barButtons;  // sub-window -> its button
+    QHBoxLayout* m_barLayout = nullptr;
+    QTimer* m_clock = nullptr;
+    bool m_forceClose = false;
+};
+
+// Registers the openers of the windows that exist (MenuWiring.cpp). Runs once, when the first
+// main window is made.
+void WireMenus();
+
+}  // namespace hv

@@ -1,0 +1,55 @@
+// What each menu item, side-bar label and hook of the main window opens. A window that exists
+// is registered here by the name of its item (the item's objectName), e.g.
+//     MDIForm1::wire("mnuAccountGroup", [] { showWindow<frmAccountsGroup>("frmAccountsGroup"); });
+// An item without a registration stays disabled. A side-bar label runs "lblShortcut_<n>" when
+// registered, else the item it stands for. Hook names: "frmCalender" (home panel after login
+// and on a refused close), "frmAutoBackup" (closing backup after Close Company and on a refused
+// close; returns control to company selection itself), "frmUsers" (ShowUsersWindow).
+#include "shell/MenuWiring.h"
+
+#include "app/Startup.h"
+#include "app/WindowHost.h"
+#include "app/frmCompany.h"
+#include "app/frmCreateCompany.h"
+#include "app/frmDeleteCompany.h"
+#include "masters/frmAdditional.h"
+#include "masters/frmDesign.h"
+#include "masters/frmLoanMaster.h"
+#include "masters/frmOptions.h"
+#include "masters/frmStdNarration.h"
+#include "masters/frmVoucherNumbering.h"
+#include "shell/frmCalculator.h"
+#include "shell/frmColorPicker.h"
+#include "shell/frmPosition.h"
+#include "shell/frmUsers.h"
+
+namespace hv {
+
+void WireMenus() {
+    using W = MDIForm1;
+
+    // Company
+    W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
+    W::wire(QStringLiteral("mnuCreateCompany"), [] { showWindow<frmCreateCompany>(QStringLiteral("frmCreateCompany")); });
+    W::wire(QStringLiteral("mnuDeleteCompany"), [] { showWindow<frmDeleteCompany>(QStringLiteral("frmDeleteCompany")); });
+
+    // Masters
+    W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
+    W::wire(QStringLiteral("mnuUserProfile"), [] { showWindow<frmPosition>(QStringLiteral("frmPosition")); });
+    W::wire(QStringLiteral("frmUsers"), [] { showWindow<frmUsers>(QStringLiteral("frmUsers")); });
+
+    // Utilities; side bar
+    W::wire(QStringLiteral("mnuCalculator"), [] { showWindow<frmCalculator>(QStringLiteral("frmCalculator")); });
+    W::wire(QStringLiteral("lblShortcut_0"), [] { showWindow<frmColorPicker>(QStringLiteral("frmColorPicker")); });
+
+    // Loan types, narrations and settings
+    W::wire(QStringLiteral("mnuLoanMaster"), [] { showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster")); });
+    W::wire(QStringLiteral("mnuNarration"), [] { showWindow<frmStdNarration>(QStringLiteral("frmStdNarration")); });
+    W::wire(QStringLiteral("mnuReportBuilderTool"), [] { showWindow<frmDesign>(QStringLiteral("frmDesign")); });
+    W::wire(QStringLiteral("mnuOptions"), [] { showWindow<frmOptions>(QStringLiteral("frmOptions")); });
+    W::wire(QStringLiteral("mnuAdditionalFields"), [] { showWindow<frmAdditional>(QStringLiteral("frmAdditional")); });
+    W::wire(QStringLiteral("mnuVoucherNumbering"),
+            [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
+}
+
+}  // namespace hv

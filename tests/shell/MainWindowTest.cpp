@@ -1,0 +1,513 @@
+// The main window: menus after login, rights across logins, Close Company, the close rule,
+// child windows and the window bar, the side-bar theme and labels.
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "platform/Db.h"
+#include "shell/MDIForm1.h"
+#include "shell/MenuCaption.h"
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+// Replaces the opener of a name for one test and puts the previous one back.
+class OpenerSwap {
+public:
+    OpenerSwap(const QString& name, MDIForm1::Opener fn) : m_name(name), m_old(MDIForm1::opener(name)) {
+        MDIForm1::wire(name, std::move(fn));
+    }
+    ~OpenerSwap() { MDIForm1::wire(m_name, m_old); }
+
+private:
+    QString m_name;
+    MDIForm1::Opener m_old;
+};
+
+class MainWindowTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        w = std::make_unique<MDIForm1>();
+    }
+    void TearDown() override {
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+
+    void addUser(int id, const QString& name, const QString& position, const QString& password) {
+        insertRow(db(), "Users", {{"UserID", id}, {"UserName", name}, {"UserFullName", name},
+                                  {"UserPosition", position}, {"Password", HashPassword(password)}});
+    }
+    void setOptions(double on30, const QVariant& ot37) {
+        exec(db(), "UPDATE Options SET ON30=?, OT37=?", {on30, ot37});
+    }
+    void setRights(const QString& position, const std::vector<std::pair<const char*, const char*>>& rights) {
+        exec(db(), "DELETE FROM UserProfile");
+        for (const auto& r : rights)
+            insertRow(db(), "UserProfile", {{"Position1", position}, {"Entry", r.first}, {"View1", r.second}});
+    }
+    void loginAs(const QString& user, const QString& password) {
+        ASSERT_TRUE(Login(user, password));
+        w->LoggedIn();
+    }
+    bool shown(const char* name) const {
+        QAction* a = w->item(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a && a->isVisible();
+    }
+    bool enabled(const char* name) const {
+        QAction* a = w->item(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a && a->isEnabled();
+    }
+    QList<QPushButton*> barButtons() const { return w->WindowBar->findChildren<QPushButton*>("cmdWindow"); }
+
+    std::unique_ptr<MDIForm1> w;
+};
+
+TEST_F(MainWindowTest, StartsInTheNoCompanyState) {
+    EXPECT_TRUE(w->File->menuAction()->isEnabled());
+    EXPECT_TRUE(w->File->menuAction()->isVisible());
+    for (QMenu* m : {w->mnuAdministration, w->mnuTransaction, w->mnuDisplay, w->mnuUtilities, w->mnuHelp})
+        EXPECT_FALSE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
+    EXPECT_TRUE(w->PicSideBar->isHidden());
+    // Items of a disabled menu are off too, so their keys do nothing.
+    OpenerSwap trial("mnuTrail", [] {});
+    EXPECT_FALSE(enabled("mnuTrail"));
+    EXPECT_EQ(WindowHost::instance(), w.get());
+}
+
+TEST_F(MainWindowTest, MenusItemsCaptionsAndKeys) {
+    struct Item {
+        const char* menu;
+        const char* name;
+        const char* caption;
+        const char* key;
+    };
+    const Item items[] = {
+        {"File", "backup", "&Backup", ""},
+        {"mnuAdministration", "mnuAccount", "Account", "Ctrl+A"},
+        {"mnuAdministration", "mnuAccountGroup", "Account Group", ""},
+        {"mnuAdministration", "mnuOpeningBalances", "Opening Balance Editor", ""},
+        {"mnuAdministration", "mnuLoanMaster", "Loan Master", "Ctrl+P"},
+        {"mnuAdministration", "mnuNarration", "Std. Narration", ""},
+        {"mnuAdministration", "mnuDrawList", "&Draw Member List", "Ctrl+M"},
+        {"mnuAdministration", "mnuUserProfile", "User", ""},
+        {"mnuAdministration", "mnuCloseCompany", "Close Company", ""},
+        {"mnuFinancialAccounting", "mnuJournal", "&Journal", "F7"},
+        {"mnuTransaction", "mnuQuickPayment", "Quick Payment", "F5"},
+        {"mnuTransaction", "mnuQuickReceipt", "Quick Receipt", "F6"},
+        {"mnuTransaction", "mnuBankEntry", "&Bank Entry", "Ctrl+N"},
+        {"mnuTransaction", "mnuDrawReceipt", "&Draw Receipt", "Ctrl+R"},
+        {"mnuTransaction", "mnuOldCase", "&Old Case", "Ctrl+O"},
+        {"mnuAccountBooks", "mnuJournalRegister", "Journal Register", "Ctrl+J"},
+        {"mnuDisplay", "mnuLogBook", "L&og Book", "Ctrl+L"},
+        {"mnuDisplay", "mnuDayBook", "Day Book", "Ctrl+D"},
+        {"mnuDisplay", "mnuCashBook", "Cash/Bank &Book", "Ctrl+K"},
+        {"mnuDisplay", "mnuTrail", "Trial Balance", "Ctrl+E"},
+        {"mnuDisplay", "mnuFinal_0", "&Balance Sheet", ""},
+        {"mnuDisplay", "mnuFinal_1", "&Profit && Loss", ""},
+        {"mnuDisplay", "mnuFinal_2", "&Trading Account", ""},
+        {"mnuDisplay", "mnuCollectionRegister", "EMI Collection Book", "Ctrl+B"},
+        {"mnuDisplay", "mnuQuickPaymentRegister", "Quick Payment Register", "Ctrl+T"},
+        {"mnuDisplay", "mnuQuickReciptRegsiter", "Quick Receipt Register", "Ctrl+U"},
+        {"mnuDisplay", "mnuDrawReceiptRegister", "Draw Receipt Register", "Ctrl+V"},
+        {"mnuDisplay", "mnuBankEntryRegsiter", "Bank Entry Register", "Ctrl+H"},
+        {"mnuDisplay", "mnuSubLedger", "Sub Ledger", ""},
+        {"mnuDisplay", "mnuSimpleInterest", "Simple Interest Calculation", "Ctrl+I"},
+        {"mnuDisplay", "mnuOutstanding", "Outstanding Analysis", "Ctrl+Y"},
+        {"mnuUtilities", "mnuCalculator", "&Calculator", "F11"},
+        {"mnuUtilities", "mnuOptions", "&Options", ""},
+        {"mnuUtilities", "mnuPostMonthlyDraw", "&Post Monthly Draw", ""},
+        {"mnuUtilities", "mnuWinnerEntry", "&Monthly Winner Entry", ""},
+        {"mnuUtilities", "mnuBlankDrawNo", "Blank Draw No.'s", ""},
+        {"mnuUtilities", "mnuReminders", "Reminders", "Ctrl+Shift+F8"},
+        {"mnuUtilities", "mnuSchedular", "Schedular", "Ctrl+F8"},
+        {"mnuUtilities", "mnuResetFinancialYear", "Reset Financial Year", ""},
+        {"mnuHelp", "mnusmstemplate", "SMS Templates", ""},
+        {"mnuHelp", "mnuTimeLine", "Timeline", ""},
+        {"mnuHelp", "mnuImportReceipts", "Import Receipts From Mobile App", ""},
+        {"mnuHelp", "mnuremive", "Remove Null", ""},
+    };
+    for (const Item& it : items) {
+        SCOPED_TRACE(it.name);
+        auto* menu = w->findChild<QMenu*>(it.menu);
+        ASSERT_NE(menu, nullptr);
+        auto* a = w->findChild<QAction*>(it.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(menu->actions().contains(a));
+        EXPECT_EQ(a->text(), it.caption);
+        EXPECT_EQ(a->shortcut(), QKeySequence::fromString(it.key));
+    }
+    // Top-level captions, and the pictures of the tagged captions.
+    const std::map<QString, QString> tops{{"File", "&Company"},           {"mnuAdministration", "M&asters"},
+                                          {"mnuTransaction", "En&tries"}, {"mnuDisplay", "&Display"},
+                                          {"mnuUtilities", "&Utilities"}, {"mnuHelp", "&Help"}};
+    for (const auto& [name, caption] : tops)
+        EXPECT_EQ(w->findChild<QMenu*>(name)->title(), caption);
+    for (const char* name : {"backup", "mnuAccountGroup", "mnuCalculator", "mnuremive", "mnuOldCase"})
+        EXPECT_FALSE(w->item(name)->icon().isNull()) << name;
+    // Labels of the side bar named by the system.
+    EXPECT_EQ(w->lbl1->text(), "Shortcut Keys");
+    ASSERT_EQ(w->lblShortcut.size(), 24);
+    EXPECT_EQ(w->lblShortcut[0]->text(), "Color Theme");
+    EXPECT_EQ(w->lblShortcut[8]->text(), "Ctrl + N - Bank Entry");
+    EXPECT_EQ(w->lblShortcut[15]->text(), "Ctrl + E - Trail Balance");
+    EXPECT_EQ(w->lblShortcut[16]->text(), "Ctrl + B - EMI Col. Book");
+    EXPECT_EQ(w->lblShortcut[21]->text(), "F11 - Calculator ");
+    EXPECT_EQ(w->lblShortcut[22]->text(), "Feedback & Rating");
+    EXPECT_EQ(w->findChild<QLabel*>("lblShortcut_13")->text(), "Ctrl + R - Receipt Book");
+    EXPECT_TRUE(w->lblTime->text().startsWith("Time : "));
+}
+
+TEST_F(MainWindowTest, UnwiredItemsAreDisabledWiredOnesWork) {
+    loginAs(kUser, kPassword);
+    int opened = 0;
+    EXPECT_FALSE(enabled("mnuContinuousLedger"));  // nothing opens it
+    {
+        OpenerSwap swap("mnuContinuousLedger", [&] { ++opened; });
+        ASSERT_TRUE(enabled("mnuContinuousLedger"));
+        w->item("mnuContinuousLedger")->trigger();
+        EXPECT_EQ(opened, 1);
+    }
+    EXPECT_FALSE(enabled("mnuContinuousLedger"));
+    EXPECT_TRUE(enabled("mnuCloseCompany"));
+}
+
+struct MenuCase {
+    const char* user;
+    double on30;
+    const char* ot37;
+    std::vector<std::pair<const char*, const char*>> rights;  // stored under the user's position
+    bool sideBar, draw, masters, entries, display, utilities, financial, userItem;
+};
+
+TEST_F(MainWindowTest, MenusAfterLoginTable) {
+    addUser(3, "CLERK", "CLERK", "pw");
+    const MenuCase cases[] = {
+        // SUPER USER: the Options switches, no rights rows
+        {"ADMIN", 0, "N", {}, true, false, true, true, true, true, true, true},
+        {"ADMIN", 2, "Y", {}, false, true, true, true, true, true, true, true},
+        {"ADMIN", 1, "", {}, false, true, true, true, true, true, true, true},
+        // "SUPER USER" has every right: rows under that position restrict nothing
+        {"ADMIN", 0, "N", {{"Display Menu", "N"}, {"Masters Menu", "N"}}, true, false, true, true, true, true, true, true},
+        // another position: its rows decide
+        {"CLERK", 0, "N", {}, true, false, true, true, true, true, true, false},
+        {"CLERK", 0, "N", {{"Display Menu", "N"}}, true, false, true, true, false, true, true, false},
+        {"CLERK", 1, "N", {{"Master Menu", "N"}, {"Utilities Menu", "N"}}, true, true, false, true, true, false, true, false},
+        {"CLERK", 0, "Y", {{"Masters Menu", "N"}, {"Entries Menu", "N"}, {"Reports Menu", "Y"}},
+         false, false, false, false, true, true, true, false},
+        {"CLERK", 0, "N", {{"Reports Menu", "N"}}, true, false, true, true, false, true, true, false},
+        {"CLERK", 0, "N", {{"Financial Reports", "N"}}, true, false, true, true, true, true, false, false},
+        {"CLERK", 0, "N", {{"Display Menu", "Y"}, {"Financial Reports", "Y"}}, true, false, true, true, true, true, true, false},
+    };
+    OpenerSwap trial("mnuTrail", [] {});
+    int n = 0;
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << n++);
+        setOptions(c.on30, QString::fromUtf8(c.ot37));
+        QString position = QString::fromUtf8(c.user) == "ADMIN" ? "SUPER USER" : "CLERK";
+        setRights(position, c.rights);
+        loginAs(c.user, QString::fromUtf8(c.user) == "ADMIN" ? kPassword : "pw");
+
+        // the menus are on (a hidden one is off with its keys)
+        for (QMenu* m : {w->File, w->mnuAdministration, w->mnuTransaction, w->mnuDisplay, w->mnuUtilities, w->mnuHelp})
+            EXPECT_EQ(m->menuAction()->isEnabled(), m->menuAction()->isVisible());
+        EXPECT_EQ(!w->PicSideBar->isHidden(), c.sideBar);
+        for (const char* d : {"mnuDrawList", "mnuDrawReceipt", "mnuDrawReceiptRegister", "mnuWinnerEntry",
+                              "mnuPostMonthlyDraw"})
+            EXPECT_EQ(shown(d), c.draw) << d;
+        EXPECT_TRUE(shown("mnuSubLedger"));
+        EXPECT_TRUE(shown("mnuBlankDrawNo"));
+        EXPECT_EQ(shown("mnuAdministration"), c.masters);
+        EXPECT_EQ(shown("mnuTransaction"), c.entries);
+        EXPECT_EQ(shown("mnuDisplay"), c.display);
+        EXPECT_EQ(shown("mnuUtilities"), c.utilities);
+        EXPECT_TRUE(shown("mnuHelp"));
+        for (const char* f : {"mnuTrail", "mnuFinal_0", "mnuFinal_1", "mnuFinal_2"})
+            EXPECT_EQ(shown(f), c.financial) << f;
+        EXPECT_EQ(shown("mnuUserProfile"), c.userItem);
+        // A hidden menu takes its items' keys with it.
+        EXPECT_EQ(enabled("mnuTrail"), c.display && c.financial);
+        // The caption names the company, its city, the year and the user.
+        EXPECT_TRUE(w->windowTitle().contains("Test Finance, Pune - 01-04-2024 To 31-03-2025 - " +
+                                              QString::fromUtf8(c.user) + " [" + position + "]"))
+            << w->windowTitle().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, RightsOfOneLoginDoNotReachTheNext) {
+    addUser(3, "CLERK", "CLERK", "pw");
+    setOptions(1, "N");
+    setRights("CLERK", {{"Display Menu", "N"}, {"Entries Menu", "N"}, {"Financial Reports", "N"}});
+    loginAs("CLERK", "pw");
+    EXPECT_FALSE(shown("mnuDisplay"));
+    EXPECT_FALSE(shown("mnuTransaction"));
+    EXPECT_FALSE(shown("mnuUserProfile"));
+
+    w->CloseCompany();
+    setOptions(0, "Y");
+    // The next login goes through the program-wide event, as the login window sends it.
+    ASSERT_TRUE(Login(kUser, kPassword));
+    emit AppEvents::instance().loggedIn();
+    EXPECT_TRUE(shown("mnuDisplay"));
+    EXPECT_TRUE(shown("mnuTransaction"));
+    EXPECT_TRUE(shown("mnuTrail"));
+    EXPECT_TRUE(shown("mnuUserProfile"));
+    EXPECT_FALSE(shown("mnuDrawList"));
+    EXPECT_TRUE(w->PicSideBar->isHidden());
+}
+
+TEST_F(MainWindowTest, CloseCompanyLogsOutTheCurrentLoginOnly) {
+    ASSERT_TRUE(Login(kUser, kPassword));  // a second Login row: the current one
+    w->LoggedIn();
+    ASSERT_EQ(login().CurrentLoginNo, 2);
+    QSignalSpy closed(&AppEvents::instance(), &AppEvents::companyClosed);
+    QSignalSpy selection(&AppEvents::instance(), &AppEvents::showCompanySelection);
+
+    w->mnuCloseCompany->trigger();
+
+    EXPECT_TRUE(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=1").isNull());
+    QDateTime out = dateTimeFromIso(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=2"));
+    EXPECT_TRUE(out.isValid());
+    EXPECT_LE(std::llabs(out.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(selection.count(), 1);
+    EXPECT_FALSE(login().loggedIn);
+    // the no-company state
+    EXPECT_TRUE(w->File->menuAction()->isEnabled());
+    EXPECT_TRUE(w->File->menuAction()->isVisible());
+    for (QMenu* m : {w->mnuAdministration, w->mnuTransaction, w->mnuDisplay, w->mnuUtilities, w->mnuHelp})
+        EXPECT_FALSE(m->menuAction()->isEnabled());
+    EXPECT_TRUE(w->PicSideBar->isHidden());
+    EXPECT_FALSE(enabled("mnuCloseCompany"));
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(MainWindowTest, CloseIsRefusedUnlessCompanySelectionIsTheLatestWindow) {
+    w->show();
+    int homePanel = 0;
+    OpenerSwap home("frmCalender", [&] { ++homePanel; });
+    QSignalSpy selection(&AppEvents::instance(), &AppEvents::showCompanySelection);
+
+    EXPECT_FALSE(w->close());  // no company selection open
+    showWindow<QWidget>("frmCompanyList");
+    EXPECT_TRUE(w->canClose());
+    QWidget* other = showWindow<QWidget>("frmLogBook");
+    // Bringing company selection to the front does not make it the latest opened window.
+    showWindow<QWidget>("frmCompanyList");
+    EXPECT_FALSE(w->canClose());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(homePanel, 2);
+    EXPECT_EQ(selection.count(), 2);  // stands in for the closing backup window
+
+    other->close();
+    EXPECT_TRUE(w->canClose());
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainWindowTest, CompanySelectionsCloseEndsTheProgram) {
+    w->show();
+    showWindow<QWidget>("frmLogBook");
+    ASSERT_FALSE(w->canClose());
+    w->closeProgram();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, ChildWindowsOpenOnceAtTheTopLeft) {
+    w->show();
+    auto* a = showWindow<QWidget>("frmDayBook");
+    a->resize(300, 200);
+    auto* b = showWindow<QWidget>("frmLogBook");
+    EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), b);
+    EXPECT_EQ(showWindow<QWidget>("frmDayBook"), a);  // the open one, brought to the front
+    EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), a);
+    EXPECT_EQ(w->mdiArea->subWindowList().size(), 2);
+    for (QMdiSubWindow* sw : w->mdiArea->subWindowList())
+        EXPECT_EQ(sw->pos(), QPoint(0, 0));
+    EXPECT_EQ(findWindow("frmLogBook"), b);
+    b->close();
+    EXPECT_EQ(findWindow("frmLogBook"), nullptr);
+    EXPECT_EQ(w->childWindows(), QList<QWidget*>{a});
+}
+
+TEST_F(MainWindowTest, WindowBarFollowsOpenWindows) {
+    w->show();
+    auto* a = showWindow<QWidget>("frmDayBook");
+    a->setWindowTitle("DAY BOOK");
+    auto* b = showWindow<QWidget>("frmLogBook");
+    b->setWindowTitle("LOG BOOK");
+    QList<QPushButton*> buttons = barButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->text(), "DAY BOOK");
+    EXPECT_EQ(buttons[1]->text(), "LOG BOOK");
+
+    auto isActiveLook = [](QPushButton* p) {
+        return p->font().bold() && p->font().pointSize() == 12 && p->font().family() == "Calibri" &&
+               p->palette().color(QPalette::Button) == QColor(0, 255, 255);
+    };
+    EXPECT_TRUE(isActiveLook(buttons[1]));
+    EXPECT_FALSE(isActiveLook(buttons[0]));
+
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), a);
+    EXPECT_TRUE(isActiveLook(buttons[0]));
+    EXPECT_FALSE(isActiveLook(buttons[1]));
+
+    a->setWindowTitle("DAY BOOK (1)");
+    EXPECT_EQ(buttons[0]->text(), "DAY BOOK (1)");
+
+    b->close();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->mdiArea->subWindowList().size(), 1);
+    buttons = barButtons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "DAY BOOK (1)");
+}
+
+TEST_F(MainWindowTest, SideBarLabelsOpenTheirWindows) {
+    setOptions(0, "N");
+    loginAs(kUser, kPassword);
+    int trial = 0, own = 0, calc = 0;
+    OpenerSwap t("mnuTrail", [&] { ++trial; });
+    OpenerSwap c("mnuCalculator", [&] { ++calc; });
+    OpenerSwap l("lblShortcut_21", [&] { ++own; });
+    QTest::mouseClick(w->lblShortcut[15], Qt::LeftButton);  // "Ctrl + E - Trail Balance"
+    EXPECT_EQ(trial, 1);
+    QTest::mouseClick(w->lblShortcut[21], Qt::LeftButton);  // its own opener first
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(calc, 0);
+    w->item("mnuCalculator")->trigger();
+    EXPECT_EQ(calc, 1);
+}
+
+TEST_F(MainWindowTest, ShortcutKeysFollowTheMenus) {
+    addUser(3, "CLERK", "CLERK", "pw");
+    int trial = 0;
+    OpenerSwap t("mnuTrail", [&] { ++trial; });
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(trial, 0);  // no company: Display is disabled
+    loginAs(kUser, kPassword);
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(trial, 1);
+    // also while a child window is active
+    showWindow<QWidget>("frmBankEntry");
+    QTest::keyClick(w->mdiArea->activeSubWindow()->widget(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(trial, 2);
+
+    setRights("CLERK", {{"Display Menu", "N"}});
+    loginAs("CLERK", "pw");
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(trial, 2);  // the hidden menu's key is gone
+}
+
+// ---- side-bar theme ----
+
+struct ThemeCase {
+    QVariant on11, om10, om11, om12, om13, om14, om15, on10;
+    QColor back;      // invalid: unchanged
+    QColor text1;     // label 1
+    QColor text20;    // label 20
+    bool bold;
+    const char* error;  // expected box, or nullptr
+};
+
+TEST_F(MainWindowTest, SideBarThemeBuiltInAndOwn) {
+    const QVariant null;
+    const ThemeCase cases[] = {
+        {null, null, null, null, null, null, null, null, QColor(243, 240, 240), Qt::black, QColor(0, 64, 128), false, nullptr},
+        {0, "1", "2", "3", "4", "5", "6", 1, QColor(243, 240, 240), Qt::black, QColor(0, 64, 128), false, nullptr},
+        {1, "10", "20", "30", "200", "100", "50", 1, QColor(10, 20, 30), QColor(200, 100, 50), QColor(200, 100, 50), true,
+         nullptr},
+        {1, " 255", "300", "0", "", "", "", null, QColor(255, 255, 0), Qt::black, Qt::black, false, nullptr},
+        // errors: what was set before the failing column stays
+        {1, "", "20", "30", "1", "1", "1", 1, QColor(255, 255, 0), Qt::black, Qt::black, false, "Error 13\r Type mismatch"},
+        {1, "7", "8", "9", "abc", "1", "1", 1, QColor(7, 8, 9), Qt::black, Qt::black, false, "Error 13\r Type mismatch"},
+    };
+    int n = 0;
+    for (const ThemeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << n++);
+        msg->clear();
+        exec(CompanyListDb, "UPDATE Path SET ON11=?, OM10=?, OM11=?, OM12=?, OM13=?, OM14=?, OM15=?, ON10=?",
+             {c.on11, c.om10, c.om11, c.om12, c.om13, c.om14, c.om15, c.on10});
+        w->ApplySideBarTheme();
+        if (c.error) {
+            ASSERT_EQ(msg->records().size(), 1u);
+            EXPECT_EQ(msg->lastText(), c.error);
+            EXPECT_EQ(msg->records().back().title, "");
+        } else {
+            EXPECT_TRUE(msg->records().empty());
+        }
+        for (QWidget* part : {static_cast<QWidget*>(w->PicSideBar), static_cast<QWidget*>(w->lbl1),
+                              static_cast<QWidget*>(w->lblTime)})
+            EXPECT_EQ(part->palette().color(QPalette::Window), c.back) << part->objectName().toStdString();
+        EXPECT_EQ(w->lblShortcut[1]->palette().color(QPalette::WindowText), c.text1);
+        EXPECT_EQ(w->lblShortcut[20]->palette().color(QPalette::WindowText), c.text20);
+        EXPECT_EQ(w->lblShortcut[7]->font().bold(), c.bold);
+    }
+}
+
+TEST_F(MainWindowTest, ThemeChangeIsAppliedAtOnce) {
+    exec(CompanyListDb, "UPDATE Path SET ON11=1, OM10='1', OM11='2', OM12='3', OM13='', OM14='', OM15='', ON10=0");
+    emit AppEvents::instance().sideBarThemeChanged();
+    EXPECT_EQ(w->PicSideBar->palette().color(QPalette::Window), QColor(1, 2, 3));
+}
+
+// ---- caption tags ----
+
+TEST(MenuCaptionTest, SplitMenuCaption) {
+    struct Case {
+        const char* in;
+        const char* caption;
+        const char* shortcut;
+        int image, mode;
+        bool sideBar;
+    };
+    const Case cases[] = {
+        {"{IMG:7}Account Group", "Account Group", "", 7, 0, false},
+        {"{IMG:3|Y}&Backup", "&Backup", "", 3, 1, false},
+        {"{img:21|N}Remove Null", "Remove Null", "", 21, 2, false},
+        {"{IMG:999}Far", "Far", "", 0, 0, false},
+        {"{IMG:0|Y}None", "None", "", 0, 0, false},
+        {"&Open\tCtrl+O", "&Open", "Ctrl+O", 0, 0, false},
+        {"Reminders Ctrl+Shift+F8", "Reminders", "Ctrl+Shift+F8", 0, 0, false},
+        {"Journal F7", "Journal", "F7", 0, 0, false},
+        {"Item F16", "Item F16", "", 0, 0, false},
+        {"Remove DEL", "Remove", "DEL", 0, 0, false},
+        {"&Profit && Loss", "&Profit && Loss", "", 0, 0, false},
+        {"{SIDEBAR:TEXT|CAPTION:Halvane|BOLD}", "{SIDEBAR:TEXT|CAPTION:Halvane|BOLD}", "", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        MenuCaption m = SplitMenuCaption(QString::fromUtf8(c.in));
+        EXPECT_EQ(m.caption, c.caption) << c.in;
+        EXPECT_EQ(m.shortcutText, c.shortcut) << c.in;
+        EXPECT_EQ(m.image, c.image) << c.in;
+        EXPECT_EQ(m.mode, c.mode) << c.in;
+        EXPECT_EQ(m.sideBar, c.sideBar) << c.in;
+    }
+}
+
+}  // namespace
