@@ -22,6 +22,8 @@ public:
     // Leaves the splash: emits finished() once and closes.
     void MoveOn();
     bool releaseNotesShowing() const;
+    // The 3.5-second timer: moves on unless the release notes are showing.
+    void Timer1_Timer();
 
     QLabel* lblVersion = nullptr;
     QLabel* imgSplash = nullptr;
@@ -38,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void Timer1_Timer();
     bool m_done = false;
 };
 
