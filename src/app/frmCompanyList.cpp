@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "app/frmCreateCompany.h"
@@ -49,7 +50,6 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     Lv1->setObjectName(QStringLiteral("Lv1"));
     Lv1->setRootIsDecorated(false);
     Lv1->setUniformRowHeights(true);
-    Lv1->setAlternatingRowColors(true);
     Lv1->setAllColumnsShowFocus(true);
     Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,6 +58,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     Lv1->setColumnWidth(ColName, 260);
     Lv1->setColumnWidth(ColId, 80);
     Lv1->setColumnWidth(ColPath, 260);
+    PaintListViewStripes(Lv1);
     Lv1->setSortingEnabled(true);
     Lv1->installEventFilter(this);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {

@@ -1,6 +1,7 @@
 #include "app/frmDeleteCompany.h"
 
 #include "app/CompanyService.h"
+#include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "app/frmLogin.h"
@@ -26,7 +27,6 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     Lv1 = new QTreeWidget(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
     Lv1->setRootIsDecorated(false);
-    Lv1->setAlternatingRowColors(true);
     Lv1->setAllColumnsShowFocus(true);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
@@ -34,6 +34,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     Lv1->setColumnWidth(ColName, 260);
     Lv1->setColumnWidth(ColId, 80);
     Lv1->setColumnWidth(ColPath, 260);
+    PaintListViewStripes(Lv1);
 
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
