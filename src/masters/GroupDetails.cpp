@@ -1,0 +1,71 @@
+#include "masters/GroupDetails.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+namespace hv {
+
+double GroupDetailClosing(const QVariant& opBal, const QString& dc, double debits, double credits) {
+    const double opening = opBal.isNull() ? 0.0 : opBal.toDouble();
+    return (dc == QLatin1String("D") ? opening : -opening) + debits - credits;
+}
+
+QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
+    // The side is matched as LIKE does it (letter case ignored); rows of the four kinds below
+    // never count.
+    static const QString sum = QStringLiteral(
+        "(SELECT SUM(Amount) FROM Ledger t1 WHERE t1.AccountID = Account.AccountID AND t1.DC LIKE '%1' "
+        "AND t1.EntryDate <= ? AND t1.TranType NOT IN "
+        "('Stock Issue','Stock Receive','Simple Payment','Simple Receipt'))");
+    const QString sql = QStringLiteral("SELECT Account.AccountID, Account.AccountName, Account.City, Account.DC, "
+                                       "Account.OpBal, ") +
+                        sum.arg(QLatin1Char('D')) + QStringLiteral(" AS Debit, ") + sum.arg(QLatin1Char('C')) +
+                        QStringLiteral(" AS Credit FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName");
+    const QString to = isoDate(toDate);
+    QVector<GroupDetailRow> out;
+    QSqlQuery q = exec(CompanyDb, sql, {to, to, groupId});
+    while (q.next()) {
+        const double debits = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
+        const double credits = q.value(6).isNull() ? 0.0 : q.value(6).toDouble();
+        const double closing = GroupDetailClosing(q.value(4), q.value(3).toString(), debits, credits);
+        if (closing == 0)
+            continue;
+        GroupDetailRow r;
+        r.AccountID = q.value(0).toLongLong();
+        r.AccountName = q.value(1).toString();
+        if (closing > 0)
+            r.Debit = format00(closing);
+        else
+            r.Credit = format00(-closing);
+        out.push_back(r);
+    }
+    return out;
+}
+
+GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& debitCreditCells) {
+    GroupDetailTotals t;
+    for (const auto& [dr, cr] : debitCreditCells) {
+        t.TotalDr = format00(Val(t.TotalDr) + Val(dr));
+        t.TotalCr = format00(Val(t.TotalCr) + Val(cr));
+    }
+    const double net = Val(t.TotalDr) - Val(t.TotalCr);
+    t.Balance = balanceText(net);
+    return t;
+}
+
+QString GroupDetailsTitle(const QString& header, const QDate& date) {
+    return header + QStringLiteral(" AS ON Date : ") + formatDate(date);
+}
+
+void WriteGroupDetailsPrinting(const QVector<GroupDetailRow>& rows, const QString& title) {
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (const GroupDetailRow& r : rows)
+        w.addRow({{QStringLiteral("t1"), r.AccountName},
+                  {QStringLiteral("N2"), r.Debit.isEmpty() ? 0.0 : Val(r.Debit)},
+                  {QStringLiteral("N3"), r.Credit.isEmpty() ? 0.0 : Val(r.Credit)},
+                  {QStringLiteral("t17"), title}});
+    w.commit();
+}
+
+}  // namespace hv

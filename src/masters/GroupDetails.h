@@ -1,0 +1,49 @@
+#pragma once
+// The data work behind the group details window: the accounts of one group with their closing
+// balances as on a date, the totals of the two columns and the rows of its printout.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <utility>
+
+namespace hv {
+
+// Closing balance of an account from its opening amount (null counts 0; positive only when dc is
+// exactly "D") and the sums of its debit and credit ledger amounts.
+double GroupDetailClosing(const QVariant& opBal, const QString& dc, double debits, double credits);
+
+// One listed account: the Debit or the Credit text holds the amount ("0.00"), the other is empty.
+struct GroupDetailRow {
+    qint64 AccountID = 0;
+    QString AccountName;
+    QString Debit;
+    QString Credit;
+};
+
+// The accounts whose own group is groupId (not those of groups under it), by name, each with its
+// closing balance as on toDate: OpBal signed by DC plus the ledger amounts on or before the date
+// by their side, every book counted, the stock and simple payment/receipt kinds left out.
+// Accounts whose closing balance is exactly 0 are left out. Throws DbError.
+QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate);
+
+// The three total boxes of the window.
+struct GroupDetailTotals {
+    QString TotalDr = QStringLiteral("0");
+    QString TotalCr = QStringLiteral("0");
+    QString Balance;  // the net with " Dr." or " Cr." behind it
+};
+// Totals over the shown {Debit, Credit} cell texts, the running sums passing through "0.00".
+GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& debitCreditCells);
+
+// The printed title: the header, " AS ON Date : " and the date as "dd-MM-yyyy".
+QString GroupDetailsTitle(const QString& header, const QDate& date);
+
+// The template the group details print with.
+inline constexpr const char* GroupDetailsTemplate = "Trial Balance.rpt";
+
+// Empties `Printing` and writes one row per listed account (N1 serial, t1 name, N2 debit, N3
+// credit, t17 title, c1-c7 the company header), all rows or none. Throws DbError.
+void WriteGroupDetailsPrinting(const QVector<GroupDetailRow>& rows, const QString& title);
+
+}  // namespace hv

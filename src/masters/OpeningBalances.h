@@ -1,0 +1,69 @@
+#pragma once
+// The data work behind the opening-balance editor: the accounts listed under the three prefix
+// filters, the running totals of the two amount columns and the save of the grid's rows.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+// The items of each of the three filter boxes, in their order.
+QStringList OpeningFilterItems();
+
+// One filter pair: the chosen item and the typed text (a prefix; empty matches every stored value).
+struct OpeningFilter {
+    QString item;
+    QString text;
+};
+// The three pairs in window order (cboSearch/txtSearch, cboSearch1/txtSearch1, cboSearch2/txtSearch2).
+using OpeningFilters = std::array<OpeningFilter, 3>;
+
+// One account as the grid shows it.
+struct OpeningRow {
+    qint64 AccountID = 0;
+    QString AccountName;
+    QString Group;   // AccountsGroupName
+    QString City;    // empty when not stored
+    QString Mobile;  // empty when not stored
+    QString Dr;      // "Dr. Balance" cell text
+    QString Cr;      // "Cr. Balance" cell text
+};
+
+// Accounts matching all three filters, ordered by name. Throws DbError.
+QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters);
+
+// The amount typed into a cell: the number at the start of the text, digit-group commas
+// ignored; an empty or non-numeric text is 0.
+double OpeningCellAmount(const QString& text);
+
+// The two totals as the window keeps them: each row's amount added to the running total,
+// which passes through the "0.00" form (format00) after every row. Starts from "0".
+struct OpeningTotals {
+    QString Dr = QStringLiteral("0");
+    QString Cr = QStringLiteral("0");
+};
+OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCrCells);
+
+// What one grid row saves: OpBal, DC and the signed OpBal1.
+struct OpeningValue {
+    double OpBal = 0;
+    QString DC;
+    double OpBal1 = 0;
+};
+// The save rule of one row: a positive debit wins, then a positive credit; both zero saves a zero
+// credit; anything else (a negative amount with nothing positive beside it) saves nothing.
+std::optional<OpeningValue> OpeningSaveValue(double dr, double cr);
+
+// One grid row handed to the save: the hidden id cell and the two amount cells as typed.
+struct OpeningSaveRow {
+    QString AccountID;
+    QString Dr;
+    QString Cr;
+};
+// Writes OpBal, DC and OpBal1 of every row by the save rule, all rows in one transaction.
+// Returns the number of rows written. Throws DbError; nothing is written then.
+int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);
+
+}  // namespace hv

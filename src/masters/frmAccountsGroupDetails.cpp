@@ -1,0 +1,183 @@
+#include "masters/frmAccountsGroupDetails.h"
+
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "masters/GroupDetails.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+int px(int twips) { return twips / 15; }
+}  // namespace
+
+frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("GROUP WISE"));
+    auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
+
+    lblHeader = new QLabel(QStringLiteral("GROUP DETAILS"), this);
+    name(lblHeader, "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    txtAccountsGroupID = new QLineEdit(this);
+    name(txtAccountsGroupID, "txtAccountsGroupID");
+    txtAccountsGroupID->setVisible(false);
+    txtAccountsGroupName = new QLineEdit(this);
+    name(txtAccountsGroupName, "txtAccountsGroupName");
+    txtAccountsGroupName->setVisible(false);
+
+    dtpToDate = new QDateEdit(this);
+    name(dtpToDate, "dtpToDate");
+    dtpToDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpToDate->setCalendarPopup(true);
+
+    lv1 = new QTreeWidget(this);
+    name(lv1, "lv1");
+    lv1->setColumnCount(4);
+    lv1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "),
+                          QStringLiteral("Credit")});
+    lv1->setRootIsDecorated(false);
+    lv1->setUniformRowHeights(true);
+    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv1->setColumnHidden(0, true);
+    lv1->setColumnWidth(1, px(10300));
+    lv1->setColumnWidth(2, px(2000));
+    lv1->setColumnWidth(3, px(2000));
+    lv1->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    lv1->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    lv1->setMinimumSize(px(14955), px(7680));
+
+    txtTotalDr = new QLineEdit(this);
+    name(txtTotalDr, "txtTotalDr");
+    txtTotalCr = new QLineEdit(this);
+    name(txtTotalCr, "txtTotalCr");
+    txtBalance = new QLineEdit(this);
+    name(txtBalance, "txtBalance");
+    for (QLineEdit* t : {txtTotalDr, txtTotalCr, txtBalance}) {
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    name(cmdPrint, "cmdPrint");
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    name(cmdOK, "cmdOK");
+    cmdClose = new QPushButton(this);
+    name(cmdClose, "cmdClose");
+    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblHeader, 1);
+    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    top->addWidget(dtpToDate);
+    top->addWidget(cmdOK);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(cmdPrint);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total Dr."), this));
+    totals->addWidget(txtTotalDr);
+    totals->addWidget(new QLabel(QStringLiteral("Total Cr."), this));
+    totals->addWidget(txtTotalCr);
+    totals->addWidget(new QLabel(QStringLiteral("Balance"), this));
+    totals->addWidget(txtBalance);
+    totals->addWidget(cmdClose);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(lv1, 1);
+    main->addLayout(totals);
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
+    // OK refills the list for the date in the picker.
+    connect(cmdOK, &QPushButton::clicked, this, &frmAccountsGroupDetails::Lv1Load);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    // Load steps.
+    PaintListViewStripes(lv1, 16777215, 15987693);
+    datepickaa();
+    maxdaterecord();
+    TotalSum();
+}
+
+void frmAccountsGroupDetails::datepickaa() { hv::datepickaa({dtpToDate}); }
+
+void frmAccountsGroupDetails::maxdaterecord() {
+    hv::maxdaterecord(DateTargets{{dtpToDate}, {}}, OnEmpty::Today, OnEmpty::Today);
+}
+
+void frmAccountsGroupDetails::Lv1Load() {
+    bool ok = false;
+    qint64 groupId = txtAccountsGroupID->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        groupId = qint64(txtAccountsGroupID->text().trimmed().toDouble(&ok));
+    if (!ok)
+        groupId = 0;
+    QVector<GroupDetailRow> rows;
+    try {
+        rows = LoadGroupDetails(groupId, dtpToDate->date());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const GroupDetailRow& r : rows) {
+        auto* it = new QTreeWidgetItem({QString::number(r.AccountID), r.AccountName, r.Debit, r.Credit});
+        it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    lv1->addTopLevelItems(items);
+    TotalSum();
+    PaintListViewStripes(lv1, 16777215, 15987693);
+}
+
+void frmAccountsGroupDetails::TotalSum() {
+    QVector<std::pair<QString, QString>> cells;
+    cells.reserve(lv1->topLevelItemCount());
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+        cells.push_back({lv1->topLevelItem(i)->text(2), lv1->topLevelItem(i)->text(3)});
+    const GroupDetailTotals t = TotalGroupDetails(cells);
+    txtTotalDr->setText(t.TotalDr);
+    txtTotalCr->setText(t.TotalCr);
+    txtBalance->setText(t.Balance);
+}
+
+void frmAccountsGroupDetails::cmdPrint_Click() {
+    try {
+        QVector<GroupDetailRow> rows;
+        rows.reserve(lv1->topLevelItemCount());
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = lv1->topLevelItem(i);
+            rows.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3)});
+        }
+        WriteGroupDetailsPrinting(rows, GroupDetailsTitle(lblHeader->text(), dtpToDate->date()));
+        ShowReportPreview(ReportTemplatePath(QString::fromUtf8(GroupDetailsTemplate)), 115);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+}  // namespace hv

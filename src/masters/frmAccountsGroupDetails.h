@@ -1,0 +1,46 @@
+#pragma once
+// "GROUP WISE": the accounts of one group with their closing balances as on a date, split into
+// a debit and a credit column, with the totals and the net balance; printed through the report
+// window. Opened by the balance sheet and the grouped trial balance, which write the group into
+// txtAccountsGroupID / txtAccountsGroupName / lblHeader, set dtpToDate and call Lv1Load.
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace hv {
+
+class frmAccountsGroupDetails : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccountsGroupDetails(QWidget* parent = nullptr);
+
+    // Refills lv1 for the group in txtAccountsGroupID as on dtpToDate, then the totals.
+    void Lv1Load();
+    // Recomputes txtTotalDr, txtTotalCr and txtBalance from the rows of lv1.
+    void TotalSum();
+    // Limits dtpToDate to the financial year.
+    void datepickaa();
+    // Sets dtpToDate to the date of the latest voucher (today when there is none).
+    void maxdaterecord();
+
+    // Fills `Printing` from the list and shows "Trial Balance.rpt" in the report window.
+    void cmdPrint_Click();
+
+    QLineEdit* txtAccountsGroupID = nullptr;
+    QLineEdit* txtAccountsGroupName = nullptr;
+    QLabel* lblHeader = nullptr;
+    QDateEdit* dtpToDate = nullptr;
+    QTreeWidget* lv1 = nullptr;
+    QLineEdit* txtTotalDr = nullptr;
+    QLineEdit* txtTotalCr = nullptr;
+    QLineEdit* txtBalance = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdClose = nullptr;
+};
+
+}  // namespace hv

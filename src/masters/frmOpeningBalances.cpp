@@ -1,0 +1,362 @@
+#include "masters/frmOpeningBalances.h"
+
+#include "app/LoginState.h"
+#include "masters/CarryForward.h"
+#include "masters/OpeningBalances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+// Twips to pixels at the usual 15 twips a pixel.
+int px(int twips) { return twips / 15; }
+
+// Editor of the two amount columns: digits, ".", "-" and "," only.
+class AmountDelegate : public QStyledItemDelegate {
+public:
+    AmountDelegate(QObject* filterOwner, QObject* parent) : QStyledItemDelegate(parent), m_filterOwner(filterOwner) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("txtGridEditor"));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,\\-]*")), e));
+        e->installEventFilter(m_filterOwner);
+        return e;
+    }
+
+private:
+    QObject* m_filterOwner;
+};
+
+QTableWidgetItem* lockedItem(const QString& text) {
+    auto* it = new QTableWidgetItem(text);
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    return it;
+}
+
+QTableWidgetItem* amountItem(const QString& text) {
+    auto* it = new QTableWidgetItem(text);
+    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return it;
+}
+
+QString cellText(const QTableWidget* g, int row, int col) {
+    const QTableWidgetItem* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+}  // namespace
+
+frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("OPENING BALANCE EDITOR"));
+    auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
+
+    fraParty = new QFrame(this);
+    name(fraParty, "fraParty");
+    lblHeader = new QLabel(QStringLiteral("OPENING BALANCE EDITOR"), fraParty);
+    name(lblHeader, "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+
+    auto makeFilter = [&](QComboBox*& cbo, QLineEdit*& txt, const char* cboName, const char* txtName) {
+        cbo = new QComboBox(fraParty);
+        name(cbo, cboName);
+        cbo->addItems(OpeningFilterItems());
+        txt = new QLineEdit(fraParty);
+        name(txt, txtName);
+    };
+    makeFilter(cboSearch, txtSearch, "cboSearch", "txtSearch");
+    makeFilter(cboSearch1, txtSearch1, "cboSearch1", "txtSearch1");
+    makeFilter(cboSearch2, txtSearch2, "cboSearch2", "txtSearch2");
+
+    Grid = new QTableWidget(0, 7, fraParty);
+    name(Grid, "Grid");
+    Grid->setHorizontalHeaderLabels({QStringLiteral("AccountName"), QStringLiteral("AccountID"), QStringLiteral("Group"),
+                                     QStringLiteral("City"), QStringLiteral("Mobile No."), QStringLiteral("Dr. Balance"),
+                                     QStringLiteral("Cr. Balance")});
+    const int widths[] = {4000, 0, 2400, 1500, 2000, 1900, 1900};
+    for (int c = 0; c < 7; ++c)
+        Grid->setColumnWidth(c, px(widths[c]));
+    Grid->setColumnHidden(ColAccountID, true);
+    Grid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    Grid->verticalHeader()->setVisible(true);  // row numbers
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    auto* delegate = new AmountDelegate(this, Grid);
+    Grid->setItemDelegateForColumn(ColDr, delegate);
+    Grid->setItemDelegateForColumn(ColCr, delegate);
+    m_gridViewport = Grid->viewport();
+    Grid->installEventFilter(this);
+    m_gridViewport->installEventFilter(this);
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), fraParty);
+    name(cmdSave, "cmdSave");
+    cmdClose = new QPushButton(QStringLiteral("&Close"), fraParty);
+    name(cmdClose, "cmdClose");
+
+    // The previous year's folder; the carry-forward reads it from here.
+    Frame1 = new QFrame(fraParty);
+    name(Frame1, "Frame1");
+    lblLastDBPath = new QLabel(Frame1);
+    name(lblLastDBPath, "lblLastDBPath");
+    (new QHBoxLayout(Frame1))->addWidget(lblLastDBPath);
+    Frame1->setVisible(false);
+
+    fraTotals = new QFrame(this);
+    name(fraTotals, "fraTotals");
+    txtDr = new QLineEdit(fraTotals);
+    name(txtDr, "txtDr");
+    txtCr = new QLineEdit(fraTotals);
+    name(txtCr, "txtCr");
+    for (QLineEdit* t : {txtDr, txtCr}) {
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ProgressBar1 = new QProgressBar(fraTotals);
+    name(ProgressBar1, "ProgressBar1");
+    ProgressBar1->setVisible(false);
+    lblAutoUpdate = new QLabel(QStringLiteral("Click here to Automatically Update From Previous Year Closing Balances"),
+                               fraTotals);
+    name(lblAutoUpdate, "lblAutoUpdate");
+    lblAutoUpdate->setCursor(Qt::PointingHandCursor);
+    QFont uf = lblAutoUpdate->font();
+    uf.setUnderline(true);
+    lblAutoUpdate->setFont(uf);
+    lblAutoUpdate->setStyleSheet(QStringLiteral("color: blue;"));
+    lblAutoUpdate->installEventFilter(this);
+
+    // Layout.
+    auto* filters = new QHBoxLayout;
+    for (auto [cbo, txt] : {std::pair{cboSearch, txtSearch}, std::pair{cboSearch1, txtSearch1},
+                            std::pair{cboSearch2, txtSearch2}}) {
+        filters->addWidget(cbo);
+        filters->addWidget(txt, 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Frame1, 1);
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto* party = new QVBoxLayout(fraParty);
+    party->addWidget(lblHeader);
+    party->addLayout(filters);
+    party->addWidget(Grid, 1);
+    party->addLayout(buttons);
+
+    auto* totals = new QHBoxLayout(fraTotals);
+    totals->addWidget(lblAutoUpdate);
+    totals->addWidget(ProgressBar1, 1);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Dr. Balance"), fraTotals));
+    totals->addWidget(txtDr);
+    totals->addWidget(new QLabel(QStringLiteral("Cr. Balance"), fraTotals));
+    totals->addWidget(txtCr);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(fraParty, 1);
+    main->addWidget(fraTotals);
+    resize(px(15500), px(9000));
+
+    // Events.
+    for (QLineEdit* t : {txtSearch, txtSearch1, txtSearch2})
+        connect(t, &QLineEdit::textChanged, this, [this] { Lvwload(); });
+    connect(Grid, &QTableWidget::cellChanged, this, &frmOpeningBalances::onCellChanged);
+    connect(cmdSave, &QPushButton::clicked, this, &frmOpeningBalances::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+
+    // Opening.
+    cboSearch->setCurrentIndex(0);
+    cboSearch1->setCurrentIndex(1);
+    cboSearch2->setCurrentIndex(2);
+    Lvwload();
+    const QString previous = login().PreviousYearFolder;
+    lblAutoUpdate->setVisible(!previous.isEmpty());
+    lblLastDBPath->setText(previous);
+    if (Grid->rowCount() > 0)
+        Grid->setCurrentCell(0, ColDr);
+}
+
+frmOpeningBalances::~frmOpeningBalances() {
+    Grid->removeEventFilter(this);
+    m_gridViewport->removeEventFilter(this);
+    lblAutoUpdate->removeEventFilter(this);
+}
+
+void frmOpeningBalances::Lvwload() {
+    QVector<OpeningRow> rows;
+    try {
+        rows = LoadOpeningRows({OpeningFilter{cboSearch->currentText(), txtSearch->text()},
+                                OpeningFilter{cboSearch1->currentText(), txtSearch1->text()},
+                                OpeningFilter{cboSearch2->currentText(), txtSearch2->text()}});
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    m_filling = true;
+    Grid->setUpdatesEnabled(false);
+    Grid->setRowCount(0);
+    Grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const OpeningRow& a = rows[r];
+        Grid->setItem(r, ColName, lockedItem(a.AccountName));
+        Grid->setItem(r, ColAccountID, lockedItem(QString::number(a.AccountID)));
+        Grid->setItem(r, ColGroup, lockedItem(a.Group));
+        Grid->setItem(r, ColCity, lockedItem(a.City));
+        Grid->setItem(r, ColMobile, lockedItem(a.Mobile));
+        Grid->setItem(r, ColDr, amountItem(a.Dr));
+        Grid->setItem(r, ColCr, amountItem(a.Cr));
+    }
+    Grid->setUpdatesEnabled(true);
+    m_filling = false;
+    TotAmt();
+}
+
+void frmOpeningBalances::TotAmt() {
+    QVector<std::pair<QString, QString>> cells;
+    cells.reserve(Grid->rowCount());
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        cells.push_back({cellText(Grid, r, ColDr), cellText(Grid, r, ColCr)});
+    const OpeningTotals t = TotalOpeningCells(cells);
+    txtDr->setText(t.Dr);
+    txtCr->setText(t.Cr);
+}
+
+void frmOpeningBalances::onCellChanged(int row, int column) {
+    if (m_filling || (column != ColDr && column != ColCr))
+        return;
+    // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank).
+    QTableWidgetItem* it = Grid->item(row, column);
+    if (it && !it->text().trimmed().isEmpty()) {
+        const QString shown = format00(OpeningCellAmount(it->text()));
+        if (shown != it->text()) {
+            m_filling = true;
+            it->setText(shown);
+            m_filling = false;
+        }
+    }
+    TotAmt();
+    // The current cell moves down to the same column of the next row.
+    if (row + 1 < Grid->rowCount()) {
+        QTimer::singleShot(0, this, [this, row, column] {
+            if (Grid->currentRow() == row)
+                Grid->setCurrentCell(row + 1, column);
+        });
+    }
+}
+
+void frmOpeningBalances::cmdSave_Click() {
+    QVector<OpeningSaveRow> rows;
+    rows.reserve(Grid->rowCount());
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        rows.push_back({cellText(Grid, r, ColAccountID), cellText(Grid, r, ColDr), cellText(Grid, r, ColCr)});
+    try {
+        SaveOpeningBalances(rows);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(QStringLiteral("Opening Balance Updated Sucessfully"), MsgButtons::Ok, MsgIcon::None);
+}
+
+void frmOpeningBalances::lblAutoUpdate_Click() {
+    const QString question =
+        QStringList{QStringLiteral("Are you sure to pick Opening Balances from last year's Closing"),
+                    QStringLiteral("Balances"),
+                    QStringLiteral("It may take several minutes to complete"),
+                    QStringLiteral("DO NOT STOP THIS PROCESS ONCE IT STARTS"),
+                    QStringLiteral("Don't Click Anywhere on the screen or Close Button"),
+                    QString(),
+                    QStringLiteral("Are you  sure to Continue.....?")}
+            .join(QLatin1Char('\r'));
+    if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
+        return;
+    QHash<qint64, double> closing;
+    try {
+        closing = PreviousYearClosingBalances(lblLastDBPath->text());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    const int n = Grid->rowCount();
+    ProgressBar1->setVisible(true);
+    ProgressBar1->setRange(0, std::max(n, 1));
+    ProgressBar1->setValue(0);
+    m_filling = true;
+    for (int r = 0; r < n; ++r) {
+        const QString id = cellText(Grid, r, ColAccountID).trimmed();
+        bool ok = false;
+        const qint64 accountId = id.toLongLong(&ok);
+        if (ok) {
+            auto found = closing.constFind(accountId);
+            if (found != closing.constEnd()) {
+                const auto [dr, cr] = CarriedCellTexts(found.value());
+                if (!Grid->item(r, ColDr))
+                    Grid->setItem(r, ColDr, amountItem(QString()));
+                if (!Grid->item(r, ColCr))
+                    Grid->setItem(r, ColCr, amountItem(QString()));
+                Grid->item(r, ColDr)->setText(dr);
+                Grid->item(r, ColCr)->setText(cr);
+            }
+        }
+        ProgressBar1->setValue(r + 1);
+    }
+    m_filling = false;
+    ProgressBar1->setVisible(false);
+    TotAmt();
+    Msg::info(QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
+              QStringLiteral("Opening Balnces changed"));
+}
+
+bool frmOpeningBalances::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblAutoUpdate) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            lblAutoUpdate_Click();
+            return true;
+        }
+        return false;
+    }
+    if (watched == Grid || watched == m_gridViewport) {
+        if (event->type() == QEvent::Leave)
+            TotAmt();
+        else if (watched == Grid && event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                TotAmt();
+        }
+        return false;
+    }
+    // A key typed into an amount cell's editor.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
+        watched->objectName() == QLatin1String("txtGridEditor"))
+        QTimer::singleShot(0, this, [this] { TotAmt(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace hv

@@ -1,0 +1,221 @@
+#include "masters/CarryForward.h"
+#include "masters/frmOpeningBalances.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSqlDatabase>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+void putAccount(qint64 id, const QString& name, qint64 group, const QVariant& opBal, const QVariant& dc) {
+    insertRow(CompanyDb, "Account",
+              {{"AccountID", id},
+               {"AccountName", name},
+               {"AccountsGroupID", group},
+               {"AccountsGroupName", QStringLiteral("Group %1").arg(group)},
+               {"OpBal", opBal},
+               {"DC", dc},
+               {"OpBal1", dc.toString() == "D" ? opBal.toDouble() : -opBal.toDouble()}});
+}
+
+void putLedger(qint64 account, const QString& dc, double amount, int book = 0, const QString& date = "2023-06-01") {
+    insertRow(CompanyDb, "Ledger",
+              {{"VoucherID", 1},
+               {"TranType", "Journal"},
+               {"EntryDate", date},
+               {"AccountID", account},
+               {"Amount", amount},
+               {"DC", dc},
+               {"Amount1", dc == "D" ? amount : -amount},
+               {"ON5", book}});
+}
+
+using Cells = std::pair<QString, QString>;
+
+Cells cellsOf(const QTableWidget* g, qint64 id) {
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, frmOpeningBalances::ColAccountID)->text() == QString::number(id))
+            return {g->item(r, frmOpeningBalances::ColDr)->text(), g->item(r, frmOpeningBalances::ColCr)->text()};
+    return {"<none>", "<none>"};
+}
+
+QVector<Cells> allCells(const QTableWidget* g) {
+    QVector<Cells> out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out.push_back({g->item(r, frmOpeningBalances::ColDr)->text(), g->item(r, frmOpeningBalances::ColCr)->text()});
+    return out;
+}
+
+QVariantMap opening(qint64 id) {
+    return firstRow(CompanyDb, "SELECT OpBal, DC, OpBal1 FROM Account WHERE AccountID=?", {id});
+}
+
+}  // namespace
+
+// This year's company ("Test Finance", 2024-25) with last year's company (2023-24) as its
+// previous year.
+class CarryForwardTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        currentFolder = login().CompanyFolder;
+
+        CompanyDetails last = sampleCompany();
+        last.StartDate = QDate(2023, 4, 1);
+        last.EndDate = QDate(2024, 3, 31);
+        CreateCompany(last, kUser, kPassword);  // the previous year is now the open company
+        previousFolder = login().CompanyFolder;
+        exec(CompanyDb, "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) "
+                        "VALUES (200, 'Office Expenses', 25)");
+        putAccount(100, "Ramesh", 16, 1000.0, "D");  // 1000 Dr + 500 Dr - 2000 Cr = 500 Cr
+        putLedger(100, "D", 500);
+        putLedger(100, "C", 2000);
+        putAccount(101, "Office Rent", 25, 0.0, "D");  // an expense account: stays out
+        putLedger(101, "D", 800);
+        putAccount(102, "Stationery", 200, 0.0, "D");  // a group under 25: carried
+        putLedger(102, "D", 400);
+        putAccount(103, "Suresh", 99, 300.0, QVariant());  // no side: -300, then a second-book debit
+        putLedger(103, "D", 1000, 1);
+        putAccount(105, "Settled", 16, 200.0, "D");
+        putLedger(105, "C", 200);
+        putAccount(106, "Sales", 23, 0.0, "D");
+        putLedger(106, "C", 9000);
+
+        OpenCompany(currentFolder);
+        exec(CompanyDb, "UPDATE Company SET OM1=?", {previousFolder});
+        OpenCompany(currentFolder);
+        ASSERT_TRUE(Login(kUser, kPassword));
+        ASSERT_EQ(login().PreviousYearFolder, previousFolder);
+        putAccount(100, "Ramesh", 16, 0.0, "D");
+        putAccount(101, "Office Rent", 25, 123.0, "D");
+        putAccount(102, "Stationery", 200, 0.0, "D");
+        putAccount(103, "Suresh", 99, 0.0, "D");
+        putAccount(104, "New Party", 16, 50.0, "C");  // new this year
+        putAccount(105, "Settled", 16, 75.0, "D");
+        putAccount(106, "Sales", 23, 0.0, "D");
+        msg->clear();
+    }
+
+    QString currentFolder;
+    QString previousFolder;
+};
+
+TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
+    frmOpeningBalances w;
+    ASSERT_TRUE(w.lblAutoUpdate->isVisibleTo(&w));
+    EXPECT_EQ(w.lblAutoUpdate->text(), "Click here to Automatically Update From Previous Year Closing Balances");
+    EXPECT_EQ(w.lblLastDBPath->text(), previousFolder);
+
+    QTest::mouseClick(w.lblAutoUpdate, Qt::LeftButton);
+
+    ASSERT_EQ(msg->records().size(), 2u);
+    const MsgRecord& question = msg->records()[0];
+    EXPECT_EQ(question.title, "Are you sure to pick Last Year Closing Balance....?");
+    EXPECT_EQ(question.text, "Are you sure to pick Opening Balances from last year's Closing\rBalances\r"
+                             "It may take several minutes to complete\rDO NOT STOP THIS PROCESS ONCE IT STARTS\r"
+                             "Don't Click Anywhere on the screen or Close Button\r\rAre you  sure to Continue.....?");
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    const MsgRecord& done = msg->records()[1];
+    EXPECT_EQ(done.text, "Opening Balances has been sucessfully picked from Last year's Closing Balances");
+    EXPECT_EQ(done.title, "Opening Balnces changed");
+    EXPECT_EQ(done.icon, MsgIcon::Information);
+
+    EXPECT_EQ(cellsOf(w.Grid, 100), Cells("0.00", "500.00"));  // the debtor's credit closing balance
+    EXPECT_EQ(cellsOf(w.Grid, 101), Cells("123.00", "0.00"));  // expense group: as it was
+    EXPECT_EQ(cellsOf(w.Grid, 102), Cells("400.00", "0.00"));  // under an expense group: carried
+    EXPECT_EQ(cellsOf(w.Grid, 103), Cells("700.00", "0.00"));  // second-book rows count
+    EXPECT_EQ(cellsOf(w.Grid, 104), Cells("0.00", "50.00"));   // no previous-year row
+    EXPECT_EQ(cellsOf(w.Grid, 105), Cells("0.00", "0.00"));    // settled last year
+    EXPECT_EQ(cellsOf(w.Grid, 106), Cells("0.00", "0.00"));    // sales: as it was
+    EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+    EXPECT_EQ(w.txtDr->text(), "1223.00");
+    EXPECT_EQ(w.txtCr->text(), "550.00");
+
+    // Nothing reached Account yet.
+    EXPECT_DOUBLE_EQ(opening(100)["OpBal"].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 75.0);
+    // The previous year's file was read on a connection of its own, closed again.
+    for (const QString& c : QSqlDatabase::connectionNames())
+        EXPECT_NE(Db::fileOf(c), PreviousYearDatabaseFile(previousFolder)) << c.toStdString();
+
+    w.cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Opening Balance Updated Sucessfully");
+    struct Expect {
+        qint64 id;
+        double opBal;
+        const char* dc;
+        double opBal1;
+    };
+    for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 123, "D", 123}, Expect{102, 400, "D", 400},
+                            Expect{103, 700, "D", 700}, Expect{104, 50, "C", -50}, Expect{105, 0, "C", 0}}) {
+        QVariantMap a = opening(e.id);
+        EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.opBal) << e.id;
+        EXPECT_EQ(a["DC"].toString(), e.dc) << e.id;
+        EXPECT_DOUBLE_EQ(a["OpBal1"].toDouble(), e.opBal1) << e.id;
+    }
+    // The previous year's database is unchanged.
+    const QString conn = Db::uniqueName("CheckPrevious");
+    {
+        QSqlDatabase prev = Db::open(conn, PreviousYearDatabaseFile(previousFolder), true);
+        EXPECT_DOUBLE_EQ(scalar(prev, "SELECT OpBal FROM Account WHERE AccountID=100").toDouble(), 1000.0);
+    }
+    Db::close(conn);
+}
+
+TEST_F(CarryForwardTest, AnsweringNoChangesNothing) {
+    frmOpeningBalances w;
+    const QVector<Cells> before = allCells(w.Grid);
+    const QString dr = w.txtDr->text(), cr = w.txtCr->text();
+    msg->answer(MsgResult::No);
+    w.lblAutoUpdate_Click();
+    ASSERT_EQ(msg->records().size(), 1u);  // the question only
+    EXPECT_EQ(allCells(w.Grid), before);
+    EXPECT_EQ(w.txtDr->text(), dr);
+    EXPECT_EQ(w.txtCr->text(), cr);
+    EXPECT_EQ(opening(100)["DC"].toString(), "D");
+    EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 75.0);
+}
+
+TEST_F(CarryForwardTest, OnlyTheListedRowsAreCarriedAndSaved) {
+    frmOpeningBalances w;
+    w.txtSearch->setText("Ram");
+    ASSERT_EQ(w.Grid->rowCount(), 1);
+    w.lblAutoUpdate_Click();
+    EXPECT_EQ(cellsOf(w.Grid, 100), Cells("0.00", "500.00"));
+    w.cmdSave_Click();
+    EXPECT_EQ(opening(100)["DC"].toString(), "C");
+    EXPECT_DOUBLE_EQ(opening(103)["OpBal"].toDouble(), 0.0);  // Suresh was not listed
+    EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 75.0);
+}
+
+TEST_F(CarryForwardTest, MissingPreviousYearFileLeavesTheGridAlone) {
+    QDir(previousFolder).removeRecursively();
+    frmOpeningBalances w;
+    const QVector<Cells> before = allCells(w.Grid);
+    w.lblAutoUpdate_Click();
+    ASSERT_EQ(msg->records().size(), 2u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_FALSE(msg->saw("Opening Balances has been sucessfully picked from Last year's Closing Balances"));
+    EXPECT_EQ(allCells(w.Grid), before);
+    EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+}
+
+TEST(CarryForwardCells, ClosingBalanceSides) {
+    EXPECT_EQ(CarriedCellTexts(1234.5), std::make_pair(QString("1234.50"), QString("0.00")));
+    EXPECT_EQ(CarriedCellTexts(-0.125), std::make_pair(QString("0.00"), QString("0.13")));
+    EXPECT_EQ(CarriedCellTexts(0), std::make_pair(QString("0.00"), QString("0.00")));
+    for (qint64 g : {22, 23, 24, 25, 26, 27})
+        EXPECT_TRUE(IsRevenueOrExpenseGroup(g));
+    for (qint64 g : {9, 16, 21, 28, 200})
+        EXPECT_FALSE(IsRevenueOrExpenseGroup(g));
+}
