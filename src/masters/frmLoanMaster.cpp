@@ -5,6 +5,7 @@
 #include "masters/LoanMaster.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,24 +30,11 @@ namespace {
 
 QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
-// TODO: switch to the shared leading-number and plain-number rules of platform/Format.h once they land.
-double leadingNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-QString plainNumber(double v) { return QString::number(v, 'g', 15); }
-
-// A typed default: empty reads 0, a number reads as itself; anything else is refused.
+// A typed default: empty reads 0, a number reads as itself; anything else ("1,500", "12A") is refused.
 std::optional<double> typedNumber(const QString& text) {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0.0;
-    bool ok = false;
-    double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return toNumber(text);
 }
 
 const QStringList kKindsInOrder = {QStringLiteral("Text"), QStringLiteral("Numeric"), QStringLiteral("Date")};
@@ -263,7 +250,7 @@ void frmLoanMaster::Lv1Load() {
 }
 
 void frmLoanMaster::GetLoadTxtField() {
-    double v = leadingNumber(cboNoofField->currentText());
+    double v = Val(cboNoofField->currentText());
     if (v != std::floor(v) || v < 0 || v > kLoanMasterFields)
         return;
     int n = static_cast<int>(v);
@@ -472,7 +459,7 @@ bool frmLoanMaster::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtPerDayAmt)
         return moveTo(txtFine);
     if (watched == txtFine) {
-        if (leadingNumber(cboNoofField->currentText()) != 0) {
+        if (Val(cboNoofField->currentText()) != 0) {
             GetLoadTxtField();
             return moveTo(txtOT[1]);
         }
@@ -498,7 +485,7 @@ frmLoanMaster* LoadLoanMasterForUpdate() {
     frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
     try {
         const LoginState& s = login();
-        qint64 id = static_cast<qint64>(leadingNumber(s.OpenRecordID));
+        qint64 id = static_cast<qint64>(Val(s.OpenRecordID));
         std::optional<LoanType> row = FindLoanMaster(companyDb(), s.OpenRecordMode, s.OpenRecordName, id);
         w->LoadForUpdate(row ? &*row : nullptr);
     } catch (const std::exception& e) {
