@@ -5,6 +5,7 @@
 #include "shell/ThemePicker.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -183,6 +184,8 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
     lblR = place(new QLabel(QStringLiteral("R:          /255 (          )%"), picColorData), "lblR", 3, 2, 118, 20);
     lblG = place(new QLabel(QStringLiteral("G:          /255 (          )%"), picColorData), "lblG", 3, 25, 118, 20);
     lblB = place(new QLabel(QStringLiteral("B:          /255 (          )%"), picColorData), "lblB", 4, 48, 118, 20);
+    for (QLabel* l : {lblR, lblG, lblB})
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     auto valueBox = [this](const char* name, int x, int y, int w, bool readOnly) {
         auto* box = place(new QLineEdit(picColorData), name, x, y, w, 20);
         box->setReadOnly(readOnly);
@@ -190,12 +193,17 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
             box->setValidator(new QIntValidator(0, 255, box));
         return box;
     };
-    txtR = valueBox("txtR", 15, 0, 28, false);
-    txtG = valueBox("txtG", 15, 23, 28, false);
-    txtB = valueBox("txtB", 15, 46, 28, false);
-    txtRp = valueBox("txtRp", 74, 0, 27, true);
-    txtGp = valueBox("txtGp", 74, 23, 27, true);
-    txtBp = valueBox("txtBp", 74, 46, 27, true);
+    // The boxes lie over the two gaps of the labels' text; where the font is not the designed
+    // one the gaps are measured.
+    const QFontMetrics fm(lblR->font());
+    const int x1 = std::max(15, 3 + fm.horizontalAdvance(QStringLiteral("R: ")));
+    const int x2 = std::max(74, 3 + fm.horizontalAdvance(QStringLiteral("R:          /255 (")));
+    txtR = valueBox("txtR", x1, 0, 28, false);
+    txtG = valueBox("txtG", x1, 23, 28, false);
+    txtB = valueBox("txtB", x1, 46, 28, false);
+    txtRp = valueBox("txtRp", x2, 0, 27, true);
+    txtGp = valueBox("txtGp", x2, 23, 27, true);
+    txtBp = valueBox("txtBp", x2, 46, 27, true);
     Label2 = place(new QLabel(QStringLiteral("Hex:"), picColorData), "Label2", 21, 76, 30, 13);
     txtHEX = valueBox("txtHEX", 52, 73, 49, true);
     txtR->setText(QStringLiteral("255"));
@@ -218,8 +226,15 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
     buttonFont.setBold(true);
     cmdBack = place(new QPushButton(QStringLiteral("&Background Color"), this), "cmdBack", 8, 296, 130, 30);
     cmdFore = place(new QPushButton(QStringLiteral("&Font Color"), this), "cmdFore", 144, 296, 130, 30);
-    cmdBack->setFont(buttonFont);
-    cmdFore->setFont(buttonFont);
+    for (QPushButton* b : {cmdBack, cmdFore}) {
+        QFont f = buttonFont;  // made smaller where a substitute font is wider than the designed one
+        while (f.pointSizeF() > 7 && QFontMetrics(f).horizontalAdvance(b->text().remove(QLatin1Char('&'))) > b->width() - 8)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(lblSelect), static_cast<QWidget*>(Label1), static_cast<QWidget*>(chkBold),
+                       static_cast<QWidget*>(chkDefault)})
+        w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
 
     // Frame1 and the web-safe switch reach beyond the right edge: only the first column of the
     // grid and the switch's tick box show.
