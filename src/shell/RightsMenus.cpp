@@ -3,8 +3,6 @@
 #include "platform/Db.h"
 #include "shell/UsersService.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace hv {
 
@@ -49,22 +47,6 @@ QVector<MenuRight> UserMenuRights(const QString& position) {
             out.push_back({entry, name, visible});
     }
     return out;
-}
-
-void ApplyMenuRights(QObject* root, const QString& position) {
-    if (!root)
-        return;
-    for (const MenuRight& r : UserMenuRights(position)) {
-        QAction* action = nullptr;
-        if (auto* menu = root->findChild<QMenu*>(r.name))
-            action = menu->menuAction();
-        else
-            action = root->findChild<QAction*>(r.name);
-        if (!action)
-            continue;
-        action->setVisible(r.visible);
-        action->setEnabled(r.visible);
-    }
 }
 
 }  // namespace hv

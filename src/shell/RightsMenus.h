@@ -15,8 +15,6 @@
 #include <QString>
 #include <QVector>
 
-class QObject;
-
 namespace hv {
 
 struct MenuRight {
@@ -27,10 +25,5 @@ struct MenuRight {
 
 // The decisions for a position, in the order they are applied (empty for "SUPER USER").
 QVector<MenuRight> UserMenuRights(const QString& position);
-
-// Applies UserMenuRights(position) to the menus and items found under root by objectName: a
-// menu or item to hide is hidden and disabled (so its shortcuts stop), one to show is shown and
-// enabled. Menus and items not named by a stored row are left as they are.
-void ApplyMenuRights(QObject* root, const QString& position);
 
 }  // namespace hv
