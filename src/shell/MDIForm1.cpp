@@ -597,7 +597,6 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    m_forceClose = false;
     // Refused: the home panel, then the closing backup window; the menus stay as they are.
     runOpener(QStringLiteral("frmCalender"));
     if (!runOpener(QStringLiteral("frmAutoBackup")))

@@ -12,6 +12,7 @@
 #include "app/frmCompany.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
+#include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
 #include "masters/frmLoanMaster.h"
@@ -35,6 +36,7 @@ void WireMenus() {
 
     // Masters
     W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
+    W::wire(QStringLiteral("mnuAccountGroup"), [] { showWindow<frmAccountsGroup>(QStringLiteral("frmAccountsGroup")); });
     W::wire(QStringLiteral("mnuUserProfile"), [] { showWindow<frmPosition>(QStringLiteral("frmPosition")); });
     W::wire(QStringLiteral("frmUsers"), [] { showWindow<frmUsers>(QStringLiteral("frmUsers")); });
 

@@ -511,3 +511,20 @@ TEST(MenuCaptionTest, SplitMenuCaption) {
 }
 
 }  // namespace
+
+// A picture of the logged-in main window for a look by eye: runs only when HALVANE_SCREENSHOT
+// names the file to write (e.g. under xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_F(MainWindowTest, Screenshot) {
+    const QString file = qEnvironmentVariable("HALVANE_SCREENSHOT");
+    if (file.isEmpty())
+        GTEST_SKIP() << "HALVANE_SCREENSHOT not set";
+    setOptions(0, "N");
+    loginAs(kUser, kPassword);
+    w->resize(1280, 800);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->item("mnuCompanyInfo")->trigger();
+    w->item("mnuCalculator")->trigger();
+    QTest::qWait(300);
+    ASSERT_TRUE(w->grab().save(file));
+}
