@@ -205,16 +205,16 @@ TEST_F(HelpersCompanyTest, ExportListLayoutHeadersEmptyRowThenData) {
 }
 
 TEST_F(HelpersCompanyTest, ExportHasNoRowLimit) {
-    QStandardItemModel model(40000, 2);
-    model.setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Name")});
-    for (int r = 0; r < 40000; ++r) {
-        model.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
-        model.setItem(r, 1, new QStandardItem(QStringLiteral("Party %1").arg(r + 1)));
-    }
+    // more rows than a signed 16-bit count holds
+    const int rows = 32800;
+    QStandardItemModel model(rows, 1);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name")});
+    for (int r = 0; r < rows; ++r)
+        model.setItem(r, 0, new QStandardItem(QStringLiteral("Party %1").arg(r + 1)));
     const QString path = ExportListViewToExcel(&model);
     const auto cells = readSheetCells(path);
-    EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("1"));
-    EXPECT_EQ(cells.value(QStringLiteral("B40002")), QStringLiteral("Party 40000"));
+    EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("Party 1"));
+    EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(rows + 2)), QStringLiteral("Party %1").arg(rows));
 
     QTreeWidget tree;
     tree.setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Amount")});
