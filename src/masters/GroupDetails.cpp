@@ -1,5 +1,6 @@
 #include "masters/GroupDetails.h"
 
+#include "app/LoginState.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -52,6 +53,27 @@ GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& 
     const double net = Val(t.TotalDr) - Val(t.TotalCr);
     t.Balance = balanceText(net);
     return t;
+}
+
+std::optional<GroupDetailsLedgerRequest> GroupDetailsLedgerFor(qint64 accountId) {
+    const QVariantMap a = firstRow(CompanyDb,
+                                   QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName FROM Account "
+                                                  "WHERE AccountID = ?"),
+                                   {accountId});
+    if (a.isEmpty())
+        return std::nullopt;
+    const LoginState& s = login();
+    GroupDetailsLedgerRequest r;
+    r.AccountID = a.value(QStringLiteral("AccountID")).toLongLong();
+    r.AccountName = a.value(QStringLiteral("AccountName")).toString();
+    r.AccountsGroupName = a.value(QStringLiteral("AccountsGroupName")).toString();
+    r.Header = QStringLiteral("LEDGER : ") + r.AccountName;
+    r.Period = QStringLiteral("01-04-") + s.FyStartYear() + QStringLiteral(" To : ") + QStringLiteral("31-03-") +
+               s.FyEndYear();
+    r.EntryType = QStringLiteral("N.A");
+    r.FromDate = QDate(s.FyStartYear().toInt(), 4, 1);
+    r.ToDate = QDate(s.FyEndYear().toInt(), 3, 31);
+    return r;
 }
 
 QString GroupDetailsTitle(const QString& header, const QDate& date) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 #include <utility>
 
 namespace hv {
@@ -38,6 +39,22 @@ GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& 
 
 // The printed title: the header, " AS ON Date : " and the date as "dd-MM-yyyy".
 QString GroupDetailsTitle(const QString& header, const QDate& date);
+
+// What the drill-down from a listed account hands to a ledger window: the account, its group,
+// the header "LEDGER : " + name, the period caption of the whole financial year, the entry kind
+// "N.A" and the From and To dates (1 April of the first year, 31 March of the last).
+struct GroupDetailsLedgerRequest {
+    qint64 AccountID = 0;
+    QString AccountName;
+    QString AccountsGroupName;
+    QString Header;
+    QString Period;
+    QString EntryType;
+    QDate FromDate;
+    QDate ToDate;
+};
+// The request for one account, read by its id; nullopt when no account has that id. Throws DbError.
+std::optional<GroupDetailsLedgerRequest> GroupDetailsLedgerFor(qint64 accountId);
 
 // The template the group details print with.
 inline constexpr const char* GroupDetailsTemplate = "Trial Balance.rpt";

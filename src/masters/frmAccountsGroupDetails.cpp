@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,14 @@ namespace hv {
 
 namespace {
 int px(int twips) { return twips / 15; }
+
+frmAccountsGroupDetails::LedgerOpener& ledgerOpener() {
+    static frmAccountsGroupDetails::LedgerOpener opener;
+    return opener;
+}
 }  // namespace
+
+void frmAccountsGroupDetails::setLedgerOpener(LedgerOpener opener) { ledgerOpener() = std::move(opener); }
 
 frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("GROUP WISE"));
@@ -109,6 +117,8 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     // OK refills the list for the date in the picker.
     connect(cmdOK, &QPushButton::clicked, this, &frmAccountsGroupDetails::Lv1Load);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DrillDown(); });
+    lv1->installEventFilter(this);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
@@ -178,6 +188,33 @@ void frmAccountsGroupDetails::cmdPrint_Click() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmAccountsGroupDetails::lv1_DrillDown() {
+    const QTreeWidgetItem* it = lv1->currentItem();
+    if (!it || !ledgerOpener())
+        return;
+    try {
+        const std::optional<GroupDetailsLedgerRequest> r = GroupDetailsLedgerFor(it->text(0).toLongLong());
+        if (!r) {
+            Msg::info(QStringLiteral("The account ") + it->text(1) + QStringLiteral(" no longer exists."));
+            return;
+        }
+        ledgerOpener()(*r);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+bool frmAccountsGroupDetails::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lv1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lv1_DrillDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace hv

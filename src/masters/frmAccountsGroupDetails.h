@@ -3,7 +3,10 @@
 // a debit and a credit column, with the totals and the net balance; printed through the report
 // window. Opened by the balance sheet and the grouped trial balance, which write the group into
 // txtAccountsGroupID / txtAccountsGroupName / lblHeader, set dtpToDate and call Lv1Load.
+#include "masters/GroupDetails.h"
+
 #include <QWidget>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -29,6 +32,13 @@ public:
 
     // Fills `Printing` from the list and shows "Trial Balance.rpt" in the report window.
     void cmdPrint_Click();
+    // Enter or a double-click on a listed account: hands the account to the ledger window.
+    void lv1_DrillDown();
+
+    // The ledger window that takes the drill-down; the window that shows account ledgers
+    // registers it. Without one the drill-down does nothing.
+    using LedgerOpener = std::function<void(const GroupDetailsLedgerRequest&)>;
+    static void setLedgerOpener(LedgerOpener opener);
 
     QLineEdit* txtAccountsGroupID = nullptr;
     QLineEdit* txtAccountsGroupName = nullptr;
@@ -41,6 +51,9 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace hv

@@ -242,6 +242,39 @@ TEST_F(GroupDetailsTest, PdfHoldsTheGroupsRowsAndTotals) {
     EXPECT_FALSE(text.contains("Customer"));
 }
 
+TEST_F(GroupDetailsTest, EnterOrDoubleClickHandsTheAccountToTheLedger) {
+    std::vector<GroupDetailsLedgerRequest> asked;
+    frmAccountsGroupDetails::setLedgerOpener([&](const GroupDetailsLedgerRequest& r) { asked.push_back(r); });
+    exec(CompanyDb, "UPDATE Account SET AccountsGroupName='Sundry Debtors' WHERE AccountID=101");
+    frmAccountsGroupDetails w;
+    openFor(w, 16, "Sundry Debtors", QDate(2024, 12, 31));
+    w.lv1->setCurrentItem(w.lv1->topLevelItem(1));
+    QTest::keyClick(w.lv1, Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1u);
+    const GroupDetailsLedgerRequest& r = asked[0];
+    EXPECT_EQ(r.AccountID, 101);
+    EXPECT_EQ(r.AccountName, "Beta");
+    EXPECT_EQ(r.AccountsGroupName, "Sundry Debtors");
+    EXPECT_EQ(r.Header, "LEDGER : Beta");
+    EXPECT_EQ(r.Period, "01-04-2024 To : 31-03-2025");
+    EXPECT_EQ(r.EntryType, "N.A");
+    EXPECT_EQ(r.FromDate, QDate(2024, 4, 1));
+    EXPECT_EQ(r.ToDate, QDate(2025, 3, 31));
+
+    QTreeWidgetItem* gamma = w.lv1->topLevelItem(3);
+    w.lv1->setCurrentItem(gamma);
+    emit w.lv1->itemDoubleClicked(gamma, 1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].AccountName, "Gamma");
+
+    // An account deleted since the list was filled.
+    exec(CompanyDb, "DELETE FROM Account WHERE AccountID=102");
+    w.lv1_DrillDown();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(msg->records().size(), 1u);
+    frmAccountsGroupDetails::setLedgerOpener({});
+}
+
 TEST_F(GroupDetailsTest, EscapeCloses) {
     auto* w = new frmAccountsGroupDetails;
     w->setAttribute(Qt::WA_DeleteOnClose);
