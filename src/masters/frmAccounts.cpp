@@ -71,6 +71,18 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int width
     return l;
 }
 
+// Puts a text into an editable combo, selecting the list entry of that text when there is one, so
+// that the list opens on it.
+void setComboText(QComboBox* c, const QString& text) {
+    const int i = c->findText(text, Qt::MatchExactly);
+    if (i >= 0) {
+        c->setCurrentIndex(i);
+    } else {
+        c->setCurrentIndex(-1);
+        c->setEditText(text);
+    }
+}
+
 QComboBox* freeCombo(QWidget* parent, const QString& name) {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(true);
@@ -170,7 +182,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     // A group created from here comes back into the group box.
     HandBack::setRoute(QStringLiteral("frmAccountsGroup"), QStringLiteral("ACCOUNT"), this,
                        [this] { LoadAccountsGroup(); },
-                       [this](const QString& name) { cboAccountsGroupName->setCurrentText(name); });
+                       [this](const QString& name) { setComboText(cboAccountsGroupName, name); });
 }
 
 void frmAccounts::buildUi() {
@@ -531,7 +543,7 @@ void frmAccounts::LoadAccountsGroup() {
         for (const GroupRow& g : allGroups())
             cboAccountsGroupName->addItem(g.name);
         if (std::optional<GroupRow> g99 = groupById(99))
-            cboAccountsGroupName->setCurrentText(g99->name);
+            setComboText(cboAccountsGroupName, g99->name);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -1053,7 +1065,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     txtMobile->setText(textOf(v("mobile")));
     cboArea->setEditText(textOf(v("OT20")));
     txtAccountsGroupID->setText(numberText(v("AccountsGroupID"), QString()));
-    cboAccountsGroupName->setCurrentText(textOf(v("AccountsGroupName")));
+    setComboText(cboAccountsGroupName, textOf(v("AccountsGroupName")));
     txtOPBal->setText(numberText(v("OpBal"), QString()));
     txtAmount1->setText(numberText(v("Amount1"), QStringLiteral("0")));
     cboDC->setCurrentIndex(v("DC").toString() == QLatin1String("D") ? 0 : 1);
@@ -1343,10 +1355,15 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
                 m_groupAtFocusIn = c->currentText();
             QPointer<QComboBox> box(c);
             QTimer::singleShot(0, this, [box] {
-                if (box && box->hasFocus() && box->count() > 0) {
-                    box->showPopup();
-                    setBackColor(box, oleColor(kWhite));
-                }
+                if (!box || !box->hasFocus() || box->count() == 0)
+                    return;
+                // the list opens on the entry the box shows; a typed text that is no entry keeps it closed
+                const int i = box->findText(box->currentText(), Qt::MatchExactly);
+                if (i < 0)
+                    return;
+                box->setCurrentIndex(i);
+                box->showPopup();
+                setBackColor(box, oleColor(kWhite));
             });
         }
         break;

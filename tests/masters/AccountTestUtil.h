@@ -8,6 +8,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace hv::test {
 

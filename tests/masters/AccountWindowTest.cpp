@@ -1,0 +1,674 @@
+#include "AccountTestUtil.h"
+#include "app/Helpers.h"
+#include "masters/frmAccounts.h"
+#include "platform/Format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class AccountWindowTest : public AccountsTest {
+protected:
+    void TearDown() override {
+        frmAccounts::setFileChooser({});
+        frmAccounts::setFileOpener({});
+        AccountsTest::TearDown();
+    }
+    // Shows and activates the window so that the focus moves as a user sees it.
+    static void activate(QWidget* w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    // Chooses a group as a user does: into the box, its list closed with Esc, the name typed, the box left.
+    static void chooseGroup(frmAccounts& w, const QString& name) {
+        w.cboAccountsGroupName->setFocus();
+        QApplication::processEvents();
+        w.cboAccountsGroupName->hidePopup();
+        w.cboAccountsGroupName->setEditText(name);
+        w.txtOPBal->setFocus();
+        QApplication::processEvents();
+    }
+    static void type(const QString& text) {
+        QTest::keyClicks(focused(), text);
+        QApplication::processEvents();
+    }
+    static void enter() {
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // true when the focus is in w (or in the list of a combo w)
+    static bool focusIn(QWidget* w) {
+        QWidget* f = focused();
+        return f == w || (f && w->isAncestorOf(f)) || (f && f->window() != w->window() && f->parentWidget() &&
+                                                        qobject_cast<QComboBox*>(w) &&
+                                                        static_cast<QComboBox*>(w)->view() == f);
+    }
+};
+
+TEST_F(AccountWindowTest, OpensEmptyForANewAccount) {
+    frmAccounts w;
+    EXPECT_EQ(w.windowTitle(), "CREATE ACCOUNT");
+    EXPECT_EQ(w.lblHeader->text(), "CREATE ACCOUNT");
+    EXPECT_EQ(w.cmdAdd->text(), "&Save");
+    EXPECT_EQ(w.cboDC->currentText(), "Dr.");
+    EXPECT_EQ(w.cboStatus1->currentText(), "Active");
+    EXPECT_EQ(w.cboAccountsGroupName->currentText(), "CUSTOMERS");  // group 99 proposed
+    EXPECT_EQ(w.cboBrokerName->currentText(), "--Select Agent--");
+    EXPECT_EQ(w.Grid2->rowCount(), 11);
+    EXPECT_EQ(w.lv1->columnCount(), 5);
+    EXPECT_TRUE(w.lv1->isColumnHidden(0));
+    EXPECT_EQ(w.lblPrintName->text(), "Father Name");
+    EXPECT_TRUE(w.txtPrintName->isVisibleTo(&w));
+    EXPECT_FALSE(w.txtDrawNo->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmdRef->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.additionalCount(), "0");
+    EXPECT_EQ(w.lblVA[0]->text(), "Additional 1");
+    EXPECT_EQ(w.lblVA[9]->text(), "Additional 10");
+    EXPECT_EQ(w.cboBankName->count(), 3);
+    for (const char* n : {"txtAccountName", "txtPrintName", "txtDrawNo", "txtInstallmentAmt", "cboAccountsGroupName",
+                          "txtOPBal", "cboDC", "txtAddress", "txtAddress2", "txtcity", "cboArea", "txtPincode",
+                          "cboState", "txtStateCode", "txtPhone", "txtMobile", "txtContactPerson", "txtEmail",
+                          "txtBirthday", "txtAnniversary", "txtBankAccountNo", "cboBankName", "txtIFSCCode",
+                          "txtBranch", "txtChequePrintingName", "txtGSTNo", "txtAdharCardNo", "txtITPAN", "txtUCardNo",
+                          "chkBillByBill", "txtCreditLimit", "txtAuditDt", "cmdAdd", "cmdDelete", "cmdAttach",
+                          "cmdclose", "cmdlist", "cmdRef", "cmdContinue", "cmdEdit_0", "cmdEdit_5", "cmdEdit_6",
+                          "fraRef", "fraAttachements", "fraVoucherAdditional", "fraDepriciation", "fraCapital",
+                          "fraBroker", "cboVA_9", "lblVA_0", "lv1", "Grid2", "lblRefTotal_0", "lblRefTotal_1",
+                          "txtDrawNo1", "txtDrawName1", "txtDrawAmt1", "cboStatus1", "txtEntryFocus", "txtAccountID",
+                          "imgPhoto", "imgRemovePicture", "labmobcount", "labgstno", "labadharcount", "lblTotalDrawNo"})
+        EXPECT_NE(w.findChild<QWidget*>(n), nullptr) << n;
+}
+
+TEST_F(AccountWindowTest, FilledAndSavedByKeyboardAlongTheEnterPath) {
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(focused(), w.txtAccountName);
+
+    type("ram kumar");
+    enter();
+    EXPECT_EQ(w.txtAccountName->text(), "Ram Kumar");
+    ASSERT_EQ(focused(), w.txtPrintName);
+    type("Shyam Kumar");
+    enter();
+    ASSERT_TRUE(focusIn(w.cboAccountsGroupName));
+    enter();  // group "CUSTOMERS" as proposed; no agent step
+    ASSERT_EQ(focused(), w.txtOPBal);
+    EXPECT_EQ(w.txtAccountsGroupID->text(), "99");
+    EXPECT_TRUE(w.chkBillByBill->isChecked());  // under sundry debtors
+    type("500");
+    enter();
+    ASSERT_EQ(focused(), w.cboDC);
+    QTest::keyClick(w.cboDC, Qt::Key_Down);
+    EXPECT_EQ(w.cboDC->currentText(), "Cr.");
+    enter();
+    const std::pair<QWidget*, const char*> path[] = {
+        {w.txtAddress, "12 Station Road"}, {w.txtAddress2, "Near Temple"}, {w.txtcity, "Pune"},
+        {w.cboArea, "Camp"},               {w.txtPincode, "411001"},       {w.cboState, "Maharashtra"},
+        {w.txtStateCode, "27"},            {w.txtPhone, "020-2345"},       {w.txtMobile, "9800000001"},
+        {w.txtContactPerson, "Self"},      {w.txtEmail, "ram@example.in"}, {w.txtBirthday, "01-01-1990"},
+        {w.txtAnniversary, "05-05-2015"},  {w.txtBankAccountNo, "1234567"}, {w.cboBankName, "Taxable Person"},
+        {w.txtIFSCCode, "SBIN0000456"},    {w.txtBranch, "Camp Branch"},   {w.txtChequePrintingName, "R. Kumar"},
+        {w.txtGSTNo, "27AAAPK1234F1Z5"},   {w.txtAdharCardNo, "123412341234"}, {w.txtITPAN, "AAAPK1234F"},
+        {w.txtUCardNo, "55"},              {w.chkBillByBill, ""},          {w.txtCreditLimit, "10000"},
+        {w.txtAuditDt, "31-03-2024"},
+    };
+    for (const auto& [box, text] : path) {
+        ASSERT_TRUE(focusIn(box)) << box->objectName().toStdString() << " / focus on "
+                                  << (focused() ? focused()->objectName().toStdString() : "none");
+        if (*text)
+            type(QString::fromUtf8(text));
+        enter();
+    }
+    ASSERT_EQ(focused(), w.cmdAdd);
+    enter();
+
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->records().back().title, "");
+    EXPECT_EQ(w.cmdAdd->text(), "&New");
+    EXPECT_EQ(w.SavedAccountName, "Ram Kumar");
+    EXPECT_TRUE(w.txtAccountName->text().isEmpty());  // cleaned
+    EXPECT_EQ(w.cboAccountsGroupName->currentText(), "CUSTOMERS");  // kept by Clean
+
+    const QVariantMap r = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountName='Ram Kumar'");
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r["AccountID"].toInt(), 992);
+    EXPECT_EQ(r["PrintName"].toString(), "Shyam Kumar");
+    EXPECT_EQ(r["AccountsGroupID"].toInt(), 99);
+    EXPECT_EQ(r["UnderGroupID"].toInt(), 16);
+    EXPECT_EQ(r["OpBal"].toDouble(), 500);
+    EXPECT_EQ(r["DC"].toString(), "C");
+    EXPECT_EQ(r["OpBal1"].toDouble(), -500);
+    EXPECT_EQ(r["address"].toString(), "12 Station Road");
+    EXPECT_EQ(r["address2"].toString(), "Near Temple");
+    EXPECT_EQ(r["city"].toString(), "Pune");
+    EXPECT_EQ(r["OT20"].toString(), "Camp");
+    EXPECT_EQ(r["OT24"].toString(), "411001");
+    EXPECT_EQ(r["State"].toString(), "Maharashtra");
+    EXPECT_EQ(r["OT23"].toString(), "27");
+    EXPECT_EQ(r["phone"].toString(), "020-2345");
+    EXPECT_EQ(r["mobile"].toString(), "9800000001");
+    EXPECT_EQ(r["ContactPerson"].toString(), "Self");
+    EXPECT_EQ(r["Email"].toString(), "ram@example.in");
+    EXPECT_EQ(r["Birthday"].toString(), "01-01-1990");
+    EXPECT_EQ(r["Anniversary"].toString(), "05-05-2015");
+    EXPECT_EQ(r["OT2"].toString(), "1234567");
+    EXPECT_EQ(r["OT1"].toString(), "Taxable Person");
+    EXPECT_EQ(r["OT25"].toString(), "SBIN0000456");
+    EXPECT_EQ(r["OT26"].toString(), "Camp Branch");
+    EXPECT_EQ(r["OT3"].toString(), "R. Kumar");
+    EXPECT_EQ(r["OT21"].toString(), "27AAAPK1234F1Z5");
+    EXPECT_EQ(r["OT22"].toString(), "123412341234");
+    EXPECT_EQ(r["ITPAN"].toString(), "AAAPK1234F");
+    EXPECT_EQ(r["ON3"].toDouble(), 55);
+    EXPECT_EQ(r["BillByBill"].toString(), "1");
+    EXPECT_EQ(r["CreditLimit"].toDouble(), 10000);
+    EXPECT_EQ(r["OM2"].toString(), "31-03-2024");
+    EXPECT_EQ(r["Tag"].toString(), "Y");
+
+    // "&New" only starts the next entry
+    enter();
+    EXPECT_EQ(w.cmdAdd->text(), "&Save");
+    EXPECT_EQ(focused(), w.txtAccountName);
+}
+
+TEST_F(AccountWindowTest, NameBoxCasingAndDuplicateCheck) {
+    newAccount("RAMESH");
+    frmAccounts w;
+    activate(&w);
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"ram kumar", "Ram Kumar"}, {"raM kUMAR", "Ram Kumar"}, {"RAM", "RAM"}, {"1234", "1234"},
+                 {"mcDonald traders", "Mcdonald Traders"}};
+    for (const Case& c : cases) {
+        w.txtAccountName->setText(QString::fromUtf8(c.typed));
+        w.txtAccountName->setFocus();
+        enter();
+        EXPECT_EQ(w.txtAccountName->text(), c.shown);
+        EXPECT_EQ(focused(), w.txtPrintName) << c.typed;
+    }
+    EXPECT_TRUE(msg->records().empty());
+    w.txtAccountName->setText("ramesh");
+    w.txtAccountName->setFocus();
+    enter();
+    EXPECT_EQ(w.txtAccountName->text(), "Ramesh");
+    EXPECT_EQ(msg->lastText(), "Master Already Exits");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
+    EXPECT_EQ(focused(), w.txtAccountName);
+
+    // the save refuses it too, and writes nothing
+    msg->clear();
+    const int before = count("SELECT count(*) FROM Account");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "Master Already Exits");
+    EXPECT_EQ(count("SELECT count(*) FROM Account"), before);
+    w.txtAccountName->clear();
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "Fill Up Account Name");
+}
+
+TEST_F(AccountWindowTest, AdditionalFieldsSection) {
+    insertRow(CompanyDb, "Additional", {{"MasterType", "Accounts"}, {"NoOfFields", 3}, {"OT1", "Father"}, {"OT2", "Job"},
+                                        {"OT3", "Village"}, {"OT9", "Ninth"}});
+    frmAccounts w;
+    activate(&w);
+    EXPECT_EQ(w.additionalCount(), "3");
+    EXPECT_EQ(w.lblVA[0]->text(), "Father");
+    EXPECT_EQ(w.lblVA[8]->text(), "Ninth");
+    EXPECT_TRUE(w.lblVA[9]->text().isEmpty());
+    EXPECT_TRUE(w.cboVA[2]->isVisibleTo(w.fraVoucherAdditional));
+    EXPECT_FALSE(w.cboVA[3]->isVisibleTo(w.fraVoucherAdditional));
+    EXPECT_EQ(w.fraVoucherAdditional->height(), 1955 / 15);
+
+    w.txtChequePrintingName->setFocus();
+    enter();
+    EXPECT_TRUE(w.fraVoucherAdditional->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(focusIn(w.cboVA[size_t(i)])) << i;
+        type(QStringLiteral("value %1").arg(i + 1));
+        enter();
+    }
+    EXPECT_FALSE(w.fraVoucherAdditional->isVisible());
+    EXPECT_EQ(focused(), w.txtGSTNo);
+
+    // Esc hides the section first, then closes the window
+    w.txtChequePrintingName->setFocus();
+    enter();
+    ASSERT_TRUE(w.fraVoucherAdditional->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(w.fraVoucherAdditional->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    w.txtGSTNo->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(AccountWindowTest, WithoutAdditionalFieldsEnterGoesStraightToGst) {
+    frmAccounts w;
+    activate(&w);
+    w.txtChequePrintingName->setFocus();
+    enter();
+    EXPECT_FALSE(w.fraVoucherAdditional->isVisible());
+    EXPECT_EQ(focused(), w.txtGSTNo);
+}
+
+TEST_F(AccountWindowTest, FeatureSwitches) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1, BillFooter4='Husband Name', OT64='Y'");
+    newAccount("Agent One", "Broker");
+    {
+        frmAccounts w;
+        activate(&w);
+        EXPECT_EQ(w.lblPrintName->text(), "Husband Name");
+        EXPECT_FALSE(w.txtPrintName->isVisibleTo(&w));
+        EXPECT_TRUE(w.txtDrawNo->isVisibleTo(&w));
+        EXPECT_TRUE(w.cmdRef->isVisibleTo(&w));
+        EXPECT_EQ(w.cboBrokerName->count(), 2);
+        w.txtAccountName->setText("New Member");
+        w.txtAccountName->setFocus();
+        enter();
+        EXPECT_EQ(focused(), w.txtDrawNo);
+        enter();
+        EXPECT_EQ(focused(), w.cmdRef);
+
+        // agent step for a group under sundry debtors
+        w.cboAccountsGroupName->setFocus();
+        QApplication::processEvents();
+        enter();
+        EXPECT_TRUE(w.fraBroker->isVisible());
+        ASSERT_TRUE(focusIn(w.cboBrokerName));
+        w.cboBrokerName->setCurrentText("Agent One");
+        enter();
+        EXPECT_FALSE(w.fraBroker->isVisible());
+        EXPECT_EQ(focused(), w.txtOPBal);
+        EXPECT_EQ(w.lblBroker->text(), "Agent : Agent One");
+        w.close();
+    }
+    exec(CompanyDb, "UPDATE Options SET ON30=2, BillFooter4=NULL, OT64='y'");
+    frmAccounts w;
+    activate(&w);
+    EXPECT_EQ(w.lblPrintName->text(), "Father Name");
+    EXPECT_TRUE(w.txtPrintName->isVisibleTo(&w));
+    EXPECT_FALSE(w.txtDrawNo->isVisibleTo(&w));
+    w.cboAccountsGroupName->setFocus();
+    QApplication::processEvents();
+    enter();
+    EXPECT_FALSE(w.fraBroker->isVisible());
+    EXPECT_EQ(focused(), w.txtOPBal);
+}
+
+TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
+    saveGroup({"Village Creditors", false, "Sundry Creditors", false});
+    frmAccounts w;
+    activate(&w);
+    struct Case {
+        const char* group;
+        bool depreciation;
+        bool capital;
+        bool billByBill;
+    } cases[] = {
+        {"Fixed Assets", true, false, false},
+        {"fixed assets", false, false, false},  // the name compared exactly
+        {"Capital Account", false, true, false},
+        {"Village Creditors", false, false, true},
+        {"Sundry Debtors", false, false, true},
+        {"Cash-in-hand", false, false, false},
+    };
+    for (const Case& c : cases) {
+        chooseGroup(w, QString::fromUtf8(c.group));
+        EXPECT_EQ(w.fraDepriciation->isVisible(), c.depreciation) << c.group;
+        EXPECT_EQ(w.fraCapital->isVisible(), c.capital) << c.group;
+        EXPECT_EQ(w.chkBillByBill->isChecked(), c.billByBill) << c.group;
+    }
+    // the side of the opening balance follows the group's nature
+    chooseGroup(w, "Sundry Creditors");
+    EXPECT_EQ(w.cboDC->currentText(), "Cr.");
+    // Enter in the side box goes to the shown rate section
+    w.cboAccountsGroupName->setCurrentText("Fixed Assets");
+    w.GETGroupID();
+    w.GetGroupSection();
+    w.cboDC->setFocus();
+    enter();
+    EXPECT_EQ(focused(), w.txtAnnualDR);
+    enter();
+    EXPECT_EQ(focused(), w.txtAddress);
+}
+
+TEST_F(AccountWindowTest, DrawPanel) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1");
+    newAccount("Holder", "CUSTOMERS", {{0, 9, "Holder Name", 100, "Active"}, {0, 10, "Closed Name", 100, "Close"}});
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("Ravi");
+    w.cmdRef_Click();
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(w.txtDrawName1->text(), "Ravi");
+    ASSERT_EQ(focused(), w.txtDrawNo1);
+
+    type("0a0-7.");  // only digits reach the box
+    EXPECT_EQ(w.txtDrawNo1->text(), "007");
+    enter();
+    ASSERT_EQ(focused(), w.txtDrawName1);
+    enter();
+    ASSERT_EQ(focused(), w.txtDrawAmt1);
+    type("500");
+    enter();
+    ASSERT_TRUE(focusIn(w.cboStatus1));
+    enter();
+    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
+    QTreeWidgetItem* first = w.lv1->topLevelItem(0);
+    EXPECT_EQ(first->text(0), "0");
+    EXPECT_EQ(first->text(1), "7");
+    EXPECT_EQ(first->text(2), "Ravi");
+    EXPECT_EQ(first->text(3), "500");
+    EXPECT_EQ(first->text(4), "Active");
+    EXPECT_EQ(w.lblRefTotal[1]->text(), "1");
+    EXPECT_EQ(w.lblRefTotal[0]->text(), "500.00");
+    EXPECT_EQ(w.lblTotalDrawNo->text(), "Total Draw No. 1");
+    EXPECT_TRUE(w.txtDrawNo1->text().isEmpty());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
+    EXPECT_EQ(w.txtDrawName1->text(), "Ravi");
+
+    w.txtDrawNo1->setText("8");
+    w.txtDrawAmt1->setText("300");
+    w.GetAddItems();
+    EXPECT_EQ(w.lblRefTotal[0]->text(), "800.00");
+    EXPECT_EQ(w.lblRefTotal[1]->text(), "2");
+
+    // a number another member holds "Active" is refused; one held "Close" is not
+    w.txtDrawNo1->setText("9");
+    w.GetAddItems();
+    EXPECT_EQ(msg->lastText(),
+              "Draw No. Already Issue\rName : Holder Name\rC/o Holder\rSame Draw No. can't be Issue enter another draw No.");
+    EXPECT_EQ(msg->records().back().title, "");
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    w.txtDrawNo1->setText("7");  // already in this list
+    w.GetAddItems();
+    EXPECT_EQ(msg->lastText(), "Draw No. 7 is already in this list");
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    msg->clear();
+    w.txtDrawNo1->setText("10");
+    w.txtDrawAmt1->setText("250.50");
+    w.GetAddItems();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w.lv1->topLevelItem(2)->text(3), "250.5");
+
+    // Delete removes the selected row
+    w.lv1->setCurrentItem(w.lv1->topLevelItem(2));
+    w.lv1->setFocus();
+    QTest::keyClick(w.lv1, Qt::Key_Delete);
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lblRefTotal[0]->text(), "800.00");
+
+    // empty boxes
+    for (const auto& [box, text] : {std::pair<QLineEdit*, const char*>{w.txtDrawNo1, "Enter Draw No."},
+                                    {w.txtDrawName1, "Enter Name"},
+                                    {w.txtDrawAmt1, "Enter Amount"}}) {
+        w.txtDrawNo1->setText("20");
+        w.txtDrawName1->setText("Ravi");
+        w.txtDrawAmt1->setText("1");
+        box->clear();
+        w.GetAddItems();
+        EXPECT_EQ(msg->lastText(), text);
+        EXPECT_EQ(focused(), box);
+    }
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+
+    w.cmdContinue->click();
+    EXPECT_FALSE(w.fraRef->isVisible());
+    EXPECT_EQ(w.txtInstallmentAmt->text(), "800");
+    EXPECT_EQ(w.txtDrawNo->text(), "7,8,");
+    EXPECT_EQ(focused(), w.txtInstallmentAmt);
+
+    w.cboAccountsGroupName->setCurrentText("CUSTOMERS");
+    w.cmdAdd_Click();
+    const QVariantMap r = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountName='Ravi'");
+    EXPECT_EQ(r["OM5"].toString(), "7,8,");
+    EXPECT_EQ(r["ON10"].toDouble(), 800);
+    const QVector<QVariantMap> memberships =
+        rows(CompanyDb, "SELECT * FROM Ref1 WHERE AccountID=? ORDER BY DrawNo", {r["AccountID"]});
+    ASSERT_EQ(memberships.size(), 2);
+    EXPECT_EQ(memberships[0]["RefID"].toInt(), -3);  // below the two stored ones
+    EXPECT_EQ(memberships[1]["RefID"].toInt(), -4);
+    EXPECT_EQ(memberships[1]["RefAmount"].toDouble(), 300);
+}
+
+TEST_F(AccountWindowTest, ChangingADrawRowKeepsItsKey) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1");
+    const qint64 id = newAccount("Member", "CUSTOMERS", {{0, 5, "Member", 100, "Active"}});
+    const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 6, "Other", 100, "Active"}});
+    frmAccounts w;
+    StoredAccount s = *storedAccountById(id);
+    w.fillStored(s, QString());
+    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
+    w.lv1DoubleClick(w.lv1->topLevelItem(0));
+    EXPECT_EQ(w.txtAddItem->text(), "Update");
+    EXPECT_EQ(w.txtRefID->text(), "-1");
+    EXPECT_EQ(w.txtDrawAmt1->text(), "100");
+    w.txtDrawAmt1->setText("150");
+    w.GetAddItems();
+    EXPECT_TRUE(w.txtAddItem->text().isEmpty());
+    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lv1->topLevelItem(0)->text(0), "-1");
+    EXPECT_EQ(w.lv1->topLevelItem(0)->text(3), "150");
+
+    // on an update too, a number another member holds "Active" is refused
+    w.txtDrawNo1->setText("6");
+    w.GetAddItems();
+    EXPECT_TRUE(msg->lastText().startsWith("Draw No. Already Issue\rName : Other"));
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 1);
+
+    w.cmdAdd_Click();
+    EXPECT_EQ(value("SELECT RefAmount FROM Ref1 WHERE RefID=-1").toDouble(), 150);
+    EXPECT_EQ(value("SELECT AccountID FROM Ref1 WHERE RefID=-1").toLongLong(), id);
+    EXPECT_EQ(count("SELECT count(*) FROM Ref1 WHERE AccountID=?", {other}), 1);
+}
+
+TEST_F(AccountWindowTest, KeyFiltersCountersAndColours) {
+    frmAccounts w;
+    activate(&w);
+    w.txtPincode->setFocus();
+    type("41a1-0019");
+    EXPECT_EQ(w.txtPincode->text(), "411001");
+    QTest::keyClick(w.txtPincode, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtPincode->text(), "41100");
+
+    w.txtMobile->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.frmmobile->isVisible());
+    type("98765x4321");
+    EXPECT_EQ(w.labmobcount->text(), "10");
+    EXPECT_EQ(w.txtMobile->text(), "98765x4321");  // no filter
+    w.txtGSTNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.frmmobile->isVisible());
+    type("27AB");
+    EXPECT_EQ(w.labgstno->text(), "4");
+
+    // colours: white with the focus; most boxes pale blue after it, a few stay white
+    const QColor white = oleColor(kWhite), pale = oleColor(kPaleBlue);
+    w.txtContactPerson->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.txtContactPerson->palette().color(QPalette::Base), white);
+    w.txtPhone->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.txtContactPerson->palette().color(QPalette::Base), white);
+    EXPECT_EQ(w.txtPhone->palette().color(QPalette::Base), white);
+    w.txtEmail->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.txtPhone->palette().color(QPalette::Base), pale);
+
+    w.txtAdharCardNo->setText("1234");
+    w.Clean();
+    EXPECT_EQ(w.labadharcount->text(), "0");
+    EXPECT_EQ(w.labgstno->text(), "0");
+    EXPECT_EQ(w.labmobcount->text(), "0");
+}
+
+TEST_F(AccountWindowTest, AttachmentsAndPhoto) {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("face.png");
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(photo));
+    const QString text = dir.filePath("notes.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    QString next;
+    frmAccounts::setFileChooser([&next](QWidget*, const QString&, const QString&) { return next; });
+    QStringList opened;
+    frmAccounts::setFileOpener([&opened](const QString& p) {
+        opened << p;
+        return true;
+    });
+
+    frmAccounts w;
+    w.cmdAttach->click();
+    EXPECT_TRUE(w.fraAttachements->isVisibleTo(&w));
+    EXPECT_EQ(w.Grid2->rowCount(), 11);
+    next = dir.filePath("id.jpg");
+    w.Grid2CellButtonClick(2, 2);
+    EXPECT_EQ(w.Grid2->item(2, 1)->text(), "id.jpg");
+    EXPECT_EQ(w.Grid2->item(2, 3)->text(), next);
+    next = dir.filePath("deed.pdf");
+    w.Grid2CellButtonClick(5, 2);
+    w.Grid2CellButtonClick(5, 4);
+    EXPECT_EQ(opened, QStringList{next});
+    w.Grid2CellButtonClick(0, 4);  // an empty path opens nothing
+    EXPECT_EQ(opened.size(), 1);
+    w.cmdEdit[6]->click();
+    EXPECT_FALSE(w.fraAttachements->isVisibleTo(&w));
+    EXPECT_EQ(w.cmdAttach->text(), "Attach = 2");
+    // opened again for the same new account: the chosen files stay
+    w.cmdAttach->click();
+    EXPECT_EQ(w.Grid2->item(5, 1)->text(), "deed.pdf");
+    w.cmdEdit[5]->click();
+    EXPECT_EQ(w.Grid2->rowCount(), 12);
+    w.Grid2CellButtonClick(11, 6);
+    EXPECT_EQ(w.Grid2->rowCount(), 11);
+
+    // the photo
+    next = photo;
+    w.imgPhoto_Click();
+    EXPECT_EQ(w.txtPhoto->text(), photo);
+    next = text;  // not a picture: photo and path stay
+    w.imgPhoto_Click();
+    EXPECT_EQ(w.txtPhoto->text(), photo);
+
+    w.txtAccountName->setText("Papers");
+    w.cmdAdd_Click();
+    const qint64 id = value("SELECT AccountID FROM Account WHERE AccountName='Papers'").toLongLong();
+    EXPECT_EQ(value("SELECT OM1 FROM Account WHERE AccountID=?", {id}).toString(), photo);
+    const QVector<QVariantMap> files = rows(CompanyDb, "SELECT * FROM Barcode WHERE ItemId=? ORDER BY ON1", {id});
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0]["ON1"].toInt(), 2);
+    EXPECT_EQ(files[1]["ON1"].toInt(), 5);
+    EXPECT_EQ(files[1]["OT1"].toString(), "deed.pdf");
+
+    // after Clean: empty grid, plain caption, no photo
+    EXPECT_EQ(w.Grid2->rowCount(), 0);
+    EXPECT_EQ(w.cmdAttach->text(), "&Attach");
+    EXPECT_TRUE(w.txtPhoto->text().isEmpty());
+    w.cmdAdd_Click();  // "&New" -> "&Save"
+    w.cmdAttach->click();
+    EXPECT_EQ(w.Grid2->rowCount(), 11);
+    w.cmdEdit[6]->click();
+    EXPECT_EQ(w.cmdAttach->text(), "&Attach");  // nothing chosen: caption unchanged
+
+    w.imgPhoto_Click();
+    w.imgRemovePicture_Click();
+    EXPECT_TRUE(w.txtPhoto->text().isEmpty());
+}
+
+TEST_F(AccountWindowTest, DeleteFromTheWindow) {
+    const qint64 used = newAccount("Agent", "Broker");
+    voucher(1, 1, "Cash", QVariant(), "", used, "Agent");
+    const qint64 party = newAccount("Party");
+    ledgerLine(2, party, "Party", "2024-05-01", 5);
+    const qint64 free = newAccount("Free", "CUSTOMERS", {{0, 1, "F", 1, "Active"}}, {{"a", "/a"}});
+
+    frmAccounts w;
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    w.fillStored(*storedAccountById(used), QString());
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "This Master has been use in Transaction Can't be Deleted");
+    EXPECT_EQ(msg->records().back().title, "Can't be Delete");
+    w.fillStored(*storedAccountById(party), QString());
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "This Master has been use in Ledger Can't be Deleted");
+
+    w.fillStored(*storedAccountById(free), QString());
+    msg->answer(MsgResult::No);
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete Account");
+    EXPECT_EQ(w.txtAccountName->text(), "Free");
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountID=?", {free}), 1);
+
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Account Delete");
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountID=?", {free}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Ref1 WHERE AccountID=?", {free}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Barcode WHERE ItemId=?", {free}), 0);
+    EXPECT_EQ(w.cmdAdd->text(), "&Save");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_TRUE(w.txtAccountName->text().isEmpty());
+}
+
+TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
+    AccountRecord r = record("Lender", "CUSTOMERS");  // a debit group
+    r.opBal = 900;
+    r.debit = false;
+    r.ifsc = "HDFC0001";
+    const qint64 id = saveAccount(r, {}, {}).id;
+    exec(CompanyDb, "UPDATE Account SET MyOpBal1=-33, OT27='nine' WHERE AccountID=?", {id});
+
+    frmAccounts w;
+    activate(&w);
+    w.fillStored(*storedAccountById(id), QString());
+    EXPECT_EQ(w.cmdAdd->text(), "&Update");
+    EXPECT_EQ(w.cboDC->currentText(), "Cr.");
+    EXPECT_EQ(w.cboVA[8]->currentText(), "nine");
+    EXPECT_EQ(w.txtIFSCCode->text(), "HDFC0001");
+    // passing through the unchanged group box leaves the side alone
+    w.cboAccountsGroupName->setFocus();
+    QApplication::processEvents();
+    w.txtOPBal->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.cboDC->currentText(), "Cr.");
+    w.txtAddress->setText("Moved");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    const QVariantMap row = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountID=?", {id});
+    EXPECT_EQ(row["address"].toString(), "Moved");
+    EXPECT_EQ(row["DC"].toString(), "C");
+    EXPECT_EQ(row["OpBal1"].toDouble(), -900);
+    EXPECT_EQ(row["MyOpBal1"].toDouble(), -33);
+    EXPECT_EQ(row["OT27"].toString(), "nine");
+    EXPECT_EQ(row["OT25"].toString(), "HDFC0001");
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Lender'"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include "AccountTestUtil.h"
+#include "app/WindowHost.h"
+#include "masters/Groups.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmAccountsGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class GroupTest : public AccountsTest {
+protected:
+    static QVariantMap group(qint64 id) {
+        return firstRow(CompanyDb, "SELECT * FROM AccountsGroup WHERE AccountsGroupID=?", {id});
+    }
+    static int rowOf(QTableWidget* list, const QString& name) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 1)->text() == name)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(GroupTest, SavingNewGroups) {
+    const qint64 a = saveGroup({"Staff Loans", true, "Sundry Debtors", true});  // ticked: no parent
+    EXPECT_EQ(a, 100);  // the template's largest group key is 99
+    QVariantMap g = group(a);
+    EXPECT_EQ(g["PrimaryGroup"].toString(), "Y");
+    EXPECT_EQ(g["UnderGroupID"].toInt(), 0);
+    EXPECT_EQ(g["UnderGroup"].toString(), "N.A.");
+    EXPECT_EQ(g["DC"].toString(), "D");
+    EXPECT_EQ(g["Tag"].toString(), "Y");
+    EXPECT_EQ(g["OT1"].toString(), "Annexure");
+
+    const qint64 b = saveGroup({"Suppliers Local", false, "sundry creditors", false});
+    g = group(b);
+    EXPECT_EQ(b, 101);
+    EXPECT_EQ(g["PrimaryGroup"].toString(), "N");
+    EXPECT_EQ(g["UnderGroupID"].toInt(), 17);
+    EXPECT_EQ(g["UnderGroup"].toString(), "Sundry Creditors");
+    EXPECT_EQ(g["DC"].toString(), "C");  // the parent's nature
+    EXPECT_EQ(g["OT1"].toString(), "Detailed");
+
+    const qint64 c = saveGroup({"Loose", false, "N.A.", false});
+    EXPECT_EQ(group(c)["PrimaryGroup"].toString(), "N");
+    EXPECT_EQ(group(c)["UnderGroup"].toString(), "N.A.");
+    // names may repeat; a blank name is a name
+    EXPECT_NO_THROW(saveGroup({"Loose", false, "N.A.", false}));
+    EXPECT_NO_THROW(saveGroup({"  ", false, "N.A.", false}));
+}
+
+TEST_F(GroupTest, RefusedEntriesWriteNothing) {
+    const int before = count("SELECT count(*) FROM AccountsGroup");
+    struct Case {
+        GroupEntry entry;
+        std::optional<qint64> id;
+        const char* text;
+    } cases[] = {
+        {{"", false, "N.A.", false}, std::nullopt, "Fill Up Group Name"},
+        {{"Orphans", false, "No Such Group", false}, std::nullopt, "Under Group \"No Such Group\" not found"},
+        {{"Sundry Debtors", false, "Sundry Debtors", false}, 16, "A Group can't be placed under itself or under its own sub-group"},
+        {{"Sundry Debtors", false, "CUSTOMERS", false}, 16, "A Group can't be placed under itself or under its own sub-group"},
+    };
+    for (const Case& c : cases) {
+        try {
+            saveGroup(c.entry, c.id);
+            ADD_FAILURE() << c.text;
+        } catch (const MasterRefusal& e) {
+            EXPECT_EQ(e.text(), c.text);
+        }
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup"), before);
+    EXPECT_EQ(group(16)["UnderGroupID"].toInt(), 6);
+}
+
+TEST_F(GroupTest, UpdateRewritesTheParentOfTheGroupsAccounts) {
+    const qint64 head = saveGroup({"Agents Head", true, "N.A.", false});
+    const qint64 a = newAccount("Inside", "Agents Head");
+    exec(CompanyDb, "UPDATE AccountsGroup SET ON1=42 WHERE AccountsGroupID=?", {head});
+
+    // renaming a primary group: its accounts' parent name follows, their own group name does not
+    saveGroup({"Agents Main", true, "N.A.", true}, head);
+    EXPECT_EQ(group(head)["AccountsGroupName"].toString(), "Agents Main");
+    EXPECT_EQ(group(head)["ON1"].toInt(), 42);  // a column the window does not edit
+    EXPECT_EQ(group(head)["OT1"].toString(), "Annexure");
+    EXPECT_EQ(value("SELECT UnderGroupName FROM Account WHERE AccountID=?", {a}).toString(), "Agents Main");
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {a}).toString(), "Agents Head");
+
+    // moving a sub-group from one parent to another
+    const qint64 sub = saveGroup({"Field Staff", false, "Sundry Debtors", false});
+    const qint64 b = newAccount("Worker", "Field Staff");
+    EXPECT_EQ(value("SELECT UnderGroupID FROM Account WHERE AccountID=?", {b}).toInt(), 16);
+    saveGroup({"Field Staff", false, "Agents Main", false}, sub);
+    EXPECT_EQ(value("SELECT UnderGroupID FROM Account WHERE AccountID=?", {b}).toLongLong(), head);
+    EXPECT_EQ(value("SELECT UnderGroupName FROM Account WHERE AccountID=?", {b}).toString(), "Agents Main");
+    EXPECT_EQ(group(sub)["DC"].toString(), "D");
+
+    // groups 16 and 17 keep themselves as their accounts' parent
+    const qint64 debtor = newAccount("Debtor", "Sundry Debtors");
+    saveGroup({"Sundry Debtors", false, "Current Assets", false}, 16);
+    EXPECT_EQ(value("SELECT UnderGroupID FROM Account WHERE AccountID=?", {debtor}).toInt(), 16);
+}
+
+TEST_F(GroupTest, FailedUpdateKeepsTheGroup) {
+    const qint64 g = saveGroup({"Keep Me", false, "Sundry Debtors", false});
+    EXPECT_THROW(saveGroup({"Renamed", false, "Nowhere", false}, g), MasterRefusal);
+    EXPECT_EQ(group(g)["AccountsGroupName"].toString(), "Keep Me");
+    EXPECT_EQ(group(g)["UnderGroupID"].toInt(), 16);
+}
+
+TEST_F(GroupTest, DeleteRefusals) {
+    const qint64 used = saveGroup({"Used", false, "Sundry Debtors", false});
+    newAccount("Member", "Used");
+    const qint64 parent = saveGroup({"Parent", true, "N.A.", false});
+    saveGroup({"Child", false, "Parent", false});
+    const qint64 free = saveGroup({"Free", false, "N.A.", false});
+    struct Case {
+        qint64 id;
+        const char* text;
+    } cases[] = {
+        {used, "This Group has been use in Account Can't be Deleted"},
+        {parent, "This Group has Groups under it Can't be Deleted"},
+        {50, "This Group is used by the program itself Can't be Deleted"},
+        {free, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<MasterRefusal> r = groupDeleteRefusal(c.id);
+        ASSERT_EQ(r.has_value(), c.text != nullptr) << c.id;
+        if (r) {
+            EXPECT_EQ(r->text(), c.text);
+            EXPECT_EQ(r->title(), "Can't be Delete");
+        }
+    }
+    deleteGroup(free);
+    EXPECT_TRUE(group(free).isEmpty());
+}
+
+TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
+    frmAccountsGroup w;
+    auto* add = w.findChild<QPushButton*>("cmdAdd");
+    auto* name = w.findChild<QLineEdit*>("txtAccountsGroupName");
+    auto* under = w.findChild<QComboBox*>("cboUnderGroup");
+    auto* list = w.findChild<QTableWidget*>("L1");
+    auto* primary = w.findChild<QCheckBox*>("chkPrimaryGroup");
+    auto* del = w.findChild<QPushButton*>("cmdDelete");
+    ASSERT_TRUE(add && name && under && list && primary && del);
+    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_FALSE(w.fraInformation->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_EQ(under->itemText(0), "N.A.");
+    EXPECT_TRUE(w.OpDetailed->isChecked());
+
+    add->click();
+    EXPECT_EQ(add->text(), "&Save");
+    EXPECT_TRUE(w.fraInformation->isEnabled());
+    add->click();  // empty name
+    EXPECT_EQ(msg->lastText(), "Fill Up Group Name");
+    name->setText("Village Loans");
+    under->setCurrentText("Sundry Debtors");
+    add->click();
+    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(w.SavedGroupName, "Village Loans");
+    const int row = rowOf(list, "Village Loans");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->item(row, 3)->text(), "Sundry Debtors");
+    EXPECT_EQ(list->item(row, 2)->checkState(), Qt::Unchecked);
+
+    // a double-click loads the row; a save replaces it under the same key
+    w.loadRow(row);
+    EXPECT_EQ(add->text(), "&Update");
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_EQ(name->text(), "Village Loans");
+    EXPECT_EQ(under->currentText(), "Sundry Debtors");
+    EXPECT_FALSE(w.OpAnnexure->isChecked());
+    const qint64 id = w.txtAccountsGroupID->text().toLongLong();
+    name->setText("Village Loans 2");
+    w.OpAnnexure->setChecked(true);
+    add->click();
+    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_EQ(group(id)["AccountsGroupName"].toString(), "Village Loans 2");
+    EXPECT_EQ(group(id)["OT1"].toString(), "Annexure");
+    EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName LIKE 'Village%'"), 1);
+
+    // ticking the primary box locks the parent to "N.A."
+    w.loadRow(rowOf(list, "Village Loans 2"));
+    EXPECT_TRUE(w.OpAnnexure->isChecked());
+    primary->setChecked(true);
+    EXPECT_EQ(under->currentText(), "N.A.");
+    EXPECT_EQ(under->count(), 1);
+    EXPECT_TRUE(under->lineEdit()->isReadOnly());
+    primary->setChecked(false);
+    EXPECT_GT(under->count(), 1);
+}
+
+TEST_F(GroupTest, WindowDeleteMessages) {
+    const qint64 used = saveGroup({"Used Group", false, "Sundry Debtors", false});
+    newAccount("Member", "Used Group");
+    saveGroup({"Unused Group", false, "Sundry Debtors", false});
+    frmAccountsGroup w;
+    w.loadRow(rowOf(w.L1, "Used Group"));
+    w.cmdDelete->click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "This Group has been use in Account Can't be Deleted");
+    EXPECT_EQ(msg->records().back().title, "Can't be Delete");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
+    EXPECT_FALSE(group(used).isEmpty());
+
+    msg->clear();
+    w.loadRow(rowOf(w.L1, "Unused Group"));
+    msg->answer(MsgResult::No);
+    w.cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete AccountGroup");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Unused Group'"), 1);
+
+    w.loadRow(rowOf(w.L1, "Unused Group"));
+    w.cmdDelete->click();  // Yes
+    EXPECT_EQ(msg->lastText(), "Group Deleted");
+    EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Unused Group'"), 0);
+    EXPECT_EQ(w.cmdAdd->text(), "&Add");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+}
+
+TEST_F(GroupTest, EnterPathOfTheWindow) {
+    frmAccountsGroup w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cmdAdd->click();
+    ASSERT_TRUE(w.txtAccountsGroupName->hasFocus());
+    QTest::keyClicks(w.txtAccountsGroupName, "Keyboard Group");
+    QTest::keyClick(w.txtAccountsGroupName, Qt::Key_Return);
+    EXPECT_TRUE(w.chkPrimaryGroup->hasFocus());
+    QTest::keyClick(w.chkPrimaryGroup, Qt::Key_Return);
+    EXPECT_TRUE(w.cboUnderGroup->hasFocus());
+    QTest::keyClick(w.cboUnderGroup, Qt::Key_Return);
+    EXPECT_TRUE(w.OpDetailed->hasFocus());
+    QTest::keyClick(w.OpDetailed, Qt::Key_Return);
+    EXPECT_TRUE(w.cmdAdd->hasFocus());
+    QTest::keyClick(w.cmdAdd, Qt::Key_Return);
+    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Keyboard Group'"), 1);
+    QTest::keyClick(w.cmdAdd, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(GroupTest, HandsTheSavedGroupBackToTheAccountMaster) {
+    auto* accounts = showWindow<frmAccounts>("frmAccounts");
+    accounts->cmdEdit[0]->click();
+    QPointer<frmAccountsGroup> groups = openWindow<frmAccountsGroup>("frmAccountsGroup");
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(groups->txtEntryFocus->text(), "ACCOUNT");
+    groups->cmdAdd->click();
+    groups->txtAccountsGroupName->setText("Gold Customers");
+    groups->cboUnderGroup->setCurrentText("Sundry Debtors");
+    groups->cmdAdd->click();
+    groups->close();
+    flushDeletes();
+    EXPECT_TRUE(groups.isNull());
+    EXPECT_EQ(accounts->cboAccountsGroupName->currentText(), "Gold Customers");
+    EXPECT_GE(accounts->cboAccountsGroupName->findText("Gold Customers"), 0);
+
+    // closed without a save: the refilled list proposes group 99 again
+    accounts->cboAccountsGroupName->setCurrentText("Sundry Creditors");
+    QTest::keyClick(accounts->cboAccountsGroupName, Qt::Key_F3);
+    groups = openWindow<frmAccountsGroup>("frmAccountsGroup");
+    ASSERT_TRUE(groups);
+    groups->close();
+    flushDeletes();
+    EXPECT_EQ(accounts->cboAccountsGroupName->currentText(), "CUSTOMERS");
+
+    // opened from the menu (no tag): nothing goes back
+    accounts->cboAccountsGroupName->setCurrentText("Sundry Creditors");
+    groups = showWindow<frmAccountsGroup>("frmAccountsGroup");
+    groups->close();
+    flushDeletes();
+    EXPECT_EQ(accounts->cboAccountsGroupName->currentText(), "Sundry Creditors");
+}
+
+}  // namespace
