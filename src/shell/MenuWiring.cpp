@@ -16,6 +16,7 @@
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
 #include "masters/frmLoanMaster.h"
+#include "masters/frmOpeningBalances.h"
 #include "masters/frmOptions.h"
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
@@ -37,6 +38,8 @@ void WireMenus() {
     // Masters
     W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
     W::wire(QStringLiteral("mnuAccountGroup"), [] { showWindow<frmAccountsGroup>(QStringLiteral("frmAccountsGroup")); });
+    W::wire(QStringLiteral("mnuOpeningBalances"),
+            [] { showWindow<frmOpeningBalances>(QStringLiteral("frmOpeningBalances")); });
     W::wire(QStringLiteral("mnuUserProfile"), [] { showWindow<frmPosition>(QStringLiteral("frmPosition")); });
     W::wire(QStringLiteral("frmUsers"), [] { showWindow<frmUsers>(QStringLiteral("frmUsers")); });
 

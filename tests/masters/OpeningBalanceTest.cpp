@@ -1,5 +1,7 @@
+#include "app/WindowHost.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
+#include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 
 #include <QApplication>
@@ -297,4 +299,14 @@ TEST_F(OpeningBalanceTest, EscapeClosesWithoutSaving) {
     EXPECT_TRUE(guard.isNull());
     EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);
     EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(OpeningBalanceTest, MastersMenuItemOpensTheEditor) {
+    WireMenus();
+    ASSERT_TRUE(MDIForm1::runOpener("mnuOpeningBalances"));
+    QPointer<frmOpeningBalances> w = openWindow<frmOpeningBalances>("frmOpeningBalances");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "OPENING BALANCE EDITOR");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
