@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "masters/GroupDetails.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
@@ -137,12 +138,7 @@ void frmAccountsGroupDetails::maxdaterecord() {
 }
 
 void frmAccountsGroupDetails::Lv1Load() {
-    bool ok = false;
-    qint64 groupId = txtAccountsGroupID->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        groupId = qint64(txtAccountsGroupID->text().trimmed().toDouble(&ok));
-    if (!ok)
-        groupId = 0;
+    const qint64 groupId = qint64(Val(txtAccountsGroupID->text()));
     QVector<GroupDetailRow> rows;
     try {
         rows = LoadGroupDetails(groupId, dtpToDate->date());
