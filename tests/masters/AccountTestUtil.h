@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 #include <ostream>
 
@@ -24,6 +25,19 @@ protected:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyTest::TearDown();
+    }
+
+    // Shows a window and makes it the active one, so that the focus moves as a user sees it
+    // (also under a bare X server without a window manager).
+    static bool activateWindow(QWidget* w) {
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            return false;
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        const bool active = QTest::qWaitForWindowActive(w);
+        QApplication::processEvents();
+        return active;
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

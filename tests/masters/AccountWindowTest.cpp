@@ -30,12 +30,7 @@ protected:
         AccountsTest::TearDown();
     }
     // Shows and activates the window so that the focus moves as a user sees it.
-    static void activate(QWidget* w) {
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        QApplication::processEvents();
-    }
+    static void activate(QWidget* w) { ASSERT_TRUE(activateWindow(w)); }
     static QWidget* focused() { return QApplication::focusWidget(); }
     // Chooses a group as a user does: into the box, its list closed with Esc, the name typed, the box left.
     static void chooseGroup(frmAccounts& w, const QString& name) {

@@ -236,9 +236,7 @@ TEST_F(GroupTest, WindowDeleteMessages) {
 
 TEST_F(GroupTest, EnterPathOfTheWindow) {
     frmAccountsGroup w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(activateWindow(&w));
     w.cmdAdd->click();
     ASSERT_TRUE(w.txtAccountsGroupName->hasFocus());
     QTest::keyClicks(w.txtAccountsGroupName, "Keyboard Group");
