@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -345,13 +346,16 @@ void frmAccountsGroup::showEvent(QShowEvent* event) {
     if (m_centred)
         return;
     m_centred = true;
-    // Centred in the main window's work area.
-    if (WindowHost* host = WindowHost::instance()) {
-        QWidget* frame = parentWidget() ? parentWidget() : this;
+    // Centred in the main window's work area, once the host has placed the window.
+    QTimer::singleShot(0, this, [this] {
+        WindowHost* host = WindowHost::instance();
+        if (!host || !parentWidget())
+            return;
+        QWidget* frame = parentWidget();
         const QSize client = host->clientSize();
         frame->move(std::max(0, (client.width() - frame->width()) / 2),
                     std::max(0, (client.height() - frame->height()) / 2));
-    }
+    });
 }
 
 void frmAccountsGroup::closeEvent(QCloseEvent* event) {
