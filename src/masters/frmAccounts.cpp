@@ -266,22 +266,22 @@ void frmAccounts::buildUi() {
     // GST section
     auto* gst = named(new QFrame(m), QStringLiteral("fraGST"));
     place(gst, 9480, 1680, 5415, 1335);
-    label(gst, QStringLiteral("GST No."), 60, 60, 1300);
+    label(gst, QStringLiteral("GST No."), 60, 60, 1500);
     txtGSTNo = named(new QLineEdit(gst), QStringLiteral("txtGSTNo"));
-    place(txtGSTNo, 1450, 60, 2300);
+    place(txtGSTNo, 1600, 60, 1750);
     Frame4 = named(new QFrame(gst), QStringLiteral("Frame4"));
-    place(Frame4, 3800, 60, 1600, 360);
-    label(Frame4, QStringLiteral("No. of Characters = "), 0, 0, 1300);
+    place(Frame4, 3400, 60, 2000, 360);
+    label(Frame4, QStringLiteral("No. of Characters = "), 0, 0, 1650);
     labgstno = named(new QLabel(QStringLiteral("0"), Frame4), QStringLiteral("labgstno"));
-    place(labgstno, 1300, 45, 300, 300);
-    label(gst, QStringLiteral("Adhar Card No."), 60, 480, 1300);
+    place(labgstno, 1650, 45, 350, 300);
+    label(gst, QStringLiteral("Adhar Card No."), 60, 480, 1500);
     txtAdharCardNo = named(new QLineEdit(gst), QStringLiteral("txtAdharCardNo"));
-    place(txtAdharCardNo, 1450, 480, 2300);
+    place(txtAdharCardNo, 1600, 480, 1750);
     frmadhar = named(new QFrame(gst), QStringLiteral("frmadhar"));
-    place(frmadhar, 3800, 480, 1600, 360);
-    label(frmadhar, QStringLiteral("No. of Characters = "), 0, 0, 1300);
+    place(frmadhar, 3400, 480, 2000, 360);
+    label(frmadhar, QStringLiteral("No. of Characters = "), 0, 0, 1650);
     labadharcount = named(new QLabel(QStringLiteral("0"), frmadhar), QStringLiteral("labadharcount"));
-    place(labadharcount, 1300, 45, 300, 300);
+    place(labadharcount, 1650, 45, 350, 300);
     frmadhar->hide();
     label(gst, QStringLiteral("Verify"), 60, 900, 800);
     auto* help = new QLabel(QStringLiteral("?"), gst);
@@ -293,15 +293,15 @@ void frmAccounts::buildUi() {
     place(fraOtherInformation, 120, 3060, 14775, 5400);
     QWidget* o = fraOtherInformation;
     auto row = [](int r) { return 120 + r * 450; };
-    const int aL = 120, aF = 1500, bL = 4800, bF = 6400, cL = 9700, cF = 11200;
-    auto line = [&](const QString& name, const QString& caption, int l, int f, int r, int w = 3100) {
-        label(o, caption, l, row(r));
+    const int aL = 120, aF = 1400, bL = 4550, bF = 6650, cL = 9750, cF = 11250;
+    auto line = [&](const QString& name, const QString& caption, int l, int f, int r, int w = 2950) {
+        label(o, caption, l, row(r), f - l - 60);
         auto* e = named(new QLineEdit(o), name);
         place(e, f, row(r), w);
         return e;
     };
-    auto combo = [&](const QString& name, const QString& caption, int l, int f, int r, int w = 3100) {
-        label(o, caption, l, row(r));
+    auto combo = [&](const QString& name, const QString& caption, int l, int f, int r, int w = 2950) {
+        label(o, caption, l, row(r), f - l - 60);
         auto* c = freeCombo(o, name);
         place(c, f, row(r), w);
         return c;
@@ -318,9 +318,9 @@ void frmAccounts::buildUi() {
     txtMobile = line(QStringLiteral("txtMobile"), QStringLiteral("Mobile"), aL, aF, 8);
     frmmobile = named(new QFrame(o), QStringLiteral("frmmobile"));
     place(frmmobile, aF, row(9), 2200, 360);
-    label(frmmobile, QStringLiteral("No. of Characters = "), 0, 0, 1300);
+    label(frmmobile, QStringLiteral("No. of Characters = "), 0, 0, 1650);
     labmobcount = named(new QLabel(QStringLiteral("0"), frmmobile), QStringLiteral("labmobcount"));
-    place(labmobcount, 1300, 45, 600, 300);
+    place(labmobcount, 1650, 45, 500, 300);
     frmmobile->hide();
 
     txtContactPerson = line(QStringLiteral("txtContactPerson"), QStringLiteral("Contact Person"), bL, bF, 0);
