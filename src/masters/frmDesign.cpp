@@ -27,16 +27,8 @@ QSqlDatabase listDb() { return Db::get(QString::fromUtf8(CompanyListDb)); }
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 
-// This window's error box: OK button, no icon.
-void errorBox(const std::exception& e) {
-    int number = 0;
-    QString text = QString::fromUtf8(e.what());
-    if (auto* dbe = dynamic_cast<const DbError*>(&e)) {
-        number = dbe->number();
-        text = dbe->message();
-    }
-    Msg::box(QStringLiteral("Error %1\r %2").arg(number).arg(text), MsgButtons::Ok, MsgIcon::None, QStringLiteral(""));
-}
+// This window's error box is the standard one without an icon.
+void errorBox(const std::exception& e) { Msg::error(e, MsgIcon::None); }
 }  // namespace
 
 frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {

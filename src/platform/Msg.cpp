@@ -81,16 +81,15 @@ std::optional<QString> Msg::input(const QString& prompt, const QString& title, c
     return current().input(prompt, defaultTitle(title), initial);
 }
 
-void Msg::error(int number, const QString& description) {
-    box(QStringLiteral("Error %1\r %2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Information,
-        QStringLiteral(""));
+void Msg::error(int number, const QString& description, MsgIcon icon) {
+    box(QStringLiteral("Error %1\r %2").arg(number).arg(description), MsgButtons::Ok, icon, QStringLiteral(""));
 }
 
-void Msg::error(const std::exception& e) {
+void Msg::error(const std::exception& e, MsgIcon icon) {
     if (auto* dbe = dynamic_cast<const DbError*>(&e))
-        error(dbe->number(), dbe->message());
+        error(dbe->number(), dbe->message(), icon);
     else
-        error(0, QString::fromUtf8(e.what()));
+        error(0, QString::fromUtf8(e.what()), icon);
 }
 
 void Msg::infoNo(int number, const QString& description) {

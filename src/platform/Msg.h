@@ -35,10 +35,10 @@ public:
                                         const QString& initial = QString());
 
     // The standard error box: "Error ", the number, a carriage return, a blank and the description;
-    // information icon, empty title.
-    static void error(int number, const QString& description);
+    // information icon unless another is given, empty title.
+    static void error(int number, const QString& description, MsgIcon icon = MsgIcon::Information);
     // Description of the current exception (DbError, std::exception) in the standard error box.
-    static void error(const std::exception& e);
+    static void error(const std::exception& e, MsgIcon icon = MsgIcon::Information);
     // "Info No.: " variant of the report windows.
     static void infoNo(int number, const QString& description);
 
