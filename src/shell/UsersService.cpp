@@ -58,6 +58,29 @@ void writeUser(qint64 userId, bool isNew, const QVariantMap& columns, const QStr
     exec(companyDb(), QStringLiteral("UPDATE Users SET %1 WHERE UserID = ?").arg(sets.join(QStringLiteral(", "))), params);
 }
 
+// The checks of a save, made inside its transaction: a new user (no stored user userId) needs a
+// password, the name must be free and the change must leave a SUPER USER. Returns the key the
+// save writes under and whether it is a new user.
+std::pair<qint64, bool> checkSave(qint64 userId, const QString& name, const QString& newPosition, const QString& password) {
+    StoredUser stored = userId > 0 ? users::Find(userId) : StoredUser();
+    const bool isNew = !stored.exists;
+    if (isNew && password.isEmpty())
+        throw UserRefused(QStringLiteral("Enter Password"));
+    const qint64 id = userId > 0 ? userId : users::NextUserID();
+    refuseDuplicate(name, id);
+    refuseLastSuperUser(stored, newPosition);
+    return {id, isNew};
+}
+
+// The checks of a deletion, made inside its transaction: the user exists and is not the last
+// SUPER USER.
+void checkDelete(qint64 userId) {
+    StoredUser stored = users::Find(userId);
+    if (!stored.exists)
+        throw UserRefused(kNoUser);
+    refuseLastSuperUser(stored, QString());
+}
+
 }  // namespace
 
 const QStringList& RightsEntries() {
@@ -107,13 +130,7 @@ qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, 
     if (name.isEmpty())
         throw UserRefused(QStringLiteral("Enter User Name"));
     Transaction tx(companyDb());
-    StoredUser stored = userId > 0 ? Find(userId) : StoredUser();
-    const bool isNew = !stored.exists;
-    if (isNew && password.isEmpty())
-        throw UserRefused(QStringLiteral("Enter Password"));
-    const qint64 id = userId > 0 ? userId : NextUserID();
-    refuseDuplicate(name, id);
-    refuseLastSuperUser(stored, name);
+    const auto [id, isNew] = checkSave(userId, name, name, password);
 
     // The user's rights rows, whatever name they were stored under.
     exec(companyDb(), QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {id});
@@ -155,10 +172,7 @@ QVector<RightsRow> LoadProfile(qint64 userId) {
 
 void DeleteProfile(qint64 userId) {
     Transaction tx(companyDb());
-    StoredUser stored = Find(userId);
-    if (!stored.exists)
-        throw UserRefused(kNoUser);
-    refuseLastSuperUser(stored, QString());
+    checkDelete(userId);
     exec(companyDb(), QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {userId});
     exec(companyDb(), QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     tx.commit();
@@ -170,13 +184,7 @@ qint64 Save(qint64 userId, const QString& name, const QString& position, const Q
     if (position.isEmpty())
         throw UserRefused(QStringLiteral("Select Position"));
     Transaction tx(companyDb());
-    StoredUser stored = userId > 0 ? Find(userId) : StoredUser();
-    const bool isNew = !stored.exists;
-    if (isNew && password.isEmpty())
-        throw UserRefused(QStringLiteral("Enter Password"));
-    const qint64 id = userId > 0 ? userId : NextUserID();
-    refuseDuplicate(name, id);
-    refuseLastSuperUser(stored, position);
+    const auto [id, isNew] = checkSave(userId, name, position, password);
     writeUser(id, isNew, {{QStringLiteral("UserName"), name}, {QStringLiteral("UserPosition"), position}}, password);
     tx.commit();
     return id;
@@ -184,10 +192,7 @@ qint64 Save(qint64 userId, const QString& name, const QString& position, const Q
 
 void Delete(qint64 userId) {
     Transaction tx(companyDb());
-    StoredUser stored = Find(userId);
-    if (!stored.exists)
-        throw UserRefused(kNoUser);
-    refuseLastSuperUser(stored, QString());
+    checkDelete(userId);
     exec(companyDb(), QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     tx.commit();
 }
