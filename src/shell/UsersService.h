@@ -2,6 +2,8 @@
 // The users of the open company and their rights rows (Users, UserProfile): the data work behind
 // the rights editor frmPosition and the users window frmUsers. Every save runs in one transaction;
 // passwords are stored only as hashes.
+#include "platform/Msg.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,6 +20,23 @@ public:
 private:
     QString m_message;
 };
+
+// Runs a save or deletion of the users windows and shows how it failed: a UserRefused in an
+// information box with its message, any other failure in the standard error box. True when it
+// went through.
+template <class Action>
+bool RunUsersAction(Action&& action) {
+    try {
+        action();
+    } catch (const UserRefused& e) {
+        Msg::info(e.message());
+        return false;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    return true;
+}
 
 inline const QString kSuperUser = QStringLiteral("SUPER USER");
 

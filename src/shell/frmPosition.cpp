@@ -256,15 +256,8 @@ void frmPosition::cmdSave_Click() {
     for (const RightsBoxes& r : rightsRows())
         rows.push_back({r.entry, yn(r.boxes[0]), yn(r.boxes[1]), yn(r.boxes[2]), yn(r.boxes[3]), yn(r.boxes[4])});
     qint64 id = 0;
-    try {
-        id = users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows);
-    } catch (const UserRefused& e) {
-        Msg::info(e.message());
+    if (!RunUsersAction([&] { id = users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows); }))
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     txtUserID->setText(QString::number(id));
     cmdSave->setText(kSave);
     txtPassword->setPlaceholderText(QString());
@@ -320,17 +313,13 @@ void frmPosition::cmdDelete_Click() {
         return;
     bool ok = false;
     const qint64 id = txtUserID->text().trimmed().toLongLong(&ok);
-    try {
+    const bool deleted = RunUsersAction([&] {
         if (!ok)
             throw UserRefused(QStringLiteral("Select a User from the List of Users first."));
         users::DeleteProfile(id);
-    } catch (const UserRefused& e) {
-        Msg::info(e.message());
+    });
+    if (!deleted)
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
     txtUserName->clear();
     Lvwload();

@@ -232,15 +232,9 @@ void frmUsers::cmdAdd_Click() {
         txtPassword->setFocus();
         return;
     }
-    try {
-        users::Save(isNew ? 0 : txtUserID->text().toLongLong(), name, cboPosition->currentText(), password);
-    } catch (const UserRefused& e) {
-        Msg::info(e.message());
+    if (!RunUsersAction(
+            [&] { users::Save(isNew ? 0 : txtUserID->text().toLongLong(), name, cboPosition->currentText(), password); }))
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     txtUserName->clear();
     txtPassword->clear();
@@ -294,15 +288,8 @@ void frmUsers::lblShow_Click() {
 void frmUsers::cmdDelete_Click() {
     if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete User"), QStringLiteral(""), MsgIcon::Question))
         return;
-    try {
-        users::Delete(txtUserID->text().toLongLong());
-    } catch (const UserRefused& e) {
-        Msg::info(e.message());
+    if (!RunUsersAction([&] { users::Delete(txtUserID->text().toLongLong()); }))
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     cmdAdd->setText(kNew);
     fraUser->setEnabled(true);
     Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
