@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "platform/Http.h"
 #include "support/Fixture.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -18,16 +19,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 using namespace hv;
 using namespace hv::test;
@@ -35,72 +28,15 @@ using namespace hv::test;
 namespace {
 
 // Answers every request on 127.0.0.1 with one fixed body and keeps the last request line.
-class FixedAnswerServer {
+class FixedAnswerServer : public LoopbackHttpServer {
 public:
-    explicit FixedAnswerServer(std::string body) : m_body(std::move(body)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~FixedAnswerServer() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_listen);
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
-    std::string lastRequestLine() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_line;
-    }
-
-private:
-    bool readable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!m_stop)
-            if (::poll(&p, 1, 50) > 0)
-                return true;
-        return false;
-    }
-    void run() {
-        while (readable(m_listen)) {
-            int c = ::accept(m_listen, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            std::string request;
-            char buf[4096];
-            while (request.find("\r\n\r\n") == std::string::npos && readable(c)) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                request.append(buf, size_t(n));
-            }
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_line = request.substr(0, request.find("\r\n"));
-            }
-            std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                 std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
-            ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(c);
-        }
-    }
-    std::string m_body;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::string m_line;
+    explicit FixedAnswerServer(const std::string& body)
+        : LoopbackHttpServer([reply = answer("200 OK", "application/json", body)](const std::string&) {
+              return std::optional<std::string>(reply);
+          }) {}
+    QString base() const { return url(QStringLiteral("/")); }
 };
+
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // HTTP text requests, query addresses and downloads against a small server on 127.0.0.1.
 #include "platform/Http.h"
 #include "platform/Home.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,109 +10,33 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 using namespace hv;
+using hv::test::LoopbackHttpServer;
 
 namespace {
 
-// Answers one request at a time: "/text..." echoes the request line, "/missing" is a 404 with a
-// body, "/file" sends a small file, "/slow" never answers.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { run(); });
+// "/text..." echoes the request line, "/missing" is a 404 with a body, "/file" sends a small
+// file, "/slow" never answers.
+std::optional<std::string> answerTestPaths(const std::string& path) {
+    if (path.rfind("/slow", 0) == 0)
+        return std::nullopt;
+    std::string status = "200 OK", body;
+    if (path.rfind("/text", 0) == 0)
+        body = "echo " + path + " \xe2\x82\xb9";  // ends with the rupee sign in UTF-8
+    else if (path == "/file")
+        body = "FILEDATA";
+    else {
+        status = "404 Not Found";
+        body = "not here";
     }
-    ~LoopbackServer() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_listen);
-    }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-    std::string lastRequestLine() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lastLine;
-    }
-
-private:
-    bool waitReadable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!m_stop) {
-            if (::poll(&p, 1, 50) > 0)
-                return true;
-        }
-        return false;
-    }
-    void run() {
-        while (waitReadable(m_listen)) {
-            int c = ::accept(m_listen, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            serve(c);
-            ::close(c);
-        }
-    }
-    void serve(int c) {
-        std::string request;
-        char buf[4096];
-        while (request.find("\r\n\r\n") == std::string::npos && waitReadable(c)) {
-            ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0)
-                return;
-            request.append(buf, size_t(n));
-        }
-        const std::string line = request.substr(0, request.find("\r\n"));
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_lastLine = line;
-        }
-        const std::string path = line.substr(4, line.rfind(' ') - 4);
-        if (path.rfind("/slow", 0) == 0) {
-            while (waitReadable(c) && ::recv(c, buf, sizeof buf, 0) > 0) {
-            }
-            return;  // the client gave up
-        }
-        std::string status = "200 OK", body;
-        if (path.rfind("/text", 0) == 0)
-            body = "echo " + path + " \xe2\x82\xb9";  // ends with the rupee sign in UTF-8
-        else if (path == "/file")
-            body = "FILEDATA";
-        else {
-            status = "404 Not Found";
-            body = "not here";
-        }
-        const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\n" +
-                                   "Content-Length: " + std::to_string(body.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + body;
-        ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-    }
-
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::string m_lastLine;
-};
+    return LoopbackHttpServer::answer(status, "text/plain; charset=utf-8", body);
+}
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -124,7 +49,7 @@ protected:
         setHttpTimeouts(m_saved);
         Home::setDir(QString());
     }
-    LoopbackServer server;
+    LoopbackHttpServer server{answerTestPaths};
     QTemporaryDir m_home;
     HttpTimeouts m_saved;
 };
