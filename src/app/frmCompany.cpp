@@ -19,38 +19,31 @@ namespace hv {
 
 namespace {
 const QString kTitle = QStringLiteral("Company");
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 255) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 }  // namespace
 
 frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCompany"));
     setWindowTitle(QStringLiteral("Company Info."));
 
-    txtCompanyName = box(this, "txtCompanyName");
-    txtAddress = box(this, "txtAddress");
-    txtAddress2 = box(this, "txtAddress2");
-    txtCity = box(this, "txtCity");
-    txtPincode = box(this, "txtPincode", 6);
-    txtStateName = box(this, "txtStateName");
-    txtStateCode = box(this, "txtStateCode", 2);
-    txtPhone = box(this, "txtPhone");
-    txtMobile = box(this, "txtMobile");
-    txtEmail = box(this, "txtEmail");
-    txtEmailPassword = box(this, "txtEmailPassword");
+    txtCompanyName = detailBox(this, "txtCompanyName");
+    txtAddress = detailBox(this, "txtAddress");
+    txtAddress2 = detailBox(this, "txtAddress2");
+    txtCity = detailBox(this, "txtCity");
+    txtPincode = detailBox(this, "txtPincode");
+    txtStateName = detailBox(this, "txtStateName");
+    txtStateCode = detailBox(this, "txtStateCode");
+    txtPhone = detailBox(this, "txtPhone");
+    txtMobile = detailBox(this, "txtMobile");
+    txtEmail = detailBox(this, "txtEmail");
+    txtEmailPassword = textBox(this, "txtEmailPassword");
     txtEmailPassword->setEchoMode(QLineEdit::Password);
     txtEmailPassword->setPlaceholderText(QStringLiteral("unchanged"));
-    txtWebsite = box(this, "txtWebsite");
-    txtGSTNo = box(this, "txtGSTNo", 15);
-    txtPAN = box(this, "txtPAN", 10);
-    txtTINNo = box(this, "txtTINNo");
-    txtCountryCode = box(this, "txtCountryCode", 4);
-    txtStockist = box(this, "txtStockist");
+    txtWebsite = detailBox(this, "txtWebsite");
+    txtGSTNo = detailBox(this, "txtGSTNo");
+    txtPAN = detailBox(this, "txtPAN");
+    txtTINNo = textBox(this, "txtTINNo");
+    txtCountryCode = detailBox(this, "txtCountryCode");
+    txtStockist = textBox(this, "txtStockist");
     lblFinancialYear = new QLabel(this);
     lblFinancialYear->setObjectName(QStringLiteral("lblFinancialYear"));
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
@@ -134,21 +127,8 @@ bool frmCompany::cmdSave_Click() {
         return false;
     }
     CompanyDetails d;
-    d.CompanyName = txtCompanyName->text().trimmed();
-    d.address = txtAddress->text().trimmed();
-    d.address2 = txtAddress2->text().trimmed();
-    d.city = txtCity->text().trimmed();
-    d.ExciseType = txtPincode->text().trimmed();
-    d.EnableSED = txtStateName->text().trimmed();
-    d.SubName = txtStateCode->text().trimmed();
-    d.phone = txtPhone->text().trimmed();
-    d.mobile = txtMobile->text().trimmed();
-    d.Email = txtEmail->text().trimmed();
-    d.Website = txtWebsite->text().trimmed();
-    d.DutyType = txtGSTNo->text().trimmed().toUpper();
-    d.ITPAN = txtPAN->text().trimmed().toUpper();
+    readDetails(d);
     d.TINNo = txtTINNo->text().trimmed();
-    d.ADD2 = txtCountryCode->text().trimmed();
     d.Stockist = txtStockist->text().trimmed();
     QString mailPassword = txtEmailPassword->text();
     try {

@@ -1,6 +1,8 @@
 #pragma once
 // The open company's details (its own Company row, copied into the company list). The e-mail
 // password is kept in the desktop keyring, never in the database.
+#include "app/CompanyDetailBoxes.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +11,7 @@ class QPushButton;
 
 namespace hv {
 
-class frmCompany : public QWidget {
+class frmCompany : public QWidget, public CompanyDetailBoxes {
     Q_OBJECT
 public:
     explicit frmCompany(QWidget* parent = nullptr);
@@ -19,22 +21,9 @@ public:
     // Saves the boxes; true when saved.
     bool cmdSave_Click();
 
-    QLineEdit* txtCompanyName = nullptr;
-    QLineEdit* txtAddress = nullptr;
-    QLineEdit* txtAddress2 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtPincode = nullptr;
-    QLineEdit* txtStateName = nullptr;
-    QLineEdit* txtStateCode = nullptr;
-    QLineEdit* txtPhone = nullptr;
-    QLineEdit* txtMobile = nullptr;
-    QLineEdit* txtEmail = nullptr;
+    // the company detail boxes: CompanyDetailBoxes
     QLineEdit* txtEmailPassword = nullptr;
-    QLineEdit* txtWebsite = nullptr;
-    QLineEdit* txtGSTNo = nullptr;
-    QLineEdit* txtPAN = nullptr;
     QLineEdit* txtTINNo = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
     QLineEdit* txtStockist = nullptr;
     QLabel* lblFinancialYear = nullptr;
     QPushButton* cmdSave = nullptr;

@@ -19,13 +19,6 @@ namespace hv {
 namespace {
 const QString kTitle = QStringLiteral("Create Company");
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength = 255) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& d) {
     auto* e = new QDateEdit(d, parent);
     e->setObjectName(QString::fromUtf8(name));
@@ -41,27 +34,27 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCreateCompany"));
     setWindowTitle(kTitle);
 
-    txtCompanyName = box(this, "txtCompanyName");
-    txtAddress = box(this, "txtAddress");
-    txtAddress2 = box(this, "txtAddress2");
-    txtCity = box(this, "txtCity");
-    txtPhone = box(this, "txtPhone");
-    txtMobile = box(this, "txtMobile");
-    txtEmail = box(this, "txtEmail");
-    txtWebsite = box(this, "txtWebsite");
-    txtGSTNo = box(this, "txtGSTNo", 15);
-    txtPAN = box(this, "txtPAN", 10);
-    txtStateName = box(this, "txtStateName");
-    txtStateCode = box(this, "txtStateCode", 2);
-    txtPincode = box(this, "txtPincode", 6);
-    txtCountryCode = box(this, "txtCountryCode", 4);
+    txtCompanyName = detailBox(this, "txtCompanyName");
+    txtAddress = detailBox(this, "txtAddress");
+    txtAddress2 = detailBox(this, "txtAddress2");
+    txtCity = detailBox(this, "txtCity");
+    txtPhone = detailBox(this, "txtPhone");
+    txtMobile = detailBox(this, "txtMobile");
+    txtEmail = detailBox(this, "txtEmail");
+    txtWebsite = detailBox(this, "txtWebsite");
+    txtGSTNo = detailBox(this, "txtGSTNo");
+    txtPAN = detailBox(this, "txtPAN");
+    txtStateName = detailBox(this, "txtStateName");
+    txtStateCode = detailBox(this, "txtStateCode");
+    txtPincode = detailBox(this, "txtPincode");
+    txtCountryCode = detailBox(this, "txtCountryCode");
     const QDate start = currentFyStart(QDate::currentDate());
     dtpFrom = dateBox(this, "dtpFrom", start);
     dtpTo = dateBox(this, "dtpTo", start.addYears(1).addDays(-1));
-    txtUserName = box(this, "txtUserName", 50);
-    txtPassword = box(this, "txtPassword", 50);
+    txtUserName = textBox(this, "txtUserName", 50);
+    txtPassword = textBox(this, "txtPassword", 50);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtConfirmPassword = box(this, "txtConfirmPassword", 50);
+    txtConfirmPassword = textBox(this, "txtConfirmPassword", 50);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
     cmdNew = new QPushButton(QStringLiteral("&Create"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
@@ -135,20 +128,7 @@ bool frmCreateCompany::cmdNew_Click() {
         return refuse(QStringLiteral("Password and Confirm Password do not match."), txtConfirmPassword);
 
     CompanyDetails d;
-    d.CompanyName = txtCompanyName->text().trimmed();
-    d.address = txtAddress->text().trimmed();
-    d.address2 = txtAddress2->text().trimmed();
-    d.city = txtCity->text().trimmed();
-    d.phone = txtPhone->text().trimmed();
-    d.mobile = txtMobile->text().trimmed();
-    d.Email = txtEmail->text().trimmed();
-    d.Website = txtWebsite->text().trimmed();
-    d.DutyType = txtGSTNo->text().trimmed().toUpper();
-    d.ITPAN = txtPAN->text().trimmed().toUpper();
-    d.EnableSED = txtStateName->text().trimmed();
-    d.SubName = txtStateCode->text().trimmed();
-    d.ExciseType = txtPincode->text().trimmed();
-    d.ADD2 = txtCountryCode->text().trimmed();
+    readDetails(d);
     d.StartDate = dtpFrom->date();
     d.EndDate = dtpTo->date();
     const QString user = txtUserName->text().trimmed();

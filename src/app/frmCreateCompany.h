@@ -1,6 +1,8 @@
 #pragma once
 // Company creation: the company's details, its first financial year and its first user
 // ("SUPER USER"). The new company is opened and the login follows.
+#include "app/CompanyDetailBoxes.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -9,9 +11,7 @@ class QPushButton;
 
 namespace hv {
 
-struct CompanyDetails;
-
-class frmCreateCompany : public QWidget {
+class frmCreateCompany : public QWidget, public CompanyDetailBoxes {
     Q_OBJECT
 public:
     explicit frmCreateCompany(QWidget* parent = nullptr);
@@ -19,20 +19,7 @@ public:
     // Checks the boxes and creates the company; true when it was created.
     bool cmdNew_Click();
 
-    QLineEdit* txtCompanyName = nullptr;
-    QLineEdit* txtAddress = nullptr;
-    QLineEdit* txtAddress2 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtPhone = nullptr;
-    QLineEdit* txtMobile = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QLineEdit* txtWebsite = nullptr;
-    QLineEdit* txtGSTNo = nullptr;
-    QLineEdit* txtPAN = nullptr;
-    QLineEdit* txtStateName = nullptr;
-    QLineEdit* txtStateCode = nullptr;
-    QLineEdit* txtPincode = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
+    // the company detail boxes: CompanyDetailBoxes
     QDateEdit* dtpFrom = nullptr;
     QDateEdit* dtpTo = nullptr;
     QLineEdit* txtUserName = nullptr;
