@@ -37,6 +37,16 @@ public:
 };
 }  // namespace
 
+void SetCompanyListColumns(QTreeWidget* lv) {
+    using C = frmCompanyList::Column;
+    lv->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
+                         QStringLiteral("Financial Year")});
+    lv->setColumnWidth(C::ColName, 260);
+    lv->setColumnWidth(C::ColId, 80);
+    lv->setColumnWidth(C::ColPath, 260);
+    PaintListViewStripes(lv);
+}
+
 frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCompanyList"));
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
@@ -53,12 +63,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     Lv1->setAllColumnsShowFocus(true);
     Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lv1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
-                          QStringLiteral("Financial Year")});
-    Lv1->setColumnWidth(ColName, 260);
-    Lv1->setColumnWidth(ColId, 80);
-    Lv1->setColumnWidth(ColPath, 260);
-    PaintListViewStripes(Lv1);
+    SetCompanyListColumns(Lv1);
     Lv1->setSortingEnabled(true);
     Lv1->installEventFilter(this);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {

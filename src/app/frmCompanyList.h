@@ -41,6 +41,9 @@ private:
     bool m_loading = false;
 };
 
+// The columns of a company list (company selection and deletion): headings, widths and stripes.
+void SetCompanyListColumns(QTreeWidget* lv);
+
 // After a company became the current one (opened or created): tells the program, closes company
 // selection and shows the login (with the user name filled in when given).
 void ShowLoginForOpenedCompany(const QString& userName = QString());

@@ -29,12 +29,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     Lv1->setRootIsDecorated(false);
     Lv1->setAllColumnsShowFocus(true);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lv1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
-                          QStringLiteral("Financial Year")});
-    Lv1->setColumnWidth(ColName, 260);
-    Lv1->setColumnWidth(ColId, 80);
-    Lv1->setColumnWidth(ColPath, 260);
-    PaintListViewStripes(Lv1);
+    SetCompanyListColumns(Lv1);
 
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));

@@ -1,6 +1,8 @@
 #pragma once
 // Company deletion: the companies under the data path; the chosen one, after a confirmation,
 // loses its company-list row and its folder. The open company cannot be deleted.
+#include "app/frmCompanyList.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -13,7 +15,9 @@ class frmDeleteCompany : public QWidget {
 public:
     explicit frmDeleteCompany(QWidget* parent = nullptr);
 
-    enum Column { ColName = 0, ColId = 1, ColPath = 2, ColYear = 3 };
+    // Columns of Lv1, as in company selection.
+    using Column = frmCompanyList::Column;
+    using enum frmCompanyList::Column;
 
     // Lists the companies found under the data path.
     void LoadCompanies();
