@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the start-up window tests.
 #include "app/MailPassword.h"
+#include "support/Fixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,6 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace hv::test {
 
@@ -17,6 +21,24 @@ inline void closeAllWindows() {
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A temporary home and scripted messages, no company created; every window is closed after the
+// test.
+class HomeAndMsgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::make_unique<TempHome>();
+        msg = std::make_unique<ScriptedMsg>();
+    }
+    void TearDown() override {
+        closeAllWindows();
+        msg.reset();
+        home.reset();
+    }
+
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<ScriptedMsg> msg;
+};
 
 // Types text into a box, replacing what it held.
 inline void typeInto(QLineEdit* box, const QString& text) {

@@ -22,11 +22,10 @@ using namespace hv::test;
 
 namespace {
 
-class CompanyListTest : public ::testing::Test {
+class CompanyListTest : public HomeAndMsgTest {
 protected:
     void SetUp() override {
-        home = std::make_unique<TempHome>();
-        msg = std::make_unique<ScriptedMsg>();
+        HomeAndMsgTest::SetUp();
         CompanyDetails a = sampleCompany();
         a.CompanyName = "Alpha Finance";
         CompanyDetails b = sampleCompany();
@@ -38,19 +37,12 @@ protected:
         idB = CreateCompany(b, "ADMIN", "pw");
         folderB = login().CompanyFolder;
     }
-    void TearDown() override {
-        closeAllWindows();
-        msg.reset();
-        home.reset();
-    }
     frmCompanyList* show() { return showWindow<frmCompanyList>("frmCompanyList"); }
     QTreeWidgetItem* rowOf(frmCompanyList* w, const QString& name) {
         auto found = w->Lv1->findItems(name, Qt::MatchExactly, frmCompanyList::ColName);
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedMsg> msg;
     int idA = 0, idB = 0;
     QString folderA, folderB;
 };

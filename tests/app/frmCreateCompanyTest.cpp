@@ -20,22 +20,10 @@ using namespace hv::test;
 
 namespace {
 
-class CreateCompanyTest : public ::testing::Test {
+class CreateCompanyTest : public HomeAndMsgTest {
 protected:
-    void SetUp() override {
-        home = std::make_unique<TempHome>();
-        msg = std::make_unique<ScriptedMsg>();
-    }
-    void TearDown() override {
-        closeAllWindows();
-        msg.reset();
-        home.reset();
-    }
     frmCreateCompany* show() { return showWindow<frmCreateCompany>("frmCreateCompany"); }
     int companies() { return scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt(); }
-
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedMsg> msg;
 };
 
 }  // namespace

@@ -18,11 +18,10 @@ using namespace hv::test;
 
 namespace {
 
-class DeleteCompanyTest : public ::testing::Test {
+class DeleteCompanyTest : public HomeAndMsgTest {
 protected:
     void SetUp() override {
-        home = std::make_unique<TempHome>();
-        msg = std::make_unique<ScriptedMsg>();
+        HomeAndMsgTest::SetUp();
         CompanyDetails a = sampleCompany();
         a.CompanyName = "Alpha Finance";
         CompanyDetails b = sampleCompany();
@@ -32,11 +31,6 @@ protected:
         idB = CreateCompany(b, "ADMIN", "pw");  // B stays the open company
         folderB = login().CompanyFolder;
     }
-    void TearDown() override {
-        closeAllWindows();
-        msg.reset();
-        home.reset();
-    }
     void select(QTreeWidget* lv, const QString& name) {
         auto found = lv->findItems(name, Qt::MatchExactly, 0);
         ASSERT_FALSE(found.isEmpty()) << name.toStdString();
@@ -44,8 +38,6 @@ protected:
     }
     int listRows(int id) { return scalar(CompanyListDb, "SELECT count(*) FROM Company WHERE CompanyID=?", {id}).toInt(); }
 
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedMsg> msg;
     int idA = 0, idB = 0;
     QString folderA, folderB;
 };

@@ -37,20 +37,7 @@ public:
     QString base() const { return url(QStringLiteral("/")); }
 };
 
-class SplashTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home = std::make_unique<TempHome>();
-        msg = std::make_unique<ScriptedMsg>();
-    }
-    void TearDown() override {
-        closeAllWindows();
-        msg.reset();
-        home.reset();
-    }
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedMsg> msg;
-};
+class SplashTest : public HomeAndMsgTest {};
 }  // namespace
 
 TEST_F(SplashTest, ShowsVersionAndThePackagePicture) {
