@@ -55,3 +55,17 @@ TEST(Schema, UpgradeReportsRealFailure) {
     ro = QSqlDatabase();
     Db::close(QStringLiteral("schema_t3"));
 }
+
+TEST(Schema, TextComparesAndSortsWithoutLetterCase) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t4"), dir.filePath(QStringLiteral("c.db")));
+    schema::createCompanyDatabase(db);
+    EXPECT_EQ(scalar(db, "SELECT AccountID FROM Account WHERE AccountName=?", {"CASH"}).toInt(), 1);
+    QStringList names;
+    for (const auto& r : rows(db, "SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID IN (1, 99) "
+                                  "ORDER BY AccountsGroupName"))
+        names << r.value("AccountsGroupName").toString();
+    EXPECT_EQ(names, QStringList({"Capital Account", "CUSTOMERS"}));
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t4"));
+}
