@@ -669,15 +669,15 @@ CREATE TABLE IF NOT EXISTS "FinancialYear" (
   "EndDate" TEXT COLLATE NOCASE
 );
 CREATE TABLE IF NOT EXISTS "VoucherNumbering" (
-  "Purchase" REAL,
-  "Sale" REAL,
-  "PurchaseReturn" REAL,
-  "SaleReturn" REAL,
-  "SaleChallan" REAL,
-  "Payment" REAL,
-  "Receipt" REAL,
-  "Journal" REAL,
-  "CashPayment" REAL
+  "Purchase" TEXT COLLATE NOCASE,
+  "Sale" TEXT COLLATE NOCASE,
+  "PurchaseReturn" TEXT COLLATE NOCASE,
+  "SaleReturn" TEXT COLLATE NOCASE,
+  "SaleChallan" TEXT COLLATE NOCASE,
+  "Payment" TEXT COLLATE NOCASE,
+  "Receipt" TEXT COLLATE NOCASE,
+  "Journal" TEXT COLLATE NOCASE,
+  "CashPayment" TEXT COLLATE NOCASE
 );
 CREATE TABLE IF NOT EXISTS "StdNarration" (
   "StdNarrationID" INTEGER PRIMARY KEY,
