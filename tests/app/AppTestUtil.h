@@ -24,20 +24,12 @@ inline void closeAllWindows() {
 
 // A temporary home and scripted messages, no company created; every window is closed after the
 // test.
-class HomeAndMsgTest : public ::testing::Test {
+class HomeAndMsgTest : public HomeTest {
 protected:
-    void SetUp() override {
-        home = std::make_unique<TempHome>();
-        msg = std::make_unique<ScriptedMsg>();
-    }
     void TearDown() override {
         closeAllWindows();
-        msg.reset();
-        home.reset();
+        HomeTest::TearDown();
     }
-
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedMsg> msg;
 };
 
 // Types text into a box, replacing what it held.

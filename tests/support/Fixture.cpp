@@ -28,17 +28,21 @@ CompanyDetails sampleCompany() {
     return d;
 }
 
-void CompanyTest::SetUp() {
+void HomeTest::SetUp() {
     home = std::make_unique<TempHome>();
     msg = std::make_unique<ScriptedMsg>();
+}
+
+void HomeTest::TearDown() {
+    msg.reset();
+    home.reset();
+}
+
+void CompanyTest::SetUp() {
+    HomeTest::SetUp();
     companyId = CreateCompany(sampleCompany(), QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
     ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
     msg->clear();
-}
-
-void CompanyTest::TearDown() {
-    msg.reset();
-    home.reset();
 }
 
 }  // namespace hv::test

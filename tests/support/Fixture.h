@@ -27,15 +27,22 @@ private:
 inline constexpr const char* kUser = "ADMIN";
 inline constexpr const char* kPassword = "secret";
 
-// Company "Test Finance" of "Pune", financial year 01-04-2024 to 31-03-2025, logged in as ADMIN.
-class CompanyTest : public ::testing::Test {
+// A temporary home and scripted messages, no company.
+class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    QSqlDatabase db() const { return Db::get(QString::fromUtf8(CompanyDb)); }
 
     std::unique_ptr<TempHome> home;
     std::unique_ptr<ScriptedMsg> msg;
+};
+
+// Company "Test Finance" of "Pune", financial year 01-04-2024 to 31-03-2025, logged in as ADMIN.
+class CompanyTest : public HomeTest {
+protected:
+    void SetUp() override;
+    QSqlDatabase db() const { return Db::get(QString::fromUtf8(CompanyDb)); }
+
     int companyId = 0;
 };
 
