@@ -20,6 +20,9 @@ inline constexpr quint32 kRestColor = 15987693;  // a field without the focus; s
 inline constexpr quint32 kPaleBlue = 16709619;   // RGB 243,247,254
 
 // Selects the whole text of an entry field (text box, editable combo, spin or date box, text area).
+// Screen pixels of a size given in twips (15 twips a pixel).
+inline int pxFromTwips(int twips) { return twips / 15; }
+
 void SelectAllText(QWidget* box);
 
 // Back colour white when flag is true, 16709619 (RGB 243,247,254) when false; selects nothing.

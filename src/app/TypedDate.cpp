@@ -16,7 +16,6 @@ namespace {
 
 const QDate kZeroDate(1899, 12, 30);  // the original's empty date, never a good one
 
-QString companyDb() { return QString::fromLatin1(CompanyDb); }
 
 struct DayMonth {
     int day = 0;

@@ -18,7 +18,7 @@
 namespace hv {
 
 namespace {
-const QString kTitle = QStringLiteral("Company");
+const QString kCompanyTitle = QStringLiteral("Company");
 }  // namespace
 
 frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
@@ -118,11 +118,11 @@ void frmCompany::LoadCompany() {
 
 bool frmCompany::cmdSave_Click() {
     if (!Db::isOpen(QString::fromUtf8(CompanyDb))) {
-        Msg::info(QStringLiteral("Open a company first."), kTitle);
+        Msg::info(QStringLiteral("Open a company first."), kCompanyTitle);
         return false;
     }
     if (txtCompanyName->text().trimmed().isEmpty()) {
-        Msg::info(QStringLiteral("Enter Company Name"), kTitle);
+        Msg::info(QStringLiteral("Enter Company Name"), kCompanyTitle);
         txtCompanyName->setFocus();
         return false;
     }
@@ -143,10 +143,10 @@ bool frmCompany::cmdSave_Click() {
     txtEmailPassword->clear();
     const QString saved = QStringLiteral("Company details saved.");
     if (!mailPassword.isEmpty() && storeMailPassword(login().CompanyID, mailPassword).status != KeyringStatus::Ok) {
-        Msg::info(saved + QStringLiteral("\n\n") + noKeyringText(), kTitle);
+        Msg::info(saved + QStringLiteral("\n\n") + noKeyringText(), kCompanyTitle);
         return true;
     }
-    Msg::info(saved, kTitle);
+    Msg::info(saved, kCompanyTitle);
     return true;
 }
 

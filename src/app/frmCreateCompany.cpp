@@ -17,7 +17,7 @@
 namespace hv {
 
 namespace {
-const QString kTitle = QStringLiteral("Create Company");
+const QString kCreateTitle = QStringLiteral("Create Company");
 
 QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& d) {
     auto* e = new QDateEdit(d, parent);
@@ -32,7 +32,7 @@ QDate currentFyStart(const QDate& today) { return QDate(today.month() >= 4 ? tod
 
 frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCreateCompany"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kCreateTitle);
 
     txtCompanyName = detailBox(this, "txtCompanyName");
     txtAddress = detailBox(this, "txtAddress");
@@ -112,7 +112,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
 
 bool frmCreateCompany::cmdNew_Click() {
     auto refuse = [](const QString& text, QWidget* focus) {
-        Msg::info(text, kTitle);
+        Msg::info(text, kCreateTitle);
         focus->setFocus();
         return false;
     };

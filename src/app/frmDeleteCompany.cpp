@@ -17,12 +17,12 @@
 namespace hv {
 
 namespace {
-const QString kTitle = QStringLiteral("Delete Company");
+const QString kDeleteTitle = QStringLiteral("Delete Company");
 }
 
 frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDeleteCompany"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kDeleteTitle);
 
     Lv1 = new QTreeWidget(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
@@ -70,7 +70,7 @@ void frmDeleteCompany::LoadCompanies() {
 bool frmDeleteCompany::cmdDelete_Click() {
     QTreeWidgetItem* item = Lv1->currentItem();
     if (!item) {
-        Msg::info(QStringLiteral("Select the company to delete."), kTitle);
+        Msg::info(QStringLiteral("Select the company to delete."), kDeleteTitle);
         return false;
     }
     return AskAndDeleteCompany(item->text(ColName), item->text(ColPath));
@@ -93,13 +93,13 @@ bool AskAndDeleteCompany(const QString& name, const QString& folder) {
         return false;
     }
     if (!refusal.isEmpty()) {
-        Msg::exclamation(refusal, kTitle);
+        Msg::exclamation(refusal, kDeleteTitle);
         return false;
     }
     if (!Msg::yesNo(QStringLiteral("Are you sure you want to delete the company \"%1\"?\n"
                                    "Its folder %2 and everything in it will be removed.")
                         .arg(name, folder),
-                    kTitle, MsgIcon::Exclamation))
+                    kDeleteTitle, MsgIcon::Exclamation))
         return false;
     bool deleted = true;
     try {

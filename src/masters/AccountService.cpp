@@ -9,7 +9,6 @@ namespace hv {
 
 namespace {
 
-QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 const QString kCantDelete = QStringLiteral("Can't be Delete");
 
@@ -20,13 +19,13 @@ bool any(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 }  // namespace
 
 bool accountNameExists(const QString& name, qint64 exceptId) {
-    return any(company(),
+    return any(companyDb(),
                QStringLiteral("SELECT 1 FROM Account WHERE UPPER(AccountName) = UPPER(?) AND AccountID <> ? LIMIT 1"),
                {name, exceptId});
 }
 
 std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountId) {
-    QVariantMap r = firstRow(company(),
+    QVariantMap r = firstRow(companyDb(),
                              QStringLiteral("SELECT * FROM Ref1 WHERE DrawNo = ? AND SubType = 'Active' "
                                             "AND (AccountID IS NULL OR AccountID <> ?) ORDER BY RefID DESC LIMIT 1"),
                              {drawNo, exceptAccountId});
@@ -39,7 +38,7 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
                               const QVector<AttachmentLine>& attachments) {
     if (rec.name.isEmpty())
         throw MasterRefusal(QStringLiteral("Fill Up Account Name"));
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     Transaction tx(db);
 
     // Lookups first: nothing is written until every one of them has answered.
@@ -191,7 +190,7 @@ bool isFixedAccount(qint64 id) {
 }
 
 std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     const MasterRefusal inTransaction(QStringLiteral("This Master has been use in Transaction Can't be Deleted"),
                                       kCantDelete);
     if (any(db,
@@ -210,7 +209,7 @@ std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
 }
 
 void deleteAccount(qint64 id) {
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     Transaction tx(db);
     exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 1"), {id});
@@ -224,7 +223,7 @@ StoredAccount withDetails(const QVariantMap& row) {
     StoredAccount s;
     s.row = row;
     const QVariant id = row.value(QStringLiteral("AccountID"));
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     s.attachments = rows(db, QStringLiteral("SELECT * FROM Barcode WHERE ItemId = ? AND ON5 = 1 ORDER BY ON1, rowid"),
                          {id});
     s.draws = rows(db, QStringLiteral("SELECT * FROM Ref1 WHERE AccountID = ? AND RefID < 0 ORDER BY rowid"), {id});
@@ -234,14 +233,14 @@ StoredAccount withDetails(const QVariantMap& row) {
 }  // namespace
 
 std::optional<StoredAccount> storedAccountById(qint64 id) {
-    QVariantMap r = firstRow(company(), QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
+    QVariantMap r = firstRow(companyDb(), QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
     if (r.isEmpty())
         return std::nullopt;
     return withDetails(r);
 }
 
 std::optional<StoredAccount> storedAccountByName(const QString& name) {
-    QVariantMap r = firstRow(company(),
+    QVariantMap r = firstRow(companyDb(),
                              QStringLiteral("SELECT * FROM Account WHERE UPPER(AccountName) = UPPER(?) "
                                             "ORDER BY AccountID DESC LIMIT 1"),
                              {name});

@@ -12,7 +12,6 @@ namespace hv {
 
 namespace {
 
-QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -27,7 +26,7 @@ std::optional<double> balanceOf(double id, const QString& openingColumn, const Q
     const QString sql = QStringLiteral("SELECT A.%1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE %2) AS AccBal "
                                        "FROM Account A WHERE A.AccountID = ?")
                             .arg(openingColumn, where);
-    QSqlQuery q = exec(company(), sql, {isoDate(date), id});
+    QSqlQuery q = exec(companyDb(), sql, {isoDate(date), id});
     if (!q.next())
         return std::nullopt;
     return round15(num(q.value(0)) + num(q.value(1)));
@@ -95,7 +94,7 @@ bool UpdateMasterBalance(const QVariant& accountId) {
         const double id = Val(accountId.toString());
         if (id == 0.0)
             return true;
-        QSqlDatabase db = company();
+        QSqlDatabase db = companyDb();
         QSqlQuery q = exec(db,
                            QStringLiteral("SELECT A.AccountID, A.OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
                                           "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID) AS AccBal "
@@ -114,7 +113,7 @@ bool UpdateMasterBalance(const QVariant& accountId) {
 
 bool UpdateMasterBalanceAsOn(const QDate& asOn) {
     try {
-        QSqlDatabase db = company();
+        QSqlDatabase db = companyDb();
         Transaction tx(db);
         const QVector<QVariantMap> accounts =
             rows(db,

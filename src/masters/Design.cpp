@@ -79,7 +79,7 @@ QString DesignPathFor(const QString& chosenFile, const QString& kind) {
 namespace {
 const QString kColumns = QStringLiteral("\"DesignID\", \"DesignName\", \"TransactionType\", \"SetDefault\", \"path\"");
 
-DesignRow fromQuery(const QSqlQuery& q) {
+DesignRow designFromQuery(const QSqlQuery& q) {
     DesignRow r;
     r.DesignID = q.value(0).toLongLong();
     r.DesignName = q.value(1).toString();
@@ -101,7 +101,7 @@ QVector<DesignRow> SearchDesigns(const QSqlDatabase& db, const QString& title, c
                            .arg(kColumns),
                        {likePrefix(title), likePrefix(flag), likePrefix(kind)});
     while (q.next())
-        out.push_back(fromQuery(q));
+        out.push_back(designFromQuery(q));
     return out;
 }
 
@@ -109,7 +109,7 @@ DesignRow DesignById(const QSqlDatabase& db, qint64 id) {
     DesignRow r;
     QSqlQuery q = exec(db, QStringLiteral("SELECT %1 FROM \"Design\" WHERE \"DesignID\" = ?").arg(kColumns), {id});
     while (q.next())
-        r = fromQuery(q);
+        r = designFromQuery(q);
     return r;
 }
 

@@ -8,7 +8,6 @@ namespace hv {
 
 namespace {
 
-QSqlDatabase company() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 GroupRow toGroup(const QVariantMap& r) {
     GroupRow g;
@@ -24,7 +23,7 @@ GroupRow toGroup(const QVariantMap& r) {
 }
 
 const QString kNA = QStringLiteral("N.A.");
-const QString kCantDelete = QStringLiteral("Can't be Delete");
+const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
 
@@ -40,20 +39,20 @@ bool isFixedGroup(qint64 id) {
 QVector<GroupRow> allGroups() {
     QVector<GroupRow> out;
     for (const QVariantMap& r :
-         rows(company(), QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName ASC, AccountsGroupID")))
+         rows(companyDb(), QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName ASC, AccountsGroupID")))
         out.push_back(toGroup(r));
     return out;
 }
 
 std::optional<GroupRow> groupById(qint64 id) {
-    QVariantMap r = firstRow(company(), QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
+    QVariantMap r = firstRow(companyDb(), QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
     if (r.isEmpty())
         return std::nullopt;
     return toGroup(r);
 }
 
 std::optional<GroupRow> groupByName(const QString& name) {
-    QVariantMap r = firstRow(company(),
+    QVariantMap r = firstRow(companyDb(),
                              QStringLiteral("SELECT * FROM AccountsGroup WHERE UPPER(AccountsGroupName) = UPPER(?) "
                                             "ORDER BY AccountsGroupID LIMIT 1"),
                              {name});
@@ -75,7 +74,7 @@ GroupParent accountParentOf(const GroupRow& group) {
 qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
     if (entry.name.isEmpty())
         throw MasterRefusal(QStringLiteral("Fill Up Group Name"));
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     Transaction tx(db);
 
     // Every lookup before anything is written.
@@ -124,20 +123,20 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
 }
 
 std::optional<MasterRefusal> groupDeleteRefusal(qint64 id) {
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     if (scalar(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"), {id}).isValid())
-        return MasterRefusal(QStringLiteral("This Group has been use in Account Can't be Deleted"), kCantDelete);
+        return MasterRefusal(QStringLiteral("This Group has been use in Account Can't be Deleted"), kGroupCantDelete);
     if (scalar(db, QStringLiteral("SELECT 1 FROM AccountsGroup WHERE UnderGroupID = ? AND AccountsGroupID <> ? LIMIT 1"),
                {id, id})
             .isValid())
-        return MasterRefusal(QStringLiteral("This Group has Groups under it Can't be Deleted"), kCantDelete);
+        return MasterRefusal(QStringLiteral("This Group has Groups under it Can't be Deleted"), kGroupCantDelete);
     if (isFixedGroup(id))
-        return MasterRefusal(QStringLiteral("This Group is used by the program itself Can't be Deleted"), kCantDelete);
+        return MasterRefusal(QStringLiteral("This Group is used by the program itself Can't be Deleted"), kGroupCantDelete);
     return std::nullopt;
 }
 
 void deleteGroup(qint64 id) {
-    QSqlDatabase db = company();
+    QSqlDatabase db = companyDb();
     Transaction tx(db);
     exec(db, QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
     tx.commit();

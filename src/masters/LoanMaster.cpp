@@ -8,7 +8,7 @@ namespace {
 
 const QString kTable = QStringLiteral("LoanMaster");
 
-QString col(const char* prefix, int n) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n); }
+QString loanColumn(const char* prefix, int n) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n); }
 
 bool sameName(const QString& a, const QString& b) {
     return a.toCaseFolded() == b.toCaseFolded();
@@ -22,11 +22,11 @@ LoanType fromRow(const QVariantMap& r) {
     t.AccountName = r.value(QStringLiteral("AccountName")).toString();
     t.NoOfFields = static_cast<int>(r.value(QStringLiteral("NoOfFields")).toDouble());
     for (int i = 0; i < kLoanMasterFields; ++i) {
-        t.OT[i] = r.value(col("OT", i + 1)).toString();
-        t.TP[i] = r.value(col("TP", i + 1)).toString();
+        t.OT[i] = r.value(loanColumn("OT", i + 1)).toString();
+        t.TP[i] = r.value(loanColumn("TP", i + 1)).toString();
     }
     for (int i = 0; i < 6; ++i)
-        t.ON[i] = r.value(col("ON", i + 1)).toDouble();
+        t.ON[i] = r.value(loanColumn("ON", i + 1)).toDouble();
     return t;
 }
 
@@ -37,11 +37,11 @@ QVariantMap columnsOf(const LoanType& t) {
     m.insert(QStringLiteral("AccountName"), t.AccountID.isNull() ? QVariant() : QVariant(t.AccountName));
     m.insert(QStringLiteral("NoOfFields"), t.NoOfFields);
     for (int i = 0; i < kLoanMasterFields; ++i) {
-        m.insert(col("OT", i + 1), t.OT[i]);
-        m.insert(col("TP", i + 1), t.TP[i]);
+        m.insert(loanColumn("OT", i + 1), t.OT[i]);
+        m.insert(loanColumn("TP", i + 1), t.TP[i]);
     }
     for (int i = 0; i < 6; ++i)
-        m.insert(col("ON", i + 1), t.ON[i]);
+        m.insert(loanColumn("ON", i + 1), t.ON[i]);
     return m;
 }
 

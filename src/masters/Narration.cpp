@@ -19,7 +19,7 @@ QStringList StdNarrationKinds() {
 }
 
 namespace {
-StdNarrationRow fromQuery(const QSqlQuery& q) {
+StdNarrationRow narrationFromQuery(const QSqlQuery& q) {
     StdNarrationRow r;
     r.StdNarrationID = q.value(0).toLongLong();
     r.StdNarrationName = q.value(1).toString();
@@ -33,7 +33,7 @@ QVector<StdNarrationRow> StdNarrationList(const QSqlDatabase& db) {
     QSqlQuery q = exec(db, QStringLiteral("SELECT \"StdNarrationID\", \"StdNarrationName\", \"Entry\" "
                                           "FROM \"StdNarration\" ORDER BY \"StdNarrationName\""));
     while (q.next())
-        out.push_back(fromQuery(q));
+        out.push_back(narrationFromQuery(q));
     return out;
 }
 
@@ -44,7 +44,7 @@ StdNarrationRow StdNarrationById(const QSqlDatabase& db, qint64 id) {
                                       "FROM \"StdNarration\" WHERE \"StdNarrationID\" = ?"),
                        {id});
     while (q.next())
-        r = fromQuery(q);
+        r = narrationFromQuery(q);
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "masters/frmAccounts.h"
+#include "app/Captions.h"
 
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
@@ -31,9 +32,6 @@ namespace hv {
 
 namespace {
 
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
-const QString kNew = QStringLiteral("&New");
 const QString kAttach = QStringLiteral("&Attach");
 const QString kAgentPlaceholder = QStringLiteral("--Select Agent--");
 const QString kNoTitle = QStringLiteral("");
@@ -53,7 +51,6 @@ frmAccounts::FileOpener& fileOpener() {
 
 const QString kFileFilter = QStringLiteral("Apps (*.jpg);;All files (*)");
 
-int px(int twips) { return twips / 15; }
 
 template <class T>
 T* named(T* w, const QString& name) {
@@ -62,7 +59,7 @@ T* named(T* w, const QString& name) {
 }
 
 void place(QWidget* w, int left, int top, int width, int height = 360) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(pxFromTwips(left), pxFromTwips(top), pxFromTwips(width), pxFromTwips(height));
 }
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width = 1400) {
@@ -186,14 +183,14 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 }
 
 void frmAccounts::buildUi() {
-    resize(px(15600), px(10500));
+    resize(pxFromTwips(15600), pxFromTwips(10500));
     lblHeader = named(new QLabel(QStringLiteral("CREATE ACCOUNT"), this), QStringLiteral("lblHeader"));
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 6);
     lblHeader->setFont(hf);
     place(lblHeader, 240, 150, 6000, 600);
-    cmdAdd = named(new QPushButton(kSave, this), QStringLiteral("cmdAdd"));
+    cmdAdd = named(new QPushButton(kSaveCaption, this), QStringLiteral("cmdAdd"));
     place(cmdAdd, 7560, 200, 1300, 500);
     cmdAttach = named(new QPushButton(kAttach, this), QStringLiteral("cmdAttach"));
     place(cmdAttach, 9000, 200, 1700, 500);
@@ -254,7 +251,7 @@ void frmAccounts::buildUi() {
     place(imgRemovePicture, 14450, 120, 300, 300);
     ImgSample = named(new QLabel(m), QStringLiteral("ImgSample"));
     ImgSample->hide();
-    m_placeholder = QPixmap(px(1500), px(1450));
+    m_placeholder = QPixmap(pxFromTwips(1500), pxFromTwips(1450));
     m_placeholder.fill(oleColor(kRestColor));
     {
         QPainter p(&m_placeholder);
@@ -417,10 +414,10 @@ void frmAccounts::buildUi() {
     lv1->setHeaderLabels({QStringLiteral("RefID"), QStringLiteral("Draw No."), QStringLiteral("Name"),
                           QStringLiteral("Amount"), QStringLiteral("Status")});
     lv1->setColumnHidden(0, true);
-    lv1->setColumnWidth(1, px(1500));
-    lv1->setColumnWidth(2, px(4500));
-    lv1->setColumnWidth(3, px(1500));
-    lv1->setColumnWidth(4, px(1500));
+    lv1->setColumnWidth(1, pxFromTwips(1500));
+    lv1->setColumnWidth(2, pxFromTwips(4500));
+    lv1->setColumnWidth(3, pxFromTwips(1500));
+    lv1->setColumnWidth(4, pxFromTwips(1500));
     lv1->headerItem()->setTextAlignment(3, Qt::AlignRight);
     lv1->setRootIsDecorated(false);
     lv1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -453,7 +450,7 @@ void frmAccounts::buildUi() {
     Grid2->setColumnHidden(0, true);
     const int widths[] = {0, 1300, 600, 2500, 600, 600, 600};
     for (int c = 1; c < 7; ++c)
-        Grid2->setColumnWidth(c, px(widths[c]));
+        Grid2->setColumnWidth(c, pxFromTwips(widths[c]));
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid2->horizontalHeader()->setStretchLastSection(true);
     place(Grid2, 60, 420, 6000, 4080);
@@ -528,7 +525,7 @@ void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag
 
 QString frmAccounts::mode() const { return cmdAdd->text(); }
 
-qint64 frmAccounts::editedId() const { return mode() == kUpdate ? txtAccountID->text().toLongLong() : 0; }
+qint64 frmAccounts::editedId() const { return mode() == kUpdateCaption ? txtAccountID->text().toLongLong() : 0; }
 
 bool frmAccounts::shown(const QWidget* w) const { return w && w->isVisibleTo(w->parentWidget()); }
 
@@ -603,7 +600,7 @@ void frmAccounts::LoadNoOfAdditionalField() {
         if (m_additionalCount != QString::number(n))
             continue;
         QRect g = fraVoucherAdditional->geometry();
-        g.setHeight(px(kAdditionalHeights[n - 1]));
+        g.setHeight(pxFromTwips(kAdditionalHeights[n - 1]));
         fraVoucherAdditional->setGeometry(g);
         for (int i = 0; i < 10; ++i)
             cboVA[size_t(i)]->setVisible(i < n);
@@ -811,7 +808,7 @@ void frmAccounts::lv1DoubleClick(QTreeWidgetItem* item) {
 void frmAccounts::cmdRef_Click() {
     fraRef->show();
     fraRef->raise();
-    if (mode() == kSave)
+    if (mode() == kSaveCaption)
         txtDrawName1->setText(txtAccountName->text());
     focusBox(txtDrawNo1);
 }
@@ -831,7 +828,7 @@ void frmAccounts::cmdContinue_Click() {
 
 void frmAccounts::cmdAttach_Click() {
     // A new account's grid starts with empty lines; files already chosen stay until the save or Clean.
-    if (mode() == kSave && Grid2->rowCount() == 0)
+    if (mode() == kSaveCaption && Grid2->rowCount() == 0)
         Grid2Load();
     fraAttachements->show();
     fraAttachements->raise();
@@ -924,8 +921,8 @@ void frmAccounts::openGroupMaster() {
 // ---- save and delete ----
 
 void frmAccounts::cmdAdd_Click() {
-    if (mode() == kNew) {
-        cmdAdd->setText(kSave);
+    if (mode() == kNewCaption) {
+        cmdAdd->setText(kSaveCaption);
         focusBox(txtAccountName);
         return;
     }
@@ -1006,7 +1003,7 @@ void frmAccounts::cmdAdd_Click() {
     txtAccountsGroupID->setText(QString::number(saved.groupId));
     txtUnderGroupID->setText(QString::number(saved.parent.id));
     txtUnderGroupName->setText(saved.parent.name);
-    cmdAdd->setText(kNew);
+    cmdAdd->setText(kNewCaption);
     cmdDelete->setEnabled(true);
     SavedAccountName = rec.name;
     m_loadedGroup = rec.groupName;
@@ -1042,7 +1039,7 @@ void frmAccounts::cmdDelete_Click() {
     Clean();
     txtAccountID->clear();
     cmdDelete->setEnabled(false);
-    cmdAdd->setText(kSave);
+    cmdAdd->setText(kSaveCaption);
     cmdAdd->show();
     focusBox(txtAccountName);
 }
@@ -1128,7 +1125,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
                    d.value(QStringLiteral("RefAmount")).toDouble(), textOf(d.value(QStringLiteral("SubType"))));
     TotAmt();
 
-    cmdAdd->setText(kUpdate);
+    cmdAdd->setText(kUpdateCaption);
     cmdAdd->setVisible(!txtAccountName->text().isEmpty());
     cmdDelete->setEnabled(true);
     m_loadedGroup = cboAccountsGroupName->currentText();
@@ -1196,7 +1193,7 @@ void frmAccounts::groupFocusOut() {
     GETGroupID();
     // The side of a new account's opening balance follows the group's nature; a stored account's
     // side changes only when its group is changed.
-    if (mode() != kUpdate || cboAccountsGroupName->currentText() != m_loadedGroup)
+    if (mode() != kUpdateCaption || cboAccountsGroupName->currentText() != m_loadedGroup)
         GETGroupTag();
     setBackColor(cboAccountsGroupName, oleColor(kRestColor));
     GetGroupSection();

@@ -1,4 +1,5 @@
 #include "masters/frmAccountsGroup.h"
+#include "app/Captions.h"
 
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
@@ -28,10 +29,7 @@ namespace hv {
 namespace {
 const QString kNA = QStringLiteral("N.A.");
 const QString kAdd = QStringLiteral("&Add");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 
-int px(int twips) { return twips / 15; }
 
 template <class T>
 T* named(T* w, const char* name) {
@@ -81,9 +79,9 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     L1->setHorizontalHeaderLabels({QStringLiteral("AccountsGroupID"), QStringLiteral("Group"), QStringLiteral("Primary"),
                                    QStringLiteral("Under Group")});
     L1->setColumnHidden(0, true);
-    L1->setColumnWidth(1, px(5000));
-    L1->setColumnWidth(2, px(1700));
-    L1->setColumnWidth(3, px(4200));
+    L1->setColumnWidth(1, pxFromTwips(5000));
+    L1->setColumnWidth(2, pxFromTwips(1700));
+    L1->setColumnWidth(3, pxFromTwips(4200));
     L1->horizontalHeader()->setStretchLastSection(true);
     L1->verticalHeader()->setVisible(false);
     L1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,7 +109,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     main->addWidget(fraInformation);
     main->addWidget(L1, 1);
     main->addLayout(buttons);
-    resize(px(11500), px(8000));
+    resize(pxFromTwips(11500), pxFromTwips(8000));
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmAccountsGroup::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
@@ -219,7 +217,7 @@ void frmAccountsGroup::loadRow(int row) {
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
         cmdDelete->setEnabled(true);
-        cmdAdd->setText(kUpdate);
+        cmdAdd->setText(kUpdateCaption);
     } catch (const MasterRefusal& r) {
         Msg::error(0, r.text());
     } catch (const std::exception& e) {
@@ -229,7 +227,7 @@ void frmAccountsGroup::loadRow(int row) {
 
 void frmAccountsGroup::cmdAdd_Click() {
     if (cmdAdd->text() == kAdd) {
-        cmdAdd->setText(kSave);
+        cmdAdd->setText(kSaveCaption);
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
         return;
@@ -238,7 +236,7 @@ void frmAccountsGroup::cmdAdd_Click() {
         Msg::info(QStringLiteral("Fill Up Group Name"));
         return;
     }
-    const bool update = cmdAdd->text() == kUpdate;
+    const bool update = cmdAdd->text() == kUpdateCaption;
     GroupEntry entry;
     entry.name = txtAccountsGroupName->text();
     entry.primary = chkPrimaryGroup->isChecked();

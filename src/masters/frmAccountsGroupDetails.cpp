@@ -25,7 +25,6 @@
 namespace hv {
 
 namespace {
-int px(int twips) { return twips / 15; }
 
 frmAccountsGroupDetails::LedgerOpener& ledgerOpener() {
     static frmAccountsGroupDetails::LedgerOpener opener;
@@ -67,12 +66,12 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     lv1->setUniformRowHeights(true);
     lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
     lv1->setColumnHidden(0, true);
-    lv1->setColumnWidth(1, px(10300));
-    lv1->setColumnWidth(2, px(2000));
-    lv1->setColumnWidth(3, px(2000));
+    lv1->setColumnWidth(1, pxFromTwips(10300));
+    lv1->setColumnWidth(2, pxFromTwips(2000));
+    lv1->setColumnWidth(3, pxFromTwips(2000));
     lv1->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lv1->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    lv1->setMinimumSize(px(14955), px(7680));
+    lv1->setMinimumSize(pxFromTwips(14955), pxFromTwips(7680));
 
     txtTotalDr = new QLineEdit(this);
     name(txtTotalDr, "txtTotalDr");

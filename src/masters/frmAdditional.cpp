@@ -18,10 +18,8 @@
 namespace hv {
 
 namespace {
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 // This window's error box is the standard one without an icon.
-void errorBox(const std::exception& e) { Msg::error(e, MsgIcon::None); }
 }  // namespace
 
 frmAdditional::frmAdditional(QWidget* parent) : QWidget(parent) {
@@ -116,7 +114,7 @@ void frmAdditional::LoadAllTxt() {
         m_formulas = f->formulas;
         m_numeric = f->numeric;
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
     }
 }
 
@@ -133,7 +131,7 @@ void frmAdditional::CheckAlready() {
                 txtOT[i]->setText(f->captions[i]);
         }
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
     }
 }
 
@@ -147,7 +145,7 @@ void frmAdditional::cmdUpdate_Click() {
     try {
         ApplyAdditionalFields(companyDb(), cboMasterType->currentText(), f);
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
         return;
     }
     Msg::info(QStringLiteral("Additional Fields Updated"));

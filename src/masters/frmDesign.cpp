@@ -1,4 +1,5 @@
 #include "masters/frmDesign.h"
+#include "app/Captions.h"
 
 #include "masters/Design.h"
 #include "platform/Db.h"
@@ -24,11 +25,8 @@ namespace hv {
 
 namespace {
 QSqlDatabase listDb() { return Db::get(QString::fromUtf8(CompanyListDb)); }
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 
 // This window's error box is the standard one without an icon.
-void errorBox(const std::exception& e) { Msg::error(e, MsgIcon::None); }
 }  // namespace
 
 frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
@@ -60,7 +58,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     chkSetDefault = new QCheckBox(QStringLiteral("Show this By Default"), fraEntry);
     chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
-    cmdSave = new QPushButton(kSave, fraEntry);
+    cmdSave = new QPushButton(kSaveCaption, fraEntry);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     {
         auto* g = new QGridLayout(fraEntry);
@@ -151,7 +149,7 @@ void frmDesign::Lvwload() {
     try {
         list = SearchDesigns(listDb(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
         return;
     }
     for (const DesignRow& r : list) {
@@ -190,16 +188,16 @@ void frmDesign::cmdSave_Click() {
     }
     try {
         DesignRow r;
-        r.DesignID = cmdSave->text() == kUpdate ? txtDesignID->text().toLongLong() : 0;
+        r.DesignID = cmdSave->text() == kUpdateCaption ? txtDesignID->text().toLongLong() : 0;
         r.DesignName = txtDesignName->text();
         r.TransactionType = cboTransactionType->currentText();
         r.SetDefault = chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         r.path = txtPath->text();
         qint64 id = SaveDesign(listDb(), r);
         txtDesignID->setText(QString::number(id));
-        cmdSave->setText(kSave);
+        cmdSave->setText(kSaveCaption);
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
         return;
     }
     Msg::info(QStringLiteral("New Template has been Added"));
@@ -217,7 +215,7 @@ void frmDesign::cmdDelete_Click() {
         if (DeleteDesign(listDb(), txtDesignID->text().toLongLong()))
             Msg::box(QStringLiteral("Template Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
         return;
     }
     Lvwload();
@@ -226,7 +224,7 @@ void frmDesign::cmdDelete_Click() {
 void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
     if (!item)
         return;
-    cmdSave->setText(kUpdate);
+    cmdSave->setText(kUpdateCaption);
     try {
         DesignRow r = DesignById(listDb(), item->text(0).toLongLong());
         if (r.DesignID != 0) {
@@ -239,7 +237,7 @@ void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
             txtPath->setText(r.path);
         }
     } catch (const std::exception& e) {
-        errorBox(e);
+        Msg::error(e, MsgIcon::None);
         return;
     }
     txtDesignName->setFocus();

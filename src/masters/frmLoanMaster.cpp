@@ -1,4 +1,5 @@
 #include "masters/frmLoanMaster.h"
+#include "app/Captions.h"
 
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
@@ -28,7 +29,6 @@ namespace hv {
 
 namespace {
 
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 // A typed default: empty reads 0, a number reads as itself; anything else ("1,500", "12A") is refused.
 std::optional<double> typedNumber(const QString& text) {
@@ -40,9 +40,6 @@ std::optional<double> typedNumber(const QString& text) {
 const QStringList kKindsInOrder = {QStringLiteral("Text"), QStringLiteral("Numeric"), QStringLiteral("Date")};
 const QStringList kKindsSorted = {QStringLiteral("Date"), QStringLiteral("Numeric"), QStringLiteral("Text")};
 
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 
 bool isEnter(QEvent* e) {
     if (e->type() != QEvent::KeyPress)
@@ -155,7 +152,7 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     lblListX->setObjectName(QStringLiteral("lblListX"));
     fraList->hide();
 
-    cmdNew = new QPushButton(kNew, this);
+    cmdNew = new QPushButton(kNewCaption, this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
     cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
@@ -271,7 +268,7 @@ void frmLoanMaster::Clean() {
     for (QLineEdit* e : {txtLoanMasterName, txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharges,
                          txtPerDayAmt, txtFine})
         e->clear();
-    cmdNew->setText(kNew);
+    cmdNew->setText(kNewCaption);
     fraSaleTypeInformation->setEnabled(false);
     fraCreateAccount->setEnabled(false);
     cboNoofField->setCurrentIndex(0);
@@ -280,7 +277,7 @@ void frmLoanMaster::Clean() {
 }
 
 bool frmLoanMaster::already() {
-    qint64 except = cmdNew->text() == kUpdate ? txtLoanMasterID->text().toLongLong() : 0;
+    qint64 except = cmdNew->text() == kUpdateCaption ? txtLoanMasterID->text().toLongLong() : 0;
     if (!LoanMasterNameTaken(companyDb(), txtLoanMasterName->text(), except))
         return true;
     Msg::critical(QStringLiteral("Loan Master Already Exits"), QStringLiteral("Can NOT Create Loan Master"));
@@ -298,10 +295,10 @@ bool frmLoanMaster::recordentry() {
 }
 
 void frmLoanMaster::cmdNew_Click() {
-    if (cmdNew->text() == kNew) {
+    if (cmdNew->text() == kNewCaption) {
         fraCreateAccount->setEnabled(true);
         fraSaleTypeInformation->setEnabled(true);
-        cmdNew->setText(kSave);
+        cmdNew->setText(kSaveCaption);
         txtLoanMasterName->setFocus();
         return;
     }
@@ -339,7 +336,7 @@ bool frmLoanMaster::save() {
         return false;
 
     QSqlDatabase db = companyDb();
-    bool isUpdate = cmdNew->text() == kUpdate;
+    bool isUpdate = cmdNew->text() == kUpdateCaption;
     if (isUpdate)
         t.LoanMasterID = txtLoanMasterID->text().toLongLong();
     t.LoanMasterName = txtLoanMasterName->text();
@@ -416,7 +413,7 @@ void frmLoanMaster::LoadForUpdate(const LoanType* row) {
             boxes[i]->setText(plainNumber(row->ON[i]));
     }
     GetLoadTxtField();
-    cmdNew->setText(kUpdate);
+    cmdNew->setText(kUpdateCaption);
     cmdDelete->setEnabled(true);
     fraCreateAccount->setEnabled(true);
     fraSaleTypeInformation->setEnabled(true);

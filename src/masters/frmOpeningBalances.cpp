@@ -1,5 +1,6 @@
 #include "masters/frmOpeningBalances.h"
 
+#include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "masters/CarryForward.h"
 #include "masters/OpeningBalances.h"
@@ -30,7 +31,6 @@ namespace hv {
 namespace {
 
 // Twips to pixels at the usual 15 twips a pixel.
-int px(int twips) { return twips / 15; }
 
 // Editor of the two amount columns: digits, ".", "-" and "," only.
 class AmountDelegate : public QStyledItemDelegate {
@@ -99,7 +99,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
                                      QStringLiteral("Cr. Balance")});
     const int widths[] = {4000, 0, 2400, 1500, 2000, 1900, 1900};
     for (int c = 0; c < 7; ++c)
-        Grid->setColumnWidth(c, px(widths[c]));
+        Grid->setColumnWidth(c, pxFromTwips(widths[c]));
     Grid->setColumnHidden(ColAccountID, true);
     Grid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     Grid->verticalHeader()->setVisible(true);  // row numbers
@@ -179,7 +179,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     auto* main = new QVBoxLayout(this);
     main->addWidget(fraParty, 1);
     main->addWidget(fraTotals);
-    resize(px(15500), px(9000));
+    resize(pxFromTwips(15500), pxFromTwips(9000));
 
     // Events.
     for (QLineEdit* t : {txtSearch, txtSearch1, txtSearch2})

@@ -16,7 +16,6 @@
 namespace hv {
 
 namespace {
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 }  // namespace
 
 frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {

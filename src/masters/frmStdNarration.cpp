@@ -1,4 +1,5 @@
 #include "masters/frmStdNarration.h"
+#include "app/Captions.h"
 
 #include "app/WindowHost.h"
 #include "masters/Narration.h"
@@ -23,9 +24,6 @@
 namespace hv {
 
 namespace {
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 }  // namespace
 
 frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
@@ -44,7 +42,7 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     cboEntry = new QComboBox(this);
     cboEntry->setObjectName(QStringLiteral("cboEntry"));
     cboEntry->addItems(StdNarrationKinds());
-    cmdSave = new QPushButton(kSave, this);
+    cmdSave = new QPushButton(kSaveCaption, this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
@@ -130,10 +128,10 @@ void frmStdNarration::cmdSave_Click() {
         return;
     }
     try {
-        qint64 id = cmdSave->text() == kUpdate ? txtStdNarrationID->text().toLongLong() : 0;
+        qint64 id = cmdSave->text() == kUpdateCaption ? txtStdNarrationID->text().toLongLong() : 0;
         id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
         txtStdNarrationID->setText(QString::number(id));
-        cmdSave->setText(kSave);
+        cmdSave->setText(kSaveCaption);
         Msg::info(QStringLiteral("Std. Narration has been Added"));
         loader();
     } catch (const std::exception& e) {
@@ -154,7 +152,7 @@ void frmStdNarration::cmdDelete_Click() {
     try {
         if (DeleteStdNarration(companyDb(), txtStdNarrationID->text().toLongLong()))
             Msg::box(QStringLiteral("Std Narration Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
-        cmdSave->setText(kSave);
+        cmdSave->setText(kSaveCaption);
         txtStdNarrationName->clear();
         txtStdNarrationName->setFocus();
         cmdDelete->setEnabled(false);
@@ -180,7 +178,7 @@ void frmStdNarration::Lv1_DblClick() {
         return;
     }
     cmdDelete->setEnabled(true);
-    cmdSave->setText(kUpdate);
+    cmdSave->setText(kUpdateCaption);
 }
 
 bool frmStdNarration::eventFilter(QObject* watched, QEvent* event) {

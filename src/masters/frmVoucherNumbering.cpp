@@ -19,7 +19,6 @@
 namespace hv {
 
 namespace {
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 }  // namespace
 
 frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {

@@ -58,6 +58,9 @@ QVariant scalar(const QString& connection, const QString& sql, const QVariantLis
 // Every row as a map of column name to value.
 QVector<QVariantMap> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 QVector<QVariantMap> rows(const QString& connection, const QString& sql, const QVariantList& params = {});
+
+// The open company's database.
+inline QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 // The first row, or an empty map.
 QVariantMap firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 QVariantMap firstRow(const QString& connection, const QString& sql, const QVariantList& params = {});

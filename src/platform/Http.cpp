@@ -15,7 +15,7 @@
 namespace hv {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_httpMutex;
 HttpTimeouts g_timeouts;
 
 void ensureCurl() {
@@ -67,12 +67,12 @@ QString describe(CURLcode rc, const char* errorBuffer) {
 }  // namespace
 
 HttpTimeouts httpTimeouts() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_httpMutex);
     return g_timeouts;
 }
 
 void setHttpTimeouts(const HttpTimeouts& t) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_httpMutex);
     g_timeouts = t;
 }
 

@@ -27,7 +27,7 @@ struct Started {
     QByteArray startTime; // the process's start time, so that a reused process id is never taken for it
 };
 
-std::mutex g_mutex;
+std::mutex g_processMutex;
 std::vector<Started>& started() {
     static std::vector<Started> list;
     return list;
@@ -114,7 +114,7 @@ bool StartOutsideProgram(const QString& program, const QStringList& arguments, c
     char state = 0;
     QByteArray startTime;
     if (readStat(pid, &state, &startTime)) {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_processMutex);
         forgetEnded();
         started().push_back({pid, info.fileName(), startTime});
     }
@@ -122,7 +122,7 @@ bool StartOutsideProgram(const QString& program, const QStringList& arguments, c
 }
 
 int KillProcessByName(const QString& imageName) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_processMutex);
     forgetEnded();
     int ended = 0;
     for (const Started& s : started()) {
@@ -135,7 +135,7 @@ int KillProcessByName(const QString& imageName) {
 }
 
 int runningStartedProcesses(const QString& imageName) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_processMutex);
     forgetEnded();
     int n = 0;
     for (const Started& s : started())

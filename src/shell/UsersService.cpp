@@ -9,7 +9,6 @@ namespace hv {
 
 namespace {
 
-QSqlDatabase companyDb() { return Db::get(QString::fromUtf8(CompanyDb)); }
 
 const QString kDuplicate = QStringLiteral("This User Name already exists. Enter another User Name.");
 const QString kLastSuperUser =

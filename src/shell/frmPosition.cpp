@@ -1,4 +1,5 @@
 #include "shell/frmPosition.h"
+#include "app/Captions.h"
 
 #include "app/WindowHost.h"
 #include "platform/Db.h"
@@ -23,8 +24,6 @@ using namespace hv;
 
 namespace {
 
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 
 QString yn(const QCheckBox* box) {
     if (!box)
@@ -68,7 +67,7 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(10);
-    cmdSave = new QPushButton(kSave, fraPositionInformation);
+    cmdSave = new QPushButton(kSaveCaption, fraPositionInformation);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     pi->addWidget(new QLabel(QStringLiteral("User Name"), fraPositionInformation), 0, 0);
     pi->addWidget(txtUserName, 0, 1);
@@ -243,7 +242,7 @@ void frmPosition::CleanBox() {
 void frmPosition::cmdSave_Click() {
     const QString name = txtUserName->text().trimmed();
     const QString password = txtPassword->text();
-    const bool isNew = cmdSave->text() == kSave;
+    const bool isNew = cmdSave->text() == kSaveCaption;
     if (name.isEmpty()) {
         Msg::info(QStringLiteral("Enter User Name"));
         return;
@@ -259,7 +258,7 @@ void frmPosition::cmdSave_Click() {
     if (!RunUsersAction([&] { id = users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows); }))
         return;
     txtUserID->setText(QString::number(id));
-    cmdSave->setText(kSave);
+    cmdSave->setText(kSaveCaption);
     txtPassword->setPlaceholderText(QString());
     fraPositionInformation->setEnabled(false);
     fraRights->setEnabled(false);
@@ -284,7 +283,7 @@ void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
         // The stored password is never shown: a password typed here replaces it, an empty box keeps it.
         txtPassword->clear();
         txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
-        cmdSave->setText(kUpdate);
+        cmdSave->setText(kUpdateCaption);
         fraList->hide();
         fraPositionInformation->setEnabled(true);
         fraRights->setEnabled(true);
@@ -323,7 +322,7 @@ void frmPosition::cmdDelete_Click() {
     Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
     txtUserName->clear();
     Lvwload();
-    cmdSave->setText(kSave);
+    cmdSave->setText(kSaveCaption);
     txtPassword->setPlaceholderText(QString());
 }
 

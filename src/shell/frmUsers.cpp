@@ -1,4 +1,5 @@
 #include "shell/frmUsers.h"
+#include "app/Captions.h"
 
 #include "app/LoginState.h"
 #include "platform/Msg.h"
@@ -19,9 +20,6 @@
 using namespace hv;
 
 namespace {
-const QString kNew = QStringLiteral("&New");
-const QString kSave = QStringLiteral("&Save");
-const QString kUpdate = QStringLiteral("&Update");
 constexpr int twips(int t) { return t / 15; }
 }  // namespace
 
@@ -96,7 +94,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     txtUserID->hide();
     fraUser->setEnabled(false);
 
-    cmdAdd = new QPushButton(kNew, this);
+    cmdAdd = new QPushButton(kNewCaption, this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
@@ -186,7 +184,7 @@ void frmUsers::GetUserPositionModify() {
         if (!right.found)
             return;
         if (right.Modify1 == QLatin1String("Y"))
-            cmdAdd->setText(kUpdate);
+            cmdAdd->setText(kUpdateCaption);
         else
             cmdAdd->hide();
         cmdDelete->setVisible(right.Delete1 == QLatin1String("Y"));
@@ -207,14 +205,14 @@ void frmUsers::setPosition(const QString& position) {
 
 void frmUsers::cmdAdd_Click() {
     const QString caption = cmdAdd->text();
-    if (caption == kNew) {
+    if (caption == kNewCaption) {
         fraUser->setEnabled(true);
         txtPassword->setReadOnly(false);
         txtUserName->setFocus();
-        cmdAdd->setText(kSave);
+        cmdAdd->setText(kSaveCaption);
         return;
     }
-    const bool isNew = caption == kSave;
+    const bool isNew = caption == kSaveCaption;
     const QString name = txtUserName->text().trimmed();
     const QString password = txtPassword->text();
     if (name.isEmpty()) {
@@ -241,7 +239,7 @@ void frmUsers::cmdAdd_Click() {
     txtPassword->setReadOnly(false);
     txtUserID->clear();
     cmdDelete->setEnabled(false);
-    cmdAdd->setText(kNew);
+    cmdAdd->setText(kNewCaption);
     cmdAdd->setFocus();
 }
 
@@ -268,7 +266,7 @@ void frmUsers::LV1_DblClick(QTreeWidgetItem* item) {
     fraUser->setEnabled(true);
     txtUserName->setFocus();
     if (login().isSuperUser()) {
-        cmdAdd->setText(kUpdate);
+        cmdAdd->setText(kUpdateCaption);
         lblShow->show();
         cmdDelete->setEnabled(true);
     } else {
@@ -290,7 +288,7 @@ void frmUsers::cmdDelete_Click() {
         return;
     if (!RunUsersAction([&] { users::Delete(txtUserID->text().toLongLong()); }))
         return;
-    cmdAdd->setText(kNew);
+    cmdAdd->setText(kNewCaption);
     fraUser->setEnabled(true);
     Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
     txtUserName->clear();

@@ -70,7 +70,7 @@ TEST_F(ReportOutputTest, BuiltInTemplatesAreCopiedOnceAndAnEditedCopyWins) {
     EXPECT_TRUE(InstallBuiltInReports().contains("Trial Balance.rpt"));
     ASSERT_TRUE(QFileInfo::exists(tb));
     EXPECT_TRUE(QFileInfo(tb).isWritable());
-    EXPECT_EQ(readAll(tb), readAll(QStringLiteral(HALVANE_SOURCE_DIR "/resources/Reports/Trial Balance.rpt")));
+    EXPECT_EQ(readAll(tb), readAll(sourcePath(QStringLiteral("resources/Reports/Trial Balance.rpt"))));
 
     // the user's own layout is the one used, and a later install leaves it alone
     QString edited = readAll(tb);

@@ -1,6 +1,7 @@
 #include "reports/ReportError.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportTemplate.h"
+#include "support/Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TemplateExpr exprOf(const QString& text) {
 }  // namespace
 
 TEST(ReportTemplate, ReadsPageBandsAndCells) {
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(HALVANE_SOURCE_DIR "/tests/reports/Fixture.rpt"));
+    const ReportTemplate t = ReportTemplate::load(hv::test::sourcePath(QStringLiteral("tests/reports/Fixture.rpt")));
     EXPECT_EQ(t.name, "Fixture.rpt");
     EXPECT_EQ(t.pageSize.id(), QPageSize::A5);
     EXPECT_EQ(t.orientation, QPageLayout::Landscape);

@@ -37,7 +37,7 @@ protected:
         };
         reportHooks().openFile = [this](const QString& path) { opened << path; };
         QDir().mkpath(Home::path(QStringLiteral("Reports")));
-        QFile::copy(QStringLiteral(HALVANE_SOURCE_DIR "/tests/reports/Fixture.rpt"), fixturePath());
+        QFile::copy(sourcePath(QStringLiteral("tests/reports/Fixture.rpt")), fixturePath());
     }
     void TearDown() override {
         reportHooks() = saved;

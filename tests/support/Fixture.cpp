@@ -45,4 +45,9 @@ void CompanyTest::SetUp() {
     msg->clear();
 }
 
+QString sourcePath(const QString& relative) {
+    const QString root = qEnvironmentVariable("HALVANE_SOURCE_DIR");
+    return root + QLatin1Char('/') + relative;
+}
+
 }  // namespace hv::test

@@ -46,6 +46,9 @@ protected:
     int companyId = 0;
 };
 
+// A file of the source tree.
+QString sourcePath(const QString& relative);
+
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
 

@@ -6,6 +6,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("HALVANE_SOURCE_DIR"))
+        qputenv("HALVANE_SOURCE_DIR", HALVANE_SOURCE_DIR);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
