@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 
+#include <QSet>
 #include <QVariantMap>
 
 namespace hv {
@@ -23,6 +24,22 @@ GroupRow toGroup(const QVariantMap& r) {
 }
 
 const QString kNA = QStringLiteral("N.A.");
+
+// True when `id` is `ancestor` or lies anywhere below it: the chain of parents from `id` upwards
+// reaches `ancestor`. A chain that loops on itself in stored data ends the walk.
+bool groupLiesUnder(qint64 id, qint64 ancestor) {
+    QSet<qint64> seen;
+    QSqlDatabase db = companyDb();
+    while (id != 0 && !seen.contains(id)) {
+        if (id == ancestor)
+            return true;
+        seen.insert(id);
+        id = scalar(db, QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {id})
+                 .toLongLong();
+    }
+    return false;
+}
+
 const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
@@ -78,17 +95,20 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
     Transaction tx(db);
 
     // Every lookup before anything is written.
+    if (updateId && !groupById(*updateId))
+        throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
+    // A name is looked up without regard to letter case, so two groups may not share one.
+    if (std::optional<GroupRow> same = groupByName(entry.name); same && (!updateId || same->id != *updateId))
+        throw MasterRefusal(QStringLiteral("A Group named \"%1\" already exists").arg(same->name));
     std::optional<GroupRow> parent;
     const QString under = entry.primary ? kNA : entry.underGroup;
     if (under != kNA) {
         parent = groupByName(under);
         if (!parent)
             throw MasterRefusal(QStringLiteral("Under Group \"%1\" not found").arg(under));
-        if (updateId && (parent->id == *updateId || parent->underId == *updateId))
+        if (updateId && groupLiesUnder(parent->id, *updateId))
             throw MasterRefusal(QStringLiteral("A Group can't be placed under itself or under its own sub-group"));
     }
-    if (updateId && !groupById(*updateId))
-        throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
 
     const qint64 id = updateId ? *updateId : nextKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     const QVariantList values = {entry.name,

@@ -53,7 +53,7 @@ GroupParent accountParentOf(const GroupRow& group);
 
 // The group master's entry.
 struct GroupEntry {
-    QString name;               // as typed; only an empty name is refused
+    QString name;               // as typed; refused when empty or another group's (letter case ignored)
     bool primary = false;
     QString underGroup;         // "N.A." or a group's name
     bool annexure = false;      // OT1 "Annexure", else "Detailed"
@@ -61,7 +61,8 @@ struct GroupEntry {
 
 // Saves a new group (updateId empty; key = largest + 1) or replaces the group `*updateId` keeping
 // every column the entry does not carry (ON1 ...). An update then rewrites the parent columns of
-// the group's accounts. One transaction; refusals throw MasterRefusal, database errors DbError.
+// the group's accounts. A parent that is the group itself or lies anywhere below it is refused.
+// One transaction; refusals throw MasterRefusal, database errors DbError.
 qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId = std::nullopt);
 
 // Why a group cannot be deleted, or nullopt when it can.

@@ -1,5 +1,6 @@
 #include "masters/OpeningBalances.h"
 
+#include "masters/Groups.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -44,14 +45,41 @@ OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCr
     return t;
 }
 
-std::optional<OpeningValue> OpeningSaveValue(double dr, double cr) {
+std::optional<double> OpeningCellValue(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    std::optional<double> v = toNumber(text, true);
+    if (!v)
+        return std::nullopt;
+    return money(*v);  // sign and zero are decided on paise
+}
+
+OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
+    const QString nothingSaved = QStringLiteral(" Nothing has been saved.");
+    auto amount = [&](const QString& text, const QString& column) {
+        std::optional<double> v = OpeningCellValue(text);
+        if (!v)
+            throw MasterRefusal(QStringLiteral("Opening Balance of %1: \"%2\" in %3 is not an amount.")
+                                    .arg(row.AccountName, text, column) +
+                                nothingSaved);
+        if (*v < 0)
+            throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
+                                    .arg(row.AccountName, column, format00(*v)) +
+                                nothingSaved);
+        return *v;
+    };
+    const double dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
+    const double cr = amount(row.Cr, QStringLiteral("Cr. Balance"));
+    if (dr > 0 && cr > 0)
+        throw MasterRefusal(
+            QStringLiteral("Opening Balance of %1 has both a Dr. Balance and a Cr. Balance: keep only one.")
+                .arg(row.AccountName) +
+            nothingSaved);
     if (dr > 0)
         return OpeningValue{dr, QStringLiteral("D"), dr};
     if (cr > 0)
         return OpeningValue{cr, QStringLiteral("C"), -cr};
-    if (dr == 0 && cr == 0)
-        return OpeningValue{0, QStringLiteral("C"), 0};
-    return std::nullopt;
+    return OpeningValue{0, QStringLiteral("C"), 0};
 }
 
 QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
@@ -90,21 +118,17 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
 }
 
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
+    // Every row is checked first, so a refused row leaves the whole save unwritten.
+    QVector<std::pair<qint64, OpeningValue>> values;
+    values.reserve(rows.size());
+    for (const OpeningSaveRow& row : rows)
+        values.push_back({row.AccountID.trimmed().toLongLong(), OpeningSaveValue(row)});
     Transaction tx(CompanyDb);
-    int written = 0;
-    for (const OpeningSaveRow& row : rows) {
-        const double dr = OpeningCellAmount(row.Dr);
-        const double cr = OpeningCellAmount(row.Cr);
-        const qint64 id = qint64(OpeningCellAmount(row.AccountID));
-        std::optional<OpeningValue> v = OpeningSaveValue(dr, cr);
-        if (!v)
-            continue;
+    for (const auto& [id, v] : values)
         exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
-             {money(v->OpBal), v->DC, money(v->OpBal1), id});
-        ++written;
-    }
+             {money(v.OpBal), v.DC, money(v.OpBal1), id});
     tx.commit();
-    return written;
+    return int(values.size());
 }
 
 }  // namespace hv

@@ -52,18 +52,26 @@ struct OpeningValue {
     QString DC;
     double OpBal1 = 0;
 };
-// The save rule of one row: a positive debit wins, then a positive credit; both zero saves a zero
-// credit; anything else (a negative amount with nothing positive beside it) saves nothing.
-std::optional<OpeningValue> OpeningSaveValue(double dr, double cr);
+// The amount of a cell as the save reads it: a blank cell is 0, otherwise the whole text must be
+// an amount; nullopt when it is not ("1.2.3").
+std::optional<double> OpeningCellValue(const QString& text);
 
-// One grid row handed to the save: the hidden id cell and the two amount cells as typed.
+// One grid row handed to the save: the hidden id cell, the two amount cells as typed and the
+// account's name (for the message when the row is refused).
 struct OpeningSaveRow {
     QString AccountID;
     QString Dr;
     QString Cr;
+    QString AccountName;
 };
-// Writes OpBal, DC and OpBal1 of every row by the save rule, all rows in one transaction.
-// Returns the number of rows written. Throws DbError; nothing is written then.
+// The save rule of one row: a debit amount saves a debit, a credit amount a credit, both zero (or
+// blank) a zero credit. A cell that is not an amount, a negative amount, or a debit and a credit
+// together cannot be saved: throws MasterRefusal naming the account.
+OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
+
+// Writes OpBal, DC and OpBal1 of every row by the save rule, all rows in one transaction, and
+// returns the number of rows written. Every row is checked before anything is written: a row
+// that cannot be saved throws MasterRefusal and nothing is written; DbError likewise.
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);
 
 }  // namespace hv

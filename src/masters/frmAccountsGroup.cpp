@@ -163,8 +163,9 @@ void frmAccountsGroup::loaderGroup() {
             const GroupRow& g = groups.at(r);
             L1->setItem(r, 0, new QTableWidgetItem(QString::number(g.id)));
             L1->setItem(r, 1, new QTableWidgetItem(g.name));
+            // The tick shows the stored flag; it is changed through the form, not in the list.
             auto* primary = new QTableWidgetItem;
-            primary->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            primary->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             primary->setCheckState(g.primary ? Qt::Checked : Qt::Unchecked);
             L1->setItem(r, 2, primary);
             L1->setItem(r, 3, new QTableWidgetItem(g.underGroup));
@@ -216,6 +217,8 @@ void frmAccountsGroup::loadRow(int row) {
         }
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
+        m_loadedId = g->id;
+        m_loadedName = g->name;
         cmdDelete->setEnabled(true);
         cmdAdd->setText(kUpdateCaption);
     } catch (const MasterRefusal& r) {
@@ -227,6 +230,8 @@ void frmAccountsGroup::loadRow(int row) {
 
 void frmAccountsGroup::cmdAdd_Click() {
     if (cmdAdd->text() == kAdd) {
+        // A new group starts unticked, whatever the last group on screen was.
+        chkPrimaryGroup->setChecked(false);
         cmdAdd->setText(kSaveCaption);
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
@@ -260,6 +265,7 @@ void frmAccountsGroup::cmdAdd_Click() {
     }
     Msg::info(QStringLiteral("New AccountsGroup has been Added"));
     txtAccountsGroupName->clear();
+    forgetLoadedGroup();
     cmdAdd->setText(kAdd);
     fraInformation->setEnabled(false);
     cmdAdd->setFocus();
@@ -280,26 +286,38 @@ bool frmAccountsGroup::recordentry() {
     return true;
 }
 
+void frmAccountsGroup::forgetLoadedGroup() {
+    m_loadedId.reset();
+    m_loadedName.clear();
+    cmdDelete->setEnabled(false);
+}
+
 void frmAccountsGroup::cmdDelete_Click() {
-    if (txtAccountsGroupID->text().isEmpty())
+    // Only the group loaded and on screen can be deleted.
+    if (!m_loadedId || cmdAdd->text() != kUpdateCaption) {
+        forgetLoadedGroup();
         return;
+    }
+    const qint64 id = *m_loadedId;
+    txtAccountsGroupID->setText(QString::number(id));
     if (!recordentry())
         return;
-    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete AccountGroup"))) {
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete AccountGroup \"%1\"").arg(m_loadedName))) {
         cmdDelete->setEnabled(false);
         return;
     }
     try {
-        deleteGroup(txtAccountsGroupID->text().toLongLong());
+        deleteGroup(id);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
     Msg::info(QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
-    cmdDelete->setEnabled(false);
+    forgetLoadedGroup();
     cmdAdd->setText(kAdd);
     cmdAdd->setFocus();
+    loaderGroup();
 }
 
 bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 // back to the account master when this window closes.
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -61,7 +62,12 @@ protected:
 
 private:
     void primaryToggled(bool ticked);
+    // No group is loaded any more: Delete has nothing to act on.
+    void forgetLoadedGroup();
     bool m_centred = false;
+    // The group loaded by a double-click and still on screen (the one Delete removes).
+    std::optional<qint64> m_loadedId;
+    QString m_loadedName;
 };
 
 }  // namespace hv

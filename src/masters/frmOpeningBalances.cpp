@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "masters/CarryForward.h"
+#include "masters/Groups.h"
 #include "masters/OpeningBalances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -251,10 +252,12 @@ void frmOpeningBalances::TotAmt() {
 void frmOpeningBalances::onCellChanged(int row, int column) {
     if (m_filling || (column != ColDr && column != ColCr))
         return;
-    // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank).
+    // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank). A
+    // text that is not an amount stays as typed, so the save can name it instead of storing a guess.
     QTableWidgetItem* it = Grid->item(row, column);
-    if (it && !it->text().trimmed().isEmpty()) {
-        const QString shown = format00(OpeningCellAmount(it->text()));
+    const std::optional<double> amount = it ? OpeningCellValue(it->text()) : std::nullopt;
+    if (amount && !it->text().trimmed().isEmpty()) {
+        const QString shown = format00(*amount);
         if (shown != it->text()) {
             m_filling = true;
             it->setText(shown);
@@ -275,13 +278,23 @@ void frmOpeningBalances::cmdSave_Click() {
     QVector<OpeningSaveRow> rows;
     rows.reserve(Grid->rowCount());
     for (int r = 0; r < Grid->rowCount(); ++r)
-        rows.push_back({cellText(Grid, r, ColAccountID), cellText(Grid, r, ColDr), cellText(Grid, r, ColCr)});
+        rows.push_back({cellText(Grid, r, ColAccountID), cellText(Grid, r, ColDr), cellText(Grid, r, ColCr),
+                        cellText(Grid, r, ColName)});
     try {
         SaveOpeningBalances(rows);
+    } catch (const MasterRefusal& refusal) {
+        Msg::exclamation(refusal.text());
+        return;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
+    // The grid is read again, so it shows what was stored; the current cell stays where it was.
+    const int row = Grid->currentRow();
+    const int column = Grid->currentColumn();
+    Lvwload();
+    if (row >= 0 && row < Grid->rowCount())
+        Grid->setCurrentCell(row, column);
     Msg::box(QStringLiteral("Opening Balance Updated Sucessfully"), MsgButtons::Ok, MsgIcon::None);
 }
 

@@ -19,6 +19,8 @@
 namespace hv {
 
 namespace {
+// Shown in the mode box for a voucher type the table keeps no mode for.
+const QString kNoNumberingSetting = QStringLiteral("No setting for this Voucher Type");
 }  // namespace
 
 frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
@@ -87,9 +89,17 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
 }
 
 void frmVoucherNumbering::GetVchNumber() {
-    QString column = NumberingColumnForPosition(lstVoucherType->currentRow());
-    if (column.isEmpty())
+    const int row = lstVoucherType->currentRow();
+    if (row < 0)
         return;
+    QString column = NumberingColumnForPosition(row);
+    if (column.isEmpty()) {
+        // No previous type's mode is left in the box for a type that has none.
+        txtVoucherNumbering->clear();
+        txtVoucherNumbering->setPlaceholderText(kNoNumberingSetting);
+        return;
+    }
+    txtVoucherNumbering->setPlaceholderText(QString());
     try {
         txtVoucherNumbering->setText(ReadNumberingMode(companyDb(), column));
     } catch (const std::exception& e) {
@@ -98,9 +108,20 @@ void frmVoucherNumbering::GetVchNumber() {
 }
 
 void frmVoucherNumbering::cmdOK_Click() {
-    QString column = NumberingWritableColumn(lstVoucherType->currentRow());
-    if (column.isEmpty())
+    const int row = lstVoucherType->currentRow();
+    if (row < 0) {
+        Msg::info(QStringLiteral("Choose a Voucher Type first."));
         return;
+    }
+    QString column = NumberingWritableColumn(row);
+    if (column.isEmpty()) {
+        const QString type = lstVoucherType->item(row)->text();
+        if (NumberingColumnForPosition(row).isEmpty())
+            Msg::info(QStringLiteral("There is no Voucher Numbering setting for %1, so nothing was stored.").arg(type));
+        else
+            Msg::info(QStringLiteral("The Voucher Numbering of %1 can't be changed here, so nothing was stored.").arg(type));
+        return;
+    }
     if (cboVoucherNumbering->currentIndex() < 0) {
         // Without a chosen word OK would blank the stored mode.
         Msg::info(QStringLiteral("Press Change and choose a numbering mode first."));

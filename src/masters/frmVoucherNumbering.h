@@ -15,7 +15,8 @@ class frmVoucherNumbering : public QWidget {
 public:
     explicit frmVoucherNumbering(QWidget* parent = nullptr);
 
-    // Shows the mode stored for the chosen voucher type (a type without a column keeps the box).
+    // Shows the mode stored for the chosen voucher type; a type the table keeps no mode for shows
+    // an empty box saying so.
     void GetVchNumber();
 
     QLabel* lblHeader = nullptr;

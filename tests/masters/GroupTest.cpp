@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +25,17 @@ class GroupTest : public AccountsTest {
 protected:
     static QVariantMap group(qint64 id) {
         return firstRow(CompanyDb, "SELECT * FROM AccountsGroup WHERE AccountsGroupID=?", {id});
+    }
+    // Every column of every group, to show that a refused save or update changed nothing.
+    static QString groupTable() {
+        QStringList out;
+        for (const QVariantMap& r : rows(CompanyDb, "SELECT * FROM AccountsGroup ORDER BY AccountsGroupID")) {
+            QStringList cells;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                cells << it.key() + "=" + it.value().toString();
+            out << cells.join(',');
+        }
+        return out.join('\n');
     }
     static int rowOf(QTableWidget* list, const QString& name) {
         for (int r = 0; r < list->rowCount(); ++r)
@@ -55,9 +68,53 @@ TEST_F(GroupTest, SavingNewGroups) {
     const qint64 c = saveGroup({"Loose", false, "N.A.", false});
     EXPECT_EQ(group(c)["PrimaryGroup"].toString(), "N");
     EXPECT_EQ(group(c)["UnderGroup"].toString(), "N.A.");
-    // names may repeat; a blank name is a name
-    EXPECT_NO_THROW(saveGroup({"Loose", false, "N.A.", false}));
+    // a blank name is a name
     EXPECT_NO_THROW(saveGroup({"  ", false, "N.A.", false}));
+}
+
+TEST_F(GroupTest, DuplicateNamesAndCyclesAreRefused) {
+    // Zone A is primary; Zone B lies under A, Zone D under B.
+    const qint64 a = saveGroup({"Zone A", true, "N.A.", false});
+    const qint64 b = saveGroup({"Zone B", false, "Zone A", false});
+    const qint64 d = saveGroup({"Zone D", false, "Zone B", false});
+    const char* dup = "A Group named \"%1\" already exists";
+    const char* cycle = "A Group can't be placed under itself or under its own sub-group";
+    struct Case {
+        const char* what;
+        GroupEntry entry;
+        std::optional<qint64> id;
+        QString text;
+    } cases[] = {
+        {"new, same letters", {"Zone B", false, "N.A.", false}, std::nullopt, QString(dup).arg("Zone B")},
+        {"new, other case", {"zone b", false, "N.A.", false}, std::nullopt, QString(dup).arg("Zone B")},
+        {"new, template group", {"SUNDRY debtors", true, "N.A.", false}, std::nullopt, QString(dup).arg("Sundry Debtors")},
+        {"update, another's name", {"ZONE A", false, "Zone A", false}, b, QString(dup).arg("Zone A")},
+        {"update, template group", {"sundry creditors", true, "N.A.", false}, d, QString(dup).arg("Sundry Creditors")},
+        {"under itself", {"Zone A", false, "Zone A", false}, a, cycle},
+        {"under itself, other case", {"Zone B", false, "zone b", false}, b, cycle},
+        {"under its child", {"Zone A", false, "Zone B", false}, a, cycle},
+        {"A under D under B under A", {"Zone A", false, "Zone D", false}, a, cycle},
+        {"B under its child D", {"Zone B", false, "Zone D", false}, b, cycle},
+    };
+    const QString before = groupTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            saveGroup(c.entry, c.id);
+            ADD_FAILURE() << "accepted";
+        } catch (const MasterRefusal& e) {
+            EXPECT_EQ(e.text().toStdString(), c.text.toStdString());
+        }
+    }
+    EXPECT_EQ(groupTable().toStdString(), before.toStdString());
+
+    // A group may keep its own name, in any letter case, and move to a group beside it.
+    EXPECT_NO_THROW(saveGroup({"ZONE D", false, "Zone A", false}, d));
+    EXPECT_EQ(group(d)["AccountsGroupName"].toString(), "ZONE D");
+    EXPECT_EQ(group(d)["UnderGroupID"].toLongLong(), a);
+    // Now D lies beside B: B may go under D.
+    EXPECT_NO_THROW(saveGroup({"Zone B", false, "Zone D", false}, b));
+    EXPECT_EQ(group(b)["UnderGroupID"].toLongLong(), d);
 }
 
 TEST_F(GroupTest, RefusedEntriesWriteNothing) {
@@ -222,7 +279,7 @@ TEST_F(GroupTest, WindowDeleteMessages) {
     w.loadRow(rowOf(w.L1, "Unused Group"));
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
-    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete AccountGroup");
+    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete AccountGroup \"Unused Group\"");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Unused Group'"), 1);
 
@@ -232,6 +289,121 @@ TEST_F(GroupTest, WindowDeleteMessages) {
     EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Unused Group'"), 0);
     EXPECT_EQ(w.cmdAdd->text(), "&Add");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(rowOf(w.L1, "Unused Group"), -1);  // the list no longer offers it
+    EXPECT_GE(rowOf(w.L1, "Used Group"), 0);
+}
+
+TEST_F(GroupTest, DeleteActsOnlyOnTheGroupOnScreen) {
+    const qint64 one = saveGroup({"Spare One", false, "Sundry Debtors", false});
+    const qint64 two = saveGroup({"Spare Two", false, "Sundry Debtors", false});
+    frmAccountsGroup w;
+    auto* del = w.findChild<QPushButton*>("cmdDelete");
+    ASSERT_TRUE(del);
+    auto groupsLeft = [&] { return count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName LIKE 'Spare%'"); };
+
+    // Nothing loaded yet.
+    EXPECT_FALSE(del->isEnabled());
+    w.cmdDelete_Click();
+    EXPECT_TRUE(msg->records().empty());
+
+    // An update clears the window: Delete has nothing to act on any more.
+    w.loadRow(rowOf(w.L1, "Spare One"));
+    EXPECT_TRUE(del->isEnabled());
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_FALSE(del->isEnabled());
+    msg->clear();
+    w.cmdDelete_Click();
+    EXPECT_TRUE(msg->records().empty());
+
+    // So does the save of a new group.
+    w.cmdAdd->click();
+    w.txtAccountsGroupName->setText("Spare Three");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_FALSE(del->isEnabled());
+    msg->clear();
+    w.cmdDelete_Click();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(groupsLeft(), 3);
+    EXPECT_FALSE(group(one).isEmpty());
+
+    // Loaded and on screen: the prompt names the group, and that group goes.
+    w.loadRow(rowOf(w.L1, "Spare Two"));
+    w.txtAccountsGroupName->setText("Spare Two (being edited)");
+    del->click();
+    ASSERT_EQ(msg->records().size(), 2u);
+    EXPECT_EQ(msg->texts().first(), "Are You Sure To Delete AccountGroup \"Spare Two\"");
+    EXPECT_EQ(msg->lastText(), "Group Deleted");
+    EXPECT_TRUE(group(two).isEmpty());
+    EXPECT_EQ(groupsLeft(), 2);
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_EQ(rowOf(w.L1, "Spare Two"), -1);
+}
+
+TEST_F(GroupTest, PrimaryTickInTheListOnlyShowsTheStoredFlag) {
+    const qint64 head = saveGroup({"Head Office", true, "N.A.", false});
+    const qint64 branch = saveGroup({"Branch", false, "Sundry Debtors", false});
+    frmAccountsGroup w;
+    ASSERT_TRUE(activateWindow(&w));
+    for (const char* name : {"Head Office", "Branch"}) {
+        SCOPED_TRACE(name);
+        const int row = rowOf(w.L1, name);
+        ASSERT_GE(row, 0);
+        QTableWidgetItem* tick = w.L1->item(row, 2);
+        const Qt::CheckState shown = tick->checkState();
+        EXPECT_FALSE(tick->flags() & Qt::ItemIsUserCheckable);
+        // Space on the cell, then a click on the tick itself.
+        w.L1->setFocus();
+        w.L1->setCurrentCell(row, 2);
+        QTest::keyClick(w.L1, Qt::Key_Space);
+        EXPECT_EQ(tick->checkState(), shown);
+        QStyleOptionViewItem opt;
+        opt.initFrom(w.L1->viewport());
+        opt.rect = w.L1->visualItemRect(tick);
+        opt.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = w.L1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w.L1);
+        QTest::mouseClick(w.L1->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(tick->checkState(), shown);
+    }
+    EXPECT_EQ(group(head)["PrimaryGroup"].toString(), "Y");
+    EXPECT_EQ(group(branch)["PrimaryGroup"].toString(), "N");
+
+    // The flag is changed through the form, and the list shows the stored change.
+    w.loadRow(rowOf(w.L1, "Branch"));
+    w.chkPrimaryGroup->setChecked(true);
+    w.cmdAdd->click();
+    EXPECT_EQ(group(branch)["PrimaryGroup"].toString(), "Y");
+    EXPECT_EQ(w.L1->item(rowOf(w.L1, "Branch"), 2)->checkState(), Qt::Checked);
+}
+
+TEST_F(GroupTest, NewGroupStartsWithoutThePreviousPrimaryTick) {
+    frmAccountsGroup w;
+    auto* primary = w.findChild<QCheckBox*>("chkPrimaryGroup");
+    ASSERT_TRUE(primary);
+    w.cmdAdd->click();
+    w.txtAccountsGroupName->setText("First Head");
+    primary->setChecked(true);
+    w.cmdAdd->click();
+    ASSERT_EQ(value("SELECT PrimaryGroup FROM AccountsGroup WHERE AccountsGroupName='First Head'").toString(), "Y");
+
+    w.cmdAdd->click();  // a new group
+    EXPECT_FALSE(primary->isChecked());
+    EXPECT_FALSE(w.cboUnderGroup->lineEdit()->isReadOnly());
+    EXPECT_GT(w.cboUnderGroup->count(), 1);
+    w.txtAccountsGroupName->setText("Second");
+    w.cboUnderGroup->setCurrentText("Sundry Debtors");
+    w.cmdAdd->click();
+    EXPECT_EQ(value("SELECT PrimaryGroup FROM AccountsGroup WHERE AccountsGroupName='Second'").toString(), "N");
+    EXPECT_EQ(value("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupName='Second'").toInt(), 16);
+
+    // Likewise after updating a primary group.
+    w.loadRow(rowOf(w.L1, "First Head"));
+    ASSERT_TRUE(primary->isChecked());
+    w.cmdAdd->click();
+    w.cmdAdd->click();
+    EXPECT_EQ(w.cmdAdd->text(), "&Save");
+    EXPECT_FALSE(primary->isChecked());
 }
 
 TEST_F(GroupTest, EnterPathOfTheWindow) {

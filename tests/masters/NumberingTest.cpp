@@ -114,10 +114,36 @@ TEST_F(NumberingTest, WindowListsTheTypesAndShowsTheStoredMode) {
     EXPECT_EQ(w.txtVoucherNumbering->text(), "Daily");
     w.lstVoucherType->setCurrentRow(13);
     EXPECT_EQ(w.txtVoucherNumbering->text(), "Manual");
-    w.lstVoucherType->setCurrentRow(15);  // "Contra" has no column: the box keeps what it showed
-    EXPECT_EQ(w.txtVoucherNumbering->text(), "Manual");
     w.lstVoucherType->setCurrentRow(2);
     EXPECT_EQ(w.txtVoucherNumbering->text(), "TypeWise");
+    EXPECT_EQ(w.txtVoucherNumbering->placeholderText(), "");
+}
+
+// A type without a setting of its own shows an empty box saying so, never the mode of the type
+// chosen before it.
+TEST_F(NumberingTest, TypeWithoutASettingShowsThatItHasNone) {
+    exec(db(), "UPDATE VoucherNumbering SET Receipt='Manual', Journal='Daily'");
+    frmVoucherNumbering w;
+    w.show();
+    struct Case {
+        int row;
+        const char* shown;
+        const char* placeholder;
+    } cases[] = {
+        {13, "Manual", ""},                                 // "Receipt"
+        {15, "", "No setting for this Voucher Type"},       // "Contra"
+        {14, "Daily", ""},                                  // "Journal"
+        {8, "", "No setting for this Voucher Type"},        // "Stock Issue"
+        {18, "", "No setting for this Voucher Type"},       // "Call Recorder"
+        {0, "Automatic", ""},                               // "Purchase"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(w.lstVoucherType->item(c.row)->text().toStdString());
+        w.lstVoucherType->setCurrentRow(c.row);
+        EXPECT_EQ(w.txtVoucherNumbering->text(), c.shown);
+        EXPECT_EQ(w.txtVoucherNumbering->placeholderText(), c.placeholder);
+    }
+    EXPECT_TRUE(msg->records().empty());
 }
 
 TEST_F(NumberingTest, OkStoresTheChosenWord) {
@@ -143,16 +169,28 @@ TEST_F(NumberingTest, OkStoresTheChosenWord) {
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM VoucherNumbering WHERE Journal='Not Required'").toInt(), 2);
 }
 
-TEST_F(NumberingTest, OkWritesNothingForTypesWithoutAWritableColumn) {
+TEST_F(NumberingTest, OkSaysSoWhenItCannotStoreTheMode) {
     frmVoucherNumbering w;
     w.show();
     w.cmdChange->click();
     w.cboVoucherNumbering->setCurrentText("Manual");
-    for (int row : {15, 8, 2, 3, -1}) {  // "Contra", "Stock Issue", "PurchaseReturn", "SaleReturn", none
-        w.lstVoucherType->setCurrentRow(row);
+    struct Case {
+        int row;
+        const char* text;
+    } cases[] = {
+        {15, "There is no Voucher Numbering setting for Contra, so nothing was stored."},
+        {8, "There is no Voucher Numbering setting for Stock Issue, so nothing was stored."},
+        {2, "The Voucher Numbering of PurchaseReturn can't be changed here, so nothing was stored."},
+        {3, "The Voucher Numbering of SaleReturn can't be changed here, so nothing was stored."},
+        {-1, "Choose a Voucher Type first."},
+    };
+    for (const Case& c : cases) {
+        msg->clear();
+        w.lstVoucherType->setCurrentRow(c.row);
         w.cmdOK->click();
+        ASSERT_EQ(msg->records().size(), 1u) << c.row;
+        EXPECT_EQ(msg->lastText(), c.text);
     }
-    EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM VoucherNumbering WHERE "
                            "'Manual' IN (Purchase, Sale, PurchaseReturn, SaleReturn, SaleChallan, Payment, Receipt, "
                            "Journal, CashPayment)")

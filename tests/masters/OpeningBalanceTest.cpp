@@ -1,6 +1,7 @@
 #include "app/WindowHost.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
+#include "platform/Format.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 
@@ -44,7 +45,7 @@ QVariantMap account(qint64 id) {
     return firstRow(CompanyDb, "SELECT OpBal, DC, OpBal1, Amount1, MyOpBal1 FROM Account WHERE AccountID=?", {id});
 }
 
-// Types text into a grid cell the way a user does and commits it with Enter.
+// Types text into a grid cell the way a user does and commits it with Enter (replacing the cell).
 void typeInto(QTableWidget* g, int row, int col, const QString& text) {
     g->setFocus();
     g->setCurrentCell(row, col);
@@ -85,20 +86,16 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
     struct Case {
         const char* dr;
         const char* cr;
-        std::optional<Opening> expected;  // nullopt: the stored values stay
+        Opening expected;
     };
     const Case cases[] = {
-        {"1500", "", Opening{1500.0, "D", 1500.0}},       // debit
+        {"1500", "", Opening{1500.0, "D", 1500.0}},         // debit
         {"0.00", "1250.5", Opening{1250.5, "C", -1250.5}},  // credit
-        {"200", "300", Opening{200.0, "D", 200.0}},       // both positive: the debit wins
-        {"0.00", "0.00", Opening{0.0, "C", 0.0}},         // zero
-        {"", "", Opening{0.0, "C", 0.0}},                 // blank cells
-        {"abc", "", Opening{0.0, "C", 0.0}},              // no number reads as 0
-        {"-500", "0", std::nullopt},                      // negative: skipped
-        {"0", "-20", std::nullopt},
-        {"-5", "40", Opening{40.0, "C", -40.0}},          // a positive credit beside a negative debit
-        {"1,500.25", "", Opening{1500.25, "D", 1500.25}}, // digit-group commas are ignored
-        {"99.999", "", Opening{100.0, "D", 100.0}},       // written rounded to paise
+        {"0.00", "0.00", Opening{0.0, "C", 0.0}},           // zero
+        {"", "", Opening{0.0, "C", 0.0}},                   // blank cells
+        {"1,500.25", "", Opening{1500.25, "D", 1500.25}},   // digit-group commas
+        {"99.999", "", Opening{100.0, "D", 100.0}},         // written rounded to paise
+        {"-0.001", "40", Opening{40.0, "C", -40.0}},        // less than half a paisa is zero
     };
     const int n = int(std::size(cases));
     for (int i = 0; i < n; ++i)
@@ -121,15 +118,65 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(QStringLiteral("row %1: '%2' '%3'").arg(i).arg(cases[i].dr, cases[i].cr).toStdString());
         QVariantMap a = account(100 + i);
-        const Opening e = cases[i].expected.value_or(Opening{999.0, "D", 999.0});
+        const Opening& e = cases[i].expected;
         EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.OpBal.toDouble());
         EXPECT_EQ(a["DC"].toString(), e.DC);
         EXPECT_DOUBLE_EQ(a["OpBal1"].toDouble(), e.OpBal1.toDouble());
         EXPECT_DOUBLE_EQ(a["Amount1"].toDouble(), 77.0);  // the cached balance is not touched
         EXPECT_DOUBLE_EQ(a["MyOpBal1"].toDouble(), 11.0);  // nor the second book
+        // The grid shows what was stored.
+        const int r = rowOf(w.Grid, 100 + i);
+        const bool debit = e.DC == "D";
+        EXPECT_EQ(w.Grid->item(r, frmOpeningBalances::ColDr)->text(), format00(debit ? e.OpBal.toDouble() : 0));
+        EXPECT_EQ(w.Grid->item(r, frmOpeningBalances::ColCr)->text(), format00(debit ? 0 : e.OpBal.toDouble()));
     }
-    // The window keeps its rows after the save.
     EXPECT_EQ(w.Grid->rowCount(), n);
+    EXPECT_EQ(w.txtDr->text(), "3100.25");
+    EXPECT_EQ(w.txtCr->text(), "1290.50");
+}
+
+// A row that cannot be saved is refused by the account's name, and no row is saved.
+TEST_F(OpeningBalanceTest, RowsThatCannotBeSavedAreRefusedByName) {
+    struct Case {
+        const char* dr;
+        const char* cr;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"-500", "0", "Opening Balance of Kamala Traders can't be negative (Dr. Balance -500.00)."},
+        {"0", "-20", "Opening Balance of Kamala Traders can't be negative (Cr. Balance -20.00)."},
+        {"-5", "40", "Opening Balance of Kamala Traders can't be negative (Dr. Balance -5.00)."},
+        {"200", "300", "Opening Balance of Kamala Traders has both a Dr. Balance and a Cr. Balance: keep only one."},
+        {"1.2.3", "", "Opening Balance of Kamala Traders: \"1.2.3\" in Dr. Balance is not an amount."},
+        {"", "1.2.3", "Opening Balance of Kamala Traders: \"1.2.3\" in Cr. Balance is not an amount."},
+        {"12-5", "", "Opening Balance of Kamala Traders: \"12-5\" in Dr. Balance is not an amount."},
+    };
+    addAccount(1, "Alpha", 16, "Sundry Debtors", Opening{10.0, "D", 10.0});
+    addAccount(2, "Kamala Traders", 16, "Sundry Debtors", Opening{20.0, "D", 20.0});
+    addAccount(3, "Zeta", 17, "Sundry Creditors", Opening{30.0, "C", -30.0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dr) + " | " + c.cr);
+        msg->clear();
+        frmOpeningBalances w;
+        ASSERT_EQ(w.Grid->rowCount(), 3);
+        w.Grid->item(0, frmOpeningBalances::ColDr)->setText("111");  // good rows on both sides
+        w.Grid->item(2, frmOpeningBalances::ColCr)->setText("333");
+        w.Grid->item(1, frmOpeningBalances::ColDr)->setText(c.dr);
+        w.Grid->item(1, frmOpeningBalances::ColCr)->setText(c.cr);
+        const QString typedDr = w.Grid->item(1, frmOpeningBalances::ColDr)->text();
+        w.cmdSave_Click();
+
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_EQ(msg->lastText().toStdString(), std::string(c.text) + " Nothing has been saved.");
+        EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+        EXPECT_DOUBLE_EQ(account(1)["OpBal1"].toDouble(), 10.0);
+        EXPECT_DOUBLE_EQ(account(2)["OpBal1"].toDouble(), 20.0);
+        EXPECT_EQ(account(2)["DC"].toString(), "D");
+        EXPECT_DOUBLE_EQ(account(3)["OpBal1"].toDouble(), -30.0);
+        // What was typed stays in the grid to be put right.
+        EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), "111.00");
+        EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColDr)->text(), typedDr);
+    }
 }
 
 TEST_F(OpeningBalanceTest, SaveIsOneTransaction) {
@@ -271,11 +318,43 @@ TEST_F(OpeningBalanceTest, TotalsFollowCommittedEdits) {
     QApplication::processEvents();
     EXPECT_EQ(w.Grid->currentRow(), 1);  // moved down after the committed edit
 
-    // The negative row is skipped by the save and keeps its stored values.
+    // Alpha now has a debit and a credit, Gamma a negative debit: the first is named, nothing saved.
     w.cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Opening Balance of Alpha has both a Dr. Balance and a Cr. Balance: keep only one. "
+                               "Nothing has been saved.");
     EXPECT_EQ(account(3)["DC"].toString(), "D");
     EXPECT_DOUBLE_EQ(account(3)["OpBal"].toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(account(1)["OpBal1"].toDouble(), 100.0);  // debit wins over the typed credit
+    EXPECT_DOUBLE_EQ(account(1)["OpBal1"].toDouble(), 100.0);
+    EXPECT_EQ(account(1)["DC"].toString(), "D");
+}
+
+TEST_F(OpeningBalanceTest, TypedTextThatIsNotAnAmountStaysAsTypedAndIsRefused) {
+    addAccount(1, "Alpha", 16, "Sundry Debtors", Opening{100.0, "D", 100.0});
+    addAccount(2, "Beta", 16, "Sundry Debtors", Opening{50.0, "C", -50.0});
+
+    frmOpeningBalances w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    typeInto(w.Grid, 1, frmOpeningBalances::ColCr, "1.2.3");
+    EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "1.2.3");  // not shown as 1.20
+    w.cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Opening Balance of Beta: \"1.2.3\" in Cr. Balance is not an amount. "
+                               "Nothing has been saved.");
+    EXPECT_DOUBLE_EQ(account(2)["OpBal1"].toDouble(), -50.0);
+
+    // Put right, the same grid saves and shows the stored amounts.
+    typeInto(w.Grid, 1, frmOpeningBalances::ColCr, "1.23");
+    typeInto(w.Grid, 0, frmOpeningBalances::ColDr, "0");
+    w.Grid->setCurrentCell(1, frmOpeningBalances::ColCr);
+    w.cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Opening Balance Updated Sucessfully");
+    EXPECT_DOUBLE_EQ(account(2)["OpBal1"].toDouble(), -1.23);
+    EXPECT_EQ(account(1)["DC"].toString(), "C");  // zero is saved as a zero credit
+    EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), "0.00");
+    EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColCr)->text(), "0.00");
+    EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "1.23");
+    EXPECT_EQ(w.Grid->currentRow(), 1);  // the current cell stays
+    EXPECT_EQ(w.Grid->currentColumn(), int(frmOpeningBalances::ColCr));
 }
 
 TEST_F(OpeningBalanceTest, TotalsPassThroughTwoDecimals) {
