@@ -3,6 +3,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <stdexcept>
+
 
 namespace hv {
 
@@ -29,27 +31,23 @@ QStringList OpeningFilterItems() {
             QStringLiteral("OpBal")};
 }
 
-double OpeningCellAmount(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return Val(t);
-}
+std::optional<double> OpeningCellAmount(const QString& text) { return readAmount(text); }
 
 OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCrCells) {
     OpeningTotals t;
     for (const auto& [dr, cr] : drCrCells) {
-        t.Dr = format00(OpeningCellAmount(t.Dr) + OpeningCellAmount(dr));
-        t.Cr = format00(OpeningCellAmount(t.Cr) + OpeningCellAmount(cr));
+        t.Dr = format00(OpeningCellAmount(t.Dr).value_or(0) + OpeningCellAmount(dr).value_or(0));
+        t.Cr = format00(OpeningCellAmount(t.Cr).value_or(0) + OpeningCellAmount(cr).value_or(0));
     }
     return t;
 }
 
 std::optional<OpeningValue> OpeningSaveValue(double dr, double cr) {
-    if (dr > 0)
+    if (amountSign(dr) > 0)
         return OpeningValue{dr, QStringLiteral("D"), dr};
-    if (cr > 0)
+    if (amountSign(cr) > 0)
         return OpeningValue{cr, QStringLiteral("C"), -cr};
-    if (dr == 0 && cr == 0)
+    if (isZeroAmount(dr) && isZeroAmount(cr))
         return OpeningValue{0, QStringLiteral("C"), 0};
     return std::nullopt;
 }
@@ -78,7 +76,7 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
         if (dc == QLatin1String("D")) {
             r.Dr = format00(opBal);
             r.Cr = format00(0);
-        } else if (dc == QLatin1String("C") || opBal != 0) {
+        } else if (dc == QLatin1String("C") || !isZeroAmount(opBal)) {
             // A stored amount whose side is not "D" is a credit, as the balances read it; showing
             // it keeps a save from wiping an amount nobody edited.
             r.Dr = format00(0);
@@ -93,10 +91,16 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
     Transaction tx(CompanyDb);
     int written = 0;
     for (const OpeningSaveRow& row : rows) {
-        const double dr = OpeningCellAmount(row.Dr);
-        const double cr = OpeningCellAmount(row.Cr);
-        const qint64 id = qint64(OpeningCellAmount(row.AccountID));
-        std::optional<OpeningValue> v = OpeningSaveValue(dr, cr);
+        const std::optional<double> dr = OpeningCellAmount(row.Dr);
+        const std::optional<double> cr = OpeningCellAmount(row.Cr);
+        if (!dr || !cr)
+            throw std::runtime_error(amountRefusal(QStringLiteral("%1 of account %2")
+                                                       .arg(dr ? QStringLiteral("Cr. Balance") : QStringLiteral("Dr. Balance"),
+                                                            row.AccountID),
+                                                   dr ? row.Cr : row.Dr)
+                                         .toStdString());
+        const qint64 id = qint64(Val(row.AccountID));
+        std::optional<OpeningValue> v = OpeningSaveValue(*dr, *cr);
         if (!v)
             continue;
         exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),

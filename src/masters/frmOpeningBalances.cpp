@@ -252,9 +252,19 @@ void frmOpeningBalances::onCellChanged(int row, int column) {
     if (m_filling || (column != ColDr && column != ColCr))
         return;
     // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank).
+    // A text that is no amount is refused with a message naming the cell; it stays as typed (the
+    // save refuses it too) and the cell keeps the focus.
     QTableWidgetItem* it = Grid->item(row, column);
     if (it && !it->text().trimmed().isEmpty()) {
-        const QString shown = format00(OpeningCellAmount(it->text()));
+        const std::optional<double> amount = OpeningCellAmount(it->text());
+        if (!amount) {
+            TotAmt();
+            const QString header = Grid->horizontalHeaderItem(column)->text();
+            Msg::exclamation(amountRefusal(header + QStringLiteral(" of ") + cellText(Grid, row, ColName), it->text()));
+            Grid->setCurrentCell(row, column);
+            return;
+        }
+        const QString shown = format00(*amount);
         if (shown != it->text()) {
             m_filling = true;
             it->setText(shown);
