@@ -93,11 +93,11 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         {"200", "300", Opening{200.0, "D", 200.0}},       // both positive: the debit wins
         {"0.00", "0.00", Opening{0.0, "C", 0.0}},         // zero
         {"", "", Opening{0.0, "C", 0.0}},                 // blank cells
-        {"abc", "", Opening{0.0, "C", 0.0}},              // no number reads as 0
+        {"1,50,000", "", Opening{150000.0, "D", 150000.0}}, // Indian grouping reads as shown
         {"-500", "0", std::nullopt},                      // negative: skipped
         {"0", "-20", std::nullopt},
         {"-5", "40", Opening{40.0, "C", -40.0}},          // a positive credit beside a negative debit
-        {"1,500.25", "", Opening{1500.25, "D", 1500.25}}, // digit-group commas are ignored
+        {"1,500.25", "", Opening{1500.25, "D", 1500.25}}, // Western grouping reads as shown
         {"99.999", "", Opening{100.0, "D", 100.0}},       // written rounded to paise
     };
     const int n = int(std::size(cases));
@@ -276,6 +276,37 @@ TEST_F(OpeningBalanceTest, TotalsFollowCommittedEdits) {
     EXPECT_EQ(account(3)["DC"].toString(), "D");
     EXPECT_DOUBLE_EQ(account(3)["OpBal"].toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(account(1)["OpBal1"].toDouble(), 100.0);  // debit wins over the typed credit
+}
+
+// A cell that is no amount is refused where it is typed, by the name of its column and account;
+// the save refuses it too and writes nothing.
+TEST_F(OpeningBalanceTest, CellThatIsNoAmountIsRefused) {
+    addAccount(1, "Alpha", 16, "Sundry Debtors", Opening{100.0, "D", 100.0});
+    addAccount(2, "Beta", 16, "Sundry Debtors", Opening{50.0, "C", -50.0});
+
+    frmOpeningBalances w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* bad : {"1,5", "1.2.3", "12,3456"}) {
+        msg->clear();
+        typeInto(w.Grid, 0, frmOpeningBalances::ColDr, QString::fromLatin1(bad));
+        ASSERT_EQ(msg->records().size(), 1u) << bad;
+        EXPECT_TRUE(msg->lastText().startsWith(QStringLiteral("Dr. Balance of Alpha: \"%1\" is not an amount.")
+                                                   .arg(QString::fromLatin1(bad))))
+            << msg->lastText().toStdString();
+        EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), QString::fromLatin1(bad));  // kept as typed
+        EXPECT_EQ(w.txtDr->text(), "0.00");  // adds nothing to the total
+    }
+    typeInto(w.Grid, 1, frmOpeningBalances::ColCr, "1,50,000");
+    EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "150000.00");
+
+    msg->clear();
+    w.cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_FALSE(msg->saw("Opening Balance Updated Sucessfully"));
+    EXPECT_TRUE(msg->lastText().contains("is not an amount")) << msg->lastText().toStdString();
+    EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);  // nothing written
+    EXPECT_DOUBLE_EQ(account(2)["OpBal"].toDouble(), 50.0);
 }
 
 TEST_F(OpeningBalanceTest, TotalsPassThroughTwoDecimals) {
