@@ -144,6 +144,16 @@ QString GetShortVoucherType(const QString& t) {
     return t;
 }
 
+std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<double> v = readAmount(box->text(), emptyIsZero);
+    if (v)
+        return v;
+    Msg::exclamation(amountRefusal(field, box->text()));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return std::nullopt;
+}
+
 QString RemoveSpecialChars(QString& text) {
     static const QString removed = QStringLiteral("&'#`~!$%^*()_\\/;:[]|{}-\"");
     QString out;

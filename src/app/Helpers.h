@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPrinterInfo>
 #include <QString>
+#include <optional>
 
 class QAbstractItemModel;
 class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace hv {
@@ -60,6 +62,12 @@ void PaintListViewStripes(QAbstractItemView* list, quint32 first = kWhite, quint
 // The short form of a voucher kind for narrow columns ("Quick Payment" -> "Pmnt"); any kind
 // without a short form comes back unchanged. Exact, case-sensitive comparison.
 QString GetShortVoucherType(const QString& transactionType);
+
+// Reads an amount box by the typed-amount rule (readAmount in platform/Format). When its text is
+// no amount, the exclamation box amountRefusal(field, text) is shown, the focus goes back into
+// the box with its text selected, and nullopt comes back: the caller stores nothing. An empty box
+// reads 0 when emptyIsZero, and is refused otherwise.
+std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
 
 // Removes & ' # ` ~ ! $ % ^ * ( ) _ \ / ; : [ ] | { } - and the double quote; every other
 // character stays. The variable passed is cleaned in place as well.

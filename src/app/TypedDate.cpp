@@ -167,8 +167,10 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
     QDate pick = pickerDate;
     switch (rule) {
     case YearRule::ShortText: {
-        QDate date = text.size() <= 5 ? inFinancialYear(dm->day, dm->month)
-                                      : QDate(dm->year.value_or(today.year()), dm->month, dm->day);
+        // A day and month without a year take the financial year's; a typed year stays, however
+        // short the text ("1-1-5" is 01-01-2005).
+        QDate date = !dm->year && text.size() <= 5 ? inFinancialYear(dm->day, dm->month)
+                                                   : QDate(dm->year.value_or(today.year()), dm->month, dm->day);
         if (!date.isValid() || date == kZeroDate)
             return r;
         r.date = date;
@@ -176,10 +178,12 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
             pick = date;
         // the typed day and month in the year of the date the picker now holds
         const int year = pick.isValid() ? pick.year() : date.year();
-        r.boxText = dmyText(date.day(), date.month(), year);
         const QDate again(year, date.month(), date.day());
         if (inRange(again))
             pick = again;
+        else if (!inRange(date))
+            return TypedDateResult();  // the picker takes neither: refused, so box and picker never differ
+        r.boxText = dmyText(date.day(), date.month(), year);
         break;
     }
     case YearRule::ReplaceYear:
@@ -194,10 +198,21 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
         break;
     }
     case YearRule::FromBox: {
+        // Without a year the date is read in the current calendar year; a day and month that year
+        // lacks (29-02 in a common year) count as a date outside the limits and take the
+        // financial year's year below.
         const QDate typedDate(dm->year.value_or(today.year()), dm->month, dm->day);
-        if (!typedDate.isValid())
+        if (!typedDate.isValid() && dm->year)
             return r;
-        const int year = inRange(typedDate) ? typedDate.year() : fyStartYear;
+        // Outside the limits: the start year, or the end year when only that one holds the day
+        // and month (29 February of a financial year ending in a leap year).
+        int year = fyStartYear;
+        if (inRange(typedDate))
+            year = typedDate.year();
+        else if (!QDate(fyStartYear, dm->month, dm->day).isValid() && QDate(fyEndYear, dm->month, dm->day).isValid())
+            year = fyEndYear;
+        if (!QDate(year, dm->month, dm->day).isValid())
+            return r;
         r.date = QDate(year, dm->month, dm->day);
         r.boxText = dmyText(dm->day, dm->month, year);
         if (inRange(r.date))

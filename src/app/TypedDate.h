@@ -33,15 +33,18 @@ bool setPickerDate(QDateEdit* picker, const QDate& date);
 
 // How a typed date gets its year.
 enum class YearRule {
-    // A text of 1 to 5 characters is a day and month: FyStartYear when that date lies within the
-    // picker's limits, FyEndYear otherwise. A longer text keeps its year; when the picker refuses
-    // the date, the day and month move into the year of the picker's date.
+    // A day and month typed without a year (1 to 5 characters): FyStartYear when that date lies
+    // within the picker's limits, FyEndYear otherwise. A text with a year keeps it, short or not
+    // ("1-1-5" is 01-01-2005); when the picker refuses the date, the day and month move into the
+    // year of the picker's date. A date the picker refuses either way is no date: the box and
+    // the picker never show different dates.
     ShortText,
     // Every date takes FyStartYear, or FyEndYear when the day and month in FyStartYear make no
     // date or lie outside the picker's limits; a typed year is discarded.
     ReplaceYear,
     // A date within the picker's limits keeps its year (without a year: the current calendar
-    // year); any other date takes FyStartYear.
+    // year); any other date takes FyStartYear, or FyEndYear when only that year holds its day
+    // and month (29-02 typed while the calendar year is a common one).
     FromBox,
     // As ReplaceYear (the To picker carries the same limits as the From picker).
     ToBox,

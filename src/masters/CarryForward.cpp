@@ -44,7 +44,7 @@ QHash<qint64, double> PreviousYearClosingBalances(const QString& previousYearFol
 }
 
 std::pair<QString, QString> CarriedCellTexts(double closing) {
-    if (closing > 0)
+    if (amountSign(closing) > 0)
         return {format00(closing), format00(0)};
     return {format00(0), format00(-closing)};
 }

@@ -30,12 +30,13 @@ QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
         const double debits = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
         const double credits = q.value(6).isNull() ? 0.0 : q.value(6).toDouble();
         const double closing = GroupDetailClosing(q.value(4), q.value(3).toString(), debits, credits);
-        if (closing == 0)
+        // zero and side are decided on paise: a remainder such as 5.55e-17 is no balance
+        if (isZeroAmount(closing))
             continue;
         GroupDetailRow r;
         r.AccountID = q.value(0).toLongLong();
         r.AccountName = q.value(1).toString();
-        if (closing > 0)
+        if (amountSign(closing) > 0)
             r.Debit = format00(closing);
         else
             r.Credit = format00(-closing);

@@ -25,7 +25,7 @@ struct GroupDetailRow {
 // The accounts whose own group is groupId (not those of groups under it), by name, each with its
 // closing balance as on toDate: OpBal signed by DC plus the ledger amounts on or before the date
 // by their side, every book counted, the stock and simple payment/receipt kinds left out.
-// Accounts whose closing balance is exactly 0 are left out. Throws DbError.
+// Accounts whose closing balance is 0 in paise (below half a paisa either way) are left out. Throws DbError.
 QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate);
 
 // The three total boxes of the window.

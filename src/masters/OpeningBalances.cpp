@@ -4,6 +4,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <stdexcept>
+
 
 namespace hv {
 
@@ -30,25 +32,19 @@ QStringList OpeningFilterItems() {
             QStringLiteral("OpBal")};
 }
 
-double OpeningCellAmount(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return Val(t);
-}
+std::optional<double> OpeningCellAmount(const QString& text) { return readAmount(text); }
 
 OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCrCells) {
     OpeningTotals t;
     for (const auto& [dr, cr] : drCrCells) {
-        t.Dr = format00(OpeningCellAmount(t.Dr) + OpeningCellAmount(dr));
-        t.Cr = format00(OpeningCellAmount(t.Cr) + OpeningCellAmount(cr));
+        t.Dr = format00(OpeningCellAmount(t.Dr).value_or(0) + OpeningCellAmount(dr).value_or(0));
+        t.Cr = format00(OpeningCellAmount(t.Cr).value_or(0) + OpeningCellAmount(cr).value_or(0));
     }
     return t;
 }
 
 std::optional<double> OpeningCellValue(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    std::optional<double> v = toNumber(text, true);
+    const std::optional<double> v = OpeningCellAmount(text);
     if (!v)
         return std::nullopt;
     return money(*v);  // sign and zero are decided on paise
@@ -70,14 +66,14 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
     };
     const double dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
     const double cr = amount(row.Cr, QStringLiteral("Cr. Balance"));
-    if (dr > 0 && cr > 0)
+    if (amountSign(dr) > 0 && amountSign(cr) > 0)
         throw MasterRefusal(
             QStringLiteral("Opening Balance of %1 has both a Dr. Balance and a Cr. Balance: keep only one.")
                 .arg(row.AccountName) +
             nothingSaved);
-    if (dr > 0)
+    if (amountSign(dr) > 0)
         return OpeningValue{dr, QStringLiteral("D"), dr};
-    if (cr > 0)
+    if (amountSign(cr) > 0)
         return OpeningValue{cr, QStringLiteral("C"), -cr};
     return OpeningValue{0, QStringLiteral("C"), 0};
 }
@@ -106,7 +102,7 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
         if (dc == QLatin1String("D")) {
             r.Dr = format00(opBal);
             r.Cr = format00(0);
-        } else if (dc == QLatin1String("C") || opBal != 0) {
+        } else if (dc == QLatin1String("C") || !isZeroAmount(opBal)) {
             // A stored amount whose side is not "D" is a credit, as the balances read it; showing
             // it keeps a save from wiping an amount nobody edited.
             r.Dr = format00(0);

@@ -34,12 +34,14 @@ struct OpeningRow {
 // Accounts matching all three filters, ordered by name. Throws DbError.
 QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters);
 
-// The amount typed into a cell: the number at the start of the text, digit-group commas
-// ignored; an empty or non-numeric text is 0.
-double OpeningCellAmount(const QString& text);
+// The amount typed into a cell, read by the typed-amount rule (readAmount): an empty cell is 0,
+// grouping commas in Indian or Western places read as the number shown; nullopt for a text that
+// is no amount ("1.2.3", "1,5", "abc").
+std::optional<double> OpeningCellAmount(const QString& text);
 
 // The two totals as the window keeps them: each row's amount added to the running total,
-// which passes through the "0.00" form (format00) after every row. Starts from "0".
+// which passes through the "0.00" form (format00) after every row. Starts from "0". A cell that
+// is no amount adds nothing.
 struct OpeningTotals {
     QString Dr = QStringLiteral("0");
     QString Cr = QStringLiteral("0");

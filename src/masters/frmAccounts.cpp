@@ -748,6 +748,9 @@ void frmAccounts::GetAddItems() {
         focusBox(txtDrawAmt1);
         return;
     }
+    const std::optional<double> drawAmount = readAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
+    if (!drawAmount)
+        return;
     if (!AlreadyDrawNo())
         return;
     const double drawNo = Val(txtDrawNo1->text());
@@ -770,9 +773,9 @@ void frmAccounts::GetAddItems() {
         item->setText(0, plainNumber(Val(txtRefID->text())));
         item->setText(1, plainNumber(drawNo));
         item->setText(2, txtDrawName1->text());
-        item->setText(3, plainNumber(Val(txtDrawAmt1->text())));
+        item->setText(3, plainNumber(*drawAmount));
     } else {
-        item = addDrawRow(QStringLiteral("0"), drawNo, txtDrawName1->text(), Val(txtDrawAmt1->text()), QString());
+        item = addDrawRow(QStringLiteral("0"), drawNo, txtDrawName1->text(), *drawAmount, QString());
     }
     clearPendingChange();
     item->setText(4, cboStatus1->currentText());
@@ -936,6 +939,23 @@ void frmAccounts::cmdAdd_Click() {
         return;
     }
 
+    // The typed amounts and rates: a text that is no number is refused at its box, nothing is saved.
+    const std::optional<double> opBal = readAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
+    if (!opBal)
+        return;
+    const std::optional<double> creditLimit = readAmountBox(txtCreditLimit, QStringLiteral("Credit Limit"));
+    if (!creditLimit)
+        return;
+    const std::optional<double> halfYearlyDR = readAmountBox(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
+    if (!halfYearlyDR)
+        return;
+    const std::optional<double> annualDR = readAmountBox(txtAnnualDR, QStringLiteral("Depriciation %"));
+    if (!annualDR)
+        return;
+    const std::optional<double> installmentAmt = readAmountBox(txtInstallmentAmt, QStringLiteral("Install. Amt"));
+    if (!installmentAmt)
+        return;
+
     AccountRecord rec;
     rec.id = editedId();
     rec.name = txtAccountName->text();
@@ -948,15 +968,15 @@ void frmAccounts::cmdAdd_Click() {
     rec.itpan = txtITPAN->text();
     rec.mobile = txtMobile->text();
     rec.groupName = cboAccountsGroupName->currentText();
-    rec.opBal = Val(txtOPBal->text());
+    rec.opBal = *opBal;
     rec.debit = cboDC->currentText() == QLatin1String("Dr.");
-    rec.creditLimit = Val(txtCreditLimit->text());
+    rec.creditLimit = *creditLimit;
     rec.billByBill = chkBillByBill->isChecked();
     rec.email = txtEmail->text();
     rec.bankName = cboBankName->currentText();
     rec.bankAccountNo = txtBankAccountNo->text();
     rec.chequePrintingName = txtChequePrintingName->text();
-    rec.halfYearlyDR = Val(txtHalfYearlyDR->text());
+    rec.halfYearlyDR = *halfYearlyDR;
     for (int i = 0; i < 10; ++i)
         rec.additional[size_t(i)] = cboVA[size_t(i)]->currentText();
     rec.gstNo = txtGSTNo->text();
@@ -969,10 +989,10 @@ void frmAccounts::cmdAdd_Click() {
     rec.auditUpto = txtAuditDt->text();
     rec.contactPerson = txtContactPerson->text();
     rec.photo = txtPhoto->text();
-    rec.annualDR = Val(txtAnnualDR->text());
+    rec.annualDR = *annualDR;
     rec.uCardNo = Val(txtUCardNo->text());
     rec.drawNos = txtDrawNo->text();
-    rec.installmentAmt = Val(txtInstallmentAmt->text());
+    rec.installmentAmt = *installmentAmt;
     rec.birthday = txtBirthday->text();
     rec.anniversary = txtAnniversary->text();
 

@@ -1,5 +1,6 @@
 #include "masters/frmLoanMaster.h"
 #include "app/Captions.h"
+#include "app/Helpers.h"
 
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
@@ -28,14 +29,6 @@
 namespace hv {
 
 namespace {
-
-
-// A typed default: empty reads 0, a number reads as itself; anything else ("1,500", "12A") is refused.
-std::optional<double> typedNumber(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return toNumber(text);
-}
 
 const QStringList kKindsInOrder = {QStringLiteral("Text"), QStringLiteral("Numeric"), QStringLiteral("Date")};
 const QStringList kKindsSorted = {QStringLiteral("Date"), QStringLiteral("Numeric"), QStringLiteral("Text")};
@@ -321,13 +314,24 @@ bool frmLoanMaster::save() {
     } defaults[] = {{txtFinanceAmt, "Finance Amt"},   {txtInterestAmt, "Interest Amt"},
                     {txtNoOfInstallment, "No. of Installment's"}, {txtFileCharges, "File Charges"},
                     {txtPerDayAmt, "Per Day Amount"}, {txtFine, "Fine"}};
+    // The typed defaults are read as amounts ("1,50,000" is 150000; an empty box reads 0); the
+    // interest cannot be negative and the instalments are a whole number of 0 or more.
     for (int i = 0; i < 6; ++i) {
-        std::optional<double> v = typedNumber(defaults[i].box->text());
-        if (!v) {
-            Msg::exclamation(QStringLiteral("%1 must be a number: \"%2\" is not one.")
-                                 .arg(QString::fromUtf8(defaults[i].caption), defaults[i].box->text()));
-            defaults[i].box->setFocus();
-            defaults[i].box->selectAll();
+        QLineEdit* box = defaults[i].box;
+        const QString caption = QString::fromUtf8(defaults[i].caption);
+        std::optional<double> v = readAmountBox(box, caption);
+        if (!v)
+            return false;
+        QString refusal;
+        if (box == txtInterestAmt && amountSign(*v) < 0)
+            refusal = QStringLiteral("%1 can not be negative.").arg(caption);
+        else if (box == txtNoOfInstallment && (*v < 0 || *v != std::floor(*v)))
+            refusal = QStringLiteral("%1 must be a whole number of 0 or more: \"%2\" is not one.")
+                          .arg(caption, box->text().trimmed());
+        if (!refusal.isEmpty()) {
+            Msg::exclamation(refusal);
+            box->setFocus();
+            box->selectAll();
             return false;
         }
         t.ON[i] = money(*v);

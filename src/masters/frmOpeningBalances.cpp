@@ -252,11 +252,19 @@ void frmOpeningBalances::TotAmt() {
 void frmOpeningBalances::onCellChanged(int row, int column) {
     if (m_filling || (column != ColDr && column != ColCr))
         return;
-    // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank). A
-    // text that is not an amount stays as typed, so the save can name it instead of storing a guess.
+    // A committed edit shows its amount in the column's "0.00" form (a blank cell stays blank).
+    // A text that is no amount is refused with a message naming the cell; it stays as typed (the
+    // save refuses it too) and the cell keeps the focus.
     QTableWidgetItem* it = Grid->item(row, column);
-    const std::optional<double> amount = it ? OpeningCellValue(it->text()) : std::nullopt;
-    if (amount && !it->text().trimmed().isEmpty()) {
+    if (it && !it->text().trimmed().isEmpty()) {
+        const std::optional<double> amount = OpeningCellAmount(it->text());
+        if (!amount) {
+            TotAmt();
+            const QString header = Grid->horizontalHeaderItem(column)->text();
+            Msg::exclamation(amountRefusal(header + QStringLiteral(" of ") + cellText(Grid, row, ColName), it->text()));
+            Grid->setCurrentCell(row, column);
+            return;
+        }
         const QString shown = format00(*amount);
         if (shown != it->text()) {
             m_filling = true;

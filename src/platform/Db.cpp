@@ -1,5 +1,7 @@
 #include "platform/Db.h"
 
+#include "platform/Format.h"
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFile>
@@ -12,9 +14,16 @@
 namespace hv {
 
 namespace {
-QHash<QString, int>& transactionDepth() {
-    static QHash<QString, int> depth;
-    return depth;
+// The open transaction of a connection: how many scopes share it and whether one of them ended
+// without commit, which dooms the whole transaction to roll back.
+struct OpenTransaction {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, OpenTransaction>& openTransactions() {
+    static QHash<QString, OpenTransaction> open;
+    return open;
 }
 
 DbError makeError(const QSqlError& e, const QString& sql) {
@@ -35,7 +44,7 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
         }
         QSqlDatabase::removeDatabase(connection);
     }
-    transactionDepth().remove(connection);
+    openTransactions().remove(connection);
     if (readOnly && !QFileInfo::exists(file))
         throw DbError(QStringLiteral("File not found: %1").arg(file), QString());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -79,7 +88,7 @@ void close(const QString& connection) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    transactionDepth().remove(connection);
+    openTransactions().remove(connection);
 }
 
 QString fileOf(const QString& connection) {
@@ -237,46 +246,57 @@ qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& col
 Transaction::Transaction(const QString& connection) : Transaction(named(connection)) {}
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
-    int& depth = transactionDepth()[db.connectionName()];
-    if (depth > 0) {
-        m_outer = true;
+    OpenTransaction& t = openTransactions()[db.connectionName()];
+    if (t.depth > 0) {
+        m_outer = true;  // joins the transaction already open
     } else {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw makeError(q.lastError(), QStringLiteral("BEGIN"));
+        t.doomed = false;
     }
-    ++depth;
+    ++t.depth;
 }
 
 Transaction::~Transaction() {
-    if (!m_done) {
-        int& depth = transactionDepth()[m_db.connectionName()];
-        --depth;
-        if (!m_outer) {
-            QSqlQuery q(m_db);
-            q.exec(QStringLiteral("ROLLBACK"));
-        }
+    if (m_done)
+        return;
+    OpenTransaction& t = openTransactions()[m_db.connectionName()];
+    --t.depth;
+    if (m_outer) {
+        t.doomed = true;  // the part that failed takes the whole transaction with it
+        return;
     }
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+    t = OpenTransaction();
 }
 
 void Transaction::commit() {
     if (m_done)
         return;
-    int& depth = transactionDepth()[m_db.connectionName()];
-    if (!m_outer) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            throw makeError(q.lastError(), QStringLiteral("COMMIT"));
+    OpenTransaction& t = openTransactions()[m_db.connectionName()];
+    if (m_outer) {
+        --t.depth;
+        m_done = true;
+        return;
     }
-    --depth;
+    if (t.doomed) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        t = OpenTransaction();
+        m_done = true;
+        throw DbError(QStringLiteral("Nothing was saved: a part of the save failed, so all of it was rolled back."),
+                      QStringLiteral("COMMIT"));
+    }
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        throw makeError(q.lastError(), QStringLiteral("COMMIT"));
+    t = OpenTransaction();
     m_done = true;
 }
 
-double money(double amount) {
-    if (!std::isfinite(amount))
-        return 0.0;
-    return std::round(amount * 100.0) / 100.0;
-}
+double money(double amount) { return roundToPaise(amount); }
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 QString isoDateTime(const QDateTime& dt) {

@@ -89,6 +89,10 @@ qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& col
                 const QString& where = {}, const QVariantList& params = {});
 
 // One transaction for one save: rolled back unless commit() is called before the scope ends.
+// A scope opened while another is open on the same connection joins that transaction: its
+// commit() commits nothing by itself, and when it ends without commit() the whole transaction is
+// doomed, so the outermost commit() rolls everything back and throws DbError ("Nothing was
+// saved ...") instead of committing the rest.
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase& db);
@@ -104,7 +108,7 @@ private:
     bool m_outer = false;  // nested scopes join the outer transaction
 };
 
-// Amounts are written rounded to paise.
+// Amounts are written rounded to paise, by the rounding the "0.00" form shows (roundToPaise).
 double money(double amount);
 // Dates and date-times as stored: ISO text.
 QString isoDate(const QDate& d);

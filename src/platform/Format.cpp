@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace hv {
@@ -143,6 +145,37 @@ double fromFixed(const std::string& s) {
     return v;
 }
 
+// The digits before the decimal point as typed with grouping commas: the commas stand in Indian
+// places (the last three digits, then pairs: "12,34,567") or Western places (threes: "1,234,567").
+// A text without commas is always good.
+bool groupedInPlaces(const QString& whole) {
+    const QStringList groups = whole.split(QLatin1Char(','));
+    if (groups.size() == 1)
+        return true;
+    if (groups.back().size() != 3)
+        return false;
+    const qsizetype first = groups.front().size();
+    bool indian = first >= 1 && first <= 2;
+    bool western = first >= 1 && first <= 3;
+    for (qsizetype i = 1; i + 1 < groups.size(); ++i) {
+        indian = indian && groups[i].size() == 2;
+        western = western && groups[i].size() == 3;
+    }
+    return indian || western;
+}
+
+// Plain decimal digits ("123", "123.45", ".5", "5.") as a double; nullopt when it does not fit.
+std::optional<double> decimalValue(const QString& unsignedText, bool negative) {
+    std::string s = unsignedText.toStdString();
+    if (!s.empty() && s[0] == '.')
+        s.insert(s.begin(), '0');
+    double v = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
 // Inserts Indian digit-group separators into a run of digits.
 QString groupIndian(const QString& digits) {
     if (digits.size() <= 3)
@@ -216,7 +249,34 @@ QString formatFixed(double value, int decimals) {
     return QString::fromStdString(toFixed(d, decimals));
 }
 
-QString format00(double value) { return formatFixed(value, 2); }
+double roundToPaise(double amount) {
+    if (!std::isfinite(amount))
+        return 0.0;
+    const double r = fromFixed(toFixed(roundDecimal(toDecimal(amount), 2, Half::AwayFromZero), -1));
+    return r == 0.0 ? 0.0 : r;  // no negative zero
+}
+
+bool isZeroAmount(double amount) { return roundToPaise(amount) == 0.0; }
+
+int amountSign(double amount) {
+    const double r = roundToPaise(amount);
+    return r > 0 ? 1 : (r < 0 ? -1 : 0);
+}
+
+bool sameAmount(double a, double b) { return roundToPaise(a) == roundToPaise(b); }
+
+qint64 toPaise(double amount) {
+    const double p = roundToPaise(amount) * 100.0;
+    // 2^63 is exactly representable; anything at or beyond it is held at the end of the range.
+    constexpr double limit = 9223372036854775808.0;
+    if (p >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (p <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(p));
+}
+
+QString format00(double value) { return formatFixed(roundToPaise(value), 2); }
 
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value))
@@ -292,17 +352,15 @@ double Val(const QString& text) {
 }
 
 std::optional<double> toNumber(const QString& text, bool allowGrouping) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     QString t = text.trimmed();
-    if (allowGrouping) {
-        // a separator must stand between digits
-        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d[\\d,]*(\\.\\d*)?([eE][+-]?\\d+)?$"));
-        if (t.contains(QLatin1Char(','))) {
-            if (!grouped.match(t).hasMatch() || t.contains(QLatin1String(",,")) ||
-                t.contains(QLatin1String(",.")) || t.endsWith(QLatin1Char(',')))
-                return std::nullopt;
-            t.remove(QLatin1Char(','));
-        }
+    if (allowGrouping && t.contains(QLatin1Char(','))) {
+        // commas only in the whole part, in Indian or Western places, and no exponent beside them
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?([0-9][0-9,]*)(\\.[0-9]*)?$"));
+        const auto m = grouped.match(t);
+        if (!m.hasMatch() || !groupedInPlaces(m.captured(1)))
+            return std::nullopt;
+        t.remove(QLatin1Char(','));
     }
     if (!re.match(t).hasMatch())
         return std::nullopt;
@@ -319,6 +377,33 @@ std::optional<double> toNumber(const QString& text, bool allowGrouping) {
     if (res.ec != std::errc() || !std::isfinite(v))
         return std::nullopt;
     return neg ? -v : v;
+}
+
+std::optional<double> readAmount(const QString& text, bool emptyIsZero) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return emptyIsZero ? std::optional<double>(0.0) : std::nullopt;
+    static const QRegularExpression re(QStringLiteral("^(-?)([0-9][0-9,]*)?(\\.[0-9]*)?$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    // at least one digit, on either side of the point
+    if (whole.isEmpty() && fraction.size() < 2)
+        return std::nullopt;
+    if (!groupedInPlaces(whole))
+        return std::nullopt;
+    QString digits = whole;
+    digits.remove(QLatin1Char(','));
+    return decimalValue(digits + fraction, !m.captured(1).isEmpty());
+}
+
+QString amountRefusal(const QString& field, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is not an amount.\nType digits with at most one decimal point and a "
+                          "leading minus where needed; grouping commas go in Indian or Western places "
+                          "(1,50,000 or 150,000).")
+        .arg(field, text.trimmed());
 }
 
 QString FormatIndianAmount(double value) {
@@ -339,8 +424,8 @@ QString FormatIndianAmount(const QString& text) {
 }
 
 QString balanceText(double balance) {
-    const double b = roundHalfAway(balance, 2);
-    if (b > 0)
+    const double b = roundToPaise(balance);
+    if (amountSign(b) > 0)
         return format00(b) + QStringLiteral(" Dr.");
     return format00(-b) + QStringLiteral(" Cr.");
 }

@@ -36,11 +36,27 @@ private:
     QString m_text;
 };
 
+// Rounds an amount to paise: halves away from zero on the value's 15-digit decimal form, the one
+// rounding used both for writing amounts (money()) and for showing them (format00), so that what
+// is stored is what is shown (1.005 -> 1.01, 2.675 -> 2.68). Stays finite for every finite value
+// (+-1e308 included); infinities and NaN give 0.
+double roundToPaise(double amount);
+
+// Zero, sign and equality of amounts, decided on paise (after roundToPaise), never on the raw
+// double: a remainder such as 5.55e-17 or -0.004 is zero, and so has no side.
+bool isZeroAmount(double amount);
+// -1, 0 or 1.
+int amountSign(double amount);
+bool sameAmount(double a, double b);
+// The amount in paise as a 64-bit whole number; a value beyond its range is held at the nearest
+// end (never overflows).
+qint64 toPaise(double amount);
+
 // Fixed decimals, halves away from zero ("0.00" with decimals = 2). The value is first taken to
 // 15 significant digits, so 1.005 gives "1.01" and 2.675 gives "2.68". No digit grouping;
 // a result of zero carries no minus sign.
 QString formatFixed(double value, int decimals);
-// The "0.00" format: two decimals, halves away from zero.
+// The "0.00" format: the amount rounded by roundToPaise, written with two decimals.
 QString format00(double value);
 // Rounds halves away from zero to the given decimals (on the 15-digit decimal form).
 double roundHalfAway(double value, int decimals = 0);
@@ -59,9 +75,21 @@ double Val(const QString& text);
 
 // Strict reading: the whole text (blanks around it allowed) must be a number: optional sign,
 // digits with an optional "." and an optional exponent. With allowGrouping, "," digit-group
-// separators are ignored ("1,23,456.50"). nullopt when the text is not a number.
+// separators in Indian or Western places are taken out ("1,23,456.50", "123,456.50"); a text
+// with a comma anywhere else ("1,5") or with a comma and an exponent ("1,e5") is no number.
+// nullopt when the text is not a number.
 std::optional<double> toNumber(const QString& text, bool allowGrouping = false);
 inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
+
+// Reading a typed amount, the one rule of every amount box and grid cell: blanks around the text
+// are ignored; then an optional leading minus, digits with grouping commas in Indian places
+// ("1,50,000", "12,34,567.50") or Western places ("150,000"), and at most one decimal point with
+// digits after it. The number shown is the number read. Anything else ("1,5", "12A", "1.2.3",
+// "1e5", "+5", "1 500") is nullopt, as is a number too large to hold. An empty text reads 0 when
+// emptyIsZero, nullopt otherwise.
+std::optional<double> readAmount(const QString& text, bool emptyIsZero = true);
+// The message that refuses a typed amount, naming the field it was typed into.
+QString amountRefusal(const QString& field, const QString& text);
 
 // Two decimals with Indian digit grouping: a minus sign in front, the last three digits of the
 // whole part, then groups of two (1234567.5 -> "12,34,567.50", -123456 -> "-1,23,456.00").
@@ -73,7 +101,8 @@ QString FormatIndianAmount(const QString& text);
 // A side code counts as debit only when it is exactly "D".
 inline bool isDebit(const QString& dc) { return dc == QLatin1String("D"); }
 // Balance text: above zero "0.00" + " Dr.", otherwise the negated value + " Cr." (zero shows
-// "0.00 Cr."). The side is decided on paise, so a remainder below half a paisa counts as zero.
+// "0.00 Cr.", never "-0.00"). The side is decided on paise (amountSign), so a remainder below
+// half a paisa counts as zero.
 QString balanceText(double balance);
 
 // ---- colours ----

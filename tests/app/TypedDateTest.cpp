@@ -40,7 +40,8 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         {"31-03", YearRule::ShortText, jan10, "31-03-2025", QDate(2025, 3, 31)},
         {"31-02", YearRule::ShortText, jan10, nullptr, {}},
         {"18-02-2030", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
-        {"18-06-2030", YearRule::ShortText, jan10, "18-06-2025", jan10},  // still outside: the picker keeps its date
+        {"18-06-2030", YearRule::ShortText, jan10, nullptr, {}},  // outside in either year: refused, never shown
+        {"1-1-5", YearRule::ShortText, jan10, "01-01-2025", QDate(2025, 1, 1)},  // 2005 refused, then the picker's year
         {"18.02.2025", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
         {"1-5-24", YearRule::ShortText, jan10, "01-05-2024", QDate(2024, 5, 1)},
         {"30-12-1899", YearRule::ShortText, jan10, nullptr, {}},
@@ -77,6 +78,63 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         ASSERT_TRUE(r.valid) << label;
         EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
         EXPECT_EQ(r.pickerDate, c.pickerAfter) << label;
+    }
+}
+
+// The cases where the rules went wrong: a leap day the calendar year lacks, a date the picker
+// refuses, a one-digit year; with the limits, the financial year and "today" given to each case.
+TEST(CompleteTypedDateRule, LeapDaysShortYearsAndRefusedDates) {
+    struct Case {
+        const char* typed;
+        YearRule rule;
+        QDate minimum, maximum, picker;
+        int fyStart, fyEnd;
+        QDate today;
+        const char* box;  // nullptr: "Date not valid!!!"
+        QDate pickerAfter;
+    };
+    // a financial year that holds 29 February, seen while the clock's year is a common year
+    const QDate lo(2023, 4, 1), hi(2024, 3, 31), in(2023, 10, 2), common(2025, 6, 15), leap(2024, 1, 5);
+    const QDate wideLo(2000, 1, 1), wideHi(2030, 12, 31);
+    const Case cases[] = {
+        {"29-02", YearRule::FromBox, lo, hi, in, 2023, 2024, common, "29-02-2024", QDate(2024, 2, 29)},
+        {"29.2", YearRule::FromBox, lo, hi, in, 2023, 2024, common, "29-02-2024", QDate(2024, 2, 29)},
+        {"29-02", YearRule::FromBox, lo, hi, in, 2023, 2024, leap, "29-02-2024", QDate(2024, 2, 29)},
+        {"29-02-2024", YearRule::FromBox, lo, hi, in, 2023, 2024, common, "29-02-2024", QDate(2024, 2, 29)},
+        {"29-02-2023", YearRule::FromBox, lo, hi, in, 2023, 2024, common, nullptr, {}},
+        {"30-02", YearRule::FromBox, lo, hi, in, 2023, 2024, common, nullptr, {}},
+        {"15-06", YearRule::FromBox, lo, hi, in, 2023, 2024, common, "15-06-2023", QDate(2023, 6, 15)},
+        {"15-01-2024", YearRule::FromBox, lo, hi, in, 2023, 2024, common, "15-01-2024", QDate(2024, 1, 15)},
+        // the short-text rule on the same year
+        {"29-02", YearRule::ShortText, lo, hi, in, 2023, 2024, common, "29-02-2024", QDate(2024, 2, 29)},
+        {"29-02-2028", YearRule::ShortText, lo, hi, in, 2023, 2024, common, nullptr, {}},  // 29-02-2023 is no date
+        {"15-06-2030", YearRule::ShortText, lo, hi, in, 2023, 2024, common, "15-06-2023", QDate(2023, 6, 15)},
+        {"15-06-2030", YearRule::ShortText, lo, hi, QDate(2024, 2, 1), 2023, 2024, common, nullptr, {}},
+        // a typed year, however short, stays
+        {"1-1-5", YearRule::ShortText, wideLo, wideHi, QDate(2024, 6, 1), 2024, 2025, common, "01-01-2005",
+         QDate(2005, 1, 1)},
+        {"1-1-05", YearRule::ShortText, wideLo, wideHi, QDate(2024, 6, 1), 2024, 2025, common, "01-01-2005",
+         QDate(2005, 1, 1)},
+        {"1-1", YearRule::ShortText, wideLo, wideHi, QDate(2024, 6, 1), 2024, 2025, common, "01-01-2024",
+         QDate(2024, 1, 1)},
+        {"9-9-9", YearRule::ShortText, wideLo, wideHi, QDate(2024, 6, 1), 2024, 2025, common, "09-09-2009",
+         QDate(2009, 9, 9)},
+    };
+    for (const auto& c : cases) {
+        const TypedDateResult r = completeTypedDate(QString::fromLatin1(c.typed), c.rule, c.minimum, c.maximum,
+                                                    c.picker, c.fyStart, c.fyEnd, c.today);
+        const std::string label = std::string(c.typed) + " rule " + std::to_string(int(c.rule));
+        if (!c.box) {
+            EXPECT_FALSE(r.valid) << label << " gave " << r.boxText.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.valid) << label;
+        EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
+        EXPECT_EQ(r.pickerDate, c.pickerAfter) << label;
+        // what the box shows is what the picker holds
+        if (c.rule == YearRule::ShortText) {
+            EXPECT_EQ(r.boxText, formatDate(r.pickerDate)) << label;
+        }
     }
 }
 

@@ -666,4 +666,78 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Lender'"), 1);
 }
 
+// Typed amounts read as the number shown, grouping commas in Indian or Western places; any other
+// text is refused at its box with a message naming it, and the stored account stays as it was.
+TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* column;  // nullptr: refused
+        double stored;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"txtOPBal", "1,50,000", "OpBal", 150000, nullptr},
+        {"txtOPBal", "150,000", "OpBal", 150000, nullptr},
+        {"txtOPBal", "1,500", "OpBal", 1500, nullptr},
+        {"txtOPBal", "12,34,567.50", "OpBal", 1234567.5, nullptr},
+        {"txtOPBal", " 1,005.005 ", "OpBal", 1005.01, nullptr},
+        {"txtOPBal", "", "OpBal", 0, nullptr},
+        {"txtOPBal", "1,5", nullptr, 0, "Op. Bal.: \"1,5\" is not an amount."},
+        {"txtOPBal", "1,e5", nullptr, 0, "Op. Bal.: \"1,e5\" is not an amount."},
+        {"txtOPBal", "12A", nullptr, 0, "Op. Bal.: \"12A\" is not an amount."},
+        {"txtOPBal", "1.2.3", nullptr, 0, "Op. Bal.: \"1.2.3\" is not an amount."},
+        {"txtCreditLimit", "1,00,000", "CreditLimit", 100000, nullptr},
+        {"txtCreditLimit", "5 000", nullptr, 0, "Credit Limit: \"5 000\" is not an amount."},
+    };
+    AccountRecord r = record("Lender", "CUSTOMERS");
+    r.opBal = 900;
+    r.creditLimit = 50;
+    const qint64 id = saveAccount(r, {}, {}).id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
+        exec(CompanyDb, "UPDATE Account SET OpBal=900, OpBal1=900, DC='D', CreditLimit=50 WHERE AccountID=?", {id});
+        frmAccounts w;
+        activate(&w);
+        w.fillStored(*storedAccountById(id), QString());
+        auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        box->setText(QString::fromUtf8(c.text));
+        msg->clear();
+        w.cmdAdd->click();
+        const QVariantMap row = firstRow(CompanyDb, "SELECT OpBal, OpBal1, CreditLimit FROM Account WHERE AccountID=?", {id});
+        if (c.column) {
+            EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+            EXPECT_DOUBLE_EQ(row[QString::fromLatin1(c.column)].toDouble(), c.stored);
+            continue;
+        }
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_TRUE(msg->lastText().startsWith(QString::fromUtf8(c.refusal))) << msg->lastText().toStdString();
+        EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(w.cmdAdd->text(), "&Update");  // the entry stays open
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(focused(), box);
+        EXPECT_DOUBLE_EQ(row["OpBal"].toDouble(), 900);
+        EXPECT_DOUBLE_EQ(row["OpBal1"].toDouble(), 900);
+        EXPECT_DOUBLE_EQ(row["CreditLimit"].toDouble(), 50);
+    }
+}
+
+// A draw line's amount follows the same rule.
+TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
+    frmAccounts w;
+    activate(&w);
+    w.cmdRef_Click();
+    w.txtDrawNo1->setText("7");
+    w.txtDrawName1->setText("Seven");
+    w.txtDrawAmt1->setText("1,5");
+    w.GetAddItems();
+    EXPECT_TRUE(msg->lastText().startsWith("Amount: \"1,5\" is not an amount.")) << msg->lastText().toStdString();
+    EXPECT_EQ(w.lv1->topLevelItemCount(), 0);
+    w.txtDrawAmt1->setText("1,50,000");
+    w.GetAddItems();
+    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lv1->topLevelItem(0)->text(3), "150000");
+}
+
 }  // namespace

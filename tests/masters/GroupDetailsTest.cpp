@@ -287,3 +287,25 @@ TEST_F(GroupDetailsTest, EscapeCloses) {
     QTest::qWait(1);
     EXPECT_TRUE(guard.isNull());
 }
+
+// Zero and side of a closing balance are decided on paise: a remainder the doubles leave
+// (5.55e-17) or below half a paisa (-0.004) is no balance and lists nothing.
+TEST_F(GroupDetailsTest, ZeroAndSideDecidedOnPaise) {
+    const qint64 group = 555;
+    addGroupAccount(500, "Remainder", group, 0.1 + 0.2, "D");
+    addLine(500, "C", 0.3, "2024-05-01");
+    ASSERT_NE(GroupDetailClosing(0.1 + 0.2, "D", 0, 0.3), 0.0);  // the raw double is not zero
+    addGroupAccount(501, "Under Half Paisa", group, 0.004, "C");
+    addGroupAccount(502, "Half Paisa Dr", group, 0.005, "D");
+    addGroupAccount(503, "Half Paisa Cr", group, 0.006, "C");
+    addGroupAccount(504, "Negative Remainder", group, 0.3, "D");
+    addLine(504, "C", 0.1 + 0.2, "2024-05-01");
+    const QVector<GroupDetailRow> rows = LoadGroupDetails(group, QDate(2024, 12, 31));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].AccountName, "Half Paisa Cr");
+    EXPECT_EQ(rows[0].Debit, "");
+    EXPECT_EQ(rows[0].Credit, "0.01");
+    EXPECT_EQ(rows[1].AccountName, "Half Paisa Dr");
+    EXPECT_EQ(rows[1].Debit, "0.01");
+    EXPECT_EQ(rows[1].Credit, "");
+}

@@ -162,25 +162,68 @@ TEST_F(LoanMasterTest, SaveWritesEveryColumnOfTheWindow) {
     EXPECT_EQ(visibleRows(w), 0);
 }
 
-TEST_F(LoanMasterTest, DefaultThatIsNotANumberIsRefused) {
-    frmLoanMaster w;
-    w.cmdNew->click();
-    w.txtLoanMasterName->setText("Gold Loan");
-    for (const char* bad : {"1,500", "12A", "abc"}) {
-        msg->clear();
-        w.txtFinanceAmt->setText(QString::fromUtf8(bad));
+// The typed defaults follow the amount rule; interest cannot be negative and the instalments are
+// a whole number. A refused box names its field, keeps the focus and nothing is stored.
+TEST_F(LoanMasterTest, TypedDefaultsReadAsAmountsOrAreRefused) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* refusal;  // nullptr: saved
+        const char* column;
+        double stored;
+    };
+    const Case cases[] = {
+        {"txtFinanceAmt", "1,50,000", nullptr, "ON1", 150000},
+        {"txtFinanceAmt", "150,000.50", nullptr, "ON1", 150000.5},
+        {"txtFinanceAmt", "  ", nullptr, "ON1", 0},
+        {"txtFinanceAmt", "1,5", "Finance Amt: \"1,5\" is not an amount.", nullptr, 0},
+        {"txtFinanceAmt", "12A", "Finance Amt: \"12A\" is not an amount.", nullptr, 0},
+        {"txtFinanceAmt", "1,e5", "Finance Amt: \"1,e5\" is not an amount.", nullptr, 0},
+        {"txtFine", "1.2.3", "Fine: \"1.2.3\" is not an amount.", nullptr, 0},
+        {"txtInterestAmt", "12.5", nullptr, "ON2", 12.5},
+        {"txtInterestAmt", "0", nullptr, "ON2", 0},
+        {"txtInterestAmt", "-2", "Interest Amt can not be negative.", nullptr, 0},
+        {"txtInterestAmt", "-0.5", "Interest Amt can not be negative.", nullptr, 0},
+        {"txtNoOfInstallment", "12", nullptr, "ON3", 12},
+        {"txtNoOfInstallment", "1,200", nullptr, "ON3", 1200},
+        {"txtNoOfInstallment", "12.5", "No. of Installment's must be a whole number of 0 or more: \"12.5\" is not one.",
+         nullptr, 0},
+        {"txtNoOfInstallment", "-3", "No. of Installment's must be a whole number of 0 or more: \"-3\" is not one.",
+         nullptr, 0},
+        {"txtPerDayAmt", "1,00,000.25", nullptr, "ON5", 100000.25},
+        {"txtFileCharges", "1,005.005", nullptr, "ON4", 1005.01},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
+        frmLoanMaster w;
+        w.show();
+        QApplication::setActiveWindow(&w);
         w.cmdNew->click();
-        ASSERT_EQ(msg->records().size(), 1u) << bad;
-        EXPECT_TRUE(msg->lastText().startsWith("Finance Amt must be a number")) << msg->lastText().toStdString();
-        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 0);
-        EXPECT_EQ(w.cmdNew->text(), "&Save");  // the state stays as it was
+        const QString name = QStringLiteral("Loan %1").arg(saved + 1);
+        w.txtLoanMasterName->setText(name);
+        auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        box->setText(QString::fromUtf8(c.text));
+        msg->clear();
+        w.cmdNew->click();
+        if (c.refusal) {
+            ASSERT_EQ(msg->records().size(), 1u);
+            EXPECT_TRUE(msg->lastText().startsWith(QString::fromUtf8(c.refusal))) << msg->lastText().toStdString();
+            EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+            EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), saved);
+            EXPECT_EQ(w.cmdNew->text(), "&Save");  // the state stays as it was
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text));  // nothing typed is lost
+            EXPECT_TRUE(box->hasFocus());
+        } else {
+            EXPECT_EQ(msg->lastText(), "New Loan Master has been added");
+            ++saved;
+            const QVariant v = scalar(db(), QStringLiteral("SELECT %1 FROM LoanMaster WHERE LoanMasterName=?")
+                                                .arg(QString::fromLatin1(c.column)),
+                                      {name});
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.stored);
+        }
     }
-    msg->clear();
-    w.txtFinanceAmt->setText("1500");
-    w.txtFine->setText("1,5");
-    w.cmdNew->click();
-    EXPECT_TRUE(msg->lastText().startsWith("Fine must be a number"));
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 0);
 }
 
 TEST_F(LoanMasterTest, EmptyNameIsRefused) {

@@ -96,6 +96,7 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         {"1,500.25", "", Opening{1500.25, "D", 1500.25}},   // digit-group commas
         {"99.999", "", Opening{100.0, "D", 100.0}},         // written rounded to paise
         {"-0.001", "40", Opening{40.0, "C", -40.0}},        // less than half a paisa is zero
+        {"1,50,000", "", Opening{150000.0, "D", 150000.0}}, // Indian grouping reads as shown
     };
     const int n = int(std::size(cases));
     for (int i = 0; i < n; ++i)
@@ -131,7 +132,7 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         EXPECT_EQ(w.Grid->item(r, frmOpeningBalances::ColCr)->text(), format00(debit ? 0 : e.OpBal.toDouble()));
     }
     EXPECT_EQ(w.Grid->rowCount(), n);
-    EXPECT_EQ(w.txtDr->text(), "3100.25");
+    EXPECT_EQ(w.txtDr->text(), "153100.25");
     EXPECT_EQ(w.txtCr->text(), "1290.50");
 }
 
@@ -355,6 +356,37 @@ TEST_F(OpeningBalanceTest, TypedTextThatIsNotAnAmountStaysAsTypedAndIsRefused) {
     EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "1.23");
     EXPECT_EQ(w.Grid->currentRow(), 1);  // the current cell stays
     EXPECT_EQ(w.Grid->currentColumn(), int(frmOpeningBalances::ColCr));
+}
+
+// A cell that is no amount is refused where it is typed, by the name of its column and account;
+// the save refuses it too and writes nothing.
+TEST_F(OpeningBalanceTest, CellThatIsNoAmountIsRefused) {
+    addAccount(1, "Alpha", 16, "Sundry Debtors", Opening{100.0, "D", 100.0});
+    addAccount(2, "Beta", 16, "Sundry Debtors", Opening{50.0, "C", -50.0});
+
+    frmOpeningBalances w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* bad : {"1,5", "1.2.3", "12,3456"}) {
+        msg->clear();
+        typeInto(w.Grid, 0, frmOpeningBalances::ColDr, QString::fromLatin1(bad));
+        ASSERT_EQ(msg->records().size(), 1u) << bad;
+        EXPECT_TRUE(msg->lastText().startsWith(QStringLiteral("Dr. Balance of Alpha: \"%1\" is not an amount.")
+                                                   .arg(QString::fromLatin1(bad))))
+            << msg->lastText().toStdString();
+        EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), QString::fromLatin1(bad));  // kept as typed
+        EXPECT_EQ(w.txtDr->text(), "0.00");  // adds nothing to the total
+    }
+    typeInto(w.Grid, 1, frmOpeningBalances::ColCr, "1,50,000");
+    EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "150000.00");
+
+    msg->clear();
+    w.cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_FALSE(msg->saw("Opening Balance Updated Sucessfully"));
+    EXPECT_TRUE(msg->lastText().contains("is not an amount")) << msg->lastText().toStdString();
+    EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);  // nothing written
+    EXPECT_DOUBLE_EQ(account(2)["OpBal"].toDouble(), 50.0);
 }
 
 TEST_F(OpeningBalanceTest, TotalsPassThroughTwoDecimals) {

@@ -1,0 +1,198 @@
+// Amounts: the one paise rounding shared by the stored value (money) and the shown "0.00" form,
+// zero and side decided on paise, and the reading of typed amounts.
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace hv;
+
+namespace {
+
+// A value, what is stored for it and what is shown for it.
+struct PaiseCase {
+    double value;
+    double stored;
+    const char* shown;
+    int sign;
+};
+
+const std::string kOneE308 = "1" + std::string(308, '0');
+
+TEST(PaiseRounding, StoreAndShowAgree) {
+    const std::string bigShown = kOneE308 + ".00";
+    const std::string bigNegShown = "-" + bigShown;
+    const PaiseCase cases[] = {
+        {1.005, 1.01, "1.01", 1},
+        {2.675, 2.68, "2.68", 1},
+        {-1.005, -1.01, "-1.01", -1},
+        {0.125, 0.13, "0.13", 1},
+        {-0.125, -0.13, "-0.13", -1},
+        {1e15 + 0.005, 1e15, "1000000000000000.00", 1},
+        {1e308, 1e308, bigShown.c_str(), 1},
+        {-1e308, -1e308, bigNegShown.c_str(), -1},
+        {5.55e-17, 0, "0.00", 0},
+        {-5.55e-17, 0, "0.00", 0},
+        {-0.004, 0, "0.00", 0},
+        {0.004999, 0, "0.00", 0},
+        {0.005, 0.01, "0.01", 1},
+        {-0.005, -0.01, "-0.01", -1},
+        {999.995, 1000, "1000.00", 1},
+        {0.1 + 0.2, 0.3, "0.30", 1},
+        {0, 0, "0.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value);
+        const double stored = money(c.value);
+        EXPECT_TRUE(std::isfinite(stored));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(roundToPaise(c.value), stored);
+        EXPECT_EQ(format00(c.value), QString::fromStdString(c.shown));
+        // what is stored shows as the value shows, and the shown text reads back as what is stored
+        EXPECT_EQ(format00(stored), format00(c.value));
+        EXPECT_EQ(toNumber(format00(c.value)).value_or(-12345.0), stored);
+        EXPECT_EQ(amountSign(c.value), c.sign);
+        EXPECT_EQ(isZeroAmount(c.value), c.sign == 0);
+        EXPECT_FALSE(std::signbit(stored) && stored == 0) << "negative zero stored";
+    }
+}
+
+TEST(PaiseRounding, NotFiniteStoresZero) {
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(money(v), 0.0);
+        EXPECT_EQ(format00(v), QStringLiteral("0.00"));
+        EXPECT_TRUE(isZeroAmount(v));
+        EXPECT_EQ(toPaise(v), 0);
+    }
+}
+
+TEST(PaiseRounding, PaiseAsAWholeNumberNeverOverflow) {
+    const struct {
+        double value;
+        qint64 paise;
+    } cases[] = {
+        {1.005, 101},
+        {-1.005, -101},
+        {2.675, 268},
+        {5.55e-17, 0},
+        {-0.004, 0},
+        {1234567.891, 123456789},
+        {1e15 + 0.005, 100000000000000000},
+        {1e308, std::numeric_limits<qint64>::max()},
+        {-1e308, std::numeric_limits<qint64>::min()},
+        {9.3e16, std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toPaise(c.value), c.paise) << c.value;
+}
+
+TEST(PaiseRounding, EqualityAndBalanceSideOnPaise) {
+    EXPECT_TRUE(sameAmount(0.1 + 0.2, 0.3));
+    EXPECT_TRUE(sameAmount(100.001, 100.004));
+    EXPECT_FALSE(sameAmount(100.004, 100.005));
+    EXPECT_TRUE(sameAmount(-0.004, 0));
+    // a remainder below half a paisa has no side: zero shows as the Part shows zero, never "-0.00"
+    EXPECT_EQ(balanceText(5.55e-17), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(balanceText(-0.004), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(balanceText(1.005), QStringLiteral("1.01 Dr."));
+    EXPECT_EQ(balanceText(-1.005), QStringLiteral("1.01 Cr."));
+    EXPECT_EQ(balanceText(1e308), QString::fromStdString(kOneE308 + ".00 Dr."));
+}
+
+// The one rule for every amount box and grid cell.
+TEST(ReadAmount, TableOfTypedTexts) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1,50,000", 150000},
+        {"150,000", 150000},
+        {"1,500", 1500},
+        {"12,34,567.50", 1234567.5},
+        {"1,234,567.50", 1234567.5},
+        {"1,23,45,678", 12345678},
+        {"-1,500", -1500},
+        {"-1,50,000.25", -150000.25},
+        {"150000", 150000},
+        {"0.5", 0.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-0.75", -0.75},
+        {"  1,500  ", 1500},
+        {"\t42\n", 42},
+        {"", 0},
+        {"   ", 0},
+        {"1,5", std::nullopt},
+        {"1,e5", std::nullopt},
+        {"1e5", std::nullopt},
+        {"12A", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1 500", std::nullopt},
+        {"1,5000", std::nullopt},
+        {"12,345,67", std::nullopt},
+        {"1,23,4567", std::nullopt},
+        {"123,45,678", std::nullopt},
+        {",500", std::nullopt},
+        {"1,500,", std::nullopt},
+        {"1,,500", std::nullopt},
+        {"1.500,00", std::nullopt},
+        {"1,500.2,5", std::nullopt},
+        {"+5", std::nullopt},
+        {"--5", std::nullopt},
+        {"5-", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"Rs. 100", std::nullopt},
+        {"abc", std::nullopt},
+        {"\u0661\u0662", std::nullopt},  // digits of another script
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> v = readAmount(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_EQ(*v, *c.value) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(ReadAmount, EmptyRefusedWhereTheBoxNeedsAnAmountAndHugeNeverInfinite) {
+    EXPECT_FALSE(readAmount(QString(), false).has_value());
+    EXPECT_FALSE(readAmount(QStringLiteral("  "), false).has_value());
+    EXPECT_EQ(readAmount(QStringLiteral("7"), false), 7.0);
+    // too large to hold: refused, not infinite
+    EXPECT_FALSE(readAmount(QString(400, QLatin1Char('9'))).has_value());
+    EXPECT_EQ(readAmount(QString::fromStdString(kOneE308)), 1e308);
+}
+
+TEST(ReadAmount, RefusalNamesTheField) {
+    const QString text = amountRefusal(QStringLiteral("Op. Bal."), QStringLiteral(" 1,5 "));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Op. Bal.: \"1,5\" is not an amount."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,50,000")));
+}
+
+// The grouped reading of toNumber (FormatIndianAmount of a text) takes commas only where the
+// amount reader takes them.
+TEST(ToNumber, GroupingOnlyInIndianOrWesternPlaces) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1,50,000", 150000}, {"150,000", 150000}, {"1,5", std::nullopt}, {"1,e5", std::nullopt},
+        {"1,000e3", std::nullopt}, {"1e3", 1000}, {"12,34,567.50", 1234567.5}, {"1,5000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> v = toNumber(QString::fromLatin1(c.text), true);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_EQ(*v, *c.value) << c.text;
+        }
+    }
+    EXPECT_THROW(FormatIndianAmount(QStringLiteral("1,5")), NumberError);
+}
+
+}  // namespace

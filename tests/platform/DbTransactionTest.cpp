@@ -1,0 +1,132 @@
+// Transaction scopes: one save is one transaction, and a scope nested in another joins it.
+#include "platform/Db.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace hv;
+
+namespace {
+
+class TransactionScopeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Db::open(conn, dir.filePath(QStringLiteral("scopes.db")));
+        exec(conn, QStringLiteral("CREATE TABLE T (id INTEGER)"));
+    }
+    void TearDown() override { Db::close(conn); }
+
+    void add(int id) { exec(conn, QStringLiteral("INSERT INTO T (id) VALUES (?)"), {id}); }
+    int count() { return scalar(conn, QStringLiteral("SELECT count(*) FROM T")).toInt(); }
+    // True while a transaction is open on the connection: BEGIN fails then.
+    bool open() {
+        QSqlQuery q(Db::get(conn));
+        if (!q.exec(QStringLiteral("BEGIN")))
+            return true;
+        q.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+
+    QTemporaryDir dir;
+    const QString conn = QStringLiteral("ScopeTestDb");
+};
+
+TEST_F(TransactionScopeTest, NestedScopesCommitOnceWithTheOuter) {
+    {
+        Transaction outer(conn);
+        add(1);
+        {
+            Transaction inner(conn);
+            add(2);
+            inner.commit();
+        }
+        EXPECT_TRUE(open()) << "the inner commit must not end the outer transaction";
+        add(3);
+        outer.commit();
+    }
+    EXPECT_FALSE(open());
+    EXPECT_EQ(count(), 3);
+}
+
+// A caller that catches an inner failure and goes on cannot commit half its work.
+TEST_F(TransactionScopeTest, InnerFailureDoomsTheOuter) {
+    {
+        Transaction outer(conn);
+        add(1);
+        try {
+            Transaction inner(conn);
+            add(2);
+            throw std::runtime_error("inner step failed");
+        } catch (const std::runtime_error&) {
+            // swallowed by the caller
+        }
+        add(3);
+        try {
+            outer.commit();
+            ADD_FAILURE() << "the outer commit went through after an inner failure";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("rolled back"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(open());
+    EXPECT_EQ(count(), 0);
+
+    // The next save on the connection starts clean.
+    {
+        Transaction next(conn);
+        add(4);
+        next.commit();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(TransactionScopeTest, OuterWithoutCommitRollsBackCommittedInnerWork) {
+    {
+        Transaction outer(conn);
+        {
+            Transaction inner(conn);
+            add(1);
+            inner.commit();
+        }
+    }
+    EXPECT_FALSE(open());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(TransactionScopeTest, DeeperNestingDoomsEveryLevel) {
+    {
+        Transaction outer(conn);
+        add(1);
+        {
+            Transaction middle(conn);
+            {
+                Transaction inner(conn);
+                add(2);
+            }  // ends without commit
+            add(3);
+            middle.commit();  // joins: commits nothing by itself
+        }
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(TransactionScopeTest, SingleScopeCommitsOrRollsBack) {
+    {
+        Transaction tx(conn);
+        add(1);
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction tx(conn);
+        add(1);
+        tx.commit();
+        tx.commit();  // a second commit does nothing
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
