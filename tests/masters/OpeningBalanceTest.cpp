@@ -165,6 +165,7 @@ TEST_F(OpeningBalanceTest, RowsThatCannotBeSavedAreRefusedByName) {
         w.Grid->item(1, frmOpeningBalances::ColDr)->setText(c.dr);
         w.Grid->item(1, frmOpeningBalances::ColCr)->setText(c.cr);
         const QString typedDr = w.Grid->item(1, frmOpeningBalances::ColDr)->text();
+        msg->clear();  // a text that is no amount was already refused where it was typed
         w.cmdSave_Click();
 
         ASSERT_EQ(msg->records().size(), 1u);
