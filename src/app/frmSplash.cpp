@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,19 +75,41 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Timer1->start();
 }
 
+frmSplash::~frmSplash() {
+    if (m_fetch) {
+        m_cancel = true;  // the request ends within a second or so
+        m_fetch->wait();
+        delete m_fetch;
+    }
+}
+
 void frmSplash::GetReleaseDetails() {
     const QString base = webServiceBase();
-    if (base.isEmpty())
+    if (base.isEmpty() || m_fetch)
         return;
-    QString answer;
-    try {
-        QString root = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-        answer = HttpGetText(buildQueryUrl(root + QStringLiteral("test/json.php"),
-                                           {{QStringLiteral("type"), QStringLiteral("releasedetails24")},
-                                            {QStringLiteral("software"), QStringLiteral("vorla")}}));
-    } catch (const std::exception&) {
-        return;  // every failure ends the step silently
-    }
+    const QString root = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    const QString url = buildQueryUrl(root + QStringLiteral("test/json.php"),
+                                      {{QStringLiteral("type"), QStringLiteral("releasedetails24")},
+                                       {QStringLiteral("software"), QStringLiteral("vorla")}});
+    m_fetch = QThread::create([this, url] {
+        try {
+            m_answer = HttpGetText(url, kHttpTextLimit, &m_cancel);
+        } catch (const std::exception&) {
+            m_answer.clear();  // every failure ends the step silently
+        }
+    });
+    connect(m_fetch, &QThread::finished, this, [this] {
+        if (!m_done)
+            showReleaseDetails(m_answer);
+        Q_EMIT releaseDetailsDone();
+    });
+    m_fetch->start();
+}
+
+bool frmSplash::releaseDetailsPending() const { return m_fetch && !m_fetch->isFinished(); }
+
+void frmSplash::showReleaseDetails(const QString& text) {
+    QString answer = text;
     if (answer.trimmed() == QLatin1String("null"))
         return;
     answer.remove(QLatin1Char('[')).remove(QLatin1Char(']'));

@@ -4,9 +4,12 @@
 // the timer does not move on. The only window that is not a child of the main window.
 #include <QWidget>
 
+#include <atomic>
+
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class QThread;
 class QTimer;
 
 namespace hv {
@@ -15,10 +18,14 @@ class frmSplash : public QWidget {
     Q_OBJECT
 public:
     explicit frmSplash(QWidget* parent = nullptr);
+    ~frmSplash() override;
 
-    // Asks the maker's web service for the release notes (only when its base address is set)
-    // and shows them when they hold something.
+    // Asks the maker's web service for the release notes (only when its base address is set),
+    // on a thread of its own: the splash keeps answering while the request runs, and the notes
+    // are shown when the answer arrives and holds something.
     void GetReleaseDetails();
+    // Whether a release-notes request is still running.
+    bool releaseDetailsPending() const;
     // Leaves the splash: emits finished() once and closes.
     void MoveOn();
     bool releaseNotesShowing() const;
@@ -35,12 +42,19 @@ public:
 Q_SIGNALS:
     // Company selection follows.
     void finished();
+    // The release-notes request has ended (whatever its outcome).
+    void releaseDetailsDone();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void showReleaseDetails(const QString& answer);
+
     bool m_done = false;
+    QThread* m_fetch = nullptr;
+    QString m_answer;  // written by the request's thread, read once it has finished
+    std::atomic<bool> m_cancel{false};
 };
 
 // The version text shown on the splash.

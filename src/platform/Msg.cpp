@@ -81,19 +81,20 @@ std::optional<QString> Msg::input(const QString& prompt, const QString& title, c
     return current().input(prompt, defaultTitle(title), initial);
 }
 
-void Msg::error(int number, const QString& description, MsgIcon icon) {
-    box(QStringLiteral("Error %1\r %2").arg(number).arg(description), MsgButtons::Ok, icon, QStringLiteral(""));
+void Msg::error(int number, const QString& description) {
+    box(QStringLiteral("Error %1\r %2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Critical,
+        QStringLiteral(""));
 }
 
-void Msg::error(const std::exception& e, MsgIcon icon) {
+void Msg::error(const std::exception& e) {
     if (auto* dbe = dynamic_cast<const DbError*>(&e))
-        error(dbe->number(), dbe->message(), icon);
+        error(dbe->number(), dbe->message());
     else
-        error(0, QString::fromUtf8(e.what()), icon);
+        error(0, QString::fromUtf8(e.what()));
 }
 
 void Msg::infoNo(int number, const QString& description) {
-    box(QStringLiteral("Info No.: %1\n%2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Information,
+    box(QStringLiteral("Info No.: %1\n%2").arg(number).arg(description), MsgButtons::Ok, MsgIcon::Critical,
         QStringLiteral(""));
 }
 

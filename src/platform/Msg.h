@@ -35,11 +35,14 @@ public:
                                         const QString& initial = QString());
 
     // The standard error box: "Error ", the number, a carriage return, a blank and the description;
-    // information icon unless another is given, empty title.
-    static void error(int number, const QString& description, MsgIcon icon = MsgIcon::Information);
+    // the error icon, empty title.
+    static void error(int number, const QString& description);
     // Description of the current exception (DbError, std::exception) in the standard error box.
-    static void error(const std::exception& e, MsgIcon icon = MsgIcon::Information);
-    // "Info No.: " variant of the report windows.
+    static void error(const std::exception& e);
+    // Older call sites still name an icon: an error box shows the error icon whatever they name.
+    static void error(int number, const QString& description, MsgIcon) { error(number, description); }
+    static void error(const std::exception& e, MsgIcon) { error(e); }
+    // "Info No.: " variant of the report windows (an error box too: the error icon).
     static void infoNo(int number, const QString& description);
 
     // The window message boxes are centred on (the main window when not set).

@@ -2,9 +2,12 @@
 
 #include <muParser.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace hv::calc {
 
@@ -30,13 +33,47 @@ long long wholeOperand(double v) {
     return static_cast<long long>(r);
 }
 
-mu::value_type Add(mu::value_type a, mu::value_type b) { return a + b; }
-mu::value_type Sub(mu::value_type a, mu::value_type b) { return a - b; }
-mu::value_type Mul(mu::value_type a, mu::value_type b) { return a * b; }
+// A value beyond the range of a double is an overflow, wherever in the expression it arises.
+mu::value_type inRange(mu::value_type v) {
+    if (std::isinf(v))
+        throw kOverflow;
+    return v;
+}
+
+// Numbers are read by the engine; one too large for a double (1e309) is an overflow, not an
+// unknown name. Returns 0 (not taken) for every other text, which the engine then reads.
+int overflowingNumber(const char* text, int*, mu::value_type*) {
+    auto digit = [](const char* c) { return std::isdigit(static_cast<unsigned char>(*c)) != 0; };
+    const char* p = text;
+    while (digit(p))
+        ++p;
+    if (*p == '.')
+        for (++p; digit(p);)
+            ++p;
+    if (!digit(text) && !(text[0] == '.' && digit(text + 1)))
+        return 0;
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (digit(e)) {
+            while (digit(e))
+                ++e;
+            p = e;
+        }
+    }
+    if (std::isinf(std::strtod(std::string(text, p).c_str(), nullptr)))
+        throw kOverflow;
+    return 0;
+}
+
+mu::value_type Add(mu::value_type a, mu::value_type b) { return inRange(a + b); }
+mu::value_type Sub(mu::value_type a, mu::value_type b) { return inRange(a - b); }
+mu::value_type Mul(mu::value_type a, mu::value_type b) { return inRange(a * b); }
 mu::value_type Div(mu::value_type a, mu::value_type b) {
     if (b == 0)
         throw a == 0 ? kOverflow : kDivisionByZero;
-    return a / b;
+    return inRange(a / b);
 }
 mu::value_type IntDiv(mu::value_type a, mu::value_type b) {
     const long long x = wholeOperand(a), y = wholeOperand(b);
@@ -55,7 +92,7 @@ mu::value_type Pow(mu::value_type a, mu::value_type b) {
         throw kInvalidCall;
     if (a == 0 && b < 0)
         throw kDivisionByZero;
-    return std::pow(a, b);
+    return inRange(std::pow(a, b));
 }
 mu::value_type Eq(mu::value_type a, mu::value_type b) { return truthOf(a == b); }
 mu::value_type Ne(mu::value_type a, mu::value_type b) { return truthOf(a != b); }
@@ -69,7 +106,7 @@ mu::value_type Plus(mu::value_type a) { return a; }
 mu::value_type Abs(mu::value_type a) { return std::fabs(a); }
 mu::value_type Atn(mu::value_type a) { return std::atan(a); }
 mu::value_type Cos(mu::value_type a) { return std::cos(a); }
-mu::value_type Exp(mu::value_type a) { return std::exp(a); }
+mu::value_type Exp(mu::value_type a) { return inRange(std::exp(a)); }
 mu::value_type Fix(mu::value_type a) { return std::trunc(a); }
 mu::value_type Int(mu::value_type a) { return std::floor(a); }
 mu::value_type Log(mu::value_type a) {
@@ -122,6 +159,7 @@ void setUp(mu::Parser& p) {
     p.DefineFun("sin", Sin, false);
     p.DefineFun("sqr", Sqr, false);
     p.DefineFun("tan", Tan, false);
+    p.AddValIdent(overflowingNumber);
 }
 
 // A comparison is the last operation applied (the lowest precedence) when one stands outside

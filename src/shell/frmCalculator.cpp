@@ -3,6 +3,7 @@
 #include "platform/Msg.h"
 #include "shell/CalcEngine.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +22,22 @@ QFont makeFont(const char* family, double points, bool bold = true) {
     return f;
 }
 
+// A label's text is made smaller, where a substitute font is wider than the designed one, until
+// it fits the label's width.
+void calcFitLabel(QLabel* label) {
+    QFont f = label->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    label->setFont(f);
+}
+
 }  // namespace
 
 frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Calculator"));
-    setFixedSize(14130 / 15, 1650 / 15);
+    // The client area is 1650 twips high by design; it is made as high as the bottom band so that
+    // the band, and the "Date" label on it, show whole.
+    setFixedSize(14130 / 15, (1520 + 255) / 15);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(168, 220, 251));  // &H00FBDCA8&
@@ -70,8 +82,12 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
 
     Label1 = new QLabel(QStringLiteral("Date"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(3240, 1560, 735, 495));
+    // Designed at 3240, 1560 (735 x 495), mostly below the client area; it stands in the bottom band.
+    Label1->setGeometry(twips(3240, 1520, 735, 255));
     Label1->setFont(makeFont("Calibri", 9.75));
+
+    for (QLabel* label : {Label2, Label3, Label1})
+        calcFitLabel(label);
 
     setTabOrder(txttype, txtresult);
     txttype->installEventFilter(this);

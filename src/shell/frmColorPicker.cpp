@@ -184,8 +184,16 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
     lblR = place(new QLabel(QStringLiteral("R:          /255 (          )%"), picColorData), "lblR", 3, 2, 118, 20);
     lblG = place(new QLabel(QStringLiteral("G:          /255 (          )%"), picColorData), "lblG", 3, 25, 118, 20);
     lblB = place(new QLabel(QStringLiteral("B:          /255 (          )%"), picColorData), "lblB", 4, 48, 118, 20);
-    for (QLabel* l : {lblR, lblG, lblB})
-        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+    // Where a substitute font is wider than the designed one the rows are set smaller, so that the
+    // closing ")%" stays inside the panel.
+    const int rowRoom = picColorData->contentsRect().right() - lblB->x();
+    QFont rowFont = lblR->font();
+    while (rowFont.pointSizeF() > 6 && QFontMetrics(rowFont).horizontalAdvance(lblR->text()) > rowRoom)
+        rowFont.setPointSizeF(rowFont.pointSizeF() - 0.25);
+    for (QLabel* l : {lblR, lblG, lblB}) {
+        l->setFont(rowFont);
+        l->resize(std::min(rowRoom, std::max(l->width(), l->sizeHint().width())), l->height());
+    }
     auto valueBox = [this](const char* name, int x, int y, int w, bool readOnly) {
         auto* box = place(new QLineEdit(picColorData), name, x, y, w, 20);
         box->setReadOnly(readOnly);
@@ -236,8 +244,8 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
                        static_cast<QWidget*>(chkDefault)})
         w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
 
-    // Frame1 and the web-safe switch reach beyond the right edge: only the first column of the
-    // grid and the switch's tick box show.
+    // Frame1 and the web-safe switch stand at the right edge; the client area is widened to hold
+    // them whole (see the end of the constructor).
     Frame1 = place(new QGroupBox(QStringLiteral(" System Colors "), this), "Frame1", 437, 204, 130, 99);
     const int cols[] = {2, 21, 39, 57, 75, 93, 111};
     const int rowsTop[] = {22, 38, 54, 70, 86};
@@ -248,6 +256,16 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
         picSysColor.push_back(box);
     }
     chkWebSafe = place(new QCheckBox(QStringLiteral(" Show only Web-safe Colors "), this), "chkWebSafe", 434, 296, 162, 15);
+    Frame1->resize(std::max(Frame1->width(), Frame1->minimumSizeHint().width()), Frame1->height());
+    chkWebSafe->resize(std::max(chkWebSafe->width(), chkWebSafe->sizeHint().width()), chkWebSafe->height());
+    // Designed to overlap the frame's last row, which showed nowhere while both were cut off; now
+    // that both show, the switch goes just below the frame.
+    if (chkWebSafe->geometry().intersects(Frame1->geometry()))
+        chkWebSafe->move(chkWebSafe->x(), Frame1->geometry().bottom() + 4);
+    int right = width();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        right = std::max(right, w->geometry().right() + 1 + 7);
+    setFixedSize(right, height());
 
     connect(cmdOk, &QPushButton::clicked, this, &frmColorPicker::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);

@@ -168,6 +168,7 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     // ---- the pop-up list ----
     fraList = new QGroupBox(QStringLiteral("Display Section"), this);
     fraList->setObjectName(QStringLiteral("fraList"));
+    fraList->setAutoFillBackground(true);  // it lies over the frames below it
     auto* ll = new QVBoxLayout(fraList);
     auto* listTitle = new QLabel(QStringLiteral("List of Users"), fraList);
     listTitle->setFont(bf);
@@ -254,16 +255,18 @@ void frmPosition::cmdSave_Click() {
     QVector<RightsRow> rows;
     for (const RightsBoxes& r : rightsRows())
         rows.push_back({r.entry, yn(r.boxes[0]), yn(r.boxes[1]), yn(r.boxes[2]), yn(r.boxes[3]), yn(r.boxes[4])});
-    qint64 id = 0;
-    if (!RunUsersAction([&] { id = users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows); }))
+    if (!RunUsersAction([&] { users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows); }))
         return;
-    txtUserID->setText(QString::number(id));
+    // The window is ready for the next user: both frames stay usable, the rights keep their ticks,
+    // and nothing is loaded any more (Delete has no user to act on until one is loaded).
+    txtUserID->clear();
     cmdSave->setText(kSaveCaption);
     txtPassword->setPlaceholderText(QString());
-    fraPositionInformation->setEnabled(false);
-    fraRights->setEnabled(false);
+    fraPositionInformation->setEnabled(true);
+    fraRights->setEnabled(true);
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     CleanBox();
+    txtUserName->setFocus();
 }
 
 void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
@@ -338,12 +341,14 @@ void frmPosition::cmdList_Click() {
 
 void frmPosition::placeList() {
     QRect r = fraPositionInformation->geometry().united(fraRights->geometry());
-    fraList->setGeometry(r.x() + r.width() / 4, r.y(), r.width() / 2, r.height());
+    // Below the title of the frame it covers, so that title stays readable.
+    const int title = fraPositionInformation->fontMetrics().height() + 2;
+    fraList->setGeometry(r.x() + r.width() / 4, r.y() + title, r.width() / 2, r.height() - title);
 }
 
 void frmPosition::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (fraList->isVisible())
+    if (!fraList->isHidden())
         placeList();
 }
 

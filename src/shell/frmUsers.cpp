@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,9 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     LV1->setColumnWidth(1, twips(500));
     LV1->setColumnWidth(2, twips(3000));
     LV1->setColumnWidth(3, twips(1500));
+    // The list is at least as wide as its columns, so that the last one ("Position") shows whole.
+    LV1->setMinimumWidth(twips(500) + twips(3000) + twips(1500) + 2 * LV1->frameWidth() +
+                         LV1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
     // Rows striped white and 15987693 (an OLE colour: blue 243, green 243, red 237).
     LV1->setAlternatingRowColors(true);
     QPalette pal = LV1->palette();

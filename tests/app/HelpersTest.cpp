@@ -162,7 +162,7 @@ TEST_F(HelpersCompanyTest, SmsGatewayOptionsKeepTheirValuesOnAnError) {
     EXPECT_TRUE(msg->lastText().startsWith(QStringLiteral("Error ")));
     EXPECT_TRUE(msg->lastText().contains(QLatin1Char('\r')));
     EXPECT_EQ(msg->records().back().title, QString(""));
-    EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
     EXPECT_EQ(login().SmsGatewayBase, QStringLiteral("kept base"));
     EXPECT_EQ(login().SmsMobileKey, QStringLiteral("kept mobile"));
     EXPECT_EQ(login().SmsTextKey, QStringLiteral("kept text"));

@@ -16,11 +16,15 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 using namespace hv;
 using namespace hv::test;
@@ -37,7 +41,34 @@ public:
     QString base() const { return url(QStringLiteral("/")); }
 };
 
+// Holds every answer back until release() is called (or ten seconds pass), so that a test can
+// look at the splash while the request is outstanding.
+class HeldAnswerServer : public LoopbackHttpServer {
+public:
+    explicit HeldAnswerServer(const std::string& body)
+        : LoopbackHttpServer([this, reply = answer("200 OK", "application/json", body)](const std::string&) {
+              m_asked = true;
+              for (int i = 0; i < 1000 && !m_released; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              return std::optional<std::string>(reply);
+          }) {}
+    ~HeldAnswerServer() { release(); }
+    void release() { m_released = true; }
+    bool asked() const { return m_asked; }
+    QString base() const { return url(QStringLiteral("/")); }
+
+private:
+    std::atomic<bool> m_asked{false};
+    std::atomic<bool> m_released{false};
+};
+
 class SplashTest : public HomeAndMsgTest {};
+
+// Runs the event loop until the splash's release-notes request has ended.
+bool waitForReleaseDetails(frmSplash& w) {
+    QSignalSpy done(&w, &frmSplash::releaseDetailsDone);
+    return done.wait(10000);
+}
 }  // namespace
 
 TEST_F(SplashTest, ShowsVersionAndThePackagePicture) {
@@ -88,6 +119,7 @@ TEST_F(SplashTest, ReleaseNotesAreShownAndKeepTheSplash) {
     frmSplash w;
     QSignalSpy finished(&w, &frmSplash::finished);
     w.GetReleaseDetails();
+    ASSERT_TRUE(waitForReleaseDetails(w));
     EXPECT_EQ(server.lastRequestLine(), "GET /test/json.php?type=releasedetails24&software=vorla HTTP/1.1");
     ASSERT_TRUE(w.releaseNotesShowing());
     EXPECT_EQ(w.lblTitle->text(), "Halvane 1.1 (1.1)");
@@ -103,9 +135,59 @@ TEST_F(SplashTest, AnswerNullShowsNothing) {
     setWebServiceBase(server.base());
     frmSplash w;
     w.GetReleaseDetails();
+    ASSERT_TRUE(waitForReleaseDetails(w));
     EXPECT_FALSE(server.lastRequestLine().empty());
     EXPECT_FALSE(w.releaseNotesShowing());
     EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(SplashTest, TheScreenKeepsRunningWhileTheServerIsSlow) {
+    HeldAnswerServer server(R"([{"title":"Halvane 1.2","whatsnew":"Loans","version":"1.2"}])");
+    setWebServiceBase(server.base());
+    frmSplash w;
+    w.show();
+    w.GetReleaseDetails();  // returns at once: the server has not answered
+    EXPECT_TRUE(w.releaseDetailsPending());
+    EXPECT_FALSE(w.releaseNotesShowing());
+
+    // The event loop goes on (timers fire, keys are handled) while the request is outstanding.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.asked() && ticks >= 3; }, 10000));
+    EXPECT_TRUE(w.releaseDetailsPending());
+
+    server.release();
+    ASSERT_TRUE(waitForReleaseDetails(w));
+    EXPECT_TRUE(w.releaseNotesShowing());
+    EXPECT_EQ(w.lblTitle->text(), "Halvane 1.2 (1.2)");
+}
+
+TEST_F(SplashTest, AnAnswerAfterMovingOnIsDropped) {
+    HeldAnswerServer server(R"([{"title":"Halvane 1.2","whatsnew":"Loans","version":"1.2"}])");
+    setWebServiceBase(server.base());
+    frmSplash w;
+    QSignalSpy finished(&w, &frmSplash::finished);
+    w.GetReleaseDetails();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.asked(); }, 10000));
+    w.cmdContinue->click();
+    server.release();
+    ASSERT_TRUE(waitForReleaseDetails(w));
+    EXPECT_FALSE(w.releaseNotesShowing());
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(SplashTest, ClosingTheSplashEndsAnOutstandingRequest) {
+    // A server that never answers: destroying the splash cancels the request instead of
+    // waiting for its time-out.
+    LoopbackHttpServer silent([](const std::string&) { return std::optional<std::string>(); });
+    setWebServiceBase(silent.url(QStringLiteral("/")));
+    auto* w = new frmSplash();
+    w->GetReleaseDetails();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.lastRequestLine().empty(); }, 10000));
+    EXPECT_TRUE(w->releaseDetailsPending());
+    delete w;
 }
 
 TEST_F(SplashTest, StartUpShowsSplashThenCompanySelection) {

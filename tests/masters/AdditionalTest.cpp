@@ -125,7 +125,7 @@ TEST_F(AdditionalTest, FailedApplyKeepsTheStoredRow) {
     w.cmdUpdate->click();
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().startsWith("Error "));
-    EXPECT_EQ(msg->records().back().icon, MsgIcon::None);
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
     EXPECT_EQ(scalar(db(), "SELECT NoOfFields FROM Additional").toInt(), 5);
 }
 

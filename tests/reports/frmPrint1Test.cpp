@@ -117,7 +117,7 @@ TEST_F(frmPrint1Test, ButtonsShowTheErrorBoxWhenTheTemplateIsGone) {
         ASSERT_EQ(msg->records().size(), 1u) << button;
         const MsgRecord& r = msg->records().front();
         EXPECT_EQ(r.text, "Error 53\r File not found: " + ReportTemplatePath(QStringLiteral("Gone.rpt"))) << button;
-        EXPECT_EQ(r.icon, MsgIcon::Information);
+        EXPECT_EQ(r.icon, MsgIcon::Critical);
         EXPECT_EQ(r.title, "");
     }
     EXPECT_TRUE(printed.size() <= 1);  // the set-up may have made a printer, but nothing was printed

@@ -70,6 +70,40 @@ TEST(CalcEngineTest, RejectedExpressions) {
     }
 }
 
+TEST(CalcEngineTest, ValuesBeyondTheRangeOfADoubleAreAnOverflow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e309", nullptr},
+        {"1E+309", nullptr},
+        {"-1e309", nullptr},
+        {"1e308*10", nullptr},
+        {"-1e308*10", nullptr},
+        {"1e308+1e308", nullptr},
+        {"1/(1e308*10)", nullptr},  // an overflow inside the expression is not lost
+        {"1e308/1e-10", nullptr},
+        {"Exp(1000)", nullptr},
+        {"10^309", nullptr},
+        {"1e309 > 1", nullptr},
+        {"1e308", "1E+308"},
+        {"1e308*1", "1E+308"},
+        {"-1.7976931348623157e308", "-1.79769313486232E+308"},
+        {"1e-400", "0"},  // too small rounds to nothing
+        {"2*3", "6"},
+    };
+    for (const auto& [expr, expected] : cases) {
+        const calc::Result r = calc::Evaluate(QString::fromUtf8(expr));
+        if (!expected) {
+            EXPECT_FALSE(r.ok) << expr << " gave " << r.text.toStdString();
+            EXPECT_EQ(r.errorNumber, 6) << expr;
+            EXPECT_EQ(r.errorDescription, "Overflow") << expr;
+        } else {
+            EXPECT_TRUE(r.ok) << expr << ": " << r.errorDescription.toStdString();
+            EXPECT_EQ(r.text, QString::fromUtf8(expected)) << expr;
+        }
+    }
+    // a number made of 400 digits is as much an overflow as one with an exponent
+    EXPECT_EQ(calc::Evaluate(QStringLiteral("1") + QString(400, QLatin1Char('0'))).errorDescription, "Overflow");
+}
+
 class CalcWindowTest : public ::testing::Test {
 protected:
     ScriptedMsg msg;
@@ -94,6 +128,15 @@ TEST_F(CalcWindowTest, EnterEvaluatesAndABadExpressionShowsTheErrorBox) {
     ASSERT_EQ(msg.records().size(), 1u);
     EXPECT_EQ(msg.lastText(), "Error 1002\r Syntax error");
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.txtresult->text().isEmpty());
+
+    msg.clear();
+    w.txtresult->setText("14");
+    w.txttype->setText("1e309");
+    QTest::keyClick(w.txttype, Qt::Key_Return);
+    ASSERT_EQ(msg.records().size(), 1u);
+    EXPECT_EQ(msg.lastText(), "Error 6\r Overflow");
+    EXPECT_EQ(msg.records().back().icon, MsgIcon::Critical);
     EXPECT_TRUE(w.txtresult->text().isEmpty());
 }
 

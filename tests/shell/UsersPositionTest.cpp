@@ -54,7 +54,7 @@ protected:
         for (const QString& box : ticked)
             tick(w, box.toUtf8().constData(), true);
         click(w, "cmdSave");
-        return w.txtUserID->text().toLongLong();
+        return scalar(db(), "SELECT UserID FROM Users WHERE UserName = ?", {name}).toLongLong();
     }
 
     QVector<QVariantMap> profile(qint64 id) {
@@ -82,11 +82,11 @@ TEST_F(UsersPositionTest, NewUserGetsNextKeyAndThirteenRightsRowsInOrder) {
 
         ASSERT_EQ(msg->texts(), QStringList{"New User has been Added"});
         EXPECT_EQ(msg->records().back().title, "");
-        EXPECT_EQ(w.txtUserID->text().toLongLong(), c.expectedId);
+        EXPECT_TRUE(w.txtUserID->text().isEmpty());  // nothing stays loaded
         EXPECT_TRUE(w.txtUserName->text().isEmpty());
         EXPECT_TRUE(w.txtPassword->text().isEmpty());
-        EXPECT_FALSE(w.fraPositionInformation->isEnabled());
-        EXPECT_FALSE(w.fraRights->isEnabled());
+        EXPECT_TRUE(w.fraPositionInformation->isEnabled());
+        EXPECT_TRUE(w.fraRights->isEnabled());
         EXPECT_TRUE(w.chkLoanAdd->isChecked());  // the ticks stay
 
         QVariantMap user = firstRow(db(), "SELECT * FROM Users WHERE UserName = 'Ravi'");
@@ -168,6 +168,53 @@ TEST_F(UsersPositionTest, DuplicateUserNameIsRefused) {
         EXPECT_TRUE(w.fraPositionInformation->isEnabled());
     }
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users").toInt(), 2);
+}
+
+TEST_F(UsersPositionTest, AfterASaveTheNextUserCanBeEnteredAtOnce) {
+    for (bool afterUpdate : {false, true}) {
+        SCOPED_TRACE(afterUpdate ? "after an update" : "after a new user");
+        exec(db(), "DELETE FROM Users WHERE UserName <> ?", {QString::fromUtf8(kUser)});
+        exec(db(), "DELETE FROM UserProfile");
+        if (afterUpdate)
+            saveNew("Ravi", "first");
+        frmPosition w;
+        w.show();
+        if (afterUpdate) {
+            load(w, "Ravi");
+        } else {
+            type(w, "txtUserName", "Ravi");
+            type(w, "txtPassword", "first");
+        }
+        tick(w, "chkReceiptAdd", true);
+        click(w, "cmdSave");
+        ASSERT_EQ(msg->lastText(), "New User has been Added");
+
+        // The same window, straight away: name, password and rights of a second user.
+        EXPECT_EQ(w.cmdSave->text(), "&Save");
+        EXPECT_TRUE(w.txtUserName->isEnabled());
+        EXPECT_EQ(w.focusWidget(), w.txtUserName);
+        EXPECT_TRUE(w.chkPaymentAdd->isEnabled());
+        type(w, "txtUserName", "Sunil");
+        type(w, "txtPassword", "second");
+        tick(w, "chkPaymentAdd", true);
+        msg->clear();
+        click(w, "cmdSave");
+        EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+        const qint64 sunil = scalar(db(), "SELECT UserID FROM Users WHERE UserName = 'Sunil'").toLongLong();
+        ASSERT_GT(sunil, 0);
+        const qint64 ravi = scalar(db(), "SELECT UserID FROM Users WHERE UserName = 'Ravi'").toLongLong();
+        EXPECT_NE(sunil, ravi);
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users").toInt(), 3);
+        EXPECT_EQ(scalar(db(), "SELECT Add1 FROM UserProfile WHERE PositionID = ? AND Entry = 'Receipt'", {sunil}).toString(),
+                  "Y");  // the ticks carried over
+        EXPECT_EQ(scalar(db(), "SELECT Add1 FROM UserProfile WHERE PositionID = ? AND Entry = 'Payment'", {sunil}).toString(),
+                  "Y");
+
+        // With nothing loaded, Delete removes no one.
+        msg->clear();
+        click(w, "cmdDelete");
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users").toInt(), 3);
+    }
 }
 
 TEST_F(UsersPositionTest, UpdateReplacesRightsRowsOfTheUserEvenAfterRename) {
@@ -276,6 +323,10 @@ TEST_F(UsersPositionTest, ListButtonAndEscToggleTheList) {
     EXPECT_FALSE(w.fraList->isVisible());
     click(w, "cmdList");
     EXPECT_TRUE(w.fraList->isVisible());
+    // It lies over the frames, on a background of its own.
+    EXPECT_TRUE(w.fraList->autoFillBackground());
+    EXPECT_TRUE(w.fraList->geometry().intersects(w.fraRights->geometry()));
+    EXPECT_GT(w.fraList->height(), w.fraRights->height());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.fraList->isVisible());
     EXPECT_TRUE(w.isVisible());

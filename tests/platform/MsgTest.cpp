@@ -1,0 +1,62 @@
+// Message boxes: error boxes carry the error icon, every other box the icon it asks for.
+#include "platform/Db.h"
+#include "platform/Msg.h"
+#include "support/ScriptedMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace hv;
+using hv::test::ScriptedMsg;
+
+namespace {
+
+TEST(MsgTest, ErrorBoxesShowTheErrorIcon) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        const char* text;
+    };
+    const std::runtime_error plain("disk full");
+    const DbError dbError(QStringLiteral("no such table: Options"), QStringLiteral("SELECT 1"), 1);
+    const Case cases[] = {
+        {"number", [] { Msg::error(11, QStringLiteral("Division by zero")); }, "Error 11\r Division by zero"},
+        {"exception", [&] { Msg::error(plain); }, "Error 0\r disk full"},
+        {"database", [&] { Msg::error(dbError); }, "Error 1\r no such table: Options"},
+        {"no icon named", [&] { Msg::error(plain, MsgIcon::None); }, "Error 0\r disk full"},
+        {"information named", [] { Msg::error(5, QStringLiteral("x"), MsgIcon::Information); }, "Error 5\r x"},
+        {"report variant", [] { Msg::infoNo(53, QStringLiteral("File not found")); }, "Info No.: 53\nFile not found"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMsg msg;
+        c.show();
+        ASSERT_EQ(msg.records().size(), 1u) << c.what;
+        EXPECT_EQ(msg.lastText(), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(msg.records().back().icon, MsgIcon::Critical) << c.what;
+        EXPECT_EQ(msg.records().back().title, QString("")) << c.what;
+    }
+}
+
+TEST(MsgTest, OtherBoxesKeepTheirIcon) {
+    struct Case {
+        std::function<void()> show;
+        MsgIcon icon;
+    };
+    const Case cases[] = {
+        {[] { Msg::info(QStringLiteral("Saved")); }, MsgIcon::Information},
+        {[] { Msg::exclamation(QStringLiteral("Careful")); }, MsgIcon::Exclamation},
+        {[] { Msg::critical(QStringLiteral("Stop")); }, MsgIcon::Critical},
+        {[] { Msg::box(QStringLiteral("Plain")); }, MsgIcon::None},
+        {[] { Msg::yesNo(QStringLiteral("Sure?")); }, MsgIcon::Question},
+    };
+    for (const Case& c : cases) {
+        ScriptedMsg msg;
+        c.show();
+        ASSERT_EQ(msg.records().size(), 1u);
+        EXPECT_EQ(msg.records().back().icon, c.icon) << msg.lastText().toStdString();
+    }
+}
+
+}  // namespace
