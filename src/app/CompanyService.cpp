@@ -16,12 +16,14 @@
 #include <QFileInfo>
 #include <sodium.h>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace hv {
 
 namespace {
 bool g_fastHash = false;
+int g_scanFolders = kScanFolders;
 
 void openShared(const char* connection, const QString& file, void (*create)(const QSqlDatabase&)) {
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -339,7 +341,7 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
     for (int depth = 0; depth <= kScanDepth && !level.isEmpty() && !cut; ++depth) {
         QStringList next;
         for (const QString& dir : std::as_const(level)) {
-            if (++seen > kScanFolders) {
+            if (++seen > g_scanFolders) {
                 cut = true;
                 break;
             }
@@ -393,7 +395,7 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
 QString scanCutShortText(const QString& text) {
     return QStringLiteral("The data path %1 holds too many folders: only the first %2 were searched for companies.")
         .arg(resolveDataPath(text))
-        .arg(kScanFolders);
+        .arg(g_scanFolders);
 }
 
 QString companyListSortOrder() {
@@ -617,5 +619,7 @@ bool VerifyPassword(const QString& password, const QString& stored) {
 }
 
 void SetFastPasswordHashing(bool fast) { g_fastHash = fast; }
+
+int SetScanFolderLimit(int folders) { return std::exchange(g_scanFolders, folders); }
 
 }  // namespace hv

@@ -58,6 +58,8 @@ QVector<CompanyListEntry> ScanCompanies(const QString& dataPathText, QStringList
                                         bool* cutShort = nullptr);
 // What the user is told when the walk stopped at kScanFolders.
 QString scanCutShortText(const QString& dataPathText);
+// Tests lower the number of folders walked (returns the previous limit).
+int SetScanFolderLimit(int folders);
 
 // The sort order of company selection's list ("column,order"; empty when none was kept).
 QString companyListSortOrder();
