@@ -173,32 +173,39 @@ TEST_F(CreateCompanyTest, TabAndEnterFollowTheOrderOnScreen) {
 }
 
 TEST_F(CreateCompanyTest, DataTypedInScreenOrderWithTabLandsInItsBoxes) {
-    const QMap<QString, QString> typed = {
+    // What a user types, box after box as they stand on the screen, pressing Tab after each.
+    const std::pair<const char*, const char*> typed[] = {
         {"txtCompanyName", "Shree Ganesh Finance"}, {"txtAddress", "4 Station Road"}, {"txtAddress2", "Near Bus Stand"},
         {"txtCity", "Nashik"},         {"txtPincode", "422001"},          {"txtStateName", "Maharashtra"},
         {"txtStateCode", "27"},        {"txtPhone", "0253-2570000"},      {"txtMobile", "9822000000"},
         {"txtEmail", "office@example.com"}, {"txtWebsite", "example.com"}, {"txtGSTNo", "27ABCDE1234F1Z5"},
-        {"txtPAN", "ABCDE1234F"},      {"txtCountryCode", "91"},          {"txtUserName", "Owner"},
-        {"txtPassword", "Pass1"},      {"txtConfirmPassword", "Pass1"}};
+        {"txtPAN", "ABCDE1234F"},      {"txtCountryCode", "91"},          {"dtpFrom", nullptr},
+        {"dtpTo", nullptr},            {"txtUserName", "Owner"},          {"txtPassword", "Pass1"},
+        {"txtConfirmPassword", "Pass1"}};
     frmCreateCompany* w = show();
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->txtCompanyName->setFocus(Qt::OtherFocusReason);
-    walk(w, Qt::Key_Tab, 20, [&](const QString& name) {
-        if (typed.contains(name))
-            QTest::keyClicks(QApplication::focusWidget(), typed.value(name));
-    });
+    for (const auto& [box, text] : typed) {
+        if (text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            continue;
+        }
+        // A date box is left as shown: Tab steps through its day, month and year first.
+        const QString here = focused(w);
+        for (int i = 0; i < 4 && focused(w) == here; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     ASSERT_EQ(focused(w), "cmdNew");
     w->cmdNew->click();
     ASSERT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
     auto company = firstRow(CompanyDb, "SELECT * FROM Company");
-    const std::pair<const char*, const char*> stored[] = {
-        {"CompanyName", "txtCompanyName"}, {"address", "txtAddress"}, {"address2", "txtAddress2"},
-        {"city", "txtCity"},               {"ExciseType", "txtPincode"}, {"EnableSED", "txtStateName"},
-        {"SubName", "txtStateCode"},       {"phone", "txtPhone"},    {"mobile", "txtMobile"},
-        {"Email", "txtEmail"},             {"Website", "txtWebsite"}, {"DutyType", "txtGSTNo"},
-        {"ITPAN", "txtPAN"},               {"ADD2", "txtCountryCode"}};
-    for (const auto& [column, box] : stored)
-        EXPECT_EQ(company.value(column).toString(), typed.value(box)) << column;
+    const std::pair<const char*, int> stored[] = {
+        {"CompanyName", 0}, {"address", 1}, {"address2", 2}, {"city", 3},   {"ExciseType", 4},
+        {"EnableSED", 5},   {"SubName", 6}, {"phone", 7},    {"mobile", 8}, {"Email", 9},
+        {"Website", 10},    {"DutyType", 11}, {"ITPAN", 12}, {"ADD2", 13}};
+    for (const auto& [column, index] : stored)
+        EXPECT_EQ(company.value(column).toString().toStdString(), typed[index].second) << column;
     EXPECT_TRUE(Login("Owner", "Pass1"));
 }
