@@ -2,6 +2,9 @@
 
 #include "app/CompanyService.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cstring>
@@ -13,6 +16,23 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {
     e->setObjectName(QString::fromUtf8(name));
     e->setMaxLength(maxLength);
     return e;
+}
+
+void setTabOrderChain(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+bool enterMovesOn(QWidget* form, QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    QWidget* f = form->focusWidget();
+    if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QAbstractSpinBox*>(f))
+        return false;
+    // A Tab given to the form, not to the box: a date box would only step to its next section.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(form, &tab);
+    return true;
 }
 
 QLineEdit* CompanyDetailBoxes::detailBox(QWidget* parent, const char* name) {

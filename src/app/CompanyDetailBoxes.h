@@ -1,6 +1,9 @@
 #pragma once
 // The company detail boxes that company creation and the company details window both show: each
 // box's name and length, and how the boxes read into CompanyDetails.
+#include <QList>
+
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -10,6 +13,12 @@ struct CompanyDetails;
 
 // A one-line box with this object name holding at most maxLength characters.
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 255);
+
+// Tab goes through widgets in the order given (the order they stand on the screen).
+void setTabOrderChain(const QList<QWidget*>& widgets);
+// Enter (or Return) in a text or date box of form moves on to the next box as Tab does; true when
+// the key was taken.
+bool enterMovesOn(QWidget* form, QKeyEvent* e);
 
 struct CompanyDetailBoxes {
     QLineEdit* txtCompanyName = nullptr;

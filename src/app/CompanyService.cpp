@@ -10,18 +10,20 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDirIterator>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sodium.h>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace hv {
 
 namespace {
 bool g_fastHash = false;
+int g_scanFolders = kScanFolders;
 
 void openShared(const char* connection, const QString& file, void (*create)(const QSqlDatabase&)) {
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -69,6 +71,66 @@ QVector<qint64> listIdsOf(const QString& folder) {
     }
     return ids;
 }
+// The company's id: the company-list row's for folder, else the one its own file holds.
+qint64 companyIdOf(const QString& folder) {
+    QVector<qint64> ids = listIdsOf(folder);
+    if (!ids.isEmpty())
+        return ids.first();
+    const QString conn = Db::uniqueName(QStringLiteral("CompanyIdOf"));
+    qint64 id = 0;
+    try {
+        QSqlDatabase db = Db::open(conn, folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), true);
+        id = scalar(db, QStringLiteral("SELECT CompanyID FROM Company LIMIT 1")).toLongLong();
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
+    return id;
+}
+
+// The schema upgrade of the company file in folder, with what an older file holds in clear:
+// users' passwords become hashes, a mail password (in the file or in the company list's copy)
+// moves to the keyring, or is dropped where none runs (dropped is then set).
+void upgradeCompanyFile(const QSqlDatabase& db, const QString& folder, bool* dropped) {
+    const QVector<qint64> ids = listIdsOf(folder);
+    QString fromList;
+    if (Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        for (qint64 id : ids)
+            if (fromList.isEmpty())
+                fromList = scalar(CompanyListDb, QStringLiteral("SELECT OT3 FROM Company WHERE CompanyID=?"), {id}).toString();
+    bool kept = false;
+    auto keep = [&](const QString& password) {
+        if (kept)
+            return;
+        kept = true;
+        qint64 id = ids.isEmpty() ? scalar(db, QStringLiteral("SELECT CompanyID FROM Company LIMIT 1")).toLongLong()
+                                  : ids.first();
+        if (storeMailPassword(int(id), password).status != KeyringStatus::Ok)
+            *dropped = true;
+    };
+    schema::ClearSecrets secrets;
+    secrets.isHashed = [](const QString& stored) { return stored.startsWith(QStringLiteral("$argon2")); };
+    secrets.hash = [](const QString& clear) { return HashPassword(clear); };
+    secrets.keepMailPassword = keep;
+    schema::UpdateDatabaseSchema(db, secrets);
+    if (!fromList.isEmpty()) {
+        keep(fromList);
+        Transaction tx(CompanyListDb);
+        for (qint64 id : ids)
+            exec(CompanyListDb, QStringLiteral("UPDATE Company SET OT3=NULL WHERE CompanyID=?"), {id});
+        tx.commit();
+    }
+}
+
+// The company database and the files SQLite keeps beside it.
+bool isCompanyFileName(const QString& name) {
+    const QString db = QString::fromUtf8(schema::CompanyFile);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (name == db + QString::fromUtf8(suffix))
+            return true;
+    return false;
+}
 }  // namespace
 
 void OpenSharedDatabases() {
@@ -112,6 +174,8 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
         throw std::runtime_error("The company name is empty");
     if (userName.trimmed().isEmpty())
         throw std::runtime_error("The user name is empty");
+    if (password.size() > kPasswordMaxLength)
+        throw std::runtime_error(passwordTooLongText().toStdString());
     QDate start = d.StartDate, end = d.EndDate;
     if (!start.isValid()) {
         QDate today = QDate::currentDate();
@@ -172,14 +236,17 @@ void OpenCompany(const QString& folder) {
         throw std::runtime_error(QStringLiteral("No company database in %1").arg(folder).toStdString());
     // Upgrade through a connection of its own first, so that a failure leaves the current company open.
     const QString probe = Db::uniqueName(QStringLiteral("OpenCompany"));
+    bool mailDropped = false;
     try {
         QSqlDatabase db = Db::open(probe, file);
-        schema::UpdateDatabaseSchema(db);
+        upgradeCompanyFile(db, folder, &mailDropped);
     } catch (...) {
         Db::close(probe);
         throw;
     }
     Db::close(probe);
+    if (mailDropped)
+        Msg::info(noKeyringText(), QStringLiteral("Company"));
     Db::open(QString::fromUtf8(CompanyDb), file);
     LoginState& s = login();
     s.clear();
@@ -257,15 +324,43 @@ QString CompanyListEntry::fyText() const {
     return formatDate(StartDate) + QStringLiteral(" To ") + formatDate(EndDate);
 }
 
-QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unreadable) {
+QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unreadable, bool* cutShort) {
     QVector<CompanyListEntry> out;
+    if (cutShort)
+        *cutShort = false;
     const QString base = resolveDataPath(text);
     if (!QFileInfo(base).isDir())
         return out;
+    // The folders are walked level by level, without following links, to a bounded depth and
+    // number: a data path such as "/" would otherwise walk the whole disk. The screen is kept
+    // painted meanwhile.
     QStringList files;
-    QDirIterator it(base, {QString::fromUtf8(schema::CompanyFile)}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
+    QStringList level{base};
+    int seen = 0;
+    bool cut = false;
+    for (int depth = 0; depth <= kScanDepth && !level.isEmpty() && !cut; ++depth) {
+        QStringList next;
+        for (const QString& dir : std::as_const(level)) {
+            if (++seen > g_scanFolders) {
+                cut = true;
+                break;
+            }
+            if (seen % 64 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const QString file = dir + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+            if (QFileInfo(file).isFile())
+                files << file;
+            if (depth == kScanDepth)
+                continue;
+            const QFileInfoList subs =
+                QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+            for (const QFileInfo& sub : subs)
+                next << sub.absoluteFilePath();
+        }
+        level = next;
+    }
+    if (cutShort)
+        *cutShort = cut;
     files.sort();
     for (const QString& file : files) {
         CompanyListEntry e;
@@ -297,6 +392,12 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
     return out;
 }
 
+QString scanCutShortText(const QString& text) {
+    return QStringLiteral("The data path %1 holds too many folders: only the first %2 were searched for companies.")
+        .arg(resolveDataPath(text))
+        .arg(g_scanFolders);
+}
+
 QString companyListSortOrder() {
     if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
         return QString();
@@ -318,23 +419,70 @@ bool isCurrentCompanyFolder(const QString& folder) {
 QString companyDeleteRefusal(const QString& folder) {
     const QString dir = cleanFolder(folder);
     const QString file = dir + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
-    if (!QFileInfo::exists(file))
+    if (!QFileInfo(file).isFile())
         return QStringLiteral("No company database was found in %1.").arg(dir);
     const LoginState& s = login();
     if (isCurrentCompanyFolder(dir) && s.loggedIn)
         return QStringLiteral("This company is open. Close the company before deleting it.");
-    if (dir == cleanFolder(dataPath()))
-        return QStringLiteral("This company's database lies directly in the data folder %1, so its folder is not deleted.")
-            .arg(dir);
-    QDirIterator it(dir, {QString::fromUtf8(schema::CompanyFile)}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (cleanFolder(QFileInfo(it.next()).absolutePath()) != dir)
-            return QStringLiteral("The folder %1 also holds other companies, so it is not deleted.").arg(dir);
+    // Links and ".." are resolved first, so that neither leads out of the data path.
+    const QString data = cleanFolder(dataPath());
+    const QString under = data.endsWith(QLatin1Char('/')) ? data : data + QLatin1Char('/');
+    if (!dir.startsWith(under) || dir.size() == under.size())
+        return QStringLiteral("The folder %1 does not lie under the data path %2, so it is not deleted.").arg(dir, data);
+    const qint64 id = companyIdOf(dir);
+    const QString wanted = QStringLiteral("Data %1").arg(id);
+    if (QFileInfo(dir).fileName() != wanted)
+        return QStringLiteral("The folder %1 is not named \"%2\" after the company's id, so it is not deleted.")
+            .arg(dir, wanted);
+    QStringList others;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries)
+        if (e.isSymLink() || !e.isFile() || !isCompanyFileName(e.fileName()))
+            others << e.fileName();
+    if (!others.isEmpty())
+        return QStringLiteral("The folder %1 holds more than this company's files (%2), so it is not deleted.")
+            .arg(dir, others.mid(0, 5).join(QStringLiteral(", ")) +
+                          (others.size() > 5 ? QStringLiteral(", ...") : QString()));
     return QString();
 }
 
-void DeleteCompany(const QString& folder) {
+QString superUserRefusal(const QString& folder, const QString& userName, const QString& password) {
+    if (userName.trimmed().isEmpty() || password.isEmpty())
+        return QStringLiteral("Enter the name and password of a SUPER USER of this company.");
+    const QString file = cleanFolder(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+    const QString conn = Db::uniqueName(QStringLiteral("SuperUserCheck"));
+    QVector<QVariantMap> users;
+    try {
+        QSqlDatabase db = Db::open(conn, file, true);
+        users = rows(db,
+                     QStringLiteral("SELECT UserPosition, Password, Password1 FROM Users "
+                                    "WHERE upper(trim(UserName)) = upper(?)"),
+                     {userName.trimmed()});
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
+    bool known = false;
+    for (const QVariantMap& u : users) {
+        if (!VerifyPassword(password, u.value(QStringLiteral("Password")).toString()) &&
+            !VerifyPassword(password, u.value(QStringLiteral("Password1")).toString()))
+            continue;
+        known = true;
+        if (u.value(QStringLiteral("UserPosition")).toString().trimmed().compare(QStringLiteral("SUPER USER"),
+                                                                                Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    if (!known)
+        return QStringLiteral("Invalid Password");
+    return QStringLiteral("Only a SUPER USER of this company may delete it.");
+}
+
+void DeleteCompany(const QString& folder, const QString& userName, const QString& password) {
     QString refusal = companyDeleteRefusal(folder);
+    if (refusal.isEmpty())
+        refusal = superUserRefusal(folder, userName, password);
     if (!refusal.isEmpty())
         throw std::runtime_error(refusal.toStdString());
     const QString dir = cleanFolder(folder);
@@ -441,6 +589,10 @@ void SaveCompanyDetails(const CompanyDetails& d) {
     }
 }
 
+QString passwordTooLongText() {
+    return QStringLiteral("A password may have at most %1 characters.").arg(kPasswordMaxLength);
+}
+
 QString HashPassword(const QString& password) {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium cannot start");
@@ -467,5 +619,7 @@ bool VerifyPassword(const QString& password, const QString& stored) {
 }
 
 void SetFastPasswordHashing(bool fast) { g_fastHash = fast; }
+
+int SetScanFolderLimit(int folders) { return std::exchange(g_scanFolders, folders); }
 
 }  // namespace hv

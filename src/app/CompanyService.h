@@ -47,11 +47,19 @@ struct CompanyListEntry {
     QString fyText() const;  // "dd-MM-yyyy To dd-MM-yyyy"
 };
 
-// Every company database in the data path and all its subfolders, each read through a read-only
+// Every company database in the data path and its subfolders, each read through a read-only
 // connection of its own (CompanyDb is never touched). A file that cannot be read is left out
 // and its path added to unreadable when given. The CompanyID is the company-list row's for that
-// folder, else the file's own.
-QVector<CompanyListEntry> ScanCompanies(const QString& dataPathText, QStringList* unreadable = nullptr);
+// folder, else the file's own. Links are not followed; the walk stops kScanDepth levels below the
+// data path and after kScanFolders folders (cutShort is then set), and keeps the screen painted.
+inline constexpr int kScanDepth = 4;
+inline constexpr int kScanFolders = 5000;
+QVector<CompanyListEntry> ScanCompanies(const QString& dataPathText, QStringList* unreadable = nullptr,
+                                        bool* cutShort = nullptr);
+// What the user is told when the walk stopped at kScanFolders.
+QString scanCutShortText(const QString& dataPathText);
+// Tests lower the number of folders walked (returns the previous limit).
+int SetScanFolderLimit(int folders);
 
 // The sort order of company selection's list ("column,order"; empty when none was kept).
 QString companyListSortOrder();
@@ -59,13 +67,18 @@ void setCompanyListSortOrder(const QString& order);
 
 // True when folder holds the database that CompanyDb names.
 bool isCurrentCompanyFolder(const QString& folder);
-// Why the company in folder cannot be deleted, or an empty text when it can: the company a user
-// is logged into, a folder without a company database, the data folder itself and a folder that
-// holds other companies are refused.
+// Why the company in folder cannot be deleted, or an empty text when it can. Only a folder that
+// lies under the data path (links and ".." resolved), is named "Data " + the company's id and
+// holds nothing but the company's database (and SQLite's files beside it) may go; the company a
+// user is logged into is refused too.
 QString companyDeleteRefusal(const QString& folder);
-// Removes the company-list row of the company in folder and the folder itself. Throws
-// std::runtime_error (with the refusal text) or DbError; nothing is removed then.
-void DeleteCompany(const QString& folder);
+// Empty when userName and password are those of a SUPER USER of the company in folder; the
+// refusal otherwise ("Invalid Password" for an unknown name or a wrong password).
+QString superUserRefusal(const QString& folder, const QString& userName, const QString& password);
+// Removes the company-list row of the company in folder and the folder itself, given the name
+// and password of a SUPER USER of that company. Throws std::runtime_error (with the refusal text)
+// or DbError; nothing is removed then.
+void DeleteCompany(const QString& folder, const QString& userName, const QString& password);
 
 // The open company's own Company row (CompanyDb) as details; the financial year is not part of it.
 CompanyDetails ReadCompanyDetails();
@@ -80,6 +93,10 @@ bool Login(const QString& userName, const QString& password);
 
 // Records the log-out time on the current Login row only.
 void RecordLogOut();
+
+// The longest password any window takes; a longer one is refused with passwordTooLongText().
+inline constexpr int kPasswordMaxLength = 15;
+QString passwordTooLongText();
 
 // Password hashes: the upper-cased password through libsodium's crypto_pwhash_str.
 QString HashPassword(const QString& password);

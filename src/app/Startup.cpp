@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,19 @@ bool RunStartUp() {
             Msg::error(e);
             return false;
         }
+    }
+    // However the program ends (the main window's own close included), a user still logged in
+    // gets his log-out time.
+    static bool logOutAtQuit = false;
+    if (!logOutAtQuit) {
+        logOutAtQuit = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &AppEvents::instance(), [] {
+            try {
+                LeaveLoggedInCompany();
+            } catch (const std::exception&) {
+                // Nothing can be shown any more while the program ends.
+            }
+        });
     }
     auto* splash = new frmSplash();
     splash->setAttribute(Qt::WA_DeleteOnClose);

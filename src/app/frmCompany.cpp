@@ -79,6 +79,9 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     lay->addLayout(g);
     lay->addLayout(buttons);
 
+    setTabOrderChain({txtCompanyName, txtAddress, txtAddress2, txtCity, txtPincode, txtStateName, txtStateCode,
+                      txtPhone, txtMobile, txtEmail, txtEmailPassword, txtWebsite, txtTINNo, txtGSTNo, txtPAN,
+                      txtCountryCode, txtStockist, cmdSave, cmdClose});
     LoadCompany();
 }
 

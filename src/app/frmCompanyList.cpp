@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,10 +42,23 @@ void SetCompanyListColumns(QTreeWidget* lv) {
     using C = frmCompanyList::Column;
     lv->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
                          QStringLiteral("Financial Year")});
-    lv->setColumnWidth(C::ColName, 260);
+    lv->setColumnWidth(C::ColName, 240);
     lv->setColumnWidth(C::ColId, 80);
-    lv->setColumnWidth(C::ColPath, 260);
+    lv->setColumnWidth(C::ColPath, 240);
+    // The year column takes a whole "dd-MM-yyyy To dd-MM-yyyy" in the list's font.
+    const QFontMetrics fm(lv->font());
+    lv->setColumnWidth(C::ColYear,
+                       std::max(fm.horizontalAdvance(QStringLiteral("00-00-0000 To 00-00-0000")),
+                                fm.horizontalAdvance(QStringLiteral("Financial Year"))) +
+                           3 * fm.averageCharWidth());
     PaintListViewStripes(lv);
+}
+
+int CompanyListWindowWidth(const QTreeWidget* lv, int margins) {
+    int w = 0;
+    for (int c = 0; c < lv->columnCount(); ++c)
+        w += lv->columnWidth(c);
+    return w + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * lv->frameWidth() + margins;
 }
 
 frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
@@ -98,11 +112,14 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
             Msg::info(QStringLiteral("Select the company to delete."), QStringLiteral("Delete Company"));
             return;
         }
-        AskAndDeleteCompany(item->text(ColName), item->text(ColPath));
+        // Deletion asks for a SUPER USER of the company: its own window takes the name and password.
+        const QString folder = item->text(ColPath);
+        if (auto* del = showWindow<frmDeleteCompany>(QStringLiteral("frmDeleteCompany")))
+            del->SelectCompany(folder);
     });
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdClose, &QPushButton::clicked, this, [] { Q_EMIT AppEvents::instance().quitRequested(); });
+    connect(cmdClose, &QPushButton::clicked, this, &frmCompanyList::LeaveProgram);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Data Path"), this));
@@ -116,7 +133,8 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     lay->addLayout(top);
     lay->addWidget(Lv1, 1);
     lay->addLayout(bottom);
-    resize(760, 420);
+    const QMargins m = lay->contentsMargins();
+    resize(std::max(760, CompanyListWindowWidth(Lv1, m.left() + m.right())), 420);
 
     GetLoadAllCompany();
 }
@@ -128,8 +146,9 @@ void frmCompanyList::GetLoadAllCompany() {
     txtSearch->clear();
     QStringList unreadable;
     QVector<CompanyListEntry> found;
+    bool cutShort = false;
     try {
-        found = ScanCompanies(txtPath->text(), &unreadable);
+        found = ScanCompanies(txtPath->text(), &unreadable, &cutShort);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -147,6 +166,8 @@ void frmCompanyList::GetLoadAllCompany() {
     if (Lv1->topLevelItemCount() > 0)
         Lv1->setCurrentItem(Lv1->topLevelItem(0));
     m_loading = false;
+    if (cutShort)
+        Msg::exclamation(scanCutShortText(txtPath->text()), QStringLiteral("SELECT COMPANY"));
     if (!unreadable.isEmpty())
         Msg::exclamation(QStringLiteral("These company files could not be read and are not listed:\n") +
                              unreadable.join(QLatin1Char('\n')),
@@ -205,10 +226,21 @@ bool frmCompanyList::eventFilter(QObject* o, QEvent* e) {
 
 void frmCompanyList::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        Q_EMIT AppEvents::instance().quitRequested();
+        LeaveProgram();
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void frmCompanyList::LeaveProgram() {
+    // The user may have come back here from a company still logged into: its log-out time is
+    // written before the program ends.
+    try {
+        LeaveLoggedInCompany();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    Q_EMIT AppEvents::instance().quitRequested();
 }
 
 void ShowLoginForOpenedCompany(const QString& userName) {

@@ -24,6 +24,8 @@ public:
     void GetLoadAllCompany();
     // Opens the company of the current row and shows the login.
     void OpenSelectedCompany();
+    // Close and Esc: writes the log-out time of a company still logged into, then ends the program.
+    void LeaveProgram();
 
     QLineEdit* txtPath = nullptr;
     QTreeWidget* Lv1 = nullptr;
@@ -43,6 +45,8 @@ private:
 
 // The columns of a company list (company selection and deletion): headings, widths and stripes.
 void SetCompanyListColumns(QTreeWidget* lv);
+// The width a window needs to show such a list with every column whole (with the margins given).
+int CompanyListWindowWidth(const QTreeWidget* lv, int margins);
 
 // After a company became the current one (opened or created): tells the program, closes company
 // selection and shows the login (with the user name filled in when given).

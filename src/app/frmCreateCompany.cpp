@@ -52,9 +52,10 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     dtpFrom = dateBox(this, "dtpFrom", start);
     dtpTo = dateBox(this, "dtpTo", start.addYears(1).addDays(-1));
     txtUserName = textBox(this, "txtUserName", 50);
-    txtPassword = textBox(this, "txtPassword", 50);
+    // The password boxes cut nothing: a password longer than the limit is refused with a word.
+    txtPassword = textBox(this, "txtPassword", 32767);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtConfirmPassword = textBox(this, "txtConfirmPassword", 50);
+    txtConfirmPassword = textBox(this, "txtConfirmPassword", 32767);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
     cmdNew = new QPushButton(QStringLiteral("&Create"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
@@ -107,6 +108,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     lay->addWidget(user);
     lay->addLayout(buttons);
 
+    setTabOrderChain({txtCompanyName, txtAddress, txtAddress2, txtCity, txtPincode, txtStateName, txtStateCode,
+                      txtPhone, txtMobile, txtEmail, txtWebsite, txtGSTNo, txtPAN, txtCountryCode, dtpFrom, dtpTo,
+                      txtUserName, txtPassword, txtConfirmPassword, cmdNew, cmdClose});
     txtCompanyName->setFocus();
 }
 
@@ -124,6 +128,8 @@ bool frmCreateCompany::cmdNew_Click() {
         return refuse(QStringLiteral("Enter User Name"), txtUserName);
     if (txtPassword->text().isEmpty())
         return refuse(QStringLiteral("Enter Password"), txtPassword);
+    if (txtPassword->text().size() > kPasswordMaxLength)
+        return refuse(passwordTooLongText(), txtPassword);
     if (txtPassword->text() != txtConfirmPassword->text())
         return refuse(QStringLiteral("Password and Confirm Password do not match."), txtConfirmPassword);
 
@@ -151,6 +157,8 @@ void frmCreateCompany::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
+    if (enterMovesOn(this, e))
+        return;
     QWidget::keyPressEvent(e);
 }
 

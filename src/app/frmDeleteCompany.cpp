@@ -8,8 +8,11 @@
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -31,6 +34,14 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetCompanyListColumns(Lv1);
 
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    connect(txtUserName, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
+    connect(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdDelete_Click(); });
+
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
@@ -38,14 +49,23 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
+    auto* who = new QGridLayout;
+    who->addWidget(new QLabel(QStringLiteral("A SUPER USER of the company to delete:"), this), 0, 0, 1, 2);
+    who->addWidget(new QLabel(QStringLiteral("User Name"), this), 1, 0);
+    who->addWidget(txtUserName, 1, 1);
+    who->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
+    who->addWidget(txtPassword, 2, 1);
+    who->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdClose);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(Lv1, 1);
+    lay->addLayout(who);
     lay->addLayout(buttons);
-    resize(760, 380);
+    const QMargins m = lay->contentsMargins();
+    resize(std::max(760, CompanyListWindowWidth(Lv1, m.left() + m.right())), 380);
 
     LoadCompanies();
 }
@@ -53,8 +73,9 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
 void frmDeleteCompany::LoadCompanies() {
     Lv1->clear();
     QVector<CompanyListEntry> found;
+    bool cutShort = false;
     try {
-        found = ScanCompanies(dataPathText());
+        found = ScanCompanies(dataPathText(), nullptr, &cutShort);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -65,6 +86,8 @@ void frmDeleteCompany::LoadCompanies() {
         item->setText(ColPath, c.path);
         item->setText(ColYear, c.fyText());
     }
+    if (cutShort)
+        Msg::exclamation(scanCutShortText(dataPathText()), kDeleteTitle);
 }
 
 bool frmDeleteCompany::cmdDelete_Click() {
@@ -73,7 +96,21 @@ bool frmDeleteCompany::cmdDelete_Click() {
         Msg::info(QStringLiteral("Select the company to delete."), kDeleteTitle);
         return false;
     }
-    return AskAndDeleteCompany(item->text(ColName), item->text(ColPath));
+    const QString user = txtUserName->text();
+    const QString password = txtPassword->text();
+    txtPassword->clear();
+    return AskAndDeleteCompany(item->text(ColName), item->text(ColPath), user, password);
+}
+
+void frmDeleteCompany::SelectCompany(const QString& folder) {
+    auto found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
+    if (found.isEmpty()) {
+        LoadCompanies();
+        found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
+    }
+    if (!found.isEmpty())
+        Lv1->setCurrentItem(found.first());
+    txtUserName->setFocus();
 }
 
 void frmDeleteCompany::keyPressEvent(QKeyEvent* e) {
@@ -84,10 +121,13 @@ void frmDeleteCompany::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-bool AskAndDeleteCompany(const QString& name, const QString& folder) {
+bool AskAndDeleteCompany(const QString& name, const QString& folder, const QString& userName,
+                         const QString& password) {
     QString refusal;
     try {
         refusal = companyDeleteRefusal(folder);
+        if (refusal.isEmpty())
+            refusal = superUserRefusal(folder, userName, password);
     } catch (const std::exception& e) {
         Msg::error(e);
         return false;
@@ -103,7 +143,7 @@ bool AskAndDeleteCompany(const QString& name, const QString& folder) {
         return false;
     bool deleted = true;
     try {
-        DeleteCompany(folder);
+        DeleteCompany(folder, userName, password);
     } catch (const std::exception& e) {
         Msg::error(e);
         // The row may be gone even when some files stayed behind: the lists show what is left.

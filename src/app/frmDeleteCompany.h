@@ -1,10 +1,12 @@
 #pragma once
-// Company deletion: the companies under the data path; the chosen one, after a confirmation,
-// loses its company-list row and its folder. The open company cannot be deleted.
+// Company deletion: the companies under the data path; the chosen one, given the name and
+// password of one of its SUPER USERs and after a confirmation, loses its company-list row and its
+// folder. The open company cannot be deleted.
 #include "app/frmCompanyList.h"
 
 #include <QWidget>
 
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -21,10 +23,14 @@ public:
 
     // Lists the companies found under the data path.
     void LoadCompanies();
+    // Makes the row of the company in folder the current one and asks for the super user.
+    void SelectCompany(const QString& folder);
     // Deletes the company of the current row after the confirmation; true when deleted.
     bool cmdDelete_Click();
 
     QTreeWidget* Lv1 = nullptr;
+    QLineEdit* txtUserName = nullptr;  // a SUPER USER of the company to delete
+    QLineEdit* txtPassword = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -32,8 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// Asks "Are you sure ..." and deletes the company in folder; refreshes the open company lists.
-// Refusals and failures are shown. True when the company was deleted.
-bool AskAndDeleteCompany(const QString& name, const QString& folder);
+// Checks the folder and the SUPER USER's name and password, asks "Are you sure ..." and deletes
+// the company in folder; refreshes the open company lists. Refusals and failures are shown.
+// True when the company was deleted.
+bool AskAndDeleteCompany(const QString& name, const QString& folder, const QString& userName,
+                         const QString& password);
 
 }  // namespace hv

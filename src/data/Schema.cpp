@@ -258,6 +258,25 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
 }
 
+// Users' passwords still held in clear by an older database are replaced by their hashes.
+void hashClearPasswords(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    QSqlQuery q = exec(db, QStringLiteral("SELECT rowid, Password, Password1 FROM Users"));
+    struct Change {
+        qint64 rowid;
+        QString column, value;
+    };
+    QVector<Change> changes;
+    while (q.next())
+        for (int c = 1; c <= 2; ++c) {
+            const QString stored = q.value(c).toString();
+            if (!stored.isEmpty() && !secrets.isHashed(stored))
+                changes.push_back({q.value(0).toLongLong(), c == 1 ? QStringLiteral("Password") : QStringLiteral("Password1"),
+                                   secrets.hash(stored)});
+        }
+    for (const Change& ch : changes)
+        exec(db, QStringLiteral("UPDATE Users SET %1=? WHERE rowid=?").arg(ident(ch.column)), {ch.value, ch.rowid});
+}
+
 }  // namespace
 
 void createCompanyDatabase(const QSqlDatabase& db) {
@@ -267,11 +286,24 @@ void createCompanyDatabase(const QSqlDatabase& db) {
     tx.commit();
 }
 
-void UpdateDatabaseSchema(const QSqlDatabase& db) {
-    Transaction tx(db);
-    applySchema(db, kCompanySql);
-    runUpgradeSteps(db);
-    tx.commit();
+void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    {
+        Transaction tx(db);
+        applySchema(db, kCompanySql);
+        runUpgradeSteps(db);
+        if (secrets.hash && secrets.isHashed)
+            hashClearPasswords(db, secrets);
+        tx.commit();
+    }
+    // The mail password is handed over outside the transaction: a keyring may take its time.
+    if (secrets.keepMailPassword) {
+        const QString mail = scalar(db, QStringLiteral("SELECT OT3 FROM Company WHERE OT3 IS NOT NULL AND OT3 <> '' LIMIT 1"))
+                                 .toString();
+        if (!mail.isEmpty()) {
+            secrets.keepMailPassword(mail);
+            exec(db, QStringLiteral("UPDATE Company SET OT3=NULL WHERE OT3 IS NOT NULL"));
+        }
+    }
 }
 
 void createCompanyList(const QSqlDatabase& db) {

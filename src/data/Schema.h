@@ -3,6 +3,7 @@
 // list of schema upgrades run at every opening of a company.
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace hv::schema {
 
@@ -17,9 +18,20 @@ inline constexpr const char* WaFile = "wa/WaDB.db";
 // Creates every table of a company database with the template's default rows, in one transaction.
 void createCompanyDatabase(const QSqlDatabase& db);
 
+// What an older database still holds in clear, and what the upgrade does with it: every user
+// password (Users.Password, Password1) that isHashed does not accept is replaced by hash() of it,
+// in the upgrade's transaction; then a mail password in Company.OT3 is handed to keepMailPassword
+// and emptied. Either part is skipped when its function is not set.
+struct ClearSecrets {
+    std::function<bool(const QString&)> isHashed;
+    std::function<QString(const QString&)> hash;
+    std::function<void(const QString&)> keepMailPassword;
+};
+
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
-// column is added once; a second run changes nothing). Throws DbError on a real failure.
-void UpdateDatabaseSchema(const QSqlDatabase& db);
+// column is added once, a clear secret is dealt with once; a second run changes nothing).
+// Throws DbError on a real failure.
+void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {});
 
 // Shared databases: create their tables (and default rows) when missing; idempotent.
 void createCompanyList(const QSqlDatabase& db);

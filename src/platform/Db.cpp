@@ -61,6 +61,9 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
     if (!existed && !readOnly)
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     QSqlQuery q(db);
+    // A database file may come from anywhere: its views and triggers may not call functions
+    // with side effects.
+    q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (!readOnly) {
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));

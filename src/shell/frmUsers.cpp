@@ -1,5 +1,6 @@
 #include "shell/frmUsers.h"
 #include "app/Captions.h"
+#include "app/CompanyService.h"
 
 #include "app/LoginState.h"
 #include "platform/Msg.h"
@@ -79,7 +80,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     txtPassword = new QLineEdit(fraUser);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(15);
+    // Nothing is cut while typing: a password over the limit is refused with a word at the save.
     lblShow = new QLabel(QStringLiteral("Set New Password"), fraUser);
     lblShow->setObjectName(QStringLiteral("lblShow"));
     lblShow->setCursor(Qt::PointingHandCursor);
@@ -231,6 +232,11 @@ void frmUsers::cmdAdd_Click() {
     }
     if (isNew && password.isEmpty()) {
         Msg::info(QStringLiteral("Enter Password"));
+        txtPassword->setFocus();
+        return;
+    }
+    if (password.size() > kPasswordMaxLength) {
+        Msg::info(passwordTooLongText());
         txtPassword->setFocus();
         return;
     }

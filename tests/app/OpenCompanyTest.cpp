@@ -1,5 +1,6 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/MailPassword.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -53,4 +54,60 @@ TEST(OpenCompany, AFolderWithoutDatabaseLeavesTheCurrentCompany) {
     EXPECT_THROW(OpenCompany(dataPath() + "/Nothing Here"), std::runtime_error);
     EXPECT_EQ(Db::fileOf(CompanyDb), folder + "/Brevant12.db");
     EXPECT_EQ(login().CompanyFolder, folder);
+}
+
+TEST(OpenCompany, ClearSecretsOfAnOlderDatabaseAreDealtWithOnceAtOpening) {
+    TempHome home;
+    ScriptedMsg msg;
+    const int id = CreateCompany(sampleCompany(), "ADMIN", "pw");
+    const QString folder = login().CompanyFolder;
+    Db::close(CompanyDb);
+    {
+        // As an older program left it: passwords and the mail password in clear, in the file
+        // and in the company list's copy of the Company row.
+        QSqlDatabase old = Db::open("OlderSecrets", folder + "/Brevant12.db");
+        exec(old, "UPDATE Users SET Password='pw' WHERE UserID=2");
+        exec(old, "INSERT INTO Users (UserID, UserName, UserPosition, Password, Password1) "
+                  "VALUES (3, 'RAVI', 'OPERATOR', 'ravi1', 'ravi2')");
+        exec(old, "UPDATE Company SET OT3='mail-secret'");
+    }
+    Db::close("OlderSecrets");
+    exec(CompanyListDb, "UPDATE Company SET OT3='mail-secret' WHERE CompanyID=?", {id});
+
+    OpenCompany(folder);
+    QSqlDatabase db = Db::get(CompanyDb);
+    const QVector<QVariantMap> users = rows(db, "SELECT UserID, Password, Password1 FROM Users ORDER BY UserID");
+    ASSERT_EQ(users.size(), 2);
+    for (const QVariantMap& u : users)
+        for (const char* col : {"Password", "Password1"}) {
+            const QString stored = u.value(col).toString();
+            EXPECT_TRUE(stored.isEmpty() || stored.startsWith("$argon2")) << u.value("UserID").toInt() << col;
+        }
+    EXPECT_TRUE(VerifyPassword("pw", users[0].value("Password").toString()));
+    EXPECT_TRUE(VerifyPassword("RAVI1", users[1].value("Password").toString()));
+    EXPECT_TRUE(VerifyPassword("ravi2", users[1].value("Password1").toString()));
+    EXPECT_TRUE(scalar(db, "SELECT OT3 FROM Company").toString().isEmpty());
+    EXPECT_TRUE(scalar(CompanyListDb, "SELECT OT3 FROM Company WHERE CompanyID=?", {id}).toString().isEmpty());
+    // No keyring runs in the tests: the mail password is dropped, and the user is told once.
+    EXPECT_EQ(msg.texts(), QStringList{noKeyringText()});
+    EXPECT_FALSE(readMailPassword(id).status == KeyringStatus::Ok);
+
+    const QString hash = users[1].value("Password").toString();
+    msg.clear();
+    OpenCompany(folder);  // once only
+    db = Db::get(CompanyDb);
+    EXPECT_EQ(scalar(db, "SELECT Password FROM Users WHERE UserID=3").toString(), hash);
+    EXPECT_TRUE(msg.records().empty());
+    EXPECT_TRUE(Login("RAVI", "ravi1"));
+}
+
+TEST(OpenCompany, CompanyFilesAreOpenedWithAnUntrustedSchema) {
+    TempHome home;
+    ScriptedMsg msg;
+    CreateCompany(sampleCompany(), "ADMIN", "pw");
+    EXPECT_EQ(scalar(Db::get(CompanyDb), "PRAGMA trusted_schema").toInt(), 0);
+    QSqlDatabase ro = Db::open("UntrustedReadOnly", login().CompanyFolder + "/Brevant12.db", true);
+    EXPECT_EQ(scalar(ro, "PRAGMA trusted_schema").toInt(), 0);
+    ro = QSqlDatabase();
+    Db::close("UntrustedReadOnly");
 }

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QFontMetrics>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -144,6 +146,82 @@ TEST_F(CompanyListTest, CloseAndEscEndTheProgram) {
     EXPECT_EQ(quit.count(), 1);
     w->cmdClose->click();
     EXPECT_EQ(quit.count(), 2);
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(CompanyListTest, LeavingTheProgramFromHereWritesTheLogOutTime) {
+    // Company selection shown again while a user is still logged in: every way out logs him out.
+    const std::pair<const char*, std::function<void(frmCompanyList*)>> ways[] = {
+        {"Esc", [](frmCompanyList* w) { QTest::keyClick(w->Lv1, Qt::Key_Escape); }},
+        {"Esc in the path box", [](frmCompanyList* w) { QTest::keyClick(w->txtPath, Qt::Key_Escape); }},
+        {"Close", [](frmCompanyList* w) { w->cmdClose->click(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(Login("ADMIN", "pw"));
+        const qint64 loginNo = login().CurrentLoginNo;
+        QSqlDatabase db = Db::get(CompanyDb);
+        ASSERT_TRUE(scalar(db, "SELECT LogOut FROM Login WHERE LoginNo=?", {loginNo}).toString().isEmpty());
+        frmCompanyList* w = show();
+        QSignalSpy quit(&AppEvents::instance(), &AppEvents::quitRequested);
+        leave(w);
+        EXPECT_EQ(quit.count(), 1);
+        EXPECT_FALSE(scalar(db, "SELECT LogOut FROM Login WHERE LoginNo=?", {loginNo}).toString().isEmpty());
+        EXPECT_FALSE(login().loggedIn);
+        closeAllWindows();
+    }
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(CompanyListTest, TheFinancialYearColumnShowsTheWholeYear) {
+    frmCompanyList* w = show();
+    const QFontMetrics fm(w->Lv1->font());
+    QTreeWidgetItem* item = rowOf(w, "Alpha Finance");
+    ASSERT_TRUE(item);
+    const int needed = fm.horizontalAdvance(item->text(frmCompanyList::ColYear));
+    EXPECT_GT(w->Lv1->columnWidth(frmCompanyList::ColYear), needed);
+    // And the window is wide enough for every column.
+    EXPECT_GE(w->width(), CompanyListWindowWidth(w->Lv1, 0));
+}
+
+TEST_F(CompanyListTest, TheScanIsBoundedAndSaysSo) {
+    // A data path with more folders than the scan looks at: it stops, and tells.
+    const int limit = 40;
+    struct LimitBack {
+        int kept;
+        ~LimitBack() { SetScanFolderLimit(kept); }
+    } limitBack{SetScanFolderLimit(limit)};
+    const QString wide = home->path() + "/Wide";
+    for (int i = 0; i < limit; ++i)
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("%1/F%2").arg(wide).arg(i, 5, 10, QLatin1Char('0'))));
+    bool cut = false;
+    ScanCompanies(wide, nullptr, &cut);
+    EXPECT_TRUE(cut);  // the data path itself and its 40 folders are one too many
+    ASSERT_TRUE(QDir().rmdir(wide + "/F00039"));
+    ScanCompanies(wide, nullptr, &cut);
+    EXPECT_FALSE(cut);
+    // A company deeper than the scan goes is not looked for; one within reach is found.
+    QString deep = home->path() + "/Deep";
+    for (int d = 0; d <= kScanDepth; ++d)
+        deep += QStringLiteral("/L%1").arg(d);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(folderA + "/Brevant12.db", deep + "/Brevant12.db"));
+    QString reach = home->path() + "/Deep";
+    for (int d = 0; d < kScanDepth; ++d)
+        reach += QStringLiteral("/L%1").arg(d);
+    ASSERT_TRUE(QFile::copy(folderA + "/Brevant12.db", reach + "/Brevant12.db"));
+    QVector<CompanyListEntry> found = ScanCompanies(home->path() + "/Deep", nullptr, &cut);
+    EXPECT_FALSE(cut);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().path, reach);
+
+    frmCompanyList* w = show();
+    msg->clear();
+    typeInto(w->txtPath, wide);
+    ASSERT_TRUE(QDir().mkpath(wide + "/F00039"));
+    QTest::keyClick(w->txtPath, Qt::Key_Return);
+    EXPECT_EQ(msg->lastText(), scanCutShortText(wide));
+    EXPECT_TRUE(msg->lastText().contains("only the first 40 were searched"));
 }
 
 TEST_F(CompanyListTest, SortOrderIsKeptInItsOwnPlace) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -23,6 +24,30 @@ namespace {
 class CreateCompanyTest : public HomeAndMsgTest {
 protected:
     frmCreateCompany* show() { return showWindow<frmCreateCompany>("frmCreateCompany"); }
+    // The named box that has the focus (a date box for its inner parts).
+    static QString focused(QWidget* form) {
+        for (QWidget* f = QApplication::focusWidget(); f && f != form; f = f->parentWidget())
+            if (!f->objectName().isEmpty() && !f->objectName().startsWith("qt_"))
+                return f->objectName();
+        return QString();
+    }
+    // Presses key until the focus has visited count boxes; the names in the order met.
+    static QStringList walk(QWidget* form, Qt::Key key, qsizetype count,
+                            const std::function<void(const QString&)>& onArrival = {}) {
+        QStringList met{focused(form)};
+        if (onArrival)
+            onArrival(met.last());
+        for (int presses = 0; presses < 80 && met.size() < count; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            const QString now = focused(form);
+            if (now == met.last())
+                continue;
+            met << now;
+            if (onArrival)
+                onArrival(now);
+        }
+        return met;
+    }
     int companies() { return scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt(); }
 };
 
@@ -104,6 +129,8 @@ TEST_F(CreateCompanyTest, BadInputGetsAMessageAndCreatesNothing) {
         {"Firm", "", "pw", "pw", {2024, 4, 1}, {2025, 3, 31}, "Enter User Name"},
         {"Firm", "Owner", "", "", {2024, 4, 1}, {2025, 3, 31}, "Enter Password"},
         {"Firm", "Owner", "pw", "pW", {2024, 4, 1}, {2025, 3, 31}, "Password and Confirm Password do not match."},
+        {"Firm", "Owner", "Sixteen-chars-pw", "Sixteen-chars-pw", {2024, 4, 1}, {2025, 3, 31},
+         "A password may have at most 15 characters."},
         {"Firm", "Owner", "pw", "pw", {2025, 4, 1}, {2025, 3, 31}, "The financial year must end after it starts."},
     };
     frmCreateCompany* w = show();
@@ -125,4 +152,60 @@ TEST_F(CreateCompanyTest, BadInputGetsAMessageAndCreatesNothing) {
     EXPECT_FALSE(Db::isOpen(CompanyDb));
     EXPECT_TRUE(openWindow<frmCreateCompany>("frmCreateCompany"));  // still open, boxes kept
     EXPECT_EQ(w->txtCompanyName->text(), "Firm");
+}
+
+TEST_F(CreateCompanyTest, TabAndEnterFollowTheOrderOnScreen) {
+    const QStringList screen = {"txtCompanyName", "txtAddress",     "txtAddress2",  "txtCity",      "txtPincode",
+                                "txtStateName",   "txtStateCode",   "txtPhone",     "txtMobile",    "txtEmail",
+                                "txtWebsite",     "txtGSTNo",       "txtPAN",       "txtCountryCode", "dtpFrom",
+                                "dtpTo",          "txtUserName",    "txtPassword",  "txtConfirmPassword", "cmdNew",
+                                "cmdClose"};
+    frmCreateCompany* w = show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtCompanyName->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(walk(w, Qt::Key_Tab, screen.size()), screen);
+
+    // Enter moves on from every box as Tab does, as far as the Create button.
+    w->txtCompanyName->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(walk(w, Qt::Key_Return, screen.size() - 1), screen.mid(0, screen.size() - 1));
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(CreateCompanyTest, DataTypedInScreenOrderWithTabLandsInItsBoxes) {
+    // What a user types, box after box as they stand on the screen, pressing Tab after each.
+    const std::pair<const char*, const char*> typed[] = {
+        {"txtCompanyName", "Shree Ganesh Finance"}, {"txtAddress", "4 Station Road"}, {"txtAddress2", "Near Bus Stand"},
+        {"txtCity", "Nashik"},         {"txtPincode", "422001"},          {"txtStateName", "Maharashtra"},
+        {"txtStateCode", "27"},        {"txtPhone", "0253-2570000"},      {"txtMobile", "9822000000"},
+        {"txtEmail", "office@example.com"}, {"txtWebsite", "example.com"}, {"txtGSTNo", "27ABCDE1234F1Z5"},
+        {"txtPAN", "ABCDE1234F"},      {"txtCountryCode", "91"},          {"dtpFrom", nullptr},
+        {"dtpTo", nullptr},            {"txtUserName", "Owner"},          {"txtPassword", "Pass1"},
+        {"txtConfirmPassword", "Pass1"}};
+    frmCreateCompany* w = show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtCompanyName->setFocus(Qt::OtherFocusReason);
+    for (const auto& [box, text] : typed) {
+        if (text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            continue;
+        }
+        // A date box is left as shown: Tab steps through its day, month and year first.
+        const QString here = focused(w);
+        for (int i = 0; i < 4 && focused(w) == here; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(w), "cmdNew");
+    w->cmdNew->click();
+    ASSERT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    auto company = firstRow(CompanyDb, "SELECT * FROM Company");
+    const std::pair<const char*, int> stored[] = {
+        {"CompanyName", 0}, {"address", 1}, {"address2", 2}, {"city", 3},   {"ExciseType", 4},
+        {"EnableSED", 5},   {"SubName", 6}, {"phone", 7},    {"mobile", 8}, {"Email", 9},
+        {"Website", 10},    {"DutyType", 11}, {"ITPAN", 12}, {"ADD2", 13}};
+    for (const auto& [column, index] : stored)
+        EXPECT_EQ(company.value(column).toString().toStdString(), typed[index].second) << column;
+    EXPECT_TRUE(Login("Owner", "Pass1"));
 }

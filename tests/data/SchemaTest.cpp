@@ -69,3 +69,46 @@ TEST(Schema, TextComparesAndSortsWithoutLetterCase) {
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t4"));
 }
+
+TEST(Schema, UpgradeHashesEveryClearPasswordAndHandsTheMailPasswordOverOnce) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_secrets"), dir.filePath(QStringLiteral("c.db")));
+    schema::createCompanyDatabase(db);
+    // An older database: users' passwords in clear (one already hashed), the mail password in OT3.
+    exec(db, "INSERT INTO Company (CompanyID, CompanyName, OT3) VALUES (1, 'Old Firm', 'mail-secret')");
+    exec(db, "INSERT INTO Users (UserID, UserName, UserPosition, Password, Password1) VALUES "
+             "(2, 'ADMIN', 'SUPER USER', 'admin1', NULL), (3, 'RAVI', 'OPERATOR', 'ravi1', 'ravi2'), "
+             "(4, 'MEENA', 'OPERATOR', 'H:done', ''), (5, 'NOPW', 'OPERATOR', NULL, NULL)");
+    int hashed = 0;
+    QStringList handedOver;
+    schema::ClearSecrets secrets;
+    secrets.isHashed = [](const QString& s) { return s.startsWith(QStringLiteral("H:")); };
+    secrets.hash = [&](const QString& s) {
+        ++hashed;
+        return QStringLiteral("H:") + s;
+    };
+    secrets.keepMailPassword = [&](const QString& s) { handedOver << s; };
+
+    schema::UpdateDatabaseSchema(db, secrets);
+    const struct {
+        int id;
+        const char* password;
+        const char* password1;
+    } expected[] = {{2, "H:admin1", ""}, {3, "H:ravi1", "H:ravi2"}, {4, "H:done", ""}, {5, "", ""}};
+    for (const auto& e : expected) {
+        QVariantMap u = firstRow(db, "SELECT Password, Password1 FROM Users WHERE UserID=?", {e.id});
+        EXPECT_EQ(u.value("Password").toString(), e.password) << e.id;
+        EXPECT_EQ(u.value("Password1").toString(), e.password1) << e.id;
+    }
+    EXPECT_EQ(hashed, 3);
+    EXPECT_EQ(handedOver, QStringList{"mail-secret"});
+    EXPECT_TRUE(scalar(db, "SELECT OT3 FROM Company").isNull());
+
+    // A second opening finds nothing left in clear.
+    schema::UpdateDatabaseSchema(db, secrets);
+    EXPECT_EQ(hashed, 3);
+    EXPECT_EQ(handedOver.size(), 1);
+    EXPECT_EQ(scalar(db, "SELECT Password FROM Users WHERE UserID=2").toString(), "H:admin1");
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_secrets"));
+}

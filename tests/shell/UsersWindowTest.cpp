@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "shell/UsersService.h"
 #include "shell/frmUsers.h"
+#include "app/frmLogin.h"
 #include "support/Fixture.h"
 
 #include <QComboBox>
@@ -203,3 +204,39 @@ TEST_F(UsersWindowTest, ButtonsFollowTheUserRightsOfTheLoggedInPosition) {
 }
 
 }  // namespace
+
+TEST_F(UsersWindowTest, PasswordLimitIsSaidHereAndTheLoginBoxTakesAsMuch) {
+    const QString longest(kPasswordMaxLength, QLatin1Char('k'));
+    struct Case {
+        QString password;
+        bool saved;
+    } cases[] = {{longest + "X", false}, {longest + "XYZ12", false}, {longest, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        frmUsers w;
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        type(w.txtUserName, "Ravi");
+        type(w.txtPassword, c.password);
+        EXPECT_EQ(w.txtPassword->text(), c.password);  // nothing is cut while typing
+        msg->clear();
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        const int rows = scalar(db(), "SELECT count(*) FROM Users WHERE UserName='Ravi'").toInt();
+        if (!c.saved) {
+            EXPECT_EQ(msg->texts(), QStringList{"A password may have at most 15 characters."});
+            EXPECT_EQ(rows, 0);
+            EXPECT_EQ(w.txtPassword->text(), c.password);  // kept for mending
+            continue;
+        }
+        EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+        EXPECT_EQ(rows, 1);
+    }
+    // The login window takes the whole password as typed.
+    frmLogin l;
+    type(l.txtUserName, "Ravi");
+    type(l.txtPassword, longest);
+    EXPECT_EQ(l.txtPassword->text(), longest);
+    msg->clear();
+    EXPECT_TRUE(l.cmdLogin_Click());
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(login().CurrentUserName, "Ravi");
+}
