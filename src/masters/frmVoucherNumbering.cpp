@@ -1,4 +1,5 @@
 #include "masters/frmVoucherNumbering.h"
+#include "app/WindowKeys.h"
 
 #include "data/VoucherNumber.h"
 #include "masters/Numbering.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -81,9 +81,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     });
     connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 }
 
 void frmVoucherNumbering::GetVchNumber() {

@@ -257,8 +257,8 @@ TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
     // The update keeps the key and the columns the window does not edit.
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 3);
     EXPECT_EQ(scalar(db(), "SELECT OM1 FROM LoanMaster WHERE LoanMasterID=3").toString(), "kept");
-    // After an update Delete stays enabled for the same key.
-    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    // The update empties the window: Delete waits for the next load.
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(w.txtLoanMasterID->text(), "3");
 }
 
@@ -385,12 +385,12 @@ TEST_F(LoanMasterTest, DeleteIsRefusedWhileAVoucherCarriesTheKey) {
     msg->clear();
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master\nCar"}));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 1);
 
     msg->clear();
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master", "Loan Master Delete Sucessfully"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master\nCar", "Loan Master Delete Sucessfully"}));
     EXPECT_EQ(msg->records().front().title, "");
     EXPECT_EQ(msg->records().back().title, "");
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 0);

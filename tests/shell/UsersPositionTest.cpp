@@ -256,7 +256,7 @@ TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     click(w2, "cmdDelete");
     ASSERT_EQ(msg->records().size(), 2u);
     const MsgRecord& question = msg->records()[0];
-    EXPECT_EQ(question.text, "Position Name : \r\nAre you sure you want to Delete this Position?");
+    EXPECT_EQ(question.text, "Position Name : Ravi\r\nAre you sure you want to Delete this Position?");
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Critical);
     EXPECT_EQ(question.title, "");

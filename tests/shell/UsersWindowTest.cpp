@@ -146,7 +146,7 @@ TEST_F(UsersWindowTest, LastSuperUserKeepsHisPositionAndCannotBeDeleted) {
     msg->clear();
     QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
     ASSERT_EQ(msg->records().size(), 2u);
-    EXPECT_EQ(msg->records()[0].text, "Are You Sure To Delete User");
+    EXPECT_EQ(msg->records()[0].text, "Are You Sure To Delete User\nADMIN");
     EXPECT_EQ(msg->records()[0].icon, MsgIcon::Question);
     EXPECT_TRUE(msg->lastText().contains("SUPER USER"));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = 2").toInt(), 1);
@@ -164,7 +164,7 @@ TEST_F(UsersWindowTest, DeleteRemovesOnlyTheUsersRow) {
 
     msg->clear();
     QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
-    EXPECT_EQ(msg->texts(), (QStringList{"Are You Sure To Delete User", "User Delete"}));
+    EXPECT_EQ(msg->texts(), (QStringList{"Are You Sure To Delete User\nMeena", "User Delete"}));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile").toInt(), 1);
     EXPECT_EQ(listed(w), QStringList{"ADMIN"});
