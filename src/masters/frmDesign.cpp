@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -251,7 +252,10 @@ void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
 
 bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboTransactionType && event->type() == QEvent::FocusIn) {
-        // The kind list drops down when it gets the focus.
+        // The kind list drops down when it gets the focus; not when the focus comes back from
+        // the list itself, closed by a choice or by Esc.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         QTimer::singleShot(0, cboTransactionType, [c = cboTransactionType] {
             if (c->hasFocus() && c->isVisible())
                 c->showPopup();

@@ -1,6 +1,7 @@
 // The keys every window shares: Esc closes an open popup before the window, Enter presses a
 // focused push button.
 #include "app/WindowKeys.h"
+#include "support/KeyPress.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace hv;
+using namespace hv::test;
 
 namespace {
 
@@ -43,31 +45,10 @@ struct KeysWindow {
         QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
         WindowKeys::install(window);
         entry->setText(QStringLiteral("typed"));
-        window->show();
-        QApplication::setActiveWindow(window);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(showActive(window));
     }
     ~KeysWindow() { delete window.data(); }
 };
-
-// The offscreen platform leaves no window active once a popup has closed; a desktop gives the
-// activation and the focus back to the window the popup came from.
-void backToWindow(QWidget* window, QWidget* focus) {
-    if (QApplication::activeWindow() != window) {
-        QApplication::setActiveWindow(window);
-        focus->setFocus();
-    }
-}
-
-// Esc where the user's key goes: into the open popup when there is one, else the focused control.
-void pressEsc(QWidget* fallback) {
-    QWidget* target = fallback;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        target = popup->focusWidget() ? popup->focusWidget() : popup;
-    QTest::keyClick(target, Qt::Key_Escape);
-    QApplication::processEvents();
-}
 
 struct PopupCase {
     const char* name;
@@ -116,7 +97,7 @@ TEST(WindowKeysTest, FirstEscClosesTheOpenPopupOnlyAndTheNextClosesTheWindow) {
             continue;
         }
 
-        pressEsc(focus);
+        pressKey(focus, Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         if (k.window.isNull()) {
             ADD_FAILURE() << "the window closed with the popup";
@@ -126,7 +107,7 @@ TEST(WindowKeysTest, FirstEscClosesTheOpenPopupOnlyAndTheNextClosesTheWindow) {
         EXPECT_EQ(k.entry->text(), "typed");
 
         backToWindow(k.window, focus);
-        pressEsc(focus);
+        pressKey(focus, Qt::Key_Escape);
         EXPECT_TRUE(k.window.isNull() || !k.window->isVisible());
     }
 }
@@ -138,15 +119,13 @@ TEST(WindowKeysTest, EscWithoutPopupRunsTheWindowsOwnStep) {
     auto* box = new QComboBox(w);
     box->addItem(QStringLiteral("A"));
     WindowKeys::install(w, [&steps] { ++steps; });
-    w->show();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(showActive(w));
     box->setFocus();
     box->showPopup();
-    pressEsc(box);
+    pressKey(box, Qt::Key_Escape);
     EXPECT_EQ(steps, 0);
     backToWindow(w, box);
-    pressEsc(box);
+    pressKey(box, Qt::Key_Escape);
     EXPECT_EQ(steps, 1);
     EXPECT_TRUE(w->isVisible());
     delete w;
