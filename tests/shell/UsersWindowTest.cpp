@@ -152,6 +152,28 @@ TEST_F(UsersWindowTest, LastSuperUserKeepsHisPositionAndCannotBeDeleted) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = 2").toInt(), 1);
 }
 
+TEST_F(UsersWindowTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
+    const qint64 id = users::Save(0, "Meena", "Clerk", "pw");
+    frmUsers w;
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    load(w, "Meena");
+    ASSERT_TRUE(w.cmdDelete->isEnabled());
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"Are You Sure To Delete User\nMeena"});
+
+    // The update empties the form: Delete waits for the next user loaded.
+    msg->clear();
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_TRUE(w.txtUserName->text().isEmpty());
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    msg->clear();
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_TRUE(msg->texts().isEmpty());
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 1);
+}
+
 TEST_F(UsersWindowTest, DeleteRemovesOnlyTheUsersRow) {
     const qint64 id = users::Save(0, "Meena", "Clerk", "pw");
     insertRow(db(), "UserProfile", {{"PositionID", 1}, {"Position1", "Clerk"}, {"Entry", "User"}, {"Add1", "Y"}});
