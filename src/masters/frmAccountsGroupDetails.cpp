@@ -1,8 +1,8 @@
 #include "masters/frmAccountsGroupDetails.h"
-#include "app/WindowKeys.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
+#include "app/WindowKeys.h"
 #include "masters/GroupDetails.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
 #include "masters/frmAdditional.h"
-#include "app/WindowKeys.h"
 
+#include "app/WindowKeys.h"
 #include "masters/Additional.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"

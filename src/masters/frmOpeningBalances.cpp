@@ -1,8 +1,8 @@
 #include "masters/frmOpeningBalances.h"
-#include "app/WindowKeys.h"
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/WindowKeys.h"
 #include "masters/CarryForward.h"
 #include "masters/OpeningBalances.h"
 #include "platform/Db.h"

@@ -1,6 +1,6 @@
 #include "masters/frmOptions.h"
-#include "app/WindowKeys.h"
 
+#include "app/WindowKeys.h"
 #include "masters/Options.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"

@@ -1,6 +1,6 @@
 #include "masters/frmVoucherNumbering.h"
-#include "app/WindowKeys.h"
 
+#include "app/WindowKeys.h"
 #include "data/VoucherNumber.h"
 #include "masters/Numbering.h"
 #include "platform/Db.h"
