@@ -3,6 +3,7 @@
 
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
+#include "app/WindowKeys.h"
 #include "masters/AccountService.h"
 #include "masters/Groups.h"
 #include "masters/frmAccountsGroup.h"
@@ -161,6 +162,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CREATE ACCOUNT"));
     buildUi();
     wireKeys();
+    WindowKeys::install(this, [this] { escape(); });
 
     // Window load, in order.
     cboDC->setCurrentIndex(0);
@@ -1024,7 +1026,8 @@ void frmAccounts::cmdAdd_Click() {
     txtUnderGroupID->setText(QString::number(saved.parent.id));
     txtUnderGroupName->setText(saved.parent.name);
     cmdAdd->setText(kNewCaption);
-    cmdDelete->setEnabled(true);
+    // The window is emptied or closed next: Delete waits for the next account loaded.
+    cmdDelete->setEnabled(false);
     SavedAccountName = rec.name;
     m_loadedGroup = rec.groupName;
 
@@ -1039,7 +1042,7 @@ void frmAccounts::cmdAdd_Click() {
 
 void frmAccounts::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
-    if (id == 0)
+    if (id == 0 || !cmdDelete->isEnabled())
         return;
     try {
         if (std::optional<MasterRefusal> r = accountDeleteRefusal(id)) {
@@ -1047,8 +1050,8 @@ void frmAccounts::cmdDelete_Click() {
             focusBox(txtAccountName);
             return;
         }
-        if (Msg::box(QStringLiteral("Are You Sure To Delete Account"), MsgButtons::YesNo, MsgIcon::Question, kNoTitle) !=
-            MsgResult::Yes)
+        if (Msg::box(namingRecord(QStringLiteral("Are You Sure To Delete Account"), m_loadedName), MsgButtons::YesNo,
+                     MsgIcon::Question, kNoTitle) != MsgResult::Yes)
             return;
         deleteAccount(id);
     } catch (const std::exception& e) {
@@ -1148,6 +1151,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     cmdAdd->setText(kUpdateCaption);
     cmdAdd->setVisible(!txtAccountName->text().isEmpty());
     cmdDelete->setEnabled(true);
+    m_loadedName = textOf(v("AccountName"));
     m_loadedGroup = cboAccountsGroupName->currentText();
     GetGroupSection();
 }
@@ -1301,19 +1305,8 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            // the combo's own list closes first
-            for (QComboBox* c : findChildren<QComboBox*>())
-                if (watched == c->view())
-                    return false;
-            keyPressEvent(key);
-            return true;
-        }
+        // Esc, and Enter on a button, are the shared window keys (installed in the constructor).
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (auto* b = qobject_cast<QPushButton*>(watched)) {
-                b->click();
-                return true;
-            }
             for (QComboBox* c : findChildren<QComboBox*>())
                 if (watched == c->view() && c->view()->currentIndex().isValid())
                     c->setCurrentIndex(c->view()->currentIndex().row());
@@ -1425,15 +1418,12 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmAccounts::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (fraVoucherAdditional->isVisibleTo(fraCreateAccount))
-            fraVoucherAdditional->hide();
-        else
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+void frmAccounts::escape() {
+    // An open list or popup has been closed first by the shared keys.
+    if (fraVoucherAdditional->isVisibleTo(fraCreateAccount))
+        fraVoucherAdditional->hide();
+    else
+        close();
 }
 
 void frmAccounts::closeEvent(QCloseEvent* event) {

@@ -186,10 +186,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void escape();
     void buildUi();
     void wireKeys();
     void onEnter(QObject* watched);
@@ -213,6 +213,7 @@ private:
     QString m_additionalCount = QStringLiteral("0");
     QString m_groupAtFocusIn;
     QString m_loadedGroup;
+    QString m_loadedName;  // the account loaded for update or delete
     QTreeWidgetItem* m_changingRow = nullptr;
     QPixmap m_placeholder;
 };

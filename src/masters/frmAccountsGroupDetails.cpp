@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
+#include "app/WindowKeys.h"
 #include "masters/GroupDetails.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -119,9 +119,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DrillDown(); });
     lv1->installEventFilter(this);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
     // Load steps.
     PaintListViewStripes(lv1, 16777215, 15987693);

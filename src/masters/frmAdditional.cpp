@@ -1,5 +1,6 @@
 #include "masters/frmAdditional.h"
 
+#include "app/WindowKeys.h"
 #include "masters/Additional.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -78,9 +78,7 @@ frmAdditional::frmAdditional(QWidget* parent) : QWidget(parent) {
     connect(cboNoOfFields, &QComboBox::currentIndexChanged, this, [this] { LoadOption(); });
     connect(cmdUpdate, &QPushButton::clicked, this, &frmAdditional::cmdUpdate_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
     // Opening.
     cboMasterType->addItem(QStringLiteral("Accounts"));

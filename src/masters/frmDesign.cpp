@@ -1,5 +1,6 @@
 #include "masters/frmDesign.h"
 #include "app/Captions.h"
+#include "app/WindowKeys.h"
 
 #include "masters/Design.h"
 #include "platform/Db.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -135,10 +136,11 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &QPushButton::clicked, this, &frmDesign::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lvw1_DblClick(item); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
+    // Delete acts on the template loaded and shown: a double-click enables it; a save, which
+    // empties the boxes, and a delete disable it.
+    cmdDelete->setEnabled(false);
     cboTransactionType->setCurrentIndex(0);
     Lvwload();
 }
@@ -196,6 +198,7 @@ void frmDesign::cmdSave_Click() {
         qint64 id = SaveDesign(listDb(), r);
         txtDesignID->setText(QString::number(id));
         cmdSave->setText(kSaveCaption);
+        cmdDelete->setEnabled(false);
     } catch (const std::exception& e) {
         Msg::error(e, MsgIcon::None);
         return;
@@ -207,9 +210,10 @@ void frmDesign::cmdSave_Click() {
 }
 
 void frmDesign::cmdDelete_Click() {
-    if (txtDesignID->text().trimmed().isEmpty())
-        return;  // nothing loaded or saved yet
-    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Format"), QStringLiteral("Bill Format")))
+    if (!cmdDelete->isEnabled() || txtDesignID->text().trimmed().isEmpty())
+        return;  // nothing loaded
+    if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Format"), m_loadedName),
+                    QStringLiteral("Bill Format")))
         return;
     try {
         if (DeleteDesign(listDb(), txtDesignID->text().toLongLong()))
@@ -218,6 +222,7 @@ void frmDesign::cmdDelete_Click() {
         Msg::error(e, MsgIcon::None);
         return;
     }
+    cmdDelete->setEnabled(false);
     Lvwload();
 }
 
@@ -235,6 +240,8 @@ void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
                 cboTransactionType->setCurrentIndex(i);
             chkSetDefault->setChecked(r.SetDefault == QLatin1String("Y"));
             txtPath->setText(r.path);
+            m_loadedName = r.DesignName;
+            cmdDelete->setEnabled(true);
         }
     } catch (const std::exception& e) {
         Msg::error(e, MsgIcon::None);
@@ -245,7 +252,10 @@ void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
 
 bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboTransactionType && event->type() == QEvent::FocusIn) {
-        // The kind list drops down when it gets the focus.
+        // The kind list drops down when it gets the focus; not when the focus comes back from
+        // the list itself, closed by a choice or by Esc.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         QTimer::singleShot(0, cboTransactionType, [c = cboTransactionType] {
             if (c->hasFocus() && c->isVisible())
                 c->showPopup();

@@ -48,6 +48,7 @@ private:
     void cmdSave_Click();
     void cmdDelete_Click();
     void Lvw1_DblClick(QTreeWidgetItem* item);
+    QString m_loadedName;  // the template loaded for update or delete
 };
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
+#include "app/WindowKeys.h"
 #include "masters/LoanMaster.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -108,6 +108,14 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
             cboTP[n] = new QComboBox(fraCreateAccount);
             cboTP[n]->setObjectName(QStringLiteral("cboTP%1").arg(n));
             cboTP[n]->addItems(n >= 16 && n <= 20 ? kKindsSorted : kKindsInOrder);
+            // A hidden row keeps its place, so the frame always has room for a full column of
+            // rows and the rows shown later are never squeezed.
+            for (QWidget* w : {static_cast<QWidget*>(lblField[n]), static_cast<QWidget*>(txtOT[n]),
+                               static_cast<QWidget*>(cboTP[n])}) {
+                QSizePolicy p = w->sizePolicy();
+                p.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(p);
+            }
             int row = (n - 1) % 15;
             int column = n <= 15 ? 0 : 3;
             g->addWidget(lblField[n], row, column);
@@ -199,9 +207,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     connect(cmdList, &QPushButton::clicked, this, &frmLoanMaster::cmdList_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lv1_DblClick(item); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    // A count chosen in the list, with the mouse as with the keys, lays the rows out at once.
+    connect(cboNoofField, &QComboBox::activated, this, [this] { GetLoadTxtField(); });
+    WindowKeys::install(this);
 
     // Opening.
     fraSaleTypeInformation->setEnabled(false);
@@ -262,6 +270,8 @@ void frmLoanMaster::Clean() {
                          txtPerDayAmt, txtFine})
         e->clear();
     cmdNew->setText(kNewCaption);
+    // The window no longer shows a loan type: Delete waits for the next load.
+    cmdDelete->setEnabled(false);
     fraSaleTypeInformation->setEnabled(false);
     fraCreateAccount->setEnabled(false);
     cboNoofField->setCurrentIndex(0);
@@ -360,11 +370,12 @@ bool frmLoanMaster::save() {
 
 void frmLoanMaster::cmdDelete_Click() {
     try {
-        if (txtLoanMasterID->text().trimmed().isEmpty())
+        if (!cmdDelete->isEnabled() || txtLoanMasterID->text().trimmed().isEmpty())
             return;
         if (!recordentry())
             return;
-        if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Loan Master"), QStringLiteral("")))
+        if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Loan Master"), m_loadedName),
+                        QStringLiteral("")))
             return;
         if (!DeleteLoanMaster(companyDb(), txtLoanMasterID->text().toLongLong()))
             return;
@@ -415,10 +426,14 @@ void frmLoanMaster::LoadForUpdate(const LoanType* row) {
         QLineEdit* boxes[] = {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharges, txtPerDayAmt, txtFine};
         for (int i = 0; i < 6; ++i)
             boxes[i]->setText(plainNumber(row->ON[i]));
+        m_loadedName = row->LoanMasterName;
     }
     GetLoadTxtField();
     cmdNew->setText(kUpdateCaption);
-    cmdDelete->setEnabled(true);
+    // A load that found no row leaves Delete as it was: on for a loan type still shown, off when
+    // the window shows none.
+    if (row)
+        cmdDelete->setEnabled(true);
     fraCreateAccount->setEnabled(true);
     fraSaleTypeInformation->setEnabled(true);
     txtLoanMasterName->setFocus();

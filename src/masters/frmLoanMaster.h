@@ -77,6 +77,7 @@ private:
     void cmdList_Click();
     void Lv1_DblClick(QTreeWidgetItem* item);
     bool save();
+    QString m_loadedName;  // the loan type loaded for update or delete
 };
 
 // Puts one stored loan type into the loan-type window (opening it when it is not open) in update

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/WindowKeys.h"
 #include "masters/CarryForward.h"
 #include "masters/Groups.h"
 #include "masters/OpeningBalances.h"
@@ -21,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -188,9 +188,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     connect(Grid, &QTableWidget::cellChanged, this, &frmOpeningBalances::onCellChanged);
     connect(cmdSave, &QPushButton::clicked, this, &frmOpeningBalances::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
     // Opening.
     cboSearch->setCurrentIndex(0);

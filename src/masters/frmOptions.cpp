@@ -1,5 +1,6 @@
 #include "masters/frmOptions.h"
 
+#include "app/WindowKeys.h"
 #include "masters/Options.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -55,9 +55,7 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     // A click moves the draw box on to ticked or clear; the third state only shows a stored value.
     connect(chkDraw, &QCheckBox::clicked, this, [this] { chkDraw->setTristate(false); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
     GetOptions();
 }

@@ -2,6 +2,7 @@
 #include "app/Captions.h"
 
 #include "app/WindowHost.h"
+#include "app/WindowKeys.h"
 #include "masters/Narration.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -88,11 +88,10 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     connect(cmdSave, &QPushButton::clicked, this, &frmStdNarration::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmStdNarration::cmdDelete_Click);
     connect(Lv1, &QTableWidget::cellDoubleClicked, this, [this] { Lv1_DblClick(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 
-    // Delete acts on a loaded narration only: it is enabled by a double-click on the list.
+    // Delete acts on the narration loaded and shown: a double-click on the list enables it, and a
+    // save or a delete, which empty the name box, disable it again.
     cmdDelete->setEnabled(false);
     cboEntry->setCurrentIndex(0);
     try {
@@ -132,6 +131,7 @@ void frmStdNarration::cmdSave_Click() {
         id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
         txtStdNarrationID->setText(QString::number(id));
         cmdSave->setText(kSaveCaption);
+        cmdDelete->setEnabled(false);
         Msg::info(QStringLiteral("Std. Narration has been Added"));
         loader();
     } catch (const std::exception& e) {
@@ -143,9 +143,10 @@ void frmStdNarration::cmdSave_Click() {
 }
 
 void frmStdNarration::cmdDelete_Click() {
-    if (txtStdNarrationID->text().trimmed().isEmpty())
+    if (!cmdDelete->isEnabled() || txtStdNarrationID->text().trimmed().isEmpty())
         return;
-    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Std Narration"), QStringLiteral(""))) {
+    if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Std Narration"), m_loadedName),
+                    QStringLiteral(""))) {
         txtStdNarrationName->setFocus();
         return;
     }
@@ -173,6 +174,7 @@ void frmStdNarration::Lv1_DblClick() {
         txtStdNarrationID->setText(QString::number(r.StdNarrationID));
         txtStdNarrationName->setText(r.StdNarrationName);
         setEntryKind(r.Entry);
+        m_loadedName = r.StdNarrationName;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

@@ -40,6 +40,7 @@ private:
     void cmdDelete_Click();
     void Lv1_DblClick();
     bool m_placed = false;
+    QString m_loadedName;  // the narration loaded for update or delete
 };
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "masters/frmVoucherNumbering.h"
 
+#include "app/WindowKeys.h"
 #include "data/VoucherNumber.h"
 #include "masters/Numbering.h"
 #include "platform/Db.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -83,9 +83,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     });
     connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    WindowKeys::install(this);
 }
 
 void frmVoucherNumbering::GetVchNumber() {

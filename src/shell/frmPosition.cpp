@@ -197,7 +197,9 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     txtUserName->installEventFilter(this);
     txtPassword->installEventFilter(this);
 
-    // Load
+    // Load. Delete acts on the user loaded from the list and shown: a load enables it; a save,
+    // which empties the boxes, and a delete disable it.
+    cmdDelete->setEnabled(false);
     Lvwload();
 }
 
@@ -264,6 +266,7 @@ void frmPosition::cmdSave_Click() {
     txtPassword->setPlaceholderText(QString());
     fraPositionInformation->setEnabled(true);
     fraRights->setEnabled(true);
+    cmdDelete->setEnabled(false);
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     CleanBox();
     txtUserName->setFocus();
@@ -287,6 +290,8 @@ void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
         txtPassword->clear();
         txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
         cmdSave->setText(kUpdateCaption);
+        m_loadedName = u.UserName;
+        cmdDelete->setEnabled(true);
         fraList->hide();
         fraPositionInformation->setEnabled(true);
         fraRights->setEnabled(true);
@@ -307,9 +312,11 @@ void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
 }
 
 void frmPosition::cmdDelete_Click() {
-    const MsgResult answer =
-        Msg::box(QStringLiteral("Position Name : \r\nAre you sure you want to Delete this Position?"), MsgButtons::YesNo,
-                 MsgIcon::Critical, QStringLiteral(""));
+    if (!cmdDelete->isEnabled())
+        return;
+    const MsgResult answer = Msg::box(
+        QStringLiteral("Position Name : %1\r\nAre you sure you want to Delete this Position?").arg(m_loadedName),
+        MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral(""));
     cmdDelete->setEnabled(false);
     if (answer != MsgResult::Yes)
         return;

@@ -81,4 +81,5 @@ private:
     void cmdList_Click();
     void lv1_DblClick(QTreeWidgetItem* item);
     void placeList();
+    QString m_loadedName;  // the user loaded for update or delete
 };

@@ -265,6 +265,7 @@ void frmUsers::LV1_DblClick(QTreeWidgetItem* item) {
         }
         txtUserID->setText(QString::number(u.UserID));
         txtUserName->setText(u.UserName);
+        m_loadedName = u.UserName;
         setPosition(u.UserPosition);
         // The stored password is never shown; "Set New Password" lets a new one be typed.
         txtPassword->clear();
@@ -294,7 +295,10 @@ void frmUsers::lblShow_Click() {
 }
 
 void frmUsers::cmdDelete_Click() {
-    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete User"), QStringLiteral(""), MsgIcon::Question))
+    if (!cmdDelete->isEnabled() || txtUserID->text().trimmed().isEmpty())
+        return;
+    if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete User"), m_loadedName), QStringLiteral(""),
+                    MsgIcon::Question))
         return;
     if (!RunUsersAction([&] { users::Delete(txtUserID->text().toLongLong()); }))
         return;

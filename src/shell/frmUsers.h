@@ -52,4 +52,5 @@ private:
     void LV1_DblClick(QTreeWidgetItem* item);
     void lblShow_Click();
     void setPosition(const QString& position);
+    QString m_loadedName;  // the user loaded for update or delete
 };

@@ -618,7 +618,7 @@ TEST_F(AccountWindowTest, DeleteFromTheWindow) {
     w.fillStored(*storedAccountById(free), QString());
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
-    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete Account");
+    EXPECT_EQ(msg->lastText(), "Are You Sure To Delete Account\nFree");
     EXPECT_EQ(w.txtAccountName->text(), "Free");
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountID=?", {free}), 1);
 

@@ -139,11 +139,12 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     emit w.Lvw1->itemDoubleClicked(w.Lvw1->topLevelItem(1), 1);
     msg->clear();
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Format", "Template Delete"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Format\nSale Bill", "Template Delete"}));
     EXPECT_EQ(msg->records().front().title, "Bill Format");
     EXPECT_EQ(msg->records().back().title, "");
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design WHERE DesignID=1").toInt(), 0);
     EXPECT_EQ(w.Lvw1->topLevelItemCount(), 1);
+    EXPECT_FALSE(w.cmdDelete->isEnabled());  // the template shown is no longer stored
     EXPECT_EQ(w.cmdSave->text(), "&Update");
     w.cmdSave->click();
     EXPECT_EQ(scalar(listDb(), "SELECT DesignName FROM Design WHERE DesignID=1").toString(), "Sale Bill");
@@ -155,11 +156,12 @@ TEST_F(DesignTest, DeleteWithoutATemplateInHandDoesNothing) {
     w.txtDesignID->clear();
     w.cmdDelete->click();
     EXPECT_EQ(msg->texts(), QStringList({"New Template has been Added"}));
+    // A key in the hidden box is not a template shown: Delete stays off and asks nothing.
     msg->clear();
-    msg->answer(MsgResult::No);
     w.txtDesignID->setText("1");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Format"}));
+    EXPECT_TRUE(msg->texts().isEmpty());
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design").toInt(), 1);
 }
 

@@ -8,10 +8,13 @@
 #include "support/Fixture.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -300,8 +303,8 @@ TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
     // The update keeps the key and the columns the window does not edit.
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 3);
     EXPECT_EQ(scalar(db(), "SELECT OM1 FROM LoanMaster WHERE LoanMasterID=3").toString(), "kept");
-    // After an update Delete stays enabled for the same key.
-    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    // The update empties the window: Delete waits for the next load.
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(w.txtLoanMasterID->text(), "3");
 }
 
@@ -355,7 +358,7 @@ TEST_F(LoanMasterTest, FieldRowsFollowTheCountChosenByKey) {
         chooseCountByKey(w, c.count);
         EXPECT_EQ(visibleRows(w), c.visible) << c.count;
     }
-    // A count chosen without a key does not re-lay the rows.
+    // A count set by the program, not chosen in the list, does not re-lay the rows.
     w.cboNoofField->setCurrentIndex(5);
     EXPECT_EQ(visibleRows(w), 12);
     // Lowering and raising the count brings the same captions back.
@@ -367,6 +370,45 @@ TEST_F(LoanMasterTest, FieldRowsFollowTheCountChosenByKey) {
     EXPECT_EQ(visibleRows(w), 10);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(w.txtOT[n]->text(), QString("C%1").arg(n));
+}
+
+TEST_F(LoanMasterTest, FieldRowsFollowACountChosenWithTheMouseAtTheirFullHeight) {
+    // Inside the main window's work area, where a window keeps the size it opened with.
+    QMdiArea area;
+    area.resize(1280, 900);
+    auto* w = new frmLoanMaster;
+    QMdiSubWindow* frame = area.addSubWindow(w);
+    area.show();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    w->cmdNew->click();
+    const LayoutCase cases[] = {{12, 12}, {30, 30}, {3, 3}, {0, 0}, {15, 15}};
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        // The list opened and the count clicked in it.
+        w->cboNoofField->showPopup();
+        QAbstractItemView* list = w->cboNoofField->view();
+        ASSERT_TRUE(list->isVisible());
+        const QModelIndex item = list->model()->index(c.count, 0);
+        list->scrollTo(item);
+        list->setCurrentIndex(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->cboNoofField->currentText(), QString::number(c.count));
+        EXPECT_EQ(visibleRows(*w), c.visible);
+        // Every row shown has the height its boxes need, inside the frame and below the row before.
+        int lastBottom = -1;
+        for (int n = 1; n <= c.visible && n <= 15; ++n) {
+            SCOPED_TRACE(n);
+            QLineEdit* box = w->txtOT[n];
+            EXPECT_GE(box->height(), box->minimumSizeHint().height());
+            EXPECT_GE(w->cboTP[n]->height(), w->cboTP[n]->minimumSizeHint().height());
+            const QRect r(box->mapTo(w->fraCreateAccount, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(w->fraCreateAccount->rect().contains(r));
+            EXPECT_GT(r.top(), lastBottom);
+            lastBottom = r.bottom();
+        }
+    }
 }
 
 TEST_F(LoanMasterTest, EnterWalksTheFields) {
@@ -428,12 +470,12 @@ TEST_F(LoanMasterTest, DeleteIsRefusedWhileAVoucherCarriesTheKey) {
     msg->clear();
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master\nCar"}));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 1);
 
     msg->clear();
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master", "Loan Master Delete Sucessfully"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Loan Master\nCar", "Loan Master Delete Sucessfully"}));
     EXPECT_EQ(msg->records().front().title, "");
     EXPECT_EQ(msg->records().back().title, "");
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=4").toInt(), 0);

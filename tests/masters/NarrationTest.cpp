@@ -109,14 +109,14 @@ TEST_F(NarrationTest, DeleteAsksAndRemovesTheLoadedNarration) {
     msg->clear();
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Std Narration"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Std Narration\nBeing fees paid"}));
     EXPECT_EQ(msg->records().back().title, "");
     EXPECT_EQ(msg->records().back().buttons, MsgButtons::YesNo);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM StdNarration").toInt(), 2);
 
     msg->clear();
     w.cmdDelete->click();
-    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Std Narration", "Std Narration Delete"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Std Narration\nBeing fees paid", "Std Narration Delete"}));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM StdNarration WHERE StdNarrationID=2").toInt(), 0);
     EXPECT_EQ(w.Lv1->rowCount(), 1);
     EXPECT_FALSE(w.cmdDelete->isEnabled());

@@ -303,7 +303,7 @@ TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     click(w2, "cmdDelete");
     ASSERT_EQ(msg->records().size(), 2u);
     const MsgRecord& question = msg->records()[0];
-    EXPECT_EQ(question.text, "Position Name : \r\nAre you sure you want to Delete this Position?");
+    EXPECT_EQ(question.text, "Position Name : Ravi\r\nAre you sure you want to Delete this Position?");
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Critical);
     EXPECT_EQ(question.title, "");
@@ -315,6 +315,25 @@ TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {keep}).toInt(), 13);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Position1").toInt(), positions);
     EXPECT_EQ(w2.lv1->topLevelItemCount(), 2);  // ADMIN and Sunil
+}
+
+TEST_F(UsersPositionTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
+    const qint64 id = saveNew("Ravi", "a");
+    frmPosition w;
+    EXPECT_FALSE(w.cmdDelete->isEnabled()) << "nothing loaded";
+    load(w, "Ravi");
+    ASSERT_TRUE(w.cmdDelete->isEnabled());
+
+    // The update empties the name and password: Delete waits for the next user loaded.
+    msg->clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_TRUE(w.txtUserName->text().isEmpty());
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    msg->clear();
+    click(w, "cmdDelete");
+    EXPECT_TRUE(msg->texts().isEmpty());
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 1);
 }
 
 TEST_F(UsersPositionTest, ListButtonAndEscToggleTheList) {

@@ -147,10 +147,32 @@ TEST_F(UsersWindowTest, LastSuperUserKeepsHisPositionAndCannotBeDeleted) {
     msg->clear();
     QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
     ASSERT_EQ(msg->records().size(), 2u);
-    EXPECT_EQ(msg->records()[0].text, "Are You Sure To Delete User");
+    EXPECT_EQ(msg->records()[0].text, "Are You Sure To Delete User\nADMIN");
     EXPECT_EQ(msg->records()[0].icon, MsgIcon::Question);
     EXPECT_TRUE(msg->lastText().contains("SUPER USER"));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = 2").toInt(), 1);
+}
+
+TEST_F(UsersWindowTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
+    const qint64 id = users::Save(0, "Meena", "Clerk", "pw");
+    frmUsers w;
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    load(w, "Meena");
+    ASSERT_TRUE(w.cmdDelete->isEnabled());
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"Are You Sure To Delete User\nMeena"});
+
+    // The update empties the form: Delete waits for the next user loaded.
+    msg->clear();
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_TRUE(w.txtUserName->text().isEmpty());
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    msg->clear();
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+    EXPECT_TRUE(msg->texts().isEmpty());
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 1);
 }
 
 TEST_F(UsersWindowTest, DeleteRemovesOnlyTheUsersRow) {
@@ -165,7 +187,7 @@ TEST_F(UsersWindowTest, DeleteRemovesOnlyTheUsersRow) {
 
     msg->clear();
     QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
-    EXPECT_EQ(msg->texts(), (QStringList{"Are You Sure To Delete User", "User Delete"}));
+    EXPECT_EQ(msg->texts(), (QStringList{"Are You Sure To Delete User\nMeena", "User Delete"}));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile").toInt(), 1);
     EXPECT_EQ(listed(w), QStringList{"ADMIN"});

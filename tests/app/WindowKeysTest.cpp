@@ -1,0 +1,160 @@
+// The keys every window shares: Esc closes an open popup before the window, Enter presses a
+// focused push button.
+#include "app/WindowKeys.h"
+#include "support/KeyPress.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+// A window with one control of each kind that opens a popup, and a box with typed text.
+struct KeysWindow {
+    QPointer<QWidget> window = new QWidget;
+    QLineEdit* entry = new QLineEdit(window);
+    QComboBox* combo = new QComboBox(window);
+    QLineEdit* completing = new QLineEdit(window);
+    QDateEdit* date = new QDateEdit(window);
+    QPushButton* button = new QPushButton(QStringLiteral("&Go"), window);
+    int pressed = 0;
+
+    KeysWindow() {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* v = new QVBoxLayout(window);
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(combo),
+                           static_cast<QWidget*>(completing), static_cast<QWidget*>(date),
+                           static_cast<QWidget*>(button)})
+            v->addWidget(w);
+        combo->addItems({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        completing->setCompleter(new QCompleter(QStringList{QStringLiteral("Pune"), QStringLiteral("Patna")}, completing));
+        date->setCalendarPopup(true);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
+        WindowKeys::install(window);
+        entry->setText(QStringLiteral("typed"));
+        EXPECT_TRUE(showActive(window));
+    }
+    ~KeysWindow() { delete window.data(); }
+};
+
+struct PopupCase {
+    const char* name;
+    std::function<QWidget*(KeysWindow&)> open;  // opens the popup, returns the control that has the focus
+};
+
+const PopupCase kPopupCases[] = {
+    {"drop-down list",
+     [](KeysWindow& k) -> QWidget* {
+         k.combo->setFocus();
+         k.combo->showPopup();
+         return k.combo;
+     }},
+    {"completer list",
+     [](KeysWindow& k) -> QWidget* {
+         k.completing->setFocus();
+         QTest::keyClicks(k.completing, QStringLiteral("P"));
+         k.completing->completer()->complete();
+         return k.completing;
+     }},
+    {"calendar",
+     [](KeysWindow& k) -> QWidget* {
+         k.date->setFocus();
+         // a click on the arrow at the right end of the box
+         QTest::mouseClick(k.date, Qt::LeftButton, {}, QPoint(k.date->width() - 4, k.date->height() / 2));
+         return k.date;
+     }},
+    {"menu",
+     [](KeysWindow& k) -> QWidget* {
+         k.entry->setFocus();
+         QMenu* menu = k.entry->createStandardContextMenu();
+         menu->setAttribute(Qt::WA_DeleteOnClose);
+         menu->popup(k.entry->mapToGlobal(QPoint(2, 2)));
+         return k.entry;
+     }},
+};
+
+TEST(WindowKeysTest, FirstEscClosesTheOpenPopupOnlyAndTheNextClosesTheWindow) {
+    for (const PopupCase& c : kPopupCases) {
+        SCOPED_TRACE(c.name);
+        KeysWindow k;
+        QWidget* focus = c.open(k);
+        QApplication::processEvents();
+        if (!QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "no popup opened";
+            continue;
+        }
+
+        pressKey(focus, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (k.window.isNull()) {
+            ADD_FAILURE() << "the window closed with the popup";
+            continue;
+        }
+        EXPECT_TRUE(k.window->isVisible());
+        EXPECT_EQ(k.entry->text(), "typed");
+
+        backToWindow(k.window, focus);
+        pressKey(focus, Qt::Key_Escape);
+        EXPECT_TRUE(k.window.isNull() || !k.window->isVisible());
+    }
+}
+
+TEST(WindowKeysTest, EscWithoutPopupRunsTheWindowsOwnStep) {
+    int steps = 0;
+    auto* w = new QWidget;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = new QComboBox(w);
+    box->addItem(QStringLiteral("A"));
+    WindowKeys::install(w, [&steps] { ++steps; });
+    ASSERT_TRUE(showActive(w));
+    box->setFocus();
+    box->showPopup();
+    pressKey(box, Qt::Key_Escape);
+    EXPECT_EQ(steps, 0);
+    backToWindow(w, box);
+    pressKey(box, Qt::Key_Escape);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(w->isVisible());
+    delete w;
+}
+
+TEST(WindowKeysTest, EnterOnAFocusedButtonPressesIt) {
+    KeysWindow k;
+    k.button->setFocus();
+    QTest::keyClick(k.button, Qt::Key_Return);
+    QTest::keyClick(k.button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(k.pressed, 2);
+    // A disabled button stays unpressed; Enter elsewhere presses nothing.
+    k.button->setEnabled(false);
+    QTest::keyClick(k.button, Qt::Key_Return);
+    k.entry->setFocus();
+    QTest::keyClick(k.entry, Qt::Key_Return);
+    EXPECT_EQ(k.pressed, 2);
+}
+
+TEST(WindowKeysTest, AButtonMadeLaterIsAddedByHand) {
+    auto* w = new QWidget;
+    WindowKeys* keys = WindowKeys::install(w);
+    auto* later = new QPushButton(QStringLiteral("Later"), w);
+    keys->addButton(later);
+    int pressed = 0;
+    QObject::connect(later, &QPushButton::clicked, [&pressed] { ++pressed; });
+    QTest::keyClick(later, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    delete w;
+}
+
+}  // namespace
