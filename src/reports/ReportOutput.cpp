@@ -10,14 +10,31 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QUrl>
 
 namespace hv {
 
 namespace {
+
+// True when the desktop names a program for the file's type (xdg-mime); false also when that
+// cannot be asked.
+bool desktopHasProgramFor(const QString& path) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 ReportHooks defaultHooks() {
     ReportHooks h;
@@ -26,7 +43,13 @@ ReportHooks defaultHooks() {
         QPrintDialog dlg(&printer, parent);
         return dlg.exec() == QDialog::Accepted;
     };
-    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    h.openFile = [](const QString& path) {
+        // The desktop's opener starts in the background and does not tell when no program is
+        // associated with the file, so that is asked first.
+        if (!desktopHasProgramFor(path))
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     return h;
 }
 

@@ -740,7 +740,8 @@ void MDIForm1::activate(QWidget* w) {
     styleWindowBar();
 }
 
-QSize MDIForm1::clientSize() const { return mdiArea->viewport()->size(); }
+// The work area without the scroll bars that a window reaching past it brings.
+QSize MDIForm1::clientSize() const { return mdiArea->contentsRect().size(); }
 
 void MDIForm1::fitToWorkArea(QWidget* w) {
     QMdiSubWindow* sw = subWindowOf(w);
@@ -748,8 +749,11 @@ void MDIForm1::fitToWorkArea(QWidget* w) {
         return;
     if (sw->isMinimized() || sw->isMaximized())
         sw->showNormal();
+    // The window bar may just have grown by this window's button: the work area's size first.
+    m_barLayout->activate();
+    centralWidget()->layout()->activate();
     // The frame, title bar included, lies inside the work area.
-    sw->setGeometry(QRect(QPoint(0, 0), mdiArea->viewport()->size()));
+    sw->setGeometry(QRect(QPoint(0, 0), clientSize()));
 }
 
 QList<QWidget*> MDIForm1::childWindows() const {
@@ -767,6 +771,7 @@ void MDIForm1::subWindowAdded(QMdiSubWindow* sw) {
     button->setProperty("window", w->objectName());
     button->setFocusPolicy(Qt::NoFocus);
     m_barLayout->insertWidget(m_barLayout->count() - 1, button);  // before the stretch
+    button->show();  // at once, so that the work area has its size when the window is placed
     m_barButtons.insert(sw, button);
     QPointer<QMdiSubWindow> guard(sw);
     connect(button, &QPushButton::clicked, this, [this, guard] {
