@@ -16,24 +16,28 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QUrl>
+#include <optional>
 
 namespace hv {
 
 namespace {
 
-// True when the desktop names a program for the file's type (xdg-mime); false also when that
-// cannot be asked.
-bool desktopHasProgramFor(const QString& path) {
+// Whether the desktop names a program for the file's type (xdg-mime); nullopt when that cannot
+// be asked.
+std::optional<bool> desktopHasProgramFor(const QString& path) {
     const QString type = QMimeDatabase().mimeTypeForFile(path).name();
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForStarted(5000))
+        return std::nullopt;
     if (!query.waitForFinished(5000)) {
         query.kill();
         query.waitForFinished(1000);
-        return false;
+        return std::nullopt;
     }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 ReportHooks defaultHooks() {
@@ -46,7 +50,7 @@ ReportHooks defaultHooks() {
     h.openFile = [](const QString& path) {
         // The desktop's opener starts in the background and does not tell when no program is
         // associated with the file, so that is asked first.
-        if (!desktopHasProgramFor(path))
+        if (desktopHasProgramFor(path) == false)
             return false;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
