@@ -20,6 +20,9 @@ public:
     virtual void activate(QWidget* w) = 0;
     // Size of the work area (for windows that centre or size themselves).
     virtual QSize clientSize() const = 0;
+    // Places an open child window at the top-left corner of the work area, its frame as large as
+    // the work area (windows that fill the work area).
+    virtual void fitToWorkArea(QWidget* w) = 0;
 
     static WindowHost* instance();
     static void setInstance(WindowHost* host);

@@ -48,6 +48,27 @@ QFont makeFont(const ReportFont& rf) {
 
 double lineHeightMm(const QFont& f) { return QFontMetricsF(f, &measureDevice()).lineSpacing() * kMmPerDot; }
 
+double textWidthMm(const QString& text, const QFont& f) {
+    return QFontMetricsF(f, &measureDevice()).horizontalAdvance(text) * kMmPerDot;
+}
+
+// The font size at which one line of text fits widthMm: the font's own size when it fits,
+// otherwise a smaller one (an amount is never cut at the edge of its cell).
+double fittingFontSize(const QString& text, const ReportFont& font, double widthMm) {
+    constexpr double kSmallest = 0.5;  // points
+    constexpr double kRoom = 0.98;     // the other devices may measure a little wider
+    ReportFont f = font;
+    if (text.isEmpty() || widthMm <= 0)
+        return f.size;
+    for (int i = 0; i < 20 && f.size > kSmallest; ++i) {
+        const double wide = textWidthMm(text, makeFont(f));
+        if (wide <= widthMm * kRoom)
+            break;
+        f.size = std::max(kSmallest, std::min(f.size - 0.1, f.size * widthMm * kRoom / wide));
+    }
+    return f.size;
+}
+
 QString normalizeBreaks(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -197,6 +218,8 @@ BuiltBand buildBand(const TemplateBand& b, BandKind kind, const Ctx& c, double c
                 li.text = li.text.trimmed();
                 li.lines = QStringList{li.text};
                 h = std::max(h, li.lineHeight);
+                // one line that does not fit is drawn smaller, whole (the line keeps its height)
+                li.font.size = fittingFontSize(li.text, it.font, w - 2 * kPad);
             }
             break;
         }
@@ -428,6 +451,8 @@ ReportLayout LayoutReport(const ReportTemplate& tpl, const QVector<QVariantMap>&
             it.text.replace(kPagesMark, pages);
             for (QString& line : it.lines)
                 line.replace(kPagesMark, pages);
+            if (it.lines.size() == 1)
+                it.font.size = fittingFontSize(it.lines.first(), it.font, it.rect.width() - 2 * kPad);
         }
     return L;
 }

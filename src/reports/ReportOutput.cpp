@@ -10,14 +10,35 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QUrl>
+#include <optional>
 
 namespace hv {
 
 namespace {
+
+// Whether the desktop names a program for the file's type (xdg-mime); nullopt when that cannot
+// be asked.
+std::optional<bool> desktopHasProgramFor(const QString& path) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForStarted(5000))
+        return std::nullopt;
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 ReportHooks defaultHooks() {
     ReportHooks h;
@@ -26,7 +47,13 @@ ReportHooks defaultHooks() {
         QPrintDialog dlg(&printer, parent);
         return dlg.exec() == QDialog::Accepted;
     };
-    h.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    h.openFile = [](const QString& path) {
+        // The desktop's opener starts in the background and does not tell when no program is
+        // associated with the file, so that is asked first.
+        if (desktopHasProgramFor(path) == false)
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     return h;
 }
 

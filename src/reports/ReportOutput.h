@@ -43,8 +43,9 @@ struct ReportHooks {
     std::function<void(QPrinter&)> preparePrinter;
     // The printer set-up dialog; true when the user accepts it.
     std::function<bool(QPrinter&, QWidget* parent)> printerDialog;
-    // Opens a file with the program the desktop associates with it.
-    std::function<void(const QString& path)> openFile;
+    // Opens a file with the program the desktop associates with it; false when no program could
+    // be started for it.
+    std::function<bool(const QString& path)> openFile;
 };
 ReportHooks& reportHooks();
 

@@ -5,6 +5,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -27,6 +28,19 @@ const QString kLabelPrefix = QStringLiteral("RPT File :");
 constexpr int px(int twips) { return (twips + 7) / 15; }
 
 constexpr int kStripHeight = 48;  // the row of buttons above the viewer
+constexpr int kStripMargin = 4;   // room kept right of the last button and left of the first
+
+// The buttons of the strip in their design places (twips): left edge and width.
+struct ButtonPlace {
+    QPushButton* frmPrint1::*button;
+    int left;
+    int width;
+};
+const ButtonPlace kButtonPlaces[] = {
+    {&frmPrint1::cmdPrint, 7320, 1275},  {&frmPrint1::cmdPrinterSetup, 8640, 1515},
+    {&frmPrint1::cmdWhatsapp, 10200, 1515}, {&frmPrint1::cmdPDF, 11760, 1275},
+    {&frmPrint1::cmdEmail, 13080, 1275}, {&frmPrint1::cmdClose, 14400, 1275},
+};
 }  // namespace
 
 frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
@@ -46,18 +60,18 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     lblRPTFileName->setGeometry(0, 0, Frame1->width(), Frame1->height());
     lblRPTFileName->installEventFilter(this);
 
-    auto button = [&](const char* name, const QString& caption, int left, int width) {
+    auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, strip);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(left), px(250), px(width), px(375));
         return b;
     };
-    cmdPrint = button("cmdPrint", QStringLiteral("&Print"), 7320, 1275);
-    cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"), 8640, 1515);
-    cmdWhatsapp = button("cmdWhatsapp", QStringLiteral("&Whatsapp"), 10200, 1515);
-    cmdPDF = button("cmdPDF", QStringLiteral("PDF &File"), 11760, 1275);
-    cmdEmail = button("cmdEmail", QStringLiteral("&Email"), 13080, 1275);
-    cmdClose = button("cmdClose", QStringLiteral("&Close"), 14400, 1275);
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print"));
+    cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"));
+    cmdWhatsapp = button("cmdWhatsapp", QStringLiteral("&Whatsapp"));
+    cmdPDF = button("cmdPDF", QStringLiteral("PDF &File"));
+    cmdEmail = button("cmdEmail", QStringLiteral("&Email"));
+    cmdClose = button("cmdClose", QStringLiteral("&Close"));
+    placeStrip();
     // Sending by e-mail and WhatsApp comes with the mail and WhatsApp senders.
     cmdEmail->setEnabled(false);
     cmdWhatsapp->setEnabled(false);
@@ -84,6 +98,8 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     m_previewPrinter->setFullPage(true);
     CRViewer1 = new QPrintPreviewWidget(m_previewPrinter, this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    // The viewer scrolls: the window may be as low as a small work area.
+    CRViewer1->setMinimumSize(100, 100);
     connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, &frmPrint1::paintPreview);
 
     auto* layout = new QVBoxLayout(this);
@@ -102,11 +118,39 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : children)
         w->installEventFilter(this);
 
-    // Top-left corner of the main window's work area, as wide and high as the work area.
+    // Top-left corner of the main window's work area, as wide and high as the work area (the
+    // frame is fitted to it once the window is shown, see showReport).
     if (WindowHost* host = WindowHost::instance())
         resize(host->clientSize());
     else
         resize(1100, 720);
+}
+
+void frmPrint1::placeStrip() {
+    // The buttons keep their design places while the window is wide enough. In a narrower window
+    // the row moves left, over the label, so that Close stays inside; narrower still, the row
+    // shrinks to the room there is.
+    const int first = px(kButtonPlaces[0].left);
+    const int designRight = px(14400) + px(1275);
+    const int room = std::max(0, width() - kStripMargin);  // where the last button may end
+    const int shift = std::max(0, designRight - room);      // how far the row moves left
+    const bool shrink = first - shift < kStripMargin;
+    const double scale = shrink ? double(std::max(0, room - kStripMargin)) / (designRight - first) : 1.0;
+    const int origin = shrink ? kStripMargin : first - shift;
+    for (const ButtonPlace& p : kButtonPlaces) {
+        const int left = origin + qRound((px(p.left) - first) * scale);
+        const int right = origin + qRound((px(p.left) + px(p.width) - first) * scale);
+        (this->*p.button)->setGeometry(left, px(250), right - left, px(375));
+    }
+    const int labelRight = cmdPrint->x() - 8;
+    const int labelLeft = std::min(px(870), labelRight);
+    Frame1->setGeometry(labelLeft, px(400) - 6, std::max(0, labelRight - labelLeft), 20);
+    lblRPTFileName->setGeometry(0, 0, Frame1->width(), Frame1->height());
+}
+
+void frmPrint1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStrip();
 }
 
 frmPrint1::~frmPrint1() {
@@ -119,6 +163,8 @@ void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layo
     m_layout = layout;
     m_zoom = zoom;
     lblRPTFileName->setText(kLabelPrefix + templatePath);
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(this);
     m_previewPrinter->setPageLayout(layout.pageLayout);
     CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     CRViewer1->setZoomFactor(zoom / 100.0);
@@ -174,13 +220,17 @@ void frmPrint1::cmdPDF_Click() {
     try {
         file = NewPdfFileName();
         ExportReportPdf(templatePath(), file);
-        reportHooks().openFile(file);
     } catch (const std::exception& e) {
         // the empty file that reserved the name goes; a written one stays
         if (!file.isEmpty() && QFileInfo(file).size() == 0)
             QFile::remove(file);
         Msg::error(e);
+        return;
     }
+    // Without a program for PDF files the user still learns where the file is.
+    if (!reportHooks().openFile(file))
+        Msg::info(QStringLiteral("No program to open PDF files was found. The PDF file was written to:\n%1")
+                      .arg(QDir::toNativeSeparators(file)));
 }
 
 void frmPrint1::lblRPTFileName_DblClick() {

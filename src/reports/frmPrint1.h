@@ -56,9 +56,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void paintPreview(QPrinter* printer);
+    // Places the label and the buttons in the strip for the window's width.
+    void placeStrip();
 
     QPrinter* m_previewPrinter = nullptr;
     ReportLayout m_layout;

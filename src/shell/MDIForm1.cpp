@@ -201,6 +201,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
 
     m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("tmrClock"));
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &MDIForm1::updateClock);
     m_clock->start();
@@ -210,7 +211,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     connect(&ev, &AppEvents::loggedIn, this, &MDIForm1::LoggedIn);
     connect(&ev, &AppEvents::sideBarThemeChanged, this, &MDIForm1::ApplySideBarTheme);
     // A company left from company selection (another one is opened) ends the login as well.
-    connect(&ev, &AppEvents::companyClosed, this, &MDIForm1::Disale);
+    connect(&ev, &AppEvents::companyClosed, this, &MDIForm1::companyClosed);
 
     resize(1024, 700);
     g_main = this;
@@ -221,7 +222,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
 MDIForm1::~MDIForm1() {
     disconnect(mdiArea, nullptr, this, nullptr);
-    for (QMdiSubWindow* sw : mdiArea->subWindowList()) {
+    // Closed frames waiting for deletion are no longer listed by the work area: all of them.
+    for (QMdiSubWindow* sw : mdiArea->findChildren<QMdiSubWindow*>()) {
         disconnect(sw, nullptr, this, nullptr);
         if (sw->widget())
             disconnect(sw->widget(), nullptr, this, nullptr);
@@ -444,20 +446,20 @@ QAction* MDIForm1::item(const QString& name) const {
     return nullptr;
 }
 
+bool MDIForm1::permitted(QAction* a) const {
+    // A hidden or disabled menu takes its items with it.
+    QMenu* top = topMenuOf(a);
+    return top && top->menuAction()->isEnabled() && top->menuAction()->isVisible() && a->isVisible();
+}
+
 void MDIForm1::refreshItems() {
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* a = it.value();
-        QMenu* top = topMenuOf(a);
-        bool menuOn = top && top->menuAction()->isEnabled() && top->menuAction()->isVisible();
         bool available = a->menu() != nullptr || isWired(it.key()) || isBuiltIn(it.key());
-        // A hidden or disabled menu takes its items' shortcuts with it.
-        a->setEnabled(menuOn && available && a->isVisible());
+        a->setEnabled(permitted(a) && available);
     }
-    for (int i = 0; i < lblShortcut.size(); ++i) {
-        bool clickable = kShortcuts[i].url || isWired(QStringLiteral("lblShortcut_%1").arg(i)) ||
-                         (kShortcuts[i].item && isWired(QString::fromUtf8(kShortcuts[i].item)));
-        lblShortcut[i]->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
+    for (int i = 0; i < lblShortcut.size(); ++i)
+        lblShortcut[i]->setCursor(shortcutWorks(i) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,12 +475,11 @@ void MDIForm1::Disale() {
 }
 
 void MDIForm1::LoggedIn() {
-    const LoginState& s = login();
+    // Nothing of the previous session stays open; the login window closes itself.
+    closeChildWindows(QStringLiteral("frmLogin"));
     for (QMenu* m : m_menus)
         m->menuAction()->setEnabled(true);
-    setWindowTitle(QStringLiteral("%1 %2 - %3, %4 - %5 - %6 [%7]")
-                       .arg(QApplication::applicationName(), QStringLiteral(HALVANE_VERSION), s.CurrentCompanyName,
-                            s.CurrentCompanyCity, s.FyDisplayText(), s.CurrentUserName, s.CurrentUserPosition));
+    updateCaption();
     ApplyUserMenuRights();
     // The home panel applies the side-bar colours when it loads; until it exists the login does.
     ApplySideBarTheme();
@@ -553,6 +554,33 @@ void MDIForm1::ApplySideBarTheme() {
 
 void MDIForm1::ShowUsersWindow() { runOpener(QStringLiteral("frmUsers")); }
 
+void MDIForm1::updateCaption() {
+    const LoginState& s = login();
+    QString caption = QApplication::applicationName();
+    if (s.loggedIn)
+        caption = QStringLiteral("%1 %2 - %3, %4 - %5 - %6 [%7]")
+                      .arg(caption, QStringLiteral(HALVANE_VERSION), s.CurrentCompanyName, s.CurrentCompanyCity,
+                           s.FyDisplayText(), s.CurrentUserName, s.CurrentUserPosition);
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+}
+
+void MDIForm1::companyClosed() {
+    Disale();
+    updateCaption();
+}
+
+void MDIForm1::closeChildWindows(const QString& except) {
+    // Newest first, so that a window hands back to the one that opened it while that is still open.
+    const QList<QMdiSubWindow*> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+        QMdiSubWindow* sw = *it;
+        if (sw->widget() && sw->widget()->objectName() == except)
+            continue;
+        sw->close();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Close Company and closing the program
 
@@ -566,6 +594,8 @@ void MDIForm1::CloseCompany() {
     }
     // Only processes this program started itself are ended.
     KillProcessByName(QStringLiteral("DLL Performance.exe"));
+    // The windows of this session close with it.
+    closeChildWindows();
 
     // The closing backup window; its Close shows company selection.
     bool backupShown = runOpener(QStringLiteral("frmAutoBackup"));
@@ -606,7 +636,11 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // side bar, clock
 
-void MDIForm1::updateClock() { lblTime->setText(QStringLiteral("Time : ") + formatTime12(QTime::currentTime())); }
+void MDIForm1::updateClock() {
+    lblTime->setText(QStringLiteral("Time : ") + formatTime12(QTime::currentTime()));
+    // Company details saved meanwhile (name, city) reach the caption with the next tick.
+    updateCaption();
+}
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -620,7 +654,23 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool MDIForm1::shortcutWorks(int index) const {
+    const ShortcutDef& def = kShortcuts[index];
+    if (def.url)
+        return true;
+    const QString own = QStringLiteral("lblShortcut_%1").arg(index);
+    if (!def.item)
+        return isWired(own);
+    // A label that stands for a menu item has that item's rights: it works only while the user
+    // could choose the item from its menu.
+    const QString name = QString::fromUtf8(def.item);
+    QAction* a = item(name);
+    return a && permitted(a) && (isWired(own) || isWired(name));
+}
+
 void MDIForm1::shortcutClicked(int index) {
+    if (!shortcutWorks(index))
+        return;
     const ShortcutDef& def = kShortcuts[index];
     if (def.url) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(def.url)));
@@ -658,9 +708,18 @@ QWidget* MDIForm1::findChildWindow(const QString& name) const {
     return nullptr;
 }
 
+namespace {
+// A closed window is hidden at once and deleted a moment later: it no longer counts. A minimised
+// frame hides its window too, but that one is still open.
+bool isOpenFrame(const QMdiSubWindow* sw) {
+    const QWidget* w = sw->widget();
+    return w && !sw->isHidden() && (!w->isHidden() || sw->isMinimized());
+}
+}  // namespace
+
 QMdiSubWindow* MDIForm1::subWindowOf(QWidget* w) const {
     for (QMdiSubWindow* sw : mdiArea->subWindowList())
-        if (sw->widget() == w && !sw->isHidden() && !w->isHidden())
+        if (sw->widget() == w && isOpenFrame(sw))
             return sw;
     return nullptr;
 }
@@ -681,13 +740,26 @@ void MDIForm1::activate(QWidget* w) {
     styleWindowBar();
 }
 
-QSize MDIForm1::clientSize() const { return mdiArea->viewport()->size(); }
+// The work area without the scroll bars that a window reaching past it brings.
+QSize MDIForm1::clientSize() const { return mdiArea->contentsRect().size(); }
+
+void MDIForm1::fitToWorkArea(QWidget* w) {
+    QMdiSubWindow* sw = subWindowOf(w);
+    if (!sw)
+        return;
+    if (sw->isMinimized() || sw->isMaximized())
+        sw->showNormal();
+    // The window bar may just have grown by this window's button: the work area's size first.
+    m_barLayout->activate();
+    centralWidget()->layout()->activate();
+    // The frame, title bar included, lies inside the work area.
+    sw->setGeometry(QRect(QPoint(0, 0), clientSize()));
+}
 
 QList<QWidget*> MDIForm1::childWindows() const {
     QList<QWidget*> out;
-    // A closed window is hidden at once and deleted a moment later: it no longer counts.
     for (QMdiSubWindow* sw : mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (sw->widget() && !sw->isHidden() && !sw->widget()->isHidden())
+        if (isOpenFrame(sw))
             out.append(sw->widget());
     return out;
 }
@@ -699,6 +771,7 @@ void MDIForm1::subWindowAdded(QMdiSubWindow* sw) {
     button->setProperty("window", w->objectName());
     button->setFocusPolicy(Qt::NoFocus);
     m_barLayout->insertWidget(m_barLayout->count() - 1, button);  // before the stretch
+    button->show();  // at once, so that the work area has its size when the window is placed
     m_barButtons.insert(sw, button);
     QPointer<QMdiSubWindow> guard(sw);
     connect(button, &QPushButton::clicked, this, [this, guard] {

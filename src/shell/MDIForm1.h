@@ -12,7 +12,8 @@
 // Wiring: an item works once an opener is registered under its objectName with wire() (all
 // registrations live in MenuWiring.cpp). Until then the item is present and disabled.
 // A side-bar label runs the opener registered under its own name (lblShortcut_<n>) or, when there
-// is none, the one of the menu item it stands for.
+// is none, the one of the menu item it stands for; a label that stands for an item works only
+// while the user's rights show that item.
 #include "app/WindowHost.h"
 
 #include <QHash>
@@ -59,6 +60,7 @@ public:
     QWidget* findChildWindow(const QString& name) const override;
     void activate(QWidget* w) override;
     QSize clientSize() const override;
+    void fitToWorkArea(QWidget* w) override;
 
     // ---- procedures ----
     // No-company state: Masters, Entries, Display, Utilities and Help disabled, the Company menu
@@ -73,8 +75,14 @@ public:
     void ApplySideBarTheme();
     // Shows the users window.
     void ShowUsersWindow();
-    // Close Company (Masters menu).
+    // Close Company (Masters menu): the log-out time, the session's child windows closed, the
+    // no-company state and the program's own caption.
     void CloseCompany();
+    // The caption: program name, version, company, city, financial year, user and position while
+    // a user is logged in; the program's name alone otherwise.
+    void updateCaption();
+    // Closes every child window (newest first) but the one named except.
+    void closeChildWindows(const QString& except = QString());
     // True while a close request would be accepted: company selection is the most recently
     // opened child window.
     bool canClose() const;
@@ -154,6 +162,11 @@ private:
     void refreshItems();
     void updateClock();
     void shortcutClicked(int index);
+    // True while the user may use the item: its menu is on and both are shown.
+    bool permitted(QAction* a) const;
+    // True while a click on side-bar label index does something.
+    bool shortcutWorks(int index) const;
+    void companyClosed();
     void subWindowAdded(QMdiSubWindow* sw);
     void subWindowGone(QObject* sw);
     void styleWindowBar();

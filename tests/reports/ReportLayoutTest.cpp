@@ -3,7 +3,9 @@
 #include "reports/ReportLayout.h"
 #include "reports/ReportTemplate.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 using namespace hv;
 using namespace hv::test;
@@ -174,4 +176,95 @@ TEST_F(ReportLayoutTest, ImageCellsFindTheirPictureInTheFolderTheTemplateNames) 
         if (it->kind == TemplateItem::Image)
             paths << it->imagePath;
     EXPECT_EQ(paths, (QStringList{Home::path("Images/logo.png"), QString()}));
+}
+
+// An amount wider than its cell is drawn smaller and whole, never cut at the cell's edge; one
+// that fits keeps the template's size.
+TEST_F(ReportLayoutTest, AnAmountWiderThanItsCellIsShrunkNotCut) {
+    const ReportTemplate t = ReportTemplate::parse(QStringLiteral(R"([page]
+size = A4
+orientation = portrait
+margins = 10
+font = Arial
+font-size = 9
+
+[detail]
+height = 6
+text x=0  w=22 align=right value="{N2|0.00}"
+text x=40 w=22 align=right value="{N3|0.00}"
+text x=80 w=22 value="{t1}"
+[page-footer]
+height = 5
+text x=0 w=30 h=5 align=right value="{pages} pages"
+)"), QStringLiteral("Narrow.rpt"));
+    const QVector<QVariantMap> rows = {
+        row({{"N2", 100000000150099.0}, {"N3", 150099.0}, {"t1", "Shree Ganesh Agencies and Traders"}}),
+    };
+    const ReportLayout L = LayoutReport(t, rows);
+    ASSERT_EQ(L.pages.size(), 1);
+
+    struct Case {
+        QString text;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"100000000150099.00", true}, {"150099.00", false}, {"Shree Ganesh Agencies and Traders", true},
+        {"1 pages", false},
+    };
+    // measured the way the renderer measures, at 1200 dots per inch
+    QImage surface(4, 4, QImage::Format_ARGB32);
+    surface.setDotsPerMeterX(qRound(1200 / 0.0254));
+    surface.setDotsPerMeterY(qRound(1200 / 0.0254));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const LaidItem* cell = nullptr;
+        for (const LaidItem& it : L.pages[0].items)
+            if (it.text == c.text)
+                cell = &it;
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->lines, QStringList{c.text});  // whole, one line
+        if (c.shrinks)
+            EXPECT_LT(cell->font.size, 9.0);
+        else
+            EXPECT_DOUBLE_EQ(cell->font.size, 9.0);
+        QFont f(cell->font.family);
+        f.setPointSizeF(cell->font.size);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        const double wide = QFontMetricsF(f, &surface).horizontalAdvance(c.text) * 25.4 / 1200;
+        EXPECT_LE(wide, cell->rect.width() - 1.2);  // inside the cell's padding
+    }
+
+    // Drawn: the ink of the wide amount lies inside its cell, clear of both edges.
+    QImage page(qRound(210 / 25.4 * 300), qRound(297 / 25.4 * 300), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(300 / 0.0254));
+    page.setDotsPerMeterY(qRound(300 / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        PaintReportPage(p, L, 0);
+    }
+    const LaidItem* wide = nullptr;
+    for (const LaidItem& it : L.pages[0].items)
+        if (it.text == "100000000150099.00")
+            wide = &it;
+    ASSERT_NE(wide, nullptr);
+    const double dpmm = 300 / 25.4;
+    const QRect cellPx(qRound(wide->rect.left() * dpmm), qRound(wide->rect.top() * dpmm),
+                       qRound(wide->rect.width() * dpmm), qRound(wide->rect.height() * dpmm));
+    int minX = INT_MAX, maxX = -1;
+    for (int y = cellPx.top(); y <= cellPx.bottom(); ++y)
+        for (int x = cellPx.left() - 20; x <= cellPx.right() + 20; ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    ASSERT_GE(maxX, 0) << "nothing drawn";
+    EXPECT_GE(minX, cellPx.left() + 3);
+    EXPECT_LE(maxX, cellPx.right() - 3);
+    // every digit is there: the ink is as wide as the whole text in the cell's font
+    QFont drawn(wide->font.family);
+    drawn.setPointSizeF(wide->font.size);
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    const double whole = QFontMetricsF(drawn, &page).horizontalAdvance(wide->text);
+    EXPECT_GT(maxX - minX + 1, whole * 0.9);
 }

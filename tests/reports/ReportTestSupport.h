@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the report tests: a logged-in company, the test template in the home's
 // "Reports" folder, and the desktop seams replaced (printers write PDF files into a folder of
-// the test, opened files are recorded, the printer set-up answers as scripted).
+// the test, opened files are recorded (and the desktop's answer scripted), the printer set-up answers as scripted).
 #include "platform/Home.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportFiles.h"
@@ -35,7 +35,10 @@ protected:
             ++dialogShown;
             return acceptDialog;
         };
-        reportHooks().openFile = [this](const QString& path) { opened << path; };
+        reportHooks().openFile = [this](const QString& path) {
+            opened << path;
+            return openSucceeds;
+        };
         QDir().mkpath(Home::path(QStringLiteral("Reports")));
         QFile::copy(sourcePath(QStringLiteral("tests/reports/Fixture.rpt")), fixturePath());
     }
@@ -71,6 +74,7 @@ protected:
     QStringList opened;   // files handed to the desktop
     int dialogShown = 0;
     bool acceptDialog = true;
+    bool openSucceeds = true;  // what the desktop answers when a file is opened
 };
 
 }  // namespace hv::test

@@ -4,8 +4,13 @@
 #include "platform/Settings.h"
 #include "reports/ReportError.h"
 #include "reports/frmPrint1.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +181,21 @@ TEST_F(frmPrint1Test, PdfFileWritesIntoPdfsAndOpensIt) {
     }
 }
 
+TEST_F(frmPrint1Test, PdfFileNobodyCanOpenIsNamedInAMessage) {
+    frmPrint1* w = showTrialBalance();
+    openSucceeds = false;  // no program for PDF files on this desktop
+    click(w, "cmdPDF");
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened[0];
+    EXPECT_TRUE(pdfText(file).contains("Mehta & Sons"));  // written all the same
+    ASSERT_EQ(msg->records().size(), 1u);
+    const MsgRecord& r = msg->records()[0];
+    EXPECT_EQ(r.kind, MsgRecord::Box);
+    EXPECT_EQ(r.buttons, MsgButtons::Ok);
+    EXPECT_TRUE(r.text.contains(QDir::toNativeSeparators(file))) << r.text.toStdString();
+    EXPECT_TRUE(r.text.startsWith("No program to open PDF files was found.")) << r.text.toStdString();
+}
+
 TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheCode) {
     frmPrint1* w = showTrialBalance();
     struct Case {
@@ -260,4 +280,77 @@ TEST_F(frmPrint1Test, PrintWithoutAPrinterSaysSo) {
     };
     click(w, "cmdPrint");
     EXPECT_EQ(msg->texts(), QStringList{"Error 482\r No printer is installed"});
+}
+
+namespace {
+
+// The report window inside a main window, as the program shows it.
+class PreviewInMainWindowTest : public frmPrint1Test {
+protected:
+    void SetUp() override {
+        frmPrint1Test::SetUp();
+        main = std::make_unique<MDIForm1>();
+    }
+    void TearDown() override {
+        main.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmPrint1Test::TearDown();
+    }
+    std::unique_ptr<MDIForm1> main;
+};
+
+}  // namespace
+
+TEST_F(PreviewInMainWindowTest, ThePreviewFitsTheWorkAreaWithCloseInside) {
+    main->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    frmPrint1* w = showTrialBalance();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect available = main->screen()->availableGeometry();
+    const QRect workArea(main->mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), main->clientSize());
+    auto global = [](QWidget* x) { return QRect(x->mapToGlobal(QPoint(0, 0)), x->size()); };
+
+    EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), main->clientSize()));
+    EXPECT_TRUE(available.contains(global(frame))) << "frame outside the screen";
+    EXPECT_TRUE(workArea.contains(global(frame)));
+    EXPECT_TRUE(global(frame).contains(global(w->cmdClose)));
+    EXPECT_TRUE(available.contains(global(w->cmdClose)));
+    EXPECT_TRUE(w->cmdClose->isVisible());
+    EXPECT_FALSE(w->cmdClose->visibleRegion().isEmpty());
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openWindow<frmPrint1>("frmPrint1"), nullptr);
+}
+
+// Whatever the width of the main window, the row of buttons stays inside the report window, in
+// its order and without overlap; with room enough the buttons keep their design places.
+TEST_F(PreviewInMainWindowTest, ButtonsStayInsideTheWindowAtEveryWidth) {
+    const int widths[] = {1600, 1250, 900, 700, 480};
+    main->show();
+    for (int width : widths) {
+        SCOPED_TRACE(::testing::Message() << "main window " << width);
+        main->resize(width, 560);
+        QApplication::processEvents();
+        frmPrint1* w = showTrialBalance();
+        QApplication::processEvents();
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), main->clientSize()));
+        QPushButton* row[] = {w->cmdPrint, w->cmdPrinterSetup, w->cmdWhatsapp, w->cmdPDF, w->cmdEmail, w->cmdClose};
+        int right = 0;
+        for (QPushButton* b : row) {
+            const QRect g = b->geometry();
+            EXPECT_GE(g.left(), right) << b->objectName().toStdString();
+            EXPECT_GT(g.width(), 0) << b->objectName().toStdString();
+            right = g.right() + 1;
+        }
+        EXPECT_LE(w->cmdClose->mapTo(w, QPoint(w->cmdClose->width(), 0)).x(), w->width());
+        const QLabel* label = w->lblRPTFileName;
+        EXPECT_LE(label->mapTo(w, QPoint(label->width(), 0)).x(), w->cmdPrint->x());
+        if (w->width() >= (14400 + 1275) / 15 + 10) {
+            EXPECT_EQ(w->cmdPrint->x(), 488);  // 7320 twips
+            EXPECT_EQ(w->cmdClose->x(), 960);  // 14400 twips
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/frmCompanyList.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -398,6 +400,161 @@ TEST_F(MainWindowTest, SideBarLabelsOpenTheirWindows) {
     EXPECT_EQ(calc, 0);
     w->item("mnuCalculator")->trigger();
     EXPECT_EQ(calc, 1);
+}
+
+// Every side-bar label that stands for a menu item works exactly while the user's rights show
+// that item: a hidden menu or item makes its label do nothing.
+TEST_F(MainWindowTest, SideBarLabelsObeyTheRightsOfTheirItems) {
+    addUser(3, "CLERK", "CLERK", "pw");
+    setOptions(0, "N");
+    // label -> the item it stands for
+    const std::map<int, const char*> labels{
+        {1, "mnuAccount"},      {2, "mnuLoanMaster"},          {3, "mnuNewCase"},
+        {4, "mnuNewCase"},      {5, "mnuQuickPayment"},        {6, "mnuQuickReceipt"},
+        {7, "mnuJournalRegister"}, {8, "mnuBankEntry"},        {9, "mnuCashBook"},
+        {10, "mnuDayBook"},     {11, "mnuSimpleInterest"},     {12, "mnuOutstanding"},
+        {13, "mnuQuickReciptRegsiter"}, {14, "mnuQuickPaymentRegister"}, {15, "mnuTrail"},
+        {16, "mnuCollectionRegister"},  {21, "mnuCalculator"},
+    };
+    std::map<QString, int> runs;
+    std::vector<std::unique_ptr<OpenerSwap>> swaps;
+    for (const auto& [index, name] : labels) {
+        const QString item = QString::fromUtf8(name);
+        ASSERT_NE(w->item(item), nullptr) << name;
+        if (runs.emplace(item, 0).second)
+            swaps.push_back(std::make_unique<OpenerSwap>(item, [&runs, item] { ++runs[item]; }));
+    }
+
+    struct Case {
+        const char* user;
+        std::vector<std::pair<const char*, const char*>> rights;
+        std::vector<int> dead;  // labels that must do nothing
+    };
+    const Case cases[] = {
+        {"CLERK", {{"Master Menu", "N"}}, {1, 2}},
+        {"CLERK", {{"Masters Menu", "N"}}, {1, 2}},
+        {"CLERK", {{"Entries Menu", "N"}}, {3, 4, 5, 6, 8}},
+        {"CLERK", {{"Display Menu", "N"}}, {7, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"CLERK", {{"Reports Menu", "N"}}, {7, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"CLERK", {{"Financial Reports", "N"}}, {15}},
+        {"CLERK", {{"Utilities Menu", "N"}}, {21}},
+        {"CLERK", {}, {}},
+        // "SUPER USER" is never restricted
+        {"ADMIN", {{"Master Menu", "N"}, {"Display Menu", "N"}}, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << n++);
+        const bool admin = QString::fromUtf8(c.user) == "ADMIN";
+        setRights(admin ? "SUPER USER" : "CLERK", c.rights);
+        loginAs(c.user, admin ? kPassword : "pw");
+        for (const auto& [index, name] : labels) {
+            const QString item = QString::fromUtf8(name);
+            const int before = runs[item];
+            QTest::mouseClick(w->lblShortcut[index], Qt::LeftButton);
+            const bool dead = std::find(c.dead.begin(), c.dead.end(), index) != c.dead.end();
+            EXPECT_EQ(runs[item] - before, dead ? 0 : 1) << "label " << index << " (" << name << ")";
+            EXPECT_EQ(w->lblShortcut[index]->cursor().shape(), dead ? Qt::ArrowCursor : Qt::PointingHandCursor)
+                << "label " << index;
+        }
+    }
+    // A label's own opener is bound by the same rights.
+    int own = 0;
+    OpenerSwap l("lblShortcut_2", [&] { ++own; });
+    setRights("CLERK", {{"Master Menu", "N"}});
+    loginAs("CLERK", "pw");
+    QTest::mouseClick(w->lblShortcut[2], Qt::LeftButton);
+    EXPECT_EQ(own, 0);
+    // No company: nothing on the side bar works.
+    w->CloseCompany();
+    const int trial = runs["mnuTrail"];
+    QTest::mouseClick(w->lblShortcut[15], Qt::LeftButton);
+    EXPECT_EQ(runs["mnuTrail"], trial);
+}
+
+TEST_F(MainWindowTest, ChildWindowsCloseWithTheCompanyAndAtTheNextLogin) {
+    w->show();
+    loginAs(kUser, kPassword);
+    QPointer<QWidget> a = showWindow<QWidget>("frmDayBook");
+    QPointer<QWidget> b = showWindow<QWidget>("frmLogBook");
+    w->mdiArea->subWindowList().first()->showMinimized();  // a minimised one closes too
+    ASSERT_EQ(w->childWindows().size(), 2);
+
+    w->CloseCompany();
+    EXPECT_TRUE(w->childWindows().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(barButtons().isEmpty());
+
+    // Windows left open before a login (company selection reached another way) close at the
+    // login; the login window closes itself.
+    QPointer<QWidget> c = showWindow<QWidget>("frmCalculator");
+    QPointer<QWidget> loginWindow = showWindow<QWidget>("frmLogin");
+    ASSERT_TRUE(Login(kUser, kPassword));
+    emit AppEvents::instance().loggedIn();
+    EXPECT_EQ(w->childWindows(), QList<QWidget*>{loginWindow.data()});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(c.isNull());
+}
+
+TEST_F(MainWindowTest, CaptionFollowsTheSession) {
+    const QString program = QApplication::applicationName();
+    addUser(3, "CLERK", "CLERK", "pw");
+    loginAs("CLERK", "pw");
+    EXPECT_TRUE(w->windowTitle().endsWith("Test Finance, Pune - 01-04-2024 To 31-03-2025 - CLERK [CLERK]"))
+        << w->windowTitle().toStdString();
+
+    // Close Company: neither the user nor the company stays in the caption.
+    w->CloseCompany();
+    EXPECT_EQ(w->windowTitle(), program);
+
+    // The next user.
+    loginAs(kUser, kPassword);
+    EXPECT_TRUE(w->windowTitle().endsWith("Test Finance, Pune - 01-04-2024 To 31-03-2025 - ADMIN [SUPER USER]"))
+        << w->windowTitle().toStdString();
+
+    // A change of city in the company details reaches the caption with the clock's next tick.
+    CompanyDetails d = ReadCompanyDetails();
+    d.city = "Nashik";
+    SaveCompanyDetails(d);
+    auto* clock = w->findChild<QTimer*>("tmrClock");
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(clock, "timeout"));
+    EXPECT_TRUE(w->windowTitle().contains("Test Finance, Nashik - ")) << w->windowTitle().toStdString();
+
+    // Another company chosen from company selection ends this login.
+    LeaveLoggedInCompany();
+    EXPECT_EQ(w->windowTitle(), program);
+    ASSERT_TRUE(QMetaObject::invokeMethod(clock, "timeout"));
+    EXPECT_EQ(w->windowTitle(), program);
+}
+
+TEST_F(MainWindowTest, OneClickOnTheWindowBarRestoresAMinimisedWindow) {
+    w->show();
+    auto* a = showWindow<QWidget>("frmDayBook");
+    a->setWindowTitle("DAY BOOK");
+    auto* b = showWindow<QWidget>("frmLogBook");
+    b->setWindowTitle("LOG BOOK");
+    QMdiSubWindow* frame = w->mdiArea->subWindowList(QMdiArea::CreationOrder).first();
+    ASSERT_EQ(frame->widget(), a);
+    frame->showMinimized();
+    ASSERT_TRUE(frame->isMinimized());
+    // still one of the open windows: no second instance
+    EXPECT_EQ(findWindow("frmDayBook"), a);
+    EXPECT_EQ(showWindow<QWidget>("frmDayBook"), a);
+    EXPECT_EQ(w->mdiArea->subWindowList().size(), 2);
+    frame->showMinimized();
+    w->mdiArea->setActiveSubWindow(w->mdiArea->subWindowList(QMdiArea::CreationOrder).last());
+
+    QList<QPushButton*> buttons = barButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(w->mdiArea->activeSubWindow(), frame);
 }
 
 TEST_F(MainWindowTest, ShortcutKeysFollowTheMenus) {
