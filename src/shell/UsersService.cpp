@@ -58,13 +58,15 @@ void writeUser(qint64 userId, bool isNew, const QVariantMap& columns, const QStr
 }
 
 // The checks of a save, made inside its transaction: a new user (no stored user userId) needs a
-// password, the name must be free and the change must leave a SUPER USER. Returns the key the
+// password no longer than the login takes, the name must be free and the change must leave a SUPER USER. Returns the key the
 // save writes under and whether it is a new user.
 std::pair<qint64, bool> checkSave(qint64 userId, const QString& name, const QString& newPosition, const QString& password) {
     StoredUser stored = userId > 0 ? users::Find(userId) : StoredUser();
     const bool isNew = !stored.exists;
     if (isNew && password.isEmpty())
         throw UserRefused(QStringLiteral("Enter Password"));
+    if (password.size() > kPasswordMaxLength)
+        throw UserRefused(passwordTooLongText());
     const qint64 id = userId > 0 ? userId : users::NextUserID();
     refuseDuplicate(name, id);
     refuseLastSuperUser(stored, newPosition);

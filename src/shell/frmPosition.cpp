@@ -66,7 +66,6 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     txtPassword = new QLineEdit(fraPositionInformation);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(10);
     cmdSave = new QPushButton(kSaveCaption, fraPositionInformation);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     pi->addWidget(new QLabel(QStringLiteral("User Name"), fraPositionInformation), 0, 0);

@@ -123,13 +123,17 @@ TEST_F(UsersPositionTest, NewUserGetsNextKeyAndThirteenRightsRowsInOrder) {
     }
 }
 
-TEST_F(UsersPositionTest, EmptyNameOrPasswordIsRefusedAndNothingWritten) {
+TEST_F(UsersPositionTest, EmptyNameOrPasswordOrOverlongPasswordIsRefusedAndNothingWritten) {
     struct Case {
         const char* name;
         const char* password;
         const char* message;
     };
-    const Case cases[] = {{"", "", "Enter User Name"}, {"  ", "x", "Enter User Name"}, {"Ravi", "", "Enter Password"}};
+    const Case cases[] = {{"", "", "Enter User Name"},
+                          {"  ", "x", "Enter User Name"},
+                          {"Ravi", "", "Enter Password"},
+                          // typed whole, not cut, and refused with the limit the login box shares
+                          {"Ravi", "sixteen-letters!", "A password may have at most 15 characters."}};
     for (const Case& c : cases) {
         msg->clear();
         frmPosition w;
