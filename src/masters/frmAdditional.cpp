@@ -112,7 +112,7 @@ void frmAdditional::LoadAllTxt() {
         m_formulas = f->formulas;
         m_numeric = f->numeric;
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
     }
 }
 
@@ -129,7 +129,7 @@ void frmAdditional::CheckAlready() {
                 txtOT[i]->setText(f->captions[i]);
         }
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
     }
 }
 
@@ -143,7 +143,7 @@ void frmAdditional::cmdUpdate_Click() {
     try {
         ApplyAdditionalFields(companyDb(), cboMasterType->currentText(), f);
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
         return;
     }
     Msg::info(QStringLiteral("Additional Fields Updated"));

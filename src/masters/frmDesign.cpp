@@ -151,7 +151,7 @@ void frmDesign::Lvwload() {
     try {
         list = SearchDesigns(listDb(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
         return;
     }
     for (const DesignRow& r : list) {
@@ -200,7 +200,7 @@ void frmDesign::cmdSave_Click() {
         cmdSave->setText(kSaveCaption);
         cmdDelete->setEnabled(false);
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
         return;
     }
     Msg::info(QStringLiteral("New Template has been Added"));
@@ -219,7 +219,7 @@ void frmDesign::cmdDelete_Click() {
         if (DeleteDesign(listDb(), txtDesignID->text().toLongLong()))
             Msg::box(QStringLiteral("Template Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
         return;
     }
     cmdDelete->setEnabled(false);
@@ -244,7 +244,7 @@ void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
             cmdDelete->setEnabled(true);
         }
     } catch (const std::exception& e) {
-        Msg::error(e, MsgIcon::None);
+        Msg::error(e);
         return;
     }
     txtDesignName->setFocus();

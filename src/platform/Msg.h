@@ -39,9 +39,6 @@ public:
     static void error(int number, const QString& description);
     // Description of the current exception (DbError, std::exception) in the standard error box.
     static void error(const std::exception& e);
-    // Older call sites still name an icon: an error box shows the error icon whatever they name.
-    static void error(int number, const QString& description, MsgIcon) { error(number, description); }
-    static void error(const std::exception& e, MsgIcon) { error(e); }
     // "Info No.: " variant of the report windows (an error box too: the error icon).
     static void infoNo(int number, const QString& description);
 

@@ -25,8 +25,6 @@ TEST(MsgTest, ErrorBoxesShowTheErrorIcon) {
         {"number", [] { Msg::error(11, QStringLiteral("Division by zero")); }, "Error 11\r Division by zero"},
         {"exception", [&] { Msg::error(plain); }, "Error 0\r disk full"},
         {"database", [&] { Msg::error(dbError); }, "Error 1\r no such table: Options"},
-        {"no icon named", [&] { Msg::error(plain, MsgIcon::None); }, "Error 0\r disk full"},
-        {"information named", [] { Msg::error(5, QStringLiteral("x"), MsgIcon::Information); }, "Error 5\r x"},
         {"report variant", [] { Msg::infoNo(53, QStringLiteral("File not found")); }, "Info No.: 53\nFile not found"},
     };
     for (const Case& c : cases) {
