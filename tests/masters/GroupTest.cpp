@@ -300,31 +300,30 @@ TEST_F(GroupTest, DeleteActsOnlyOnTheGroupOnScreen) {
     auto* del = w.findChild<QPushButton*>("cmdDelete");
     ASSERT_TRUE(del);
     auto groupsLeft = [&] { return count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName LIKE 'Spare%'"); };
+    // Delete is off, and the delete routine asks nothing.
+    auto expectDeleteInert = [&] {
+        EXPECT_FALSE(del->isEnabled());
+        msg->clear();
+        w.cmdDelete_Click();
+        EXPECT_TRUE(msg->records().empty());
+    };
 
     // Nothing loaded yet.
-    EXPECT_FALSE(del->isEnabled());
-    w.cmdDelete_Click();
-    EXPECT_TRUE(msg->records().empty());
+    expectDeleteInert();
 
     // An update clears the window: Delete has nothing to act on any more.
     w.loadRow(rowOf(w.L1, "Spare One"));
     EXPECT_TRUE(del->isEnabled());
     w.cmdAdd->click();
     EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
-    EXPECT_FALSE(del->isEnabled());
-    msg->clear();
-    w.cmdDelete_Click();
-    EXPECT_TRUE(msg->records().empty());
+    expectDeleteInert();
 
     // So does the save of a new group.
     w.cmdAdd->click();
     w.txtAccountsGroupName->setText("Spare Three");
     w.cmdAdd->click();
     EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
-    EXPECT_FALSE(del->isEnabled());
-    msg->clear();
-    w.cmdDelete_Click();
-    EXPECT_TRUE(msg->records().empty());
+    expectDeleteInert();
     EXPECT_EQ(groupsLeft(), 3);
     EXPECT_FALSE(group(one).isEmpty());
 
