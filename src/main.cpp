@@ -1,5 +1,6 @@
 #include "app/AppEvents.h"
 #include "app/Startup.h"
+#include "app/WindowKeys.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // Numbers and dates go through the program's own routines; the locale keeps Qt's own texts
     // in English whatever the system says.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
+    hv::installApplicationKeys();
 
     hv::MDIForm1 main;
     hv::AppEvents& events = hv::AppEvents::instance();

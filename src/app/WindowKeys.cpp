@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -12,20 +13,42 @@ namespace hv {
 
 namespace {
 
-// While a popup is open an Esc is the popup's: it is taken from the window shortcuts before they
-// see it (a combo's list would otherwise close itself and let the same key close the window too)
-// and the popup is closed.
-class PopupEscapeFilter : public QObject {
+// The keys every window of the program shares, seen before any window or shortcut sees them.
+class ApplicationKeys : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        // While a popup is open an Esc is the popup's: it is taken from the window shortcuts
+        // before they see it (a combo's list would otherwise close itself and let the same key
+        // close the window too) and the popup is closed.
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (QApplication::activePopupWidget() && key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
                 closeOpenPopup();
                 key->accept();
+                return true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        // Enter on a focused push button presses it.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (auto* button = qobject_cast<QPushButton*>(watched)) {
+                if (!key->isAutoRepeat() && button->isEnabled())
+                    button->click();
+                return true;
+            }
+        }
+        // Tab and Shift+Tab leave a date box for the next or previous box of the window.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            auto* date = qobject_cast<QDateTimeEdit*>(watched);
+            if (date && date->parentWidget() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+                QKeyEvent move(QEvent::KeyPress, key->key(), key->modifiers());
+                QApplication::sendEvent(date->parentWidget(), &move);
                 return true;
             }
         }
@@ -33,15 +56,15 @@ protected:
     }
 };
 
-void installPopupEscapeFilter() {
-    static QPointer<PopupEscapeFilter> filter;
+}  // namespace
+
+void installApplicationKeys() {
+    static QPointer<ApplicationKeys> filter;
     if (filter || !qApp)
         return;
-    filter = new PopupEscapeFilter(qApp);
+    filter = new ApplicationKeys(qApp);
     qApp->installEventFilter(filter);
 }
-
-}  // namespace
 
 bool closeOpenPopup() {
     QWidget* popup = QApplication::activePopupWidget();
@@ -64,17 +87,13 @@ WindowKeys::WindowKeys(QWidget* window, std::function<void()> onEscape)
     : QObject(window), m_window(window), m_onEscape(std::move(onEscape)) {}
 
 WindowKeys* WindowKeys::install(QWidget* window, std::function<void()> onEscape) {
-    installPopupEscapeFilter();
+    installApplicationKeys();
     auto* keys = new WindowKeys(window, std::move(onEscape));
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, keys, &WindowKeys::escape);
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        keys->addButton(b);
     return keys;
 }
-
-void WindowKeys::addButton(QPushButton* button) { button->installEventFilter(this); }
 
 void WindowKeys::escape() {
     if (closeOpenPopup())
@@ -83,20 +102,6 @@ void WindowKeys::escape() {
         m_onEscape();
     else
         m_window->close();
-}
-
-bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            auto* button = qobject_cast<QPushButton*>(watched);
-            if (button && !key->isAutoRepeat() && button->isEnabled())
-                button->click();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace hv

@@ -1,11 +1,11 @@
 #pragma once
 // Keys every window shares: Esc first closes a list or popup that is open (a combo's drop-down
 // list, a completer's list, a calendar, a menu) and only an Esc that finds none closes the
-// window; Enter on a focused push button presses it, as Space does.
+// window; Enter on a focused push button presses it, as Space does; Tab in a date box moves on
+// to the next box (the day, month and year of a date box are reached by typing and the arrows).
 #include <QObject>
 #include <functional>
 
-class QPushButton;
 class QWidget;
 
 namespace hv {
@@ -13,17 +13,16 @@ namespace hv {
 // Closes the list or popup now open over the program's windows. True when one was open.
 bool closeOpenPopup();
 
+// The keys of every window of the program (Esc over a popup, Enter on a button, Tab in a date
+// box), installed once on the application.
+void installApplicationKeys();
+
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
-    // Gives window its Esc and Enter keys. onEscape runs for an Esc that finds no popup open
-    // (none: the window closes). Enter presses every push button the window holds now; a
-    // button made later is added with addButton. The object lives as long as the window.
+    // Gives window its Esc key: onEscape runs for an Esc that finds no popup open (none: the
+    // window closes). The object lives as long as the window.
     static WindowKeys* install(QWidget* window, std::function<void()> onEscape = {});
-    void addButton(QPushButton* button);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WindowKeys(QWidget* window, std::function<void()> onEscape);

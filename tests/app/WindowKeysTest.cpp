@@ -145,16 +145,43 @@ TEST(WindowKeysTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(k.pressed, 2);
 }
 
-TEST(WindowKeysTest, AButtonMadeLaterIsAddedByHand) {
+// Enter presses a focused button of any window, one made later too, with or without the
+// window's own keys installed.
+TEST(WindowKeysTest, EnterPressesAFocusedButtonOfAnyWindow) {
     auto* w = new QWidget;
-    WindowKeys* keys = WindowKeys::install(w);
     auto* later = new QPushButton(QStringLiteral("Later"), w);
-    keys->addButton(later);
     int pressed = 0;
     QObject::connect(later, &QPushButton::clicked, [&pressed] { ++pressed; });
     QTest::keyClick(later, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
     delete w;
+}
+
+// Tab leaves a date box for the next box, whichever part of the date the cursor is in, and
+// Shift+Tab for the one before; the date typed stays.
+TEST(WindowKeysTest, TabLeavesADateBox) {
+    QWidget w;
+    auto* before = new QLineEdit(&w);
+    auto* date = new QDateEdit(QDate(2026, 4, 1), &w);
+    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    auto* after = new QLineEdit(&w);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(before);
+    layout->addWidget(date);
+    layout->addWidget(after);
+    ASSERT_TRUE(showActive(&w));
+    for (int section = 0; section < 3; ++section) {
+        SCOPED_TRACE(section);
+        date->setFocus();
+        date->setCurrentSectionIndex(section);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        date->setFocus();
+        date->setCurrentSectionIndex(section);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), before);
+    }
+    EXPECT_EQ(date->date(), QDate(2026, 4, 1));
 }
 
 }  // namespace

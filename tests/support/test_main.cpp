@@ -1,4 +1,6 @@
 // Test program entry: one QApplication (offscreen) for every test of the program.
+#include "app/WindowKeys.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
+    hv::installApplicationKeys();  // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
