@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,6 +13,19 @@ namespace hv {
 namespace {
 MsgHandler* g_handler = nullptr;
 QPointer<QWidget> g_parent;
+
+// A box is at least as wide as its title and the title bar's buttons, so that the title shows
+// whole (the title bar's font is taken as the bold form of the box's).
+void widenForTitle(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || title.isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(title) + 140;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class DialogHandler : public MsgHandler {
 public:
@@ -35,6 +49,7 @@ public:
             break;
         case MsgButtons::RetryCancel: mb.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
         }
+        widenForTitle(mb, title);
         switch (mb.exec()) {
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;
