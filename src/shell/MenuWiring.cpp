@@ -12,6 +12,7 @@
 #include "app/frmCompany.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
+#include "contacts/frmAddressBook.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -37,6 +38,7 @@ void WireMenus() {
 
     // Masters
     W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
+    W::wire(QStringLiteral("mnuAccount"), [] { showWindow<frmAddressBook>(QStringLiteral("frmAddressBook")); });
     W::wire(QStringLiteral("mnuAccountGroup"), [] { showWindow<frmAccountsGroup>(QStringLiteral("frmAccountsGroup")); });
     W::wire(QStringLiteral("mnuOpeningBalances"),
             [] { showWindow<frmOpeningBalances>(QStringLiteral("frmOpeningBalances")); });

@@ -1,0 +1,127 @@
+#pragma once
+// The address book "ADRESS BOOK": every account of the open company with a three-field search,
+// ticks for choosing accounts, the details of the selected account, and the way into the account
+// master (F3 / "&New" for a new account, Enter or a double-click for the selected one). The list
+// is rebuilt only when the window opens, on every change of the first search text, by "Sea&rch"
+// and by typing in the list; saving in the account master does not rebuild it.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+class frmAddressBook : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAddressBook(QWidget* parent = nullptr);
+
+    // Column numbers of the list.
+    enum Column { ColName = 0, ColID = 1, ColGroup = 2, ColCity = 3, ColMobile = 4, ColOpBal = 5 };
+
+    // Procedures of the window.
+    void LoadAllAccount();
+    void showDetails();     // the selected row's account into the pane
+    void editSelected();    // Enter / double-click: the account master for the selected account
+    void newAccount();      // F3 / "&New"
+    void showDateRange();   // F8 in the list
+    void rebuildMobileNumbers();
+
+    // Header and buttons
+    QLabel* lblHeader = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdSMS = nullptr;
+    QPushButton* cmdLabel = nullptr;
+    QPushButton* cmdAPP = nullptr;
+
+    // The list
+    QFrame* Frame1 = nullptr;
+    QTreeWidget* Lv1 = nullptr;
+
+    // Search frame
+    QFrame* fraSearch = nullptr;
+    QLabel* lblClose4 = nullptr;
+    QComboBox* c1 = nullptr;
+    QComboBox* c2 = nullptr;
+    QComboBox* c3 = nullptr;
+    QLineEdit* txtSearch1 = nullptr;
+    QLineEdit* txtSearch2 = nullptr;
+    QLineEdit* txtSearch3 = nullptr;
+    std::array<QRadioButton*, 3> optSort{};  // "Sorty By City", "Sorty By Group", "Sorty By Name"
+    QPushButton* cmdOK = nullptr;
+
+    // Details pane
+    QFrame* Frame2 = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QLabel* lblCount = nullptr;
+    QLabel* lblAccountName = nullptr;
+    QLabel* lblGroupName = nullptr;
+    QLabel* lblGSTNo = nullptr;
+    QLabel* lblITPan = nullptr;
+    QLabel* lblCity = nullptr;
+    QLabel* lblPhone = nullptr;
+    QLabel* lblMobile = nullptr;
+    QLabel* lblContactPerson = nullptr;
+    QLabel* lblEmailID = nullptr;
+    QLabel* lblTotalDebit = nullptr;
+    QLabel* lblTotalCredit = nullptr;
+    QLabel* lblBalanceAmt = nullptr;
+    QLabel* lblAccountNo = nullptr;
+    QLabel* lblBankDetail = nullptr;
+
+    // Key legend
+    QFrame* Frame3 = nullptr;
+    QLabel* Label15 = nullptr;
+
+    // Date range of "F8 - Show Ledger"
+    QFrame* fraDateRange = nullptr;
+    QLabel* lblName = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    QDateEdit* dtpFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    QDateEdit* dtpToDate = nullptr;
+    QPushButton* cmdOK1 = nullptr;
+    QPushButton* cmdClose1 = nullptr;
+
+    // Hand-over boxes, never shown
+    QFrame* Frame5 = nullptr;
+    QLineEdit* txtMobileNumbers = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QLineEdit* txtAccountName = nullptr;
+    QLineEdit* txtAccountGroupName = nullptr;
+    QLineEdit* txtMeaserment = nullptr;
+
+    // The id of the account the pane shows (the list's tag); 0 before any.
+    qint64 shownAccountId() const { return m_shownId; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildUi();
+    void placeFrames();
+    void escape();
+    void toggleSearch();
+    void selectAll(bool ticked);
+    bool listKey(QKeyEvent* event);
+
+    bool m_filling = false;  // ticks set by the window itself
+    qint64 m_shownId = 0;
+};
+
+}  // namespace hv
