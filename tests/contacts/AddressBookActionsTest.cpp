@@ -1,0 +1,266 @@
+// The address book's details pane and record actions: the pane's texts, the account master
+// opened for the selected account or a new one, "F8 - Show Ledger" with its typed dates, and the
+// Masters "Account" item and side-bar label that open the window.
+#include "AddressBookTestUtil.h"
+#include "app/Captions.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "app/CompanyService.h"
+#include "masters/frmAccounts.h"
+#include "shell/MDIForm1.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+TEST_F(AddressBookTest, DetailsPaneShowsTheClickedAccount) {
+    struct Case {
+        const char* name;
+        QVariant amount1;
+        const char* balance;
+    };
+    const Case cases[] = {
+        {"Debit Party", 1200.0, "1200.00 Dr."},
+        {"Credit Party", -250.5, "250.50 Cr."},
+        {"Zero Party", 0.0, "0.00 Cr."},
+        {"Empty Party", QVariant(), "0.00 Cr."},
+        {"Large Party", 1234567.891, "1234567.89 Dr."},
+    };
+    for (const Case& c : cases)
+        add(c.name, {{"Amount1", c.amount1}});
+    add("Full Party", {{"AccountsGroupName", "Sundry Creditors"}, {"OT21", "27AAAAA0000A1Z5"}, {"ITPAN", "AAAAA0000A"},
+                       {"city", "Pune"}, {"phone", "020-1"}, {"mobile", "98"}, {"OT3", "Cheque Name"},
+                       {"ContactPerson", "Not Shown"}, {"Email", "a@b.in"}, {"ON2", 300}, {"ON1", 12.5},
+                       {"Amount1", 5}, {"OT1", "State Bank"}, {"OT2", "001122"}});
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickRow(c.name);
+        EXPECT_EQ(book->lblAccountName->text(), c.name);
+        EXPECT_EQ(book->lblBalanceAmt->text(), c.balance);
+        EXPECT_EQ(book->lblGSTNo->text(), "");
+        EXPECT_EQ(book->lblPhone->text(), "");
+        EXPECT_EQ(book->lblEmailID->text(), "");
+    }
+    clickRow("Full Party");
+    const std::pair<QLabel*, const char*> full[] = {
+        {book->lblGroupName, "Sundry Creditors"}, {book->lblGSTNo, "27AAAAA0000A1Z5"}, {book->lblITPan, "AAAAA0000A"},
+        {book->lblCity, "Pune"}, {book->lblPhone, "020-1"}, {book->lblMobile, "98"},
+        {book->lblContactPerson, "Cheque Name"}, {book->lblEmailID, "a@b.in"}, {book->lblTotalDebit, "300"},
+        {book->lblTotalCredit, "12.5"}, {book->lblBalanceAmt, "5.00 Dr."},
+        // the bank name beside "Account No. :", the account number beside "Bank Detail :"
+        {book->lblAccountNo, "State Bank"}, {book->lblBankDetail, "001122"},
+    };
+    for (const auto& [label, text] : full)
+        EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
+
+    // A search that no longer lists the account leaves the pane as it was.
+    book->txtSearch1->setText("Zero");
+    EXPECT_EQ(book->lblAccountName->text(), "Full Party");
+    EXPECT_EQ(book->lblBalanceAmt->text(), "5.00 Dr.");
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// Enter, a double-click, F3 and "&New": the account master with the right account.
+TEST_F(AddressBookTest, EnterDoubleClickF3AndNewOpenTheAccountMaster) {
+    add("Alpha", {{"OpBal", 100}, {"DC", "D"}});
+    const qint64 beta = add("Beta", {{"city", "Nashik"}});
+    open();
+    ASSERT_TRUE(activateWindow(book.get()));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* name;       // expected in the account master; "" for a new account
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Enter on Beta",
+         [&] {
+             book->Lv1->setCurrentItem(row("Beta"));
+             book->Lv1->setFocus();
+             QTest::keyClick(book->Lv1, Qt::Key_Return);
+         },
+         "Beta", "&Update"},
+        {"double-click on Alpha",
+         [&] {
+             const QRect r = book->Lv1->visualItemRect(row("Alpha"));
+             QTest::mouseClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+             QTest::mouseDClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+         },
+         "Alpha", "&Update"},
+        {"F3", [&] { QTest::keyClick(book->Lv1, Qt::Key_F3); }, "", "&Save"},
+        {"New", [&] { book->cmdNew->click(); }, "", "&Save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        auto* acc = openWindow<frmAccounts>("frmAccounts");
+        ASSERT_NE(acc, nullptr);
+        EXPECT_EQ(acc->txtAccountName->text(), c.name);
+        EXPECT_EQ(acc->cmdAdd->text(), c.caption);
+        if (QString::fromUtf8(c.name) == "Beta") {
+            EXPECT_EQ(acc->txtAccountID->text(), QString::number(beta));
+            EXPECT_EQ(login().OpenRecordMode, "AddressBook");
+            EXPECT_EQ(login().OpenRecordID, QString::number(beta));
+        }
+        acc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(openWindow<frmAccounts>("frmAccounts"), nullptr);
+        EXPECT_TRUE(book->isVisible());
+    }
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+}
+
+TEST_F(AddressBookTest, EmptyListEnterAndF8DoNothingF3StillOpens) {
+    open();
+    ASSERT_TRUE(activateWindow(book.get()));
+    book->Lv1->setFocus();
+    QTest::keyClick(book->Lv1, Qt::Key_Return);
+    QTest::keyClick(book->Lv1, Qt::Key_F8);
+    EXPECT_EQ(openWindow<frmAccounts>("frmAccounts"), nullptr);
+    EXPECT_FALSE(book->fraDateRange->isVisible());
+    QTest::keyClick(book->Lv1, Qt::Key_F3);
+    EXPECT_NE(openWindow<frmAccounts>("frmAccounts"), nullptr);
+}
+
+TEST_F(AddressBookTest, NewAccountIsListedOnlyAfterTheNextRebuild) {
+    add("Alpha", {});
+    open();
+    add("Alpine", {});
+    EXPECT_EQ(names(), QStringList({"Alpha"}));
+    book->txtSearch1->setText("alp");
+    EXPECT_EQ(names(), QStringList({"Alpha", "Alpine"}));
+}
+
+// F8: the date frame for the selected account, and its typed dates (financial year 01-04-2024
+// to 31-03-2025: the year is always replaced).
+TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
+    add("Alpha", {{"AccountsGroupName", "Sundry Debtors"}});
+    const qint64 beta = add("Beta", {{"AccountsGroupName", "Loans"}});
+    open();
+    ASSERT_TRUE(activateWindow(book.get()));
+    EXPECT_EQ(book->txtFromDate->text(), "01-04-2024");
+    EXPECT_EQ(book->txtToDate->text(), "31-03-2025");
+    EXPECT_EQ(book->dtpFromDate->minimumDate(), QDate(2024, 4, 1));
+    EXPECT_EQ(book->dtpToDate->maximumDate(), QDate(2025, 3, 31));
+
+    book->Lv1->setCurrentItem(row("Beta"));
+    book->Lv1->setFocus();
+    QTest::keyClick(book->Lv1, Qt::Key_F8);
+    ASSERT_TRUE(book->fraDateRange->isVisible());
+    EXPECT_EQ(book->lblName->text(), "Beta");
+    EXPECT_EQ(book->txtAccountID->text(), QString::number(beta));
+    EXPECT_EQ(book->txtAccountName->text(), "Beta");
+    EXPECT_EQ(book->txtAccountGroupName->text(), "Loans");
+    EXPECT_EQ(book->txtMeaserment->text(), "N.A");
+    EXPECT_EQ(QApplication::focusWidget(), book->txtFromDate);
+
+    struct Case {
+        const char* typed;
+        const char* shown;  // "" when refused
+        QDate picker;
+    };
+    const Case cases[] = {
+        {"05-06", "05-06-2024", QDate(2024, 6, 5)},
+        {"15.02", "15-02-2025", QDate(2025, 2, 15)},
+        {"15-06-2019", "15-06-2024", QDate(2024, 6, 15)},
+        {"31-02", "", QDate()},
+        {"ab1x-04", "01-04-2024", QDate(2024, 4, 1)},  // letters are dropped as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msg->clear();
+        book->txtFromDate->setFocus();
+        book->txtFromDate->clear();
+        const QDate before = book->dtpFromDate->date();
+        QTest::keyClicks(book->txtFromDate, c.typed);
+        QTest::keyClick(book->txtFromDate, Qt::Key_Return);
+        if (*c.shown) {
+            EXPECT_EQ(book->txtFromDate->text(), c.shown);
+            EXPECT_EQ(book->dtpFromDate->date(), c.picker);
+            EXPECT_EQ(QApplication::focusWidget(), book->txtToDate);
+            EXPECT_TRUE(msg->records().empty());
+        } else {
+            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
+            EXPECT_EQ(book->txtFromDate->text(), c.typed);
+            EXPECT_EQ(book->dtpFromDate->date(), before);
+            EXPECT_EQ(QApplication::focusWidget(), book->txtFromDate);
+        }
+    }
+    // Enter on an accepted To date moves on to "&OK".
+    book->txtToDate->setFocus();
+    book->txtToDate->clear();
+    QTest::keyClicks(book->txtToDate, "10-3");
+    QTest::keyClick(book->txtToDate, Qt::Key_Return);
+    EXPECT_EQ(book->txtToDate->text(), "10-03-2025");
+    EXPECT_EQ(QApplication::focusWidget(), book->cmdOK1);
+    // The frame stays shown while the window is open.
+    EXPECT_TRUE(book->fraDateRange->isVisible());
+}
+
+// The Masters item "Account" (Ctrl+A) and the side-bar label open the address book, under the
+// user's rights like every other item.
+class AddressBookMenuTest : public AddressBookTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AddressBookTest::TearDown();
+    }
+    std::unique_ptr<MDIForm1> main;
+};
+
+TEST_F(AddressBookMenuTest, AccountItemAndSideBarLabelOpenTheAddressBook) {
+    add("Alpha", {});
+    main = std::make_unique<MDIForm1>();
+    ASSERT_TRUE(Login(kUser, kPassword));
+    main->LoggedIn();
+    QAction* item = main->item("mnuAccount");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+A"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* opened = openWindow<frmAddressBook>("frmAddressBook");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Lv1->topLevelItemCount(), 1);
+    // Opened again: the same window, nothing reloaded.
+    add("Beta", {});
+    QTest::mouseClick(main->lblShortcut[1], Qt::LeftButton);  // "Ctrl + A - Account"
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), opened);
+    EXPECT_EQ(opened->Lv1->topLevelItemCount(), 1);
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
+    QTest::mouseClick(main->lblShortcut[1], Qt::LeftButton);
+    ASSERT_NE(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook")->Lv1->topLevelItemCount(), 2);
+}
+
+TEST_F(AddressBookMenuTest, UserWithoutMastersRightsCannotOpenIt) {
+    insertRow(db(), "Users", {{"UserID", 77}, {"UserName", "CLERK"}, {"UserFullName", "CLERK"},
+                              {"UserPosition", "CLERK"}, {"Password", HashPassword("pw")}});
+    insertRow(db(), "UserProfile", {{"Position1", "CLERK"}, {"Entry", "Master Menu"}, {"View1", "N"}});
+    main = std::make_unique<MDIForm1>();
+    ASSERT_TRUE(Login("CLERK", "pw"));
+    main->LoggedIn();
+    QAction* item = main->item("mnuAccount");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
+    QTest::mouseClick(main->lblShortcut[1], Qt::LeftButton);
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
+}
+
+}  // namespace
