@@ -4,11 +4,14 @@
 #include "messaging/frmSMSAPI.h"
 #include "platform/Db.h"
 #include "platform/Http.h"
+#include "app/WindowHost.h"
+#include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +154,19 @@ TEST_F(GatewayPanelTest, BarButtonsLinksAndEsc) {
     pressKey(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(GatewayPanelTest, HelpMenuItemOpensThePanelWindowAfterLogin) {
+    MDIForm1 main;
+    EXPECT_FALSE(main.item("mnusmstemplate")->isEnabled());  // no company open yet
+    main.LoggedIn();
+    ASSERT_TRUE(main.item("mnusmstemplate")->isEnabled());
+    main.item("mnusmstemplate")->trigger();
+    QPointer<frmSMSAPI> w = openWindow<frmSMSAPI>("frmSMSAPI");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cmdSMSAPI->text(), "Configure SMS API");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---- sending ----
