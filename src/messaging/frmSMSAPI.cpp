@@ -1,5 +1,6 @@
 #include "messaging/frmSMSAPI.h"
 
+#include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "messaging/SmsGateway.h"
 #include "platform/Msg.h"
@@ -11,21 +12,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
 
-// A label that acts as a link: reached with Tab, run with Enter or a click.
-QLabel* smsApiLink(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
-    l->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    l->setFocusPolicy(Qt::TabFocus);
-    return l;
+// A link: a flat button drawn as a link, reached with Tab and run with Enter, Space or a click.
+QPushButton* smsApiLink(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; border: none; "
+                                    "padding: 1px 2px; text-align: left; }"
+                                    "QPushButton:focus { border: 1px dotted palette(text); }"));
+    return b;
 }
 
 QLabel* smsApiText(const QString& text, QWidget* parent, bool bold = false) {
@@ -110,9 +115,9 @@ SmsGatewayPanel::SmsGatewayPanel(QWidget* parent, QWidget* helpParent) : QFrame(
     buildHelp(helpParent);
 
     connect(cmdOK1, &QPushButton::clicked, this, &SmsGatewayPanel::cmdOK1_Click);
-    connect(lblClose1, &QLabel::linkActivated, this, [this] { hide(); });
-    connect(lblhelp, &QLabel::linkActivated, this, [this] { fraHelp->show(); });
-    connect(lblClose2, &QLabel::linkActivated, this, [this] { fraHelp->hide(); });
+    connect(lblClose1, &QPushButton::clicked, this, [this] { hide(); });
+    connect(lblhelp, &QPushButton::clicked, this, [this] { fraHelp->show(); });
+    connect(lblClose2, &QPushButton::clicked, this, [this] { fraHelp->hide(); });
 
     hide();
     GetSMSSetting();
@@ -222,15 +227,48 @@ frmSMSAPI::frmSMSAPI(QWidget* parent) : QWidget(parent) {
     b->addStretch(1);
     b->addWidget(cmdClose);
 
-    fraSMSAPI = new SmsGatewayPanel(this, this);
+    // The panel and its help scroll below the bar when the window is lower than both.
+    auto* content = new QWidget;
+    fraSMSAPI = new SmsGatewayPanel(content, content);
+    auto* cv = new QVBoxLayout(content);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->addWidget(fraSMSAPI);
+    cv->addWidget(fraSMSAPI->fraHelp);
+    cv->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrSMSAPI"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(bar);
-    v->addWidget(fraSMSAPI);
-    v->addWidget(fraSMSAPI->fraHelp);
-    v->addStretch(1);
+    v->addWidget(scroll, 1);
+
+    // Room for the panel and its help at once, as far as the work area allows, so that showing
+    // either cuts nothing off.
+    fraSMSAPI->show();
+    fraSMSAPI->fraHelp->show();
+    QSize want(content->sizeHint().width() + v->contentsMargins().left() + v->contentsMargins().right() +
+                   scroll->verticalScrollBar()->sizeHint().width(),
+               bar->sizeHint().height() + content->sizeHint().height() + v->spacing() + v->contentsMargins().top() +
+                   v->contentsMargins().bottom());
+    if (WindowHost* host = WindowHost::instance()) {
+        // less the child window's frame and title, and the window bar's row that this window adds
+        const QSize room = host->clientSize() - QSize(16, 100);
+        want = want.boundedTo(room);
+    }
+    resize(want);
+    fraSMSAPI->hide();
+    fraSMSAPI->fraHelp->hide();
 
     connect(cmdSMSAPI, &QPushButton::clicked, fraSMSAPI, &SmsGatewayPanel::toggle);
+    // The help opens below the panel: bring as much of it as fits into view once it is laid out.
+    connect(fraSMSAPI->lblhelp, &QPushButton::clicked, this, [scroll, this] {
+        QTimer::singleShot(0, scroll, [scroll, this] { scroll->ensureWidgetVisible(fraSMSAPI->fraHelp, 0, 0); });
+    });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this, [this] { escape(); });
 }

@@ -34,9 +34,9 @@ public:
     QCheckBox* chkSendOwner = nullptr;
     QLineEdit* txtSchedulePart = nullptr;
     QPushButton* cmdOK1 = nullptr;
-    QLabel* lblhelp = nullptr;
-    QLabel* lblClose1 = nullptr;
-    QLabel* lblClose2 = nullptr;
+    QPushButton* lblhelp = nullptr;  // the link labels of the panel and its help
+    QPushButton* lblClose1 = nullptr;
+    QPushButton* lblClose2 = nullptr;
 
 private:
     void buildHelp(QWidget* helpParent);

@@ -137,13 +137,13 @@ TEST_F(GatewayPanelTest, BarButtonsLinksAndEsc) {
     EXPECT_TRUE(p->isHidden());
     w.cmdSMSAPI->click();
     p->txtPart2->setText("&to=");
-    emit p->lblClose1->linkActivated("#");
+    p->lblClose1->click();
     EXPECT_TRUE(p->isHidden());
     w.cmdSMSAPI->click();
     EXPECT_EQ(p->txtPart2->text(), "&to=");  // hiding keeps the typing
-    emit p->lblhelp->linkActivated("#");
+    p->lblhelp->click();
     EXPECT_FALSE(p->fraHelp->isHidden());
-    emit p->lblClose2->linkActivated("#");
+    p->lblClose2->click();
     EXPECT_TRUE(p->fraHelp->isHidden());
 
     // Esc hides the panel first, then closes the window.
