@@ -21,6 +21,7 @@
 #include "masters/frmOptions.h"
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
+#include "messaging/frmSMSAPI.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
@@ -57,6 +58,9 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuAdditionalFields"), [] { showWindow<frmAdditional>(QStringLiteral("frmAdditional")); });
     W::wire(QStringLiteral("mnuVoucherNumbering"),
             [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
+
+    // Help: the SMS gateway settings
+    W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSAPI>(QStringLiteral("frmSMSAPI")); });
 }
 
 }  // namespace hv

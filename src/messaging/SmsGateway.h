@@ -1,0 +1,55 @@
+#pragma once
+// The SMS gateway: its settings in Options (Part 1, Part 2, Part 3, the owner's mobile and the
+// owner's daily-summary switch), the request every sender makes to send one SMS, and the
+// internet-connection check the senders make first.
+#include <QString>
+
+#include <optional>
+
+namespace hv {
+
+struct GatewaySettings {
+    QString part1;        // Options.OM1: address, path and fixed parameters of the provider
+    QString part2;        // Options.OT9: between Part 1 and the mobile number ("&mobile=")
+    QString part3;        // Options.OT10: between the mobile number and the text ("&message=")
+    QString ownerMobile;  // Options.OT11
+    bool sendOwner = false;  // Options.YN3
+};
+
+// Reads the Options row of the open company (the last row counts; empty columns give empty
+// texts; YN3 is yes for "1", "-1", "Y", "Yes" or "True"). Throws DbError.
+GatewaySettings loadGatewaySettings();
+
+// Stores the five values into the Options row of the open company exactly as typed, every
+// value bound, in one transaction; YN3 is written "1" or "0". Throws DbError.
+void storeGatewaySettings(const GatewaySettings& s);
+
+// The address of one gateway request: Part 1, Part 2, the mobile number, Part 3 and the text in
+// this order. The three parts go in as typed; the mobile number and the text are percent-encoded
+// (UTF-8), so that "&", "#", "=", "%", blanks and other letters reach the provider as typed. A
+// "%0a" written in a text (templates and the daily summary use it for a line break) is a line
+// break and is sent as one.
+QString gatewayRequestUrl(const QString& part1, const QString& part2, const QString& mobile,
+                          const QString& part3, const QString& text);
+
+// The request address fit for a log or a message: scheme, host and path with every query value
+// (the provider's user and key among them) replaced by "***".
+QString maskedGatewayUrl(const QString& url);
+
+// Sends one SMS through the gateway: one GET of gatewayRequestUrl(), bounded by the program's
+// HTTP time-outs; returns the provider's reply text, not interpreted. Throws HttpError when the
+// request cannot be made or does not finish in time.
+QString SendGatewaySMS(const QString& part1, const QString& part2, const QString& part3, const QString& mobile,
+                       const QString& text);
+
+// Whether the computer has an internet connection: a network interface other than the loopback
+// one is up. Tests force the answer with setConnectivityOverride (nullopt: look again).
+bool internetConnected();
+void setConnectivityOverride(std::optional<bool> online);
+
+// The senders' step: sends when the computer is connected and returns the reply; returns
+// nullopt, sending nothing, when it is not. Throws HttpError as SendGatewaySMS does.
+std::optional<QString> SendGatewaySMSWhenOnline(const QString& part1, const QString& part2, const QString& part3,
+                                                const QString& mobile, const QString& text);
+
+}  // namespace hv

@@ -1,0 +1,282 @@
+// The SMS gateway: the settings panel's storing and loading of Options, and one SMS sent to a
+// gateway stand-in on the loopback address.
+#include "messaging/SmsGateway.h"
+#include "messaging/frmSMSAPI.h"
+#include "platform/Db.h"
+#include "platform/Http.h"
+#include "app/WindowHost.h"
+#include "shell/MDIForm1.h"
+#include "support/Fixture.h"
+#include "support/KeyPress.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <atomic>
+#include <mutex>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class GatewayPanelTest : public CompanyTest {
+protected:
+    QVariantMap options() { return firstRow(db(), "SELECT * FROM Options"); }
+};
+
+struct GatewayStoreCase {
+    const char* part1;
+    const char* part2;
+    const char* part3;
+    const char* owner;
+    bool send;
+    const char* yn3;
+};
+
+TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
+    exec(db(), "UPDATE Options SET OT15='Show Current Date', OT78='Y'");
+    const GatewayStoreCase cases[] = {
+        {"http://sms.example.com/send.php?user=O'Brien&key=K1", "&mobile=", "&message=", "98765 43210", true, "1"},
+        {" http://h/a?x=\"q\",y ", " &to=", "&text= ", "", false, "0"},
+        {"", "", "", "9123456780,'x'", true, "1"},
+        {"http://h/\xe2\x82\xb9?a=1;DROP TABLE Options;--", "'", "''", "\"", false, "0"},
+    };
+    for (const GatewayStoreCase& c : cases) {
+        msg->clear();
+        {
+            frmSMSAPI w;
+            SmsGatewayPanel* p = w.fraSMSAPI;
+            p->txtSMSAPI->setText(QString::fromUtf8(c.part1));
+            p->txtPart2->setText(QString::fromUtf8(c.part2));
+            p->txtPart3->setText(QString::fromUtf8(c.part3));
+            p->txtOwnerMobile->setText(QString::fromUtf8(c.owner));
+            p->chkSendOwner->setChecked(c.send);
+            p->txtSchedulePart->setText("not stored");
+            p->cmdOK1->click();
+            ASSERT_EQ(msg->records().size(), 1u) << c.part1;
+            EXPECT_EQ(msg->records()[0].text, "SMS API Sucessfully Integrated");
+            EXPECT_EQ(msg->records()[0].title, "");
+            EXPECT_EQ(msg->records()[0].icon, MsgIcon::Information);
+        }
+        QVariantMap o = options();
+        EXPECT_EQ(o["OM1"].toString(), QString::fromUtf8(c.part1));
+        EXPECT_EQ(o["OT9"].toString(), QString::fromUtf8(c.part2));
+        EXPECT_EQ(o["OT10"].toString(), QString::fromUtf8(c.part3));
+        EXPECT_EQ(o["OT11"].toString(), QString::fromUtf8(c.owner));
+        EXPECT_EQ(o["YN3"].toString(), QString::fromUtf8(c.yn3));
+        EXPECT_EQ(o["OT15"].toString(), "Show Current Date");  // the rest of the row stays
+        EXPECT_EQ(o["OT78"].toString(), "Y");
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Options").toInt(), 1);
+
+        // The next opening shows what was stored.
+        frmSMSAPI again;
+        EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), QString::fromUtf8(c.part1));
+        EXPECT_EQ(again.fraSMSAPI->txtPart2->text(), QString::fromUtf8(c.part2));
+        EXPECT_EQ(again.fraSMSAPI->txtPart3->text(), QString::fromUtf8(c.part3));
+        EXPECT_EQ(again.fraSMSAPI->txtOwnerMobile->text(), QString::fromUtf8(c.owner));
+        EXPECT_EQ(again.fraSMSAPI->chkSendOwner->isChecked(), c.send);
+        EXPECT_EQ(again.fraSMSAPI->txtSchedulePart->text(), "");
+    }
+}
+
+TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {
+    const std::pair<QVariant, bool> cases[] = {
+        {QVariant(), false}, {"0", false}, {"N", false}, {"1", true}, {"-1", true}, {"Y", true}, {"yes", true},
+    };
+    for (const auto& [stored, ticked] : cases) {
+        exec(db(), "UPDATE Options SET YN3=?, OM1=NULL, OT11=NULL", {stored});
+        frmSMSAPI w;
+        EXPECT_EQ(w.fraSMSAPI->chkSendOwner->isChecked(), ticked) << stored.toString().toStdString();
+        EXPECT_EQ(w.fraSMSAPI->txtSMSAPI->text(), "");
+        EXPECT_EQ(w.fraSMSAPI->txtOwnerMobile->text(), "");
+    }
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(GatewayPanelTest, ACompanyWithoutItsOptionsRowGetsOne) {
+    exec(db(), "DELETE FROM Options");
+    frmSMSAPI w;
+    w.fraSMSAPI->txtSMSAPI->setText("http://h/s?u=1");
+    w.fraSMSAPI->cmdOK1->click();
+    EXPECT_EQ(msg->texts(), QStringList({"SMS API Sucessfully Integrated"}));
+    EXPECT_EQ(scalar(db(), "SELECT OM1 FROM Options").toString(), "http://h/s?u=1");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Options").toInt(), 1);
+}
+
+TEST_F(GatewayPanelTest, AFailedStoreShowsTheErrorBoxAndNoSuccess) {
+    frmSMSAPI w;
+    exec(db(), "CREATE TRIGGER no_options BEFORE UPDATE ON Options BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    w.fraSMSAPI->txtSMSAPI->setText("http://h/s?u=1");
+    w.fraSMSAPI->cmdOK1->click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().contains("locked"));
+    EXPECT_FALSE(msg->saw("SMS API Sucessfully Integrated"));
+    EXPECT_NE(scalar(db(), "SELECT COALESCE(OM1,'') FROM Options").toString(), "http://h/s?u=1");
+}
+
+TEST_F(GatewayPanelTest, BarButtonsLinksAndEsc) {
+    frmSMSAPI w;
+    ASSERT_TRUE(showActive(&w));
+    SmsGatewayPanel* p = w.fraSMSAPI;
+    EXPECT_EQ(p->objectName(), "fraSMSAPI");
+    EXPECT_TRUE(p->isHidden());
+    EXPECT_TRUE(p->fraHelp->isHidden());
+    w.cmdSMSAPI->click();
+    EXPECT_FALSE(p->isHidden());
+    w.cmdSMSAPI->click();
+    EXPECT_TRUE(p->isHidden());
+    w.cmdSMSAPI->click();
+    p->txtPart2->setText("&to=");
+    p->lblClose1->click();
+    EXPECT_TRUE(p->isHidden());
+    w.cmdSMSAPI->click();
+    EXPECT_EQ(p->txtPart2->text(), "&to=");  // hiding keeps the typing
+    p->lblhelp->click();
+    EXPECT_FALSE(p->fraHelp->isHidden());
+    p->lblClose2->click();
+    EXPECT_TRUE(p->fraHelp->isHidden());
+
+    // Esc hides the panel first, then closes the window.
+    p->txtPart2->setFocus();
+    pressKey(p->txtPart2, Qt::Key_Escape);
+    EXPECT_TRUE(p->isHidden());
+    EXPECT_TRUE(w.isVisible());
+    pressKey(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(GatewayPanelTest, HelpMenuItemOpensThePanelWindowAfterLogin) {
+    MDIForm1 main;
+    EXPECT_FALSE(main.item("mnusmstemplate")->isEnabled());  // no company open yet
+    main.LoggedIn();
+    ASSERT_TRUE(main.item("mnusmstemplate")->isEnabled());
+    main.item("mnusmstemplate")->trigger();
+    QPointer<frmSMSAPI> w = openWindow<frmSMSAPI>("frmSMSAPI");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cmdSMSAPI->text(), "Configure SMS API");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- sending ----
+
+struct GatewayRequest {
+    std::mutex m;
+    int count = 0;
+    std::string path;
+};
+
+class GatewaySendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = httpTimeouts();
+        setHttpTimeouts({1, 1, 1});
+    }
+    void TearDown() override {
+        setHttpTimeouts(m_saved);
+        setConnectivityOverride(std::nullopt);
+    }
+    QString part1() const {
+        return server.url("/sms/send.php?user=U&key=K");
+    }
+    GatewayRequest req;
+    LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
+        {
+            std::lock_guard<std::mutex> lock(req.m);
+            ++req.count;
+            req.path = path;
+        }
+        if (path.rfind("/slow", 0) == 0)
+            return std::nullopt;
+        return LoopbackHttpServer::answer("200 OK", "text/plain; charset=utf-8", "Message Submitted \xe2\x82\xb9");
+    }};
+    HttpTimeouts m_saved;
+};
+
+TEST_F(GatewaySendTest, TheGatewayReceivesTheMobileAndTheTextDecoded) {
+    const QString texts[] = {
+        QStringLiteral("Dear O'Brien, paid Rs. 1,500 & \"thanks\" = #1 at 5% \u20b9 done"),
+        QStringLiteral("a+b=c?d/e;f"),
+        QStringLiteral("  two  blanks  "),
+        QStringLiteral("line 1\nline 2"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        const QString reply = SendGatewaySMS(part1(), "&mobile=", "&message=", "9123456780", text);
+        EXPECT_EQ(reply, QStringLiteral("Message Submitted \u20b9"));
+        std::lock_guard<std::mutex> lock(req.m);
+        const QUrl got(QStringLiteral("http://x") + QString::fromStdString(req.path));
+        EXPECT_EQ(got.path(), "/sms/send.php");
+        const QUrlQuery q(got.query(QUrl::FullyEncoded));
+        EXPECT_EQ(q.queryItemValue("user"), "U");
+        EXPECT_EQ(q.queryItemValue("key"), "K");
+        EXPECT_EQ(q.queryItemValue("mobile", QUrl::FullyDecoded), "9123456780");
+        EXPECT_EQ(q.queryItemValue("message", QUrl::FullyDecoded), text) << req.path;
+        EXPECT_EQ(q.queryItems().size(), 4) << req.path;  // nothing in the text starts a parameter
+    }
+}
+
+TEST_F(GatewaySendTest, RequestTextsAreJoinedInOrderAndTheValuesEncoded) {
+    struct Case {
+        QString mobile, text, expected;
+    };
+    const Case cases[] = {
+        {"9123456780", "Hi", "P1&m=9123456780&t=Hi"},
+        {"91 234", "a&b#c", "P1&m=91%20234&t=a%26b%23c"},
+        {"1", "x%0ay%0Az", "P1&m=1&t=x%0Ay%0Az"},  // a written line break goes as one
+        {"1", "50%", "P1&m=1&t=50%25"},
+        {"1", QStringLiteral("\u20b9"), "P1&m=1&t=%E2%82%B9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gatewayRequestUrl("P1", "&m=", c.mobile, "&t=", c.text), c.expected) << c.text.toStdString();
+    // The parts go in as typed, nothing added between them.
+    EXPECT_EQ(gatewayRequestUrl("http://h/a?u=x y", "&mob=", "1", "&msg=", "t"), "http://h/a?u=x y&mob=1&msg=t");
+}
+
+TEST_F(GatewaySendTest, OfflineSendsNothing) {
+    setConnectivityOverride(false);
+    EXPECT_FALSE(internetConnected());
+    EXPECT_EQ(SendGatewaySMSWhenOnline(part1(), "&mobile=", "&message=", "9123456780", "Hello"), std::nullopt);
+    {
+        std::lock_guard<std::mutex> lock(req.m);
+        EXPECT_EQ(req.count, 0);
+    }
+    setConnectivityOverride(true);
+    EXPECT_EQ(SendGatewaySMSWhenOnline(part1(), "&mobile=", "&message=", "9123456780", "Hello"),
+              std::optional<QString>(QStringLiteral("Message Submitted \u20b9")));
+    std::lock_guard<std::mutex> lock(req.m);
+    EXPECT_EQ(req.count, 1);
+}
+
+TEST_F(GatewaySendTest, AGatewayThatDoesNotAnswerGivesTheErrorInTime) {
+    try {
+        SendGatewaySMS(server.url("/slow?user=U&key=SECRETKEY"), "&mobile=", "&message=", "9123456780", "Hello");
+        FAIL() << "no error";
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(e.message().contains("SECRETKEY")) << e.message().toStdString();
+    }
+}
+
+TEST_F(GatewaySendTest, MaskedAddressKeepsNoKeyInClear) {
+    const std::pair<QString, QString> cases[] = {
+        {"http://h.example/api/pushsms.php?usr=USERNAME&pwd=kite5790 &sndr=MYHOTEL&mobile=98&message=Hi",
+         "http://h.example/api/pushsms.php?usr=***&pwd=***&sndr=***&mobile=***&message=***"},
+        {"https://user:pass@h/x?key", "https://***@h/x?***"},
+        {"http://h/send", "http://h/send"},
+    };
+    for (const auto& [url, masked] : cases)
+        EXPECT_EQ(maskedGatewayUrl(url), masked);
+}
+
+}  // namespace
