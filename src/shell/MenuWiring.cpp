@@ -20,6 +20,7 @@
 #include "masters/frmOptions.h"
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
+#include "messaging/frmSMSTemplate.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
@@ -55,6 +56,9 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuAdditionalFields"), [] { showWindow<frmAdditional>(QStringLiteral("frmAdditional")); });
     W::wire(QStringLiteral("mnuVoucherNumbering"),
             [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
+
+    // Help
+    W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
 }
 
 }  // namespace hv
