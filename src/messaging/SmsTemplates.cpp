@@ -31,10 +31,10 @@ QVector<SmsTemplateRow> LoadSmsTemplates(const QSqlDatabase& db) {
     for (const QString& event : SmsTemplateEvents()) {
         SmsTemplateRow r;
         r.MaterialName = event;
-        // MaterialName is NOCASE: the comparison ignores letter case; the first stored row counts.
+        // MaterialName is NOCASE: the comparison ignores letter case; the first row by key counts.
         const QVariantMap row = firstRow(db,
             QStringLiteral("SELECT MaterialID, MaterialName, OM1, OT1, ON2 FROM Material "
-                           "WHERE MaterialName = ? ORDER BY rowid LIMIT 1"),
+                           "WHERE MaterialName = ? ORDER BY MaterialID LIMIT 1"),
             {event});
         if (!row.isEmpty()) {
             r.MaterialName = row.value(QStringLiteral("MaterialName")).toString();
