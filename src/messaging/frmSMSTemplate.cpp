@@ -341,12 +341,7 @@ void frmSMSTemplate::cmdOK_Click() {
              QStringLiteral(""));
     txtMessage->clear();
     fraMessage->hide();
-    try {
-        Lvwload();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-    Lv1->setFocus();
+    reloadKeepingRow();
 }
 
 void frmSMSTemplate::cmdDelete_Click() {
@@ -358,11 +353,19 @@ void frmSMSTemplate::cmdDelete_Click() {
     }
     Msg::box(QStringLiteral("SMS Template Deleted"), MsgButtons::Ok, MsgIcon::Information);
     fraMessage->hide();
+    reloadKeepingRow();
+}
+
+void frmSMSTemplate::reloadKeepingRow() {
+    // The list comes back on the event just edited, so that the keys go on from there.
+    const int row = Lv1->currentRow();
     try {
         Lvwload();
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+    if (row >= 0 && row < Lv1->rowCount())
+        Lv1->setCurrentCell(row, ColEvent);
     Lv1->setFocus();
 }
 

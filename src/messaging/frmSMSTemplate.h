@@ -77,6 +77,7 @@ private:
     void cmdOK_Click();
     void cmdDelete_Click();
     void lblClose_Click();
+    void reloadKeepingRow();
     void fillLV2(const QStringList& names);
 
     bool m_loading = false;

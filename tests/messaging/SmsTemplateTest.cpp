@@ -324,9 +324,9 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     EXPECT_EQ(msg->lastText(), "SMS Template Saved Sucessfully");
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0]["OM1"].toString(), "Paid, \"ok\" 'ty' {Party Name}");
-    // Space on the focused row switches it on.
-    w->Lv1->setFocus();
-    w->Lv1->setCurrentCell(rowOf(*w, "Bank Payment"), 0);
+    // The list comes back on the saved event; Space switches it on.
+    EXPECT_EQ(QApplication::focusWidget(), w->Lv1);
+    EXPECT_EQ(w->Lv1->currentRow(), rowOf(*w, "Bank Payment"));
     pressKey(w->Lv1, Qt::Key_Space);
     EXPECT_EQ(stored()[0]["ON2"].toDouble(), 1.0);
     // Alt+D deletes the row opened.
