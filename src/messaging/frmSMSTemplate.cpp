@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -107,6 +109,16 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     LV2 = new QListWidget(fraMessage);
     LV2->setObjectName(QStringLiteral("LV2"));
     LV2->setAlternatingRowColors(true);
+    {
+        // Wide enough for the longest name of every list, beside its scroll bar.
+        int widest = 0;
+        for (PlaceholderList l : {PlaceholderList::Account, PlaceholderList::Receipt, PlaceholderList::Case,
+                                  PlaceholderList::Outstanding, PlaceholderList::Dues})
+            for (const QString& name : placeholderNames(l))
+                widest = qMax(widest, LV2->fontMetrics().horizontalAdvance(name));
+        LV2->setMinimumWidth(widest + LV2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * LV2->frameWidth() + 16);
+        LV2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     txtTemplateID = new QLineEdit(fraMessage);
     txtTemplateID->setObjectName(QStringLiteral("txtTemplateID"));
     lblLength = smsTplLabel(QStringLiteral("0"), fraMessage, true);

@@ -192,6 +192,21 @@ TEST_F(SmsTemplateTest, EachEventOffersItsPlaceholderList) {
     }
 }
 
+// The longest name of every list shows whole in the placeholder list.
+TEST_F(SmsTemplateTest, PlaceholderNamesFitTheirList) {
+    frmSMSTemplate w;
+    w.resize(1000, 560);
+    ASSERT_TRUE(showActive(&w));
+    for (const char* event : {"Account Master", "New Case", "Outstanding Receivable", "Dues List"}) {
+        open(w, event);
+        QApplication::processEvents();
+        const int room = w.LV2->viewport()->width();
+        for (int i = 0; i < w.LV2->count(); ++i)
+            EXPECT_LE(w.LV2->fontMetrics().horizontalAdvance(w.LV2->item(i)->text()) + 6, room)
+                << w.LV2->item(i)->text().toStdString();
+    }
+}
+
 TEST_F(SmsTemplateTest, SavingAStoredTemplateRewritesItsRowAndKeepsItsSwitch) {
     frmSMSTemplate w;
     open(w, "Cash Payment");
