@@ -207,6 +207,10 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+    // The first event is selected, so that Enter opens it.
+    if (Lv1->rowCount() > 0)
+        Lv1->setCurrentCell(0, ColEvent);
+    Lv1->setFocus();
     Timer1->start();
 }
 

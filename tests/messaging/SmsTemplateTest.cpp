@@ -318,7 +318,14 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     EXPECT_EQ(w->cmdOK->text(), "&OK");
     EXPECT_EQ(w->cmdDelete->text(), "&Delete");
     EXPECT_EQ(w->cmdSaveNew->text(), "&Make a Copy");
-    // Enter on a row opens it.
+    // The first event is selected on opening: Enter opens it; X closes the editor.
+    EXPECT_EQ(QApplication::focusWidget(), w->Lv1);
+    pressKey(w->Lv1, Qt::Key_Return);
+    ASSERT_FALSE(w->fraMessage->isHidden());
+    EXPECT_EQ(w->txtMaterialName->text(), "Account Master");
+    QTest::mouseClick(w->lblClose, Qt::LeftButton);
+    EXPECT_TRUE(w->fraMessage->isHidden());
+    // Enter on another row opens that one.
     w->Lv1->setFocus();
     w->Lv1->setCurrentCell(rowOf(*w, "Bank Payment"), 0);
     pressKey(w->Lv1, Qt::Key_Return);
