@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -197,9 +198,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     connect(Timer1, &QTimer::timeout, this, &frmSMSTemplate::Timer1_Timer);
     connect(cmdOK, &QPushButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmSMSTemplate::cmdDelete_Click);
-    Lv1->installEventFilter(this);
-    LV2->installEventFilter(this);
     lblClose->installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     WindowKeys::install(this);
 
     try {
@@ -390,7 +391,30 @@ void frmSMSTemplate::lblClose_Click() {
     Lv1->setFocus();
 }
 
+QPushButton* frmSMSTemplate::accessKeyButton(QEvent* event) const {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return nullptr;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return nullptr;
+    for (QPushButton* b : {cmdOK, cmdDelete, cmdSaveNew})
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | key->key()))
+            return b;
+    return nullptr;
+}
+
 bool frmSMSTemplate::eventFilter(QObject* watched, QEvent* event) {
+    // The editor's access keys go to its buttons before the main window's menus, whose access keys
+    // share letters with them ("&Delete" and "&Display").
+    if (QPushButton* b = accessKeyButton(event)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
     if (watched == lblClose && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lblClose_Click();

@@ -78,6 +78,8 @@ private:
     void cmdDelete_Click();
     void lblClose_Click();
     void reloadKeepingRow();
+    // The editor's button whose access key the event is, or nullptr.
+    QPushButton* accessKeyButton(QEvent* event) const;
     void fillLV2(const QStringList& names);
 
     bool m_loading = false;

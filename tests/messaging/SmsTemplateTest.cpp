@@ -338,11 +338,11 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     w->LV2->setCurrentItem(w->LV2->findItems("Party Name", Qt::MatchExactly).value(0));
     pressKey(w->LV2, Qt::Key_Enter);
     EXPECT_EQ(w->txtMessage->toPlainText(), "Paid, \"ok\" 'ty' {Party Name}");
-    // Alt+O saves (an access key presses its button as a click does, once the press is shown).
+    // Alt+O saves.
     w->txtMessage->setFocus();
     QSignalSpy ok(w->cmdOK, &QPushButton::clicked);
     QTest::keyClick(w->txtMessage, Qt::Key_O, Qt::AltModifier);
-    ASSERT_TRUE(ok.wait(5000));
+    ASSERT_EQ(ok.count(), 1);
     EXPECT_EQ(msg->lastText(), "SMS Template Saved Sucessfully");
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0]["OM1"].toString(), "Paid, \"ok\" 'ty' {Party Name}");
@@ -356,7 +356,7 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     pressKey(w->Lv1, Qt::Key_Return);
     QSignalSpy del(w->cmdDelete, &QPushButton::clicked);
     QTest::keyClick(w->txtMessage, Qt::Key_D, Qt::AltModifier);
-    ASSERT_TRUE(del.wait(5000));
+    ASSERT_EQ(del.count(), 1);
     EXPECT_EQ(msg->lastText(), "SMS Template Deleted");
     EXPECT_TRUE(stored().isEmpty());
     // Esc closes the window.
@@ -401,6 +401,39 @@ TEST_F(SmsTemplateMenuTest, HelpItemOpensTheWindowAtTheTopLeftAfterLogin) {
     EXPECT_EQ(w->mdiArea->subWindowList().size(), 1);
     w->Disale();
     EXPECT_FALSE(item->isEnabled());
+}
+
+// Inside the main window the editor's access keys press its buttons, though the menu bar's
+// "&Display" shares the letter of "&Delete"; with the editor hidden the menu has the key.
+TEST_F(SmsTemplateMenuTest, EditorAccessKeysComeBeforeTheMenus) {
+    w = std::make_unique<MDIForm1>();
+    w->LoggedIn();
+    w->resize(1280, 800);
+    ASSERT_TRUE(showActive(w.get()));
+    SaveSmsTemplate(db(), 0, "Cash Receipt", "Paid {Receipt Amount}", "");
+    w->item("mnusmstemplate")->trigger();
+    auto* t = qobject_cast<frmSMSTemplate*>(findWindow("frmSMSTemplate"));
+    ASSERT_NE(t, nullptr);
+    QApplication::processEvents();
+    t->Lv1->setCurrentCell(1, 0);
+    pressKey(t->Lv1, Qt::Key_Return);
+    ASSERT_FALSE(t->fraMessage->isHidden());
+    QSignalSpy del(t->cmdDelete, &QPushButton::clicked);
+    QTest::keyClick(t->txtMessage, Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(del.count(), 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(msg->lastText(), "SMS Template Deleted");
+    EXPECT_EQ(hv::scalar(db(), "SELECT COUNT(*) FROM Material").toInt(), 0);
+    EXPECT_EQ(t->txtMessage->toPlainText(), "Paid {Receipt Amount}");  // no letter typed
+    // Alt+O with text saves at once.
+    t->Lv1->setCurrentCell(1, 0);
+    pressKey(t->Lv1, Qt::Key_Return);
+    t->txtMessage->setPlainText("again");
+    QTest::keyClick(t->txtMessage, Qt::Key_O, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), "SMS Template Saved Sucessfully");
+    EXPECT_EQ(hv::scalar(db(), "SELECT OM1 FROM Material").toString(), "again");
 }
 
 }  // namespace
