@@ -21,7 +21,7 @@
 #include "masters/frmOptions.h"
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
-#include "messaging/frmSMSAPI.h"
+#include "messaging/frmSMSTemplate.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
@@ -59,8 +59,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuVoucherNumbering"),
             [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
 
-    // Help: the SMS gateway settings
-    W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSAPI>(QStringLiteral("frmSMSAPI")); });
+    // Help: the message templates and the SMS gateway settings
+    W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
 }
 
 }  // namespace hv

@@ -1,7 +1,8 @@
 // The SMS gateway: the settings panel's storing and loading of Options, and one SMS sent to a
 // gateway stand-in on the loopback address.
 #include "messaging/SmsGateway.h"
-#include "messaging/frmSMSAPI.h"
+#include "messaging/SmsGatewayPanel.h"
+#include "messaging/frmSMSTemplate.h"
 #include "platform/Db.h"
 #include "platform/Http.h"
 #include "app/WindowHost.h"
@@ -53,7 +54,7 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
     for (const GatewayStoreCase& c : cases) {
         msg->clear();
         {
-            frmSMSAPI w;
+            frmSMSTemplate w;
             SmsGatewayPanel* p = w.fraSMSAPI;
             p->txtSMSAPI->setText(QString::fromUtf8(c.part1));
             p->txtPart2->setText(QString::fromUtf8(c.part2));
@@ -78,7 +79,7 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Options").toInt(), 1);
 
         // The next opening shows what was stored.
-        frmSMSAPI again;
+        frmSMSTemplate again;
         EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), QString::fromUtf8(c.part1));
         EXPECT_EQ(again.fraSMSAPI->txtPart2->text(), QString::fromUtf8(c.part2));
         EXPECT_EQ(again.fraSMSAPI->txtPart3->text(), QString::fromUtf8(c.part3));
@@ -94,7 +95,7 @@ TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {
     };
     for (const auto& [stored, ticked] : cases) {
         exec(db(), "UPDATE Options SET YN3=?, OM1=NULL, OT11=NULL", {stored});
-        frmSMSAPI w;
+        frmSMSTemplate w;
         EXPECT_EQ(w.fraSMSAPI->chkSendOwner->isChecked(), ticked) << stored.toString().toStdString();
         EXPECT_EQ(w.fraSMSAPI->txtSMSAPI->text(), "");
         EXPECT_EQ(w.fraSMSAPI->txtOwnerMobile->text(), "");
@@ -104,7 +105,7 @@ TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {
 
 TEST_F(GatewayPanelTest, ACompanyWithoutItsOptionsRowGetsOne) {
     exec(db(), "DELETE FROM Options");
-    frmSMSAPI w;
+    frmSMSTemplate w;
     w.fraSMSAPI->txtSMSAPI->setText("http://h/s?u=1");
     w.fraSMSAPI->cmdOK1->click();
     EXPECT_EQ(msg->texts(), QStringList({"SMS API Sucessfully Integrated"}));
@@ -113,7 +114,7 @@ TEST_F(GatewayPanelTest, ACompanyWithoutItsOptionsRowGetsOne) {
 }
 
 TEST_F(GatewayPanelTest, AFailedStoreShowsTheErrorBoxAndNoSuccess) {
-    frmSMSAPI w;
+    frmSMSTemplate w;
     exec(db(), "CREATE TRIGGER no_options BEFORE UPDATE ON Options BEGIN SELECT RAISE(ABORT, 'locked'); END");
     w.fraSMSAPI->txtSMSAPI->setText("http://h/s?u=1");
     w.fraSMSAPI->cmdOK1->click();
@@ -125,7 +126,7 @@ TEST_F(GatewayPanelTest, AFailedStoreShowsTheErrorBoxAndNoSuccess) {
 }
 
 TEST_F(GatewayPanelTest, BarButtonsLinksAndEsc) {
-    frmSMSAPI w;
+    frmSMSTemplate w;
     ASSERT_TRUE(showActive(&w));
     SmsGatewayPanel* p = w.fraSMSAPI;
     EXPECT_EQ(p->objectName(), "fraSMSAPI");
@@ -162,7 +163,7 @@ TEST_F(GatewayPanelTest, HelpMenuItemOpensThePanelWindowAfterLogin) {
     main.LoggedIn();
     ASSERT_TRUE(main.item("mnusmstemplate")->isEnabled());
     main.item("mnusmstemplate")->trigger();
-    QPointer<frmSMSAPI> w = openWindow<frmSMSAPI>("frmSMSAPI");
+    QPointer<frmSMSTemplate> w = openWindow<frmSMSTemplate>("frmSMSTemplate");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->cmdSMSAPI->text(), "Configure SMS API");
     w->close();

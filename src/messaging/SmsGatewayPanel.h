@@ -1,9 +1,8 @@
 #pragma once
-// The SMS gateway settings: the panel that shows and stores the provider's request in three
-// parts, the owner's mobile and the daily-summary switch (SmsGatewayPanel, frame "fraSMSAPI",
-// with its help frame "fraHelp"), and the window that hosts it with the bar "Setting Info".
+// The SMS gateway settings: the panel of the SMS templates window that shows and stores the
+// provider's request in three parts, the owner's mobile and the daily-summary switch (frame
+// "fraSMSAPI", with its help frame "fraHelp").
 #include <QFrame>
-#include <QWidget>
 
 class QCheckBox;
 class QLabel;
@@ -40,20 +39,6 @@ public:
 
 private:
     void buildHelp(QWidget* helpParent);
-};
-
-class frmSMSAPI : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmSMSAPI(QWidget* parent = nullptr);
-
-    SmsGatewayPanel* fraSMSAPI = nullptr;
-    QPushButton* cmdSMSAPI = nullptr;
-    QPushButton* cmdSMSLog = nullptr;
-    QPushButton* cmdClose = nullptr;
-
-private:
-    void escape();
 };
 
 }  // namespace hv

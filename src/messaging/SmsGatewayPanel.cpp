@@ -1,4 +1,4 @@
-#include "messaging/frmSMSAPI.h"
+#include "messaging/SmsGatewayPanel.h"
 
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -206,78 +206,6 @@ void SmsGatewayPanel::toggle() {
     setVisible(isHidden());
     if (!isHidden())
         txtSMSAPI->setFocus();
-}
-
-frmSMSAPI::frmSMSAPI(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmSMSAPI"));
-    setWindowTitle(QStringLiteral("SMS API"));
-
-    auto* bar = new QGroupBox(QStringLiteral("Setting Info"), this);
-    bar->setObjectName(QStringLiteral("FraBillSundryInformation"));
-    cmdSMSAPI = new QPushButton(QStringLiteral("Configure SMS API"), bar);
-    cmdSMSAPI->setObjectName(QStringLiteral("cmdSMSAPI"));
-    cmdSMSLog = new QPushButton(QStringLiteral("View Sent SMS Log"), bar);
-    cmdSMSLog->setObjectName(QStringLiteral("cmdSMSLog"));
-    cmdSMSLog->setEnabled(false);  // the SMS log window is not part of this build yet
-    cmdClose = new QPushButton(QStringLiteral("Close"), bar);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto* b = new QHBoxLayout(bar);
-    b->addWidget(cmdSMSAPI);
-    b->addWidget(cmdSMSLog);
-    b->addStretch(1);
-    b->addWidget(cmdClose);
-
-    // The panel and its help scroll below the bar when the window is lower than both.
-    auto* content = new QWidget;
-    fraSMSAPI = new SmsGatewayPanel(content, content);
-    auto* cv = new QVBoxLayout(content);
-    cv->setContentsMargins(0, 0, 0, 0);
-    cv->addWidget(fraSMSAPI);
-    cv->addWidget(fraSMSAPI->fraHelp);
-    cv->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("scrSMSAPI"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setFocusPolicy(Qt::NoFocus);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(bar);
-    v->addWidget(scroll, 1);
-
-    // Room for the panel and its help at once, as far as the work area allows, so that showing
-    // either cuts nothing off.
-    fraSMSAPI->show();
-    fraSMSAPI->fraHelp->show();
-    QSize want(content->sizeHint().width() + v->contentsMargins().left() + v->contentsMargins().right() +
-                   scroll->verticalScrollBar()->sizeHint().width(),
-               bar->sizeHint().height() + content->sizeHint().height() + v->spacing() + v->contentsMargins().top() +
-                   v->contentsMargins().bottom());
-    if (WindowHost* host = WindowHost::instance()) {
-        // less the child window's frame and title, and the window bar's row that this window adds
-        const QSize room = host->clientSize() - QSize(16, 100);
-        want = want.boundedTo(room);
-    }
-    resize(want);
-    fraSMSAPI->hide();
-    fraSMSAPI->fraHelp->hide();
-
-    connect(cmdSMSAPI, &QPushButton::clicked, fraSMSAPI, &SmsGatewayPanel::toggle);
-    // The help opens below the panel: bring as much of it as fits into view once it is laid out.
-    connect(fraSMSAPI->lblhelp, &QPushButton::clicked, this, [scroll, this] {
-        QTimer::singleShot(0, scroll, [scroll, this] { scroll->ensureWidgetVisible(fraSMSAPI->fraHelp, 0, 0); });
-    });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    WindowKeys::install(this, [this] { escape(); });
-}
-
-void frmSMSAPI::escape() {
-    if (!fraSMSAPI->isHidden())
-        fraSMSAPI->hide();
-    else
-        close();
 }
 
 }  // namespace hv

@@ -1,0 +1,508 @@
+#include "messaging/frmSMSTemplate.h"
+
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "messaging/SmsGatewayPanel.h"
+#include "messaging/SmsTemplates.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+QLabel* smsTplLabel(const QString& text, QWidget* parent, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+bool smsTplIsEnter(QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+}  // namespace
+
+frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSMSTemplate"));
+    setWindowTitle(QStringLiteral("SMS Templates"));
+
+    // Bar "Setting Info"
+    FraBillSundryInformation = new QFrame(this);
+    FraBillSundryInformation->setObjectName(QStringLiteral("FraBillSundryInformation"));
+    FraBillSundryInformation->setToolTip(QStringLiteral("Setting Info"));
+    FraBillSundryInformation->setFrameShape(QFrame::StyledPanel);
+    lblHeader = smsTplLabel(QStringLiteral("SMS Template"), FraBillSundryInformation, true);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    {
+        QFont f = lblHeader->font();
+        f.setPointSize(f.pointSize() + 4);
+        lblHeader->setFont(f);
+    }
+    auto* bar = new QHBoxLayout(FraBillSundryInformation);
+    bar->addWidget(lblHeader);
+    bar->addStretch(1);
+    barButtons = new QHBoxLayout;
+    bar->addLayout(barButtons);
+
+    // The list of events
+    fraDefaultSetting = new QGroupBox(QStringLiteral("Default Settings"), this);
+    fraDefaultSetting->setObjectName(QStringLiteral("fraDefaultSetting"));
+    Lv1 = new QTableWidget(0, 4, fraDefaultSetting);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setHorizontalHeaderLabels({QStringLiteral("Send SMS On"), QStringLiteral("SMS Template"),
+                                    QStringLiteral("ID"), QStringLiteral("TemplateID")});
+    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv1->setAlternatingRowColors(true);  // the list's white and grey stripes
+    Lv1->verticalHeader()->hide();
+    Lv1->setWordWrap(false);
+    Lv1->setColumnWidth(ColEvent, 190);
+    Lv1->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
+    Lv1->setColumnWidth(ColId, 0);
+    Lv1->setColumnHidden(ColId, true);
+    Lv1->setColumnWidth(ColTemplateId, 110);
+    auto* hint = new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), fraDefaultSetting);
+    auto* listBox = new QVBoxLayout(fraDefaultSetting);
+    listBox->addWidget(Lv1, 1);
+    listBox->addWidget(hint);
+
+    // The editor
+    fraMessage = new QGroupBox(this);
+    fraMessage->setObjectName(QStringLiteral("fraMessage"));
+    lblMessageType = smsTplLabel(QStringLiteral("Set SMS Template"), fraMessage, true);
+    lblMessageType->setObjectName(QStringLiteral("lblMessageType"));
+    lblClose = smsTplLabel(QStringLiteral("X"), fraMessage, true);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setCursor(Qt::PointingHandCursor);
+    txtMessage = new QPlainTextEdit(fraMessage);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage->setTabChangesFocus(true);
+    LV2 = new QListWidget(fraMessage);
+    LV2->setObjectName(QStringLiteral("LV2"));
+    LV2->setAlternatingRowColors(true);
+    {
+        // Wide enough for the longest name of every list, beside its scroll bar.
+        int widest = 0;
+        for (PlaceholderList l : {PlaceholderList::Account, PlaceholderList::Receipt, PlaceholderList::Case,
+                                  PlaceholderList::Outstanding, PlaceholderList::Dues})
+            for (const QString& name : placeholderNames(l))
+                widest = qMax(widest, LV2->fontMetrics().horizontalAdvance(name));
+        LV2->setMinimumWidth(widest + LV2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * LV2->frameWidth() + 16);
+        LV2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    txtTemplateID = new QLineEdit(fraMessage);
+    txtTemplateID->setObjectName(QStringLiteral("txtTemplateID"));
+    lblLength = smsTplLabel(QStringLiteral("0"), fraMessage, true);
+    lblLength->setObjectName(QStringLiteral("lblLength"));
+    lblSMS = smsTplLabel(QStringLiteral("1"), fraMessage, true);
+    lblSMS->setObjectName(QStringLiteral("lblSMS"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), fraMessage);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), fraMessage);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdSaveNew = new QPushButton(QStringLiteral("&Make a Copy"), fraMessage);
+    cmdSaveNew->setObjectName(QStringLiteral("cmdSaveNew"));
+    chkSetDefault = new QCheckBox(QStringLiteral("Send This Meaage By Default"), fraMessage);
+    chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblMessageType, 1);
+    head->addWidget(lblClose);
+    auto* edit = new QGridLayout;
+    edit->addWidget(smsTplLabel(QStringLiteral("Edit SMS"), fraMessage), 0, 0);
+    edit->addWidget(smsTplLabel(QStringLiteral("Choose Dynamic Field"), fraMessage), 0, 1);
+    edit->addWidget(txtMessage, 1, 0);
+    edit->addWidget(LV2, 1, 1);
+    edit->setColumnStretch(0, 3);
+    edit->setColumnStretch(1, 2);
+    auto* tid = new QHBoxLayout;
+    tid->addWidget(smsTplLabel(QStringLiteral("Template ID : "), fraMessage));
+    tid->addWidget(txtTemplateID, 1);
+    auto* counters = new QHBoxLayout;
+    counters->addWidget(smsTplLabel(QStringLiteral("Appx. Characters"), fraMessage));
+    counters->addWidget(lblLength);
+    counters->addSpacing(24);
+    counters->addWidget(smsTplLabel(QStringLiteral("Appx No. of SMS"), fraMessage));
+    counters->addWidget(lblSMS);
+    counters->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkSetDefault);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdSaveNew);
+    auto* editor = new QVBoxLayout(fraMessage);
+    editor->addLayout(head);
+    editor->addLayout(edit, 1);
+    editor->addLayout(tid);
+    editor->addLayout(counters);
+    editor->addLayout(buttons);
+    fraMessage->hide();
+
+    // Working boxes
+    txtMaterialName = new QLineEdit(this);
+    txtMaterialName->setObjectName(QStringLiteral("txtMaterialName"));
+    txtMaterialName->hide();
+    txtMessageID = new QLineEdit(this);
+    txtMessageID->setObjectName(QStringLiteral("txtMessageID"));
+    txtMessageID->hide();
+    txtMessageType = new QLineEdit(this);
+    txtMessageType->setObjectName(QStringLiteral("txtMessageType"));
+    txtMessageType->hide();
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(fraDefaultSetting, 1);
+    body->addWidget(fraMessage, 1);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(FraBillSundryInformation);
+    main->addLayout(body, 1);
+    resize(1000, 560);
+
+    connect(Lv1, &QTableWidget::cellDoubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(Lv1, &QTableWidget::itemChanged, this, &frmSMSTemplate::Lv1_ItemCheck);
+    connect(LV2, &QListWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmSMSTemplate::txtMessage_Change);
+    connect(Timer1, &QTimer::timeout, this, &frmSMSTemplate::Timer1_Timer);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmSMSTemplate::cmdDelete_Click);
+    lblClose->installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    // The bar's buttons and the gateway settings, made after the editor's key filter is in place:
+    // the panel's "OK" keeps its own access key.
+    cmdSMSAPI = new QPushButton(QStringLiteral("Configure SMS API"), FraBillSundryInformation);
+    cmdSMSAPI->setObjectName(QStringLiteral("cmdSMSAPI"));
+    cmdSMSLog = new QPushButton(QStringLiteral("View Sent SMS Log"), FraBillSundryInformation);
+    cmdSMSLog->setObjectName(QStringLiteral("cmdSMSLog"));
+    cmdSMSLog->setEnabled(false);  // the SMS log window is not part of this build yet
+    cmdClose = new QPushButton(QStringLiteral("Close"), FraBillSundryInformation);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    barButtons->addWidget(cmdSMSAPI);
+    barButtons->addWidget(cmdSMSLog);
+    barButtons->addWidget(cmdClose);
+    auto* gateway = new QWidget;
+    fraSMSAPI = new SmsGatewayPanel(gateway, gateway);
+    auto* gv = new QVBoxLayout(gateway);
+    gv->setContentsMargins(0, 0, 0, 0);
+    gv->addWidget(fraSMSAPI);
+    gv->addWidget(fraSMSAPI->fraHelp);
+    gv->addStretch(1);
+    m_gatewayColumn = new QScrollArea(this);
+    m_gatewayColumn->setObjectName(QStringLiteral("scrSMSAPI"));
+    m_gatewayColumn->setFrameShape(QFrame::NoFrame);
+    m_gatewayColumn->setWidgetResizable(true);
+    m_gatewayColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gatewayColumn->setFocusPolicy(Qt::NoFocus);
+    m_gatewayColumn->setWidget(gateway);
+    // Wide enough for the panel and its help without a horizontal scroll.
+    fraSMSAPI->show();
+    fraSMSAPI->fraHelp->show();
+    m_gatewayColumn->setMinimumWidth(gateway->sizeHint().width() +
+                                     m_gatewayColumn->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    fraSMSAPI->hide();
+    fraSMSAPI->fraHelp->hide();
+    m_gatewayColumn->hide();
+    body->addWidget(m_gatewayColumn, 1);
+    connect(cmdSMSAPI, &QPushButton::clicked, fraSMSAPI, &SmsGatewayPanel::toggle);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QPushButton* b : {cmdSMSAPI, fraSMSAPI->lblhelp, fraSMSAPI->lblClose1, fraSMSAPI->lblClose2})
+        connect(b, &QPushButton::clicked, this, &frmSMSTemplate::syncGatewayColumn);
+    // The help opens below the panel: bring as much of it as fits into view once it is laid out.
+    connect(fraSMSAPI->lblhelp, &QPushButton::clicked, this, [this] {
+        QTimer::singleShot(0, m_gatewayColumn,
+                           [this] { m_gatewayColumn->ensureWidgetVisible(fraSMSAPI->fraHelp, 0, 0); });
+    });
+    WindowKeys::install(this, [this] { escape(); });
+
+    try {
+        Lvwload();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    // The first event is selected, so that Enter opens it.
+    if (Lv1->rowCount() > 0)
+        Lv1->setCurrentCell(0, ColEvent);
+    Lv1->setFocus();
+    Timer1->start();
+}
+
+void frmSMSTemplate::Lvwload() {
+    m_loading = true;
+    Lv1->setUpdatesEnabled(false);
+    Lv1->setRowCount(0);
+    const QVector<SmsTemplateRow> list = LoadSmsTemplates(companyDb());
+    Lv1->setRowCount(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const SmsTemplateRow& r = list[i];
+        auto* event = new QTableWidgetItem(r.MaterialName);
+        event->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        event->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
+        Lv1->setItem(i, ColEvent, event);
+        // One line of the text in the list; the editor shows it whole.
+        QString shown = r.OM1;
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        auto* text = new QTableWidgetItem(shown);
+        text->setData(Qt::UserRole, r.OM1);
+        text->setToolTip(r.OM1);
+        Lv1->setItem(i, ColText, text);
+        Lv1->setItem(i, ColId, new QTableWidgetItem(r.MaterialID > 0 ? QString::number(r.MaterialID) : QString()));
+        Lv1->setItem(i, ColTemplateId, new QTableWidgetItem(r.OT1));
+    }
+    Lv1->setUpdatesEnabled(true);
+    m_loading = false;
+}
+
+void frmSMSTemplate::Getida() {
+    txtMessageID->setText(QString::number(NextMaterialId(companyDb())));
+}
+
+void frmSMSTemplate::fillLV2(const QStringList& names) {
+    LV2->clear();
+    LV2->addItems(names);
+}
+
+void frmSMSTemplate::AddListAccountMaster() { fillLV2(placeholderNames(PlaceholderList::Account)); }
+void frmSMSTemplate::AddListCashRect() { fillLV2(placeholderNames(PlaceholderList::Receipt)); }
+void frmSMSTemplate::AddListBankRect() { fillLV2(placeholderNames(PlaceholderList::Receipt)); }
+void frmSMSTemplate::AddNewCaseList() { fillLV2(placeholderNames(PlaceholderList::Case)); }
+void frmSMSTemplate::AddListOutstanding() { fillLV2(placeholderNames(PlaceholderList::Outstanding)); }
+void frmSMSTemplate::AddListDuesList() { fillLV2(placeholderNames(PlaceholderList::Dues)); }
+
+void frmSMSTemplate::Lv1_DblClick() {
+    const int row = Lv1->currentRow();
+    if (row < 0 || !Lv1->item(row, ColEvent) || Lv1->selectedItems().isEmpty())
+        return;
+    fraMessage->show();
+    const QString event = Lv1->item(row, ColEvent)->text();
+    const QString id = Lv1->item(row, ColId) ? Lv1->item(row, ColId)->text() : QString();
+    txtMessage->setPlainText(Lv1->item(row, ColText) ? Lv1->item(row, ColText)->data(Qt::UserRole).toString()
+                                                     : QString());
+    txtMessageID->setText(id);
+    txtTemplateID->setText(Lv1->item(row, ColTemplateId) ? Lv1->item(row, ColTemplateId)->text() : QString());
+    txtMaterialName->setText(event);
+    lblMessageType->setText(QStringLiteral("Set SMS Template For ") + event);
+    switch (PlaceholderListFor(event)) {
+    case PlaceholderList::Account: AddListAccountMaster(); break;
+    case PlaceholderList::Case: AddNewCaseList(); break;
+    case PlaceholderList::Outstanding: AddListOutstanding(); break;
+    case PlaceholderList::Dues: AddListDuesList(); break;
+    case PlaceholderList::Receipt:
+        if (event.compare(QLatin1String("Cash Receipt"), Qt::CaseInsensitive) == 0)
+            AddListCashRect();
+        else
+            AddListBankRect();
+        break;
+    }
+    if (!id.isEmpty()) {
+        txtMessageType->setText(QStringLiteral("Update"));
+        cmdSaveNew->show();
+    } else {
+        txtMessageType->setText(QStringLiteral("New"));
+        cmdSaveNew->hide();
+    }
+    txtMessage->setFocus();
+    txtMessage->moveCursor(QTextCursor::End);
+}
+
+void frmSMSTemplate::Lv1_ItemCheck(QTableWidgetItem* item) {
+    if (m_loading || !item || item->column() != ColEvent)
+        return;
+    const int row = item->row();
+    const bool on = item->checkState() == Qt::Checked;
+    Lv1->setCurrentCell(row, ColEvent);
+    const qint64 id = Lv1->item(row, ColId) ? Lv1->item(row, ColId)->text().toLongLong() : 0;
+    try {
+        SetSmsTemplateSwitch(companyDb(), id, on);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    // The list is rebuilt once the check box has finished with its item.
+    QTimer::singleShot(0, this, [this, row] {
+        try {
+            Lvwload();
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+        if (row < Lv1->rowCount())
+            Lv1->setCurrentCell(row, ColEvent);
+    });
+}
+
+void frmSMSTemplate::LV2_DblClick() {
+    QListWidgetItem* item = LV2->currentItem();
+    if (!item || LV2->selectedItems().isEmpty())
+        return;
+    // The placeholder goes at the end of the text, wherever the caret stands.
+    txtMessage->setPlainText(txtMessage->toPlainText() + placeholder(item->text()));
+    txtMessage->moveCursor(QTextCursor::End);
+}
+
+void frmSMSTemplate::txtMessage_Change() {
+    const qsizetype n = txtMessage->toPlainText().size();
+    lblLength->setText(QString::number(n));
+    lblSMS->setText(QString::number(SmsPartCount(n)));
+}
+
+void frmSMSTemplate::Timer1_Timer() {
+    lblSMS->setText(QString::number(SmsPartCount(txtMessage->toPlainText().size())));
+}
+
+void frmSMSTemplate::cmdOK_Click() {
+    const QString text = txtMessage->toPlainText();
+    if (text.isEmpty()) {
+        Msg::box(QStringLiteral("Enter Mesaage Templates"), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    try {
+        qint64 id = 0;
+        if (txtMessageType->text() == QLatin1String("Update"))
+            id = txtMessageID->text().toLongLong();
+        else
+            Getida();
+        id = SaveSmsTemplate(companyDb(), id, txtMaterialName->text(), text, txtTemplateID->text());
+        txtMessageID->setText(QString::number(id));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(QStringLiteral("SMS Template Saved Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
+             QStringLiteral(""));
+    txtMessage->clear();
+    fraMessage->hide();
+    reloadKeepingRow();
+}
+
+void frmSMSTemplate::cmdDelete_Click() {
+    try {
+        DeleteSmsTemplate(companyDb(), txtMessageID->text().toLongLong());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(QStringLiteral("SMS Template Deleted"), MsgButtons::Ok, MsgIcon::Information);
+    fraMessage->hide();
+    reloadKeepingRow();
+}
+
+void frmSMSTemplate::reloadKeepingRow() {
+    // The list comes back on the event just edited, so that the keys go on from there.
+    const int row = Lv1->currentRow();
+    try {
+        Lvwload();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    if (row >= 0 && row < Lv1->rowCount())
+        Lv1->setCurrentCell(row, ColEvent);
+    Lv1->setFocus();
+}
+
+void frmSMSTemplate::lblClose_Click() {
+    fraMessage->hide();
+    Lv1->setFocus();
+}
+
+QPushButton* frmSMSTemplate::accessKeyButton(QEvent* event) const {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return nullptr;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return nullptr;
+    for (QPushButton* b : {cmdOK, cmdDelete, cmdSaveNew})
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | key->key()))
+            return b;
+    return nullptr;
+}
+
+void frmSMSTemplate::syncGatewayColumn() {
+    const bool shown = !fraSMSAPI->isHidden() || !fraSMSAPI->fraHelp->isHidden();
+    m_gatewayColumn->setVisible(shown);
+    if (!fraSMSAPI->isHidden())
+        fraSMSAPI->txtSMSAPI->setFocus();
+}
+
+void frmSMSTemplate::escape() {
+    if (!fraSMSAPI->isHidden()) {
+        fraSMSAPI->hide();
+        syncGatewayColumn();
+    } else {
+        close();
+    }
+}
+
+bool frmSMSTemplate::eventFilter(QObject* watched, QEvent* event) {
+    // The editor's access keys go to its buttons before the main window's menus, whose access keys
+    // share letters with them ("&Delete" and "&Display").
+    if (QPushButton* b = accessKeyButton(event)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lblClose_Click();
+        return true;
+    }
+    // Enter on a list does what a double-click does.
+    if (watched == Lv1 && smsTplIsEnter(event)) {
+        Lv1_DblClick();
+        return true;
+    }
+    if (watched == LV2 && smsTplIsEnter(event)) {
+        LV2_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSMSTemplate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // At the top-left corner of the main window's work area.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_placed && frame) {
+        m_placed = true;
+        frame->move(0, 0);
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,103 @@
+#pragma once
+// The window "SMS Templates": the message text of each business event, the placeholders that
+// can go into it, and the switch that turns the sending of each event on or off.
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+class QVBoxLayout;
+
+namespace hv {
+
+class SmsGatewayPanel;
+
+class frmSMSTemplate : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSMSTemplate(QWidget* parent = nullptr);
+
+    // Rebuilds Lv1 from the stored templates.
+    void Lvwload();
+    // Puts the next key into txtMessageID.
+    void Getida();
+    // Each empties LV2 and fills it with its placeholder list.
+    void AddListAccountMaster();
+    void AddListCashRect();
+    void AddListBankRect();
+    void AddNewCaseList();
+    void AddListOutstanding();
+    void AddListDuesList();
+
+    // Columns of Lv1.
+    enum { ColEvent = 0, ColText = 1, ColId = 2, ColTemplateId = 3 };
+
+    // The bar at the top and the panel that holds the list; the gateway settings share the window.
+    QFrame* FraBillSundryInformation = nullptr;
+    QHBoxLayout* barButtons = nullptr;  // the bar's buttons, after its heading
+    QPushButton* cmdSMSAPI = nullptr;   // "Configure SMS API"
+    QPushButton* cmdSMSLog = nullptr;   // "View Sent SMS Log"
+    QPushButton* cmdClose = nullptr;
+    // The gateway settings and their help, in a column beside the list and the editor that shows
+    // while either of them is shown.
+    SmsGatewayPanel* fraSMSAPI = nullptr;
+    QLabel* lblHeader = nullptr;
+    QGroupBox* fraDefaultSetting = nullptr;
+    QTableWidget* Lv1 = nullptr;
+
+    QGroupBox* fraMessage = nullptr;
+    QLabel* lblMessageType = nullptr;
+    QPlainTextEdit* txtMessage = nullptr;
+    QListWidget* LV2 = nullptr;
+    QLineEdit* txtTemplateID = nullptr;
+    QLabel* lblLength = nullptr;
+    QLabel* lblSMS = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSaveNew = nullptr;
+    QCheckBox* chkSetDefault = nullptr;
+    QLabel* lblClose = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QLineEdit* txtMaterialName = nullptr;
+    QLineEdit* txtMessageID = nullptr;
+    QLineEdit* txtMessageType = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Lv1_DblClick();
+    void Lv1_ItemCheck(QTableWidgetItem* item);
+    void LV2_DblClick();
+    void txtMessage_Change();
+    void Timer1_Timer();
+    void cmdOK_Click();
+    void cmdDelete_Click();
+    void lblClose_Click();
+    void reloadKeepingRow();
+    // Esc: hides the gateway panel when it is shown, otherwise closes the window.
+    void escape();
+    // Shows the gateway column while the panel or its help is shown.
+    void syncGatewayColumn();
+    QScrollArea* m_gatewayColumn = nullptr;
+    // The editor's button whose access key the event is, or nullptr.
+    QPushButton* accessKeyButton(QEvent* event) const;
+    void fillLV2(const QStringList& names);
+
+    bool m_loading = false;
+    bool m_placed = false;
+};
+
+}  // namespace hv
