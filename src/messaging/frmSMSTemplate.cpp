@@ -238,7 +238,7 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     fraSMSAPI->hide();
     fraSMSAPI->fraHelp->hide();
     m_gatewayColumn->hide();
-    body->addWidget(m_gatewayColumn, 1);
+    body->addWidget(m_gatewayColumn, 1);  // in the place of the list and the editor while it shows
     connect(cmdSMSAPI, &QPushButton::clicked, fraSMSAPI, &SmsGatewayPanel::toggle);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton* b : {cmdSMSAPI, fraSMSAPI->lblhelp, fraSMSAPI->lblClose1, fraSMSAPI->lblClose2})
@@ -452,7 +452,17 @@ QPushButton* frmSMSTemplate::accessKeyButton(QEvent* event) const {
 
 void frmSMSTemplate::syncGatewayColumn() {
     const bool shown = !fraSMSAPI->isHidden() || !fraSMSAPI->fraHelp->isHidden();
+    if (shown == !m_gatewayColumn->isHidden())
+        return;
+    if (shown)
+        m_editorWasOpen = !fraMessage->isHidden();
     m_gatewayColumn->setVisible(shown);
+    fraDefaultSetting->setVisible(!shown);
+    fraMessage->setVisible(!shown && m_editorWasOpen);
+    if (shown && !fraSMSAPI->isHidden())
+        fraSMSAPI->txtSMSAPI->setFocus();
+    else if (!shown)
+        Lv1->setFocus();
     if (!fraSMSAPI->isHidden())
         fraSMSAPI->txtSMSAPI->setFocus();
 }

@@ -48,8 +48,8 @@ public:
     QPushButton* cmdSMSAPI = nullptr;   // "Configure SMS API"
     QPushButton* cmdSMSLog = nullptr;   // "View Sent SMS Log"
     QPushButton* cmdClose = nullptr;
-    // The gateway settings and their help, in a column beside the list and the editor that shows
-    // while either of them is shown.
+    // The gateway settings and their help take the place of the list and the editor while either
+    // of them is shown; the editor comes back as it was when both are hidden.
     SmsGatewayPanel* fraSMSAPI = nullptr;
     QLabel* lblHeader = nullptr;
     QGroupBox* fraDefaultSetting = nullptr;
@@ -89,9 +89,11 @@ private:
     void reloadKeepingRow();
     // Esc: hides the gateway panel when it is shown, otherwise closes the window.
     void escape();
-    // Shows the gateway column while the panel or its help is shown.
+    // Shows the gateway settings in the place of the list and the editor while the panel or its
+    // help is shown.
     void syncGatewayColumn();
     QScrollArea* m_gatewayColumn = nullptr;
+    bool m_editorWasOpen = false;
     // The editor's button whose access key the event is, or nullptr.
     QPushButton* accessKeyButton(QEvent* event) const;
     void fillLV2(const QStringList& names);

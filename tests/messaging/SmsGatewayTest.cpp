@@ -11,6 +11,8 @@
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QPointer>
 #include <QLabel>
@@ -155,6 +157,40 @@ TEST_F(GatewayPanelTest, BarButtonsLinksAndEsc) {
     pressKey(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(msg->records().empty());
+}
+
+// The settings take the place of the list and the editor while the panel or its help shows; the
+// editor comes back as it was, its text kept.
+TEST_F(GatewayPanelTest, SettingsTakeThePlaceOfTheListAndTheEditorWhileShown) {
+    frmSMSTemplate w;
+    ASSERT_TRUE(showActive(&w));
+    auto* list = w.findChild<QWidget*>("fraDefaultSetting");
+    auto* editor = w.findChild<QWidget*>("fraMessage");
+    ASSERT_TRUE(list && editor);
+    struct Case {
+        bool editorOpen;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.editorOpen);
+        if (c.editorOpen) {
+            emit w.Lv1->cellDoubleClicked(1, frmSMSTemplate::ColText);
+            w.txtMessage->setPlainText("Dear {Party Name}, it's \"paid\"");
+        }
+        ASSERT_EQ(editor->isVisible(), c.editorOpen);
+        w.cmdSMSAPI->click();
+        EXPECT_TRUE(w.fraSMSAPI->isVisible());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_FALSE(editor->isVisible());
+        w.fraSMSAPI->lblhelp->click();
+        w.fraSMSAPI->lblClose1->click();  // the help alone still holds the place
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_TRUE(w.fraSMSAPI->fraHelp->isVisible());
+        w.fraSMSAPI->lblClose2->click();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(editor->isVisible(), c.editorOpen);
+        if (c.editorOpen)
+            EXPECT_EQ(w.txtMessage->toPlainText(), "Dear {Party Name}, it's \"paid\"");
+    }
 }
 
 TEST_F(GatewayPanelTest, HelpMenuItemOpensThePanelWindowAfterLogin) {
