@@ -1,0 +1,54 @@
+#pragma once
+// The posting writer of the company books: writes a voucher head and its Ledger
+// rows in one transaction (joining the caller's when one is open), replaces a
+// voucher's rows under its key, deletes a voucher, and refreshes the cached
+// balance (Account.Amount1) of every account the change touched.
+#include "entries/VoucherRecords.h"
+
+#include <QSet>
+#include <stdexcept>
+
+namespace hv {
+
+// A voucher refused before anything was written; message() is the text to show.
+class PostingRefused : public std::runtime_error {
+public:
+    explicit PostingRefused(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class VoucherPosting {
+public:
+    // Texts of the refusals.
+    static QString unbalancedText();  // "Debit & Credit Total Should be Equal"
+    static QString emptyText();       // "No Entry To Save"
+
+    // Refuses (PostingRefused) a voucher without lines or whose debit and credit
+    // totals differ by a paisa or more.
+    static void checkBalanced(const QVector<VoucherLine>& lines);
+
+    // Writes a new voucher (head.voucherId 0: the key is the largest VoucherID
+    // plus 1, read inside the transaction) or replaces one (head.voucherId set:
+    // its old Ledger and Voucher rows are deleted and the new ones written under
+    // the same key). Returns the key. All rows or none: a failing statement or a
+    // line naming an account missing from Account throws DbError and leaves the
+    // books as they were.
+    static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
+
+    // Deletes the voucher's Ledger rows and its Voucher row. False when it had no
+    // head and no line.
+    static bool remove(qint64 voucherId);
+
+    // The key a new voucher would take now.
+    static qint64 nextVoucherId();
+
+private:
+    static QSet<qint64> accountsOf(qint64 voucherId);
+    static void deleteRows(qint64 voucherId);
+    static void refreshBalances(const QSet<qint64>& accounts);
+};
+
+}  // namespace hv

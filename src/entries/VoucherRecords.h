@@ -1,0 +1,64 @@
+#pragma once
+// The stored form of a journal voucher: one Voucher head and one Ledger row per
+// account line, joined by VoucherID. The writer that stores them is
+// VoucherPosting.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace hv {
+
+// The Voucher head as the journal kinds ("Payment", "Receipt", "Contra",
+// "Journal") write it. Every other column of Voucher stays empty for these
+// kinds; SubType is written only when set (the journal window leaves it empty,
+// the draw posting sets "Draw").
+struct VoucherHead {
+    qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
+    QString transactionType;
+    QString subType;
+    double vchNo = 0;
+    QDate entryDate;
+    QString longNarration;  // at most 250 characters
+    qint64 userId = 0;
+    QString userName;
+};
+
+// One account line as the window holds it: the account, the side and the
+// positive amount.
+struct VoucherLine {
+    qint64 accountId = 0;
+    QString accountName;
+    bool debit = true;  // "D" line; false for a "C" line
+    double amount = 0;  // positive
+    QString shortNarration;
+};
+
+// One Ledger row as stored for a line of a journal voucher.
+struct LedgerRow {
+    qint64 voucherId = 0;
+    QString tranType;
+    QDate entryDate;
+    qint64 accountId = 0;
+    QString accountName;
+    qint64 userId = 0;
+    QString userName;
+    double amount = 0;       // positive, rounded to paise
+    QString dc;              // "D" or "C"
+    double amount1 = 0;      // amount for "D", minus amount for "C"
+    QString shortNarration;  // line narration followed by the long narration, no
+                             // separator
+    QString om6;             // the same text as shortNarration
+    QString ot5;             // the other side: line 1 takes line 2's account, others line 1's
+    QVariant accountsGroupId;
+    QString accountsGroupName;
+    QVariant underGroupId;
+    QString underGroupName;
+};
+
+// The Ledger rows of a voucher in the order of its lines, with every column
+// that follows from the head and the lines (the group columns, read from
+// Account, are left empty here).
+QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherLine>& lines);
+
+}  // namespace hv

@@ -1,0 +1,272 @@
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace hv;
+using namespace hv::test;
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr qint64 kA = 5001, kB = 5002, kC = 5003, kD = 5004;
+
+class VoucherPostingTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        struct Acc {
+            qint64 id;
+            const char* name;
+            int group;
+            const char* groupName;
+            double opBal1;
+        };
+        for (const Acc& a : {Acc{kA, "Rent", 30, "EXPENSES", 0}, Acc{kB, "Power", 30, "EXPENSES", 10},
+                             Acc{kC, "Cash", 40, "CASH-IN-HAND", 1000}, Acc{kD, "Bank", 41, "BANK", 0}})
+            insertRow(db(), "Account",
+                      {{"AccountID", a.id},
+                       {"AccountName", a.name},
+                       {"AccountsGroupID", a.group},
+                       {"AccountsGroupName", a.groupName},
+                       {"UnderGroupID", a.group + 100},
+                       {"UnderGroupName", QString(a.groupName) + " PARENT"},
+                       {"OpBal1", a.opBal1},
+                       {"Amount1", a.opBal1}});
+    }
+
+    static VoucherHead head(qint64 id = 0, const QString& kind = "Journal") {
+        VoucherHead h;
+        h.voucherId = id;
+        h.transactionType = kind;
+        h.vchNo = 7;
+        h.entryDate = QDate(2024, 4, 5);
+        h.longNarration = "Rent April";
+        h.userId = 3;
+        h.userName = "ADMIN";
+        return h;
+    }
+    static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
+        return VoucherLine{account, name, debit, amount, narr};
+    }
+    qint64 count(const QString& table, qint64 id) {
+        return scalar(db(), QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(table), {id}).toLongLong();
+    }
+    qint64 total(const QString& table) {
+        return scalar(db(), QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+    }
+    double cached(qint64 account) {
+        return scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {account}).toDouble();
+    }
+    QVector<QVariantMap> ledger(qint64 id) {
+        return rows(db(), "SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid", {id});
+    }
+};
+
+// Dr Rent, Dr Power, Cr Cash: the stored rows in the order of the lines.
+TEST_F(VoucherPostingTest, BalancedJournalIsStoredLineByLine) {
+    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", true, 1000.004, "Paid"),
+                                                    line(kB, "Power", true, 250.5), line(kC, "Cash", false, 1250.50)});
+    EXPECT_EQ(id, 1);
+
+    const QVariantMap h = firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+    EXPECT_EQ(h.value("TransactionType").toString(), "Journal");
+    EXPECT_EQ(h.value("VchNo").toDouble(), 7);
+    EXPECT_EQ(h.value("EntryDate").toString(), "2024-04-05");
+    EXPECT_EQ(h.value("LongNarration").toString(), "Rent April");
+    EXPECT_EQ(h.value("UserID").toLongLong(), 3);
+    EXPECT_EQ(h.value("UserName").toString(), "ADMIN");
+    EXPECT_TRUE(h.value("SubType").isNull());
+
+    struct Expected {
+        qint64 account;
+        const char* name;
+        double amount;
+        const char* dc;
+        double amount1;
+        const char* narration;
+        const char* ot5;
+        int group;
+    };
+    const Expected expected[] = {
+        {kA, "Rent", 1000.0, "D", 1000.0, "PaidRent April", "Power", 30},
+        {kB, "Power", 250.5, "D", 250.5, "Rent April", "Rent", 30},
+        {kC, "Cash", 1250.5, "C", -1250.5, "Rent April", "Rent", 40},
+    };
+    const QVector<QVariantMap> got = ledger(id);
+    ASSERT_EQ(got.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QVariantMap& r = got.at(i);
+        const Expected& e = expected[i];
+        EXPECT_EQ(r.value("AccountID").toLongLong(), e.account);
+        EXPECT_EQ(r.value("AccountName").toString(), e.name);
+        EXPECT_EQ(r.value("TranType").toString(), "Journal");
+        EXPECT_EQ(r.value("EntryDate").toString(), "2024-04-05");
+        EXPECT_DOUBLE_EQ(r.value("Amount").toDouble(), e.amount);
+        EXPECT_EQ(r.value("DC").toString(), e.dc);
+        EXPECT_DOUBLE_EQ(r.value("Amount1").toDouble(), e.amount1);
+        EXPECT_EQ(r.value("ShortNarration").toString(), e.narration);
+        EXPECT_EQ(r.value("OM6").toString(), e.narration);
+        EXPECT_EQ(r.value("OT5").toString(), e.ot5);
+        EXPECT_EQ(r.value("AccountsGroupID").toInt(), e.group);
+        EXPECT_EQ(r.value("UnderGroupID").toInt(), e.group + 100);
+        EXPECT_EQ(r.value("UserName").toString(), "ADMIN");
+        EXPECT_TRUE(r.value("ON5").isNull());
+        EXPECT_TRUE(r.value("OT1").isNull());
+    }
+    // The cached balances of the three accounts follow the new rows.
+    EXPECT_DOUBLE_EQ(cached(kA), 1000.0);
+    EXPECT_DOUBLE_EQ(cached(kB), 260.5);
+    EXPECT_DOUBLE_EQ(cached(kC), -250.5);
+    EXPECT_DOUBLE_EQ(cached(kD), 0.0);
+}
+
+struct RefusalCase {
+    const char* what;
+    QVector<VoucherLine> lines;
+    const char* message;
+};
+
+TEST_F(VoucherPostingTest, UnbalancedOrEmptyVoucherIsRefusedBeforeAnythingIsWritten) {
+    const RefusalCase cases[] = {
+        {"no lines", {}, "No Entry To Save"},
+        {"debit only", {line(kA, "Rent", true, 100)}, "Debit & Credit Total Should be Equal"},
+        {"a paisa apart",
+         {line(kA, "Rent", true, 100.01), line(kC, "Cash", false, 100)},
+         "Debit & Credit Total Should be Equal"},
+        // the line naming a missing account is never reached: the check comes
+        // first
+        {"missing account, unbalanced",
+         {line(9999, "Gone", true, 5), line(kC, "Cash", false, 4)},
+         "Debit & Credit Total Should be Equal"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            VoucherPosting::save(head(), c.lines);
+            ADD_FAILURE() << "not refused";
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(total("Voucher"), 0);
+        EXPECT_EQ(total("Ledger"), 0);
+    }
+}
+
+TEST_F(VoucherPostingTest, AmountsEqualOnPaiseAreBalanced) {
+    // 0.1 + 0.2 against 0.3 differs as doubles, not in paise.
+    EXPECT_NO_THROW(VoucherPosting::save(
+        head(), {line(kA, "Rent", true, 0.1), line(kB, "Power", true, 0.2), line(kC, "Cash", false, 0.3)}));
+    EXPECT_EQ(total("Ledger"), 3);
+}
+
+TEST_F(VoucherPostingTest, ReplaceLeavesExactlyTheNewLinesUnderTheSameKey) {
+    const qint64 other = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", true, 10), line(kB, "Power", true, 20),
+                                                    line(kD, "Bank", true, 30), line(kC, "Cash", false, 60)});
+    VoucherHead changed = head(id, "Payment");
+    changed.vchNo = 12;
+    changed.longNarration = "";
+    EXPECT_EQ(VoucherPosting::save(changed, {line(kB, "Power", true, 40), line(kD, "Bank", false, 40)}), id);
+
+    const QVector<QVariantMap> got = ledger(id);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got.at(0).value("AccountID").toLongLong(), kB);
+    EXPECT_EQ(got.at(0).value("TranType").toString(), "Payment");
+    EXPECT_EQ(got.at(1).value("Amount1").toDouble(), -40.0);
+    EXPECT_EQ(count("Voucher", id), 1);
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 12);
+    EXPECT_EQ(count("Ledger", other), 2);
+    // Rent and Cash left this voucher: their balances drop its old lines.
+    EXPECT_DOUBLE_EQ(cached(kA), 5.0);
+    EXPECT_DOUBLE_EQ(cached(kC), 995.0);
+    EXPECT_DOUBLE_EQ(cached(kB), 50.0);
+    EXPECT_DOUBLE_EQ(cached(kD), -40.0);
+}
+
+TEST_F(VoucherPostingTest, DeleteRemovesHeadAndLinesAndTheHighestKeyIsGivenOutAgain) {
+    const qint64 first = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+    const qint64 second = VoucherPosting::save(head(), {line(kB, "Power", true, 8), line(kC, "Cash", false, 8)});
+    ASSERT_EQ(second, first + 1);
+
+    EXPECT_TRUE(VoucherPosting::remove(second));
+    EXPECT_EQ(count("Voucher", second), 0);
+    EXPECT_EQ(count("Ledger", second), 0);
+    EXPECT_EQ(count("Ledger", first), 2);
+    EXPECT_DOUBLE_EQ(cached(kB), 10.0);
+    EXPECT_DOUBLE_EQ(cached(kC), 995.0);
+    EXPECT_FALSE(VoucherPosting::remove(second));
+
+    EXPECT_EQ(VoucherPosting::save(head(), {line(kA, "Rent", true, 1), line(kC, "Cash", false, 1)}), second);
+}
+
+struct FailureCase {
+    const char* what;
+    const char* trigger;    // SQL run before the save, or nullptr
+    qint64 missingAccount;  // a line naming an account not in Account, or 0
+};
+
+// A failure in the middle of a new voucher or of a replacement leaves the books
+// as they were.
+TEST_F(VoucherPostingTest, FailureInTheMiddleLeavesNothingWritten) {
+    const FailureCase cases[] = {
+        {"line names a missing account", nullptr, 9999},
+        {"database refuses the third line",
+         "CREATE TRIGGER refuseBank BEFORE INSERT ON Ledger WHEN NEW.AccountID = "
+         "5004 "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        exec(db(), "DROP TRIGGER IF EXISTS refuseBank");
+        const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+        const double cashBefore = cached(kC);
+        if (c.trigger)
+            exec(db(), c.trigger);
+        const qint64 third = c.missingAccount ? c.missingAccount : kD;
+        const QVector<VoucherLine> lines{line(kB, "Power", true, 30), line(kC, "Cash", false, 10),
+                                         line(third, "Third", false, 20)};
+
+        EXPECT_THROW(VoucherPosting::save(head(), lines), DbError);
+        EXPECT_THROW(VoucherPosting::save(head(id), lines), DbError);
+
+        EXPECT_EQ(total("Voucher"), 1);
+        const QVector<QVariantMap> kept = ledger(id);
+        ASSERT_EQ(kept.size(), 2);
+        EXPECT_EQ(kept.at(0).value("AccountID").toLongLong(), kA);
+        EXPECT_DOUBLE_EQ(cached(kC), cashBefore);
+        EXPECT_DOUBLE_EQ(cached(kB), 10.0);
+        exec(db(), "DROP TRIGGER IF EXISTS refuseBank");
+    }
+}
+
+// Inside a caller's transaction the rows stand or fall with the caller's work.
+TEST_F(VoucherPostingTest, JoinsTheCallersTransaction) {
+    {
+        Transaction outer(db());
+        VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+        // no commit: the caller's work failed
+    }
+    EXPECT_EQ(total("Voucher"), 0);
+    EXPECT_EQ(total("Ledger"), 0);
+    EXPECT_DOUBLE_EQ(cached(kC), 1000.0);
+}
+
+TEST_F(VoucherPostingTest, SingleLineOfZeroHasNoOtherSide) {
+    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", false, 0)});
+    const QVector<QVariantMap> got = ledger(id);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got.at(0).value("OT5").toString(), "");
+    EXPECT_FALSE(std::signbit(got.at(0).value("Amount1").toDouble()));
+}
+
+}  // namespace
