@@ -1305,7 +1305,7 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Esc, and Enter on a button, are the shared window keys (installed in the constructor).
+        // Esc and Enter on a button are the program's shared keys (app/WindowKeys).
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             for (QComboBox* c : findChildren<QComboBox*>())
                 if (watched == c->view() && c->view()->currentIndex().isValid())

@@ -340,8 +340,6 @@ bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {
         OpDetailed->setFocus();
     else if (watched == OpAnnexure || watched == OpDetailed)
         cmdAdd->setFocus();
-    else if (auto* b = qobject_cast<QPushButton*>(watched))
-        b->click();
     else if (watched == L1)
         loadRow(L1->currentRow());
     else

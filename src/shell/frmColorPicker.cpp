@@ -386,12 +386,10 @@ void frmColorPicker::cmdOk_Click() {
 }
 
 void frmColorPicker::keyPressEvent(QKeyEvent* e) {
+    // Enter on a focused button presses that button (the program's shared keys); Enter anywhere
+    // else is OK.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button != cmdOk)
-            button->click();
-        else
-            cmdOk_Click();
+        cmdOk_Click();
         return;
     }
     if (e->key() == Qt::Key_Escape) {
