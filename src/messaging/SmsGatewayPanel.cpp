@@ -1,20 +1,14 @@
 #include "messaging/SmsGatewayPanel.h"
 
-#include "app/WindowHost.h"
-#include "app/WindowKeys.h"
 #include "messaging/SmsGateway.h"
 #include "platform/Msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
