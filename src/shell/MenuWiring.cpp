@@ -59,6 +59,12 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuVoucherNumbering"),
             [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
 
+    // Entries: the voucher window of payments, receipts, contras and journals
+
+    // Account books: the payment, receipt, contra and journal registers
+
+    // Entries: quick payment and quick receipt
+
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
 }

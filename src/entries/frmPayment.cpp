@@ -1,0 +1,7 @@
+#include "entries/frmPayment.h"
+
+namespace hv {
+
+void LoadPaymentForUpdate() {}
+
+}  // namespace hv
