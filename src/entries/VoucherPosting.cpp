@@ -49,8 +49,7 @@ void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
     QList<qint64> ids(accounts.begin(), accounts.end());
     std::sort(ids.begin(), ids.end());
     for (qint64 id : ids)
-        if (!UpdateMasterBalance(id))
-            throw DbError(QStringLiteral("The balance of account %1 could not be refreshed").arg(id), QString());
+        RefreshMasterBalance(id);
 }
 
 qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>& lines) {

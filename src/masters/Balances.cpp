@@ -89,21 +89,25 @@ std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate
     }
 }
 
+void RefreshMasterBalance(const QVariant& accountId) {
+    const double id = Val(accountId.toString());
+    if (id == 0.0)
+        return;
+    QSqlDatabase db = companyDb();
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT A.AccountID, A.OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
+                                      "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID) AS AccBal "
+                                      "FROM Account A WHERE A.AccountID = ?"),
+                       {id});
+    if (!q.next())
+        return;
+    const double balance = round15(num(q.value(1)) + num(q.value(2)));
+    exec(db, QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?"), {balance, q.value(0)});
+}
+
 bool UpdateMasterBalance(const QVariant& accountId) {
     try {
-        const double id = Val(accountId.toString());
-        if (id == 0.0)
-            return true;
-        QSqlDatabase db = companyDb();
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT A.AccountID, A.OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
-                                          "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID) AS AccBal "
-                                          "FROM Account A WHERE A.AccountID = ?"),
-                           {id});
-        if (!q.next())
-            return true;
-        const double balance = round15(num(q.value(1)) + num(q.value(2)));
-        exec(db, QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?"), {balance, q.value(0)});
+        RefreshMasterBalance(accountId);
         return true;
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -40,6 +40,9 @@ std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate
 // Account.Amount1 of one account := OpBal1 + main-book Ledger sum over all dates. Nothing is
 // written for an id that matches no account. Returns false (after the error box) on a database error.
 bool UpdateMasterBalance(const QVariant& accountId);
+// The same for a writer inside its own transaction: shows nothing and throws DbError, so that
+// the writer's caller reports the failure once.
+void RefreshMasterBalance(const QVariant& accountId);
 
 // Account.Amount1 of every account := OpBal signed by DC ("D" debit, anything else credit) +
 // main-book Ledger sum up to and including asOn; all accounts in one transaction. Returns false

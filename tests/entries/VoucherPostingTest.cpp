@@ -249,6 +249,19 @@ TEST_F(VoucherPostingTest, FailureInTheMiddleLeavesNothingWritten) {
     }
 }
 
+// A balance refresh that fails undoes the whole voucher and is reported once, by the caller that
+// catches the exception: the writer itself shows no box.
+TEST_F(VoucherPostingTest, FailedBalanceRefreshUndoesTheVoucherWithoutABoxOfItsOwn) {
+    exec(db(), "CREATE TRIGGER refuseBalance BEFORE UPDATE OF Amount1 ON Account WHEN NEW.AccountID = 5003 "
+               "BEGIN SELECT RAISE(ABORT, 'balance refused'); END");
+    const double cashBefore = cached(kC);
+    EXPECT_THROW(VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)}), DbError);
+    EXPECT_EQ(total("Voucher"), 0);
+    EXPECT_EQ(total("Ledger"), 0);
+    EXPECT_DOUBLE_EQ(cached(kC), cashBefore);
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
+}
+
 // Inside a caller's transaction the rows stand or fall with the caller's work.
 TEST_F(VoucherPostingTest, JoinsTheCallersTransaction) {
     {
