@@ -3,7 +3,9 @@
 #include "entries/PaymentRegister.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPaymentRegister.h"
+#include "app/WindowHost.h"
 #include "platform/Db.h"
+#include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 
@@ -305,6 +307,27 @@ TEST_F(PaymentRegisterTest, DefaultPeriodIsTheLatestVoucherDateOfAnyKind) {
     EXPECT_EQ(w->dtpToDate->maximumDate(), QDate(2025, 3, 31));
     EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);  // nothing listed before OK
     EXPECT_EQ(regStr(w->lblHeader->text()), "PAYMENT REGISTER");
+}
+
+// The four items of the account books open the one register window with their header.
+TEST_F(PaymentRegisterTest, MenuItemsOpenTheRegisterOfTheirKind) {
+    WireMenus();
+    const std::pair<const char*, const char*> items[] = {{"mnuPaymentRegister", "PAYMENT REGISTER"},
+                                                         {"mnuReceiptRegister", "RECEIPT REGISTER"},
+                                                         {"mnuJournalRegister", "JOURNAL REGISTER"},
+                                                         {"mnuContraRegister", "CONTRA REGISTER"}};
+    frmPaymentRegister* first = nullptr;
+    for (const auto& [item, header] : items) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(MDIForm1::runOpener(item));
+        frmPaymentRegister* w = openWindow<frmPaymentRegister>("frmPaymentRegister");
+        ASSERT_NE(w, nullptr);
+        if (!first)
+            first = w;
+        EXPECT_EQ(w, first);
+        EXPECT_EQ(regStr(w->lblHeader->text()), header);
+        EXPECT_EQ(regStr(w->windowTitle()), header);
+    }
 }
 
 struct RegisterDateCase {
