@@ -21,6 +21,9 @@ QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherL
         r.dc = line.debit ? QStringLiteral("D") : QStringLiteral("C");
         r.amount1 = line.debit || r.amount == 0.0 ? r.amount : -r.amount;
         r.shortNarration = line.shortNarration + head.longNarration;
+        // Empty text, never a missing value: a missing narration matches no narration filter.
+        if (r.shortNarration.isNull())
+            r.shortNarration = QStringLiteral("");
         r.om6 = r.shortNarration;
         // A voucher of a single line has no other side.
         if (i == 0)

@@ -13,6 +13,7 @@
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "contacts/frmAddressBook.h"
+#include "entries/frmPaymentRegister.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -62,6 +63,10 @@ void WireMenus() {
     // Entries: the voucher window of payments, receipts, contras and journals
 
     // Account books: the payment, receipt, contra and journal registers
+    W::wire(QStringLiteral("mnuPaymentRegister"), [] { ShowPaymentRegister(QStringLiteral("PAYMENT REGISTER")); });
+    W::wire(QStringLiteral("mnuReceiptRegister"), [] { ShowPaymentRegister(QStringLiteral("RECEIPT REGISTER")); });
+    W::wire(QStringLiteral("mnuJournalRegister"), [] { ShowPaymentRegister(QStringLiteral("JOURNAL REGISTER")); });
+    W::wire(QStringLiteral("mnuContraRegister"), [] { ShowPaymentRegister(QStringLiteral("CONTRA REGISTER")); });
 
     // Entries: quick payment and quick receipt
 

@@ -1,0 +1,79 @@
+#include "entries/PaymentRegister.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+
+namespace hv {
+
+QString registerKind(const QString& header) {
+    if (header == QLatin1String("PAYMENT REGISTER"))
+        return QStringLiteral("Payment");
+    if (header == QLatin1String("CONTRA REGISTER"))
+        return QStringLiteral("Contra");
+    if (header == QLatin1String("JOURNAL REGISTER"))
+        return QStringLiteral("Journal");
+    if (header == QLatin1String("RECEIPT REGISTER"))
+        return QStringLiteral("Receipt");
+    return {};
+}
+
+QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const QDate& to,
+                                   const RegisterFilter& filter) {
+    QVector<RegisterLine> out;
+    if (kind.isEmpty() || !from.isValid() || !to.isValid())
+        return out;
+    // Dates are ISO text; the day after the end bounds the period so that a stored time of day
+    // on the last date still counts. The amount is matched in its plain-number form (25, 250.5,
+    // 2500), the way it is shown when typed, never with the ".0" of SQLite's own REAL text.
+    static const QString sql = QStringLiteral(
+        "SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
+        " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?"
+        " AND VoucherID IN (SELECT VoucherID FROM Ledger"
+        "   WHERE AccountName LIKE ? ESCAPE '\\'"
+        "   AND ShortNarration LIKE ? ESCAPE '\\'"
+        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')"
+        " ORDER BY EntryDate, VoucherID, DC, rowid");
+    QSqlQuery q = exec(companyDb(), sql,
+                       {kind, isoDate(from), isoDate(to.addDays(1)), likePrefix(filter.account),
+                        likePrefix(filter.narration), likePrefix(filter.amount)});
+    bool havePrevious = false;
+    qint64 previous = 0;
+    while (q.next()) {
+        RegisterLine line;
+        line.voucherId = qint64(q.value(0).toDouble());
+        line.firstOfVoucher = !havePrevious || line.voucherId != previous;
+        if (line.firstOfVoucher) {
+            line.date = formatDate(dateFromIso(q.value(1)));
+            line.type = q.value(2).toString();
+        }
+        line.accountName = q.value(3).toString();
+        const QString amount = format00(q.value(4).toDouble());
+        if (isDebit(q.value(5).toString()))
+            line.debit = amount;
+        else
+            line.credit = amount;
+        previous = line.voucherId;
+        havePrevious = true;
+        out.push_back(line);
+    }
+    return out;
+}
+
+QString registerTotalText(double value) {
+    QString text = formatFixed(value, 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+RegisterTotals registerTotals(const QVector<QPair<QString, QString>>& debitCreditCells) {
+    RegisterTotals t;
+    for (const auto& [debit, credit] : debitCreditCells) {
+        t.debit = registerTotalText(Val(t.debit) + Val(debit));
+        t.credit = registerTotalText(Val(t.credit) + Val(credit));
+    }
+    return t;
+}
+
+}  // namespace hv

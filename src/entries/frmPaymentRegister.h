@@ -1,0 +1,69 @@
+#pragma once
+// The register window of the journal kinds: the lines of the payments, receipts, contras or
+// journals of a period, with filters on the account, narration and amount of a line, the debit
+// and credit totals, and a double-click that reopens a voucher in the voucher window. The kind is
+// the header the menu writes ("PAYMENT REGISTER", "RECEIPT REGISTER", "JOURNAL REGISTER",
+// "CONTRA REGISTER").
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+class DateBox;
+
+class frmPaymentRegister : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPaymentRegister(QWidget* parent = nullptr);
+
+    // Writes the header into lblHeader and the caption; the list stays until the next load.
+    void setHeader(const QString& header);
+
+    // Loads the lines of the header's kind over the pickers' period with the three filters, then
+    // the totals. A failing query shows the error box and leaves the list as it was.
+    void cmdok_Click();
+    // Recomputes txtV1 and txtV2 from the Debit and Credit cells of the list.
+    void totdr();
+    // Limits both pickers to the financial year.
+    void datepickaa();
+    // Both pickers and boxes take the latest voucher date of the company (today without one).
+    void maxdaterecord();
+    // Reopens the voucher of a line in the voucher window; nothing without a line.
+    void lvw1_DblClick(QTreeWidgetItem* item);
+
+    // What reopens the voucher whose key is in OpenRecordID (LoadPaymentForUpdate unless set;
+    // tests put a stand-in here). An empty function restores LoadPaymentForUpdate.
+    using Reopener = std::function<void()>;
+    static void setReopener(Reopener reopener);
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLineEdit* txtDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QLineEdit* txtSearch1 = nullptr;
+    QLineEdit* txtSearch2 = nullptr;
+    QTreeWidget* lvw1 = nullptr;
+    QLineEdit* txtV1 = nullptr;
+    QLineEdit* txtV2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* cmdok = nullptr;
+    QPushButton* cmdprint = nullptr;
+    QPushButton* cmdclose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Shows the register window (creating it when it is not open) and gives it the header.
+frmPaymentRegister* ShowPaymentRegister(const QString& header);
+
+}  // namespace hv
