@@ -69,7 +69,8 @@ qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>
                   {QStringLiteral("TransactionType"), head.transactionType},
                   {QStringLiteral("VchNo"), head.vchNo},
                   {QStringLiteral("EntryDate"), isoDate(head.entryDate)},
-                  {QStringLiteral("LongNarration"), head.longNarration},
+                  // empty text when none was typed, never a missing value
+                  {QStringLiteral("LongNarration"), head.longNarration.isNull() ? QStringLiteral("") : head.longNarration},
                   {QStringLiteral("UserID"), head.userId},
                   {QStringLiteral("UserName"), head.userName}};
     if (!head.subType.isEmpty())

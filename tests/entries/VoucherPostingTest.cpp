@@ -249,6 +249,17 @@ TEST_F(VoucherPostingTest, FailureInTheMiddleLeavesNothingWritten) {
     }
 }
 
+// A voucher without narrations stores empty texts, which the registers' narration filter matches.
+TEST_F(VoucherPostingTest, MissingNarrationsAreStoredAsEmptyText) {
+    VoucherHead h = head();
+    h.longNarration = QString();
+    const qint64 id = VoucherPosting::save(h, {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND LongNarration = ''", {id}).toInt(), 1);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND ShortNarration = '' AND OM6 = ''", {id})
+                  .toInt(),
+              2);
+}
+
 // A balance refresh that fails undoes the whole voucher and is reported once, by the caller that
 // catches the exception: the writer itself shows no box.
 TEST_F(VoucherPostingTest, FailedBalanceRefreshUndoesTheVoucherWithoutABoxOfItsOwn) {
