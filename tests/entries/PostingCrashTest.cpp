@@ -170,7 +170,7 @@ public:
             }
             if (!msg.records().empty())
                 FAIL() << "the writer showed a message: " << msg.lastText().toStdString();
-            // Now and then the log is copied into the file as the automatic checkpoint does after
+            // Now and then the write-ahead log is copied into the file, as the automatic checkpoint does after
             // enough writes, so that kills land in a checkpoint too.
             if (pick(0, 7) == 0)
                 exec(companyDb(), QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
