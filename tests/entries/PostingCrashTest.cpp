@@ -72,7 +72,8 @@ QMap<qint64, QString> crashStoredVouchers(const QSqlDatabase& db) {
         for (const QVariantMap& r :
              rows(db, QStringLiteral("SELECT AccountID, DC, Amount FROM Ledger WHERE VoucherID = ? ORDER BY rowid"),
                   {id}))
-            lines.push_back({r.value(QStringLiteral("AccountID")).toLongLong(), r.value(QStringLiteral("DC")).toString(),
+            lines.push_back({r.value(QStringLiteral("AccountID")).toLongLong(),
+                             r.value(QStringLiteral("DC")).toString(),
                              toPaise(r.value(QStringLiteral("Amount")).toDouble())});
         out.insert(id, crashSignature(h.value(QStringLiteral("TransactionType")).toString(),
                                       qint64(h.value(QStringLiteral("VchNo")).toDouble()),
@@ -92,7 +93,8 @@ public:
         ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
         msg.clear();  // what opening showed is not the writer's
         QFile log(qEnvironmentVariable("HALVANE_CRASH_LOG"));
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) << log.fileName().toStdString();
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            << log.fileName().toStdString();
         std::mt19937_64 rng(qEnvironmentVariable("HALVANE_CRASH_SEED").toULongLong());
         const auto pick = [&rng](qint64 low, qint64 high) {
             return std::uniform_int_distribution<qint64>(low, high)(rng);
@@ -151,8 +153,8 @@ public:
                 for (const CrashLine& l : lines) {
                     const CrashAccount& a = *std::find_if(std::begin(kCrashAccounts), std::end(kCrashAccounts),
                                                           [&](const CrashAccount& c) { return c.id == l.account; });
-                    posted.push_back({a.id, QString::fromUtf8(a.name), l.dc == QLatin1String("D"), double(l.paise) / 100.0,
-                                      QString(int(pick(0, 40)), QLatin1Char('n'))});
+                    posted.push_back({a.id, QString::fromUtf8(a.name), l.dc == QLatin1String("D"),
+                                      double(l.paise) / 100.0, QString(int(pick(0, 40)), QLatin1Char('n'))});
                 }
                 const QString signature =
                     crashSignature(head.transactionType, qint64(head.vchNo), head.longNarration, lines);
@@ -187,8 +189,8 @@ public:
 
 // What the books must hold after a kill, from the state before the child started and its log.
 struct CrashReplay {
-    QMap<qint64, QString> expected;  // after every acknowledged change
-    qint64 inFlightId = 0;           // the key of the change begun and not acknowledged; 0 when none
+    QMap<qint64, QString> expected;   // after every acknowledged change
+    qint64 inFlightId = 0;            // the key of the change begun and not acknowledged; 0 when none
     std::optional<QString> inFlight;  // what that key holds if the change was committed; nullopt: a delete
     int acknowledged = 0;
     QString error;  // the log broke its own rules
@@ -286,8 +288,8 @@ protected:
         for (const CrashAccount& a : kCrashAccounts) {
             const qint64 lines = toPaise(
                 scalar(d, QStringLiteral("SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = ?"), {a.id}).toDouble());
-            const qint64 cached =
-                toPaise(scalar(d, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {a.id}).toDouble());
+            const qint64 cached = toPaise(
+                scalar(d, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {a.id}).toDouble());
             EXPECT_EQ(cached, toPaise(a.opBal1) + lines) << a.name;
         }
     }
@@ -359,8 +361,8 @@ TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
                 replay.expected.contains(id) ? std::optional<QString>(replay.expected.value(id)) : std::nullopt;
             if (got == before || (id == replay.inFlightId && got == replay.inFlight))
                 continue;
-            ADD_FAILURE() << "voucher " << id << " holds " << got.value_or("nothing").toStdString()
-                          << "\nexpected " << before.value_or("nothing").toStdString()
+            ADD_FAILURE() << "voucher " << id << " holds " << got.value_or("nothing").toStdString() << "\nexpected "
+                          << before.value_or("nothing").toStdString()
                           << (id == replay.inFlightId
                                   ? "\nor, the change under way, " + replay.inFlight.value_or("nothing").toStdString()
                                   : std::string());
