@@ -1,0 +1,379 @@
+// A posting writer killed at any moment leaves the books whole. A child process (this same test
+// program, started with HALVANE_CRASH_CHILD naming the company folder) opens the company as the
+// program does and posts, replaces and deletes vouchers without end, logging each change before
+// it starts and again once it is committed; it is killed with SIGKILL at a random moment, the
+// company is opened again as after a crash, and every stored voucher is checked against the log.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "support/Fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+struct CrashAccount {
+    qint64 id;
+    const char* name;
+    int group;
+    const char* groupName;
+    double opBal1;
+};
+constexpr CrashAccount kCrashAccounts[] = {{7001, "Rent", 30, "EXPENSES", 0},
+                                           {7002, "Power", 30, "EXPENSES", 10},
+                                           {7003, "Cash", 40, "CASH-IN-HAND", 1000},
+                                           {7004, "Bank", 41, "BANK", 0}};
+const char* const kCrashKinds[] = {"Payment", "Receipt", "Contra", "Journal"};
+
+constexpr int kCrashRuns = 20;
+constexpr char kCrashReady[] = "POSTING-CRASH-CHILD WRITING";
+constexpr char kCrashChildTest[] = "PostingCrashChild.WritesUntilKilled";
+// Generous bound for the child to start or die (a loaded machine, a sanitizer build); never a
+// measure of speed.
+constexpr int kCrashPatienceMs = 120000;
+
+// One voucher as the log writes it and the check reads it back: "kind|VchNo|narration|" and its
+// lines "account:D|C:paise" in the order they are stored. Narrations are letters only, so the
+// text has no spaces.
+struct CrashLine {
+    qint64 account;
+    QString dc;
+    qint64 paise;
+};
+QString crashSignature(const QString& kind, qint64 vchNo, const QString& narration, const QVector<CrashLine>& lines) {
+    QStringList parts;
+    for (const CrashLine& l : lines)
+        parts << QStringLiteral("%1:%2:%3").arg(l.account).arg(l.dc).arg(l.paise);
+    return QStringLiteral("%1|%2|%3|%4").arg(kind).arg(vchNo).arg(narration, parts.join(QLatin1Char(',')));
+}
+
+// Every stored voucher by key, as crashSignature writes it.
+QMap<qint64, QString> crashStoredVouchers(const QSqlDatabase& db) {
+    QMap<qint64, QString> out;
+    for (const QVariantMap& h : rows(db, QStringLiteral("SELECT VoucherID, TransactionType, VchNo, LongNarration "
+                                                        "FROM Voucher ORDER BY VoucherID"))) {
+        const qint64 id = h.value(QStringLiteral("VoucherID")).toLongLong();
+        QVector<CrashLine> lines;
+        for (const QVariantMap& r :
+             rows(db, QStringLiteral("SELECT AccountID, DC, Amount FROM Ledger WHERE VoucherID = ? ORDER BY rowid"),
+                  {id}))
+            lines.push_back({r.value(QStringLiteral("AccountID")).toLongLong(),
+                             r.value(QStringLiteral("DC")).toString(),
+                             toPaise(r.value(QStringLiteral("Amount")).toDouble())});
+        out.insert(id, crashSignature(h.value(QStringLiteral("TransactionType")).toString(),
+                                      qint64(h.value(QStringLiteral("VchNo")).toDouble()),
+                                      h.value(QStringLiteral("LongNarration")).toString(), lines));
+    }
+    return out;
+}
+
+// The writer's side: runs only in the child, until it is killed.
+class PostingCrashChild : public ::testing::Test {
+public:
+    void TestBody() override {
+        ScriptedMsg msg;
+        SetFastPasswordHashing(true);
+        OpenSharedDatabases();
+        OpenCompany(qEnvironmentVariable("HALVANE_CRASH_CHILD"));
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        msg.clear();  // what opening showed is not the writer's
+        QFile log(qEnvironmentVariable("HALVANE_CRASH_LOG"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            << log.fileName().toStdString();
+        std::mt19937_64 rng(qEnvironmentVariable("HALVANE_CRASH_SEED").toULongLong());
+        const auto pick = [&rng](qint64 low, qint64 high) {
+            return std::uniform_int_distribution<qint64>(low, high)(rng);
+        };
+        const auto note = [&log](const QString& line) {
+            const QByteArray bytes = line.toUtf8() + '\n';
+            if (log.write(bytes) != bytes.size())
+                throw std::runtime_error("the crash log could not be written");
+        };
+
+        QVector<qint64> ids;
+        QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT VoucherID FROM Voucher"));
+        while (q.next())
+            ids.push_back(q.value(0).toLongLong());
+
+        std::printf("%s\n", kCrashReady);
+        std::fflush(stdout);
+        for (;;) {
+            const qint64 roll = pick(0, 99);
+            if (!ids.isEmpty() && roll < 10) {
+                const int at = int(pick(0, ids.size() - 1));
+                const qint64 id = ids.at(at);
+                note(QStringLiteral("B X %1").arg(id));
+                if (!VoucherPosting::remove(id))
+                    FAIL() << "voucher " << id << " was not there to delete";
+                ids.remove(at);
+                note(QStringLiteral("C %1").arg(id));
+            } else {
+                // 2 to 6 lines: some debits, then credits that share their total, in a random order.
+                const int count = int(pick(2, 6));
+                const int debits = int(pick(1, count - 1));
+                QVector<CrashLine> lines;
+                qint64 total = 0;
+                for (int i = 0; i < debits; ++i) {
+                    const qint64 paise = pick(100, 10'000'000);
+                    total += paise;
+                    lines.push_back({kCrashAccounts[pick(0, 3)].id, QStringLiteral("D"), paise});
+                }
+                qint64 left = total;
+                const int credits = count - debits;
+                for (int i = 0; i < credits; ++i) {
+                    const qint64 paise = i == credits - 1 ? left : pick(1, left - (credits - 1 - i));
+                    left -= paise;
+                    lines.push_back({kCrashAccounts[pick(0, 3)].id, QStringLiteral("C"), paise});
+                }
+                std::shuffle(lines.begin(), lines.end(), rng);
+
+                VoucherHead head;
+                head.transactionType = QString::fromUtf8(kCrashKinds[pick(0, 3)]);
+                head.vchNo = double(pick(1, 99999));
+                head.entryDate = QDate(2024, 4, 1).addDays(pick(0, 364));
+                head.longNarration = QString(int(pick(1, 250)), QChar(char16_t(u'A' + pick(0, 25))));
+                head.userId = login().CurrentUserID;
+                head.userName = login().CurrentUserName;
+                QVector<VoucherLine> posted;
+                for (const CrashLine& l : lines) {
+                    const CrashAccount& a = *std::find_if(std::begin(kCrashAccounts), std::end(kCrashAccounts),
+                                                          [&](const CrashAccount& c) { return c.id == l.account; });
+                    posted.push_back({a.id, QString::fromUtf8(a.name), l.dc == QLatin1String("D"),
+                                      double(l.paise) / 100.0, QString(int(pick(0, 40)), QLatin1Char('n'))});
+                }
+                const QString signature =
+                    crashSignature(head.transactionType, qint64(head.vchNo), head.longNarration, lines);
+                const bool replace = !ids.isEmpty() && roll < 40;
+                if (replace) {
+                    head.voucherId = ids.at(int(pick(0, ids.size() - 1)));
+                    note(QStringLiteral("B R %1 %2").arg(head.voucherId).arg(signature));
+                } else {
+                    note(QStringLiteral("B N %1").arg(signature));
+                }
+                const qint64 id = VoucherPosting::save(head, posted);
+                if (!replace)
+                    ids.push_back(id);
+                note(QStringLiteral("C %1").arg(id));
+            }
+            if (!msg.records().empty())
+                FAIL() << "the writer showed a message: " << msg.lastText().toStdString();
+            // Now and then the write-ahead log is copied into the file, as the automatic checkpoint does after
+            // enough writes, so that kills land in a checkpoint too.
+            if (pick(0, 7) == 0)
+                exec(companyDb(), QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        }
+    }
+};
+
+// The child's test exists only in the child, so that a normal run never sees it.
+[[maybe_unused]] const bool kCrashChildRegistered =
+    qEnvironmentVariableIsSet("HALVANE_CRASH_CHILD") &&
+    (::testing::RegisterTest("PostingCrashChild", "WritesUntilKilled", nullptr, nullptr, __FILE__, __LINE__,
+                             []() -> ::testing::Test* { return new PostingCrashChild; }),
+     true);
+
+// What the books must hold after a kill, from the state before the child started and its log.
+struct CrashReplay {
+    QMap<qint64, QString> expected;   // after every acknowledged change
+    qint64 inFlightId = 0;            // the key of the change begun and not acknowledged; 0 when none
+    std::optional<QString> inFlight;  // what that key holds if the change was committed; nullopt: a delete
+    int acknowledged = 0;
+    QString error;  // the log broke its own rules
+};
+
+CrashReplay crashReplay(const QMap<qint64, QString>& before, const QByteArray& log) {
+    CrashReplay r;
+    r.expected = before;
+    QList<QByteArray> lines = log.split('\n');
+    lines.removeLast();  // the text after the last newline: empty, or a line cut short by the kill
+    bool pending = false;
+    for (const QByteArray& raw : lines) {
+        const QStringList f = QString::fromUtf8(raw).split(QLatin1Char(' '));
+        if (f.size() >= 2 && f.at(0) == QLatin1String("C")) {
+            if (!pending || f.at(1).toLongLong() != r.inFlightId) {
+                r.error = QStringLiteral("acknowledged a change not begun: ") + QString::fromUtf8(raw);
+                return r;
+            }
+            if (r.inFlight)
+                r.expected.insert(r.inFlightId, *r.inFlight);
+            else
+                r.expected.remove(r.inFlightId);
+            ++r.acknowledged;
+            pending = false;
+            r.inFlightId = 0;
+            r.inFlight.reset();
+        } else if (!pending && f.size() == 3 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("N")) {
+            // the new key is the largest stored plus 1
+            r.inFlightId = r.expected.isEmpty() ? 1 : r.expected.lastKey() + 1;
+            r.inFlight = f.at(2);
+            pending = true;
+        } else if (!pending && f.size() == 4 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("R")) {
+            r.inFlightId = f.at(2).toLongLong();
+            r.inFlight = f.at(3);
+            pending = true;
+        } else if (!pending && f.size() == 3 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("X")) {
+            r.inFlightId = f.at(2).toLongLong();
+            r.inFlight.reset();
+            pending = true;
+        } else {
+            r.error = QStringLiteral("unreadable line: ") + QString::fromUtf8(raw);
+            return r;
+        }
+    }
+    return r;
+}
+
+class PostingCrashTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        for (const CrashAccount& a : kCrashAccounts)
+            insertRow(db(), "Account",
+                      {{"AccountID", a.id},
+                       {"AccountName", a.name},
+                       {"AccountsGroupID", a.group},
+                       {"AccountsGroupName", a.groupName},
+                       {"UnderGroupID", a.group + 100},
+                       {"UnderGroupName", QString(a.groupName) + " PARENT"},
+                       {"OpBal1", a.opBal1},
+                       {"Amount1", a.opBal1}});
+    }
+
+    // The file is sound and every voucher whole: its head with at least two lines, no line without
+    // its head, debits equal to credits on paise, and the cached balances agree with the lines.
+    void expectWholeBooks() {
+        const QSqlDatabase d = db();
+        QStringList integrity;
+        QSqlQuery q = exec(d, QStringLiteral("PRAGMA integrity_check"));
+        while (q.next())
+            integrity << q.value(0).toString();
+        EXPECT_EQ(integrity, QStringList{QStringLiteral("ok")}) << integrity.join('\n').toStdString();
+        EXPECT_EQ(scalar(d, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+        for (const QVariantMap& v : rows(d, QStringLiteral("SELECT v.VoucherID, COUNT(l.VoucherID) AS n FROM Voucher v "
+                                                           "LEFT JOIN Ledger l ON l.VoucherID = v.VoucherID "
+                                                           "GROUP BY v.VoucherID HAVING COUNT(l.VoucherID) < 2")))
+            ADD_FAILURE() << "voucher " << v.value("VoucherID").toLongLong() << " has " << v.value("n").toInt()
+                          << " line(s)";
+        for (const QVariantMap& v : rows(d, QStringLiteral("SELECT DISTINCT VoucherID FROM Ledger WHERE VoucherID "
+                                                           "NOT IN (SELECT VoucherID FROM Voucher)")))
+            ADD_FAILURE() << "ledger lines of voucher " << v.value("VoucherID").toLongLong() << " have no head";
+
+        QMap<qint64, qint64> debit, credit, signedSum;
+        for (const QVariantMap& r : rows(d, QStringLiteral("SELECT VoucherID, DC, Amount, Amount1 FROM Ledger"))) {
+            const qint64 id = r.value("VoucherID").toLongLong();
+            (r.value("DC").toString() == "D" ? debit : credit)[id] += toPaise(r.value("Amount").toDouble());
+            signedSum[id] += toPaise(r.value("Amount1").toDouble());
+        }
+        for (auto it = signedSum.cbegin(); it != signedSum.cend(); ++it) {
+            EXPECT_EQ(debit.value(it.key()), credit.value(it.key())) << "voucher " << it.key();
+            EXPECT_EQ(it.value(), 0) << "voucher " << it.key();
+        }
+
+        for (const CrashAccount& a : kCrashAccounts) {
+            const qint64 lines = toPaise(
+                scalar(d, QStringLiteral("SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = ?"), {a.id}).toDouble());
+            const qint64 cached = toPaise(
+                scalar(d, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {a.id}).toDouble());
+            EXPECT_EQ(cached, toPaise(a.opBal1) + lines) << a.name;
+        }
+    }
+};
+
+TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
+    const QString folder = login().CompanyFolder;
+    const QString logPath = home->path() + QStringLiteral("/posting-crash.log");
+    const quint64 seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937_64 rng(seed);
+
+    QMap<qint64, QString> stored = crashStoredVouchers(db());
+    int acknowledged = 0;
+    for (int run = 0; run < kCrashRuns; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        // The company is closed while the child writes, so that opening it afterwards recovers
+        // the file as the program does after a crash.
+        Db::close(QString::fromUtf8(CompanyDb));
+        QFile::remove(logPath);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HALVANE_HOME", home->path());
+        env.insert("HALVANE_CRASH_CHILD", folder);
+        env.insert("HALVANE_CRASH_LOG", logPath);
+        env.insert("HALVANE_CRASH_SEED", QString::number(seed + quint64(run)));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1").arg(QString::fromUtf8(kCrashChildTest))});
+        ASSERT_TRUE(child.waitForStarted(kCrashPatienceMs)) << child.errorString().toStdString();
+        QByteArray out;
+        while (!out.contains(kCrashReady) && child.waitForReadyRead(kCrashPatienceMs))
+            out += child.readAll();
+        if (!out.contains(kCrashReady)) {
+            child.kill();
+            child.waitForFinished(kCrashPatienceMs);
+            FAIL() << "the writer did not start writing:\n" << (out + child.readAll()).toStdString();
+        }
+
+        QThread::msleep(std::uniform_int_distribution<unsigned long>(5, 150)(rng));
+        child.kill();  // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(kCrashPatienceMs));
+        out += child.readAll();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the writer stopped before it was killed:\n"
+                                                           << out.toStdString();
+
+        QFile logFile(logPath);
+        ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << "the writer wrote no log";
+        const CrashReplay replay = crashReplay(stored, logFile.readAll());
+        ASSERT_TRUE(replay.error.isEmpty()) << replay.error.toStdString();
+        acknowledged += replay.acknowledged;
+
+        ASSERT_NO_THROW(OpenCompany(folder));
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+        expectWholeBooks();
+
+        // Every acknowledged change is there and nothing else; the change under way at the kill
+        // is there whole or not at all.
+        stored = crashStoredVouchers(db());
+        QSet<qint64> keys(stored.keyBegin(), stored.keyEnd());
+        for (auto it = replay.expected.keyBegin(); it != replay.expected.keyEnd(); ++it)
+            keys.insert(*it);
+        for (qint64 id : keys) {
+            const std::optional<QString> got =
+                stored.contains(id) ? std::optional<QString>(stored.value(id)) : std::nullopt;
+            const std::optional<QString> before =
+                replay.expected.contains(id) ? std::optional<QString>(replay.expected.value(id)) : std::nullopt;
+            if (got == before || (id == replay.inFlightId && got == replay.inFlight))
+                continue;
+            ADD_FAILURE() << "voucher " << id << " holds " << got.value_or("nothing").toStdString() << "\nexpected "
+                          << before.value_or("nothing").toStdString()
+                          << (id == replay.inFlightId
+                                  ? "\nor, the change under way, " + replay.inFlight.value_or("nothing").toStdString()
+                                  : std::string());
+        }
+        if (HasFailure())
+            return;
+    }
+    // Not vacuous: the child got vouchers written.
+    EXPECT_GT(acknowledged, 0);
+    EXPECT_FALSE(stored.isEmpty());
+    RecordProperty("acknowledged_changes", acknowledged);
+}
+
+}  // namespace
