@@ -251,7 +251,10 @@ void frmPayment::buildUi() {
     setTabOrder(Lvw1, txtLongNarration);
     setTabOrder(txtLongNarration, cmdSave);
 
-    FocusColors::install({txtDate, txtVchNo, cboDC, cboAccountName, txtAmount, cboShortNarration});
+    // Every entry box turns white with the focus; the account and narration boxes also drop
+    // their lists down.
+    FocusColors::install({txtDate, txtVchNo, cboDC, txtAmount}, kRestColor, kWhite, false);
+    FocusColors::install({cboAccountName, cboShortNarration}, kRestColor, kWhite, true);
     CompleteTypedDate(txtDate, dtpDate, txtVchNo, YearRule::ShortText);
     for (QObject* o : std::initializer_list<QObject*>{txtVchNo, cboDC, cboAccountName, txtAmount, cboShortNarration,
                                                       txtLongNarration, Lvw1, dtpDate, lblImport})
