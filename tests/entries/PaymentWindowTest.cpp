@@ -9,6 +9,9 @@
 #include "platform/Format.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
+#include "masters/HandBack.h"
+#include "masters/frmAccounts.h"
+#include "shell/MenuWiring.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -824,6 +828,87 @@ TEST_F(PaymentWindowTest, PaymentByKeyboardAlongTheEnterPath) {
     EXPECT_EQ(head.value("EntryDate").toString(), "2024-04-05");
     EXPECT_EQ(head.value("VchNo").toDouble(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {head.value("VoucherID")}), 2);
+}
+
+// The four menu items open the one window as their kind; lines entered stay when the kind
+// changes, and the running program's dispatcher knows the window.
+TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
+    WireMenus();
+    const struct {
+        const char* item;
+        const char* kind;
+    } items[] = {{"mnuPayment", "Payment"}, {"mnuReceipt", "Receipt"}, {"mnuContra", "Contra"}, {"mnuJournal", "Journal"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        ASSERT_TRUE(MDIForm1::runOpener(it.item));
+        frmPayment* w = openWindow<frmPayment>("frmPayment");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->txtTranType->text(), it.kind);
+        EXPECT_EQ(w->lblHeader->text(), QString(it.kind).toUpper());
+        EXPECT_EQ(w->windowTitle(), QString(it.kind).toUpper());
+        if (QString(it.item) == "mnuPayment")
+            addLine(w, "D", "Rent", "10");
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    }
+    const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
+    login().OpenRecordID = QString::number(id);
+    LoadVoucherForUpdate();
+    EXPECT_EQ(openWindow<frmPayment>("frmPayment")->txtVoucherID->text(), QString::number(id));
+}
+
+// F3 in the account box opens the account window under the tag "SPAYMENT"; the account saved
+// there comes back into the refreshed account box.
+TEST_F(PaymentWindowTest, F3CreatesAnAccountForTheAccountBox) {
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    QTest::keyClick(w->cboAccountName, Qt::Key_F3);
+    QPointer<frmAccounts> accounts = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_TRUE(accounts);
+    EXPECT_EQ(accounts->txtEntryFocus->text(), "SPAYMENT");
+    insertRow(db(), "Account", {{"AccountID", 5200}, {"AccountName", "Telephone"}, {"AccountsGroupID", 25}});
+    EXPECT_TRUE(HandBack::deliver("frmAccounts", "SPAYMENT", "Telephone", HandBackWrite::WhenSaved));
+    EXPECT_EQ(w->cboAccountName->currentText(), "Telephone");
+    EXPECT_GE(w->cboAccountName->findText("Telephone"), 0);
+    accounts->close();
+}
+
+// A failing query in a handler shows the standard error box and the window goes on.
+TEST_F(PaymentWindowTest, DatabaseErrorsOfHandlersReachTheErrorBox) {
+    frmPayment* w = open("Payment");
+    addLine(w, "D", "Rent", "10");
+    exec(db(), "ALTER TABLE StdNarration RENAME TO StdNarrationGone");
+    exec(db(), "ALTER TABLE Account RENAME TO AccountGone");
+    const std::function<void()> steps[] = {
+        [w] { w->setKind("Receipt"); },                                 // narrations
+        [w] { QTest::keyClick(w->cboDC, Qt::Key_Return); },              // account list
+        [w] { QTest::keyClick(w->cboAccountName, Qt::Key_Return); },     // balance
+        [w] { addLine(w, "C", "Cash", "10"); },                         // account of the line
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(i++);
+        msg->clear();
+        step();
+        // (leaving the account box resolves its name: a box of its own)
+        ASSERT_GE(msg->records().size(), 1u);
+        for (const MsgRecord& r : msg->records()) {
+            EXPECT_TRUE(r.text.startsWith("Error ")) << r.text.toStdString();
+            EXPECT_EQ(r.title, "");
+        }
+    }
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+}
+
+// The picker's date goes into the date box when the picker is left.
+TEST_F(PaymentWindowTest, PickedDateIsShownInTheDateBox) {
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    w->dtpDate->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->dtpDate->setDate(QDate(2024, 12, 25)));
+    w->txtVchNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtDate->text(), "25-12-2024");
 }
 
 }  // namespace
