@@ -599,6 +599,15 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
         Msg::info(QStringLiteral("Error 0\r %1").arg(QString::fromUtf8(e.what())));
         return false;
     }
+    // The picker refuses a date outside the financial year; the voucher would then be saved
+    // again under another date than the one shown.
+    if (!v.entryDate.isValid() || v.entryDate < dtpDate->minimumDate() || v.entryDate > dtpDate->maximumDate()) {
+        failedLoad();
+        Msg::info(QStringLiteral("Error 0\r The date of voucher %1 (%2) lies outside the financial year")
+                      .arg(voucherId)
+                      .arg(v.entryDate.isValid() ? formatDate(v.entryDate) : QStringLiteral("none")));
+        return false;
+    }
     Lvw1->clear();
     for (const StoredVoucherLine& line : v.lines) {
         const bool debit = line.dc == QLatin1String("D");

@@ -715,7 +715,11 @@ TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
     const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)}, "x", 3);
     frmPayment* w = open("Payment");
     ASSERT_TRUE(w->loadVoucher(id));
-    for (const char* openRecord : {"999", "abc"}) {
+    // a voucher dated outside the financial year would be saved again under the picker's date
+    insertRow(db(), "Voucher", {{"VoucherID", 60}, {"TransactionType", "Payment"}, {"EntryDate", "2023-05-01"}});
+    insertRow(db(), "Ledger", {{"VoucherID", 60}, {"AccountID", kRent}, {"AccountName", "Rent"}, {"DC", "D"},
+                               {"Amount", 5}, {"Amount1", 5}, {"EntryDate", "2023-05-01"}});
+    for (const char* openRecord : {"999", "abc", "60"}) {
         SCOPED_TRACE(openRecord);
         ASSERT_TRUE(w->loadVoucher(id));
         login().OpenRecordID = openRecord;
@@ -730,7 +734,8 @@ TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
         EXPECT_FALSE(w->cmDelete->isVisibleTo(w));
         w->cmdSave_Click();
         EXPECT_EQ(ledger(id).size(), 2);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 2);
+        EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Voucher WHERE VoucherID = 60").toString(), "2023-05-01");
     }
     ShowPaymentWindow("Payment");
     EXPECT_TRUE(w->cmdSave->isEnabled());
