@@ -1,7 +1,757 @@
 #include "entries/frmPayment.h"
 
+#include "app/Captions.h"
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "data/VoucherNumber.h"
+#include "entries/PaymentEntry.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/VoucherPosting.h"
+#include "masters/HandBack.h"
+#include "masters/frmAccounts.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
 namespace hv {
 
-void LoadPaymentForUpdate() {}
+namespace {
+
+const QString kPaymentWindow = QStringLiteral("frmPayment");
+const QString kSpaymentTag = QStringLiteral("SPAYMENT");
+
+// Columns of Lvw1.
+enum PaymentColumn { pcId = 0, pcDC = 1, pcAccount = 2, pcDebit = 3, pcCredit = 4, pcNarration = 5 };
+
+template <class T>
+T* paymentNamed(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The "##.00" form of the totals: two decimals, no leading zero (".50", "1500.00").
+QString paymentTotalText(double value) {
+    QString s = format00(value);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+bool isEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<const QKeyEvent*>(event)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+frmPayment::FileChooser& paymentFileChooser() {
+    static frmPayment::FileChooser chooser = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    };
+    return chooser;
+}
+
+}  // namespace
+
+void frmPayment::setFileChooser(FileChooser chooser) {
+    paymentFileChooser() = chooser ? std::move(chooser) : [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    };
+}
+
+frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
+    setObjectName(kPaymentWindow);
+    setWindowTitle(QStringLiteral("PAYMENT"));
+    buildUi();
+    WindowKeys::install(this, [this] { escape(); });
+
+    // Opening, in order: the side, the stripes, the dates, the numbering mode.
+    cboDC->setCurrentIndex(0);
+    PaintListViewStripes(Lvw1, kWhite, kRestColor);
+    datepickaa({dtpDate});
+    // The kind is written after the window opens, so the last date "of the kind" is that of no
+    // kind yet: today.
+    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {txtTranType->text()});
+    GetVchNumber();
+    loadnarration();
+
+    // An account created with F3 comes back into the account box.
+    HandBack::setRoute(QStringLiteral("frmAccounts"), kSpaymentTag, this, [this] { cboLoadAccount(); },
+                       [this](const QString& name) { cboAccountName->setEditText(name); });
+}
+
+void frmPayment::buildUi() {
+    resize(pxFromTwips(13500), pxFromTwips(8400));
+
+    lblHeader = paymentNamed(new QLabel(QStringLiteral("PAYMENT"), this), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 6);
+    lblHeader->setFont(hf);
+    lblImport = paymentNamed(new QLabel(QStringLiteral("Import Excel"), this), "lblImport");
+    lblImport->setCursor(Qt::PointingHandCursor);
+
+    txtDate = paymentNamed(new QLineEdit(this), "txtDate");
+    dtpDate = paymentNamed(new DateBox(this), "dtpDate");
+    txtVchNo = paymentNamed(new QLineEdit(this), "txtVchNo");
+    cboDC = paymentNamed(new QComboBox(this), "cboDC");
+    cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
+    cboAccountName = paymentNamed(new QComboBox(this), "cboAccountName");
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    txtAmount = paymentNamed(new QLineEdit(this), "txtAmount");
+    txtAmount->setAlignment(Qt::AlignRight);
+    cboShortNarration = paymentNamed(new QComboBox(this), "cboShortNarration");
+    cboShortNarration->setEditable(true);
+    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    lblBalance = paymentNamed(new QLabel(this), "lblBalance");
+
+    Lvw1 = paymentNamed(new QTreeWidget(this), "Lvw1");
+    Lvw1->setColumnCount(6);
+    Lvw1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("DC"), QStringLiteral("Account Name"),
+                           QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Short Narration")});
+    Lvw1->setRootIsDecorated(false);
+    Lvw1->setUniformRowHeights(true);
+    Lvw1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lvw1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lvw1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lvw1->setColumnHidden(pcId, true);
+    Lvw1->setColumnWidth(pcDC, pxFromTwips(1399));
+    Lvw1->setColumnWidth(pcAccount, pxFromTwips(5000));
+    Lvw1->setColumnWidth(pcDebit, pxFromTwips(2000));
+    Lvw1->setColumnWidth(pcCredit, pxFromTwips(2000));
+    Lvw1->setColumnWidth(pcNarration, pxFromTwips(2500));
+    Lvw1->headerItem()->setTextAlignment(pcDC, Qt::AlignCenter);
+    Lvw1->headerItem()->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw1->headerItem()->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
+
+    txtTotalDrAmount = paymentNamed(new QLineEdit(this), "txtTotalDrAmount");
+    txtTotalCrAmount = paymentNamed(new QLineEdit(this), "txtTotalCrAmount");
+    for (QLineEdit* t : {txtTotalDrAmount, txtTotalCrAmount}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignRight);
+    }
+    txtLongNarration = paymentNamed(new QLineEdit(this), "txtLongNarration");
+    txtLongNarration->setMaxLength(250);
+
+    cmdSave = paymentNamed(new QPushButton(kSaveCaption, this), "cmdSave");
+    cmDelete = paymentNamed(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
+    cmDelete->hide();
+    cmdclose = paymentNamed(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
+
+    Frame2 = paymentNamed(new QFrame(this), "Frame2");
+    txtTranType = paymentNamed(new QLineEdit(Frame2), "txtTranType");
+    txtVoucherID = paymentNamed(new QLineEdit(Frame2), "txtVoucherID");
+    txtAccountID = paymentNamed(new QLineEdit(Frame2), "txtAccountID");
+    auto* hidden = new QHBoxLayout(Frame2);
+    hidden->addWidget(txtTranType);
+    hidden->addWidget(txtVoucherID);
+    hidden->addWidget(txtAccountID);
+    Frame2->hide();
+
+    fraImport = paymentNamed(new QGroupBox(QStringLiteral("EXCEL DATA IMPORT UTILITY"), this), "fraImport");
+    cmdSelectExcelFile = paymentNamed(new QPushButton(QStringLiteral("Select Excel File"), fraImport), "cmdSelectExcelFile");
+    txtPath = paymentNamed(new QLineEdit(fraImport), "txtPath");
+    txtFromRow = paymentNamed(new QLineEdit(fraImport), "txtFromRow");
+    txtToRow = paymentNamed(new QLineEdit(fraImport), "txtToRow");
+    cmdImport = paymentNamed(new QPushButton(QStringLiteral("&Import Data"), fraImport), "cmdImport");
+    cmdCloseImport = paymentNamed(new QPushButton(QStringLiteral("X"), fraImport), "cmdCloseImport");
+    auto* imp = new QGridLayout(fraImport);
+    imp->addWidget(cmdSelectExcelFile, 0, 0);
+    imp->addWidget(txtPath, 0, 1, 1, 3);
+    imp->addWidget(cmdCloseImport, 0, 4);
+    imp->addWidget(new QLabel(QStringLiteral("From Row No."), fraImport), 1, 0);
+    imp->addWidget(txtFromRow, 1, 1);
+    imp->addWidget(new QLabel(QStringLiteral("To Row No."), fraImport), 1, 2);
+    imp->addWidget(txtToRow, 1, 3);
+    imp->addWidget(cmdImport, 1, 4);
+    fraImport->hide();
+
+    // Layout: header, head fields, the line being entered, the lines, totals and buttons.
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblHeader);
+    top->addStretch(1);
+    top->addWidget(lblImport);
+
+    auto* head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 0);
+    head->addWidget(txtDate, 0, 1);
+    head->addWidget(dtpDate, 0, 2);
+    head->addWidget(new QLabel(QStringLiteral("Vch No."), this), 0, 3);
+    head->addWidget(txtVchNo, 0, 4);
+    head->setColumnStretch(5, 1);
+
+    auto* entry = new QGridLayout;
+    entry->addWidget(new QLabel(QStringLiteral("DC"), this), 0, 0);
+    entry->addWidget(new QLabel(QStringLiteral("Account Name"), this), 0, 1);
+    entry->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
+    entry->addWidget(new QLabel(QStringLiteral("Short Narration"), this), 0, 3);
+    entry->addWidget(cboDC, 1, 0);
+    entry->addWidget(cboAccountName, 1, 1);
+    entry->addWidget(txtAmount, 1, 2);
+    entry->addWidget(cboShortNarration, 1, 3);
+    entry->addWidget(lblBalance, 2, 1);
+    entry->setColumnStretch(1, 3);
+    entry->setColumnStretch(3, 2);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Long Narration [F4]"), this), 0, 0);
+    totals->addWidget(txtLongNarration, 1, 0);
+    totals->addWidget(new QLabel(QStringLiteral("Debit Total"), this), 0, 1);
+    totals->addWidget(txtTotalDrAmount, 1, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Credit Total"), this), 0, 2);
+    totals->addWidget(txtTotalCrAmount, 1, 2);
+    totals->setColumnStretch(0, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmDelete);
+    buttons->addWidget(cmdclose);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(fraImport);
+    main->addLayout(head);
+    main->addLayout(entry);
+    main->addWidget(Lvw1, 1);
+    main->addLayout(totals);
+    main->addLayout(buttons);
+    main->addWidget(Frame2);
+
+    setTabOrder(txtDate, txtVchNo);
+    setTabOrder(txtVchNo, cboDC);
+    setTabOrder(cboDC, cboAccountName);
+    setTabOrder(cboAccountName, txtAmount);
+    setTabOrder(txtAmount, cboShortNarration);
+    setTabOrder(cboShortNarration, Lvw1);
+    setTabOrder(Lvw1, txtLongNarration);
+    setTabOrder(txtLongNarration, cmdSave);
+
+    // Every entry box turns white with the focus; the account and narration boxes also drop
+    // their lists down.
+    FocusColors::install({txtDate, txtVchNo, cboDC, txtAmount}, kRestColor, kWhite, false);
+    FocusColors::install({cboAccountName, cboShortNarration}, kRestColor, kWhite, true);
+    CompleteTypedDate(txtDate, dtpDate, txtVchNo, YearRule::ShortText);
+    for (QObject* o : std::initializer_list<QObject*>{txtVchNo, cboDC, cboAccountName, txtAmount, cboShortNarration,
+                                                      txtLongNarration, Lvw1, dtpDate, lblImport})
+        o->installEventFilter(this);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmPayment::cmdSave_Click);
+    connect(cmDelete, &QPushButton::clicked, this, &frmPayment::cmDelete_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmPayment::escape);
+    connect(cmdSelectExcelFile, &QPushButton::clicked, this, &frmPayment::cmdSelectExcelFile_Click);
+    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { Lvw1_DblClick(item); });
+    // The id always belongs to the name in the box: a changed name drops it until it is resolved.
+    connect(cboAccountName, &QComboBox::editTextChanged, txtAccountID, [this] { txtAccountID->clear(); });
+}
+
+QString frmPayment::header() const { return lblHeader->text(); }
+
+void frmPayment::setKind(const QString& kind) {
+    txtTranType->setText(kind);
+    setWindowTitle(kind.toUpper());
+    lblHeader->setText(kind.toUpper());
+    loadnarration();
+    cmdSave->setEnabled(true);
+}
+
+// ---- lines and totals ----
+
+void frmPayment::DebotTotal() {
+    txtTotalDrAmount->setText(QStringLiteral("0"));
+    txtTotalCrAmount->setText(QStringLiteral("0"));
+    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
+        txtTotalDrAmount->setText(paymentTotalText(Val(txtTotalDrAmount->text()) + Val(item->text(pcDebit))));
+        txtTotalCrAmount->setText(paymentTotalText(Val(txtTotalCrAmount->text()) + Val(item->text(pcCredit))));
+    }
+}
+
+void frmPayment::cboLoadAccount() {
+    try {
+        const QStringList names = paymentAccountNames(header(), cboDC->currentText());
+        cboAccountName->clear();
+        cboAccountName->addItems(names);
+        if (!names.isEmpty())
+            cboAccountName->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+bool frmPayment::GetAccountID() {
+    txtAccountID->clear();
+    try {
+        const std::optional<NamedAccount> account = accountByName(cboAccountName->currentText());
+        if (!account)
+            return false;
+        txtAccountID->setText(QString::number(account->id));
+        return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+}
+
+void frmPayment::GetPartyBalance() {
+    try {
+        lblBalance->setText(QStringLiteral("(Bal = %1)").arg(balanceText(paymentPartyBalance(cboAccountName->currentText()))));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+bool frmPayment::loadnarration() {
+    const QString kind = paymentKindOfHeader(header());
+    const QString typed = cboShortNarration->currentText();
+    try {
+        const QStringList names = kind.isEmpty() ? QStringList() : paymentNarrations(kind);
+        cboShortNarration->clear();
+        cboShortNarration->addItems(names);
+        cboShortNarration->setEditText(typed);
+        m_narrationFailed = false;
+        return true;
+    } catch (const std::exception& e) {
+        m_narrationFailed = true;
+        Msg::error(e);
+        return false;
+    }
+}
+
+bool frmPayment::chkAlreadyParty() {
+    const QString name = cboAccountName->currentText();
+    const QString side = cboDC->currentText();
+    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
+        if (item->text(pcAccount) == name && item->text(pcDC) != side) {
+            Msg::info(QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+            cboAccountName->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmPayment::Add() {
+    m_lineRefused = false;
+    if (txtAmount->text().trimmed().isEmpty()) {
+        txtAmount->setFocus();
+        return false;
+    }
+    if (!chkAlreadyParty())
+        return false;
+    // The line goes to the account its name stands for, or nowhere.
+    const QString name = cboAccountName->currentText();
+    std::optional<NamedAccount> account;
+    try {
+        account = accountByName(name);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        m_lineRefused = true;
+        return false;
+    }
+    if (!account) {
+        txtAccountID->clear();
+        Msg::exclamation(QStringLiteral("No account is named \"%1\".\nChoose an account from the list, or create it "
+                                        "with F3.")
+                             .arg(name));
+        cboAccountName->setFocus();
+        m_lineRefused = true;
+        return false;
+    }
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"), false);
+    if (!amount) {
+        m_lineRefused = true;
+        return false;
+    }
+    if (amountSign(*amount) < 0) {
+        Msg::exclamation(QStringLiteral("The amount of a line cannot be negative."));
+        txtAmount->setFocus();
+        txtAmount->selectAll();
+        m_lineRefused = true;
+        return false;
+    }
+    txtAccountID->setText(QString::number(account->id));
+    const bool debit = cboDC->currentText() == QLatin1String("D");
+    auto* item = new QTreeWidgetItem;
+    item->setText(pcId, QString::number(account->id));
+    item->setText(pcDC, cboDC->currentText());
+    item->setText(pcAccount, name);
+    item->setText(debit ? pcDebit : pcCredit, format00(*amount));
+    item->setText(pcNarration, cboShortNarration->currentText());
+    item->setTextAlignment(pcDC, Qt::AlignCenter);
+    item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw1->addTopLevelItem(item);
+    cboShortNarration->setEditText(QString());
+    txtAmount->clear();
+    cmdSave->setEnabled(true);  // a new voucher is being entered
+    return true;
+}
+
+void frmPayment::cboAccountName_Enter() {
+    txtAmount->setFocus();
+    const double difference = Val(txtTotalDrAmount->text()) - Val(txtTotalCrAmount->text());
+    txtAmount->setText(plainNumber(roundToPaise(std::fabs(difference))));
+    txtAmount->selectAll();
+    GetPartyBalance();
+}
+
+void frmPayment::cboShortNarration_Enter() {
+    Add();
+    if (m_lineRefused)
+        return;  // the message put the focus where the fault is
+    DebotTotal();
+    if (const int n = Lvw1->topLevelItemCount(); n > 0) {
+        const bool lastDebit = Lvw1->topLevelItem(n - 1)->text(pcDC) == QLatin1String("D");
+        cboDC->setCurrentIndex(cboDC->findText(lastDebit ? QStringLiteral("C") : QStringLiteral("D")));
+    }
+    if (toPaise(Val(txtTotalCrAmount->text())) == toPaise(Val(txtTotalDrAmount->text())))
+        cmdSave->setFocus();
+    else
+        cboDC->setFocus();
+}
+
+void frmPayment::Lvw1_DblClick(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString side = item->text(pcDC);
+    cboDC->setCurrentIndex(qMax(0, cboDC->findText(side)));
+    cboLoadAccount();
+    cboAccountName->setEditText(item->text(pcAccount));
+    txtAccountID->setText(item->text(pcId));
+    txtAmount->setText(side == QLatin1String("D") ? item->text(pcDebit) : item->text(pcCredit));
+    cboShortNarration->setEditText(item->text(pcNarration));
+    delete item;
+    DebotTotal();
+}
+
+void frmPayment::deleteSelectedLine() {
+    QTreeWidgetItem* item = Lvw1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    delete item;
+    DebotTotal();
+}
+
+void frmPayment::Clear() {
+    Lvw1->clear();
+    txtTotalDrAmount->clear();
+    txtTotalCrAmount->clear();
+}
+
+// ---- numbering, save and delete ----
+
+void frmPayment::GetVchNumber() {
+    try {
+        m_numberingMode = ReadNumberingMode(companyDb(), NumberingColumnFor(VchNoVariant::JournalWindow, QString()));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPayment::GetVchNo() {
+    const QString kind = paymentKindOfHeader(header());
+    if (kind.isEmpty())
+        return;
+    try {
+        if (const std::optional<double> n = ::hv::GetVchNo(companyDb(), VchNoVariant::JournalWindow, kind, m_numberingMode))
+            txtVchNo->setText(plainNumber(*n));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPayment::Getida() {
+    try {
+        txtVoucherID->setText(QString::number(VoucherPosting::nextVoucherId()));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPayment::cmdSave_Click() {
+    if (!cmdSave->isEnabled())
+        return;
+    if (toPaise(Val(txtTotalCrAmount->text())) != toPaise(Val(txtTotalDrAmount->text()))) {
+        Msg::info(VoucherPosting::unbalancedText());
+        return;
+    }
+    if (Lvw1->topLevelItemCount() == 0) {
+        Msg::info(VoucherPosting::emptyText(), QStringLiteral("Entry Not Saved"));
+        return;
+    }
+    const bool update = cmdSave->text() == kUpdateCaption;
+    VoucherHead head;
+    head.voucherId = update ? static_cast<qint64>(std::floor(Val(txtVoucherID->text()))) : 0;
+    head.transactionType = txtTranType->text();
+    head.vchNo = Val(txtVchNo->text());
+    head.entryDate = dtpDate->date();
+    head.longNarration = txtLongNarration->text();
+    head.userId = login().CurrentUserID;
+    head.userName = login().CurrentUserName;
+    QVector<VoucherLine> lines;
+    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
+        VoucherLine line;
+        line.accountId = static_cast<qint64>(std::floor(Val(item->text(pcId))));
+        line.accountName = item->text(pcAccount);
+        line.debit = item->text(pcDC) == QLatin1String("D");
+        line.amount = Val(item->text(pcCredit).isEmpty() ? item->text(pcDebit) : item->text(pcCredit));
+        line.shortNarration = item->text(pcNarration);
+        lines.append(line);
+    }
+    try {
+        const qint64 id = VoucherPosting::save(head, lines);
+        txtVoucherID->setText(QString::number(id));
+    } catch (const PostingRefused& e) {
+        Msg::info(e.message(),
+                  e.message() == VoucherPosting::emptyText() ? QStringLiteral("Entry Not Saved") : QString());
+        return;
+    } catch (const DbError& e) {
+        Msg::box(e.message() + QStringLiteral(" \n"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        return;
+    } catch (const std::exception& e) {
+        Msg::box(QString::fromUtf8(e.what()) + QStringLiteral(" \n"), MsgButtons::Ok, MsgIcon::Information,
+                 QStringLiteral(""));
+        return;
+    }
+    Msg::box(txtTranType->text() + QStringLiteral(" Entry Saved"), MsgButtons::Ok, MsgIcon::Information,
+             QStringLiteral(""));
+    Clear();
+    cmdSave->setText(kSaveCaption);
+    txtDate->setFocus();
+}
+
+void frmPayment::cmDelete_Click() {
+    // Only a reopened voucher is deleted: after a save or a delete the key box holds a voucher
+    // that is no longer shown.
+    if (cmdSave->text() != kUpdateCaption)
+        return;
+    if (!Msg::yesNo(QStringLiteral("Are You To Delete Entry"), QStringLiteral("Sale")))
+        return;
+    try {
+        VoucherPosting::remove(static_cast<qint64>(std::floor(Val(txtVoucherID->text()))));
+    } catch (const DbError& e) {
+        Msg::box(e.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::box(QString::fromUtf8(e.what()));
+        return;
+    }
+    Msg::info(txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
+    cmdSave->setText(kSaveCaption);
+    Clear();
+    txtDate->setFocus();
+}
+
+// ---- reopening ----
+
+void frmPayment::loadFailed(const QString& message) {
+    failedLoad();
+    Msg::info(message);
+}
+
+void frmPayment::failedLoad() {
+    Clear();
+    txtVoucherID->clear();
+    txtVchNo->clear();
+    txtLongNarration->clear();
+    cmdSave->setText(kSaveCaption);
+    cmdSave->setEnabled(false);
+    cmDelete->hide();
+}
+
+bool frmPayment::loadVoucher(qint64 voucherId) {
+    StoredVoucher v;
+    try {
+        v = readStoredVoucher(voucherId);
+    } catch (const DbError& e) {
+        failedLoad();
+        Msg::info(QStringLiteral("Error %1\r %2").arg(e.number()).arg(e.message()));
+        return false;
+    } catch (const std::exception& e) {
+        failedLoad();
+        Msg::info(QStringLiteral("Error 0\r %1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    // The picker refuses a date outside the financial year; the voucher would then be saved
+    // again under another date than the one shown.
+    if (!v.entryDate.isValid() || v.entryDate < dtpDate->minimumDate() || v.entryDate > dtpDate->maximumDate()) {
+        failedLoad();
+        Msg::info(QStringLiteral("Error 0\r The date of voucher %1 (%2) lies outside the financial year")
+                      .arg(voucherId)
+                      .arg(v.entryDate.isValid() ? formatDate(v.entryDate) : QStringLiteral("none")));
+        return false;
+    }
+    Lvw1->clear();
+    for (const StoredVoucherLine& line : v.lines) {
+        const bool debit = line.dc == QLatin1String("D");
+        auto* item = new QTreeWidgetItem;
+        item->setText(pcId, QString::number(line.accountId));
+        item->setText(pcDC, line.dc);
+        item->setText(pcAccount, line.accountName);
+        item->setText(debit ? pcDebit : pcCredit, format00(line.amount));
+        item->setText(pcNarration, line.shortNarration);
+        item->setTextAlignment(pcDC, Qt::AlignCenter);
+        item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
+        Lvw1->addTopLevelItem(item);
+    }
+    txtVoucherID->setText(QString::number(v.voucherId));
+    setPickerDate(dtpDate, v.entryDate);
+    txtDate->setText(formatDate(v.entryDate));
+    txtVchNo->setText(plainNumber(v.vchNo));
+    txtTranType->setText(v.transactionType);
+    setWindowTitle(v.transactionType.toUpper());
+    lblHeader->setText(v.transactionType.toUpper());
+    txtLongNarration->setText(v.longNarration);
+    cmdSave->setText(kUpdateCaption);
+    cmdSave->setEnabled(true);
+    cmDelete->show();
+    DebotTotal();
+    loadnarration();
+    return true;
+}
+
+// ---- the Excel frame and closing ----
+
+void frmPayment::cmdSelectExcelFile_Click() {
+    const QString path = paymentFileChooser()(this, QStringLiteral("Select Only Excel File"),
+                                              QStringLiteral("Apps (*.xls);;All files (*.*)"));
+    if (path.isEmpty())
+        return;
+    txtPath->setText(path);
+    // Counting the rows of the workbook needs a workbook reader, which the program lacks: the
+    // step ends here without a message, as any failure of it does.
+}
+
+void frmPayment::escape() {
+    if (fraImport->isVisible()) {
+        fraImport->hide();
+        return;
+    }
+    close();
+}
+
+// ---- keys and events ----
+
+bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (isEnterKey(event)) {
+        if (watched == txtVchNo) {
+            cboDC->setFocus();
+            return true;
+        }
+        if (watched == cboDC) {
+            cboLoadAccount();
+            cboAccountName->setFocus();
+            return true;
+        }
+        if (watched == cboAccountName) {
+            cboAccountName_Enter();
+            return true;
+        }
+        if (watched == txtAmount) {
+            cboShortNarration->setFocus();
+            return true;
+        }
+        if (watched == cboShortNarration) {
+            cboShortNarration_Enter();
+            return true;
+        }
+        if (watched == txtLongNarration) {
+            cmdSave->setFocus();
+            return true;
+        }
+    } else if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == cboAccountName && key == Qt::Key_F3) {
+            showWindow<frmAccounts>(QStringLiteral("frmAccounts"))->setEntryFocus(kSpaymentTag);
+            return true;
+        }
+        if (watched == Lvw1 && key == Qt::Key_Delete) {
+            deleteSelectedLine();
+            return true;
+        }
+    } else if (type == QEvent::FocusIn) {
+        if (watched == txtVchNo && cmdSave->text() == kSaveCaption)
+            GetVchNo();
+        else if (watched == cboShortNarration)
+            cboShortNarration->view()->setMinimumWidth(cboShortNarration->width() * 3 / 2);
+    } else if (type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == cboAccountName && reason != Qt::PopupFocusReason)
+            GetAccountID();
+        else if (watched == dtpDate)
+            txtDate->setText(formatDate(dtpDate->date()));
+    } else if (type == QEvent::MouseButtonRelease && watched == lblImport) {
+        fraImport->show();
+        cmdSelectExcelFile->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPayment::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The standard narrations are read again whenever the window comes to the front; a refill
+    // that failed is not retried here, so that its error box does not come back endlessly.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_narrationFailed)
+        loadnarration();
+}
+
+// ---- callers ----
+
+frmPayment* ShowPaymentWindow(const QString& kind) {
+    frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
+    w->setKind(kind);
+    return w;
+}
+
+void LoadPaymentForUpdate() {
+    frmPayment* w = openWindow<frmPayment>(kPaymentWindow);
+    if (!w)
+        w = showWindow<frmPayment>(kPaymentWindow);
+    bool ok = false;
+    const double value = login().OpenRecordID.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        w->loadFailed(QStringLiteral("Error 13\r Type mismatch"));
+        return;
+    }
+    w->loadVoucher(static_cast<qint64>(std::floor(value)));
+}
+
+void RegisterPaymentLoaders() {
+    const auto loader = [](qint64) { LoadPaymentForUpdate(); };
+    registerVoucherLoader(QStringLiteral("Payment"), std::nullopt, loader);
+    registerVoucherLoader(QStringLiteral("Receipt"), std::nullopt, loader);
+    registerVoucherLoader(QStringLiteral("Contra"), std::nullopt, loader);
+    registerVoucherLoader(QStringLiteral("Journal"), QString(), loader);
+}
 
 }  // namespace hv

@@ -1,8 +1,122 @@
 #pragma once
-// The voucher window of payments, receipts, contras and journals.
+// The voucher window of payments, receipts, contras and journals: a voucher is a list of
+// account lines, each a side ("D" or "C"), an account, an amount and a short narration, under
+// one date, one number and one long narration. The window keeps the debit and credit totals,
+// proposes the amount that balances them, shows the balance of the chosen account and posts the
+// voucher through VoucherPosting.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace hv {
+
+class DateBox;
+
+class frmPayment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPayment(QWidget* parent = nullptr);
+
+    // Writes the kind ("Payment", "Receipt", "Contra", "Journal") into txtTranType and its upper
+    // case into the caption and lblHeader, refills the standard narrations of the kind and lets
+    // the window save again after a failed load. Lines already entered stay.
+    void setKind(const QString& kind);
+    // Fills the window with the stored voucher of that key and puts it in update mode. A voucher
+    // that cannot be read shows the error box and leaves the window cleared with Save disabled.
+    // True when the voucher was loaded.
+    bool loadVoucher(qint64 voucherId);
+    // A load that could not start: the window is cleared, Save disabled, and the message shown.
+    void loadFailed(const QString& message);
+
+    // Procedures of the window (also used by callers that pre-fill a journal).
+    void DebotTotal();
+    void cboLoadAccount();
+    void GetVchNo();
+    void GetVchNumber();
+    void Getida();
+    bool chkAlreadyParty();
+    // Adds the line being entered; false when no line was added.
+    bool Add();
+    // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
+    // single account); true when it was resolved.
+    bool GetAccountID();
+    void GetPartyBalance();
+    bool loadnarration();
+    void Clear();
+
+    // Chooses the file of the Excel frame (tests replace the dialog). Returns the path or "".
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    static void setFileChooser(FileChooser chooser);
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtDate = nullptr;
+    DateBox* dtpDate = nullptr;
+    QLineEdit* txtVchNo = nullptr;
+    QComboBox* cboDC = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QLineEdit* txtAmount = nullptr;
+    QComboBox* cboShortNarration = nullptr;
+    QTreeWidget* Lvw1 = nullptr;
+    QLineEdit* txtTotalDrAmount = nullptr;
+    QLineEdit* txtTotalCrAmount = nullptr;
+    QLineEdit* txtLongNarration = nullptr;
+    QLabel* lblBalance = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmDelete = nullptr;
+    QPushButton* cmdclose = nullptr;
+    QFrame* Frame2 = nullptr;
+    QLineEdit* txtTranType = nullptr;
+    QLineEdit* txtVoucherID = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QLabel* lblImport = nullptr;
+    QGroupBox* fraImport = nullptr;
+    QPushButton* cmdSelectExcelFile = nullptr;
+    QLineEdit* txtPath = nullptr;
+    QLineEdit* txtFromRow = nullptr;
+    QLineEdit* txtToRow = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdCloseImport = nullptr;
+
+    // Click handlers, public for callers and tests.
+    void cmdSave_Click();
+    void cmDelete_Click();
+    void cmdSelectExcelFile_Click();
+    void Lvw1_DblClick(QTreeWidgetItem* item);
+    void escape();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void cboAccountName_Enter();
+    void cboShortNarration_Enter();
+    void deleteSelectedLine();
+    QString header() const;
+    void failedLoad();
+    QString m_numberingMode;         // VoucherNumbering.Journal, read when the window opens
+    bool m_narrationFailed = false;  // the last narration refill showed its error box
+    bool m_lineRefused = false;      // Add refused the line being entered with a message
+};
+
+// Shows the voucher window (creating it when it is not open) and writes the kind into it.
+frmPayment* ShowPaymentWindow(const QString& kind);
 
 // Reopens the voucher whose key is in OpenRecordID in the voucher window, in update mode.
 void LoadPaymentForUpdate();
+
+// Registers LoadPaymentForUpdate with the reopening dispatcher for "Payment", "Receipt",
+// "Contra" and the "Journal" vouchers of an empty SubType.
+void RegisterPaymentLoaders();
 
 }  // namespace hv

@@ -13,6 +13,7 @@
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "contacts/frmAddressBook.h"
+#include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
@@ -32,6 +33,7 @@ namespace hv {
 
 void WireMenus() {
     using W = MDIForm1;
+    RegisterPaymentLoaders();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -61,6 +63,10 @@ void WireMenus() {
             [] { showWindow<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering")); });
 
     // Entries: the voucher window of payments, receipts, contras and journals
+    W::wire(QStringLiteral("mnuPayment"), [] { ShowPaymentWindow(QStringLiteral("Payment")); });
+    W::wire(QStringLiteral("mnuReceipt"), [] { ShowPaymentWindow(QStringLiteral("Receipt")); });
+    W::wire(QStringLiteral("mnuContra"), [] { ShowPaymentWindow(QStringLiteral("Contra")); });
+    W::wire(QStringLiteral("mnuJournal"), [] { ShowPaymentWindow(QStringLiteral("Journal")); });
 
     // Account books: the payment, receipt, contra and journal registers
     W::wire(QStringLiteral("mnuPaymentRegister"), [] { ShowPaymentRegister(QStringLiteral("PAYMENT REGISTER")); });

@@ -1,0 +1,66 @@
+#pragma once
+// The data work of the voucher window of payments, receipts, contras and journals: the accounts
+// offered per kind and side, the resolution of a typed account name, an account's balance, the
+// standard narrations of a kind and the reading of a stored voucher for reopening. Values in,
+// values out; every query binds its values and throws DbError on failure.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace hv {
+
+// The kind a window header stands for: "PAYMENT" -> "Payment", "RECEIPT" -> "Receipt",
+// "CONTRA" -> "Contra", "JOURNAL" -> "Journal"; empty for any other header.
+QString paymentKindOfHeader(const QString& header);
+
+// The account names offered for a header and a side ("D" or "C"), ordered by name:
+//   PAYMENT D / RECEIPT C: every account outside the cash and bank groups 11 and 12;
+//   PAYMENT C / RECEIPT D: accounts of groups 11 and 12 and of the groups directly under them;
+//   CONTRA: accounts of groups 11, 12, 28 and 20; JOURNAL: every account.
+// Any other header offers none.
+QStringList paymentAccountNames(const QString& header, const QString& side);
+
+// An account found by its name.
+struct NamedAccount {
+    qint64 id = 0;
+    QString name;  // as stored
+};
+// The one account of that name, letter case ignored; nullopt when no account, or more than one,
+// bears it.
+std::optional<NamedAccount> accountByName(const QString& name);
+
+// The balance of the account of that name (letter case ignored) over every Ledger row of the
+// name, whatever its date or book, plus its opening balance signed by DC: positive is a debit
+// balance.
+double paymentPartyBalance(const QString& name);
+
+// The standard narrations kept for an entry kind ("Payment", "Receipt", "Contra", "Journal"), in
+// the order they were entered.
+QStringList paymentNarrations(const QString& kind);
+
+// The line's own narration in a stored ShortNarration, which ends with the voucher's long
+// narration: the long narration is taken off the end when the text ends with it.
+QString lineNarrationOf(const QString& stored, const QString& longNarration);
+
+// A stored voucher of the journal kinds as the window shows it again.
+struct StoredVoucherLine {
+    qint64 accountId = 0;
+    QString dc;
+    QString accountName;
+    double amount = 0;
+    QString shortNarration;  // the line's own narration (long narration taken off)
+};
+struct StoredVoucher {
+    qint64 voucherId = 0;
+    QDate entryDate;
+    double vchNo = 0;
+    QString transactionType;
+    QString longNarration;
+    QVector<StoredVoucherLine> lines;  // in the order they were written
+};
+// Reads the head and the lines of a voucher. Throws DbError when no voucher has that key.
+StoredVoucher readStoredVoucher(qint64 voucherId);
+
+}  // namespace hv

@@ -1,0 +1,919 @@
+#include "app/Captions.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "entries/PaymentEntry.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "support/Fixture.h"
+#include "support/KeyPress.h"
+#include "masters/HandBack.h"
+#include "masters/frmAccounts.h"
+#include "shell/MenuWiring.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+// Accounts of the fixture beside the company's own (Cash is account 1, group 11).
+constexpr qint64 kRent = 5101, kPower = 5102, kParty = 5103, kBank = 5104, kPetty = 5105, kCard = 5106,
+                 kWallet = 5107, kOwner = 5108;
+
+class PaymentWindowTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        // A group directly under cash-in-hand, so that its accounts count as cash.
+        insertRow(db(), "AccountsGroup",
+                  {{"AccountsGroupID", 150}, {"AccountsGroupName", "Petty Cash Boxes"}, {"UnderGroupID", 11}});
+        struct Acc {
+            qint64 id;
+            const char* name;
+            int group;
+            double opBal;
+            const char* dc;
+        };
+        for (const Acc& a : {Acc{kRent, "Rent", 25, 0, "D"}, Acc{kPower, "Power", 25, 0, "D"},
+                             Acc{kParty, "Party", 99, 0, "D"}, Acc{kBank, "State Bank", 12, 0, "D"},
+                             Acc{kPetty, "Petty Box", 150, 0, "D"}, Acc{kCard, "Visa Card", 20, 0, "D"},
+                             Acc{kWallet, "Paytm", 28, 0, "D"}, Acc{kOwner, "Owner's Loan", 2, 1000, "D"}})
+            insertRow(db(), "Account",
+                      {{"AccountID", a.id},
+                       {"AccountName", a.name},
+                       {"AccountsGroupID", a.group},
+                       {"AccountsGroupName", QString("Group %1").arg(a.group)},
+                       {"UnderGroupID", 6},
+                       {"UnderGroupName", "Current Assets"},
+                       {"OpBal", a.opBal},
+                       {"DC", a.dc},
+                       {"OpBal1", a.opBal}});
+    }
+    void TearDown() override {
+        clearVoucherLoaders();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+
+    static frmPayment* open(const QString& kind) { return ShowPaymentWindow(kind); }
+
+    // Enters one line as the boxes hold it and presses Enter in the narration box.
+    static void addLine(frmPayment* w, const QString& dc, const QString& account, const QString& amount,
+                        const QString& narration = {}) {
+        w->cboDC->setCurrentIndex(w->cboDC->findText(dc));
+        w->cboAccountName->setEditText(account);
+        w->txtAmount->setText(amount);
+        w->cboShortNarration->setEditText(narration);
+        QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QVector<QVariantMap> ledger(qint64 id) {
+        return rows(db(), "SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid", {id});
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return scalar(db(), sql, params).toLongLong();
+    }
+    static QStringList lineTexts(const frmPayment* w) {
+        QStringList out;
+        for (int i = 0; i < w->Lvw1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = w->Lvw1->topLevelItem(i);
+            out << QStringList{it->text(0), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5)}.join('|');
+        }
+        return out;
+    }
+    static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
+        return VoucherLine{account, name, debit, amount, narr};
+    }
+    static qint64 post(const QString& kind, const QVector<VoucherLine>& lines, const QString& longNarration = {},
+                       double vchNo = 1, const QDate& date = QDate(2024, 4, 5)) {
+        VoucherHead h;
+        h.transactionType = kind;
+        h.vchNo = vchNo;
+        h.entryDate = date;
+        h.longNarration = longNarration;
+        h.userId = login().CurrentUserID;
+        h.userName = login().CurrentUserName;
+        return VoucherPosting::save(h, lines);
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+};
+
+// The journal example: three lines, the other-side account, the joined narrations and the signs.
+TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
+    frmPayment* w = open("Journal");
+    EXPECT_EQ(w->windowTitle(), "JOURNAL");
+    EXPECT_EQ(w->lblHeader->text(), "JOURNAL");
+    EXPECT_EQ(w->txtTranType->text(), "Journal");
+    addLine(w, "D", "Rent", "1000", "Paid");
+    addLine(w, "D", "Power", "500");
+    addLine(w, "C", "Cash", "1500");
+    w->txtVchNo->setText("4");
+    w->txtLongNarration->setText("Rent April");
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 3);
+    const qint64 timeLines = count("SELECT COUNT(*) FROM TimeLine");
+    msg->clear();
+    w->cmdSave_Click();
+
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].text, "Journal Entry Saved");
+    EXPECT_EQ(msg->records()[0].title, "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    const qint64 id = w->txtVoucherID->text().toLongLong();
+    const QVariantMap head = firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+    EXPECT_EQ(head.value("TransactionType").toString(), "Journal");
+    EXPECT_EQ(head.value("VchNo").toDouble(), 4);
+    EXPECT_EQ(head.value("EntryDate").toString(), isoDate(w->dtpDate->date()));
+    EXPECT_EQ(head.value("LongNarration").toString(), "Rent April");
+    EXPECT_EQ(head.value("UserName").toString(), login().CurrentUserName);
+    const QVector<QVariantMap> rowsOf = ledger(id);
+    ASSERT_EQ(rowsOf.size(), 3);
+    const QStringList ot5{"Power", "Rent", "Rent"};
+    const QStringList narr{"PaidRent April", "Rent April", "Rent April"};
+    const QList<double> amount1{1000, 500, -1500};
+    const QList<qint64> accounts{kRent, kPower, 1};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rowsOf[i].value("OT5").toString(), ot5[i]);
+        EXPECT_EQ(rowsOf[i].value("ShortNarration").toString(), narr[i]);
+        EXPECT_EQ(rowsOf[i].value("OM6").toString(), narr[i]);
+        EXPECT_EQ(rowsOf[i].value("Amount1").toDouble(), amount1[i]);
+        EXPECT_EQ(rowsOf[i].value("AccountID").toLongLong(), accounts[i]);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine"), timeLines);
+    // The save empties the lines and totals and returns to "&Save".
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->txtTotalDrAmount->text(), "");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), "");
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_EQ(w->txtVchNo->text(), "4");
+    EXPECT_EQ(w->txtLongNarration->text(), "Rent April");
+}
+
+// The save's two refusals, in their order, with their titles; nothing is written.
+TEST_F(PaymentWindowTest, SaveRefusesAnEmptyOrUnbalancedVoucher) {
+    frmPayment* w = open("Payment");
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].text, "No Entry To Save");
+    EXPECT_EQ(msg->records()[0].title, "Entry Not Saved");
+
+    addLine(w, "D", "Rent", "100");
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].text, "Debit & Credit Total Should be Equal");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+}
+
+// The side rule compares names exactly: the same name on the other side is refused, another
+// spelling is not.
+TEST_F(PaymentWindowTest, SameAccountOnBothSidesIsRefused) {
+    frmPayment* w = open("Journal");
+    addLine(w, "D", "Cash", "100");
+    addLine(w, "D", "Cash", "50");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    msg->clear();
+    addLine(w, "C", "Cash", "150");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(msg->lastText(), "Same account cannot be debited and credited in a single voucher");
+    msg->clear();
+    addLine(w, "C", "CASH", "150");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 3);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(0), "1");
+    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(2), "CASH");
+}
+
+// A typed name is resolved to its own account or refused: never the id of the line before.
+TEST_F(PaymentWindowTest, NameMatchingNoAccountIsRefused) {
+    frmPayment* w = open("Journal");
+    addLine(w, "D", "rent", "100");
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(0), QString::number(kRent));
+    EXPECT_EQ(w->txtAccountID->text(), QString::number(kRent));
+    msg->clear();
+    addLine(w, "C", "Nobody", "100");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().contains("Nobody"));
+    EXPECT_EQ(w->txtAccountID->text(), "");
+    // the typed line stays in the boxes to be corrected
+    EXPECT_EQ(w->cboAccountName->currentText(), "Nobody");
+    EXPECT_EQ(w->txtAmount->text(), "100");
+    // An apostrophe is only a letter of the name.
+    addLine(w, "C", "Owner's Loan", "100");
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(0), QString::number(kOwner));
+}
+
+struct AmountCase {
+    const char* typed;
+    bool added;
+    const char* shown;    // the Debit cell of the line added
+    const char* message;  // the refusal, empty for none
+};
+
+// The amount box by the typed-amount rule.
+TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
+    const AmountCase cases[] = {
+        {"1,500", true, "1500.00", ""},
+        {"100", true, "100.00", ""},
+        {"0.5", true, "0.50", ""},
+        {"12A", false, "", "*"},
+        {"-5", false, "", "The amount of a line cannot be negative."},
+        {"", false, "", ""},
+    };
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmPayment* w = open("Journal");
+        w->Clear();
+        msg->clear();
+        addLine(w, "D", "Rent", c.typed);
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), c.added ? 1 : 0);
+        if (c.added)
+            EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(3), c.shown);
+        const QString expected = QString(c.message) == "*" ? amountRefusal("Amount", c.typed) : QString(c.message);
+        EXPECT_EQ(msg->lastText(), expected);
+    }
+}
+
+// The proposal of the amount box, the totals' form and the side that follows each line.
+TEST_F(PaymentWindowTest, TotalsProposalAndSideFlip) {
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    addLine(w, "D", "Rent", "1000");
+    EXPECT_EQ(w->cboDC->currentText(), "C");
+    EXPECT_EQ(focused(), w->cboDC);
+    addLine(w, "C", "Cash", "400");
+    EXPECT_EQ(w->cboDC->currentText(), "D");
+    EXPECT_EQ(w->txtTotalDrAmount->text(), "1000.00");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), "400.00");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->txtAmount->text(), "600");
+    EXPECT_EQ(focused(), w->txtAmount);
+
+    addLine(w, "C", "State Bank", "600");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), "1000.00");
+    EXPECT_EQ(focused(), w->cmdSave);
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->txtAmount->text(), "0");
+
+    w->Clear();
+    addLine(w, "C", "Cash", "250");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->txtAmount->text(), "250");
+    EXPECT_EQ(w->txtTotalDrAmount->text(), ".00");
+
+    w->Clear();
+    addLine(w, "D", "Rent", ".5");
+    EXPECT_EQ(w->txtTotalDrAmount->text(), ".50");
+}
+
+// A double-click puts a line back into the entry boxes; Delete removes the selected line.
+TEST_F(PaymentWindowTest, DoubleClickEditsAndDeleteRemovesALine) {
+    frmPayment* w = open("Payment");
+    addLine(w, "D", "Rent", "500", "April");
+    addLine(w, "C", "Cash", "500");
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    w->Lvw1_DblClick(w->Lvw1->topLevelItem(0));
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Cash");
+    EXPECT_EQ(w->txtTotalDrAmount->text(), ".00");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), "500.00");
+    EXPECT_EQ(w->cboDC->currentText(), "D");
+    EXPECT_EQ(w->cboAccountName->currentText(), "Rent");
+    EXPECT_EQ(w->txtAccountID->text(), QString::number(kRent));
+    EXPECT_EQ(w->txtAmount->text(), "500.00");
+    EXPECT_EQ(w->cboShortNarration->currentText(), "April");
+    // Enter in the narration box adds it again, at the end.
+    QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(2), "Rent");
+
+    w->Lvw1->setCurrentItem(w->Lvw1->topLevelItem(0));
+    QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Rent");
+    EXPECT_EQ(w->txtTotalDrAmount->text(), "500.00");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), ".00");
+    // nothing selected: nothing removed
+    w->Lvw1->clearSelection();
+    QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+}
+
+// The balance caption: opening balance by its side plus every ledger row of the name.
+TEST_F(PaymentWindowTest, BalanceCaptionOfTheChosenAccount) {
+    insertRow(db(), "Ledger", {{"VoucherID", 90}, {"AccountID", kOwner}, {"AccountName", "Owner's Loan"},
+                               {"Amount", 300}, {"DC", "D"}, {"Amount1", 300}, {"EntryDate", "2024-05-01"}});
+    insertRow(db(), "Ledger", {{"VoucherID", 91}, {"AccountID", kOwner}, {"AccountName", "Owner's Loan"},
+                               {"Amount", 1500}, {"DC", "C"}, {"Amount1", -1500}, {"EntryDate", "2025-01-01"},
+                               {"ON5", 1}});
+    frmPayment* w = open("Journal");
+    w->cboAccountName->setEditText("owner's loan");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 200.00 Cr.)");
+    w->cboAccountName->setEditText("Rent");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 0.00 Cr.)");
+    insertRow(db(), "Ledger", {{"VoucherID", 92}, {"AccountID", kRent}, {"AccountName", "Rent"},
+                               {"Amount", 75.5}, {"DC", "D"}, {"Amount1", 75.5}, {"EntryDate", "2024-05-01"}});
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 75.50 Dr.)");
+}
+
+struct ListCase {
+    const char* header;
+    const char* side;
+    QStringList offered;
+    QStringList notOffered;
+};
+
+// The accounts offered follow the kind and the side.
+TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
+    const QStringList cashBank{"Cash", "Petty Box", "State Bank"};
+    const QStringList others{"Visa Card", "Paytm"};
+    const QStringList parties{"Rent", "Party", "Owner's Loan", "Visa Card", "Paytm"};
+    const ListCase cases[] = {
+        // the party side leaves out groups 11 and 12 themselves only, so a group under cash
+        // stands on both sides
+        {"PAYMENT", "D", parties + QStringList{"Petty Box"}, {"Cash", "State Bank"}},
+        {"PAYMENT", "C", cashBank, parties},
+        {"RECEIPT", "D", cashBank, parties},
+        {"RECEIPT", "C", parties + QStringList{"Petty Box"}, {"Cash", "State Bank"}},
+        {"CONTRA", "D", {"Cash", "State Bank", "Visa Card", "Paytm"}, {"Petty Box", "Rent"}},
+        {"CONTRA", "C", {"Cash", "State Bank", "Visa Card", "Paytm"}, {"Petty Box", "Party"}},
+        {"JOURNAL", "D", cashBank + parties, {}},
+        {"JOURNAL", "C", cashBank + parties, {}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.header, c.side).toStdString());
+        const QStringList names = paymentAccountNames(c.header, c.side);
+        for (const QString& n : c.offered)
+            EXPECT_TRUE(names.contains(n)) << n.toStdString();
+        for (const QString& n : c.notOffered)
+            EXPECT_FALSE(names.contains(n)) << n.toStdString();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(names, sorted);
+    }
+    // The window: Enter in the side box fills the list for its side, the first name chosen.
+    frmPayment* w = open("Receipt");
+    w->cboDC->setCurrentIndex(w->cboDC->findText("D"));
+    QTest::keyClick(w->cboDC, Qt::Key_Return);
+    QStringList inBox;
+    for (int i = 0; i < w->cboAccountName->count(); ++i)
+        inBox << w->cboAccountName->itemText(i);
+    EXPECT_EQ(inBox, paymentAccountNames("RECEIPT", "D"));
+    EXPECT_EQ(w->cboAccountName->currentText(), "Cash");
+}
+
+// The standard narrations of the kind the window holds, in the order they were entered.
+TEST_F(PaymentWindowTest, NarrationsFollowTheKind) {
+    for (const auto& [name, entry] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Rent paid", "Payment"}, {"Fees received", "Receipt"}, {"Advance paid", "Payment"},
+             {"Cash deposited", "Contra"}}) {
+        insertRow(db(), "StdNarration", {{"StdNarrationName", name}, {"Entry", entry}});
+    }
+    frmPayment* w = open("Payment");
+    auto items = [w] {
+        QStringList out;
+        for (int i = 0; i < w->cboShortNarration->count(); ++i)
+            out << w->cboShortNarration->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(), (QStringList{"Rent paid", "Advance paid"}));
+    w->cboShortNarration->setEditText("typed");
+    ShowPaymentWindow("Receipt");
+    EXPECT_EQ(items(), QStringList{"Fees received"});
+    EXPECT_EQ(w->cboShortNarration->currentText(), "typed");
+    ShowPaymentWindow("Journal");
+    EXPECT_TRUE(items().isEmpty());
+}
+
+struct NumberCase {
+    const char* mode;
+    const char* kind;
+    const char* before;
+    const char* proposed;
+};
+
+// The number proposed when the number box gets the focus in "&Save" mode.
+TEST_F(PaymentWindowTest, NumberingFollowsTheJournalMode) {
+    for (int n = 1; n <= 11; ++n)
+        post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)}, {}, n);
+    const NumberCase cases[] = {
+        {"Automatic", "Payment", "", "12"},
+        {"Automatic", "Contra", "", "1"},
+        {"Daily", "Payment", "3", "12"},
+        {"Manual", "Payment", "", ""},
+        {"Manual", "Payment", "7", "7"},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.mode, c.kind).toStdString());
+        exec(db(), "UPDATE VoucherNumbering SET Journal = ?", {c.mode});
+        auto* w = new frmPayment;  // the mode is read when the window opens
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setKind(c.kind);
+        w->txtVchNo->setText(c.before);
+        ASSERT_TRUE(showActive(w));
+        w->txtVchNo->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->txtVchNo->text(), c.proposed);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Under "Manual" an empty number is stored as 0.
+    exec(db(), "UPDATE VoucherNumbering SET Journal = 'Manual'");
+    frmPayment* w = open("Payment");
+    addLine(w, "D", "Rent", "10");
+    addLine(w, "C", "Cash", "10");
+    w->txtVchNo->clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {w->txtVoucherID->text().toLongLong()})
+                  .toDouble(),
+              0);
+}
+
+// Replacing a reopened voucher keeps its key; the number box keeps its number in update mode.
+TEST_F(PaymentWindowTest, ReplaceKeepsTheKeyAndWritesOnlyTheNewLines) {
+    const qint64 first = post("Journal", {line(kRent, "Rent", true, 100), line(kPower, "Power", true, 100),
+                                          line(1, "Cash", false, 150), line(kBank, "State Bank", false, 50)});
+    const qint64 other = post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)});
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(w->loadVoucher(first));
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 4);
+    ASSERT_TRUE(showActive(w));
+    w->txtVchNo->setText("33");
+    w->txtVchNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtVchNo->text(), "33");
+    w->Clear();
+    addLine(w, "D", "Party", "700");
+    addLine(w, "C", "Cash", "700");
+    msg->clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
+    EXPECT_EQ(w->txtVoucherID->text(), QString::number(first));
+    const QVector<QVariantMap> now = ledger(first);
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[0].value("AccountName").toString(), "Party");
+    EXPECT_EQ(now[1].value("AccountName").toString(), "Cash");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {first}), 1);
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {first}).toDouble(), 33);
+    EXPECT_EQ(ledger(other).size(), 2);
+    // Back in "&Save" mode: the next voucher takes a new key.
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    addLine(w, "D", "Rent", "5");
+    addLine(w, "C", "Cash", "5");
+    w->cmdSave_Click();
+    EXPECT_EQ(w->txtVoucherID->text(), QString::number(other + 1));
+}
+
+// Delete asks first; No keeps everything, Yes removes every row of the voucher.
+TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
+    const qint64 keep = post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)});
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+    frmPayment* w = open("Payment");
+    EXPECT_FALSE(w->cmDelete->isVisibleTo(w));
+    ASSERT_TRUE(w->loadVoucher(id));
+    EXPECT_TRUE(w->cmDelete->isVisibleTo(w));
+
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->cmDelete_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].text, "Are You To Delete Entry");
+    EXPECT_EQ(msg->records()[0].title, "Sale");
+    EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(msg->records()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(ledger(id).size(), 2);
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w->cmDelete_Click();
+    EXPECT_EQ(msg->lastText(), "Payment Delete Sucessfully");
+    EXPECT_EQ(ledger(id).size(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
+    EXPECT_EQ(ledger(keep).size(), 2);
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_EQ(VoucherPosting::nextVoucherId(), keep + 1);
+    // The key box still names the deleted voucher; a second click acts on nothing.
+    msg->clear();
+    w->cmDelete_Click();
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// A failing statement reaches the save's error box; the lines stay and nothing is written.
+TEST_F(PaymentWindowTest, FailedSaveKeepsTheLinesAndWritesNothing) {
+    frmPayment* w = open("Payment");
+    addLine(w, "D", "Rent", "100");
+    addLine(w, "C", "Cash", "100");
+    exec(db(), "DELETE FROM Account WHERE AccountID = ?", {kRent});
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->records()[0].text.endsWith(" \n"));
+    EXPECT_TRUE(msg->records()[0].text.contains("Rent"));
+    EXPECT_EQ(msg->records()[0].title, "");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+}
+
+struct DateCase {
+    const char* typed;
+    QDate pickerBefore;
+    const char* shown;  // empty: refused
+};
+
+// Enter in the date box completes the date by the window's year rule.
+TEST_F(PaymentWindowTest, TypedDatesInTheDateBox) {
+    const DateCase cases[] = {
+        {"20-11", QDate(2024, 6, 1), "20-11-2024"},
+        {"20-1", QDate(2024, 6, 1), "20-01-2025"},
+        {"20.1", QDate(2024, 6, 1), "20-01-2025"},
+        {"15-06-2024", QDate(2024, 6, 1), "15-06-2024"},
+        {"20-11-2022", QDate(2024, 8, 12), "20-11-2024"},
+        {"30-02-2025", QDate(2024, 6, 1), ""},
+        {"32-13", QDate(2024, 6, 1), ""},
+    };
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(w->dtpDate->setDate(c.pickerBefore));
+        w->txtDate->setFocus();
+        QApplication::processEvents();
+        w->txtDate->clear();
+        QTest::keyClicks(w->txtDate, c.typed);
+        msg->clear();
+        QTest::keyClick(w->txtDate, Qt::Key_Return);
+        QApplication::processEvents();
+        if (QString(c.shown).isEmpty()) {
+            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(focused(), w->txtDate);
+            EXPECT_EQ(w->dtpDate->date(), c.pickerBefore);
+        } else {
+            EXPECT_TRUE(msg->records().empty());
+            EXPECT_EQ(w->txtDate->text(), c.shown);
+            EXPECT_EQ(formatDate(w->dtpDate->date()), c.shown);
+            EXPECT_EQ(focused(), w->txtVchNo);
+        }
+    }
+    // Letters do not reach the box.
+    w->txtDate->clear();
+    w->txtDate->setFocus();
+    QTest::keyClicks(w->txtDate, "1a-B4");
+    EXPECT_EQ(w->txtDate->text(), "1-4");
+}
+
+// The first date by Options.OT15.
+TEST_F(PaymentWindowTest, DefaultDateByTheCompanyOption) {
+    post("Receipt", {line(1, "Cash", true, 10), line(kParty, "Party", false, 10)}, {}, 1, QDate(2024, 8, 12));
+    post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)}, {}, 1, QDate(2024, 6, 3));
+    const QDate today = QDate::currentDate();
+    const bool todayInYear = today >= QDate(2024, 4, 1) && today <= QDate(2025, 3, 31);
+    for (const char* option : {"Show Max Date", "Show Last Voucher Date", "Show Current Date"}) {
+        SCOPED_TRACE(option);
+        exec(db(), "UPDATE Options SET OT15 = ?", {option});
+        frmPayment w;
+        EXPECT_EQ(w.txtDate->text(), formatDate(w.dtpDate->date()));
+        if (QString(option) == "Show Max Date") {
+            EXPECT_EQ(w.txtDate->text(), "12-08-2024");
+        } else {
+            // The kind is not written yet when the window opens: today's date (refused by a
+            // picker whose year it lies outside), never the last payment's.
+            EXPECT_NE(w.txtDate->text(), "03-06-2024");
+            if (todayInYear)
+                EXPECT_EQ(w.dtpDate->date(), today);
+        }
+    }
+}
+
+// The receipt reopened through the dispatcher.
+TEST_F(PaymentWindowTest, ReopenedReceiptFillsTheWindow) {
+    RegisterPaymentLoaders();
+    const qint64 id = post("Receipt", {line(1, "Cash", true, 500), line(kParty, "Party", false, 500)}, {}, 9);
+    frmPayment* w = open("Payment");
+    w->cboAccountName->setEditText("half typed");
+    login().OpenRecordID = QString("%1.9").arg(id);
+    LoadVoucherForUpdate();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(lineTexts(w), (QStringList{"1|D|Cash|500.00||", QString("%1|C|Party||500.00|").arg(kParty)}));
+    EXPECT_EQ(w->txtTotalDrAmount->text(), "500.00");
+    EXPECT_EQ(w->txtTotalCrAmount->text(), "500.00");
+    EXPECT_EQ(w->windowTitle(), "RECEIPT");
+    EXPECT_EQ(w->lblHeader->text(), "RECEIPT");
+    EXPECT_EQ(w->txtTranType->text(), "Receipt");
+    EXPECT_EQ(w->txtVchNo->text(), "9");
+    EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_TRUE(w->cmDelete->isVisibleTo(w));
+    EXPECT_EQ(w->txtDate->text(), "05-04-2024");
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 4, 5));
+    EXPECT_EQ(w->txtLongNarration->text(), "");
+    EXPECT_EQ(w->cboAccountName->currentText(), "half typed");
+    // Every kind of the window, and only the journals of an empty SubType, come back here.
+    for (const char* kind : {"Payment", "Contra", "Journal"}) {
+        const qint64 k = post(kind, {line(kRent, "Rent", true, 1), line(kBank, "State Bank", false, 1)});
+        login().OpenRecordID = QString::number(k);
+        LoadVoucherForUpdate();
+        EXPECT_EQ(w->txtTranType->text(), kind);
+        EXPECT_EQ(w->txtVoucherID->text(), QString::number(k));
+    }
+    insertRow(db(), "Voucher", {{"VoucherID", 40000}, {"TransactionType", "Journal"}, {"SubType", "Draw"}});
+    login().OpenRecordID = "40000";
+    LoadVoucherForUpdate();
+    EXPECT_NE(w->txtVoucherID->text(), "40000");
+}
+
+// A voucher reopened, changed and saved again: the same key, exactly the new lines, in their
+// order, and the long narration once.
+TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration) {
+    const qint64 id = post("Journal", {line(1, "Cash", false, 1500), line(kRent, "Rent", true, 1000, "Paid"),
+                                       line(kPower, "Power", true, 500)},
+                           "Rent April");
+    frmPayment* w = open("Journal");
+    login().OpenRecordID = QString::number(id);
+    LoadPaymentForUpdate();
+    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 3);
+    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Cash");  // the order written
+    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(5), "Paid");
+    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(5), "");
+    EXPECT_EQ(w->txtLongNarration->text(), "Rent April");
+
+    // Power's line goes, Rent's line takes it over.
+    w->Lvw1_DblClick(w->Lvw1->topLevelItem(2));
+    w->Lvw1_DblClick(w->Lvw1->topLevelItem(1));
+    EXPECT_EQ(w->cboShortNarration->currentText(), "Paid");
+    addLine(w, "D", "Rent", "1500", "Paid");
+    w->cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
+    const QVector<QVariantMap> now = ledger(id);
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[0].value("AccountName").toString(), "Cash");
+    EXPECT_EQ(now[0].value("ShortNarration").toString(), "Rent April");
+    EXPECT_EQ(now[1].value("AccountName").toString(), "Rent");
+    EXPECT_EQ(now[1].value("ShortNarration").toString(), "PaidRent April");
+    EXPECT_EQ(now[1].value("OM6").toString(), "PaidRent April");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    EXPECT_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {id}).toDouble(), 0);
+
+    // Saved a second time without a change: the rows stay the same.
+    login().OpenRecordID = QString::number(id);
+    LoadPaymentForUpdate();
+    w->cmdSave_Click();
+    EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "PaidRent April");
+}
+
+struct NarrationCase {
+    const char* stored;
+    const char* longNarration;
+    const char* line;
+};
+
+TEST(PaymentLineNarration, LongNarrationIsTakenOffTheEnd) {
+    const NarrationCase cases[] = {
+        {"PaidRent April", "Rent April", "Paid"},
+        {"Rent April", "Rent April", ""},
+        {"Paid", "", "Paid"},
+        {"Paid in cash", "Rent April", "Paid in cash"},
+        {"Rent April paid", "Rent April", "Rent April paid"},
+    };
+    for (const NarrationCase& c : cases)
+        EXPECT_EQ(lineNarrationOf(c.stored, c.longNarration), QString(c.line)) << c.stored;
+}
+
+// A voucher that cannot be loaded leaves the window empty with Save disabled until a new
+// voucher is started.
+TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)}, "x", 3);
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(w->loadVoucher(id));
+    // a voucher dated outside the financial year would be saved again under the picker's date
+    insertRow(db(), "Voucher", {{"VoucherID", 60}, {"TransactionType", "Payment"}, {"EntryDate", "2023-05-01"}});
+    insertRow(db(), "Ledger", {{"VoucherID", 60}, {"AccountID", kRent}, {"AccountName", "Rent"}, {"DC", "D"},
+                               {"Amount", 5}, {"Amount1", 5}, {"EntryDate", "2023-05-01"}});
+    for (const char* openRecord : {"999", "abc", "60"}) {
+        SCOPED_TRACE(openRecord);
+        ASSERT_TRUE(w->loadVoucher(id));
+        login().OpenRecordID = openRecord;
+        msg->clear();
+        LoadPaymentForUpdate();
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_TRUE(msg->lastText().startsWith("Error "));
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+        EXPECT_EQ(w->txtVoucherID->text(), "");
+        EXPECT_EQ(w->cmdSave->text(), "&Save");
+        EXPECT_FALSE(w->cmdSave->isEnabled());
+        EXPECT_FALSE(w->cmDelete->isVisibleTo(w));
+        w->cmdSave_Click();
+        EXPECT_EQ(ledger(id).size(), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 2);
+        EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Voucher WHERE VoucherID = 60").toString(), "2023-05-01");
+    }
+    ShowPaymentWindow("Payment");
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    // A head without lines reopens under its own key and date, not those of the voucher before.
+    insertRow(db(), "Voucher", {{"VoucherID", 77}, {"TransactionType", "Payment"}, {"EntryDate", "2024-09-09"},
+                                {"VchNo", 5}});
+    ASSERT_TRUE(w->loadVoucher(id));
+    ASSERT_TRUE(w->loadVoucher(77));
+    EXPECT_EQ(w->txtVoucherID->text(), "77");
+    EXPECT_EQ(w->txtDate->text(), "09-09-2024");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+}
+
+// The Excel frame: shown by its label, its file put into the path box, hidden by Esc before
+// Esc closes the window.
+TEST_F(PaymentWindowTest, ExcelFrameAndEsc) {
+    frmPayment::setFileChooser([](QWidget*, const QString& title, const QString& filter) {
+        EXPECT_EQ(title, "Select Only Excel File");
+        EXPECT_TRUE(filter.startsWith("Apps (*.xls)"));
+        return QString("/tmp/none/book.xls");
+    });
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    EXPECT_FALSE(w->fraImport->isVisible());
+    EXPECT_EQ(w->fraImport->title(), "EXCEL DATA IMPORT UTILITY");
+    QTest::mouseClick(w->lblImport, Qt::LeftButton);
+    EXPECT_TRUE(w->fraImport->isVisible());
+    EXPECT_EQ(focused(), w->cmdSelectExcelFile);
+    msg->clear();
+    QTest::mouseClick(w->cmdSelectExcelFile, Qt::LeftButton);
+    EXPECT_EQ(w->txtPath->text(), "/tmp/none/book.xls");
+    EXPECT_EQ(w->txtToRow->text(), "");
+    EXPECT_TRUE(msg->records().empty());
+    frmPayment::setFileChooser({});
+
+    QPointer<frmPayment> guard(w);
+    QTest::keyClick(w->txtAmount, Qt::Key_Escape);
+    ASSERT_TRUE(guard);
+    EXPECT_FALSE(w->fraImport->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w->txtAmount, Qt::Key_Escape);
+    EXPECT_FALSE(guard && guard->isVisible());
+}
+
+// A payment entered by keyboard alone along the Enter path, then saved.
+TEST_F(PaymentWindowTest, PaymentByKeyboardAlongTheEnterPath) {
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    w->txtDate->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w->txtDate, "5-4");
+    pressKey(w->txtDate, Qt::Key_Return);
+    EXPECT_EQ(w->txtDate->text(), "05-04-2024");
+    ASSERT_EQ(focused(), w->txtVchNo);
+    EXPECT_EQ(w->txtVchNo->text(), "1");
+    pressKey(focused(), Qt::Key_Return);
+    ASSERT_EQ(focused(), w->cboDC);
+    EXPECT_EQ(w->cboDC->currentText(), "D");
+
+    // One line: the side confirmed, an account typed, the amount, the narration.
+    const auto enterLine = [w](const QString& account, const QString& amount, const QString& narration) {
+        pressKey(w->cboDC, Qt::Key_Return);  // fills the account list; the list drops down
+        if (QApplication::activePopupWidget())
+            pressKey(w->cboAccountName, Qt::Key_Escape);
+        backToWindow(w, w->cboAccountName);
+        ASSERT_EQ(focused(), w->cboAccountName);
+        w->cboAccountName->lineEdit()->selectAll();
+        QTest::keyClicks(w->cboAccountName, account);
+        pressKey(w->cboAccountName, Qt::Key_Return);
+        ASSERT_EQ(focused(), w->txtAmount);
+        if (!amount.isEmpty())
+            QTest::keyClicks(w->txtAmount, amount);
+        pressKey(w->txtAmount, Qt::Key_Return);
+        if (QApplication::activePopupWidget())
+            pressKey(w->cboShortNarration, Qt::Key_Escape);
+        backToWindow(w, w->cboShortNarration);
+        ASSERT_EQ(focused(), w->cboShortNarration);
+        QTest::keyClicks(w->cboShortNarration, narration);
+        pressKey(w->cboShortNarration, Qt::Key_Return);
+    };
+    enterLine("Rent", "1,200", "April");
+    EXPECT_EQ(focused(), w->cboDC);
+    EXPECT_EQ(w->cboDC->currentText(), "C");
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 0.00 Cr.)");
+    enterLine("Cash", "", "");  // the amount proposed, 1200, taken as it is
+    EXPECT_EQ(lineTexts(w), (QStringList{QString("%1|D|Rent|1200.00||April").arg(kRent), "1|C|Cash||1200.00|"}));
+    ASSERT_EQ(focused(), w->cmdSave);
+    msg->clear();
+    pressKey(w->cmdSave, Qt::Key_Return);
+    EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
+    EXPECT_EQ(focused(), w->txtDate);
+    const QVariantMap head = firstRow(db(), "SELECT * FROM Voucher");
+    EXPECT_EQ(head.value("TransactionType").toString(), "Payment");
+    EXPECT_EQ(head.value("EntryDate").toString(), "2024-04-05");
+    EXPECT_EQ(head.value("VchNo").toDouble(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {head.value("VoucherID")}), 2);
+}
+
+// The four menu items open the one window as their kind; lines entered stay when the kind
+// changes, and the running program's dispatcher knows the window.
+TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
+    WireMenus();
+    const struct {
+        const char* item;
+        const char* kind;
+    } items[] = {{"mnuPayment", "Payment"}, {"mnuReceipt", "Receipt"}, {"mnuContra", "Contra"}, {"mnuJournal", "Journal"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        ASSERT_TRUE(MDIForm1::runOpener(it.item));
+        frmPayment* w = openWindow<frmPayment>("frmPayment");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->txtTranType->text(), it.kind);
+        EXPECT_EQ(w->lblHeader->text(), QString(it.kind).toUpper());
+        EXPECT_EQ(w->windowTitle(), QString(it.kind).toUpper());
+        if (QString(it.item) == "mnuPayment")
+            addLine(w, "D", "Rent", "10");
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    }
+    const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
+    login().OpenRecordID = QString::number(id);
+    LoadVoucherForUpdate();
+    EXPECT_EQ(openWindow<frmPayment>("frmPayment")->txtVoucherID->text(), QString::number(id));
+}
+
+// F3 in the account box opens the account window under the tag "SPAYMENT"; the account saved
+// there comes back into the refreshed account box.
+TEST_F(PaymentWindowTest, F3CreatesAnAccountForTheAccountBox) {
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    QTest::keyClick(w->cboAccountName, Qt::Key_F3);
+    QPointer<frmAccounts> accounts = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_TRUE(accounts);
+    EXPECT_EQ(accounts->txtEntryFocus->text(), "SPAYMENT");
+    insertRow(db(), "Account", {{"AccountID", 5200}, {"AccountName", "Telephone"}, {"AccountsGroupID", 25}});
+    EXPECT_TRUE(HandBack::deliver("frmAccounts", "SPAYMENT", "Telephone", HandBackWrite::WhenSaved));
+    EXPECT_EQ(w->cboAccountName->currentText(), "Telephone");
+    EXPECT_GE(w->cboAccountName->findText("Telephone"), 0);
+    accounts->close();
+}
+
+// A failing query in a handler shows the standard error box and the window goes on.
+TEST_F(PaymentWindowTest, DatabaseErrorsOfHandlersReachTheErrorBox) {
+    frmPayment* w = open("Payment");
+    addLine(w, "D", "Rent", "10");
+    exec(db(), "ALTER TABLE StdNarration RENAME TO StdNarrationGone");
+    exec(db(), "ALTER TABLE Account RENAME TO AccountGone");
+    const std::function<void()> steps[] = {
+        [w] { w->setKind("Receipt"); },                                 // narrations
+        [w] { QTest::keyClick(w->cboDC, Qt::Key_Return); },              // account list
+        [w] { QTest::keyClick(w->cboAccountName, Qt::Key_Return); },     // balance
+        [w] { addLine(w, "C", "Cash", "10"); },                         // account of the line
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(i++);
+        msg->clear();
+        step();
+        // (leaving the account box resolves its name: a box of its own)
+        ASSERT_GE(msg->records().size(), 1u);
+        for (const MsgRecord& r : msg->records()) {
+            EXPECT_TRUE(r.text.startsWith("Error ")) << r.text.toStdString();
+            EXPECT_EQ(r.title, "");
+        }
+    }
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+}
+
+// The picker's date goes into the date box when the picker is left.
+TEST_F(PaymentWindowTest, PickedDateIsShownInTheDateBox) {
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    w->dtpDate->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->dtpDate->setDate(QDate(2024, 12, 25)));
+    w->txtVchNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtDate->text(), "25-12-2024");
+}
+
+}  // namespace
