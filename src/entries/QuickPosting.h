@@ -59,9 +59,9 @@ public:
 
     // Writes the entry. Refused (PostingRefused, nothing written) when the party, the payment
     // mode, the agent (when one is written) or, for a penalty, account 42 is not exactly one
-    // existing account; for a negative penalty; for a replace of a voucher that does not exist;
-    // for a pending row that is not an item of the party. A failing statement throws DbError and
-    // leaves the books as they were.
+    // existing account; for a negative penalty; for a pending row with an amount set against it
+    // that is not an item of the party. A failing statement throws DbError and leaves the books
+    // as they were.
     static QuickPosted GetSaveRecord(const QuickVoucher& entry);
 
     // The narration OM6 of a line (1 party, 2 cash or bank, 3 penalty), with the case suffix.
