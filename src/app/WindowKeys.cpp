@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -28,12 +29,31 @@ protected:
         // before they see it (a combo's list would otherwise close itself and let the same key
         // close the window too) and the popup is closed.
         if (event->type() == QEvent::ShortcutOverride) {
+            // (a combo's list takes Enter at this stage, so the combo's own step is met here too)
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+                enterInOpenComboList(key)) {
+                m_settledBy = watched;
+                key->accept();
+                return true;
+            }
             if (QApplication::activePopupWidget() && key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
                 closeOpenPopup();
                 key->accept();
                 return true;
             }
             return QObject::eventFilter(watched, event);
+        }
+        // Enter in the open list of a typed-into combo settles the entry and goes on to the
+        // combo as if the list had not been open, so one Enter picks and moves on; the key
+        // itself then still arrives at the closed list and ends there.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_settledBy && watched == m_settledBy) {
+                m_settledBy = nullptr;
+                return true;
+            }
+            m_settledBy = nullptr;
+            if (mods == Qt::NoModifier && enterInOpenComboList(key))
+                return true;
         }
         // Enter on a focused push button presses it.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
@@ -53,6 +73,36 @@ protected:
             }
         }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
+
+    // The entry a combo keeps when Enter closes its list: the highlighted item when the typed
+    // text is empty or begins it (letter case aside), else the text as typed, so a name that
+    // matches no item is never swapped for whichever item happened to be highlighted.
+    static bool enterInOpenComboList(const QKeyEvent* key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return false;
+        QComboBox* combo = nullptr;
+        for (QWidget* w = popup->parentWidget(); w && !combo; w = w->parentWidget())
+            combo = qobject_cast<QComboBox*>(w);
+        if (!combo || !combo->isEditable())
+            return false;
+        const QString typed = combo->currentText();
+        const QModelIndex highlighted = combo->view() ? combo->view()->currentIndex() : QModelIndex();
+        const QString item = highlighted.isValid() ? highlighted.data().toString() : QString();
+        combo->hidePopup();
+        if (popup->isVisible())
+            popup->hide();
+        if (highlighted.isValid() && item.startsWith(typed, Qt::CaseInsensitive))
+            combo->setCurrentIndex(highlighted.row());
+        else
+            combo->setEditText(typed);
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QApplication::sendEvent(combo, &again);
+        return true;
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -182,6 +184,63 @@ TEST(WindowKeysTest, TabLeavesADateBox) {
         EXPECT_EQ(QApplication::focusWidget(), before);
     }
     EXPECT_EQ(date->date(), QDate(2026, 4, 1));
+}
+
+
+// Enter in the open list of a combo that takes typed text settles the entry and reaches the
+// combo at once (one Enter picks and moves on); a typed name that begins no highlighted item is
+// kept as typed, never replaced by the highlighted item.
+TEST(WindowKeysTest, EnterInAnOpenListSettlesTheEntryAndReachesTheCombo) {
+    struct Case {
+        const char* typed;
+        int highlighted;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Tw", 1, "Two"},      // the highlighted item completes the typed start
+        {"tHR", 2, "Three"},   // letter case aside
+        {"", 2, "Three"},      // nothing typed: the item chosen with the arrows
+        {"Xyz", 0, "Xyz"},     // no item begins with it: kept as typed
+        {"Two", 0, "Two"},     // the highlighted item is another one: kept as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget w;
+        auto* combo = new QComboBox(&w);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(combo);
+        int enters = 0;
+        QString textAtEnter;
+        struct Counter : QObject {
+            std::function<void()> onEnter;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
+                    onEnter();
+                return false;
+            }
+        } counter;
+        counter.onEnter = [&] {
+            ++enters;
+            textAtEnter = combo->currentText();
+        };
+        combo->installEventFilter(&counter);
+        ASSERT_TRUE(showActive(&w));
+        combo->setFocus();
+        combo->showPopup();
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        combo->setEditText(QString::fromUtf8(c.typed));
+        combo->view()->setCurrentIndex(combo->model()->index(c.highlighted, 0));
+        pressKey(combo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(textAtEnter, QString::fromUtf8(c.kept));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.kept));
+        combo->removeEventFilter(&counter);
+    }
 }
 
 }  // namespace
