@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -21,6 +22,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == m_typedInto)
+            m_typedInto = nullptr;  // a list opened again starts untyped
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -43,6 +46,10 @@ protected:
             }
             return QObject::eventFilter(watched, event);
         }
+        // Typing while the list of a combo that takes typed text is open goes into its text, as
+        // in a closed combo, and the list follows with the first item that begins with it.
+        if (typeIntoOpenComboList(key))
+            return true;
         // Enter in the open list of a typed-into combo settles the entry and goes on to the
         // combo as if the list had not been open, so one Enter picks and moves on; the key
         // itself then still arrives at the closed list and ends there.
@@ -77,29 +84,69 @@ protected:
 
 private:
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
+    QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
 
-    // The entry a combo keeps when Enter closes its list: the highlighted item when the typed
-    // text is empty or begins it (letter case aside), else the text as typed, so a name that
-    // matches no item is never swapped for whichever item happened to be highlighted.
-    static bool enterInOpenComboList(const QKeyEvent* key) {
+    // The combo taking typed text whose list is the open popup, or nullptr.
+    static QComboBox* comboOfOpenList() {
         QWidget* popup = QApplication::activePopupWidget();
         if (!popup)
-            return false;
+            return nullptr;
         QComboBox* combo = nullptr;
         for (QWidget* w = popup->parentWidget(); w && !combo; w = w->parentWidget())
             combo = qobject_cast<QComboBox*>(w);
-        if (!combo || !combo->isEditable())
+        return combo && combo->isEditable() && combo->lineEdit() ? combo : nullptr;
+    }
+
+    bool typeIntoOpenComboList(const QKeyEvent* key) {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (mods != Qt::NoModifier || !(editing || printable))
             return false;
-        const QString typed = combo->currentText();
+        QComboBox* combo = comboOfOpenList();
+        if (!combo)
+            return false;
+        QLineEdit* edit = combo->lineEdit();
+        // The first key after the list opened replaces the entry shown, as typing over a
+        // selected text does.
+        if (m_typedInto != QApplication::activePopupWidget()) {
+            m_typedInto = QApplication::activePopupWidget();
+            edit->selectAll();
+        }
+        if (edit->hasSelectedText())
+            edit->del();
+        if (printable)
+            edit->insert(key->text());
+        else if (key->key() == Qt::Key_Backspace && !edit->text().isEmpty())
+            edit->backspace();
+        const int row = edit->text().isEmpty() ? -1 : combo->findText(edit->text(), Qt::MatchStartsWith);
+        if (combo->view())
+            combo->view()->setCurrentIndex(row >= 0 ? combo->model()->index(row, combo->modelColumn())
+                                                    : QModelIndex());
+        return true;
+    }
+
+    // The entry a combo keeps when Enter closes its list: the highlighted item when nothing
+    // was typed since the list opened (arrow keys), or when the typed text begins it (letter
+    // case aside); otherwise the text as typed, so a name that matches no item is never
+    // swapped for whichever item happened to be highlighted.
+    bool enterInOpenComboList(const QKeyEvent* key) {
+        QComboBox* combo = comboOfOpenList();
+        if (!combo)
+            return false;
+        QWidget* popup = QApplication::activePopupWidget();
+        const bool typed = m_typedInto == popup;
+        m_typedInto = nullptr;
+        const QString text = combo->currentText();
         const QModelIndex highlighted = combo->view() ? combo->view()->currentIndex() : QModelIndex();
         const QString item = highlighted.isValid() ? highlighted.data().toString() : QString();
         combo->hidePopup();
         if (popup->isVisible())
             popup->hide();
-        if (highlighted.isValid() && item.startsWith(typed, Qt::CaseInsensitive))
+        if (highlighted.isValid() && (!typed || item.startsWith(text, Qt::CaseInsensitive)))
             combo->setCurrentIndex(highlighted.row());
         else
-            combo->setEditText(typed);
+            combo->setEditText(text);
         QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
         QApplication::sendEvent(combo, &again);
         return true;

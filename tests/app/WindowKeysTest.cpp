@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <variant>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -187,24 +189,26 @@ TEST(WindowKeysTest, TabLeavesADateBox) {
 }
 
 
-// Enter in the open list of a combo that takes typed text settles the entry and reaches the
-// combo at once (one Enter picks and moves on); a typed name that begins no highlighted item is
-// kept as typed, never replaced by the highlighted item.
-TEST(WindowKeysTest, EnterInAnOpenListSettlesTheEntryAndReachesTheCombo) {
+// While the list of a combo that takes typed text is open, typing goes into the combo's text
+// and the list follows; Enter then settles the entry and reaches the combo at once (one Enter
+// picks and moves on). A typed name that begins no item is kept as typed, never replaced by
+// whichever item happened to be highlighted; arrow keys alone pick the highlighted item.
+TEST(WindowKeysTest, TypingInAnOpenListGoesIntoTheComboAndEnterSettlesIt) {
     struct Case {
-        const char* typed;
-        int highlighted;
+        const char* what;
+        std::vector<std::variant<const char*, Qt::Key>> keys;
         const char* kept;
     };
     const Case cases[] = {
-        {"Tw", 1, "Two"},      // the highlighted item completes the typed start
-        {"tHR", 2, "Three"},   // letter case aside
-        {"", 2, "Three"},      // nothing typed: the item chosen with the arrows
-        {"Xyz", 0, "Xyz"},     // no item begins with it: kept as typed
-        {"Two", 0, "Two"},     // the highlighted item is another one: kept as typed
+        {"typed start completed by the list", {"tw"}, "Two"},
+        {"letter case aside", {"tHR"}, "Three"},
+        {"no item begins with it", {"Xyz"}, "Xyz"},
+        {"backspace edits the typed text", {"T", Qt::Key_Backspace, "o"}, "One"},
+        {"arrow keys alone", {Qt::Key_Down, Qt::Key_Down}, "Three"},
+        {"apostrophe and blanks typed as they are", {"O'B x"}, "O'B x"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.what);
         QWidget w;
         auto* combo = new QComboBox(&w);
         combo->setEditable(true);
@@ -232,8 +236,13 @@ TEST(WindowKeysTest, EnterInAnOpenListSettlesTheEntryAndReachesTheCombo) {
         combo->showPopup();
         QApplication::processEvents();
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-        combo->setEditText(QString::fromUtf8(c.typed));
-        combo->view()->setCurrentIndex(combo->model()->index(c.highlighted, 0));
+        for (const auto& k : c.keys) {
+            if (std::holds_alternative<Qt::Key>(k))
+                pressKey(combo, std::get<Qt::Key>(k));
+            else
+                QTest::keyClicks(keyTarget(combo), QString::fromUtf8(std::get<const char*>(k)));
+        }
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "typing closed the list";
         pressKey(combo, Qt::Key_Return);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(enters, 1);
