@@ -13,6 +13,7 @@
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "contacts/frmAddressBook.h"
+#include "entries/frmQuickPayment.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -31,6 +32,7 @@ namespace hv {
 
 void WireMenus() {
     using W = MDIForm1;
+    RegisterQuickEntryLoaders();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -64,6 +66,8 @@ void WireMenus() {
     // Account books: the payment, receipt, contra and journal registers
 
     // Entries: quick payment and quick receipt
+    W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
+    W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
