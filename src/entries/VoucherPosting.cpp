@@ -39,10 +39,24 @@ QSet<qint64> VoucherPosting::accountsOf(qint64 voucherId) {
     return ids;
 }
 
-void VoucherPosting::deleteRows(qint64 voucherId) {
+void VoucherPosting::deleteRows(qint64 voucherId, bool refs) {
     QSqlDatabase db = companyDb();
     exec(db, QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {voucherId});
     exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (refs)
+        exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
+}
+
+void VoucherPosting::checkBalanced(const QVector<QVariantMap>& ledger) {
+    if (ledger.isEmpty())
+        throw PostingRefused(emptyText());
+    qint64 sum = 0;
+    for (const QVariantMap& line : ledger) {
+        const qint64 paise = toPaise(line.value(QStringLiteral("Amount")).toDouble());
+        sum += isDebit(line.value(QStringLiteral("DC")).toString()) ? paise : -paise;
+    }
+    if (sum != 0)
+        throw PostingRefused(unbalancedText());
 }
 
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
@@ -55,60 +69,82 @@ void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
 
 qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>& lines) {
     checkBalanced(lines);
+    PostingRows rows;
+    rows.voucherId = given.voucherId;
+    rows.head = {{QStringLiteral("TransactionType"), given.transactionType},
+                 {QStringLiteral("VchNo"), given.vchNo},
+                 {QStringLiteral("EntryDate"), isoDate(given.entryDate)},
+                 {QStringLiteral("LongNarration"), given.longNarration},
+                 {QStringLiteral("UserID"), given.userId},
+                 {QStringLiteral("UserName"), given.userName}};
+    if (!given.subType.isEmpty())
+        rows.head.insert(QStringLiteral("SubType"), given.subType);
+    for (const LedgerRow& r : ledgerRowsFor(given, lines))
+        rows.ledger.append({{QStringLiteral("TranType"), r.tranType},
+                            {QStringLiteral("EntryDate"), isoDate(r.entryDate)},
+                            {QStringLiteral("AccountID"), r.accountId},
+                            {QStringLiteral("AccountName"), r.accountName},
+                            {QStringLiteral("UserID"), r.userId},
+                            {QStringLiteral("UserName"), r.userName},
+                            {QStringLiteral("Amount"), r.amount},
+                            {QStringLiteral("DC"), r.dc},
+                            {QStringLiteral("ShortNarration"), r.shortNarration},
+                            {QStringLiteral("OM6"), r.om6},
+                            {QStringLiteral("OT5"), r.ot5}});
+    return post(rows);
+}
+
+qint64 VoucherPosting::post(const PostingRows& given) {
+    checkBalanced(given.ledger);
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    VoucherHead head = given;
+    qint64 voucherId = given.voucherId;
     QSet<qint64> touched;
-    if (head.voucherId != 0) {
-        touched = accountsOf(head.voucherId);
-        deleteRows(head.voucherId);
+    if (voucherId != 0) {
+        touched = accountsOf(voucherId);
+        deleteRows(voucherId, given.replaceRefs);
     } else {
-        head.voucherId = nextVoucherId();
+        voucherId = nextVoucherId();
     }
 
-    QVariantMap v{{QStringLiteral("VoucherID"), head.voucherId},
-                  {QStringLiteral("TransactionType"), head.transactionType},
-                  {QStringLiteral("VchNo"), head.vchNo},
-                  {QStringLiteral("EntryDate"), isoDate(head.entryDate)},
-                  {QStringLiteral("LongNarration"), head.longNarration},
-                  {QStringLiteral("UserID"), head.userId},
-                  {QStringLiteral("UserName"), head.userName}};
-    if (!head.subType.isEmpty())
-        v.insert(QStringLiteral("SubType"), head.subType);
-    insertRow(db, QStringLiteral("Voucher"), v);
+    QVariantMap head = given.head;
+    head.insert(QStringLiteral("VoucherID"), voucherId);
+    insertRow(db, QStringLiteral("Voucher"), head);
 
-    for (const LedgerRow& r : ledgerRowsFor(head, lines)) {
+    for (const QVariantMap& line : given.ledger) {
+        const qint64 accountId = line.value(QStringLiteral("AccountID")).toLongLong();
         const QVariantMap account = firstRow(db,
                                              QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, "
                                                             "UnderGroupID, UnderGroupName "
                                                             "FROM Account WHERE AccountID = ?"),
-                                             {r.accountId});
+                                             {accountId});
         if (account.isEmpty())
-            throw DbError(QStringLiteral("The account %1 (%2) does not exist").arg(r.accountName).arg(r.accountId),
+            throw DbError(QStringLiteral("The account %1 (%2) does not exist")
+                              .arg(line.value(QStringLiteral("AccountName")).toString())
+                              .arg(accountId),
                           QString());
-        insertRow(db, QStringLiteral("Ledger"),
-                  {{QStringLiteral("VoucherID"), r.voucherId},
-                   {QStringLiteral("TranType"), r.tranType},
-                   {QStringLiteral("EntryDate"), isoDate(r.entryDate)},
-                   {QStringLiteral("AccountID"), r.accountId},
-                   {QStringLiteral("AccountName"), r.accountName},
-                   {QStringLiteral("UserID"), r.userId},
-                   {QStringLiteral("UserName"), r.userName},
-                   {QStringLiteral("Amount"), r.amount},
-                   {QStringLiteral("DC"), r.dc},
-                   {QStringLiteral("Amount1"), r.amount1},
-                   {QStringLiteral("ShortNarration"), r.shortNarration},
-                   {QStringLiteral("OM6"), r.om6},
-                   {QStringLiteral("OT5"), r.ot5},
-                   {QStringLiteral("AccountsGroupID"), account.value(QStringLiteral("AccountsGroupID"))},
-                   {QStringLiteral("AccountsGroupName"), account.value(QStringLiteral("AccountsGroupName"))},
-                   {QStringLiteral("UnderGroupID"), account.value(QStringLiteral("UnderGroupID"))},
-                   {QStringLiteral("UnderGroupName"), account.value(QStringLiteral("UnderGroupName"))}});
-        touched.insert(r.accountId);
+        QVariantMap row = line;
+        const double amount = money(line.value(QStringLiteral("Amount")).toDouble());
+        const bool debit = isDebit(line.value(QStringLiteral("DC")).toString());
+        row.insert(QStringLiteral("VoucherID"), voucherId);
+        row.insert(QStringLiteral("Amount"), amount);
+        row.insert(QStringLiteral("Amount1"), debit || amount == 0.0 ? amount : -amount);
+        for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
+                                 QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
+            row.insert(c, account.value(c));
+        insertRow(db, QStringLiteral("Ledger"), row);
+        touched.insert(accountId);
     }
+
+    for (const QVariantMap& ref : given.refs) {
+        QVariantMap row = ref;
+        row.insert(QStringLiteral("VoucherID"), voucherId);
+        insertRow(db, QStringLiteral("Ref"), row);
+    }
+
     refreshBalances(touched);
     tx.commit();
-    return head.voucherId;
+    return voucherId;
 }
 
 bool VoucherPosting::remove(qint64 voucherId) {

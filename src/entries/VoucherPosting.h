@@ -6,6 +6,8 @@
 #include "entries/VoucherRecords.h"
 
 #include <QSet>
+#include <QVariantMap>
+#include <QVector>
 #include <stdexcept>
 
 namespace hv {
@@ -18,6 +20,24 @@ public:
 
 private:
     QString m_message;
+};
+
+// The rows of one voucher as a posting window builds them, for the writers whose
+// kinds fill further columns than the journal kinds (quick entries, cases, ...).
+// Column maps name the stored columns; the writer sets VoucherID on every row.
+struct PostingRows {
+    qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
+    // The Voucher head.
+    QVariantMap head;
+    // One map per Ledger line, in the order of the lines. Each needs AccountID,
+    // DC ("D" or "C") and Amount (positive); the writer rounds Amount to paise,
+    // sets Amount1 by the sign rule (+Amount for "D", -Amount for "C") and copies
+    // the four group columns from the line's Account row.
+    QVector<QVariantMap> ledger;
+    // Set-off and reference rows written with the voucher (Ref).
+    QVector<QVariantMap> refs;
+    // A replace deletes the voucher's Ref rows under the key as well.
+    bool replaceRefs = false;
 };
 
 class VoucherPosting {
@@ -38,6 +58,15 @@ public:
     // books as they were.
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
+    // The general entry point: writes a new voucher (rows.voucherId 0) or
+    // replaces one under its key (its Ledger and Voucher rows, and its Ref rows
+    // when rows.replaceRefs, are deleted first), in one transaction. Refuses
+    // (PostingRefused) lines whose debit and credit totals differ by a paisa or
+    // more, or no line at all. A failing statement or a line naming an account
+    // missing from Account throws DbError and leaves the books as they were.
+    // Returns the key.
+    static qint64 post(const PostingRows& rows);
+
     // Deletes the voucher's Ledger rows and its Voucher row. False when it had no
     // head and no line.
     static bool remove(qint64 voucherId);
@@ -47,7 +76,8 @@ public:
 
 private:
     static QSet<qint64> accountsOf(qint64 voucherId);
-    static void deleteRows(qint64 voucherId);
+    static void deleteRows(qint64 voucherId, bool refs = false);
+    static void checkBalanced(const QVector<QVariantMap>& ledger);
     static void refreshBalances(const QSet<qint64>& accounts);
 };
 

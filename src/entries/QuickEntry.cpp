@@ -1,0 +1,244 @@
+#include "entries/QuickEntry.h"
+
+#include "data/VoucherNumber.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+namespace hv {
+
+namespace {
+
+double quickFromPaise(qint64 paise) {
+    return static_cast<double>(paise) / 100.0;
+}
+
+// True when the amount's decimal form has no digit below the paisa (100.555 has one).
+bool quickWholePaise(double amount) {
+    const QString text = plainNumber(amount);
+    const int dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 || text.size() - dot - 1 <= 2;
+}
+
+}  // namespace
+
+// ---- PendingRef, RefTotals, QuickAmounts ----
+
+double PendingRef::balance() const {
+    return quickFromPaise(toPaise(pending) - toPaise(adjusted));
+}
+QString PendingRef::dueDateText() const {
+    return formatDate(dueDate);
+}
+QString PendingRef::pendingText() const {
+    return format00(pending);
+}
+QString PendingRef::adjustedText() const {
+    return format00(adjusted);
+}
+QString PendingRef::balanceText() const {
+    return format00(balance());
+}
+
+QString RefTotals::billText() const {
+    return format00(bill);
+}
+QString RefTotals::adjustedText() const {
+    return format00(adjusted);
+}
+QString RefTotals::balanceText() const {
+    return format00(balance);
+}
+
+double QuickAmounts::payment() const {
+    return quickFromPaise(toPaise(amount) + toPaise(penalty));
+}
+
+// ---- kinds ----
+
+bool QuickEntry::isPayment(const QString& kind) {
+    return kind == QLatin1String(kQuickPayment) || kind == QLatin1String(kSimplePayment);
+}
+
+bool QuickEntry::opensPendingList(const QString& kind) {
+    return kind == QLatin1String(kQuickReceipt) || kind == QLatin1String(kQuickPayment);
+}
+
+bool QuickEntry::isBankGroup(qint64 accountsGroupId) {
+    return accountsGroupId == 12;
+}
+
+// ---- numbering ----
+
+std::optional<QString> QuickEntry::numberingMode(const QString& kind) {
+    const QString column = NumberingColumnFor(VchNoVariant::QuickEntry, kind);
+    if (column.isEmpty())
+        return std::nullopt;
+    return ReadNumberingMode(companyDb(), column);
+}
+
+QString QuickEntry::proposeVchNo(const QString& kind, const QString& mode) {
+    const std::optional<double> next = GetVchNo(companyDb(), VchNoVariant::QuickEntry, kind, mode);
+    return plainNumber(next.value_or(1));
+}
+
+bool QuickEntry::receiptNoTaken(const QString& kind, const QString& vchNoText) {
+    const std::optional<double> number = toNumber(vchNoText.trimmed());
+    if (!number)
+        return false;
+    return scalar(companyDb(),
+                  QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
+                  {kind, *number})
+        .isValid();
+}
+
+bool QuickEntry::alreadyrecno(const QString& kind, const QString& vchNoText, bool newEntry) {
+    if (!newEntry)
+        return true;
+    return !receiptNoTaken(kind, vchNoText);
+}
+
+QString QuickEntry::receiptNoTakenText() {
+    return QStringLiteral("Reciept No. Already Exits");
+}
+
+// ---- the loan case ----
+
+std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo) {
+    const QVariantMap row = firstRow(companyDb(),
+                                     QStringLiteral("SELECT VoucherID, TransactionType, PartyName FROM Voucher "
+                                                    "WHERE TransactionType IN ('New Case', 'Old Case') "
+                                                    "AND PurchaseBillNo = ? ORDER BY VoucherID DESC LIMIT 1"),
+                                     {caseNo});
+    if (row.isEmpty())
+        return std::nullopt;
+    QuickCase found;
+    found.voucherId = row.value(QStringLiteral("VoucherID")).toLongLong();
+    found.kind = row.value(QStringLiteral("TransactionType")).toString();
+    found.partyName = row.value(QStringLiteral("PartyName")).toString();
+    return found;
+}
+
+QString QuickEntry::caseNotFoundText() {
+    return QStringLiteral("No Found Case No. in Record\rPls Enter Valid Case No.");
+}
+
+// ---- the pending list ----
+
+bool QuickEntry::partyHasRefs(qint64 partyId) {
+    return scalar(companyDb(), QStringLiteral("SELECT 1 FROM Ref WHERE AccountID = ? LIMIT 1"), {partyId}).isValid();
+}
+
+double QuickEntry::GetRefPending(qint64 refId, double refAmount, qint64 excludeVoucherId) {
+    const QVariant settled = scalar(companyDb(),
+                                    QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' "
+                                                   "AND RefID = ? AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?)"),
+                                    {refId, excludeVoucherId, excludeVoucherId});
+    return roundToPaise(refAmount - (settled.isNull() ? 0.0 : settled.toDouble()));
+}
+
+QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
+    // One query: each item with the sum of its set-off rows beside it.
+    QString sql = QStringLiteral(
+        "SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
+        "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = r.RefID "
+        "AND (? = 0 OR a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled "
+        "FROM Ref r WHERE r.AccountID = ? AND r.Method = 'New Ref'");
+    QVariantList params{excludeVoucherId, excludeVoucherId, partyId};
+    if (caseVoucherId != 0) {
+        sql += QStringLiteral(" AND r.VoucherID = ?");
+        params << caseVoucherId;
+    }
+    sql += QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
+
+    QVector<PendingRef> out;
+    QSqlQuery q = exec(companyDb(), sql, params);
+    while (q.next()) {
+        const QVariant refAmount = q.value(5);
+        const QVariant settled = q.value(6);
+        PendingRef row;
+        row.pending = roundToPaise((refAmount.isNull() ? 0.0 : refAmount.toDouble()) -
+                                   (settled.isNull() ? 0.0 : settled.toDouble()));
+        if (isZeroAmount(row.pending))
+            continue;
+        row.refId = q.value(0).toLongLong();
+        row.refNo = q.value(1).isNull() ? QString() : plainNumber(q.value(1).toDouble());
+        row.dueDate = dateFromIso(q.value(2));
+        row.entry = q.value(3).toString();
+        row.itemVoucherId = q.value(4).toLongLong();
+        out.append(row);
+    }
+    return out;
+}
+
+void QuickEntry::GetRectAmtCalculate(QVector<PendingRef>& rows, double amount) {
+    qint64 remainder = toPaise(amount);
+    for (int i = 0; i < rows.size(); ++i) {
+        PendingRef& row = rows[i];
+        const qint64 pending = toPaise(row.pending);
+        const qint64 taken = remainder > pending ? pending : remainder;
+        row.adjusted = quickFromPaise(taken);
+        // On the last row an amount above what is pending stays unassigned.
+        remainder -= taken;
+    }
+}
+
+void QuickEntry::setAdjusted(QVector<PendingRef>& rows, int index, double adjusted) {
+    if (index < 0 || index >= rows.size())
+        return;
+    rows[index].adjusted = roundToPaise(adjusted);
+}
+
+RefTotals QuickEntry::GridTotAmt(const QVector<PendingRef>& rows) {
+    qint64 bill = 0, adjusted = 0, balance = 0;
+    for (const PendingRef& row : rows) {
+        bill += toPaise(row.pending);
+        adjusted += toPaise(row.adjusted);
+        balance += toPaise(row.balance());
+    }
+    RefTotals totals;
+    totals.bill = quickFromPaise(bill);
+    totals.adjusted = quickFromPaise(adjusted);
+    totals.balance = quickFromPaise(balance);
+    return totals;
+}
+
+std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, double amount) {
+    if (quickWholePaise(amount) && toPaise(GridTotAmt(rows).adjusted) == toPaise(amount))
+        return std::nullopt;
+    return QStringLiteral("Amount cab be adjusted upto %1 Only").arg(plainNumber(amount));
+}
+
+QString QuickEntry::continueTitle() {
+    return QStringLiteral("Against This Bill");
+}
+
+// ---- amounts ----
+
+QString QuickEntry::zeroAmountText() {
+    return QStringLiteral("Amount can not be zero");
+}
+
+QString QuickEntry::negativePenaltyText() {
+    return QStringLiteral("Plenty can not be negative: type the penalty collected, or leave it empty.");
+}
+
+QuickAmounts QuickEntry::readAmounts(const QString& amountText, const QString& penaltyText) {
+    const std::optional<double> amount = readAmount(amountText);
+    if (!amount)
+        throw PostingRefused(amountRefusal(QStringLiteral("Total Amount"), amountText));
+    if (isZeroAmount(*amount))
+        throw PostingRefused(zeroAmountText());
+    const std::optional<double> penalty = readAmount(penaltyText);
+    if (!penalty)
+        throw PostingRefused(amountRefusal(QStringLiteral("Plenty"), penaltyText));
+    if (amountSign(*penalty) < 0)
+        throw PostingRefused(negativePenaltyText());
+    return QuickAmounts{*amount, *penalty};
+}
+
+QString QuickEntry::paymentAmountText(const QString& amountText, const QString& penaltyText) {
+    return plainNumber(readAmount(amountText).value_or(0) + readAmount(penaltyText).value_or(0));
+}
+
+}  // namespace hv

@@ -1,0 +1,138 @@
+#pragma once
+// The data work of the quick payment and receipt window: the receipt numbers, the
+// loan case looked up by its number, the party's pending items ("New Ref" rows of
+// Ref) with what is still pending on each, the spread of a receipt over them and
+// their totals, and the reading of the typed amounts. Plain values in and out; the
+// window shows the messages and moves the focus. The posting itself is in
+// QuickPosting.h.
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace hv {
+
+// The kinds of the window.
+inline constexpr const char* kQuickPayment = "Quick Payment";
+inline constexpr const char* kQuickReceipt = "Quick Receipt";
+inline constexpr const char* kSimplePayment = "Simple Payment";
+inline constexpr const char* kSimpleReceipt = "Simple Receipt";
+
+// A loan case found by its number.
+struct QuickCase {
+    qint64 voucherId = 0;  // the case voucher
+    QString kind;          // "New Case" or "Old Case"
+    QString partyName;     // the customer's account name (Voucher.PartyName)
+};
+
+// One row of the pending list (LvRef): a "New Ref" item of the party and the part
+// of this entry set against it. Amounts are held rounded to paise.
+struct PendingRef {
+    qint64 refId = 0;           // "RefID": the item's key, shared by its "Adjustment" rows
+    QString refNo;              // "RefNo" / "EMI No.": the instalment number as plain number text, empty when none
+    QDate dueDate;              // "Date": shown "dd-MM-yyyy", invalid when the item has none
+    QString entry;              // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
+    qint64 itemVoucherId = 0;   // VoucherID of the item (the case voucher for instalments)
+    double pending = 0;         // "Ref. Amt.": RefAmount less every "Adjustment" with its RefID
+    double adjusted = 0;        // "Adj. Amt.": set against the item by this entry
+    double balance() const;     // "Bal. Amt.": pending less adjusted
+
+    // The cells as the list shows them: "0.00" for the three amounts, "dd-MM-yyyy" for the date.
+    QString dueDateText() const;
+    QString pendingText() const;
+    QString adjustedText() const;
+    QString balanceText() const;
+};
+
+// The three labels under the list: "Total Amt.", "Adjusted Amt.", "Balance Amt.".
+struct RefTotals {
+    double bill = 0;
+    double adjusted = 0;
+    double balance = 0;
+    QString billText() const;      // lblRefBillAmt, "0.00"
+    QString adjustedText() const;  // lblRefRectAmt
+    QString balanceText() const;   // lblRefBalAmt
+};
+
+// The amount and penalty of an entry, read from their boxes.
+struct QuickAmounts {
+    double amount = 0;   // "Total Amount"
+    double penalty = 0;  // "Plenty"
+    double payment() const;  // amount plus penalty: the cash or bank side
+};
+
+class QuickEntry {
+public:
+    // ---- kinds ----
+    // "Quick Payment" and "Simple Payment" are payments; every other kind posts as a receipt.
+    static bool isPayment(const QString& kind);
+    // Only "Quick Receipt" and "Quick Payment" open the pending list on Enter in the amount box.
+    static bool opensPendingList(const QString& kind);
+    // Bank mode of the narrations and the cheque frame: the payment mode's group is 12.
+    static bool isBankGroup(qint64 accountsGroupId);
+
+    // ---- numbering ----
+    // The numbering mode of the kind: the VoucherNumbering column Payment ("Quick Payment") or
+    // Receipt ("Quick Receipt"), read now. nullopt for the simple kinds, which keep the mode the
+    // window last read. Read it whenever the kind is written, not from a header left from before.
+    static std::optional<QString> numberingMode(const QString& kind);
+    // The proposed receipt or payment number as the box shows it ("1" for a kind without vouchers):
+    // with "Automatic" the kind's highest VchNo + 1, with any other mode the VchNo of the kind's
+    // latest voucher (highest VoucherID) + 1.
+    static QString proposeVchNo(const QString& kind, const QString& mode);
+    // True when a voucher of the kind already carries the typed number (the number the save
+    // stores for that text; a text that is not a plain number matches none).
+    static bool receiptNoTaken(const QString& kind, const QString& vchNoText);
+    // Enter in the number box: true when the typed number may stand. Only a new entry is checked
+    // (newEntry false: the save button reads "&Update", nothing is checked). On false the window
+    // shows receiptNoTakenText() (stop icon, empty title) and keeps the focus in the box.
+    static bool alreadyrecno(const QString& kind, const QString& vchNoText, bool newEntry);
+    static QString receiptNoTakenText();  // "Reciept No. Already Exits"
+
+    // ---- the loan case ----
+    // The "New Case" or "Old Case" voucher whose PurchaseBillNo is the typed number, the one with
+    // the highest VoucherID when several carry it; nullopt when none (the window then shows
+    // caseNotFoundText(), information icon, empty title, and keeps the focus in the box).
+    static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo);
+    static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
+
+    // ---- the pending list ----
+    // True when the party has any Ref row, of any Method (PartyHasRefs).
+    static bool partyHasRefs(qint64 partyId);
+    // What is pending on the item refId whose RefAmount is refAmount: refAmount less the sum of the
+    // "Adjustment" rows with that RefID, except those of excludeVoucherId (a stored entry being
+    // edited; 0 counts every row). Rounded to paise.
+    static double GetRefPending(qint64 refId, double refAmount, qint64 excludeVoucherId = 0);
+    // The party's "New Ref" items with something pending (0.00 items are left out, a negative
+    // pending stays), ordered by the VoucherID of the item and then by RefNo; only those of the
+    // case voucher caseVoucherId when it is not 0. The case is passed for each load: nothing of an
+    // earlier entry's case carries over. Nothing is adjusted yet.
+    static QVector<PendingRef> LvLoadRef(qint64 partyId, qint64 caseVoucherId = 0, qint64 excludeVoucherId = 0);
+    // Spreads amount over the rows in list order: each row takes what is pending on it while the
+    // amount lasts, the rest goes to the next row; an amount above the total pending is left
+    // unassigned (not put on the last row). Every row's adjusted amount is set anew.
+    static void GetRectAmtCalculate(QVector<PendingRef>& rows, double amount);
+    // A hand edit of one row (Enter in the edit box): any amount, even above the pending, negative or 0.
+    static void setAdjusted(QVector<PendingRef>& rows, int index, double adjusted);
+    // The three totals.
+    static RefTotals GridTotAmt(const QVector<PendingRef>& rows);
+    // Continue: nullopt when the adjusted total equals the amount (to the paisa; an amount that is
+    // no whole number of paise never equals it), else the message to show (information icon,
+    // title continueTitle()): "Amount cab be adjusted upto " + amount + " Only".
+    static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, double amount);
+    static QString continueTitle();  // "Against This Bill"
+
+    // ---- amounts ----
+    // Reads the amount and penalty boxes by the program's amount rule ("1,50,000" is 150000).
+    // Refuses (PostingRefused, message to show) a text that is not an amount, a zero amount
+    // ("Amount can not be zero"; an empty box reads 0) and a negative penalty. A negative amount
+    // passes. An empty penalty box reads 0.
+    static QuickAmounts readAmounts(const QString& amountText, const QString& penaltyText);
+    static QString zeroAmountText();       // "Amount can not be zero"
+    static QString negativePenaltyText();  // the refusal of a penalty below 0
+    // The hidden amount-plus-penalty box, kept up as either box changes: plain number text; a box
+    // that does not (yet) hold an amount counts 0.
+    static QString paymentAmountText(const QString& amountText, const QString& penaltyText);
+};
+
+}  // namespace hv

@@ -1,0 +1,234 @@
+#include "entries/QuickPosting.h"
+
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+namespace hv {
+
+namespace {
+
+// An account of the entry as found in Account.
+struct QuickAccount {
+    qint64 id = 0;
+    QString name;
+    qint64 groupId = 0;
+    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
+};
+
+const QString kQuickAccountColumns = QStringLiteral(
+    "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
+
+QuickAccount quickAccountFrom(const QVariantMap& row) {
+    QuickAccount a;
+    a.id = row.value(QStringLiteral("AccountID")).toLongLong();
+    a.name = row.value(QStringLiteral("AccountName")).toString();
+    a.groupId = row.value(QStringLiteral("AccountsGroupID")).toLongLong();
+    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
+                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
+        a.groupColumns.insert(c, row.value(c));
+    return a;
+}
+
+// The one account a pick names, or a refusal naming the box (role) it came from.
+QuickAccount quickResolve(const AccountPick& pick, const QString& role) {
+    QSqlDatabase db = companyDb();
+    const QString name = pick.name.trimmed();
+    if (pick.id != 0) {
+        const QVariantMap row = firstRow(db, kQuickAccountColumns + QStringLiteral("WHERE AccountID = ?"), {pick.id});
+        if (row.isEmpty())
+            throw PostingRefused(QStringLiteral("%1: the account picked no longer exists.").arg(role));
+        QuickAccount a = quickAccountFrom(row);
+        if (!name.isEmpty() && name.compare(a.name.trimmed(), Qt::CaseInsensitive) != 0)
+            throw PostingRefused(
+                QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
+        return a;
+    }
+    if (name.isEmpty())
+        throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
+    const QVector<QVariantMap> found =
+        rows(db, kQuickAccountColumns + QStringLiteral("WHERE AccountName = ? LIMIT 2"), {name});
+    if (found.isEmpty())
+        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
+    if (found.size() > 1)
+        throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
+    return quickAccountFrom(found.first());
+}
+
+double quickMoneyOfPaise(qint64 paise) {
+    return static_cast<double>(paise) / 100.0;
+}
+
+}  // namespace
+
+QString QuickPosting::noAgentText() {
+    return QStringLiteral("--Select Agent--");
+}
+
+QString QuickPosting::lineNarration(int line, bool payment, bool bankMode, const QString& vchNo,
+                                    const QString& narration, const QString& chequeNo, const QString& chequeDate,
+                                    const QString& caseNo) {
+    const QString cheque =
+        QStringLiteral("Chq No. ") + chequeNo + QStringLiteral(",") + QStringLiteral("Chq Dt. ") + chequeDate;
+    QString text;
+    if (line == 3) {
+        if (vchNo.isEmpty())
+            text = narration;
+        else
+            text = (payment ? QStringLiteral("By Rect No. ") : QStringLiteral("To Rect No. ")) + vchNo +
+                   QStringLiteral(";") + narration;
+    } else if (bankMode) {
+        if (chequeNo.isEmpty())
+            text = narration;
+        else {
+            // The cash or bank line of a payment names the cheque alone.
+            text = line == 2 && payment ? cheque
+                                        : QStringLiteral("To Rect No. ") + vchNo + QStringLiteral(",") + cheque;
+            if (!narration.isEmpty())
+                text += QStringLiteral(",") + narration;
+        }
+    } else {
+        text = vchNo.isEmpty() ? narration : QStringLiteral("To Rect No. ") + vchNo + QStringLiteral(";") + narration;
+    }
+    if (!caseNo.isEmpty())
+        text += QStringLiteral("; Case No :") + caseNo;
+    return text;
+}
+
+QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
+    QSqlDatabase db = companyDb();
+    const bool payment = QuickEntry::isPayment(e.kind);
+
+    // Every account is settled before anything is written.
+    if (amountSign(e.penalty) < 0)
+        throw PostingRefused(QuickEntry::negativePenaltyText());
+    const QuickAccount mode = quickResolve(e.paymentMode, QStringLiteral("Payment Mode"));
+    const QuickAccount party = quickResolve(e.party, QStringLiteral("Account Name"));
+    std::optional<QuickAccount> agent;
+    const QString agentName = e.agent.trimmed();
+    if (e.agentSwitch && !agentName.isEmpty() && e.agent != noAgentText())
+        agent = quickResolve(AccountPick{0, agentName}, QStringLiteral("Agent Name"));
+    const qint64 amountPaise = toPaise(e.amount);
+    const qint64 penaltyPaise = toPaise(e.penalty);
+    std::optional<QuickAccount> penaltyAccount;
+    if (penaltyPaise > 0) {
+        const QVariantMap row =
+            firstRow(db, kQuickAccountColumns + QStringLiteral("WHERE AccountID = ?"), {kPenaltyAccountId});
+        if (row.isEmpty())
+            throw PostingRefused(
+                QStringLiteral("The penalty account (%1) does not exist: the penalty cannot be posted.")
+                    .arg(kPenaltyAccountId));
+        penaltyAccount = quickAccountFrom(row);
+    }
+    const bool bankMode = QuickEntry::isBankGroup(mode.groupId);
+
+    // The party's refs other than this voucher's own set-off rows, which the replace deletes.
+    const bool hasRefs =
+        scalar(db,
+               QStringLiteral("SELECT 1 FROM Ref WHERE AccountID = ? "
+                              "AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?) LIMIT 1"),
+               {party.id, e.voucherId, e.voucherId})
+            .isValid();
+
+    const QString& R = e.vchNo;
+    const QString& N = e.narration;
+    const QString& C = e.chequeNo;
+    const QString& D = e.chequeDate;
+    const QString& K = e.caseNo;
+    const QString entryDate = isoDate(e.entryDate);
+
+    PostingRows rows;
+    rows.voucherId = e.voucherId;
+    rows.replaceRefs = true;
+    rows.head = {{QStringLiteral("TransactionType"), e.kind},
+                 {QStringLiteral("VchNo"), Val(R)},
+                 {QStringLiteral("EntryDate"), entryDate},
+                 {QStringLiteral("PurchaseBillNo"), R},
+                 {QStringLiteral("BillSundryAmount"), quickMoneyOfPaise(penaltyPaise)},
+                 {QStringLiteral("TotalAmount"), quickMoneyOfPaise(amountPaise)},
+                 {QStringLiteral("AccountID"), mode.id},
+                 {QStringLiteral("AccountName"), mode.name},
+                 {QStringLiteral("PartyID"), party.id},
+                 {QStringLiteral("PartyName"), party.name},
+                 {QStringLiteral("BasicAmount"), quickMoneyOfPaise(amountPaise + penaltyPaise)},
+                 {QStringLiteral("LongNarration"), N},
+                 {QStringLiteral("ChequeNo"), C},
+                 {QStringLiteral("ChequeDate"), D},
+                 {QStringLiteral("BankName"), e.bankName},
+                 {QStringLiteral("TagNo"), K},
+                 {QStringLiteral("TagID"), e.tagId}};
+    if (agent) {
+        rows.head.insert(QStringLiteral("BrokerID"), agent->id);
+        rows.head.insert(QStringLiteral("BrokerName"), agent->name);
+    }
+
+    const auto ledgerLine = [&](int line, const QuickAccount& account, qint64 paise, bool debit,
+                                const QString& otherSide) {
+        QVariantMap m{{QStringLiteral("EntryDate"), entryDate},
+                      {QStringLiteral("TranType"), e.kind},
+                      {QStringLiteral("AccountID"), account.id},
+                      {QStringLiteral("AccountName"), account.name},
+                      {QStringLiteral("Amount"), quickMoneyOfPaise(paise)},
+                      {QStringLiteral("DC"), debit ? QStringLiteral("D") : QStringLiteral("C")},
+                      {QStringLiteral("OM6"), lineNarration(line, payment, bankMode, R, N, C, D, K)},
+                      {QStringLiteral("ShortNarration"), N},
+                      {QStringLiteral("OT1"), C},
+                      {QStringLiteral("OT2"), D},
+                      {QStringLiteral("OT3"), e.bankName},
+                      {QStringLiteral("OT4"), R},
+                      {QStringLiteral("OT5"), otherSide}};
+        if (!N.isEmpty())
+            m.insert(QStringLiteral("OM2"), N);
+        rows.ledger.append(m);
+    };
+    // A receipt credits the party and the penalty account and debits the cash or bank account with
+    // both; a payment the reverse.
+    ledgerLine(1, party, amountPaise, payment, mode.name);
+    ledgerLine(2, mode, amountPaise + penaltyPaise, !payment, party.name);
+    if (penaltyAccount)
+        ledgerLine(3, *penaltyAccount, penaltyPaise, payment, party.name);
+
+    if (hasRefs) {
+        for (const PendingRef& r : e.refs) {
+            if (toPaise(r.adjusted) <= 0)
+                continue;
+            const QVariantMap item = firstRow(db,
+                                              QStringLiteral("SELECT VoucherID, AccountID FROM Ref "
+                                                             "WHERE RefID = ? AND Method = 'New Ref' LIMIT 1"),
+                                              {r.refId});
+            if (!item.isEmpty() && item.value(QStringLiteral("AccountID")).toLongLong() != party.id)
+                throw PostingRefused(QStringLiteral("The pending list belongs to another party than %1: press "
+                                                    "Enter in the amount box to list this party's items again.")
+                                         .arg(party.name));
+            QVariantMap ref{{QStringLiteral("RefID"), r.refId},
+                            {QStringLiteral("RefNo"), Val(r.refNo)},
+                            {QStringLiteral("VchNo"), Val(R)},
+                            {QStringLiteral("TransactionType"), e.kind},
+                            {QStringLiteral("AccountID"), party.id},
+                            {QStringLiteral("AccountName"), party.name},
+                            {QStringLiteral("Method"), QStringLiteral("Adjustment")},
+                            {QStringLiteral("RefAmount"), money(r.adjusted)},
+                            {QStringLiteral("DC"), e.kind == QLatin1String(kQuickPayment) ? QStringLiteral("D")
+                                                                                          : QStringLiteral("C")},
+                            {QStringLiteral("DueDate"), r.dueDate.isValid() ? QVariant(isoDate(r.dueDate)) : QVariant()},
+                            {QStringLiteral("ON1"), money(r.adjusted)},
+                            {QStringLiteral("ON2"), money(r.pending)},
+                            {QStringLiteral("ON4"), r.balance()},
+                            {QStringLiteral("EntryDate"), entryDate}};
+            for (auto it = party.groupColumns.cbegin(); it != party.groupColumns.cend(); ++it)
+                ref.insert(it.key(), it.value());
+            if (!item.isEmpty())
+                ref.insert(QStringLiteral("ON6"), item.value(QStringLiteral("VoucherID")).toLongLong());
+            rows.refs.append(ref);
+        }
+    }
+
+    QuickPosted posted;
+    posted.saveAction = e.voucherId != 0 ? QStringLiteral("Modify") : QStringLiteral("New");
+    posted.voucherId = VoucherPosting::post(rows);
+    posted.partyName = party.name;
+    posted.bankMode = bankMode;
+    return posted;
+}
+
+}  // namespace hv
