@@ -110,12 +110,8 @@ QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<in
     }
     out.match = found == 0 ? NameMatch::None : found == 1 ? NameMatch::One : NameMatch::Several;
     if (out.match != NameMatch::One)
-        out.account = QuickAccount();
+        out.account = QuickNamedAccount();
     return out;
-}
-
-bool QuickEntryLists::hasRefs(qint64 accountId) {
-    return scalar(companyDb(), QStringLiteral("SELECT 1 FROM Ref WHERE AccountID = ? LIMIT 1"), {accountId}).isValid();
 }
 
 double QuickEntryLists::balanceOf(const QString& name, const QDate& asOn) {
@@ -139,21 +135,6 @@ QString QuickEntryLists::partyBalanceCaption(double balance) {
 
 QString QuickEntryLists::paymentModeBalanceCaption(double balance) {
     return QStringLiteral("(Bal = ") + balanceText(balance) + QLatin1Char(')');
-}
-
-std::optional<QuickCase> QuickEntryLists::findCase(const QString& caseNo) {
-    const QVariantMap row =
-        firstRow(companyDb(),
-                 QStringLiteral("SELECT VoucherID, PartyName FROM Voucher WHERE TransactionType IN ('New Case','Old Case') "
-                                "AND PurchaseBillNo = ? ORDER BY VoucherID DESC LIMIT 1"),
-                 {caseNo});
-    if (row.isEmpty())
-        return std::nullopt;
-    return QuickCase{row.value(QStringLiteral("VoucherID")).toLongLong(), row.value(QStringLiteral("PartyName")).toString()};
-}
-
-QString QuickEntryLists::caseNotFoundText() {
-    return QStringLiteral("No Found Case No. in Record") + QLatin1Char('\r') + QStringLiteral("Pls Enter Valid Case No.");
 }
 
 QString QuickEntryLists::nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field) {

@@ -1,7 +1,7 @@
 #pragma once
 // The reads of the quick-entry window that fill its lists and captions: the payment modes, the
 // agents and the standard narrations, the party search by the start of a name or a mobile number,
-// the look-up of a typed account name, the case-number look-up and the balance captions. Every
+// the look-up of a typed account name and the balance captions. Every
 // typed text is bound; the party search treats "%", "_" and "\" as plain characters. Each read
 // throws DbError when the company database cannot answer.
 #include <QDate>
@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <optional>
 
 namespace hv {
 
@@ -33,7 +32,7 @@ struct QuickPartyRow {
 };
 
 // An account found by its name.
-struct QuickAccount {
+struct QuickNamedAccount {
     qint64 accountId = 0;
     QString accountName;  // as stored
     qint64 groupId = 0;   // its own AccountsGroupID
@@ -44,13 +43,7 @@ struct QuickAccount {
 enum class NameMatch { Empty, None, One, Several };
 struct QuickNameLookup {
     NameMatch match = NameMatch::None;
-    QuickAccount account;  // set for One
-};
-
-// The case voucher of a typed case number.
-struct QuickCase {
-    qint64 voucherId = 0;
-    QString partyName;
+    QuickNamedAccount account;  // set for One
 };
 
 class QuickEntryLists {
@@ -72,8 +65,6 @@ public:
     // The account whose whole name is `name` (letter case ignored; blanks around it do not count).
     // With groups, only accounts of those groups count.
     static QuickNameLookup findAccount(const QString& name, const QList<int>& groups = {});
-    // True when the account has any row in Ref, whatever its Method.
-    static bool hasRefs(qint64 accountId);
 
     // The balance of the account named `name` as on `asOn`: the movement total of its Ledger rows
     // dated on or before the date, plus the opening balance when DC is "D", less it otherwise.
@@ -84,12 +75,6 @@ public:
     // "(Bal = 200.00 Dr.)" / "(Bal = 0.00 Cr.)" for the payment mode.
     static QString paymentModeBalanceCaption(double balance);
 
-    // The "New Case" or "Old Case" voucher with that case number (exactly as typed) and the
-    // highest key; nullopt when there is none.
-    static std::optional<QuickCase> findCase(const QString& caseNo);
-
-    // Messages of the look-ups.
-    static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
     // Refusal of a name that is not exactly one account; `field` names the box ("Account Name").
     static QString nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field);
 };

@@ -8,6 +8,8 @@
 #include "app/WindowKeys.h"
 #include "data/VoucherNumber.h"
 #include "entries/QuickEntryLists.h"
+#include "entries/QuickPosting.h"
+#include "entries/VoucherPosting.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
@@ -530,11 +532,9 @@ void frmQuickPayment::GetEntrySetting() {
 void frmQuickPayment::GetVchNumber() {
     // The mode belongs to the kind written into the window (never to the design-time header);
     // the simple kinds have no column and keep the mode they had.
-    const QString column = NumberingColumnFor(VchNoVariant::QuickEntry, txtTranType->text());
-    if (column.isEmpty())
-        return;
     try {
-        m_numberingMode = ReadNumberingMode(companyDb(), column);
+        if (const std::optional<QString> mode = QuickEntry::numberingMode(txtTranType->text()))
+            m_numberingMode = *mode;
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -542,10 +542,7 @@ void frmQuickPayment::GetVchNumber() {
 
 void frmQuickPayment::GetVchNo() {
     try {
-        const std::optional<double> n =
-            hv::GetVchNo(companyDb(), VchNoVariant::QuickEntry, txtTranType->text(), m_numberingMode);
-        if (n)
-            txtVchNo->setText(plainNumber(*n));
+        txtVchNo->setText(QuickEntry::proposeVchNo(txtTranType->text(), m_numberingMode));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -677,7 +674,7 @@ bool frmQuickPayment::GetAccountID() {
     txtAccountID->setText(QString::number(l.account.accountId));
     m_resolvedParty = l.account.accountName;
     m_partyMobile = l.account.mobile;
-    m_partyHasRefs = QuickEntryLists::hasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
+    m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
     if (qint64(Val(txtUnderGroupID1->text())) == 12) {
         fraCheque->show();
         txtChequeNo->setFocus();
@@ -794,8 +791,15 @@ void frmQuickPayment::openNarrationWindow() {
 // ---- number and case ----
 
 bool frmQuickPayment::alreadyrecno() {
-    // The duplicate check of the number comes with the posting's data part.
-    return true;
+    try {
+        if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), cmdSave->text() == kSaveCaption))
+            return true;
+        Msg::critical(QuickEntry::receiptNoTakenText(), QStringLiteral(""));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    txtVchNo->setFocus();
+    return false;
 }
 
 void frmQuickPayment::onVchNoEnter() {
@@ -805,9 +809,9 @@ void frmQuickPayment::onVchNoEnter() {
 
 void frmQuickPayment::GETCaseNoRecord() {
     try {
-        const std::optional<QuickCase> c = QuickEntryLists::findCase(txtCaseNo->text());
+        const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(txtCaseNo->text());
         if (!c) {
-            Msg::info(QuickEntryLists::caseNotFoundText(), QStringLiteral(""));
+            Msg::info(QuickEntry::caseNotFoundText(), QStringLiteral(""));
             txtCaseNo->setFocus();
             return;
         }
@@ -830,10 +834,7 @@ void frmQuickPayment::onCaseNoEnter() {
 // ---- amount, penalty and the pending instalments ----
 
 void frmQuickPayment::updatePaymentAmount() {
-    const std::optional<double> amount = readAmount(txtAmount->text());
-    const std::optional<double> penalty = readAmount(txtDiscountAmount->text());
-    if (amount && penalty)
-        txtPaymentAmount->setText(plainNumber(*amount + *penalty));
+    txtPaymentAmount->setText(QuickEntry::paymentAmountText(txtAmount->text(), txtDiscountAmount->text()));
 }
 
 void frmQuickPayment::onAmountEnter() {
@@ -847,8 +848,7 @@ void frmQuickPayment::onAmountEnter() {
             return;
         }
         const QString kind = txtTranType->text();
-        if (m_partyHasRefs == QLatin1String("Y") &&
-            (kind == QLatin1String("Quick Receipt") || kind == QLatin1String("Quick Payment"))) {
+        if (m_partyHasRefs == QLatin1String("Y") && QuickEntry::opensPendingList(kind)) {
             fraRef->show();
             LvLoadRef();
         } else {
@@ -869,13 +869,70 @@ void frmQuickPayment::onDiscountEnter() {
         cboShortNarration->setFocus();
 }
 
-void frmQuickPayment::LvLoadRef() {}
+void frmQuickPayment::showRefRow(int index) {
+    QTreeWidgetItem* it = LvRef->topLevelItem(index);
+    if (!it || index >= m_refs.size())
+        return;
+    const PendingRef& r = m_refs.at(index);
+    it->setText(RefColAdj, r.adjustedText());
+    it->setText(RefColBal, r.balanceText());
+}
 
-void frmQuickPayment::GetRectAmtCalculate() {}
+void frmQuickPayment::LvLoadRef() {
+    try {
+        m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
+                                       cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    txtAdjAmt->hide();
+    LvRef->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const PendingRef& r : m_refs) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
+                                                   r.pendingText(), QString(), r.balanceText()});
+        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
+        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    LvRef->addTopLevelItems(items);
+    if (m_refs.isEmpty()) {
+        fraRef->hide();
+        txtDiscountAmount->setFocus();
+    } else {
+        LvRef->setCurrentItem(items.first());
+        GetRectAmtCalculate();
+        cmdContinue->setFocus();
+    }
+    GridTotAmt();
+}
 
-void frmQuickPayment::GridTotAmt() {}
+void frmQuickPayment::GetRectAmtCalculate() {
+    QuickEntry::GetRectAmtCalculate(m_refs, readAmount(txtAmount->text()).value_or(0));
+    for (int i = 0; i < m_refs.size(); ++i)
+        showRefRow(i);
+}
 
-void frmQuickPayment::cmdContinue_Click() {}
+void frmQuickPayment::GridTotAmt() {
+    const RefTotals t = QuickEntry::GridTotAmt(m_refs);
+    lblRefBillAmt->setText(t.billText());
+    lblRefRectAmt->setText(t.adjustedText());
+    lblRefBalAmt->setText(t.balanceText());
+}
+
+void frmQuickPayment::cmdContinue_Click() {
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
+        return;
+    if (const std::optional<QString> refusal = QuickEntry::continueRefusal(m_refs, *amount)) {
+        Msg::info(*refusal, QuickEntry::continueTitle());
+        return;
+    }
+    txtDiscountAmount->setFocus();
+    fraRef->hide();
+}
 
 void frmQuickPayment::onRefListEnter() {
     QTreeWidgetItem* it = LvRef->currentItem();
@@ -892,11 +949,110 @@ void frmQuickPayment::onRefListEnter() {
     SelectAllText(txtAdjAmt);
 }
 
-void frmQuickPayment::onAdjAmtEnter() {}
+void frmQuickPayment::onAdjAmtEnter() {
+    const int index = int(Val(txtIndex->text())) - 1;
+    if (index < 0 || index >= m_refs.size())
+        return;
+    const std::optional<double> adjusted = readAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
+    if (!adjusted)
+        return;
+    QuickEntry::setAdjusted(m_refs, index, *adjusted);
+    showRefRow(index);
+    txtAdjAmt->hide();
+    if (index + 1 < m_refs.size()) {
+        LvRef->setCurrentItem(LvRef->topLevelItem(index + 1));
+        txtIndex->setText(QString::number(index + 2));
+        LvRef->setFocus();
+    } else {
+        cmdContinue->setFocus();
+    }
+    GridTotAmt();
+}
 
 // ---- save ----
 
-void frmQuickPayment::cmdSave_Click() {}
+void frmQuickPayment::cmdSave_Click() {
+    // The amount: refused when it is no amount or zero; a negative penalty would leave the
+    // voucher unbalanced and is refused too.
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
+        return;
+    if (isZeroAmount(*amount)) {
+        Msg::info(QuickEntry::zeroAmountText());
+        txtAmount->setFocus();
+        return;
+    }
+    const std::optional<double> penalty = readAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
+    if (!penalty)
+        return;
+    if (amountSign(*penalty) < 0) {
+        Msg::exclamation(QuickEntry::negativePenaltyText());
+        txtDiscountAmount->setFocus();
+        return;
+    }
+    try {
+        // Each name must be exactly one account; nothing is posted to an id left from before.
+        if (!GETAccount1ID()) {
+            const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
+            Msg::exclamation(QuickEntryLists::nameRefusal(l, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
+            cboAccountName1->setFocus();
+            return;
+        }
+        if (!GetAccountID()) {
+            const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
+            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccountName->text(), QStringLiteral("Account Name")));
+            txtAccountName->setFocus();
+            return;
+        }
+
+        QuickVoucher v;
+        v.kind = txtTranType->text();
+        v.voucherId = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+        v.vchNo = txtVchNo->text();
+        v.entryDate = dtpDate->date();
+        v.paymentMode = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
+        v.party = AccountPick{qint64(Val(txtAccountID->text())), txtAccountName->text()};
+        v.agentSwitch = m_agentSwitch == QLatin1String("Y");
+        v.agent = cboBrokerName->currentText();
+        v.amount = *amount;
+        v.penalty = *penalty;
+        v.narration = cboShortNarration->currentText();
+        v.chequeNo = txtChequeNo->text();
+        v.chequeDate = txtChequeDt->text();
+        v.bankName = cboBankName->currentText();
+        v.caseNo = txtCaseNo->text();
+        v.tagId = Val(txtTagID->text());
+        if (m_partyHasRefs == QLatin1String("Y"))
+            v.refs = m_refs;
+
+        const QuickPosted posted = QuickPosting::GetSaveRecord(v);
+        txtVoucherID->setText(QString::number(posted.voucherId));
+        m_saveAction = posted.saveAction;
+        if (posted.bankMode)
+            fraCheque->hide();
+    } catch (const PostingRefused& r) {
+        Msg::exclamation(r.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+
+    // The voucher is posted. The party SMS and the activity row of the save come here, before the
+    // confirmation, while the entry's boxes still hold it.
+
+    Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
+    Clean();
+    if (cmdSave->text() == kUpdateCaption) {
+        cmdSave->setText(kSaveCaption);
+        cmdDelete->setEnabled(false);
+    }
+    if (m_saveFocusSwitch == QLatin1String("Y"))
+        txtDate->setFocus();
+    else
+        txtVchNo->setFocus();
+    Lvwload();
+}
 
 void frmQuickPayment::Clean() {
     txtReceiptNo->clear();
@@ -912,6 +1068,8 @@ void frmQuickPayment::Clean() {
     txtChequeDt->clear();
     txtChequeNo->clear();
     LvRef->clear();
+    m_refs.clear();
+    txtAdjAmt->hide();
     // The ids go with their names, and the case filter with the entry it was looked up for.
     clearParty();
     txtCaseVoucherID->clear();

@@ -4,7 +4,10 @@
 // "Simple Receipt" only by reopening). The kind sits in the hidden txtTranType and, in upper case,
 // in lblHeader. A receipt against a party with pending instalments is spread over them in the
 // pop-up frame fraRef before it is saved.
+#include "entries/QuickEntry.h"
+
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <array>
 
@@ -69,6 +72,9 @@ public:
     QString saveFocusSwitch() const { return m_saveFocusSwitch; }
     QString partyMobile() const { return m_partyMobile; }
     QString partyHasRefs() const { return m_partyHasRefs; }
+    QString saveAction() const { return m_saveAction; }
+    // The pending list as LvRef shows it.
+    const QVector<PendingRef>& pendingRows() const { return m_refs; }
 
     // ---- header frame ----
     QFrame* fraVoucher = nullptr;
@@ -189,6 +195,7 @@ private:
     void onDiscountEnter();
     void onRefListEnter();
     void onAdjAmtEnter();
+    void showRefRow(int index);
     void updatePaymentAmount();
     void openAccountWindow(const QString& tag, bool cashGroup);
     void editAccount(const QString& name);
@@ -205,6 +212,8 @@ private:
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with
+    QString m_saveAction;
+    QVector<PendingRef> m_refs;
     bool m_dayListChosen = false;  // the day list's columns were set for a chosen payment mode
 };
 
