@@ -58,6 +58,7 @@ struct QpColumn {
 
 void qpColumns(QTreeWidget* list, std::initializer_list<QpColumn> columns) {
     list->clear();
+    list->header()->setMinimumSectionSize(1);
     list->setColumnCount(int(columns.size()));
     QStringList captions;
     for (const QpColumn& c : columns)
@@ -730,9 +731,12 @@ void frmQuickPayment::onPartyListEnter() {
     QTreeWidgetItem* it = LvAccount->currentItem();
     if (LvAccount->topLevelItemCount() == 0 || !it)
         return;
+    // Setting the name reloads the list: take the row's texts first.
+    const QString id = it->text(0);
+    const QString name = it->text(1);
     try {
-        txtAccountName->setText(it->text(1));
-        txtAccountID->setText(it->text(0));
+        txtAccountName->setText(name);
+        txtAccountID->setText(id);
         fraAccount->hide();
         GetPickAccName();
         GetPartyBalance();
@@ -1106,7 +1110,7 @@ void frmQuickPayment::TotAmt() {
 // ---- dates ----
 
 void frmQuickPayment::onDateEntered() {
-    lblDay->setText(QLatin1Char('(') + QLocale::system().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
+    lblDay->setText(QLatin1Char('(') + QLocale().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
                     QLatin1Char(')'));
     Lvwload();
 }
@@ -1134,7 +1138,7 @@ bool frmQuickPayment::keyFor(QObject* watched, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == txtDate && key == Qt::Key_Up) {
         txtDate->setText(formatDate(dtpDate->date()));
-        lblDay->setText(QLatin1Char('(') + QLocale::system().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
+        lblDay->setText(QLatin1Char('(') + QLocale().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
                         QLatin1Char(')'));
         return true;
     }
