@@ -79,6 +79,33 @@ QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int 
     return out;
 }
 
+QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& kind, const QString& paymentMode) {
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, PurchaseBillNo, TagNo, PartyName, ChequeNo, ChequeDate, BankName, "
+                                      "TotalAmount, BillSundryAmount, BasicAmount, LongNarration, PartyID FROM Voucher "
+                                      "WHERE EntryDate = ? AND TransactionType = ? AND AccountName = ? COLLATE NOCASE "
+                                      "ORDER BY EntryDate, VchNo, VoucherID"),
+                       {isoDate(date), kind, paymentMode});
+    QVector<QuickDayRow> out;
+    while (q.next()) {
+        QuickDayRow r;
+        r.voucherId = q.value(0).toLongLong();
+        r.recNo = q.value(1).toString();
+        r.caseNo = q.value(2).toString();
+        r.party = q.value(3).toString();
+        r.chequeNo = q.value(4).toString();
+        r.chequeDate = q.value(5).toString();
+        r.bank = q.value(6).toString();
+        r.amount = q.value(7).toDouble();
+        r.penalty = q.value(8).toDouble();
+        r.total = q.value(9).toDouble();
+        r.remarks = q.value(10).toString();
+        r.partyId = qint64(q.value(11).toDouble());
+        out.push_back(r);
+    }
+    return out;
+}
+
 QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<int>& groups) {
     QuickNameLookup out;
     const QString wanted = name.trimmed();

@@ -39,6 +39,22 @@ struct QuickNamedAccount {
     QString mobile;
 };
 
+// A row of the day list: one stored voucher of the kind, date and payment mode.
+struct QuickDayRow {
+    qint64 voucherId = 0;
+    QString recNo;      // PurchaseBillNo
+    QString caseNo;     // TagNo
+    QString party;      // PartyName
+    QString chequeNo;
+    QString chequeDate;
+    QString bank;
+    double amount = 0;   // TotalAmount
+    double penalty = 0;  // BillSundryAmount
+    double total = 0;    // BasicAmount
+    QString remarks;     // LongNarration
+    qint64 partyId = 0;
+};
+
 // What a typed account name comes to.
 enum class NameMatch { Empty, None, One, Several };
 struct QuickNameLookup {
@@ -61,6 +77,10 @@ public:
     // At most `limit` accounts outside groups 11, 12 and 28 whose name or mobile number begins
     // with `typed` (letter case ignored), by name; an empty text lists the first ones.
     static QVector<QuickPartyRow> searchParties(const QString& typed, int limit = 50);
+
+    // The vouchers of the kind dated `date` whose cash or bank account is named `paymentMode`
+    // (whole name, letter case ignored), by number.
+    static QVector<QuickDayRow> dayList(const QDate& date, const QString& kind, const QString& paymentMode);
 
     // The account whose whole name is `name` (letter case ignored; blanks around it do not count).
     // With groups, only accounts of those groups count.

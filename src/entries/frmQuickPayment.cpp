@@ -1081,9 +1081,30 @@ void frmQuickPayment::Clean() {
 }
 
 void frmQuickPayment::Lvwload() {
-    // The day list of the date, the kind and the payment mode is filled here with the browsing
-    // of stored entries; until then it lists nothing.
+    QVector<QuickDayRow> found;
+    try {
+        found = QuickEntryLists::dayList(dtpDate->date(), txtTranType->text(), cboAccountName1->currentText());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(found.size());
+    for (const QuickDayRow& r : found) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.voucherId), r.recNo, r.caseNo, r.party, r.chequeNo,
+                                                   r.chequeDate, r.bank, format00(r.amount), format00(r.penalty),
+                                                   format00(r.total), r.remarks, QString::number(r.partyId)});
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        for (int c : {7, 8, 9})
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    Lv1->addTopLevelItems(items);
     TotAmt();
+    // Reopening by a double-click, the Delete key and ticks, and the navigation buttons come with
+    // the browsing of stored entries.
 }
 
 void frmQuickPayment::TotAmt() {

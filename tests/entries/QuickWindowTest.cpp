@@ -2,6 +2,9 @@
 // the numbering mode of the kind, the dates, the party search and picks, the balance captions, the
 // payment-mode, agent and narration lists and the cheque frame.
 #include "QuickWindowTestUtil.h"
+#include "app/WindowHost.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmStdNarration.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -375,6 +378,121 @@ TEST_F(QuickWindowTest, BankPaymentModeBringsUpTheChequeFrameOnEnterInTheAmount)
     press(win->cboBankName, Qt::Key_Return);
     EXPECT_FALSE(win->fraCheque->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+}
+
+TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithTotals) {
+    struct V {
+        qint64 id;
+        const char* kind;
+        const char* day;
+        const char* mode;
+        double no;
+        double amount;
+        double penalty;
+    };
+    const V vouchers[] = {
+        {1, "Quick Receipt", "2024-06-10", "Cash", 3, 200.5, 10},
+        {2, "Quick Receipt", "2024-06-10", "cash", 1, 100, 0},
+        {3, "Quick Receipt", "2024-06-10", "Cash", 2, 0, 0},
+        {4, "Quick Payment", "2024-06-10", "Cash", 4, 999, 0},
+        {5, "Quick Receipt", "2024-06-11", "Cash", 5, 999, 0},
+        {6, "Quick Receipt", "2024-06-10", "State Bank", 6, 999, 0},
+    };
+    for (const V& v : vouchers)
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", v.id}, {"TransactionType", v.kind}, {"EntryDate", v.day}, {"AccountName", v.mode},
+                   {"VchNo", v.no}, {"PurchaseBillNo", QString::number(v.no)}, {"PartyName", "Ravi Kumar"},
+                   {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
+                   {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
+    open("Quick Receipt");
+    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);  // nothing is listed at load
+    enter(win->txtDate, "10-06-2024");
+    closeDropDown(win->cboAccountName1);
+    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1, 7), QStringList({"100.00", "0.00", "200.50"}));
+    QTreeWidgetItem* first = win->Lv1->topLevelItem(0);
+    EXPECT_EQ(first->text(1), "1");
+    EXPECT_EQ(first->text(2), "77");
+    EXPECT_EQ(first->text(3), "Ravi Kumar");
+    EXPECT_EQ(first->text(10), "June");
+    EXPECT_EQ(first->text(11), QString::number(qwRavi));
+    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(win->txtTotalAmount->text(), "300.50");
+    EXPECT_EQ(win->txtTotalDiscountAmt->text(), "10.00");
+    EXPECT_EQ(win->txtTotalPaymentAmt->text(), "310.50");
+
+    // Another payment mode on a day without its vouchers: empty, totals "0".
+    enter(win->txtDate, "12-06-2024");
+    closeDropDown(win->cboAccountName1);
+    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->txtTotalAmount->text(), "0");
+}
+
+// ---- hand-offs to the masters ----
+
+TEST_F(QuickWindowTest, F3OpensTheAccountMasterWithTheBoxsTagAndTheSavedNameComesBack) {
+    struct HandOffCase {
+        const char* box;
+        const char* tag;
+        const char* group;    // the master's group box afterwards ("" when the caller sets none)
+        const char* newName;
+        const char* newGroup;
+    };
+    const HandOffCase cases[] = {
+        {"txtAccountName", "QUICKENTRYACCOUNT", "", "Gopal Rao", "CUSTOMERS"},
+        {"cboAccountName1", "QUICKENTRYCASH", "Cash-in-hand", "Petty Cash", "Cash-in-hand"},
+        {"cboBrokerName", "QUICKENTRYBROKER", "", "Hari Agent", "Broker"},
+    };
+    open();
+    option("OT78", "Y");
+    for (const HandOffCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto* box = child<QWidget>(c.box);
+        if (box == win->cboBrokerName)
+            win->fraBroker->show();
+        box->setFocus();
+        QApplication::processEvents();
+        closeDropDown(box);
+        pressKey(box, Qt::Key_F3);
+        QPointer<frmAccounts> master = openWindow<frmAccounts>("frmAccounts");
+        ASSERT_FALSE(master.isNull());
+        EXPECT_EQ(master->txtEntryFocus->text(), c.tag);
+        if (*c.group) {
+            EXPECT_EQ(master->cboAccountsGroupName->currentText(), c.group);
+        }
+        master->txtAccountName->setText(c.newName);
+        master->cboAccountsGroupName->setCurrentText(c.newGroup);
+        master->cmdAdd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(master.isNull());
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            EXPECT_TRUE(items(combo).contains(c.newName));
+            EXPECT_EQ(combo->currentText(), c.newName);
+        } else {
+            EXPECT_EQ(win->txtAccountName->text(), c.newName);
+            EXPECT_EQ(cells(win->LvAccount, 1), QStringList({c.newName}));
+        }
+        backToWindow(win, win->txtAmount);
+    }
+}
+
+TEST_F(QuickWindowTest, F1EditsThePartyAndF3InTheNarrationOpensTheNarrations) {
+    open();
+    type(win->txtAccountName, "Sita Devi");
+    press(win->txtAccountName, Qt::Key_F1);
+    QPointer<frmAccounts> master = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_FALSE(master.isNull());
+    EXPECT_EQ(master->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(master->cmdAdd->text(), "&Update");
+    EXPECT_EQ(master->txtEntryFocus->text(), "");
+    master->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backToWindow(win, win->cboShortNarration);
+    closeDropDown(win->cboShortNarration);
+    press(win->cboShortNarration, Qt::Key_F3);
+    auto* narrations = openWindow<frmStdNarration>("frmStdNarration");
+    ASSERT_NE(narrations, nullptr);
+    EXPECT_EQ(narrations->txtEntryFocus->text(), "PAYMENT");
 }
 
 // ---- party search, picks and balances ----
