@@ -59,6 +59,7 @@ struct QpColumn {
 void qpColumns(QTreeWidget* list, std::initializer_list<QpColumn> columns) {
     list->clear();
     list->header()->setMinimumSectionSize(1);
+    list->header()->setStretchLastSection(false);
     list->setColumnCount(int(columns.size()));
     QStringList captions;
     for (const QpColumn& c : columns)
@@ -182,6 +183,7 @@ void frmQuickPayment::buildUi() {
     txtDate = qpNamed(new QLineEdit(fraVoucher), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));
     dtpDate = qpNamed(new DateBox(fraVoucher), "dtpDate");
+    dtpDate->setMaximumWidth(pxFromTwips(2000));
     lblDay = qpNamed(new QLabel(fraVoucher), "lblDay");
     lblMode = qpNamed(new QLabel(QStringLiteral("Payment Mode"), fraVoucher), "lblMode");
     cboAccountName1 = qpNamed(new QComboBox(fraVoucher), "cboAccountName1");
@@ -215,6 +217,7 @@ void frmQuickPayment::buildUi() {
     hv1->addWidget(cmdEdit[0], 1, 4);
     hv1->addWidget(cmdEdit[1], 1, 5);
     hv1->addWidget(lblBalance1, 1, 6, 1, 2);
+    hv1->setColumnStretch(1, 1);
     root->addWidget(fraVoucher);
 
     // ---- entry frame ----
@@ -274,6 +277,8 @@ void frmQuickPayment::buildUi() {
     chequeGrid->addWidget(cboBankName, 3, 1);
 
     cmdSave = qpNamed(new QPushButton(kSaveCaption, fraDr), "cmdSave");
+    for (QLineEdit* box : {txtVchNo, txtCaseNo, txtAmount, txtDiscountAmount})
+        box->setMaximumWidth(pxFromTwips(2400));
 
     auto* entry = new QGridLayout(fraDr);
     entry->addWidget(Label22, 0, 0);
@@ -292,6 +297,7 @@ void frmQuickPayment::buildUi() {
     entry->addWidget(cboShortNarration, 4, 1, 1, 3);
     entry->addWidget(cmdSave, 4, 4);
     entry->addWidget(fraCheque, 0, 6, 5, 1);
+    entry->setColumnStretch(5, 1);
     root->addWidget(fraDr);
 
     // ---- party search (shown while the party box has the focus) ----
