@@ -6,7 +6,6 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "data/VoucherNumber.h"
 #include "entries/QuickEntryLists.h"
 #include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
@@ -23,7 +22,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>

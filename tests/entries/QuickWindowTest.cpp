@@ -3,8 +3,10 @@
 // payment-mode, agent and narration lists and the cheque frame.
 #include "QuickWindowTestUtil.h"
 #include "app/WindowHost.h"
+#include "entries/VoucherDispatch.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
+#include "shell/MenuWiring.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -631,6 +633,36 @@ TEST_F(QuickWindowTest, DatabaseErrorsOfTheHandlersShowTheStandardBox) {
     EXPECT_TRUE(msg->lastText().startsWith("Error "));
     EXPECT_FALSE(win.isNull());
     exec(db(), "ALTER TABLE AccountGone RENAME TO Account");
+}
+
+}  // namespace
+
+// ---- the menu items and the reopening dispatcher ----
+
+namespace {
+
+TEST_F(QuickWindowTest, MenuItemsOpenTheWindowAndTheQuickKindsHaveALoader) {
+    clearVoucherLoaders();
+    WireMenus();
+    for (const auto& [item, kind] : {std::pair{"mnuQuickPayment", "Quick Payment"},
+                                     std::pair{"mnuQuickReceipt", "Quick Receipt"}}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(MDIForm1::runOpener(item));
+        win = openWindow<frmQuickPayment>("frmQuickPayment");
+        ASSERT_FALSE(win.isNull());
+        EXPECT_EQ(win->txtTranType->text(), kind);
+        EXPECT_EQ(win->windowTitle(), QString(kind).toUpper());
+    }
+    // A registered kind has OpenRecordID rewritten to the voucher's key before its loader runs.
+    for (const char* kind : {"Quick Payment", "Simple Payment", "Quick Receipt", "Simple Receipt"}) {
+        SCOPED_TRACE(kind);
+        exec(db(), "DELETE FROM Voucher");
+        insertRow(db(), "Voucher", {{"VoucherID", 12}, {"TransactionType", kind}});
+        login().OpenRecordID = "12.9";
+        LoadVoucherForUpdate();
+        EXPECT_EQ(login().OpenRecordID, "12");
+    }
+    clearVoucherLoaders();
 }
 
 }  // namespace
