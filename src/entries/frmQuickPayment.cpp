@@ -540,8 +540,13 @@ void frmQuickPayment::GetVchNumber() {
     try {
         if (const std::optional<QString> mode = QuickEntry::numberingMode(txtTranType->text()))
             m_numberingMode = *mode;
+        m_modeErrorShown = false;
     } catch (const std::exception& e) {
-        Msg::error(e);
+        // Shown once until a read succeeds again: closing the box activates the window anew.
+        if (!m_modeErrorShown) {
+            m_modeErrorShown = true;
+            Msg::error(e);
+        }
     }
 }
 

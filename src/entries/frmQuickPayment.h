@@ -214,7 +214,8 @@ private:
     QString m_caseParty;      // the party name the case filter was looked up with
     QString m_saveAction;
     QVector<PendingRef> m_refs;
-    bool m_dayListChosen = false;  // the day list's columns were set for a chosen payment mode
+    bool m_dayListChosen = false;
+    bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported  // the day list's columns were set for a chosen payment mode
 };
 
 // Opens the one quick entry window (creating it when needed) as kind ("Quick Payment" or

@@ -208,6 +208,20 @@ TEST_F(QuickWindowTest, NumberingModeIsTheKindsOwnFromTheFirstShowing) {
     EXPECT_EQ(win->numberingMode(), "Manual");
 }
 
+TEST_F(QuickWindowTest, AFailedModeReadIsReportedOnceInTheStandardBox) {
+    open("Quick Receipt");
+    exec(db(), "ALTER TABLE VoucherNumbering RENAME TO VoucherNumberingGone");
+    msg->clear();
+    win->setKind("Quick Receipt");
+    win->GetVchNumber();  // as each activation does
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error "));
+    exec(db(), "ALTER TABLE VoucherNumberingGone RENAME TO VoucherNumbering");
+    win->GetVchNumber();
+    EXPECT_EQ(win->numberingMode(), "Automatic");
+    EXPECT_FALSE(win.isNull());
+}
+
 TEST_F(QuickWindowTest, DuplicateNumberIsRefusedOnEnterInANewEntryOnly) {
     insertRow(db(), "Voucher", {{"VoucherID", 1}, {"TransactionType", "Quick Receipt"}, {"VchNo", 5}});
     insertRow(db(), "Voucher", {{"VoucherID", 2}, {"TransactionType", "Quick Payment"}, {"VchNo", 6}});
