@@ -579,7 +579,8 @@ void frmQuickPayment::LoadCashBankAccount() {
 }
 
 bool frmQuickPayment::GETAccount1ID() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
+    m_modeLookup = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
+    const QuickNameLookup& l = m_modeLookup;
     if (l.match != NameMatch::One) {
         txtAccountID1->clear();
         txtUnderGroupID1->clear();
@@ -608,8 +609,8 @@ void frmQuickPayment::setDayListColumns(bool cash) {
 void frmQuickPayment::onPaymentModeEnter() {
     try {
         if (!GETAccount1ID()) {
-            const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_modeLookup, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
             cboAccountName1->setFocus();
             return;
         }
@@ -673,7 +674,8 @@ bool frmQuickPayment::GetPickAccName() {
 }
 
 bool frmQuickPayment::GetAccountID() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
+    m_partyLookup = QuickEntryLists::findAccount(txtAccountName->text());
+    const QuickNameLookup& l = m_partyLookup;
     if (l.match != NameMatch::One) {
         clearParty();
         return false;
@@ -682,7 +684,6 @@ bool frmQuickPayment::GetAccountID() {
     if (txtAccountName->text() != l.account.accountName)
         txtAccountName->setText(l.account.accountName);
     txtAccountID->setText(QString::number(l.account.accountId));
-    m_resolvedParty = l.account.accountName;
     m_partyMobile = l.account.mobile;
     m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
     if (qint64(Val(txtUnderGroupID1->text())) == 12) {
@@ -855,8 +856,8 @@ void frmQuickPayment::onAmountEnter() {
         return;
     try {
         if (!GetAccountID()) {
-            const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccountName->text(), QStringLiteral("Account Name")));
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_partyLookup, txtAccountName->text(), QStringLiteral("Account Name")));
             txtAccountName->setFocus();
             return;
         }
@@ -1006,14 +1007,14 @@ void frmQuickPayment::cmdSave_Click() {
     try {
         // Each name must be exactly one account; nothing is posted to an id left from before.
         if (!GETAccount1ID()) {
-            const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_modeLookup, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
             cboAccountName1->setFocus();
             return;
         }
         if (!GetAccountID()) {
-            const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccountName->text(), QStringLiteral("Account Name")));
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_partyLookup, txtAccountName->text(), QStringLiteral("Account Name")));
             txtAccountName->setFocus();
             return;
         }

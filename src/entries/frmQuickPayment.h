@@ -5,6 +5,7 @@
 // in lblHeader. A receipt against a party with pending instalments is spread over them in the
 // pop-up frame fraRef before it is saved.
 #include "entries/QuickEntry.h"
+#include "entries/QuickEntryLists.h"
 
 #include <QString>
 #include <QVector>
@@ -213,6 +214,8 @@ private:
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with
     QString m_saveAction;
+    QuickNameLookup m_modeLookup;   // the last look-up of the payment mode's name
+    QuickNameLookup m_partyLookup;  // the last look-up of the party's name
     QVector<PendingRef> m_refs;
     bool m_dayListChosen = false;
     bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported  // the day list's columns were set for a chosen payment mode
