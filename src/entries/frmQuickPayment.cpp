@@ -700,6 +700,13 @@ void frmQuickPayment::clearParty() {
     m_resolvedParty.clear();
     m_partyMobile.clear();
     m_partyHasRefs = QStringLiteral("N");
+    // The pending list is the party's: it goes with it.
+    if (!m_refs.isEmpty() || LvRef->topLevelItemCount() > 0) {
+        m_refs.clear();
+        LvRef->clear();
+        txtAdjAmt->hide();
+        GridTotAmt();
+    }
 }
 
 void frmQuickPayment::onPartyTextChanged() {

@@ -205,6 +205,21 @@ TEST_F(QuickWindowEntryTest, CaseFilterIsClearedWithTheEntryAndWhenThePartyChang
 
 // ---- names resolved to one account, amounts by the amount rule ----
 
+TEST_F(QuickWindowEntryTest, AnotherPartyDropsTheSpreadOfTheFirst) {
+    receiptAgainstCase("2000");
+    ASSERT_EQ(win->LvRef->topLevelItemCount(), 3);
+    loanCase("80", qwSita, {400});
+    type(win->txtAccountName, "Sita Devi");
+    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_TRUE(win->pendingRows().isEmpty());
+    EXPECT_EQ(win->lblRefRectAmt->text(), "0.00");
+    // Saved without Enter in the amount: nothing is set off against either party's items.
+    win->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 0);
+    EXPECT_EQ(value("SELECT PartyName FROM Voucher WHERE TransactionType = 'Quick Receipt'").toString(), "Sita Devi");
+}
+
 TEST_F(QuickWindowEntryTest, SaveRefusesANameThatIsNotExactlyOneAccount) {
     account(3300, "Twin Traders", 99, "CUSTOMERS");
     account(3301, "TWIN TRADERS", 99, "CUSTOMERS");
