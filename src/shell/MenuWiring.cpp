@@ -15,6 +15,7 @@
 #include "contacts/frmAddressBook.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
+#include "entries/frmQuickPayment.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -34,6 +35,7 @@ namespace hv {
 void WireMenus() {
     using W = MDIForm1;
     RegisterPaymentLoaders();
+    RegisterQuickEntryLoaders();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -75,6 +77,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuContraRegister"), [] { ShowPaymentRegister(QStringLiteral("CONTRA REGISTER")); });
 
     // Entries: quick payment and quick receipt
+    W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
+    W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });

@@ -1,0 +1,184 @@
+#include "entries/QuickEntryLists.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace hv {
+
+namespace {
+
+QStringList qelNames(const QString& sql, const QVariantList& params = {}) {
+    QStringList names;
+    QSqlQuery q = exec(companyDb(), sql, params);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+}  // namespace
+
+QStringList QuickEntryLists::cashBankAccounts() {
+    return qelNames(QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountName ASC, AccountID"));
+}
+
+QString QuickEntryLists::noAgentText() { return QStringLiteral("--Select Agent--"); }
+
+QStringList QuickEntryLists::agents() {
+    QStringList list{noAgentText()};
+    list << qelNames(QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (50) ORDER BY AccountName, AccountID"));
+    return list;
+}
+
+QStringList QuickEntryLists::narrations(const QString& header) {
+    QString entry;
+    if (header == QLatin1String("QUICK PAYMENT") || header == QLatin1String("SIMPLE PAYMENT"))
+        entry = QStringLiteral("Payment");
+    else if (header == QLatin1String("QUICK RECEIPT") || header == QLatin1String("SIMPLE RECEIPT"))
+        entry = QStringLiteral("Receipt");
+    else
+        return {};
+    return qelNames(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? "
+                                   "ORDER BY StdNarrationName, StdNarrationID"),
+                    {entry});
+}
+
+QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int limit) {
+    const QString pattern = likePrefix(typed);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT AccountID, AccountName, PrintName, AccountsGroupName, city, OT20, "
+                                      "address, address2, phone, mobile, OT22, ITPAN, OT21, State, Amount1 "
+                                      "FROM Account WHERE AccountsGroupID NOT IN (11,12,28) "
+                                      "AND (AccountName LIKE ? ESCAPE '\\' OR mobile LIKE ? ESCAPE '\\') "
+                                      "ORDER BY AccountName, AccountID LIMIT ?"),
+                       {pattern, pattern, limit});
+    QVector<QuickPartyRow> out;
+    while (q.next()) {
+        QuickPartyRow r;
+        r.accountId = q.value(0).toLongLong();
+        r.accountName = q.value(1).toString();
+        r.printName = q.value(2).toString();
+        r.groupName = q.value(3).toString();
+        r.city = q.value(4).toString();
+        r.area = q.value(5).toString();
+        r.address = q.value(6).toString();
+        r.address2 = q.value(7).toString();
+        r.phone = q.value(8).toString();
+        r.mobile = q.value(9).toString();
+        r.gstNo = q.value(10).toString();
+        r.panNo = q.value(11).toString();
+        r.adharCard = q.value(12).toString();
+        r.stateCode = q.value(13).toString();
+        r.amount1 = q.value(14).toDouble();
+        out.push_back(r);
+    }
+    return out;
+}
+
+QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& kind, const QString& paymentMode) {
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, PurchaseBillNo, TagNo, PartyName, ChequeNo, ChequeDate, BankName, "
+                                      "TotalAmount, BillSundryAmount, BasicAmount, LongNarration, PartyID FROM Voucher "
+                                      "WHERE EntryDate = ? AND TransactionType = ? AND AccountName = ? COLLATE NOCASE "
+                                      "ORDER BY EntryDate, VchNo, VoucherID"),
+                       {isoDate(date), kind, paymentMode});
+    QVector<QuickDayRow> out;
+    while (q.next()) {
+        QuickDayRow r;
+        r.voucherId = q.value(0).toLongLong();
+        r.recNo = q.value(1).toString();
+        r.caseNo = q.value(2).toString();
+        r.party = q.value(3).toString();
+        r.chequeNo = q.value(4).toString();
+        r.chequeDate = q.value(5).toString();
+        r.bank = q.value(6).toString();
+        r.amount = q.value(7).toDouble();
+        r.penalty = q.value(8).toDouble();
+        r.total = q.value(9).toDouble();
+        r.remarks = q.value(10).toString();
+        r.partyId = qint64(q.value(11).toDouble());
+        out.push_back(r);
+    }
+    return out;
+}
+
+QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<int>& groups) {
+    QuickNameLookup out;
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty()) {
+        out.match = NameMatch::Empty;
+        return out;
+    }
+    QString sql = QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, mobile FROM Account "
+                                 "WHERE AccountName = ? COLLATE NOCASE");
+    QVariantList params{wanted};
+    if (!groups.isEmpty()) {
+        QStringList marks;
+        for (int g : groups) {
+            marks << QStringLiteral("?");
+            params << g;
+        }
+        sql += QStringLiteral(" AND AccountsGroupID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY AccountName, AccountID LIMIT 2");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    int found = 0;
+    while (q.next()) {
+        if (++found == 1) {
+            out.account.accountId = q.value(0).toLongLong();
+            out.account.accountName = q.value(1).toString();
+            out.account.groupId = qint64(q.value(2).toDouble());
+            out.account.mobile = q.value(3).toString();
+        }
+    }
+    out.match = found == 0 ? NameMatch::None : found == 1 ? NameMatch::One : NameMatch::Several;
+    if (out.match != NameMatch::One)
+        out.account = QuickNamedAccount();
+    return out;
+}
+
+double QuickEntryLists::balanceOf(const QString& name, const QDate& asOn) {
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT A.OpBal, A.DC, (SELECT SUM(L.Amount1) FROM Ledger L "
+                                      "WHERE L.AccountID = A.AccountID AND L.EntryDate <= ?) AS AccBal "
+                                      "FROM Account A WHERE A.AccountName = ? COLLATE NOCASE ORDER BY A.AccountID"),
+                       {isoDate(asOn), name.trimmed()});
+    double balance = 0;
+    while (q.next()) {
+        const double opening = q.value(0).toDouble();
+        const double movement = q.value(2).toDouble();
+        balance = isDebit(q.value(1).toString()) ? movement + opening : movement - opening;
+    }
+    return balance;
+}
+
+QString QuickEntryLists::partyBalanceCaption(double balance) {
+    return QStringLiteral("(Bal : ") + balanceText(balance) + QLatin1Char(')');
+}
+
+QString QuickEntryLists::paymentModeBalanceCaption(double balance) {
+    return QStringLiteral("(Bal = ") + balanceText(balance) + QLatin1Char(')');
+}
+
+QString QuickEntryLists::nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field) {
+    switch (lookup.match) {
+    case NameMatch::Empty:
+        return QStringLiteral("Enter the ") + field + QStringLiteral(": pick an account from the list.");
+    case NameMatch::None:
+        return QStringLiteral("No account is named \"") + typed.trimmed() + QStringLiteral("\". Pick the ") + field +
+               QStringLiteral(" from the list.");
+    case NameMatch::Several:
+        return QStringLiteral("More than one account is named \"") + typed.trimmed() +
+               QStringLiteral("\". Rename one of them in the account master, then pick the ") + field +
+               QStringLiteral(" again.");
+    case NameMatch::One:
+        break;
+    }
+    return {};
+}
+
+}  // namespace hv

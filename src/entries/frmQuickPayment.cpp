@@ -1,0 +1,1347 @@
+#include "entries/frmQuickPayment.h"
+
+#include "app/Captions.h"
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "entries/QuickEntryLists.h"
+#include "entries/QuickPosting.h"
+#include "entries/VoucherPosting.h"
+#include "entries/VoucherDispatch.h"
+#include "masters/AccountLoader.h"
+#include "masters/HandBack.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmStdNarration.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+constexpr quint32 kQpRefStripe = 16115898;
+
+template <class T>
+T* qpNamed(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// Creates the columns of a list: caption, width in twips (0 hides), alignment.
+struct QpColumn {
+    const char* caption;
+    int twips;
+    Qt::Alignment align;
+};
+
+void qpColumns(QTreeWidget* list, std::initializer_list<QpColumn> columns) {
+    list->clear();
+    list->header()->setMinimumSectionSize(1);
+    list->header()->setStretchLastSection(false);
+    list->setColumnCount(int(columns.size()));
+    QStringList captions;
+    for (const QpColumn& c : columns)
+        captions << QString::fromUtf8(c.caption);
+    list->setHeaderLabels(captions);
+    int i = 0;
+    for (const QpColumn& c : columns) {
+        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
+        list->setColumnHidden(i, c.twips == 0);
+        if (c.twips > 0)
+            list->setColumnWidth(i, pxFromTwips(c.twips));
+        ++i;
+    }
+}
+
+void qpWhite(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, oleColor(kWhite));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QString qpKindHeader(const QString& kind) { return kind.toUpper(); }
+
+}  // namespace
+
+frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("QUICK PAYMENT"));
+    buildUi();
+
+    // Load steps.
+    move(0, 0);
+    setDayListColumns(true);
+    fraCheque->hide();
+    qpColumns(LvAccount, {{"AccountID", 0, Qt::AlignLeft},
+                          {"AccountName", 3500, Qt::AlignLeft},
+                          {"Father Name", 2300, Qt::AlignLeft},
+                          {"Group Name", 1500, Qt::AlignLeft},
+                          {"City", 2000, Qt::AlignLeft},
+                          {"Area", 1500, Qt::AlignLeft},
+                          {"Closing Bal.", 0, Qt::AlignRight},
+                          {"Address", 0, Qt::AlignLeft},
+                          {"Address2", 0, Qt::AlignLeft},
+                          {"Phone", 0, Qt::AlignLeft},
+                          {"Mobile", 0, Qt::AlignLeft},
+                          {"GSTNo", 0, Qt::AlignLeft},
+                          {"PANNo", 0, Qt::AlignLeft},
+                          {"AdharCard", 0, Qt::AlignLeft},
+                          {"StateCode", 0, Qt::AlignLeft},
+                          {"Amount1", 0, Qt::AlignLeft}});
+    qpColumns(LvRef, {{"RefID", 0, Qt::AlignLeft},
+                      {"RefNo", 0, Qt::AlignLeft},
+                      {"EMI No.", 1200, Qt::AlignHCenter},
+                      {"Date", 1300, Qt::AlignLeft},
+                      {"Entry", 1400, Qt::AlignLeft},
+                      {"Ref. Amt.", 1500, Qt::AlignRight},
+                      {"Adj. Amt.", 1500, Qt::AlignRight},
+                      {"Bal. Amt.", 1500, Qt::AlignRight}});
+    qpWhite(lblBalance);
+    qpWhite(lblBalance1);
+    try {
+        LoadCashBankAccount();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    LvLoadAccount();
+    try {
+        LoadAllBroker();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    datepickaa({dtpDate});
+    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {QStringLiteral("Quick Payment")});
+    GetEntrySetting();
+    // The SMS switch of the entry kinds is read here once the party SMS is part of the save.
+    PaintListViewStripes(Lv1, kWhite, kRestColor);
+    PaintListViewStripes(LvAccount, kWhite, kRestColor);
+    PaintListViewStripes(LvRef, kWhite, kQpRefStripe);
+
+    // Hand-backs of the account window.
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYACCOUNT"), this, [this] { LvLoadAccount(); },
+        [this](const QString& name) { txtAccountName->setText(name); });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYCASH"), this,
+        [this] {
+            try {
+                LoadCashBankAccount();
+            } catch (const std::exception& e) {
+                Msg::error(e);
+            }
+        },
+        [this](const QString& name) { cboAccountName1->setCurrentIndex(cboAccountName1->findText(name)); });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYBROKER"), this,
+        [this] {
+            try {
+                LoadAllBroker();
+            } catch (const std::exception& e) {
+                Msg::error(e);
+            }
+        },
+        [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+
+    WindowKeys::install(this, [this] { escape(); });
+}
+
+void frmQuickPayment::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    // ---- header frame ----
+    fraVoucher = qpNamed(new QFrame(this), "fraVoucher");
+    fraVoucher->setFrameShape(QFrame::StyledPanel);
+    lblHeader = qpNamed(new QLabel(QStringLiteral("QUICK PAYMENT"), fraVoucher), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+    Label4 = qpNamed(new QLabel(QStringLiteral("Date"), fraVoucher), "Label4");
+    txtDate = qpNamed(new QLineEdit(fraVoucher), "txtDate");
+    txtDate->setMaximumWidth(pxFromTwips(1500));
+    dtpDate = qpNamed(new DateBox(fraVoucher), "dtpDate");
+    dtpDate->setMaximumWidth(pxFromTwips(2000));
+    lblDay = qpNamed(new QLabel(fraVoucher), "lblDay");
+    lblMode = qpNamed(new QLabel(QStringLiteral("Payment Mode"), fraVoucher), "lblMode");
+    cboAccountName1 = qpNamed(new QComboBox(fraVoucher), "cboAccountName1");
+    cboAccountName1->setMinimumWidth(pxFromTwips(3500));
+    lblBalance1 = qpNamed(new QLabel(fraVoucher), "lblBalance1");
+    lblBalance1->setMinimumWidth(pxFromTwips(2500));
+    const char* editNames[] = {"cmdEdit_0", "cmdEdit_1", "cmdEdit_2", "cmdEdit_3", "cmdEdit_4", "cmdEdit_5"};
+    for (int i = 0; i < 6; ++i) {
+        cmdEdit[size_t(i)] = qpNamed(new QToolButton(fraVoucher), editNames[i]);
+        cmdEdit[size_t(i)]->setIcon(style()->standardIcon(i % 2 == 0 ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView));
+    }
+    cmdEdit[0]->setToolTip(QStringLiteral("New cash or bank account"));
+    cmdEdit[1]->setToolTip(QStringLiteral("Edit the payment mode's account"));
+    cmdclose = qpNamed(new QToolButton(fraVoucher), "cmdclose");
+    cmdclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdclose->setToolTip(QStringLiteral("Close"));
+    lblTabSetting = qpNamed(new QLabel(QStringLiteral("F1 - Tab Settings"), fraVoucher), "lblTabSetting");
+
+    auto* hv1 = new QGridLayout(fraVoucher);
+    hv1->addWidget(lblHeader, 0, 0, 1, 4);
+    hv1->addWidget(lblTabSetting, 0, 6);
+    hv1->addWidget(cmdclose, 0, 7, Qt::AlignRight);
+    hv1->addWidget(Label4, 1, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtDate);
+    dateRow->addWidget(dtpDate);
+    dateRow->addWidget(lblDay);
+    hv1->addLayout(dateRow, 1, 1);
+    hv1->addWidget(lblMode, 1, 2);
+    hv1->addWidget(cboAccountName1, 1, 3);
+    hv1->addWidget(cmdEdit[0], 1, 4);
+    hv1->addWidget(cmdEdit[1], 1, 5);
+    hv1->addWidget(lblBalance1, 1, 6, 1, 2);
+    hv1->setColumnStretch(1, 1);
+    root->addWidget(fraVoucher);
+
+    // ---- entry frame ----
+    fraDr = qpNamed(new QFrame(this), "fraDr");
+    fraDr->setFrameShape(QFrame::StyledPanel);
+    Label22 = qpNamed(new QLabel(QStringLiteral("Receipt No."), fraDr), "Label22");
+    txtVchNo = qpNamed(new QLineEdit(fraDr), "txtVchNo");
+    Label25 = qpNamed(new QLabel(QStringLiteral("Case No."), fraDr), "Label25");
+    txtCaseNo = qpNamed(new QLineEdit(fraDr), "txtCaseNo");
+    Label2 = qpNamed(new QLabel(QStringLiteral("Account Name"), fraDr), "Label2");
+    txtAccountName = qpNamed(new QLineEdit(fraDr), "txtAccountName");
+    txtAccountName->setMinimumWidth(pxFromTwips(4500));
+    lblBalance = qpNamed(new QLabel(fraDr), "lblBalance");
+    lblBalance->setMinimumWidth(pxFromTwips(2500));
+    lblAmount = qpNamed(new QLabel(QStringLiteral("Total Amount"), fraDr), "lblAmount");
+    txtAmount = qpNamed(new QLineEdit(fraDr), "txtAmount");
+    txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label12 = qpNamed(new QLabel(QStringLiteral("Plenty"), fraDr), "Label12");
+    txtDiscountAmount = qpNamed(new QLineEdit(fraDr), "txtDiscountAmount");
+    txtDiscountAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label7 = qpNamed(new QLabel(QStringLiteral("Remarks"), fraDr), "Label7");
+    cboShortNarration = qpNamed(new QComboBox(fraDr), "cboShortNarration");
+    cboShortNarration->setEditable(true);
+    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    cboShortNarration->setMinimumWidth(pxFromTwips(4500));
+
+    fraBroker = qpNamed(new QFrame(fraDr), "fraBroker");
+    cboBrokerName = qpNamed(new QComboBox(fraBroker), "cboBrokerName");
+    auto* brokerRow = new QHBoxLayout(fraBroker);
+    brokerRow->setContentsMargins(0, 0, 0, 0);
+    brokerRow->addWidget(new QLabel(QStringLiteral("Agent Name"), fraBroker));
+    brokerRow->addWidget(cboBrokerName, 1);
+    brokerRow->addWidget(cmdEdit[4]);
+    brokerRow->addWidget(cmdEdit[5]);
+    cmdEdit[4]->setParent(fraBroker);
+    cmdEdit[5]->setParent(fraBroker);
+    fraBroker->hide();
+
+    fraCheque = qpNamed(new QFrame(fraDr), "fraCheque");
+    fraCheque->setFrameShape(QFrame::Box);
+    auto* chequeGrid = new QGridLayout(fraCheque);
+    auto* chequeTitle = new QLabel(QStringLiteral("Enter Cheque Information"), fraCheque);
+    QFont bf = chequeTitle->font();
+    bf.setBold(true);
+    chequeTitle->setFont(bf);
+    txtChequeNo = qpNamed(new QLineEdit(fraCheque), "txtChequeNo");
+    txtChequeDt = qpNamed(new QLineEdit(fraCheque), "txtChequeDt");
+    cboBankName = qpNamed(new QComboBox(fraCheque), "cboBankName");
+    cboBankName->setEditable(true);
+    cboBankName->setInsertPolicy(QComboBox::NoInsert);
+    chequeGrid->addWidget(chequeTitle, 0, 0, 1, 2);
+    chequeGrid->addWidget(new QLabel(QStringLiteral("Cheque No."), fraCheque), 1, 0);
+    chequeGrid->addWidget(txtChequeNo, 1, 1);
+    chequeGrid->addWidget(new QLabel(QStringLiteral("Cheque Dt."), fraCheque), 2, 0);
+    chequeGrid->addWidget(txtChequeDt, 2, 1);
+    chequeGrid->addWidget(new QLabel(QStringLiteral("Bank Name"), fraCheque), 3, 0);
+    chequeGrid->addWidget(cboBankName, 3, 1);
+
+    cmdSave = qpNamed(new QPushButton(kSaveCaption, fraDr), "cmdSave");
+    for (QLineEdit* box : {txtVchNo, txtCaseNo, txtAmount, txtDiscountAmount})
+        box->setMaximumWidth(pxFromTwips(2400));
+
+    auto* entry = new QGridLayout(fraDr);
+    entry->addWidget(Label22, 0, 0);
+    entry->addWidget(txtVchNo, 0, 1);
+    entry->addWidget(Label25, 0, 2);
+    entry->addWidget(txtCaseNo, 0, 3);
+    entry->addWidget(Label2, 1, 0);
+    entry->addWidget(txtAccountName, 1, 1, 1, 3);
+    entry->addWidget(lblBalance, 1, 4, 1, 2);
+    entry->addWidget(lblAmount, 2, 0);
+    entry->addWidget(txtAmount, 2, 1);
+    entry->addWidget(Label12, 2, 2);
+    entry->addWidget(txtDiscountAmount, 2, 3);
+    entry->addWidget(fraBroker, 3, 0, 1, 4);
+    entry->addWidget(Label7, 4, 0);
+    entry->addWidget(cboShortNarration, 4, 1, 1, 3);
+    entry->addWidget(cmdSave, 4, 4);
+    entry->addWidget(fraCheque, 0, 6, 5, 1);
+    entry->setColumnStretch(5, 1);
+    root->addWidget(fraDr);
+
+    // ---- party search (shown while the party box has the focus) ----
+    fraAccount = qpNamed(new QFrame(this), "fraAccount");
+    fraAccount->setFrameShape(QFrame::Box);
+    LvAccount = qpNamed(new QTreeWidget(fraAccount), "LvAccount");
+    LvAccount->setRootIsDecorated(false);
+    LvAccount->setUniformRowHeights(true);
+    LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* accLayout = new QVBoxLayout(fraAccount);
+    accLayout->addWidget(LvAccount, 1);
+    auto* addr = new QGridLayout;
+    const char* addressCaptions[] = {"Address     : ", "Ph No.      : ", "Mobile    :", "PAN No.  : ",
+                                     "Adhaar Card No. :", "(Press Alt + L : View Ledger) (F3:Add New) ", ""};
+    const char* addressNames[] = {"lblAddress_0", "lblAddress_1", "lblAddress_2", "lblAddress_3",
+                                  "lblAddress_4", "lblAddress_5", "lblAddress_6"};
+    for (int i = 0; i < 7; ++i) {
+        lblAddress[size_t(i)] = qpNamed(new QLabel(QString::fromUtf8(addressCaptions[i]), fraAccount), addressNames[i]);
+        addr->addWidget(lblAddress[size_t(i)], i / 3, i % 3);
+    }
+    accLayout->addLayout(addr);
+    fraAccount->hide();
+    root->addWidget(fraAccount, 1);
+
+    // ---- pending instalments ----
+    fraRef = qpNamed(new QFrame(this), "fraRef");
+    fraRef->setFrameShape(QFrame::Box);
+    auto* refTitle = new QLabel(QStringLiteral("Adjust This Invoice Value"), fraRef);
+    refTitle->setFont(bf);
+    cmdCloseRef = qpNamed(new QPushButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
+    LvRef = qpNamed(new QTreeWidget(fraRef), "LvRef");
+    LvRef->setRootIsDecorated(false);
+    LvRef->setUniformRowHeights(true);
+    LvRef->setSelectionMode(QAbstractItemView::SingleSelection);
+    txtAdjAmt = qpNamed(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
+    txtAdjAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtAdjAmt->hide();
+    lblRefBillAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefBillAmt");
+    lblRefRectAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefRectAmt");
+    lblRefBalAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefBalAmt");
+    cmdContinue = qpNamed(new QPushButton(QStringLiteral("Continue"), fraRef), "cmdContinue");
+    auto* refLayout = new QVBoxLayout(fraRef);
+    auto* refTop = new QHBoxLayout;
+    refTop->addWidget(refTitle, 1);
+    refTop->addWidget(cmdCloseRef);
+    refLayout->addLayout(refTop);
+    refLayout->addWidget(LvRef, 1);
+    auto* refTotals = new QHBoxLayout;
+    refTotals->addWidget(new QLabel(QStringLiteral("Total Amt."), fraRef));
+    refTotals->addWidget(lblRefBillAmt);
+    refTotals->addWidget(new QLabel(QStringLiteral("Adjusted Amt."), fraRef));
+    refTotals->addWidget(lblRefRectAmt);
+    refTotals->addWidget(new QLabel(QStringLiteral("Balance Amt."), fraRef));
+    refTotals->addWidget(lblRefBalAmt);
+    refTotals->addStretch();
+    refTotals->addWidget(cmdContinue);
+    refLayout->addLayout(refTotals);
+    fraRef->hide();
+    root->addWidget(fraRef, 1);
+
+    // ---- day list and its totals ----
+    Lv1 = qpNamed(new QTreeWidget(this), "Lv1");
+    Lv1->setRootIsDecorated(false);
+    Lv1->setUniformRowHeights(true);
+    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    root->addWidget(Lv1, 2);
+    txtTotalAmount = qpNamed(new QLineEdit(this), "txtTotalAmount");
+    txtTotalDiscountAmt = qpNamed(new QLineEdit(this), "txtTotalDiscountAmt");
+    txtTotalPaymentAmt = qpNamed(new QLineEdit(this), "txtTotalPaymentAmt");
+    for (QLineEdit* t : {txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // ---- window buttons and navigation ----
+    cmdDelete = qpNamed(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdPrint = qpNamed(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdAttach = qpNamed(new QPushButton(QStringLiteral("&Attach"), this), "cmdAttach");
+    fraNavigation = qpNamed(new QFrame(this), "fraNavigation");
+    auto* navLayout = new QHBoxLayout(fraNavigation);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->addWidget(new QLabel(QStringLiteral("Information Section"), fraNavigation));
+    cmdFirst = qpNamed(new QToolButton(fraNavigation), "cmdFirst");
+    cmdPrev = qpNamed(new QToolButton(fraNavigation), "cmdPrev");
+    cmdNext = qpNamed(new QToolButton(fraNavigation), "cmdNext");
+    cmdLast = qpNamed(new QToolButton(fraNavigation), "cmdLast");
+    cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    for (QToolButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        navLayout->addWidget(b);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(cmdDelete);
+    bottom->addWidget(cmdPrint);
+    bottom->addWidget(cmdAttach);
+    bottom->addWidget(fraNavigation);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    bottom->addWidget(txtTotalAmount);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Plenty"), this));
+    bottom->addWidget(txtTotalDiscountAmt);
+    bottom->addWidget(new QLabel(QStringLiteral("Amount + Plenty"), this));
+    bottom->addWidget(txtTotalPaymentAmt);
+    root->addLayout(bottom);
+
+    // ---- print panel ----
+    fraPrint = qpNamed(new QFrame(this), "fraPrint");
+    fraPrint->setFrameShape(QFrame::Box);
+    auto* printLayout = new QGridLayout(fraPrint);
+    auto* printTitle = new QLabel(QStringLiteral("PRINT"), fraPrint);
+    printTitle->setFont(bf);
+    optVoucher = qpNamed(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheque = qpNamed(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
+    optVoucher->setChecked(true);
+    cmdPrint1 = qpNamed(new QPushButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
+    cmdPreview = qpNamed(new QPushButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
+    Image5 = qpNamed(new QToolButton(fraPrint), "Image5");
+    Image5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    printLayout->addWidget(printTitle, 0, 0);
+    printLayout->addWidget(Image5, 0, 2, Qt::AlignRight);
+    printLayout->addWidget(optVoucher, 1, 0, 1, 3);
+    printLayout->addWidget(optCheque, 2, 0, 1, 3);
+    printLayout->addWidget(cmdPrint1, 3, 0);
+    printLayout->addWidget(cmdPreview, 3, 1);
+    fraPrint->hide();
+    root->addWidget(fraPrint);
+
+    // ---- tab settings ----
+    fraSettings = qpNamed(new QFrame(this), "fraSettings");
+    fraSettings->setFrameShape(QFrame::Box);
+    auto* setLayout = new QGridLayout(fraSettings);
+    setLayout->addWidget(new QLabel(QStringLiteral("Tab Settings"), fraSettings), 0, 0, 1, 2);
+    const char* tabCaptions[] = {"Date", "Payment Mode", "Receipt No.", "Account Name",
+                                 "Total Amount", "Discount Amt.", "Cash Amount", "Remarks"};
+    const char* tabNames[] = {"chkTab_0", "chkTab_1", "chkTab_2", "chkTab_3",
+                              "chkTab_4", "chkTab_5", "chkTab_6", "chkTab_7"};
+    for (int i = 0; i < 8; ++i) {
+        chkTab[size_t(i)] = qpNamed(new QCheckBox(QString::fromUtf8(tabCaptions[i]), fraSettings), tabNames[i]);
+        chkTab[size_t(i)]->setChecked(true);
+        setLayout->addWidget(chkTab[size_t(i)], 1 + i / 2, i % 2);
+    }
+    cmdApply = qpNamed(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    setLayout->addWidget(cmdApply, 5, 1);
+    fraSettings->hide();
+    root->addWidget(fraSettings);
+
+    // ---- shortcut line ----
+    FraShortcut = qpNamed(new QFrame(this), "FraShortcut");
+    Label20 = qpNamed(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  "
+                                                "[F1 - Edit Account]  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
+                                 FraShortcut),
+                      "Label20");
+    auto* sc = new QHBoxLayout(FraShortcut);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->addWidget(Label20);
+    root->addWidget(FraShortcut);
+
+    // ---- working boxes ----
+    Frame2 = qpNamed(new QFrame(this), "Frame2");
+    auto* wl = new QGridLayout(Frame2);
+    struct Box {
+        QLineEdit** box;
+        const char* name;
+        const char* caption;
+    };
+    const Box boxes[] = {{&txtTranType, "txtTranType", "Transaction Type"},
+                         {&txtVoucherID, "txtVoucherID", "Voucher ID"},
+                         {&txtAccountID, "txtAccountID", "Account ID"},
+                         {&txtAccountID1, "txtAccountID1", "Account ID1"},
+                         {&txtUnderGroupID1, "txtUnderGroupID1", ""},
+                         {&txtPaymentAmount, "txtPaymentAmount", "Cash Amt"},
+                         {&txtCaseVoucherID, "txtCaseVoucherID", ""},
+                         {&txtIndex, "txtIndex", ""},
+                         {&txtTagID, "txtTagID", ""},
+                         {&txtReceiptNo, "txtReceiptNo", "Receipt No."}};
+    int row = 0;
+    for (const Box& b : boxes) {
+        *b.box = qpNamed(new QLineEdit(Frame2), b.name);
+        wl->addWidget(new QLabel(QString::fromUtf8(b.caption), Frame2), row, 0);
+        wl->addWidget(*b.box, row, 1);
+        ++row;
+    }
+    cmdEdit[2]->setParent(Frame2);
+    cmdEdit[3]->setParent(Frame2);
+    wl->addWidget(cmdEdit[2], row, 0);
+    wl->addWidget(cmdEdit[3], row, 1);
+    Frame2->hide();
+    root->addWidget(Frame2);
+
+    // ---- keys, focus colours and buttons ----
+    CompleteTypedDate(txtDate, dtpDate, cboAccountName1, YearRule::ShortText, [this] { onDateEntered(); });
+    FocusColors::install({txtDate, cboAccountName1, txtAmount, txtDiscountAmount, cboShortNarration, cboBrokerName});
+    setBackColor(txtVchNo, oleColor(kRestColor));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDate, dtpDate, cboAccountName1, txtVchNo, txtCaseNo,
+                                                      txtAccountName, LvAccount, txtAmount, txtDiscountAmount,
+                                                      cboBrokerName, cboShortNarration, txtChequeNo, txtChequeDt,
+                                                      cboBankName, LvRef, txtAdjAmt})
+        w->installEventFilter(this);
+    connect(txtAccountName, &QLineEdit::textChanged, this, [this] { onPartyTextChanged(); });
+    connect(txtAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
+    connect(txtDiscountAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
+    connect(cmdSave, &QPushButton::clicked, this, &frmQuickPayment::cmdSave_Click);
+    connect(cmdContinue, &QPushButton::clicked, this, &frmQuickPayment::cmdContinue_Click);
+    connect(cmdCloseRef, &QPushButton::clicked, fraRef, &QWidget::hide);
+    connect(cmdclose, &QToolButton::clicked, this, &QWidget::close);
+    connect(Image5, &QToolButton::clicked, fraPrint, &QWidget::hide);
+    connect(cmdApply, &QPushButton::clicked, this, [this] { applyTabSettings(); });
+    connect(cmdEdit[0], &QToolButton::clicked, this, [this] { openAccountWindow(QStringLiteral("QUICKENTRYCASH"), true); });
+    connect(cmdEdit[1], &QToolButton::clicked, this, [this] { editAccount(cboAccountName1->currentText()); });
+    connect(cmdEdit[2], &QToolButton::clicked, this,
+            [this] { openAccountWindow(QStringLiteral("QUICKENTRYACCOUNT"), false); });
+    connect(cmdEdit[3], &QToolButton::clicked, this, [this] { editAccount(txtAccountName->text()); });
+    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { onPartyListEnter(); });
+}
+
+// ---- kinds, settings and numbering ----
+
+void frmQuickPayment::setKind(const QString& kind, bool caption) {
+    txtTranType->setText(kind);
+    lblHeader->setText(qpKindHeader(kind));
+    if (caption)
+        setWindowTitle(qpKindHeader(kind));
+    GetVchNumber();
+}
+
+void frmQuickPayment::GetEntrySetting() {
+    try {
+        for (const QVariantMap& r : rows(companyDb(), QStringLiteral("SELECT OT78, OT33 FROM Options"))) {
+            m_agentSwitch = r.value(QStringLiteral("OT78")).toString();
+            m_saveFocusSwitch = r.value(QStringLiteral("OT33")).toString();
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::GetVchNumber() {
+    // The mode belongs to the kind written into the window (never to the design-time header);
+    // the simple kinds have no column and keep the mode they had.
+    try {
+        if (const std::optional<QString> mode = QuickEntry::numberingMode(txtTranType->text()))
+            m_numberingMode = *mode;
+        m_modeErrorShown = false;
+    } catch (const std::exception& e) {
+        // Shown once until a read succeeds again: closing the box activates the window anew.
+        if (!m_modeErrorShown) {
+            m_modeErrorShown = true;
+            Msg::error(e);
+        }
+    }
+}
+
+void frmQuickPayment::GetVchNo() {
+    try {
+        txtVchNo->setText(QuickEntry::proposeVchNo(txtTranType->text(), m_numberingMode));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        GetVchNumber();
+    QWidget::changeEvent(event);
+}
+
+void frmQuickPayment::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    GetVchNumber();
+}
+
+// ---- payment mode ----
+
+void frmQuickPayment::LoadCashBankAccount() {
+    const QStringList names = QuickEntryLists::cashBankAccounts();
+    cboAccountName1->clear();
+    cboAccountName1->addItems(names);
+    cboAccountName1->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+bool frmQuickPayment::GETAccount1ID() {
+    m_modeLookup = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
+    const QuickNameLookup& l = m_modeLookup;
+    if (l.match != NameMatch::One) {
+        txtAccountID1->clear();
+        txtUnderGroupID1->clear();
+        return false;
+    }
+    txtAccountID1->setText(QString::number(l.account.accountId));
+    txtUnderGroupID1->setText(QString::number(l.account.groupId));
+    return true;
+}
+
+void frmQuickPayment::setDayListColumns(bool cash) {
+    qpColumns(Lv1, {{"VoucherID", 250, Qt::AlignLeft},
+                    {"Rec. No.", 1000, Qt::AlignLeft},
+                    {"Case No.", 1200, Qt::AlignLeft},
+                    {"Account", cash ? 5900 : 3000, Qt::AlignLeft},
+                    {"Ch No.", cash ? 0 : 1400, Qt::AlignLeft},
+                    {"Ch Dt.", cash ? 0 : 1400, Qt::AlignLeft},
+                    {"Bank", cash ? 0 : 1600, Qt::AlignLeft},
+                    {"Amount", cash ? 1500 : 1200, Qt::AlignRight},
+                    {m_dayListChosen ? "Plenty" : "Discount", cash ? 1500 : 1200, Qt::AlignRight},
+                    {"Cash Amt.", 0, Qt::AlignRight},
+                    {"Remarks", cash ? 3000 : 2300, Qt::AlignLeft},
+                    {m_dayListChosen ? "ID" : "PartyID", 0, Qt::AlignLeft}});
+}
+
+void frmQuickPayment::onPaymentModeEnter() {
+    try {
+        if (!GETAccount1ID()) {
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_modeLookup, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
+            cboAccountName1->setFocus();
+            return;
+        }
+        m_dayListChosen = true;
+        setDayListColumns(txtUnderGroupID1->text() == QLatin1String("11"));
+        Lvwload();
+        txtVchNo->setFocus();
+        // The SMS template of the payment mode is chosen here once the party SMS is part of the save.
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::GetPartyBalance1() {
+    try {
+        lblBalance1->setText(QuickEntryLists::paymentModeBalanceCaption(
+            QuickEntryLists::balanceOf(cboAccountName1->currentText(), dtpDate->date())));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+// ---- party ----
+
+void frmQuickPayment::LvLoadAccount() {
+    QVector<QuickPartyRow> found;
+    try {
+        found = QuickEntryLists::searchParties(txtAccountName->text());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    LvAccount->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(found.size());
+    for (const QuickPartyRow& r : found) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.accountId), r.accountName, r.printName, r.groupName,
+                                                   r.city, r.area, format00(r.amount1), r.address, r.address2, r.phone,
+                                                   r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
+                                                   plainNumber(r.amount1)});
+        it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    LvAccount->addTopLevelItems(items);
+    if (!items.isEmpty())
+        LvAccount->setCurrentItem(items.first());
+}
+
+bool frmQuickPayment::GetPickAccName() {
+    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
+    if (l.match != NameMatch::One) {
+        txtAccountName->setFocus();
+        return false;
+    }
+    txtAccountName->setText(l.account.accountName);
+    txtAccountID->setText(QString::number(l.account.accountId));
+    m_resolvedParty = l.account.accountName;
+    txtAmount->setFocus();
+    fraAccount->hide();
+    return true;
+}
+
+bool frmQuickPayment::GetAccountID() {
+    m_partyLookup = QuickEntryLists::findAccount(txtAccountName->text());
+    const QuickNameLookup& l = m_partyLookup;
+    if (l.match != NameMatch::One) {
+        clearParty();
+        return false;
+    }
+    m_resolvedParty = l.account.accountName;
+    if (txtAccountName->text() != l.account.accountName)
+        txtAccountName->setText(l.account.accountName);
+    txtAccountID->setText(QString::number(l.account.accountId));
+    m_partyMobile = l.account.mobile;
+    m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
+    if (qint64(Val(txtUnderGroupID1->text())) == 12) {
+        fraCheque->show();
+        txtChequeNo->setFocus();
+    } else {
+        txtAmount->setFocus();
+    }
+    return true;
+}
+
+void frmQuickPayment::clearParty() {
+    txtAccountID->clear();
+    m_resolvedParty.clear();
+    m_partyMobile.clear();
+    m_partyHasRefs = QStringLiteral("N");
+    // The pending list is the party's: it goes with it.
+    if (!m_refs.isEmpty() || LvRef->topLevelItemCount() > 0) {
+        m_refs.clear();
+        LvRef->clear();
+        txtAdjAmt->hide();
+        GridTotAmt();
+    }
+}
+
+void frmQuickPayment::onPartyTextChanged() {
+    // The ids belong to the name they were looked up with: a different name drops them, and a
+    // party other than the case's drops the case filter.
+    const QString text = txtAccountName->text();
+    if (!m_resolvedParty.isEmpty() && text.compare(m_resolvedParty, Qt::CaseInsensitive) != 0)
+        clearParty();
+    if (!txtCaseVoucherID->text().isEmpty() && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
+        txtCaseVoucherID->clear();
+        m_caseParty.clear();
+    }
+    LvLoadAccount();
+}
+
+void frmQuickPayment::GetPartyBalance() {
+    try {
+        lblBalance->setText(QuickEntryLists::partyBalanceCaption(
+            QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date())));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onPartyEnter() {
+    try {
+        if (!txtAccountName->text().isEmpty()) {
+            GetPickAccName();
+            GetPartyBalance();
+        }
+        if (m_agentSwitch == QLatin1String("Y"))
+            fraBroker->show();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onPartyListEnter() {
+    QTreeWidgetItem* it = LvAccount->currentItem();
+    if (LvAccount->topLevelItemCount() == 0 || !it)
+        return;
+    // Setting the name reloads the list: take the row's texts first.
+    const QString id = it->text(0);
+    const QString name = it->text(1);
+    try {
+        txtAccountName->setText(name);
+        txtAccountID->setText(id);
+        fraAccount->hide();
+        GetPickAccName();
+        GetPartyBalance();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+// ---- agent and narration ----
+
+void frmQuickPayment::LoadAllBroker() {
+    cboBrokerName->clear();
+    cboBrokerName->addItems(QuickEntryLists::agents());
+    cboBrokerName->setCurrentIndex(0);
+}
+
+void frmQuickPayment::LoadAllRemarks() {
+    QStringList names;
+    try {
+        names = QuickEntryLists::narrations(lblHeader->text());
+    } catch (const std::exception&) {
+        // the list keeps what it had
+    }
+    const QString typed = cboShortNarration->currentText();
+    cboShortNarration->clear();
+    cboShortNarration->addItems(names);
+    cboShortNarration->setCurrentIndex(-1);
+    cboShortNarration->setEditText(typed);
+}
+
+// ---- masters ----
+
+void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
+    try {
+        auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+        if (cashGroup)
+            w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
+        w->setEntryFocus(tag);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::editAccount(const QString& name) {
+    LoginState& ls = login();
+    ls.OpenRecordMode = QStringLiteral("Ledger");
+    ls.OpenRecordName = name;
+    LoadAccountForUpdate();
+}
+
+void frmQuickPayment::openNarrationWindow() {
+    auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
+    w->txtEntryFocus->setText(QStringLiteral("PAYMENT"));
+}
+
+// ---- number and case ----
+
+bool frmQuickPayment::alreadyrecno() {
+    try {
+        if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), cmdSave->text() == kSaveCaption))
+            return true;
+        Msg::critical(QuickEntry::receiptNoTakenText(), QStringLiteral(""));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    txtVchNo->setFocus();
+    return false;
+}
+
+void frmQuickPayment::onVchNoEnter() {
+    if (alreadyrecno())
+        txtCaseNo->setFocus();
+}
+
+void frmQuickPayment::GETCaseNoRecord() {
+    try {
+        const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(txtCaseNo->text());
+        if (!c) {
+            Msg::info(QuickEntry::caseNotFoundText(), QStringLiteral(""));
+            txtCaseNo->setFocus();
+            return;
+        }
+        m_caseParty = c->partyName;
+        txtAccountName->setText(c->partyName);
+        txtCaseVoucherID->setText(QString::number(c->voucherId));
+        txtAccountName->setFocus();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onCaseNoEnter() {
+    if (txtCaseNo->text().isEmpty())
+        txtAccountName->setFocus();
+    else
+        GETCaseNoRecord();
+}
+
+// ---- amount, penalty and the pending instalments ----
+
+void frmQuickPayment::updatePaymentAmount() {
+    txtPaymentAmount->setText(QuickEntry::paymentAmountText(txtAmount->text(), txtDiscountAmount->text()));
+}
+
+void frmQuickPayment::onAmountEnter() {
+    if (!readAmountBox(txtAmount, QStringLiteral("Total Amount")))
+        return;
+    try {
+        if (!GetAccountID()) {
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_partyLookup, txtAccountName->text(), QStringLiteral("Account Name")));
+            txtAccountName->setFocus();
+            return;
+        }
+        const QString kind = txtTranType->text();
+        if (m_partyHasRefs == QLatin1String("Y") && QuickEntry::opensPendingList(kind)) {
+            fraRef->show();
+            LvLoadRef();
+        } else {
+            txtDiscountAmount->setFocus();
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onDiscountEnter() {
+    const std::optional<double> penalty = readAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
+    if (!penalty)
+        return;
+    if (fraBroker->isVisible())
+        cboBrokerName->setFocus();
+    else
+        cboShortNarration->setFocus();
+}
+
+void frmQuickPayment::showRefRow(int index) {
+    QTreeWidgetItem* it = LvRef->topLevelItem(index);
+    if (!it || index >= m_refs.size())
+        return;
+    const PendingRef& r = m_refs.at(index);
+    it->setText(RefColAdj, r.adjustedText());
+    it->setText(RefColBal, r.balanceText());
+}
+
+void frmQuickPayment::LvLoadRef() {
+    try {
+        m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
+                                       cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    txtAdjAmt->hide();
+    LvRef->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const PendingRef& r : m_refs) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
+                                                   r.pendingText(), QString(), r.balanceText()});
+        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
+        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    LvRef->addTopLevelItems(items);
+    if (m_refs.isEmpty()) {
+        fraRef->hide();
+        txtDiscountAmount->setFocus();
+    } else {
+        LvRef->setCurrentItem(items.first());
+        GetRectAmtCalculate();
+        cmdContinue->setFocus();
+    }
+    GridTotAmt();
+}
+
+void frmQuickPayment::GetRectAmtCalculate() {
+    QuickEntry::GetRectAmtCalculate(m_refs, readAmount(txtAmount->text()).value_or(0));
+    for (int i = 0; i < m_refs.size(); ++i)
+        showRefRow(i);
+}
+
+void frmQuickPayment::GridTotAmt() {
+    const RefTotals t = QuickEntry::GridTotAmt(m_refs);
+    lblRefBillAmt->setText(t.billText());
+    lblRefRectAmt->setText(t.adjustedText());
+    lblRefBalAmt->setText(t.balanceText());
+}
+
+void frmQuickPayment::cmdContinue_Click() {
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
+        return;
+    if (const std::optional<QString> refusal = QuickEntry::continueRefusal(m_refs, *amount)) {
+        Msg::info(*refusal, QuickEntry::continueTitle());
+        return;
+    }
+    txtDiscountAmount->setFocus();
+    fraRef->hide();
+}
+
+void frmQuickPayment::onRefListEnter() {
+    QTreeWidgetItem* it = LvRef->currentItem();
+    if (!it)
+        return;
+    const int index = LvRef->indexOfTopLevelItem(it);
+    txtIndex->setText(QString::number(index + 1));
+    const QRect r = LvRef->visualItemRect(it);
+    txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(RefColAdj), r.top(), LvRef->columnWidth(RefColAdj),
+                           r.height());
+    txtAdjAmt->setText(it->text(RefColAdj));
+    txtAdjAmt->show();
+    txtAdjAmt->setFocus();
+    SelectAllText(txtAdjAmt);
+}
+
+void frmQuickPayment::onAdjAmtEnter() {
+    const int index = int(Val(txtIndex->text())) - 1;
+    if (index < 0 || index >= m_refs.size())
+        return;
+    const std::optional<double> adjusted = readAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
+    if (!adjusted)
+        return;
+    QuickEntry::setAdjusted(m_refs, index, *adjusted);
+    showRefRow(index);
+    txtAdjAmt->hide();
+    if (index + 1 < m_refs.size()) {
+        LvRef->setCurrentItem(LvRef->topLevelItem(index + 1));
+        txtIndex->setText(QString::number(index + 2));
+        LvRef->setFocus();
+    } else {
+        cmdContinue->setFocus();
+    }
+    GridTotAmt();
+}
+
+// ---- save ----
+
+void frmQuickPayment::cmdSave_Click() {
+    // The amount: refused when it is no amount or zero; a negative penalty would leave the
+    // voucher unbalanced and is refused too.
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
+        return;
+    if (isZeroAmount(*amount)) {
+        Msg::info(QuickEntry::zeroAmountText());
+        txtAmount->setFocus();
+        return;
+    }
+    const std::optional<double> penalty = readAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
+    if (!penalty)
+        return;
+    if (amountSign(*penalty) < 0) {
+        Msg::exclamation(QuickEntry::negativePenaltyText());
+        txtDiscountAmount->setFocus();
+        return;
+    }
+    try {
+        // Each name must be exactly one account; nothing is posted to an id left from before.
+        if (!GETAccount1ID()) {
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_modeLookup, cboAccountName1->currentText(), QStringLiteral("Payment Mode")));
+            cboAccountName1->setFocus();
+            return;
+        }
+        if (!GetAccountID()) {
+            Msg::exclamation(
+                QuickEntryLists::nameRefusal(m_partyLookup, txtAccountName->text(), QStringLiteral("Account Name")));
+            txtAccountName->setFocus();
+            return;
+        }
+
+        QuickVoucher v;
+        v.kind = txtTranType->text();
+        v.voucherId = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+        v.vchNo = txtVchNo->text();
+        v.entryDate = dtpDate->date();
+        v.paymentMode = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
+        v.party = AccountPick{qint64(Val(txtAccountID->text())), txtAccountName->text()};
+        v.agentSwitch = m_agentSwitch == QLatin1String("Y");
+        v.agent = cboBrokerName->currentText();
+        v.amount = *amount;
+        v.penalty = *penalty;
+        v.narration = cboShortNarration->currentText();
+        v.chequeNo = txtChequeNo->text();
+        v.chequeDate = txtChequeDt->text();
+        v.bankName = cboBankName->currentText();
+        v.caseNo = txtCaseNo->text();
+        v.tagId = Val(txtTagID->text());
+        if (m_partyHasRefs == QLatin1String("Y"))
+            v.refs = m_refs;
+
+        const QuickPosted posted = QuickPosting::GetSaveRecord(v);
+        txtVoucherID->setText(QString::number(posted.voucherId));
+        m_saveAction = posted.saveAction;
+        if (posted.bankMode)
+            fraCheque->hide();
+    } catch (const PostingRefused& r) {
+        Msg::exclamation(r.message());
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+
+    // The voucher is posted. The party SMS and the activity row of the save come here, before the
+    // confirmation, while the entry's boxes still hold it.
+
+    Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
+    Clean();
+    if (cmdSave->text() == kUpdateCaption) {
+        cmdSave->setText(kSaveCaption);
+        cmdDelete->setEnabled(false);
+    }
+    if (m_saveFocusSwitch == QLatin1String("Y"))
+        txtDate->setFocus();
+    else
+        txtVchNo->setFocus();
+    Lvwload();
+}
+
+void frmQuickPayment::Clean() {
+    txtReceiptNo->clear();
+    txtVchNo->clear();
+    txtAccountName->clear();
+    txtAmount->clear();
+    txtDiscountAmount->clear();
+    txtPaymentAmount->clear();
+    txtCaseNo->clear();
+    cboShortNarration->setCurrentIndex(-1);
+    cboShortNarration->setEditText(QString());
+    cboBankName->setEditText(QString());
+    txtChequeDt->clear();
+    txtChequeNo->clear();
+    LvRef->clear();
+    m_refs.clear();
+    txtAdjAmt->hide();
+    // The ids go with their names, and the case filter with the entry it was looked up for.
+    clearParty();
+    txtCaseVoucherID->clear();
+    m_caseParty.clear();
+}
+
+void frmQuickPayment::Lvwload() {
+    QVector<QuickDayRow> found;
+    try {
+        found = QuickEntryLists::dayList(dtpDate->date(), txtTranType->text(), cboAccountName1->currentText());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(found.size());
+    for (const QuickDayRow& r : found) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.voucherId), r.recNo, r.caseNo, r.party, r.chequeNo,
+                                                   r.chequeDate, r.bank, format00(r.amount), format00(r.penalty),
+                                                   format00(r.total), r.remarks, QString::number(r.partyId)});
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        for (int c : {7, 8, 9})
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    Lv1->addTopLevelItems(items);
+    TotAmt();
+    // Reopening by a double-click, the Delete key and ticks, and the navigation buttons come with
+    // the browsing of stored entries.
+}
+
+void frmQuickPayment::TotAmt() {
+    double amount = 0, penalty = 0, total = 0;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        amount += Val(it->text(7));
+        penalty += Val(it->text(8));
+        total += Val(it->text(9));
+    }
+    // "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
+    const bool empty = Lv1->topLevelItemCount() == 0;
+    auto fmt = [empty](double v) {
+        if (empty)
+            return QStringLiteral("0");
+        const QString three = formatFixed(v, 3);
+        return three.endsWith(QLatin1Char('0')) ? three.left(three.size() - 1) : three;
+    };
+    txtTotalAmount->setText(fmt(amount));
+    txtTotalDiscountAmt->setText(fmt(penalty));
+    txtTotalPaymentAmt->setText(fmt(total));
+}
+
+// ---- dates ----
+
+void frmQuickPayment::onDateEntered() {
+    lblDay->setText(QLatin1Char('(') + QLocale().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
+                    QLatin1Char(')'));
+    Lvwload();
+}
+
+// ---- panels ----
+
+void frmQuickPayment::escape() {
+    if (fraPrint->isVisible())
+        fraPrint->hide();
+    else
+        close();
+}
+
+void frmQuickPayment::applyTabSettings() {
+    QWidget* fields[] = {txtDate, cboAccountName1, txtVchNo, txtAccountName,
+                         txtAmount, txtDiscountAmount, txtPaymentAmount, cboShortNarration};
+    for (int i = 0; i < 8; ++i)
+        fields[i]->setFocusPolicy(chkTab[size_t(i)]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    fraSettings->hide();
+}
+
+// ---- keys ----
+
+bool frmQuickPayment::keyFor(QObject* watched, int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == txtDate && key == Qt::Key_Up) {
+        txtDate->setText(formatDate(dtpDate->date()));
+        lblDay->setText(QLatin1Char('(') + QLocale().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
+                        QLatin1Char(')'));
+        return true;
+    }
+    if (watched == cboAccountName1) {
+        if (enter) {
+            onPaymentModeEnter();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            openAccountWindow(QStringLiteral("QUICKENTRYCASH"), true);
+            return true;
+        }
+    }
+    if (watched == txtVchNo && enter) {
+        onVchNoEnter();
+        return true;
+    }
+    if (watched == txtCaseNo && enter) {
+        onCaseNoEnter();
+        return true;
+    }
+    if (watched == txtAccountName) {
+        if (enter) {
+            onPartyEnter();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            LvAccount->setFocus();
+            if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
+                LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+            return true;
+        }
+        if (key == Qt::Key_F1) {
+            if (!txtAccountName->text().isEmpty())
+                editAccount(txtAccountName->text());
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            openAccountWindow(QStringLiteral("QUICKENTRYACCOUNT"), false);
+            return true;
+        }
+    }
+    if (watched == LvAccount && enter) {
+        onPartyListEnter();
+        return true;
+    }
+    if (watched == txtAmount && enter) {
+        onAmountEnter();
+        return true;
+    }
+    if (watched == txtDiscountAmount && enter) {
+        onDiscountEnter();
+        return true;
+    }
+    if (watched == cboBrokerName) {
+        if (enter) {
+            fraBroker->hide();
+            cboShortNarration->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            openAccountWindow(QStringLiteral("QUICKENTRYBROKER"), false);
+            return true;
+        }
+    }
+    if (watched == cboShortNarration) {
+        if (enter) {
+            cmdSave->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            openNarrationWindow();
+            return true;
+        }
+    }
+    if (watched == txtChequeNo && enter) {
+        txtChequeDt->setFocus();
+        return true;
+    }
+    if (watched == txtChequeDt && enter) {
+        cboBankName->setFocus();
+        return true;
+    }
+    if (watched == cboBankName && enter) {
+        fraCheque->hide();
+        txtAmount->setFocus();
+        return true;
+    }
+    if (watched == LvRef && enter) {
+        onRefListEnter();
+        return true;
+    }
+    if (watched == txtAdjAmt && enter) {
+        onAdjAmtEnter();
+        return true;
+    }
+    return false;
+}
+
+bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        if (keyFor(watched, k->key()))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == txtVchNo) {
+            if (cmdSave->text() == kSaveCaption && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                GetVchNo();
+            SelectAllText(txtVchNo);
+        } else if (watched == txtAccountName) {
+            fraAccount->show();
+            fraRef->hide();
+            setBackColor(txtAccountName, oleColor(kWhite));
+            SelectAllText(txtAccountName);
+        } else if (watched == cboShortNarration) {
+            if (cboShortNarration->currentText().isEmpty())
+                LoadAllRemarks();
+        } else if (watched == txtAdjAmt) {
+            SelectAllText(txtAdjAmt);
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == txtVchNo) {
+            setBackColor(txtVchNo, oleColor(kRestColor));
+        } else if (watched == cboAccountName1 && reason != Qt::PopupFocusReason &&
+                   !(cboAccountName1->view() && cboAccountName1->view()->isVisible())) {
+            GetPartyBalance1();
+        } else if (watched == dtpDate) {
+            txtDate->setText(formatDate(dtpDate->date()));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- opening from the menu and reopening ----
+
+frmQuickPayment* ShowQuickEntry(const QString& kind) {
+    auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
+    w->setKind(kind);
+    if (WindowHost* host = WindowHost::instance())
+        host->activate(w);
+    else
+        w->raise();
+    return w;
+}
+
+void LoadQuickEntryForUpdate() {
+    // The quick voucher's loader fills the window from its stored rows together with the day list.
+}
+
+void RegisterQuickEntryLoaders() {
+    for (const char* kind : {"Quick Payment", "Simple Payment", "Quick Receipt", "Simple Receipt"})
+        registerVoucherLoader(QString::fromLatin1(kind), std::nullopt, [](qint64) { LoadQuickEntryForUpdate(); });
+}
+
+}  // namespace hv

@@ -1,0 +1,233 @@
+#pragma once
+// The quick entry window "QUICK PAYMENT": the day's receipts from parties and payments to parties,
+// one voucher after another, for four kinds ("Quick Payment", "Quick Receipt"; "Simple Payment" and
+// "Simple Receipt" only by reopening). The kind sits in the hidden txtTranType and, in upper case,
+// in lblHeader. A receipt against a party with pending instalments is spread over them in the
+// pop-up frame fraRef before it is saved.
+#include "entries/QuickEntry.h"
+#include "entries/QuickEntryLists.h"
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+
+namespace hv {
+
+class DateBox;
+
+class frmQuickPayment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQuickPayment(QWidget* parent = nullptr);
+
+    // Writes the kind into txtTranType, its upper case into lblHeader and, with caption, into the
+    // window caption; then reads the numbering mode of that kind.
+    void setKind(const QString& kind, bool caption = true);
+
+    // Load steps and settings.
+    void GetEntrySetting();
+    // Numbering (the mode of the kind in txtTranType; the simple kinds keep the mode they had).
+    void GetVchNumber();
+    void GetVchNo();
+    bool alreadyrecno();
+    QString numberingMode() const { return m_numberingMode; }
+
+    // Pickers and captions.
+    void LoadCashBankAccount();
+    bool GETAccount1ID();
+    void LvLoadAccount();
+    bool GetPickAccName();
+    bool GetAccountID();
+    void GetPartyBalance();
+    void GetPartyBalance1();
+    void LoadAllBroker();
+    void LoadAllRemarks();
+
+    // Pending instalments.
+    void GETCaseNoRecord();
+    void LvLoadRef();
+    void GetRectAmtCalculate();
+    void GridTotAmt();
+    void cmdContinue_Click();
+
+    // Save.
+    void cmdSave_Click();
+    void Clean();
+    // The day list of the date, kind and payment mode, and its totals.
+    void Lvwload();
+    void TotAmt();
+
+    // Switches read at load and values of the entry.
+    QString agentSwitch() const { return m_agentSwitch; }
+    QString saveFocusSwitch() const { return m_saveFocusSwitch; }
+    QString partyMobile() const { return m_partyMobile; }
+    QString partyHasRefs() const { return m_partyHasRefs; }
+    QString saveAction() const { return m_saveAction; }
+    // The pending list as LvRef shows it.
+    const QVector<PendingRef>& pendingRows() const { return m_refs; }
+
+    // ---- header frame ----
+    QFrame* fraVoucher = nullptr;
+    QLabel* lblHeader = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtDate = nullptr;
+    DateBox* dtpDate = nullptr;
+    QLabel* lblDay = nullptr;
+    QLabel* lblMode = nullptr;
+    QComboBox* cboAccountName1 = nullptr;
+    QLabel* lblBalance1 = nullptr;
+    std::array<QToolButton*, 6> cmdEdit{};
+    QToolButton* cmdclose = nullptr;
+    QLabel* lblTabSetting = nullptr;
+
+    // ---- entry frame ----
+    QFrame* fraDr = nullptr;
+    QLabel* Label22 = nullptr;
+    QLineEdit* txtVchNo = nullptr;
+    QLabel* Label25 = nullptr;
+    QLineEdit* txtCaseNo = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtAccountName = nullptr;
+    QLabel* lblBalance = nullptr;
+    QLabel* lblAmount = nullptr;
+    QLineEdit* txtAmount = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* txtDiscountAmount = nullptr;
+    QLabel* Label7 = nullptr;
+    QComboBox* cboShortNarration = nullptr;
+    QFrame* fraBroker = nullptr;
+    QComboBox* cboBrokerName = nullptr;
+    QFrame* fraCheque = nullptr;
+    QComboBox* cboBankName = nullptr;
+    QLineEdit* txtChequeNo = nullptr;
+    QLineEdit* txtChequeDt = nullptr;
+    QTreeWidget* Lv1 = nullptr;
+    QLineEdit* txtTotalAmount = nullptr;
+    QLineEdit* txtTotalDiscountAmt = nullptr;
+    QLineEdit* txtTotalPaymentAmt = nullptr;
+    QPushButton* cmdSave = nullptr;
+
+    // ---- window buttons ----
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdAttach = nullptr;
+    QFrame* fraNavigation = nullptr;
+    QToolButton* cmdFirst = nullptr;
+    QToolButton* cmdPrev = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QToolButton* cmdLast = nullptr;
+
+    // ---- party search ----
+    QFrame* fraAccount = nullptr;
+    QTreeWidget* LvAccount = nullptr;
+    std::array<QLabel*, 7> lblAddress{};
+
+    // ---- pending instalments ----
+    QFrame* fraRef = nullptr;
+    QTreeWidget* LvRef = nullptr;
+    QLineEdit* txtAdjAmt = nullptr;
+    QLabel* lblRefBillAmt = nullptr;
+    QLabel* lblRefRectAmt = nullptr;
+    QLabel* lblRefBalAmt = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QPushButton* cmdCloseRef = nullptr;
+
+    // ---- print panel ----
+    QFrame* fraPrint = nullptr;
+    QRadioButton* optVoucher = nullptr;
+    QRadioButton* optCheque = nullptr;
+    QPushButton* cmdPrint1 = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QToolButton* Image5 = nullptr;
+
+    // ---- tab settings ----
+    QFrame* fraSettings = nullptr;
+    std::array<QCheckBox*, 8> chkTab{};
+    QPushButton* cmdApply = nullptr;
+
+    // ---- shortcut line ----
+    QFrame* FraShortcut = nullptr;
+    QLabel* Label20 = nullptr;
+
+    // ---- working boxes, never shown ----
+    QFrame* Frame2 = nullptr;
+    QLineEdit* txtTranType = nullptr;
+    QLineEdit* txtVoucherID = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QLineEdit* txtAccountID1 = nullptr;
+    QLineEdit* txtUnderGroupID1 = nullptr;
+    QLineEdit* txtPaymentAmount = nullptr;
+    QLineEdit* txtCaseVoucherID = nullptr;
+    QLineEdit* txtIndex = nullptr;
+    QLineEdit* txtTagID = nullptr;
+    QLineEdit* txtReceiptNo = nullptr;
+
+    // Column positions of LvRef.
+    enum RefColumn { RefColID = 0, RefColNo = 1, RefColEmi = 2, RefColDate = 3, RefColEntry = 4, RefColPending = 5,
+                     RefColAdj = 6, RefColBal = 7 };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void setDayListColumns(bool cash);
+    void onDateEntered();
+    void onPaymentModeEnter();
+    void onVchNoEnter();
+    void onCaseNoEnter();
+    void onPartyEnter();
+    void onPartyListEnter();
+    void onPartyTextChanged();
+    void onAmountEnter();
+    void onDiscountEnter();
+    void onRefListEnter();
+    void onAdjAmtEnter();
+    void showRefRow(int index);
+    void updatePaymentAmount();
+    void openAccountWindow(const QString& tag, bool cashGroup);
+    void editAccount(const QString& name);
+    void openNarrationWindow();
+    void escape();
+    void applyTabSettings();
+    void clearParty();
+    bool keyFor(QObject* watched, int key);
+
+    QString m_agentSwitch;
+    QString m_saveFocusSwitch;
+    QString m_numberingMode;
+    QString m_partyMobile;
+    QString m_partyHasRefs;
+    QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
+    QString m_caseParty;      // the party name the case filter was looked up with
+    QString m_saveAction;
+    QuickNameLookup m_modeLookup;   // the last look-up of the payment mode's name
+    QuickNameLookup m_partyLookup;  // the last look-up of the party's name
+    QVector<PendingRef> m_refs;
+    bool m_dayListChosen = false;
+    bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported  // the day list's columns were set for a chosen payment mode
+};
+
+// Opens the one quick entry window (creating it when needed) as kind ("Quick Payment" or
+// "Quick Receipt"), writes the kind, the header and the caption and brings it to the front.
+frmQuickPayment* ShowQuickEntry(const QString& kind);
+
+// Reopens the quick voucher whose key is in OpenRecordID in the quick entry window.
+void LoadQuickEntryForUpdate();
+// Registers LoadQuickEntryForUpdate with the reopening dispatcher for the four quick kinds.
+void RegisterQuickEntryLoaders();
+
+}  // namespace hv

@@ -1,0 +1,682 @@
+// The quick entry window: opening as a kind, its panels, lists and columns, the company switches,
+// the numbering mode of the kind, the dates, the party search and picks, the balance captions, the
+// payment-mode, agent and narration lists and the cheque frame.
+#include "QuickWindowTestUtil.h"
+#include "app/WindowHost.h"
+#include "entries/VoucherDispatch.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmStdNarration.h"
+#include "shell/MenuWiring.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+TEST_F(QuickWindowTest, MenuOpensTheWindowAsItsKindWithItsPanelsHidden) {
+    struct KindCase {
+        const char* kind;
+        const char* header;
+        const char* narrationEntry;
+    };
+    for (const KindCase c : {KindCase{"Quick Payment", "QUICK PAYMENT", "Payment"},
+                             KindCase{"Quick Receipt", "QUICK RECEIPT", "Receipt"}}) {
+        SCOPED_TRACE(c.kind);
+        open(c.kind);
+        EXPECT_EQ(win->windowTitle(), c.header);
+        EXPECT_EQ(win->lblHeader->text(), c.header);
+        EXPECT_EQ(win->txtTranType->text(), c.kind);
+        EXPECT_EQ(win->cmdSave->text(), "&Save");
+        EXPECT_TRUE(win->cmdDelete->isEnabled());
+        for (const char* hidden : {"fraCheque", "fraAccount", "fraRef", "fraBroker", "fraPrint", "fraSettings", "Frame2"})
+            EXPECT_FALSE(child<QFrame>(hidden)->isVisible()) << hidden;
+        EXPECT_FALSE(win->txtAdjAmt->isVisible());
+        delete win.data();
+    }
+}
+
+TEST_F(QuickWindowTest, ShowingTheOpenWindowAgainOnlyRewritesTheKind) {
+    open("Quick Receipt");
+    win->txtAmount->setText("750");
+    frmQuickPayment* again = ShowQuickEntry("Quick Payment");
+    EXPECT_EQ(again, win.data());
+    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+    EXPECT_EQ(win->txtTranType->text(), "Quick Payment");
+    EXPECT_EQ(win->txtAmount->text(), "750");
+    // A reopened simple kind writes the header only; the caption stays.
+    win->setKind("Simple Receipt", false);
+    EXPECT_EQ(win->lblHeader->text(), "SIMPLE RECEIPT");
+    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+}
+
+TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
+    open();
+    struct Col {
+        const char* list;
+        int index;
+        const char* caption;
+        int twips;  // 0: hidden
+        Qt::Alignment align;
+    };
+    const Col cols[] = {
+        {"Lv1", 0, "VoucherID", 250, Qt::AlignLeft},     {"Lv1", 1, "Rec. No.", 1000, Qt::AlignLeft},
+        {"Lv1", 2, "Case No.", 1200, Qt::AlignLeft},     {"Lv1", 3, "Account", 5900, Qt::AlignLeft},
+        {"Lv1", 4, "Ch No.", 0, Qt::AlignLeft},          {"Lv1", 5, "Ch Dt.", 0, Qt::AlignLeft},
+        {"Lv1", 6, "Bank", 0, Qt::AlignLeft},            {"Lv1", 7, "Amount", 1500, Qt::AlignRight},
+        {"Lv1", 8, "Discount", 1500, Qt::AlignRight},    {"Lv1", 9, "Cash Amt.", 0, Qt::AlignRight},
+        {"Lv1", 10, "Remarks", 3000, Qt::AlignLeft},     {"Lv1", 11, "PartyID", 0, Qt::AlignLeft},
+        {"LvAccount", 0, "AccountID", 0, Qt::AlignLeft}, {"LvAccount", 1, "AccountName", 3500, Qt::AlignLeft},
+        {"LvAccount", 2, "Father Name", 2300, Qt::AlignLeft}, {"LvAccount", 3, "Group Name", 1500, Qt::AlignLeft},
+        {"LvAccount", 4, "City", 2000, Qt::AlignLeft},   {"LvAccount", 5, "Area", 1500, Qt::AlignLeft},
+        {"LvAccount", 6, "Closing Bal.", 0, Qt::AlignRight}, {"LvAccount", 15, "Amount1", 0, Qt::AlignLeft},
+        {"LvRef", 0, "RefID", 0, Qt::AlignLeft},         {"LvRef", 1, "RefNo", 0, Qt::AlignLeft},
+        {"LvRef", 2, "EMI No.", 1200, Qt::AlignHCenter}, {"LvRef", 3, "Date", 1300, Qt::AlignLeft},
+        {"LvRef", 4, "Entry", 1400, Qt::AlignLeft},      {"LvRef", 5, "Ref. Amt.", 1500, Qt::AlignRight},
+        {"LvRef", 6, "Adj. Amt.", 1500, Qt::AlignRight}, {"LvRef", 7, "Bal. Amt.", 1500, Qt::AlignRight},
+    };
+    for (const Col& c : cols) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.caption);
+        auto* list = child<QTreeWidget>(c.list);
+        ASSERT_LT(c.index, list->columnCount());
+        EXPECT_EQ(list->headerItem()->text(c.index), c.caption);
+        EXPECT_EQ(list->isColumnHidden(c.index), c.twips == 0);
+        if (c.twips) {
+            EXPECT_EQ(list->columnWidth(c.index), pxFromTwips(c.twips));
+        }
+        EXPECT_EQ(list->headerItem()->textAlignment(c.index) & Qt::AlignHorizontal_Mask, int(c.align));
+    }
+    EXPECT_EQ(win->LvAccount->columnCount(), 16);
+    EXPECT_EQ(win->Lv1->columnCount(), 12);
+    EXPECT_EQ(win->LvRef->columnCount(), 8);
+}
+
+TEST_F(QuickWindowTest, CaptionsOfTheWindowAreItsOwn) {
+    open();
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label4", "Date"}, {"lblMode", "Payment Mode"}, {"Label22", "Receipt No."}, {"Label25", "Case No."},
+        {"Label2", "Account Name"}, {"Label12", "Plenty"}, {"Label7", "Remarks"}, {"lblTabSetting", "F1 - Tab Settings"},
+        {"lblAddress_0", "Address     : "}, {"lblAddress_5", "(Press Alt + L : View Ledger) (F3:Add New) "},
+    };
+    for (const auto& [name, text] : labels)
+        EXPECT_EQ(child<QLabel>(name)->text(), text) << name;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdDelete", "&Delete"}, {"cmdPrint", "&Print"}, {"cmdAttach", "&Attach"}, {"cmdContinue", "Continue"},
+        {"cmdCloseRef", "X"},     {"cmdPrint1", "&Print"}, {"cmdPreview", "Previe&w"}, {"cmdApply", "&Apply"},
+    };
+    for (const auto& [name, text] : buttons)
+        EXPECT_EQ(child<QPushButton>(name)->text(), text) << name;
+    EXPECT_EQ(child<QCheckBox>("chkTab_5")->text(), "Discount Amt.");
+}
+
+// ---- company switches ----
+
+struct SwitchCase {
+    const char* ot78;
+    const char* ot33;
+    bool agentShown;
+    const char* focusAfterSave;
+};
+
+TEST_F(QuickWindowTest, AgentFrameAndFocusAfterSaveFollowTheCompanySwitches) {
+    const SwitchCase cases[] = {
+        {"Y", "Y", true, "txtDate"},
+        {"y", "N", false, "txtVchNo"},
+        {"", "", false, "txtVchNo"},
+        {"N", "y", false, "txtVchNo"},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(std::string("OT78=") + c.ot78 + " OT33=" + c.ot33);
+        option("OT78", c.ot78);
+        option("OT33", c.ot33);
+        open();
+        EXPECT_EQ(win->agentSwitch(), c.ot78);
+        enter(win->txtAccountName, "Ravi Kumar");
+        EXPECT_EQ(win->fraBroker->isVisible(), c.agentShown);
+        enter(win->txtAmount, "100");
+        if (c.agentShown) {
+            press(win->txtDiscountAmount, Qt::Key_Return);
+            EXPECT_TRUE(focusIn(win->cboBrokerName));
+            closeDropDown(win->cboBrokerName);
+            press(win->cboBrokerName, Qt::Key_Return);
+            EXPECT_FALSE(win->fraBroker->isVisible());
+        } else {
+            press(win->txtDiscountAmount, Qt::Key_Return);
+        }
+        EXPECT_TRUE(focusIn(win->cboShortNarration));
+        win->cmdSave->click();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focusAfterSave);
+        delete win.data();
+    }
+}
+
+TEST_F(QuickWindowTest, NoOptionsRowLeavesBothSwitchesOff) {
+    exec(db(), "DELETE FROM Options");
+    open();
+    EXPECT_EQ(win->agentSwitch(), "");
+    EXPECT_EQ(win->saveFocusSwitch(), "");
+}
+
+TEST_F(QuickWindowTest, EscClosesThePrintPanelFirstThenTheWindow) {
+    open();
+    win->fraPrint->show();
+    press(win->txtAmount, Qt::Key_Escape);
+    EXPECT_FALSE(win->fraPrint->isVisible());
+    ASSERT_FALSE(win.isNull());
+    EXPECT_TRUE(win->isVisible());
+    press(win->txtAmount, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.isNull() || !win->isVisible());
+}
+
+// ---- numbering mode of the kind ----
+
+TEST_F(QuickWindowTest, NumberingModeIsTheKindsOwnFromTheFirstShowing) {
+    exec(db(), "UPDATE VoucherNumbering SET Payment = 'Manual', Receipt = 'Automatic'");
+    // Receipts numbered 1, 2 and 10, the latest created being 2; payments 12 then 7.
+    const struct {
+        qint64 id;
+        const char* kind;
+        double no;
+    } vouchers[] = {{1, "Quick Receipt", 1}, {2, "Quick Receipt", 10}, {3, "Quick Receipt", 2},
+                    {4, "Quick Payment", 12}, {5, "Quick Payment", 7}};
+    for (const auto& v : vouchers)
+        insertRow(db(), "Voucher", {{"VoucherID", v.id}, {"TransactionType", v.kind}, {"VchNo", v.no}});
+
+    // The window is first shown while its header still reads "QUICK PAYMENT"; the receipt's own
+    // column counts.
+    open("Quick Receipt");
+    EXPECT_EQ(win->numberingMode(), "Automatic");
+    win->txtVchNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(win->txtVchNo->text(), "11");
+
+    ShowQuickEntry("Quick Payment");
+    EXPECT_EQ(win->numberingMode(), "Manual");
+    win->txtAmount->setFocus();
+    win->txtVchNo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(win->txtVchNo->text(), "8");
+
+    // A simple kind has no column: the mode stays.
+    win->setKind("Simple Receipt", false);
+    EXPECT_EQ(win->numberingMode(), "Manual");
+}
+
+TEST_F(QuickWindowTest, AFailedModeReadIsReportedOnceInTheStandardBox) {
+    open("Quick Receipt");
+    exec(db(), "ALTER TABLE VoucherNumbering RENAME TO VoucherNumberingGone");
+    msg->clear();
+    win->setKind("Quick Receipt");
+    win->GetVchNumber();  // as each activation does
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error "));
+    exec(db(), "ALTER TABLE VoucherNumberingGone RENAME TO VoucherNumbering");
+    win->GetVchNumber();
+    EXPECT_EQ(win->numberingMode(), "Automatic");
+    EXPECT_FALSE(win.isNull());
+}
+
+TEST_F(QuickWindowTest, DuplicateNumberIsRefusedOnEnterInANewEntryOnly) {
+    insertRow(db(), "Voucher", {{"VoucherID", 1}, {"TransactionType", "Quick Receipt"}, {"VchNo", 5}});
+    insertRow(db(), "Voucher", {{"VoucherID", 2}, {"TransactionType", "Quick Payment"}, {"VchNo", 6}});
+    open("Quick Receipt");
+    enter(win->txtVchNo, "5");
+    EXPECT_EQ(msg->lastText(), "Reciept No. Already Exits");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
+    msg->clear();
+    enter(win->txtVchNo, "6");  // a payment's number
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(QApplication::focusWidget(), win->txtCaseNo);
+}
+
+// ---- dates ----
+
+TEST_F(QuickWindowTest, TypedDatesTakeTheirYearAndMoveOnToThePaymentMode) {
+    struct DateCase {
+        const char* typed;
+        const char* box;  // nullptr: refused
+        const char* day;
+    };
+    const DateCase cases[] = {
+        {"10-6", "10-06-2024", "(Mon)"},
+        {"10.2", "10-02-2025", "(Mon)"},
+        {"05-06-2023", "05-06-2024", "(Wed)"},
+        {"29-02-2025", nullptr, ""},
+        {"31-02-2024", nullptr, ""},
+    };
+    open();
+    setPickerDate(win->dtpDate, QDate(2024, 8, 10));
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msg->clear();
+        win->lblDay->clear();
+        const QDate before = win->dtpDate->date();
+        enter(win->txtDate, c.typed);
+        if (!c.box) {
+            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
+            EXPECT_EQ(win->dtpDate->date(), before);
+            continue;
+        }
+        EXPECT_TRUE(msg->records().empty());
+        EXPECT_EQ(win->txtDate->text(), c.box);
+        EXPECT_EQ(formatDate(win->dtpDate->date()), c.box);
+        EXPECT_EQ(win->lblDay->text(), c.day);
+        EXPECT_TRUE(focusIn(win->cboAccountName1));
+        closeDropDown(win->cboAccountName1);
+        setPickerDate(win->dtpDate, QDate(2024, 8, 10));
+    }
+}
+
+TEST_F(QuickWindowTest, UpPutsThePickersDateBackAndLettersAreDropped) {
+    open();
+    setPickerDate(win->dtpDate, QDate(2024, 9, 2));
+    type(win->txtDate, "1x2");
+    EXPECT_EQ(win->txtDate->text(), "12");
+    press(win->txtDate, Qt::Key_Up);
+    EXPECT_EQ(win->txtDate->text(), "02-09-2024");
+    EXPECT_EQ(win->lblDay->text(), "(Mon)");
+    EXPECT_EQ(win->dtpDate->date(), QDate(2024, 9, 2));
+}
+
+TEST_F(QuickWindowTest, DefaultDateFollowsTheCompanyOption) {
+    insertRow(db(), "Voucher", {{"VoucherID", 1}, {"TransactionType", "Quick Payment"}, {"EntryDate", "2024-08-14"}});
+    insertRow(db(), "Voucher", {{"VoucherID", 2}, {"TransactionType", "Quick Receipt"}, {"EntryDate", "2024-11-20"}});
+    struct OptionCase {
+        const char* ot15;
+        const char* kind;
+        const char* date;
+    };
+    const OptionCase cases[] = {
+        {"Show Last Voucher Date", "Quick Receipt", "14-08-2024"},  // the latest quick payment, for both kinds
+        {"Show Last Voucher Date", "Quick Payment", "14-08-2024"},
+        {"Show Max Date", "Quick Receipt", "20-11-2024"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.ot15) + " " + c.kind);
+        option("OT15", c.ot15);
+        open(c.kind);
+        EXPECT_EQ(formatDate(win->dtpDate->date()), c.date);
+        EXPECT_EQ(win->txtDate->text(), c.date);
+        EXPECT_EQ(win->lblDay->text(), "");
+        delete win.data();
+    }
+}
+
+// ---- payment mode, agent and narration lists ----
+
+TEST_F(QuickWindowTest, ListsHoldTheirAccountsAndNarrationsByKind) {
+    for (const auto& [name, entry] : {std::pair{"Weekly collection", "Receipt"}, std::pair{"Advance", "Receipt"},
+                                      std::pair{"Office rent", "Payment"}, std::pair{"Transfer", "Journal"}})
+        insertRow(db(), "StdNarration", {{"StdNarrationName", name}, {"Entry", entry}});
+    open("Quick Receipt");
+    EXPECT_EQ(items(win->cboAccountName1), QStringList({"Cash", "PayWallet", "State Bank"}));
+    EXPECT_EQ(win->cboAccountName1->currentText(), "Cash");
+    EXPECT_EQ(items(win->cboBrokerName), QStringList({"--Select Agent--", "Mohan Agent"}));
+    EXPECT_EQ(win->cboBrokerName->currentText(), "--Select Agent--");
+
+    win->cboShortNarration->setFocus();
+    QApplication::processEvents();
+    closeDropDown(win->cboShortNarration);
+    EXPECT_EQ(items(win->cboShortNarration), QStringList({"Advance", "Weekly collection"}));
+
+    // A typed narration stays when the box gets the focus again.
+    win->cboShortNarration->setEditText("paid at home");
+    win->txtAmount->setFocus();
+    win->cboShortNarration->setFocus();
+    QApplication::processEvents();
+    closeDropDown(win->cboShortNarration);
+    EXPECT_EQ(win->cboShortNarration->currentText(), "paid at home");
+
+    ShowQuickEntry("Quick Payment");
+    win->cboShortNarration->setEditText("");
+    win->txtAmount->setFocus();
+    win->cboShortNarration->setFocus();
+    QApplication::processEvents();
+    closeDropDown(win->cboShortNarration);
+    EXPECT_EQ(items(win->cboShortNarration), QStringList({"Office rent"}));
+}
+
+TEST_F(QuickWindowTest, EnterInThePaymentModeSetsItsIdsAndTheDayListColumns) {
+    struct ModeCase {
+        const char* mode;
+        qint64 id;
+        const char* group;
+        int accountWidth;
+        bool chequeColumns;
+    };
+    const ModeCase cases[] = {
+        {"State Bank", qwBank, "12", 3000, true},
+        {"PayWallet", qwWallet, "28", 3000, true},
+        {"Cash", 1, "11", 5900, false},
+    };
+    open();
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        win->cboAccountName1->setCurrentIndex(win->cboAccountName1->findText(c.mode));
+        press(win->cboAccountName1, Qt::Key_Return);
+        EXPECT_EQ(win->txtAccountID1->text(), QString::number(c.id));
+        EXPECT_EQ(win->txtUnderGroupID1->text(), c.group);
+        EXPECT_EQ(win->Lv1->columnWidth(3), pxFromTwips(c.accountWidth));
+        for (int col : {4, 5, 6})
+            EXPECT_EQ(win->Lv1->isColumnHidden(col), !c.chequeColumns) << col;
+        EXPECT_EQ(win->Lv1->headerItem()->text(8), "Plenty");
+        EXPECT_EQ(win->Lv1->headerItem()->text(11), "ID");
+        EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
+    }
+    EXPECT_EQ(win->txtTotalAmount->text(), "0");
+}
+
+TEST_F(QuickWindowTest, BankPaymentModeBringsUpTheChequeFrameOnEnterInTheAmount) {
+    open();
+    for (const auto& [mode, shown] : {std::pair{"PayWallet", false}, std::pair{"State Bank", true}}) {
+        SCOPED_TRACE(mode);
+        win->cboAccountName1->setCurrentIndex(win->cboAccountName1->findText(mode));
+        press(win->cboAccountName1, Qt::Key_Return);
+        enter(win->txtAccountName, "Sita Devi");
+        enter(win->txtAmount, "300");
+        EXPECT_EQ(win->fraCheque->isVisible(), shown);
+        // The party look-up's move to the cheque number does not last: the amount's Enter ends
+        // in the penalty box.
+        EXPECT_EQ(QApplication::focusWidget(), win->txtDiscountAmount);
+    }
+    enter(win->txtChequeNo, "004512");
+    EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    enter(win->txtChequeDt, "02-05-2024");
+    EXPECT_EQ(QApplication::focusWidget(), win->cboBankName);
+    press(win->cboBankName, Qt::Key_Return);
+    EXPECT_FALSE(win->fraCheque->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+}
+
+TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithTotals) {
+    struct V {
+        qint64 id;
+        const char* kind;
+        const char* day;
+        const char* mode;
+        double no;
+        double amount;
+        double penalty;
+    };
+    const V vouchers[] = {
+        {1, "Quick Receipt", "2024-06-10", "Cash", 3, 200.5, 10},
+        {2, "Quick Receipt", "2024-06-10", "cash", 1, 100, 0},
+        {3, "Quick Receipt", "2024-06-10", "Cash", 2, 0, 0},
+        {4, "Quick Payment", "2024-06-10", "Cash", 4, 999, 0},
+        {5, "Quick Receipt", "2024-06-11", "Cash", 5, 999, 0},
+        {6, "Quick Receipt", "2024-06-10", "State Bank", 6, 999, 0},
+    };
+    for (const V& v : vouchers)
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", v.id}, {"TransactionType", v.kind}, {"EntryDate", v.day}, {"AccountName", v.mode},
+                   {"VchNo", v.no}, {"PurchaseBillNo", QString::number(v.no)}, {"PartyName", "Ravi Kumar"},
+                   {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
+                   {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
+    open("Quick Receipt");
+    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);  // nothing is listed at load
+    enter(win->txtDate, "10-06-2024");
+    closeDropDown(win->cboAccountName1);
+    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1, 7), QStringList({"100.00", "0.00", "200.50"}));
+    QTreeWidgetItem* first = win->Lv1->topLevelItem(0);
+    EXPECT_EQ(first->text(1), "1");
+    EXPECT_EQ(first->text(2), "77");
+    EXPECT_EQ(first->text(3), "Ravi Kumar");
+    EXPECT_EQ(first->text(10), "June");
+    EXPECT_EQ(first->text(11), QString::number(qwRavi));
+    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(win->txtTotalAmount->text(), "300.50");
+    EXPECT_EQ(win->txtTotalDiscountAmt->text(), "10.00");
+    EXPECT_EQ(win->txtTotalPaymentAmt->text(), "310.50");
+
+    // Another payment mode on a day without its vouchers: empty, totals "0".
+    enter(win->txtDate, "12-06-2024");
+    closeDropDown(win->cboAccountName1);
+    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->txtTotalAmount->text(), "0");
+}
+
+// ---- hand-offs to the masters ----
+
+TEST_F(QuickWindowTest, F3OpensTheAccountMasterWithTheBoxsTagAndTheSavedNameComesBack) {
+    struct HandOffCase {
+        const char* box;
+        const char* tag;
+        const char* group;    // the master's group box afterwards ("" when the caller sets none)
+        const char* newName;
+        const char* newGroup;
+    };
+    const HandOffCase cases[] = {
+        {"txtAccountName", "QUICKENTRYACCOUNT", "", "Gopal Rao", "CUSTOMERS"},
+        {"cboAccountName1", "QUICKENTRYCASH", "Cash-in-hand", "Petty Cash", "Cash-in-hand"},
+        {"cboBrokerName", "QUICKENTRYBROKER", "", "Hari Agent", "Broker"},
+    };
+    open();
+    option("OT78", "Y");
+    for (const HandOffCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto* box = child<QWidget>(c.box);
+        if (box == win->cboBrokerName)
+            win->fraBroker->show();
+        box->setFocus();
+        QApplication::processEvents();
+        closeDropDown(box);
+        pressKey(box, Qt::Key_F3);
+        QPointer<frmAccounts> master = openWindow<frmAccounts>("frmAccounts");
+        ASSERT_FALSE(master.isNull());
+        EXPECT_EQ(master->txtEntryFocus->text(), c.tag);
+        if (*c.group) {
+            EXPECT_EQ(master->cboAccountsGroupName->currentText(), c.group);
+        }
+        master->txtAccountName->setText(c.newName);
+        master->cboAccountsGroupName->setCurrentText(c.newGroup);
+        master->cmdAdd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(master.isNull());
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            EXPECT_TRUE(items(combo).contains(c.newName));
+            EXPECT_EQ(combo->currentText(), c.newName);
+        } else {
+            EXPECT_EQ(win->txtAccountName->text(), c.newName);
+            EXPECT_EQ(cells(win->LvAccount, 1), QStringList({c.newName}));
+        }
+        backToWindow(win, win->txtAmount);
+    }
+}
+
+TEST_F(QuickWindowTest, F1EditsThePartyAndF3InTheNarrationOpensTheNarrations) {
+    open();
+    type(win->txtAccountName, "Sita Devi");
+    press(win->txtAccountName, Qt::Key_F1);
+    QPointer<frmAccounts> master = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_FALSE(master.isNull());
+    EXPECT_EQ(master->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(master->cmdAdd->text(), "&Update");
+    EXPECT_EQ(master->txtEntryFocus->text(), "");
+    master->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backToWindow(win, win->cboShortNarration);
+    closeDropDown(win->cboShortNarration);
+    press(win->cboShortNarration, Qt::Key_F3);
+    auto* narrations = openWindow<frmStdNarration>("frmStdNarration");
+    ASSERT_NE(narrations, nullptr);
+    EXPECT_EQ(narrations->txtEntryFocus->text(), "PAYMENT");
+}
+
+// ---- party search, picks and balances ----
+
+TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
+    account(3100, "98 Traders", 99, "CUSTOMERS");
+    account(3101, "Cash 98", 11, "Cash-in-hand", {{"mobile", "9800000000"}});
+    account(3102, "Bank 98", 12, "Bank Accounts", {{"mobile", "9800000001"}});
+    open();
+    struct SearchCase {
+        const char* typed;
+        QStringList names;
+    };
+    const SearchCase cases[] = {
+        {"98", {"98 Traders", "Ravi Kumar", "Sita Devi"}},
+        {"987", {"Ravi Kumar"}},
+        {"si", {"Sita Devi"}},
+        {"zz", {}},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(win->txtAccountName, c.typed);
+        EXPECT_TRUE(win->fraAccount->isVisible());
+        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+    }
+    for (int i = 0; i < 60; ++i)
+        account(4000 + i, QString("Zeta %1").arg(i, 2, 10, QChar('0')), 99, "CUSTOMERS");
+    type(win->txtAccountName, "Zeta");
+    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
+    win->txtAccountName->clear();
+    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
+    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(1), "98 Traders");  // agents and parties, by name
+}
+
+TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
+    account(3200, "D'Souza", 99, "CUSTOMERS");
+    account(3201, "50% Traders", 99, "CUSTOMERS");
+    account(3202, "5000 Traders", 99, "CUSTOMERS");
+    account(3203, "A_B Stores", 99, "CUSTOMERS");
+    account(3204, "AXB Stores", 99, "CUSTOMERS");
+    open();
+    struct PatternCase {
+        const char* typed;
+        QStringList names;
+    };
+    const PatternCase cases[] = {
+        {"D'S", {"D'Souza"}},
+        {"50%", {"50% Traders"}},
+        {"A_B", {"A_B Stores"}},
+        {"%", {}},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(win->txtAccountName, c.typed);
+        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+    }
+    EXPECT_TRUE(msg->records().empty());
+    enter(win->txtAccountName, "d'souza");
+    EXPECT_EQ(win->txtAccountName->text(), "D'Souza");
+    EXPECT_EQ(win->txtAccountID->text(), "3200");
+}
+
+TEST_F(QuickWindowTest, EnterPicksOnlyAWholeNameAndDownEnterPicksTheRow) {
+    open();
+    // The start of a mobile number lists a party but is no name.
+    enter(win->txtAccountName, "98");
+    EXPECT_EQ(win->txtAccountID->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAccountName);
+    EXPECT_TRUE(win->fraAccount->isVisible());
+    EXPECT_EQ(win->lblBalance->text(), "(Bal : 0.00 Cr.)");
+    // Down, then Enter on the highlighted row.
+    press(win->txtAccountName, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), win->LvAccount);
+    win->LvAccount->setCurrentItem(win->LvAccount->topLevelItem(1));
+    press(win->LvAccount, Qt::Key_Return);
+    EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(qwSita));
+    EXPECT_FALSE(win->fraAccount->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    // A cash account is picked by its exact name, typed in any letter case.
+    enter(win->txtAccountName, "cash");
+    EXPECT_EQ(win->txtAccountName->text(), "Cash");
+    EXPECT_EQ(win->txtAccountID->text(), "1");
+    // Empty: nothing picked, and the id went with the name.
+    win->txtAccountName->clear();
+    press(win->txtAccountName, Qt::Key_Return);
+    EXPECT_EQ(win->txtAccountID->text(), "");
+}
+
+TEST_F(QuickWindowTest, BalanceCaptionsAsOnTheEntryDate) {
+    struct BalanceCase {
+        const char* what;
+        double opBal;
+        const char* dc;
+        QVector<std::pair<const char*, double>> lines;  // date, signed amount
+        const char* caption;
+    };
+    const BalanceCase cases[] = {
+        {"credit opening, debits beyond it", 1000, "C", {{"2024-05-01", 1500}}, "(Bal : 500.00 Dr.)"},
+        {"credit opening, smaller debits", 2000, "C", {{"2024-05-01", 500}}, "(Bal : 1500.00 Cr.)"},
+        {"rows after the date only", 2000, "C", {{"2024-07-01", 500}}, "(Bal : 2000.00 Cr.)"},
+        {"on the date counts", 0, "D", {{"2024-06-10", -250}}, "(Bal : 250.00 Cr.)"},
+        {"nothing at all", 0, "D", {}, "(Bal : 0.00 Cr.)"},
+    };
+    qint64 id = 5000;
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString("Party %1").arg(id);
+        account(id, name, 99, "CUSTOMERS", {{"OpBal", c.opBal}, {"DC", c.dc}});
+        for (const auto& [date, amount] : c.lines)
+            ledgerLine(900, id, name, date, amount);
+        open();
+        setPickerDate(win->dtpDate, QDate(2024, 6, 10));
+        enter(win->txtAccountName, name);
+        EXPECT_EQ(win->lblBalance->text(), c.caption);
+        delete win.data();
+        ++id;
+    }
+    // The payment mode's caption, when its list loses the focus.
+    exec(db(), "UPDATE Account SET OpBal = 200, DC = 'D' WHERE AccountID = 1");
+    open();
+    win->cboAccountName1->setCurrentIndex(win->cboAccountName1->findText("Cash"));
+    press(win->cboAccountName1, Qt::Key_Return);
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 200.00 Dr.)");
+}
+
+TEST_F(QuickWindowTest, DatabaseErrorsOfTheHandlersShowTheStandardBox) {
+    open();
+    exec(db(), "ALTER TABLE Account RENAME TO AccountGone");
+    type(win->txtAccountName, "Ra");  // the search reloads
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    msg->clear();
+    press(win->txtAccountName, Qt::Key_Return);
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_TRUE(msg->lastText().startsWith("Error "));
+    EXPECT_FALSE(win.isNull());
+    exec(db(), "ALTER TABLE AccountGone RENAME TO Account");
+}
+
+}  // namespace
+
+// ---- the menu items and the reopening dispatcher ----
+
+namespace {
+
+TEST_F(QuickWindowTest, MenuItemsOpenTheWindowAndTheQuickKindsHaveALoader) {
+    clearVoucherLoaders();
+    WireMenus();
+    for (const auto& [item, kind] : {std::pair{"mnuQuickPayment", "Quick Payment"},
+                                     std::pair{"mnuQuickReceipt", "Quick Receipt"}}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(MDIForm1::runOpener(item));
+        win = openWindow<frmQuickPayment>("frmQuickPayment");
+        ASSERT_FALSE(win.isNull());
+        EXPECT_EQ(win->txtTranType->text(), kind);
+        EXPECT_EQ(win->windowTitle(), QString(kind).toUpper());
+    }
+    // A registered kind has OpenRecordID rewritten to the voucher's key before its loader runs.
+    for (const char* kind : {"Quick Payment", "Simple Payment", "Quick Receipt", "Simple Receipt"}) {
+        SCOPED_TRACE(kind);
+        exec(db(), "DELETE FROM Voucher");
+        insertRow(db(), "Voucher", {{"VoucherID", 12}, {"TransactionType", kind}});
+        login().OpenRecordID = "12.9";
+        LoadVoucherForUpdate();
+        EXPECT_EQ(login().OpenRecordID, "12");
+    }
+    clearVoucherLoaders();
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#pragma once
+// The quick entry window over a company with a few parties, a bank, an e-wallet and an agent,
+// loan cases written as the case windows write them (one "New Case" Voucher row per case, one
+// "New Ref" Ref row per instalment), and the keys a user presses.
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "entries/frmQuickPayment.h"
+#include "support/Fixture.h"
+#include "platform/Format.h"
+#include "support/KeyPress.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace hv::test {
+
+inline constexpr qint64 qwRavi = 3001, qwSita = 3002, qwBank = 3010, qwWallet = 3011, qwAgent = 3020;
+
+class QuickWindowTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        struct Acc {
+            qint64 id;
+            const char* name;
+            int group;
+            const char* groupName;
+            const char* mobile;
+        };
+        for (const Acc& a : {Acc{qwRavi, "Ravi Kumar", 99, "CUSTOMERS", "9876500001"},
+                             Acc{qwSita, "Sita Devi", 99, "CUSTOMERS", "9822200002"},
+                             Acc{qwBank, "State Bank", 12, "Bank Accounts", ""},
+                             Acc{qwWallet, "PayWallet", 28, "E-Wallets", ""},
+                             Acc{qwAgent, "Mohan Agent", 50, "Broker", ""}})
+            account(a.id, a.name, a.group, a.groupName, {{"mobile", a.mobile}});
+    }
+    void TearDown() override {
+        if (win)
+            delete win.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+
+    static QVariant value(const QString& sql, const QVariantList& params = {}) {
+        return scalar(QString::fromUtf8(CompanyDb), sql, params);
+    }
+    static qint64 count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toLongLong(); }
+
+    // A ledger row of another voucher (signed amount: + debit, - credit).
+    static void ledgerLine(qint64 voucherId, qint64 accountId, const QString& name, const QString& isoDay,
+                           double signedAmount) {
+        insertRow(QString::fromUtf8(CompanyDb), "Ledger",
+                  {{"VoucherID", voucherId}, {"TranType", "Journal"}, {"EntryDate", isoDay}, {"AccountID", accountId},
+                   {"AccountName", name}, {"Amount", qAbs(signedAmount)},
+                   {"DC", signedAmount >= 0 ? "D" : "C"}, {"Amount1", signedAmount}});
+    }
+
+    static void account(qint64 id, const QString& name, int group, const QString& groupName, QVariantMap more = {}) {
+        more.insert("AccountID", id);
+        more.insert("AccountName", name);
+        more.insert("PrintName", name);
+        more.insert("AccountsGroupID", group);
+        more.insert("AccountsGroupName", groupName);
+        more.insert("UnderGroupID", group == 99 ? 16 : 6);
+        more.insert("UnderGroupName", group == 99 ? "Sundry Debtors" : "Current Assets");
+        if (!more.contains("OpBal"))
+            more.insert("OpBal", 0.0);
+        if (!more.contains("DC"))
+            more.insert("DC", "D");
+        more.insert("OpBal1", 0.0);
+        more.insert("Amount1", 0.0);
+        insertRow(QString::fromUtf8(CompanyDb), "Account", more);
+    }
+
+    static void option(const QString& column, const QVariant& value) {
+        exec(QString::fromUtf8(CompanyDb), QString("UPDATE Options SET %1 = ?").arg(column), {value});
+    }
+
+    // A loan case as the case window writes it; instalments due monthly from 05-05-2024.
+    static qint64 loanCase(const QString& caseNo, qint64 customer, const QVector<double>& instalments,
+                           const QString& kind = "New Case") {
+        const QString db = QString::fromUtf8(CompanyDb);
+        const qint64 voucherId = nextKey(Db::get(db), "Voucher", "VoucherID");
+        const QString name = value("SELECT AccountName FROM Account WHERE AccountID = ?", {customer}).toString();
+        insertRow(db, "Voucher",
+                  {{"VoucherID", voucherId}, {"TransactionType", kind}, {"VchNo", Val(caseNo)},
+                   {"EntryDate", "2024-04-05"}, {"PurchaseBillNo", caseNo}, {"PartyID", customer},
+                   {"PartyName", name}});
+        for (int i = 0; i < instalments.size(); ++i)
+            insertRow(db, "Ref",
+                      {{"RefID", nextKey(Db::get(db), "Ref", "RefID")}, {"RefNo", i + 1}, {"VoucherID", voucherId},
+                       {"VchNo", Val(caseNo)}, {"TransactionType", kind}, {"AccountID", customer},
+                       {"AccountName", name}, {"Method", "New Ref"}, {"RefAmount", instalments.at(i)}, {"DC", "D"},
+                       {"DueDate", isoDate(QDate(2024, 5, 5).addMonths(i))}, {"EntryDate", "2024-04-05"},
+                       {"OT1", caseNo}, {"OT4", ""}});
+        return voucherId;
+    }
+
+    // The window opened from the menu as the kind, shown and active.
+    frmQuickPayment* open(const QString& kind = "Quick Receipt") {
+        win = ShowQuickEntry(kind);
+        EXPECT_TRUE(showActive(win));
+        return win.data();
+    }
+
+    template <class T>
+    T* child(const char* name) const {
+        T* w = win->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void press(QWidget* w, Qt::Key key) {
+        if (!w->hasFocus())
+            w->setFocus();
+        QTest::keyClick(w, key);
+        QApplication::processEvents();
+    }
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QApplication::processEvents();
+    }
+    // Types into a box and presses Enter there.
+    void enter(QLineEdit* box, const QString& text) {
+        type(box, text);
+        press(box, Qt::Key_Return);
+    }
+    // A combo's list drops open when the combo gets the focus: Esc closes it without choosing,
+    // then the focus is back in the combo.
+    void closeDropDown(QWidget* combo) {
+        QApplication::processEvents();
+        if (QApplication::activePopupWidget())
+            pressKey(combo, Qt::Key_Escape);
+        backToWindow(win, combo);
+    }
+
+    // True when w has the focus, or w is a combo whose own list has dropped open over it.
+    static bool focusIn(QWidget* w) {
+        if (QApplication::focusWidget() == w)
+            return true;
+        auto* combo = qobject_cast<QComboBox*>(w);
+        return combo && combo->view() && combo->view()->isVisible();
+    }
+
+    QStringList cells(QTreeWidget* list, int column) const {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(column);
+        return out;
+    }
+    static QStringList items(QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+
+    QPointer<frmQuickPayment> win;
+};
+
+}  // namespace hv::test
