@@ -734,9 +734,9 @@ frmPayment* ShowPaymentWindow(const QString& kind) {
 }
 
 void LoadPaymentForUpdate() {
-    frmPayment* w = openWindow<frmPayment>(kPaymentWindow);
-    if (!w)
-        w = showWindow<frmPayment>(kPaymentWindow);
+    // The window comes to the front, also when it was open behind the list that reopens the
+    // voucher, so the user sees what the double-click did.
+    frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
     bool ok = false;
     const double value = login().OpenRecordID.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
