@@ -1,5 +1,8 @@
 #include "app/WindowKeys.h"
 
+#include "app/WindowHost.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -39,12 +42,27 @@ protected:
                 key->accept();
                 return true;
             }
+            // A window's own access keys ("&Update", "&Delete", "&Close") go to its buttons
+            // before the main window's menus, whose access keys share letters with them.
+            if (mods == Qt::AltModifier && !QApplication::activePopupWidget() && accessKeyButton(key)) {
+                key->accept();
+                return true;
+            }
             if (QApplication::activePopupWidget() && key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
                 closeOpenPopup();
                 key->accept();
                 return true;
             }
             return QObject::eventFilter(watched, event);
+        }
+        if (mods == Qt::AltModifier && !QApplication::activePopupWidget()) {
+            if (QAbstractButton* button = accessKeyButton(key)) {
+                if (!key->isAutoRepeat()) {
+                    button->setFocus(Qt::ShortcutFocusReason);
+                    button->click();
+                }
+                return true;
+            }
         }
         // Typing while the list of a combo that takes typed text is open goes into its text, as
         // in a closed combo, and the list follows with the first item that begins with it.
@@ -85,6 +103,30 @@ protected:
 private:
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
     QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
+
+    // The shown, enabled button of the focused window whose access key the key is, or nullptr.
+    // The focused window is the child window of the main window that holds the focus (the
+    // top-level window without a main window).
+    static QAbstractButton* accessKeyButton(const QKeyEvent* key) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z)
+            return nullptr;
+        QWidget* window = nullptr;
+        const WindowHost* host = WindowHost::instance();
+        for (QWidget* w = focus; w && !window; w = w->parentWidget()) {
+            if (host ? (!w->objectName().isEmpty() && host->findChildWindow(w->objectName()) == w) : w->isWindow())
+                window = w;
+        }
+        if (!window)
+            return nullptr;
+        const QKeySequence wanted(Qt::ALT | key->key());
+        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+        for (QAbstractButton* b : buttons)
+            if (b->isVisible() && b->isEnabled() && b->window() == focus->window() &&
+                QKeySequence::mnemonic(b->text()) == wanted)
+                return b;
+        return nullptr;
+    }
 
     // The combo taking typed text whose list is the open popup, or nullptr.
     static QComboBox* comboOfOpenList() {

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -250,6 +251,38 @@ TEST(WindowKeysTest, TypingInAnOpenListGoesIntoTheComboAndEnterSettlesIt) {
         EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.kept));
         combo->removeEventFilter(&counter);
     }
+}
+
+// A window's access keys reach its buttons before the menus of the window that holds it, which
+// share letters with them ("&Delete" and "&Display"); a hidden or disabled button leaves the key
+// to the menus.
+TEST(WindowKeysTest, AccessKeysReachTheWindowsButtonsBeforeTheMenus) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* bar = new QMenuBar(&w);
+    layout->setMenuBar(bar);
+    int menuShown = 0;
+    QMenu* display = bar->addMenu(QStringLiteral("&Display"));
+    display->addAction(QStringLiteral("Day Book"));
+    QObject::connect(display, &QMenu::aboutToShow, [&menuShown] { ++menuShown; });
+    auto* box = new QLineEdit(&w);
+    auto* del = new QPushButton(QStringLiteral("&Delete"), &w);
+    layout->addWidget(box);
+    layout->addWidget(del);
+    int deleted = 0;
+    QObject::connect(del, &QPushButton::clicked, [&deleted] { ++deleted; });
+    ASSERT_TRUE(showActive(&w));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(menuShown, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    del->setEnabled(false);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(deleted, 1);
+    closeOpenPopup();
 }
 
 }  // namespace
