@@ -438,18 +438,6 @@ void frmSMSTemplate::lblClose_Click() {
     Lv1->setFocus();
 }
 
-QPushButton* frmSMSTemplate::accessKeyButton(QEvent* event) const {
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-        return nullptr;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return nullptr;
-    for (QPushButton* b : {cmdOK, cmdDelete, cmdSaveNew})
-        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | key->key()))
-            return b;
-    return nullptr;
-}
-
 void frmSMSTemplate::syncGatewayColumn() {
     const bool shown = !fraSMSAPI->isHidden() || !fraSMSAPI->fraHelp->isHidden();
     if (shown == !m_gatewayColumn->isHidden())
@@ -477,17 +465,6 @@ void frmSMSTemplate::escape() {
 }
 
 bool frmSMSTemplate::eventFilter(QObject* watched, QEvent* event) {
-    // The editor's access keys go to its buttons before the main window's menus, whose access keys
-    // share letters with them ("&Delete" and "&Display").
-    if (QPushButton* b = accessKeyButton(event)) {
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();
-            return true;
-        }
-        b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
-        return true;
-    }
     if (watched == lblClose && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lblClose_Click();

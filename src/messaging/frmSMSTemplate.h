@@ -94,8 +94,6 @@ private:
     void syncGatewayColumn();
     QScrollArea* m_gatewayColumn = nullptr;
     bool m_editorWasOpen = false;
-    // The editor's button whose access key the event is, or nullptr.
-    QPushButton* accessKeyButton(QEvent* event) const;
     void fillLV2(const QStringList& names);
 
     bool m_loading = false;
