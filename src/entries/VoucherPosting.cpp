@@ -11,6 +11,11 @@ namespace hv {
 QString VoucherPosting::unbalancedText() {
     return QStringLiteral("Debit & Credit Total Should be Equal");
 }
+QString VoucherPosting::accountChangedText(const QString& name) {
+    return QStringLiteral("The account \"%1\" is not the account it was picked as: it was renamed, or another "
+                          "company is open. Choose the account again.")
+        .arg(name);
+}
 QString VoucherPosting::emptyText() {
     return QStringLiteral("No Entry To Save");
 }
@@ -114,7 +119,7 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     for (const QVariantMap& line : given.ledger) {
         const qint64 accountId = line.value(QStringLiteral("AccountID")).toLongLong();
         const QVariantMap account = firstRow(db,
-                                             QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, "
+                                             QStringLiteral("SELECT AccountName, AccountsGroupID, AccountsGroupName, "
                                                             "UnderGroupID, UnderGroupName "
                                                             "FROM Account WHERE AccountID = ?"),
                                              {accountId});
@@ -123,6 +128,13 @@ qint64 VoucherPosting::post(const PostingRows& given) {
                               .arg(line.value(QStringLiteral("AccountName")).toString())
                               .arg(accountId),
                           QString());
+        // A line carries the account as it was picked: its key and its name. When the key now
+        // names another account (renamed meanwhile, or another company opened while the entry
+        // stood on screen) nothing is written.
+        const QString picked = line.value(QStringLiteral("AccountName")).toString().trimmed();
+        if (!picked.isEmpty() &&
+            picked.compare(account.value(QStringLiteral("AccountName")).toString().trimmed(), Qt::CaseInsensitive) != 0)
+            throw PostingRefused(accountChangedText(line.value(QStringLiteral("AccountName")).toString()));
         QVariantMap row = line;
         const double amount = money(line.value(QStringLiteral("Amount")).toDouble());
         const bool debit = isDebit(line.value(QStringLiteral("DC")).toString());

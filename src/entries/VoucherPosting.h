@@ -45,6 +45,8 @@ public:
     // Texts of the refusals.
     static QString unbalancedText();  // "Debit & Credit Total Should be Equal"
     static QString emptyText();       // "No Entry To Save"
+    // A line whose key names another account than the one it carries by name.
+    static QString accountChangedText(const QString& name);
 
     // Refuses (PostingRefused) a voucher without lines or whose debit and credit
     // totals differ by a paisa or more.

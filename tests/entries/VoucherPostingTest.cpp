@@ -234,7 +234,7 @@ TEST_F(VoucherPostingTest, FailureInTheMiddleLeavesNothingWritten) {
             exec(db(), c.trigger);
         const qint64 third = c.missingAccount ? c.missingAccount : kD;
         const QVector<VoucherLine> lines{line(kB, "Power", true, 30), line(kC, "Cash", false, 10),
-                                         line(third, "Third", false, 20)};
+                                         line(third, c.missingAccount ? "Third" : "Bank", false, 20)};
 
         EXPECT_THROW(VoucherPosting::save(head(), lines), DbError);
         EXPECT_THROW(VoucherPosting::save(head(id), lines), DbError);
@@ -247,6 +247,16 @@ TEST_F(VoucherPostingTest, FailureInTheMiddleLeavesNothingWritten) {
         EXPECT_DOUBLE_EQ(cached(kB), 10.0);
         exec(db(), "DROP TRIGGER IF EXISTS refuseBank");
     }
+}
+
+// A line whose key now names another account (renamed, or the entry was typed in another
+// company) is refused before anything is written; letter case and blanks around the name aside.
+TEST_F(VoucherPostingTest, LineWhoseKeyNamesAnotherAccountIsRefused) {
+    EXPECT_THROW(VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Bank", false, 5)}), PostingRefused);
+    EXPECT_EQ(total("Voucher"), 0);
+    EXPECT_EQ(total("Ledger"), 0);
+    EXPECT_NO_THROW(VoucherPosting::save(head(), {line(kA, " rent ", true, 5), line(kC, "CASH", false, 5)}));
+    EXPECT_EQ(total("Voucher"), 1);
 }
 
 // A voucher without narrations stores empty texts, which the registers' narration filter matches.
