@@ -68,8 +68,8 @@ protected:
         // in a closed combo, and the list follows with the first item that begins with it.
         if (typeIntoOpenComboList(key))
             return true;
-        // Enter in the open list of a typed-into combo settles the entry and goes on to the
-        // combo as if the list had not been open, so one Enter picks and moves on; the key
+        // Enter in the open list of a combo settles the entry and goes on to the combo as if
+        // the list had not been open, so one Enter picks and moves on; the key
         // itself then still arrives at the closed list and ends there.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (m_settledBy && watched == m_settledBy) {
@@ -128,15 +128,18 @@ private:
         return nullptr;
     }
 
-    // The combo taking typed text whose list is the open popup, or nullptr.
-    static QComboBox* comboOfOpenList() {
+    // The combo whose list is the open popup, or nullptr; with typedOnly, only a combo that
+    // takes typed text.
+    static QComboBox* comboOfOpenList(bool typedOnly = true) {
         QWidget* popup = QApplication::activePopupWidget();
         if (!popup)
             return nullptr;
         QComboBox* combo = nullptr;
         for (QWidget* w = popup->parentWidget(); w && !combo; w = w->parentWidget())
             combo = qobject_cast<QComboBox*>(w);
-        return combo && combo->isEditable() && combo->lineEdit() ? combo : nullptr;
+        if (!combo || (typedOnly && !(combo->isEditable() && combo->lineEdit())))
+            return nullptr;
+        return combo;
     }
 
     bool typeIntoOpenComboList(const QKeyEvent* key) {
@@ -169,15 +172,16 @@ private:
     }
 
     // The entry a combo keeps when Enter closes its list: the highlighted item when nothing
-    // was typed since the list opened (arrow keys), or when the typed text begins it (letter
+    // was typed into it since the list opened (a pick-only combo, arrow keys, or a search by
+    // letters in the list), or when the typed text begins it (letter
     // case aside); otherwise the text as typed, so a name that matches no item is never
     // swapped for whichever item happened to be highlighted.
     bool enterInOpenComboList(const QKeyEvent* key) {
-        QComboBox* combo = comboOfOpenList();
+        QComboBox* combo = comboOfOpenList(false);
         if (!combo)
             return false;
         QWidget* popup = QApplication::activePopupWidget();
-        const bool typed = m_typedInto == popup;
+        const bool typed = combo->isEditable() && m_typedInto == popup;
         m_typedInto = nullptr;
         const QString text = combo->currentText();
         const QModelIndex highlighted = combo->view() ? combo->view()->currentIndex() : QModelIndex();

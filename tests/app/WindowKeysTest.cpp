@@ -285,4 +285,40 @@ TEST(WindowKeysTest, AccessKeysReachTheWindowsButtonsBeforeTheMenus) {
     closeOpenPopup();
 }
 
+// In the open list of a pick-only combo Enter picks the highlighted item and reaches the combo
+// at once as well.
+TEST(WindowKeysTest, EnterInTheOpenListOfAPickOnlyComboPicksAndReachesIt) {
+    QWidget w;
+    auto* combo = new QComboBox(&w);
+    combo->addItems({QStringLiteral("Cash"), QStringLiteral("State Bank")});
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(combo);
+    int enters = 0;
+    QString textAtEnter;
+    struct Counter : QObject {
+        std::function<void()> onEnter;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
+                onEnter();
+            return false;
+        }
+    } counter;
+    counter.onEnter = [&] {
+        ++enters;
+        textAtEnter = combo->currentText();
+    };
+    combo->installEventFilter(&counter);
+    ASSERT_TRUE(showActive(&w));
+    combo->setFocus();
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    pressKey(combo, Qt::Key_Down);
+    pressKey(combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(textAtEnter, QStringLiteral("State Bank"));
+    combo->removeEventFilter(&counter);
+}
+
 }  // namespace
