@@ -343,6 +343,7 @@ void frmQuickPayment::buildUi() {
     refTop->addWidget(cmdCloseRef);
     refLayout->addLayout(refTop);
     refLayout->addWidget(LvRef, 1);
+    LvRef->setMinimumHeight(pxFromTwips(2000));  // six instalments without scrolling
     auto* refTotals = new QHBoxLayout;
     refTotals->addWidget(new QLabel(QStringLiteral("Total Amt."), fraRef));
     refTotals->addWidget(lblRefBillAmt);
@@ -394,6 +395,11 @@ void frmQuickPayment::buildUi() {
     bottom->addWidget(cmdPrint);
     bottom->addWidget(cmdAttach);
     bottom->addWidget(fraNavigation);
+    bottom->addStretch();
+    root->addLayout(bottom);
+    // The totals stand on a row of their own, so that the window fits the main window's work
+    // area beside the side bar.
+    bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalAmount);
