@@ -1316,6 +1316,11 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
         return false;
     }
     const QuickStored& v = *stored;
+    if (!v.entryDate.isValid()) {
+        Msg::exclamation(QStringLiteral("Entry %1 has no valid date: it cannot be opened.").arg(voucherId));
+        failedLoad();
+        return false;
+    }
     if (!dtpDate->setDate(v.entryDate)) {
         Msg::exclamation(QStringLiteral("Entry %1 is dated %2, outside this year's dates: it cannot be opened here.")
                              .arg(voucherId)
