@@ -1064,6 +1064,15 @@ void frmQuickPayment::cmdSave_Click() {
         v.bankName = cboBankName->currentText();
         v.caseNo = txtCaseNo->text();
         v.tagId = Val(txtTagID->text());
+        // A reopened entry whose amount was changed without listing the instalments again is
+        // spread anew, so that its set-off rows carry the amount it is saved with.
+        if (v.voucherId != 0 && !m_refs.isEmpty() &&
+            toPaise(QuickEntry::GridTotAmt(m_refs).adjusted) != toPaise(*amount) &&
+            QuickEntry::opensPendingList(v.kind)) {
+            m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
+                                           v.voucherId);
+            QuickEntry::GetRectAmtCalculate(m_refs, *amount);
+        }
         if (m_partyHasRefs == QLatin1String("Y"))
             v.refs = m_refs;
 

@@ -596,6 +596,15 @@ TEST_F(QuickSaveTest, AReopenedReceiptKeepsItsSetOffAgentAndTagThroughAnUnchange
     EXPECT_EQ(head.value("BrokerID").toLongLong(), qwAgent);
     EXPECT_DOUBLE_EQ(head.value("TagID").toDouble(), 4411);
 
+    // Reopened with another amount and saved at once: spread anew over the case's instalments.
+    doubleClickRow(1);
+    win->txtAmount->setText("3000");
+    win->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(setOffs(id), (QList<QPair<qint64, double>>{stored[0], qMakePair(stored[1].first, 1500.0),
+                                                         qMakePair(stored[1].first + 1, 500.0)}));
+    EXPECT_DOUBLE_EQ(pendingOfParty(qwRavi), 1000);
+
     // Deleted: the case's instalments are pending in full again, but for the first receipt.
     doubleClickRow(1);
     win->cmdDelete->click();
