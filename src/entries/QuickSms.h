@@ -2,7 +2,7 @@
 // The text message a quick payment or receipt sends its party: the event of the entry (cash or
 // bank, receipt or payment), that event's template and switch in Material, the template with the
 // entry's values put into its placeholders, and the request through the shared gateway sender.
-// The window decides when to send; nothing here shows a message.
+// The window decides when to send and shows what failed.
 #include <QDate>
 #include <QString>
 

@@ -16,7 +16,6 @@
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
-#include "messaging/SmsGateway.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
