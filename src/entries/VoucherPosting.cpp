@@ -159,14 +159,14 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     return voucherId;
 }
 
-bool VoucherPosting::remove(qint64 voucherId) {
+bool VoucherPosting::remove(qint64 voucherId, bool refs) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     const QSet<qint64> touched = accountsOf(voucherId);
     const bool had =
         !touched.isEmpty() ||
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong() > 0;
-    deleteRows(voucherId);
+    deleteRows(voucherId, refs);
     refreshBalances(touched);
     tx.commit();
     return had;

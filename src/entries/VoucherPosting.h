@@ -69,9 +69,9 @@ public:
     // Returns the key.
     static qint64 post(const PostingRows& rows);
 
-    // Deletes the voucher's Ledger rows and its Voucher row. False when it had no
-    // head and no line.
-    static bool remove(qint64 voucherId);
+    // Deletes the voucher's Ledger rows and its Voucher row, and with refs its Ref
+    // rows as well, in one transaction. False when it had no head and no line.
+    static bool remove(qint64 voucherId, bool refs = false);
 
     // The key a new voucher would take now.
     static qint64 nextVoucherId();

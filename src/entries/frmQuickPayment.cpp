@@ -8,6 +8,8 @@
 #include "app/WindowKeys.h"
 #include "entries/QuickEntryLists.h"
 #include "entries/QuickPosting.h"
+#include "entries/QuickSms.h"
+#include "entries/QuickStore.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
@@ -132,7 +134,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     datepickaa({dtpDate});
     datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {QStringLiteral("Quick Payment")});
     GetEntrySetting();
-    // The SMS switch of the entry kinds is read here once the party SMS is part of the save.
+    GetSMSEntryOptions();
     PaintListViewStripes(Lv1, kWhite, kRestColor);
     PaintListViewStripes(LvAccount, kWhite, kRestColor);
     PaintListViewStripes(LvRef, kWhite, kQpRefStripe);
@@ -517,6 +519,13 @@ void frmQuickPayment::buildUi() {
             [this] { openAccountWindow(QStringLiteral("QUICKENTRYACCOUNT"), false); });
     connect(cmdEdit[3], &QToolButton::clicked, this, [this] { editAccount(txtAccountName->text()); });
     connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { onPartyListEnter(); });
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedRow(); });
+    Lv1->installEventFilter(this);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
+    connect(cmdFirst, &QToolButton::clicked, this, [this] { browse(QuickStore::Browse::First); });
+    connect(cmdPrev, &QToolButton::clicked, this, [this] { browse(QuickStore::Browse::Prev); });
+    connect(cmdNext, &QToolButton::clicked, this, [this] { browse(QuickStore::Browse::Next); });
+    connect(cmdLast, &QToolButton::clicked, this, [this] { browse(QuickStore::Browse::Last); });
 }
 
 // ---- kinds, settings and numbering ----
@@ -622,9 +631,12 @@ void frmQuickPayment::onPaymentModeEnter() {
         }
         m_dayListChosen = true;
         setDayListColumns(txtUnderGroupID1->text() == QLatin1String("11"));
+        // A window left empty by a failed reopening takes entries again once the mode is confirmed.
+        cmdSave->setEnabled(true);
         Lvwload();
         txtVchNo->setFocus();
-        // The SMS template of the payment mode is chosen here once the party SMS is part of the save.
+        if (m_smsSwitch)
+            GetSMSOptions();
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -999,6 +1011,14 @@ void frmQuickPayment::onAdjAmtEnter() {
 // ---- save ----
 
 void frmQuickPayment::cmdSave_Click() {
+    // A press that arrives while a save is under way (a message box of it open) is not a second save.
+    if (m_saving)
+        return;
+    m_saving = true;
+    const struct SavingDone {
+        bool& flag;
+        ~SavingDone() { flag = false; }
+    } savingDone{m_saving};
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
     const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
@@ -1049,10 +1069,27 @@ void frmQuickPayment::cmdSave_Click() {
         v.bankName = cboBankName->currentText();
         v.caseNo = txtCaseNo->text();
         v.tagId = Val(txtTagID->text());
+        // A reopened entry whose amount was changed without listing the instalments again is
+        // spread anew, so that its set-off rows carry the amount it is saved with.
+        if (v.voucherId != 0 && !m_refs.isEmpty() &&
+            toPaise(QuickEntry::GridTotAmt(m_refs).adjusted) != toPaise(*amount) &&
+            QuickEntry::opensPendingList(v.kind)) {
+            m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
+                                           v.voucherId);
+            QuickEntry::GetRectAmtCalculate(m_refs, *amount);
+        }
         if (m_partyHasRefs == QLatin1String("Y"))
             v.refs = m_refs;
 
-        const QuickPosted posted = QuickPosting::GetSaveRecord(v);
+        QuickActivity activity;
+        activity.entryDate = v.entryDate;
+        activity.kind = v.kind;
+        activity.partyName = txtAccountName->text();
+        activity.amount = v.amount;
+        activity.penalty = v.penalty;
+        activity.vchNo = v.vchNo;
+        // The voucher and its activity row are stored together, before anything is sent.
+        const QuickPosted posted = QuickStore::saveWithActivity(v, activity);
         txtVoucherID->setText(QString::number(posted.voucherId));
         m_saveAction = posted.saveAction;
         if (posted.bankMode)
@@ -1065,8 +1102,9 @@ void frmQuickPayment::cmdSave_Click() {
         return;
     }
 
-    // The voucher is posted. The party SMS and the activity row of the save come here, before the
-    // confirmation, while the entry's boxes still hold it.
+    // The entry is stored: from here on nothing posts it again. The party SMS reads the boxes
+    // that still hold the entry; a failed request is reported on its own and the window goes on.
+    sendPartySms(*amount, *penalty);
 
     Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
     Clean();
@@ -1079,6 +1117,47 @@ void frmQuickPayment::cmdSave_Click() {
     else
         txtVchNo->setFocus();
     Lvwload();
+}
+
+void frmQuickPayment::sendPartySms(double amount, double penalty) {
+    QuickSmsValues values;
+    values.date = dtpDate->date();
+    values.paymentMode = cboAccountName1->currentText();
+    values.receiptNo = txtVchNo->text();
+    values.partyName = txtAccountName->text();
+    values.dayTotal = Val(txtTotalAmount->text());
+    values.penalty = penalty;
+    values.amount = amount;
+    values.remarks = cboShortNarration->currentText();
+    values.chequeNo = txtChequeNo->text();
+    values.chequeDate = txtChequeDt->text();
+    values.bankName = cboBankName->currentText();
+    values.balanceCaption = lblBalance->text();
+    values.companyName = login().CurrentCompanyName;
+    values.today = QDate::currentDate();
+    QuickSmsOutcome outcome;
+    try {
+        // The switch and text of this entry's own event.
+        GetSMSOptions();
+        outcome = QuickSms::send(m_smsTemplate, m_partyMobile, values);
+    } catch (const std::exception& e) {
+        outcome.state = QuickSmsOutcome::Failed;
+        outcome.failure = QuickSms::failureText(QString::fromUtf8(e.what()), QString());
+    }
+    if (outcome.state == QuickSmsOutcome::Failed)
+        Msg::exclamation(outcome.failure);
+}
+
+void frmQuickPayment::GetSMSEntryOptions() {
+    try {
+        m_smsSwitch = QuickSms::anyEventOn();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::GetSMSOptions() {
+    m_smsTemplate = QuickSms::templateOf(QuickSms::eventFor(lblHeader->text(), txtUnderGroupID1->text()));
 }
 
 void frmQuickPayment::Clean() {
@@ -1126,8 +1205,6 @@ void frmQuickPayment::Lvwload() {
     }
     Lv1->addTopLevelItems(items);
     TotAmt();
-    // Reopening by a double-click, the Delete key and ticks, and the navigation buttons come with
-    // the browsing of stored entries.
 }
 
 void frmQuickPayment::TotAmt() {
@@ -1149,6 +1226,198 @@ void frmQuickPayment::TotAmt() {
     txtTotalAmount->setText(fmt(amount));
     txtTotalDiscountAmt->setText(fmt(penalty));
     txtTotalPaymentAmt->setText(fmt(total));
+}
+
+// ---- browsing, reopening and deleting ----
+
+void frmQuickPayment::browse(QuickStore::Browse step) {
+    // Moves only when a voucher date of the kind is found and the picker takes it; never a message.
+    try {
+        const std::optional<QDate> found = QuickStore::browseDate(txtTranType->text(), step, dtpDate->date());
+        if (!found)
+            return;
+        dtpDate->setDate(*found);
+        txtDate->setText(formatDate(dtpDate->date()));
+        txtDate->setFocus();
+    } catch (const std::exception&) {
+        return;
+    }
+    Lvwload();
+}
+
+void frmQuickPayment::openSelectedRow() {
+    if (Lv1->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    login().OpenRecordID = QString::number(qint64(Val(it->text(0))));
+    LoadQuickEntryForUpdate();
+}
+
+void frmQuickPayment::deleteSelectedRow() {
+    if (Lv1->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") + it->text(1) +
+                             QStringLiteral("\r\nName : ") + it->text(3);
+    if (!Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None))
+        return;
+    try {
+        QuickStore::deleteVouchers({qint64(Val(it->text(0)))});
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::info(QStringLiteral("Entry has been deleted sucessfully"));
+    Lvwload();
+}
+
+void frmQuickPayment::cmdDelete_Click() {
+    const QString kind = txtTranType->text();
+    QVector<qint64> ticked;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        if (it->checkState(0) == Qt::Checked)
+            ticked << qint64(Val(it->text(0)));
+    }
+    try {
+        if (ticked.isEmpty()) {
+            // Only an entry reopened in the window is deleted without ticks: after a save the key
+            // left in the window belongs to an entry no longer on the screen.
+            if (cmdSave->text() != kUpdateCaption || Val(txtVoucherID->text()) <= 0) {
+                Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
+                                         "to delete it."));
+            } else {
+                const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
+                                         txtVchNo->text() + QStringLiteral("\r\nName : ") + txtAccountName->text();
+                if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None)) {
+                    QuickStore::deleteVouchers({qint64(Val(txtVoucherID->text()))});
+                    Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
+                    Clean();
+                    cmdSave->setText(kSaveCaption);
+                    dtpDate->setFocus();
+                }
+            }
+        } else {
+            const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
+                                     QStringLiteral(" entries of ") + kind +
+                                     QStringLiteral("\r\n\r\nAre you sure to Delete these entries?");
+            if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::Question)) {
+                QuickStore::deleteVouchers(ticked);
+                Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
+                cmdSave->setText(kSaveCaption);
+            }
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Lvwload();
+}
+
+bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
+    std::optional<QuickStored> stored;
+    try {
+        stored = QuickStore::load(voucherId);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        failedLoad();
+        return false;
+    }
+    if (!stored) {
+        Msg::exclamation(QStringLiteral("Entry %1 is not stored (it may have been deleted): nothing to open.")
+                             .arg(voucherId));
+        failedLoad();
+        return false;
+    }
+    const QuickStored& v = *stored;
+    if (!v.entryDate.isValid()) {
+        Msg::exclamation(QStringLiteral("Entry %1 has no valid date: it cannot be opened.").arg(voucherId));
+        failedLoad();
+        return false;
+    }
+    if (!dtpDate->setDate(v.entryDate)) {
+        Msg::exclamation(QStringLiteral("Entry %1 is dated %2, outside this year's dates: it cannot be opened here.")
+                             .arg(voucherId)
+                             .arg(formatDate(v.entryDate)));
+        failedLoad();
+        return false;
+    }
+
+    cmdSave->setText(kUpdateCaption);
+    cmdSave->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    Clean();
+    txtVoucherID->setText(QString::number(v.voucherId));
+    setKind(v.kind, false);
+    txtVchNo->setText(v.vchNo);
+    txtCaseNo->setText(v.caseNo);
+    txtDate->setText(formatDate(dtpDate->date()));
+    txtDiscountAmount->setText(v.penalty);
+    txtAmount->setText(v.amount);
+    txtAccountID1->setText(v.paymentModeId);
+    int mode = cboAccountName1->findText(v.paymentMode, Qt::MatchFixedString);
+    if (mode < 0 && !v.paymentMode.isEmpty()) {
+        cboAccountName1->addItem(v.paymentMode);
+        mode = cboAccountName1->count() - 1;
+    }
+    cboAccountName1->setCurrentIndex(mode);
+    // The name first (its change drops ids and a pending list of another party), then its ids.
+    txtAccountName->setText(v.partyName);
+    txtAccountID->setText(v.partyId);
+    m_resolvedParty = v.partyName;
+    txtPaymentAmount->setText(v.paymentAmount);
+    cboShortNarration->setEditText(v.narration);
+    txtChequeNo->setText(v.chequeNo);
+    txtChequeDt->setText(v.chequeDate);
+    cboBankName->setEditText(v.bankName);
+
+    // What the stored voucher carries beyond its boxes: the agent, the app's tag and the
+    // instalments it settled, so that saving it again keeps them.
+    int agent = v.agentName.isEmpty() ? 0 : cboBrokerName->findText(v.agentName, Qt::MatchFixedString);
+    if (agent < 0) {
+        cboBrokerName->addItem(v.agentName);
+        agent = cboBrokerName->count() - 1;
+    }
+    cboBrokerName->setCurrentIndex(agent);
+    txtTagID->setText(v.tagId);
+    txtCaseVoucherID->setText(v.caseVoucherId ? QString::number(v.caseVoucherId) : QString());
+    m_caseParty = v.caseParty;
+    m_refs = v.refs;
+    m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    LvRef->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const PendingRef& r : m_refs) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
+                                                   r.pendingText(), r.adjustedText(), r.balanceText()});
+        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
+        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    LvRef->addTopLevelItems(items);
+    GridTotAmt();
+    fraAccount->hide();
+
+    try {
+        GETAccount1ID();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return true;
+    }
+    txtDate->setFocus();
+    return true;
+}
+
+void frmQuickPayment::failedLoad() {
+    // Nothing of the entry that failed to open stays, and nothing can be saved over another key.
+    Clean();
+    txtVoucherID->clear();
+    txtAccountID1->clear();
+    txtUnderGroupID1->clear();
+    txtTagID->clear();
+    cmdSave->setText(kSaveCaption);
+    cmdSave->setEnabled(false);
+    cmdDelete->setEnabled(false);
 }
 
 // ---- dates ----
@@ -1271,6 +1540,10 @@ bool frmQuickPayment::keyFor(QObject* watched, int key) {
         txtAmount->setFocus();
         return true;
     }
+    if (watched == Lv1 && key == Qt::Key_Delete) {
+        deleteSelectedRow();
+        return true;
+    }
     if (watched == LvRef && enter) {
         onRefListEnter();
         return true;
@@ -1342,7 +1615,17 @@ frmQuickPayment* ShowQuickEntry(const QString& kind) {
 }
 
 void LoadQuickEntryForUpdate() {
-    // The quick voucher's loader fills the window from its stored rows together with the day list.
+    const std::optional<double> id = toNumber(login().OpenRecordID.trimmed());
+    auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
+    if (WindowHost* host = WindowHost::instance())
+        host->activate(w);
+    else
+        w->raise();
+    if (!id) {
+        Msg::exclamation(QStringLiteral("No entry to open."));
+        return;
+    }
+    w->loadForUpdate(qint64(*id));
 }
 
 void RegisterQuickEntryLoaders() {

@@ -6,6 +6,8 @@
 // pop-up frame fraRef before it is saved.
 #include "entries/QuickEntry.h"
 #include "entries/QuickEntryLists.h"
+#include "entries/QuickSms.h"
+#include "entries/QuickStore.h"
 
 #include <QString>
 #include <QVector>
@@ -61,12 +63,27 @@ public:
     void GridTotAmt();
     void cmdContinue_Click();
 
-    // Save.
+    // Save: the posting and its activity row in one transaction, then the party SMS, the
+    // confirmation and the clearing for the next entry.
     void cmdSave_Click();
     void Clean();
+    // The SMS templates: whether any event of the window is switched on (read at load), and the
+    // template of the entry's own event (on Enter in the payment mode and at each save).
+    void GetSMSEntryOptions();
+    void GetSMSOptions();
+    bool smsSwitch() const { return m_smsSwitch; }
+    const QuickSmsTemplate& smsTemplate() const { return m_smsTemplate; }
     // The day list of the date, kind and payment mode, and its totals.
     void Lvwload();
     void TotAmt();
+    // Browsing, reopening and deleting from the day list.
+    void browse(QuickStore::Browse step);
+    void openSelectedRow();
+    void deleteSelectedRow();
+    void cmdDelete_Click();
+    // Fills the window with the stored quick voucher and puts it in "&Update" mode. On failure
+    // the window is left empty with Save disabled and false comes back.
+    bool loadForUpdate(qint64 voucherId);
 
     // Switches read at load and values of the entry.
     QString agentSwitch() const { return m_agentSwitch; }
@@ -204,6 +221,8 @@ private:
     void escape();
     void applyTabSettings();
     void clearParty();
+    void failedLoad();
+    void sendPartySms(double amount, double penalty);
     bool keyFor(QObject* watched, int key);
 
     QString m_agentSwitch;
@@ -218,7 +237,10 @@ private:
     QuickNameLookup m_partyLookup;  // the last look-up of the party's name
     QVector<PendingRef> m_refs;
     bool m_dayListChosen = false;
-    bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported  // the day list's columns were set for a chosen payment mode
+    bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported
+    bool m_smsSwitch = false;       // some event of the window sends
+    QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read
+    bool m_saving = false;          // a save is under way: a second press waits for none
 };
 
 // Opens the one quick entry window (creating it when needed) as kind ("Quick Payment" or

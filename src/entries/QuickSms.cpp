@@ -1,0 +1,105 @@
+#include "entries/QuickSms.h"
+
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "messaging/Placeholders.h"
+#include "messaging/SmsGateway.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QMap>
+
+namespace hv {
+
+namespace {
+
+bool quickSmsSwitchOn(const QVariant& v) {
+    return !v.isNull() && v.toString().trimmed() != QString() && Val(v.toString()) == 1;
+}
+
+}  // namespace
+
+QString QuickSms::eventFor(const QString& header, const QString& groupIdText) {
+    const QString trimmed = groupIdText.trimmed();
+    const std::optional<double> group = toNumber(trimmed);
+    const bool cash = group && *group == 11;
+    const bool payment = header == QLatin1String("QUICK PAYMENT");
+    if (payment)
+        return cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Payment");
+    return cash ? QStringLiteral("Cash Receipt") : QStringLiteral("Bank Receipt");
+}
+
+bool QuickSms::anyEventOn() {
+    for (const QVariantMap& r :
+         rows(companyDb(), QStringLiteral("SELECT ON2 FROM Material WHERE MaterialName IN "
+                                          "('Bank Receipt', 'Cash Receipt', 'Cash Payment', 'Bank Payment')")))
+        if (quickSmsSwitchOn(r.value(QStringLiteral("ON2"))))
+            return true;
+    return false;
+}
+
+QuickSmsTemplate QuickSms::templateOf(const QString& event) {
+    QuickSmsTemplate t;
+    for (const QVariantMap& r : rows(companyDb(),
+                                     QStringLiteral("SELECT ON2, OM1 FROM Material WHERE MaterialName = ? "
+                                                    "ORDER BY MaterialID"),
+                                     {event})) {
+        t.on = quickSmsSwitchOn(r.value(QStringLiteral("ON2")));
+        t.text = r.value(QStringLiteral("OM1")).toString();
+    }
+    return t;
+}
+
+QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) {
+    const QMap<QString, QString> values{
+        {QStringLiteral("Date"), formatDate(v.date)},
+        {QStringLiteral("Payment Mode"), v.paymentMode},
+        {QStringLiteral("Receipt No."), v.receiptNo},
+        {QStringLiteral("Party Name"), v.partyName},
+        {QStringLiteral("Total Amount"), plainNumber(v.dayTotal)},
+        {QStringLiteral("Discount Amount"), plainNumber(v.penalty)},
+        {QStringLiteral("Receipt Amount"), plainNumber(v.amount)},
+        {QStringLiteral("Remarks"), v.remarks},
+        {QStringLiteral("Cheque No."), v.chequeNo},
+        {QStringLiteral("Cheque Date"), v.chequeDate},
+        {QStringLiteral("Bank Name"), v.bankName},
+        {QStringLiteral("Current Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("Name of Company"), v.companyName},
+        {QStringLiteral("Current Date"), formatDate(v.today)},
+        {QStringLiteral("Full Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("My Ledger Balance"), v.balanceCaption},
+    };
+    return fillPlaceholders(templateText, values);
+}
+
+QuickSmsOutcome QuickSms::send(const QuickSmsTemplate& templ, const QString& mobile, const QuickSmsValues& values) {
+    QuickSmsOutcome out;
+    if (!templ.on || mobile.isEmpty() || !internetConnected())
+        return out;
+    const QString text = message(templ.text, values);
+    if (!GetSmsGatewayOptions()) {
+        out.state = QuickSmsOutcome::Failed;
+        out.failure = failureText(QStringLiteral("The SMS gateway settings could not be read."), QString());
+        return out;
+    }
+    const LoginState& ls = login();
+    try {
+        out.reply = SendGatewaySMS(ls.SmsGatewayBase, ls.SmsMobileKey, ls.SmsTextKey, mobile, text);
+        out.state = QuickSmsOutcome::Sent;
+    } catch (const std::exception& e) {
+        out.state = QuickSmsOutcome::Failed;
+        out.failure = failureText(
+            QString::fromUtf8(e.what()),
+            maskedGatewayUrl(gatewayRequestUrl(ls.SmsGatewayBase, ls.SmsMobileKey, mobile, ls.SmsTextKey, text)));
+    }
+    return out;
+}
+
+QString QuickSms::failureText(const QString& reason, const QString& maskedUrl) {
+    QString text = QStringLiteral("The entry is saved, but the SMS to the party could not be sent.\r") + reason;
+    if (!maskedUrl.isEmpty())
+        text += QStringLiteral("\rGateway: ") + maskedUrl;
+    return text;
+}
+
+}  // namespace hv

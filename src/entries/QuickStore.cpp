@@ -1,0 +1,157 @@
+#include "entries/QuickStore.h"
+
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QTime>
+
+namespace hv {
+
+namespace {
+
+QString quickStoredText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return plainNumber(v.toDouble());
+    return v.toString();
+}
+
+}  // namespace
+
+QString QuickStore::activityDescription(const QString& party, double amount, double penalty) {
+    return party + QStringLiteral(" (") + plainNumber(amount) + QStringLiteral("+") + plainNumber(penalty) +
+           QStringLiteral(")");
+}
+
+void QuickStore::GetAddTimeLine(const QuickActivity& a) {
+    const LoginState& ls = login();
+    QVariantMap row{{QStringLiteral("VoucherID"), a.voucherId},
+                    {QStringLiteral("EntryDate"), isoDate(a.entryDate)},
+                    {QStringLiteral("EntryTime"), formatTime12(QTime::currentTime())},
+                    {QStringLiteral("UserID"), QString::number(ls.CurrentUserID)},
+                    {QStringLiteral("UserName"), ls.CurrentUserName},
+                    {QStringLiteral("LoginNo"), ls.CurrentLoginNo},
+                    {QStringLiteral("TransactionType"), a.kind},
+                    {QStringLiteral("ActionTaken"), a.saveAction},
+                    {QStringLiteral("Description"), activityDescription(a.partyName, a.amount, a.penalty)},
+                    {QStringLiteral("TotalAmount"), format00(a.amount + a.penalty)},
+                    {QStringLiteral("OT1"), GetPCName()},
+                    {QStringLiteral("OT2"), a.vchNo}};
+    insertRow(companyDb(), QStringLiteral("TimeLine"), row);
+}
+
+QuickPosted QuickStore::saveWithActivity(const QuickVoucher& entry, QuickActivity activity) {
+    Transaction tx(companyDb());
+    const QuickPosted posted = QuickPosting::GetSaveRecord(entry);
+    activity.voucherId = posted.voucherId;
+    activity.saveAction = posted.saveAction;
+    GetAddTimeLine(activity);
+    tx.commit();
+    return posted;
+}
+
+std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
+    QSqlDatabase db = companyDb();
+    const QVariantMap v = firstRow(db,
+                                   QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType IN "
+                                                  "('Quick Payment', 'Quick Receipt', 'Simple Payment', "
+                                                  "'Simple Receipt')"),
+                                   {voucherId});
+    if (v.isEmpty())
+        return std::nullopt;
+    auto text = [&v](const char* column) { return quickStoredText(v.value(QString::fromLatin1(column))); };
+    QuickStored s;
+    s.voucherId = voucherId;
+    s.kind = text("TransactionType");
+    s.vchNo = text("VchNo");
+    s.caseNo = text("TagNo");
+    s.entryDate = dateFromIso(v.value(QStringLiteral("EntryDate")));
+    s.penalty = text("BillSundryAmount");
+    s.amount = text("TotalAmount");
+    s.paymentModeId = text("AccountID");
+    s.paymentMode = text("AccountName");
+    s.partyId = text("PartyID");
+    s.partyName = text("PartyName");
+    s.paymentAmount = text("BasicAmount");
+    s.narration = text("LongNarration");
+    s.chequeNo = text("ChequeNo");
+    s.chequeDate = text("ChequeDate");
+    s.bankName = text("BankName");
+    s.agentName = text("BrokerName");
+    s.tagId = text("TagID");
+
+    // The set-off rows, each beside the item it settles, in the order of the pending list.
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT a.RefID, a.RefNo, a.RefAmount, a.ON2, a.DueDate, "
+                                      "i.RefAmount, i.DueDate, i.TransactionType, i.VoucherID, i.RefID "
+                                      "FROM Ref a LEFT JOIN Ref i ON i.RefID = a.RefID AND i.Method = 'New Ref' "
+                                      "WHERE a.VoucherID = ? AND a.Method = 'Adjustment' "
+                                      "ORDER BY i.VoucherID, a.RefNo, a.rowid"),
+                       {voucherId});
+    while (q.next()) {
+        PendingRef r;
+        r.refId = q.value(0).toLongLong();
+        r.refNo = q.value(1).isNull() ? QString() : plainNumber(q.value(1).toDouble());
+        r.adjusted = roundToPaise(q.value(2).toDouble());
+        const bool itemFound = !q.value(9).isNull();
+        if (itemFound) {
+            r.pending = QuickEntry::GetRefPending(r.refId, q.value(5).toDouble(), voucherId);
+            r.dueDate = dateFromIso(q.value(6));
+            r.entry = q.value(7).toString();
+            r.itemVoucherId = q.value(8).toLongLong();
+        } else {
+            // An item no longer stored: what was pending on it when this voucher was saved.
+            r.pending = roundToPaise(q.value(3).toDouble());
+            r.dueDate = dateFromIso(q.value(4));
+        }
+        s.refs.append(r);
+    }
+
+    if (!s.caseNo.isEmpty()) {
+        if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo);
+            c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0) {
+            s.caseVoucherId = c->voucherId;
+            s.caseParty = c->partyName;
+        }
+    }
+    return s;
+}
+
+void QuickStore::deleteVouchers(const QVector<qint64>& voucherIds) {
+    Transaction tx(companyDb());
+    for (qint64 id : voucherIds)
+        VoucherPosting::remove(id, true);
+    tx.commit();
+}
+
+std::optional<QDate> QuickStore::browseDate(const QString& kind, Browse step, const QDate& from) {
+    QString sql;
+    QVariantList params{kind};
+    switch (step) {
+    case Browse::First:
+        sql = QStringLiteral("SELECT MIN(EntryDate) FROM Voucher WHERE TransactionType = ?");
+        break;
+    case Browse::Last:
+        sql = QStringLiteral("SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = ?");
+        break;
+    case Browse::Prev:
+        sql = QStringLiteral("SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = ? AND EntryDate < ?");
+        params << isoDate(from);
+        break;
+    case Browse::Next:
+        sql = QStringLiteral("SELECT MIN(EntryDate) FROM Voucher WHERE TransactionType = ? AND EntryDate > ?");
+        params << isoDate(from);
+        break;
+    }
+    const QVariant found = scalar(companyDb(), sql, params);
+    const QDate d = dateFromIso(found);
+    if (found.isNull() || !d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+}  // namespace hv
