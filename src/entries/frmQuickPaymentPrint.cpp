@@ -1,0 +1,90 @@
+// The print panel of the quick entry window: receipts, payment vouchers and cheques of the entries
+// ticked in the day list.
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "entries/QuickPrint.h"
+#include "entries/frmQuickPayment.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+#include "reports/ReportOutput.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QFrame>
+#include <QComboBox>
+
+namespace hv {
+
+namespace {
+
+// `Printing` from the ticks of the day list as they are now; a failure shows the standard box.
+bool qppFill(frmQuickPayment* w) {
+    try {
+        QuickPrint::fill(QuickPrint::linesOf(w->Lv1),
+                         {w->txtTranType->text(), w->dtpDate->date(), w->cboAccountName1->currentText(),
+                          login().CurrentUserName});
+        return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+}
+
+QString qppTemplate(const frmQuickPayment* w) { return QuickPrint::templatePath(!w->optVoucher->isChecked()); }
+
+int qppNumber(const std::exception& e) {
+    const auto* dbe = dynamic_cast<const DbError*>(&e);
+    return dbe ? dbe->number() : 0;
+}
+
+QString qppDescription(const std::exception& e) {
+    const auto* dbe = dynamic_cast<const DbError*>(&e);
+    return dbe ? dbe->message() : QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+void frmQuickPayment::cmdPrint_Click() {
+    if (fraPrint->isVisible()) {
+        fraPrint->hide();
+        return;
+    }
+    try {
+        GETAccount1ID();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    fraPrint->show();
+    const bool cheque = QuickPrint::offersCheque(txtTranType->text(), txtUnderGroupID1->text());
+    optCheque->setVisible(cheque);
+    QRadioButton* chosen = cheque ? optCheque : optVoucher;
+    chosen->setChecked(true);
+    chosen->setFocus();
+    qppFill(this);
+}
+
+void frmQuickPayment::cmdPreview_Click() {
+    // The rows are written again, so the preview shows the ticked entries even when another
+    // report has used `Printing` since the panel opened.
+    if (!qppFill(this))
+        return;
+    try {
+        ShowReportPreview(qppTemplate(this), 110);
+    } catch (const std::exception& e) {
+        Msg::infoNo(qppNumber(e), qppDescription(e));
+    }
+}
+
+void frmQuickPayment::cmdPrint1_Click() {
+    // The printer gets what the preview shows: the ticked entries with the chosen template.
+    if (!qppFill(this))
+        return;
+    try {
+        PrintReportDirect(qppTemplate(this));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+}  // namespace hv
