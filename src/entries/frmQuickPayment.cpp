@@ -423,8 +423,11 @@ void frmQuickPayment::buildUi() {
     printLayout->addWidget(optCheque, 2, 0, 1, 3);
     printLayout->addWidget(cmdPrint1, 3, 0);
     printLayout->addWidget(cmdPreview, 3, 1);
+    // The panel lies over the day list when it opens (it takes no room from the entry).
+    fraPrint->setFrameShadow(QFrame::Raised);
+    fraPrint->setLineWidth(2);
+    fraPrint->setAutoFillBackground(true);
     fraPrint->hide();
-    root->addWidget(fraPrint);
 
     // ---- tab settings ----
     fraSettings = qpNamed(new QFrame(this), "fraSettings");

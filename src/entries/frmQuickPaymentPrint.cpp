@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QFrame>
 #include <QComboBox>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -42,6 +45,19 @@ QString qppDescription(const std::exception& e) {
     return dbe ? dbe->message() : QString::fromUtf8(e.what());
 }
 
+// Lays the panel over the day list, in its visible part and ending where the list ends, so that
+// the window's buttons below stay in view.
+void qppPlace(frmQuickPayment* w) {
+    QFrame* f = w->fraPrint;
+    f->adjustSize();
+    f->resize(std::max(f->width(), 320), f->height());
+    const QRect list = w->Lv1->geometry();
+    const int x = list.left() + std::max(0, std::min(list.width() - f->width(), 360));
+    const int y = std::max(0, list.bottom() - f->height());
+    f->move(x, y);
+    f->raise();
+}
+
 }  // namespace
 
 void frmQuickPayment::cmdPrint_Click() {
@@ -55,9 +71,10 @@ void frmQuickPayment::cmdPrint_Click() {
         Msg::error(e);
         return;
     }
-    fraPrint->show();
     const bool cheque = QuickPrint::offersCheque(txtTranType->text(), txtUnderGroupID1->text());
     optCheque->setVisible(cheque);
+    fraPrint->show();
+    qppPlace(this);
     QRadioButton* chosen = cheque ? optCheque : optVoucher;
     chosen->setChecked(true);
     chosen->setFocus();
