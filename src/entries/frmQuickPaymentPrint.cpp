@@ -53,7 +53,7 @@ void qppPlace(frmQuickPayment* w) {
     f->resize(std::max(f->width(), 320), f->height());
     const QRect list = w->Lv1->geometry();
     const int x = list.left() + std::max(0, std::min(list.width() - f->width(), 360));
-    const int y = std::max(0, list.bottom() - f->height());
+    const int y = std::max(0, list.top() + list.height() - f->height());
     f->move(x, y);
     f->raise();
 }

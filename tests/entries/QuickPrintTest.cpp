@@ -335,7 +335,13 @@ TEST_F(QuickPrintTest, OpeningThePanelFillsPrintingAndClosingItLeavesIt) {
     openDayList("Quick Receipt", "State Bank", {1});
     ASSERT_EQ(cells(win->Lv1, 0), QStringList({QString::number(qptReceipt), QString::number(qptSitaReceipt)}));
     otherReport();
+    const QRect entry = win->fraDr->geometry(), list = win->Lv1->geometry();
     win->cmdPrint->click();
+    // the panel lies over the day list and takes no room from the window's frames
+    EXPECT_EQ(win->fraDr->geometry(), entry);
+    EXPECT_EQ(win->Lv1->geometry(), list);
+    EXPECT_EQ(win->fraPrint->geometry().bottom(), list.bottom());
+    EXPECT_GE(win->fraPrint->geometry().left(), list.left());
     QVector<QVariantMap> got = ReadPrintingRows();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0]["t1"].toString(), "Sita Devi");
