@@ -415,23 +415,27 @@ void frmQuickPayment::buildUi() {
     fraPrint = qpNamed(new QFrame(this), "fraPrint");
     fraPrint->setFrameShape(QFrame::Box);
     auto* printLayout = new QGridLayout(fraPrint);
-    auto* printTitle = new QLabel(QStringLiteral("PRINT"), fraPrint);
-    printTitle->setFont(bf);
+    Label23 = qpNamed(new QLabel(QStringLiteral("PRINT"), fraPrint), "Label23");
+    Label23->setFont(bf);
     optVoucher = qpNamed(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
     optCheque = qpNamed(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
     optVoucher->setChecked(true);
+    optCheque->hide();
     cmdPrint1 = qpNamed(new QPushButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
     cmdPreview = qpNamed(new QPushButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
     Image5 = qpNamed(new QToolButton(fraPrint), "Image5");
     Image5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    printLayout->addWidget(printTitle, 0, 0);
+    printLayout->addWidget(Label23, 0, 0);
     printLayout->addWidget(Image5, 0, 2, Qt::AlignRight);
     printLayout->addWidget(optVoucher, 1, 0, 1, 3);
     printLayout->addWidget(optCheque, 2, 0, 1, 3);
     printLayout->addWidget(cmdPrint1, 3, 0);
     printLayout->addWidget(cmdPreview, 3, 1);
+    // The panel lies over the day list when it opens (it takes no room from the entry).
+    fraPrint->setFrameShadow(QFrame::Raised);
+    fraPrint->setLineWidth(2);
+    fraPrint->setAutoFillBackground(true);
     fraPrint->hide();
-    root->addWidget(fraPrint);
 
     // ---- tab settings ----
     fraSettings = qpNamed(new QFrame(this), "fraSettings");
@@ -512,6 +516,9 @@ void frmQuickPayment::buildUi() {
     connect(cmdCloseRef, &QPushButton::clicked, fraRef, &QWidget::hide);
     connect(cmdclose, &QToolButton::clicked, this, &QWidget::close);
     connect(Image5, &QToolButton::clicked, fraPrint, &QWidget::hide);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmQuickPayment::cmdPrint_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmQuickPayment::cmdPreview_Click);
+    connect(cmdPrint1, &QPushButton::clicked, this, &frmQuickPayment::cmdPrint1_Click);
     connect(cmdApply, &QPushButton::clicked, this, [this] { applyTabSettings(); });
     connect(cmdEdit[0], &QToolButton::clicked, this, [this] { openAccountWindow(QStringLiteral("QUICKENTRYCASH"), true); });
     connect(cmdEdit[1], &QToolButton::clicked, this, [this] { editAccount(cboAccountName1->currentText()); });

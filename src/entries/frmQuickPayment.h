@@ -161,7 +161,14 @@ public:
     QPushButton* cmdCloseRef = nullptr;
 
     // ---- print panel ----
+    // cmdPrint opens the panel and fills `Printing` with the entries ticked in Lv1 (it closes an
+    // open panel); Preview and Print fill it again from the ticks of that moment and show or print
+    // the chosen template ("Tran.rpt", or "Cheque.rpt" for a bank payment).
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdPrint1_Click();
     QFrame* fraPrint = nullptr;
+    QLabel* Label23 = nullptr;
     QRadioButton* optVoucher = nullptr;
     QRadioButton* optCheque = nullptr;
     QPushButton* cmdPrint1 = nullptr;

@@ -105,6 +105,35 @@ inline bool isDebit(const QString& dc) { return dc == QLatin1String("D"); }
 // half a paisa counts as zero.
 QString balanceText(double balance);
 
+// ---- amounts in words ----
+
+// A rupee part too large for the words (beyond the 64-bit whole numbers).
+class AmountOverflow : public std::runtime_error {
+public:
+    AmountOverflow() : std::runtime_error("Overflow") {}
+};
+
+// The amount in English words with the Indian grouping (crores, lakhs, thousands), then the
+// paise, as printed vouchers, receipts and cheques repeat it: 1234.50 gives
+// "One Thousand Two Hundred Thirty Four & Fifty  Paise Only ". The blanks are those of the
+// stored words, so a result may begin with a blank, holds two blanks where two words with blanks
+// meet, and ends with a blank. The amount is taken in its plain decimal form (15 significant
+// digits); the paise are its first two decimals (a third is dropped, never rounded). An amount
+// below one rupee has the rupee words "Zero "; whole lakhs and crores have no "Zero " before the
+// ending (" One Lakh  Only "). A negative amount is "Minus " followed by the words of its size.
+// `flag` does not change the result. Throws AmountOverflow when the rupee part is beyond
+// 9,223,372,036,854,775,807, and NumberError for a text that is not a number (grouping commas
+// are allowed).
+QString AmountInWords(double amount, bool flag = true);
+QString AmountInWords(const QString& amount, bool flag = true);
+// The words of a number of up to three digits given as text ("" for 0): "One Hundred Twenty".
+QString HundredsInWords(const QString& text);
+// The words of a two-character number text: "Ten" ... "Nineteen", or the tens word with its
+// blank ("Twenty ") followed by the digit's word.
+QString TensInWords(const QString& text);
+// "One" ... "Nine" for a digit character; empty for "0" and for any other character.
+QString DigitInWords(QChar digit);
+
 // ---- colours ----
 
 // An OLE colour number (0x00BBGGRR) as a QColor. System colours (0x800000nn) take the

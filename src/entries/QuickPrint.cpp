@@ -1,0 +1,238 @@
+#include "entries/QuickPrint.h"
+
+#include "entries/QuickEntry.h"
+#include "masters/Balances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+#include "reports/ReportFiles.h"
+
+#include <QTreeWidget>
+
+namespace hv {
+
+namespace {
+
+// Positions of the day-list cells the print reads.
+enum QprColumn { QprRecNo = 1, QprCaseNo = 2, QprAccount = 3, QprChequeDate = 5, QprBank = 6, QprAmount = 7,
+                 QprPenalty = 8, QprCashAmount = 9, QprPartyId = 11 };
+
+QString qprText(const QVariantMap& row, const char* column) {
+    const QVariant v = row.value(QString::fromLatin1(column));
+    return v.isNull() ? QStringLiteral("") : v.toString();
+}
+
+double qprNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// An id cell read as a number and written back as plain digits.
+qint64 qprId(const QString& cell) { return qint64(Val(cell)); }
+
+// The row builder of one fill: the company row read once, and the balance that a row whose
+// party is not found keeps from the row printed before it.
+class QprRows {
+public:
+    QprRows(const QuickPrintContext& context, const QVariantMap& company) : m_context(context), m_company(company) {}
+
+    QVariantMap build(const QuickPrintLine& line, int position) {
+        const QSqlDatabase db = companyDb();
+        const qint64 voucherId = qprId(line.voucherId);
+        const qint64 partyId = qprId(line.partyId);
+        const double amount = Val(line.amount);
+        const double bank = Val(line.bank);
+        const double penalty = Val(line.penalty);
+        const QString day = formatDate(m_context.date);
+        QVariantMap r;
+
+        // The party of the stored entry, with its address block.
+        const QVariantMap party = firstRow(db,
+                                           QStringLiteral("SELECT * FROM Account WHERE AccountID IN "
+                                                          "(SELECT PartyID FROM Voucher WHERE VoucherID = ?)"),
+                                           {voucherId});
+        if (!party.isEmpty()) {
+            r.insert(QStringLiteral("t1"), qprText(party, "AccountName"));
+            struct Cell {
+                const char* column;
+                const char* cell;
+                const char* copy;  // a second cell with the same value, or none
+            };
+            for (const Cell& c : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"},
+                                  Cell{"city", "T29", "T54"}, Cell{"mobile", "T30", "T57"},
+                                  Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
+                                  Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
+                                  Cell{"ContactPerson", "T59", nullptr}}) {
+                r.insert(QString::fromLatin1(c.cell), qprText(party, c.column));
+                if (c.copy)
+                    r.insert(QString::fromLatin1(c.copy), qprText(party, c.column));
+            }
+        }
+
+        // The entry.
+        r.insert(QStringLiteral("t9"), day);
+        r.insert(QStringLiteral("T21"), day);
+        r.insert(QStringLiteral("T10"), line.recNo);
+        r.insert(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "));
+        r.insert(QStringLiteral("t17"), QStringLiteral("Receipt No."));
+        r.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
+        for (const char* cell : {"T13", "T16", "T25"})
+            r.insert(QString::fromLatin1(cell), format00(amount));
+        r.insert(QStringLiteral("T20"), line.amount);
+        r.insert(QStringLiteral("T15"), line.caseNo);
+        r.insert(QStringLiteral("T35"), line.caseNo);
+        r.insert(QStringLiteral("T22"), line.account);
+        r.insert(QStringLiteral("T23"), line.chequeDate);
+        r.insert(QStringLiteral("T24"), format00(bank));
+        r.insert(QStringLiteral("T26"), format00(penalty));
+        r.insert(QStringLiteral("T31"), QuickPrint::printedKind(m_context.kind));
+        r.insert(QStringLiteral("T32"), QuickPrint::printedTitle(m_context.kind));
+        r.insert(QStringLiteral("T34"), m_context.paymentMode);
+        r.insert(QStringLiteral("T69"), m_context.userName);
+        r.insert(QStringLiteral("M2"), line.cashAmount);
+        const QVariantMap voucher =
+            firstRow(db, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        if (!voucher.isEmpty())
+            r.insert(QStringLiteral("M3"), qprText(voucher, "LongNarration"));
+        r.insert(QStringLiteral("M4"), AmountInWords(amount, true));
+        r.insert(QStringLiteral("N2"), bank);
+        r.insert(QStringLiteral("N5"), bank);
+        r.insert(QStringLiteral("N3"), amount);
+        r.insert(QStringLiteral("N6"), amount);
+        r.insert(QStringLiteral("N4"), penalty);
+        r.insert(QStringLiteral("N7"), penalty);
+        r.insert(QStringLiteral("N1"), position);
+
+        // The instalments the entry settled.
+        QString bills;
+        for (const QVariantMap& ref :
+             rows(db, QStringLiteral("SELECT RefAmount, RefNo, EntryDate FROM Ref WHERE VoucherID = ? ORDER BY rowid"),
+                  {voucherId}))
+            bills += QStringLiteral(" (Amt = ") + plainNumber(qprNumber(ref.value(QStringLiteral("RefAmount")))) +
+                     QStringLiteral(" #") + plainNumber(qprNumber(ref.value(QStringLiteral("RefNo")))) +
+                     QStringLiteral(" Dt. ") + formatDate(dateFromIso(ref.value(QStringLiteral("EntryDate")))) +
+                     QLatin1Char(')');
+        if (!bills.isEmpty())
+            r.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
+
+        // The party's balance before the entry: every other ledger row up to the date.
+        const QVariantMap before =
+            firstRow(db,
+                     QStringLiteral("SELECT AccountID, OpBal, DC, (SELECT SUM(Amount1) FROM Ledger "
+                                    "WHERE Ledger.AccountID = Account.AccountID AND VoucherID <> ? AND EntryDate <= ?) "
+                                    "AS AccBal FROM Account WHERE AccountID = ?"),
+                     {voucherId, isoDate(m_context.date), partyId});
+        if (!before.isEmpty()) {
+            const double opening = qprNumber(before.value(QStringLiteral("OpBal")));
+            const double movement = qprNumber(before.value(QStringLiteral("AccBal")));
+            m_balance = isDebit(qprText(before, "DC")) ? movement + opening : movement - opening;
+        }
+        r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + balanceText(m_balance));
+        if (m_context.kind == QLatin1String(kQuickReceipt))
+            r.insert(QStringLiteral("M16"), m_balance - bank);
+        if (const std::optional<double> asOn =
+                GetBalanceAsOn(QString::number(partyId), QStringLiteral("1"), m_context.date))
+            r.insert(QStringLiteral("M17"), *asOn);
+
+        // The party's dues and set-offs, whatever their side.
+        const auto total = [&](const char* method) {
+            return qprNumber(scalar(db, QStringLiteral("SELECT SUM(RefAmount) AS a FROM Ref WHERE Method = ? AND AccountID = ?"),
+                                    {QString::fromLatin1(method), partyId}));
+        };
+        const double dues = total("New Ref");
+        const double setOff = total("Adjustment");
+        r.insert(QStringLiteral("ON11"), dues);
+        r.insert(QStringLiteral("ON12"), setOff);
+        r.insert(QStringLiteral("ON13"), dues - setOff);
+
+        // The company header.
+        if (m_company.isEmpty())
+            throw DbError(QStringLiteral("No current record."), QStringLiteral("SELECT * FROM Company"), 3021);
+        struct Head {
+            const char* cell;
+            const char* column;
+        };
+        for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
+                              Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
+                              Head{"c12", "SubName"}})
+            r.insert(QString::fromLatin1(h.cell), qprText(m_company, h.column));
+        // Text cells hold text, an empty one too; only c8 stays without a value.
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())
+                it.value() = QStringLiteral("");
+        r.insert(QStringLiteral("c8"), QVariant());
+        return r;
+    }
+
+private:
+    const QuickPrintContext& m_context;
+    const QVariantMap& m_company;
+    double m_balance = 0;
+};
+
+}  // namespace
+
+QVector<QuickPrintLine> QuickPrint::linesOf(const QTreeWidget* dayList) {
+    QVector<QuickPrintLine> out;
+    for (int i = 0; i < dayList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = dayList->topLevelItem(i);
+        QuickPrintLine l;
+        l.ticked = it->checkState(0) == Qt::Checked;
+        l.voucherId = it->text(0);
+        l.recNo = it->text(QprRecNo);
+        l.caseNo = it->text(QprCaseNo);
+        l.account = it->text(QprAccount);
+        l.chequeDate = it->text(QprChequeDate);
+        l.bank = it->text(QprBank);
+        l.amount = it->text(QprAmount);
+        l.penalty = it->text(QprPenalty);
+        l.cashAmount = it->text(QprCashAmount);
+        l.partyId = it->text(QprPartyId);
+        out.push_back(l);
+    }
+    return out;
+}
+
+int QuickPrint::fill(const QVector<QuickPrintLine>& lines, const QuickPrintContext& context) {
+    PrintingWriter writer;  // empties Printing
+    int stored = 0;
+    try {
+        const QVariantMap company =
+            firstRow(companyDb(), QStringLiteral("SELECT * FROM Company ORDER BY rowid LIMIT 1"));
+        QprRows builder(context, company);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).ticked)
+                continue;
+            writer.addRow(builder.build(lines.at(i), i));
+            ++stored;
+        }
+    } catch (...) {
+        // What was written before the failure stays, as the emptying does.
+        try {
+            writer.commit();
+        } catch (...) {
+        }
+        throw;
+    }
+    writer.commit();
+    return stored;
+}
+
+bool QuickPrint::offersCheque(const QString& kind, const QString& paymentModeGroup) {
+    return kind == QLatin1String(kQuickPayment) && Val(paymentModeGroup) == 12;
+}
+
+QString QuickPrint::templateName(bool cheque) {
+    return cheque ? QStringLiteral("Cheque.rpt") : QStringLiteral("Tran.rpt");
+}
+
+QString QuickPrint::templatePath(bool cheque) { return ProgramTemplatePath(templateName(cheque)); }
+
+QString QuickPrint::printedKind(const QString& kind) {
+    QString k = kind;
+    return k.remove(QStringLiteral("Quick"));
+}
+
+QString QuickPrint::printedTitle(const QString& kind) {
+    return kind == QLatin1String(kQuickPayment) || kind == QLatin1String(kSimplePayment) ? QStringLiteral("PAYMENT")
+                                                                                          : QStringLiteral("RECEIPT");
+}
+
+}  // namespace hv
