@@ -120,12 +120,21 @@ private:
         if (!window)
             return nullptr;
         const QKeySequence wanted(Qt::ALT | key->key());
-        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-        for (QAbstractButton* b : buttons)
+        QList<QAbstractButton*> matches;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->isEnabled() && b->window() == focus->window() &&
                 QKeySequence::mnemonic(b->text()) == wanted)
-                return b;
-        return nullptr;
+                matches.append(b);
+        // Two buttons with one access key (a panel's "&Print" over the window's): the one
+        // nearest the focus, in the same panel before the rest of the window.
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            for (QAbstractButton* b : matches)
+                if (b == w || w->isAncestorOf(b))
+                    return b;
+            if (w == window)
+                break;
+        }
+        return matches.isEmpty() ? nullptr : matches.first();
     }
 
     // The combo whose list is the open popup, or nullptr; with typedOnly, only a combo that

@@ -283,6 +283,7 @@ TEST(WindowKeysTest, AccessKeysReachTheWindowsButtonsBeforeTheMenus) {
     QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(deleted, 1);
     closeOpenPopup();
+
 }
 
 // In the open list of a pick-only combo Enter picks the highlighted item and reaches the combo
@@ -319,6 +320,36 @@ TEST(WindowKeysTest, EnterInTheOpenListOfAPickOnlyComboPicksAndReachesIt) {
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(textAtEnter, QStringLiteral("State Bank"));
     combo->removeEventFilter(&counter);
+}
+
+// Two buttons with one access key (a panel's "&Print" over the window's): the one in the
+// focused panel, else the window's.
+TEST(WindowKeysTest, AnAccessKeyOfTwoButtonsGoesToTheOneNearestTheFocus) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* box = new QLineEdit(&w);
+    auto* windowPrint = new QPushButton(QStringLiteral("&Print"), &w);
+    auto* panel = new QWidget(&w);
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* panelBox = new QLineEdit(panel);
+    auto* panelPrint = new QPushButton(QStringLiteral("&Print"), panel);
+    panelLayout->addWidget(panelBox);
+    panelLayout->addWidget(panelPrint);
+    layout->addWidget(box);
+    layout->addWidget(windowPrint);
+    layout->addWidget(panel);
+    int panelPrints = 0, windowPrints = 0;
+    QObject::connect(panelPrint, &QPushButton::clicked, [&panelPrints] { ++panelPrints; });
+    QObject::connect(windowPrint, &QPushButton::clicked, [&windowPrints] { ++windowPrints; });
+    ASSERT_TRUE(showActive(&w));
+    panelBox->setFocus();
+    QTest::keyClick(panelBox, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(panelPrints, 1);
+    EXPECT_EQ(windowPrints, 0);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(panelPrints, 1);
+    EXPECT_EQ(windowPrints, 1);
 }
 
 }  // namespace
