@@ -81,9 +81,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
     W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
 
-    // Entries: new loan cases (the menu item and its side-bar label)
+    // Entries: new loan cases (the side-bar label "New Case" runs this item)
     W::wire(QStringLiteral("mnuNewCase"), [] { ShowNewCase(); });
-    W::wire(QStringLiteral("lblShortcut_3"), [] { ShowNewCase(); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
