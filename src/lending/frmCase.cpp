@@ -215,14 +215,14 @@ void frmCase::buildUi() {
     txtPurchaseBillNo = fcNamed(new QLineEdit(fraParty), QStringLiteral("txtPurchaseBillNo"));
     txtPurchaseBillNo->setMaximumWidth(pxFromTwips(2000));
     txtAccount = fcNamed(new QLineEdit(fraParty), QStringLiteral("txtAccount"));
-    txtAccount->setMinimumWidth(pxFromTwips(4500));
+    txtAccount->setMinimumWidth(pxFromTwips(3600));
     lblBalance = fcNamed(new QLabel(QStringLiteral("Balance :"), fraParty), QStringLiteral("lblBalance"));
     lblMobile = fcNamed(new QLabel(QStringLiteral("Mobile : "), fraParty), QStringLiteral("lblMobile"));
     lblCity = fcNamed(new QLabel(QStringLiteral("City : "), fraParty), QStringLiteral("lblCity"));
     cboLoanMaster = fcNamed(new QComboBox(fraParty), QStringLiteral("cboLoanMaster"));
-    cboLoanMaster->setMinimumWidth(pxFromTwips(3500));
+    cboLoanMaster->setMinimumWidth(pxFromTwips(3000));
     cboBrokerName = fcNamed(new QComboBox(fraParty), QStringLiteral("cboBrokerName"));
-    cboBrokerName->setMinimumWidth(pxFromTwips(3500));
+    cboBrokerName->setMinimumWidth(pxFromTwips(3000));
     lblCaseDetail = fcNamed(new QPushButton(QStringLiteral("&1. Case Details"), fraParty), QStringLiteral("lblCaseDetail"));
     lblBasicInfo = fcNamed(new QPushButton(QStringLiteral("&2 Basic Info"), fraParty), QStringLiteral("lblBasicInfo"));
     lblGurantor = fcNamed(new QPushButton(QStringLiteral("&3 Guarantor"), fraParty), QStringLiteral("lblGurantor"));
@@ -290,7 +290,7 @@ void frmCase::buildUi() {
     fraEMI->setFrameShape(QFrame::StyledPanel);
     auto box = [this](const QString& name, QWidget* parent) {
         auto* e = fcNamed(new QLineEdit(parent), name);
-        e->setMinimumWidth(pxFromTwips(1400));
+        e->setMinimumWidth(pxFromTwips(1100));
         return e;
     };
     txtFinanceAmt = box(QStringLiteral("txtFinanceAmt"), fraEMI);
@@ -374,7 +374,7 @@ void frmCase::buildUi() {
         lblField[size_t(n)] = fcNamed(new QLabel(QStringLiteral("Field %1").arg(n), fraBasic), QStringLiteral("lblField%1").arg(n));
         txtOT[size_t(n)] = fcNamed(new QLineEdit(fraBasic), QStringLiteral("txtOT%1").arg(n));
         txtOT[size_t(n)]->setMaxLength(50);
-        txtOT[size_t(n)]->setMinimumWidth(pxFromTwips(4100));
+        txtOT[size_t(n)]->setMinimumWidth(pxFromTwips(3000));
         const int row = (n - 1) % 15;
         const int col = n <= 15 ? 0 : 2;
         bg->addWidget(lblField[size_t(n)], row, col);
@@ -410,7 +410,7 @@ void frmCase::buildUi() {
     for (const auto& f : gfields) {
         gg->addWidget(fcCaption(f.first, fraGurantor), grow, 0, Qt::AlignTop);
         gg->addWidget(f.second, grow, 1);
-        f.second->setMinimumWidth(pxFromTwips(4500));
+        f.second->setMinimumWidth(pxFromTwips(4000));
         ++grow;
     }
     gg->setRowStretch(grow - 1, 1);
@@ -560,7 +560,7 @@ void frmCase::buildUi() {
     LvAccount->setRootIsDecorated(false);
     LvAccount->setUniformRowHeights(true);
     LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
-    LvAccount->setMinimumSize(pxFromTwips(11000), pxFromTwips(3600));
+    LvAccount->setMinimumSize(pxFromTwips(11500), pxFromTwips(3600));
     struct Column {
         const char* caption;
         int twips;
@@ -660,7 +660,7 @@ void frmCase::buildUi() {
     Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kFcGridLines).name()));
     Grid->verticalHeader()->hide();
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridColForceFit();
+    Grid->viewport()->installEventFilter(this);
 
     // ---- colours ----
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
@@ -686,7 +686,7 @@ void frmCase::buildUi() {
 
     fraParty->setEnabled(false);
     fraEMI->setEnabled(false);
-    resize(pxFromTwips(19000), pxFromTwips(10500));
+    resize(pxFromTwips(16500), pxFromTwips(10500));
 }
 
 void frmCase::wire() {
@@ -1566,6 +1566,10 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::Resize:
+        if (watched == Grid->viewport())
+            GridColForceFit();
+        break;
     case QEvent::Show: {
         // A pop-up opens above everything, whole, near the field it belongs to.
         auto* f = qobject_cast<QFrame*>(watched);
@@ -1595,6 +1599,8 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
 
 frmCase* ShowNewCase() {
     auto* w = showWindow<frmCase>(QStringLiteral("frmCase"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
     w->startNewEntry();
     return w;
 }
