@@ -90,8 +90,7 @@ struct ScheduleTexts {
 // Why the terms cannot make a schedule: the message, its box and the field that takes the focus.
 struct ScheduleProblem {
     QString message;
-    QString title;            // empty with emptyTitle: an empty title; empty otherwise: the default title
-    bool emptyTitle = false;
+    bool emptyTitle = false;  // an empty title rather than the program's name
     bool refusal = false;     // a typed value refused (exclamation box) rather than a missing term (information box)
     QString field;            // objectName of the box to focus
 };
