@@ -611,6 +611,7 @@ void frmCase::buildUi() {
     Grid2->setColumnHidden(AttId, true);
     Grid2->horizontalHeader()->setSectionResizeMode(AttPath, QHeaderView::Stretch);
     Grid2->setMinimumSize(pxFromTwips(7000), pxFromTwips(4000));
+    Grid2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     auto* atl = new QVBoxLayout(fraAttachements);
     auto* attTop = new QHBoxLayout;
     attTop->addWidget(fcCaption(QStringLiteral("Attachments with this Voucher"), fraAttachements), 1);
@@ -659,6 +660,7 @@ void frmCase::buildUi() {
     Grid->setShowGrid(true);
     Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kFcGridLines).name()));
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->viewport()->installEventFilter(this);
 
@@ -920,7 +922,9 @@ void frmCase::cmdEdit_Click(int index) {
                                      QStringLiteral("See"), QStringLiteral("Go"), QStringLiteral("Del")};
         for (int c = 0; c < 7; ++c) {
             auto* item = new QTableWidgetItem(captions[c]);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // The title may be typed; the other cells are filled by the buttons.
+            item->setFlags(c == AttTitle ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                         : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (!captions[c].isEmpty())
                 item->setTextAlignment(Qt::AlignCenter);
             Grid2->setItem(r, c, item);
