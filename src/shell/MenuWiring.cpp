@@ -16,6 +16,7 @@
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
+#include "lending/frmCase.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -79,6 +80,9 @@ void WireMenus() {
     // Entries: quick payment and quick receipt
     W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
     W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
+
+    // Entries: new loan cases (the side-bar label "New Case" runs this item)
+    W::wire(QStringLiteral("mnuNewCase"), [] { ShowNewCase(); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });

@@ -1,0 +1,112 @@
+#include "lending/CaseLists.h"
+
+#include "data/VoucherNumber.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace hv {
+
+namespace {
+
+QStringList clNames(const QString& sql) {
+    QStringList names;
+    QSqlQuery q = exec(companyDb(), sql);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+}  // namespace
+
+QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int limit) {
+    const QString pattern = likePrefix(typed);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, address2, "
+                                      "phone, mobile, ITPAN, OT22, Amount1 FROM Account "
+                                      "WHERE (AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
+                                      "WHERE AccountsGroupID IN (16) OR UnderGroupID IN (16)) "
+                                      "AND AccountName LIKE ? ESCAPE '\\') "
+                                      "OR (mobile LIKE ? ESCAPE '\\' AND mobile IS NOT NULL AND mobile <> '') "
+                                      "ORDER BY AccountName, AccountID LIMIT ?"),
+                       {pattern, pattern, limit});
+    QVector<CaseCustomerRow> out;
+    while (q.next()) {
+        CaseCustomerRow r;
+        r.accountId = qint64(q.value(0).toDouble());
+        r.accountName = q.value(1).toString();
+        r.groupName = q.value(2).toString();
+        r.city = q.value(3).toString();
+        r.area = q.value(4).toString();
+        r.address = q.value(5).toString();
+        r.address2 = q.value(6).toString();
+        r.phone = q.value(7).toString();
+        r.mobile = q.value(8).toString();
+        r.panNo = q.value(9).toString();
+        r.adharCard = q.value(10).toString();
+        r.amount1 = q.value(11).toDouble();
+        out.push_back(r);
+    }
+    return out;
+}
+
+QStringList CaseLists::payingAccounts() {
+    return clNames(QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12) ORDER BY AccountName ASC, AccountID"));
+}
+
+QStringList CaseLists::payoutAccounts() {
+    return clNames(QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (12,28) OR AccountsGroupID IN "
+        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12,28)) ORDER BY AccountName, AccountID"));
+}
+
+QStringList CaseLists::loanTypeNames() {
+    return clNames(QStringLiteral("SELECT LoanMasterName FROM LoanMaster ORDER BY LoanMasterName, LoanMasterID"));
+}
+
+std::optional<CaseLoanType> CaseLists::findLoanType(const QString& name) {
+    const QVariantMap r = firstRow(companyDb(),
+                                   QStringLiteral("SELECT * FROM LoanMaster WHERE LoanMasterName = ? COLLATE NOCASE "
+                                                  "ORDER BY LoanMasterID LIMIT 1"),
+                                   {name});
+    if (r.isEmpty())
+        return std::nullopt;
+    auto numberText = [](const QVariant& v) {
+        return v.isNull() || v.toString().isEmpty() ? QStringLiteral("0") : plainNumber(v.toDouble());
+    };
+    CaseLoanType t;
+    t.id = numberText(r.value(QStringLiteral("LoanMasterID")));
+    t.name = r.value(QStringLiteral("LoanMasterName")).toString();
+    t.noOfFields = numberText(r.value(QStringLiteral("NoOfFields")));
+    for (int i = 0; i < 30; ++i)
+        t.caption[size_t(i)] = r.value(QStringLiteral("OT%1").arg(i + 1)).toString();
+    for (int i = 0; i < 6; ++i)
+        t.defaults[size_t(i)] = r.value(QStringLiteral("ON%1").arg(i + 1)).toDouble();
+    return t;
+}
+
+std::pair<QDate, QDate> CaseLists::financialYear() {
+    QDate start, end;
+    for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"))) {
+        start = dateFromIso(row.value(QStringLiteral("StartDate")));
+        end = dateFromIso(row.value(QStringLiteral("EndDate")));
+    }
+    return {start, end};
+}
+
+double CaseLists::nextVchNo(const QString& kind) {
+    return GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1);
+}
+
+qint64 CaseLists::nextVoucherId() {
+    return qint64(scalar(companyDb(), QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toDouble()) + 1;
+}
+
+qint64 CaseLists::nextRefId() {
+    return qint64(scalar(companyDb(), QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble()) + 1;
+}
+
+}  // namespace hv

@@ -1,0 +1,64 @@
+#pragma once
+// The reads of the case window: the customer search, the agent, paying and payout account lists,
+// the loan types, the financial year and the next numbers and keys. Every typed text is bound;
+// the customer search treats "%", "_" and "\" as plain characters. Each read throws DbError when
+// the company database cannot answer.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+// A row of the customer search list.
+struct CaseCustomerRow {
+    qint64 accountId = 0;
+    QString accountName;
+    QString groupName;
+    QString city;
+    QString area;      // Account.OT20
+    QString address;
+    QString address2;
+    QString phone;
+    QString mobile;
+    QString panNo;     // Account.ITPAN
+    QString adharCard; // Account.OT22
+    double amount1 = 0;  // the cached closing balance, 0 when empty
+};
+
+// What the case window reads of one loan type.
+struct CaseLoanType {
+    QString id;          // LoanMasterID as text, "0" when empty
+    QString name;        // as stored
+    QString noOfFields;  // NoOfFields as text, "0" when empty
+    std::array<QString, 30> caption;  // OT1..OT30, "" when empty
+    std::array<double, 6> defaults{}; // ON1..ON6, 0 when empty
+};
+
+class CaseLists {
+public:
+    // At most `limit` accounts, by name, that are customers (group 16 or a group directly under
+    // it) whose name begins with `typed`, or accounts of any group whose mobile number begins
+    // with it (and is not empty). Letter case is ignored.
+    static QVector<CaseCustomerRow> searchCustomers(const QString& typed, int limit = 50);
+    // The names of the accounts of groups 11 and 12 themselves, by name.
+    static QStringList payingAccounts();
+    // The names of the accounts of groups 12 and 28 and of the groups directly under either, by name.
+    static QStringList payoutAccounts();
+    // The loan types (and plans), by name.
+    static QStringList loanTypeNames();
+    // The loan type of that whole name (letter case ignored); nullopt when there is none.
+    static std::optional<CaseLoanType> findLoanType(const QString& name);
+    // FinancialYear.StartDate and EndDate (the last row); invalid dates when there is none.
+    static std::pair<QDate, QDate> financialYear();
+    // The highest VchNo of the vouchers of `kind` + 1 (1 when none).
+    static double nextVchNo(const QString& kind);
+    // The highest VoucherID of all vouchers + 1 (1 when none).
+    static qint64 nextVoucherId();
+    // The highest RefID of all Ref rows + 1 (1 when none).
+    static qint64 nextRefId();
+};
+
+}  // namespace hv

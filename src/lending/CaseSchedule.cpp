@@ -1,0 +1,214 @@
+#include "lending/CaseSchedule.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+// A date moved by n steps of the unit (n may be negative); month steps take the month's last day.
+QDate schedStep(const QDate& d, StepUnit unit, int n) {
+    return unit == StepUnit::Month ? addMonthsClamped(d, n) : d.addDays(n);
+}
+
+// A value taken to 15 significant digits, as the calculator holds its intermediate results.
+double schedSig15(double v) { return plainNumber(v).toDouble(); }
+
+ScheduleProblem schedMissing(const QString& message, const QString& field, bool emptyTitle = false) {
+    ScheduleProblem p;
+    p.message = message;
+    p.emptyTitle = emptyTitle;
+    p.field = field;
+    return p;
+}
+
+ScheduleProblem schedRefused(const QString& message, const QString& field) {
+    ScheduleProblem p;
+    p.message = message;
+    p.refusal = true;
+    p.field = field;
+    return p;
+}
+
+// An amount box by the typed-amount rule; a problem naming the box when it is no amount.
+std::optional<ScheduleProblem> schedAmount(const QString& text, const QString& caption, const QString& field,
+                                           double& out) {
+    const std::optional<double> v = readAmount(text);
+    if (!v)
+        return schedRefused(amountRefusal(caption, text), field);
+    out = *v;
+    return std::nullopt;
+}
+
+QString schedCountRefusal(const QString& caption, const QString& text, int lowest) {
+    return QStringLiteral("%1: \"%2\" is not a whole number from %3 to %4.")
+        .arg(caption, text.trimmed())
+        .arg(lowest)
+        .arg(kMaxInstalments);
+}
+
+}  // namespace
+
+std::optional<StepUnit> stepUnitFromText(const QString& text) {
+    if (text == QLatin1String("Day"))
+        return StepUnit::Day;
+    if (text == QLatin1String("Month"))
+        return StepUnit::Month;
+    return std::nullopt;
+}
+
+QString ScheduleRow::numberText() const { return QString::number(number); }
+QString ScheduleRow::amountText() const { return format00(amount); }
+QString ScheduleRow::dueText() const { return formatDate(due); }
+
+double caseTotal(double finance, double interest, double charges, const QString& chargesType) {
+    double total = finance + interest;
+    if (chargesType == QLatin1String("Adjustment"))
+        total += charges;
+    return total;
+}
+
+std::optional<QString> GetCalculateEMI(double total, int count) {
+    if (count <= 0)
+        return std::nullopt;
+    return format00(total / count);
+}
+
+std::optional<QString> CalculateRestEMI(double total, double first, int count) {
+    if (count == 1)
+        return std::nullopt;
+    const double rest = (total - first) / (count - 1);
+    if (!std::isfinite(rest))
+        return std::nullopt;
+    return format00(rest);
+}
+
+Schedule GenerateEMIChart(const ScheduleTerms& t) {
+    Schedule s;
+    const int n = std::min(t.count, kMaxInstalments);
+    const double total = caseTotal(t);
+    QDate due = n == 1 ? t.start : schedStep(t.start, t.unit, -t.step);
+    double written = 0;  // the earlier rows as written, with two decimals
+    int i = 1;
+    do {
+        ScheduleRow row;
+        row.number = i;
+        due = schedStep(due, t.unit, t.step);
+        row.due = due;
+        row.amount = roundToPaise(i == 1 ? t.first : t.rest);
+        if (i == n)
+            row.amount = roundToPaise(total - written);
+        written += row.amount;
+        s.rows.append(row);
+        s.endDate = due;
+        ++i;
+    } while (i <= n);
+    return s;
+}
+
+std::optional<int> readCount(const QString& text) {
+    const std::optional<double> v = readAmount(text);
+    if (!v || *v < 0 || *v > kMaxInstalments || std::floor(*v) != *v)
+        return std::nullopt;
+    return int(*v);
+}
+
+std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, ScheduleTerms& t) {
+    const QString countField = QStringLiteral("txtNoOfInstallment");
+    const std::optional<int> count = readCount(in.count);
+    if (!count)
+        return schedRefused(schedCountRefusal(QStringLiteral("No. of Installments"), in.count, 0), countField);
+    t.count = *count;
+    if (t.count == 0)
+        return schedMissing(QStringLiteral("Enter No. of Installments"), countField);
+    if (in.startText.isEmpty())
+        return schedMissing(QStringLiteral("Enter Start On Date"), QStringLiteral("txtStartOnDate"), true);
+    t.start = in.start;
+    if (auto p = schedAmount(in.first, QStringLiteral("1st Installment Amt"), QStringLiteral("txtFirstEMI"), t.first))
+        return p;
+    if (t.first == 0)
+        return schedMissing(QStringLiteral("Enter First Installment Amt."), QStringLiteral("txtFirstEMI"));
+    if (auto p = schedAmount(in.finance, QStringLiteral("Finance Amount"), QStringLiteral("txtFinanceAmt"), t.finance))
+        return p;
+    if (t.finance == 0)
+        return schedMissing(QStringLiteral("Enter Finance Amt.  Can't leave blank section"),
+                            QStringLiteral("txtFinanceAmt"));
+    if (auto p = schedAmount(in.interest, QStringLiteral("Interrest Amount"), QStringLiteral("txtInterestAmt"),
+                             t.interest))
+        return p;
+    if (auto p = schedAmount(in.charges, QStringLiteral("File Charges"), QStringLiteral("txtFileCharge"), t.charges))
+        return p;
+    if (auto p = schedAmount(in.rest, QStringLiteral("Rest Installment Amt"), QStringLiteral("txtRestEMI"), t.rest))
+        return p;
+    t.chargesType = in.chargesType;
+    const std::optional<int> step = readCount(in.step);
+    if (!step || *step < 1)
+        return schedRefused(schedCountRefusal(QStringLiteral("Frequency"), in.step, 1), QStringLiteral("txtDays"));
+    t.step = *step;
+    const std::optional<StepUnit> unit = stepUnitFromText(in.unit);
+    if (!unit)
+        return schedRefused(QStringLiteral("Frequency: choose \"Month\" or \"Day\"."), QStringLiteral("cboFrequency"));
+    t.unit = *unit;
+    return std::nullopt;
+}
+
+namespace {
+// The total and N of the proposals; nullopt when a term is no number.
+std::optional<std::pair<double, int>> schedProposalTerms(const ScheduleTexts& in) {
+    const std::optional<double> finance = readAmount(in.finance);
+    const std::optional<double> interest = readAmount(in.interest);
+    const std::optional<double> charges = readAmount(in.charges);
+    const std::optional<int> count = readCount(in.count);
+    if (!finance || !interest || !charges || !count)
+        return std::nullopt;
+    return std::make_pair(caseTotal(*finance, *interest, *charges, in.chargesType), *count);
+}
+}  // namespace
+
+std::optional<QString> proposeFirstEMI(const ScheduleTexts& in) {
+    const auto terms = schedProposalTerms(in);
+    if (!terms)
+        return std::nullopt;
+    return GetCalculateEMI(terms->first, terms->second);
+}
+
+std::optional<QString> proposeRestEMI(const ScheduleTexts& in) {
+    const auto terms = schedProposalTerms(in);
+    const std::optional<double> first = readAmount(in.first);
+    if (!terms || !first)
+        return std::nullopt;
+    return CalculateRestEMI(terms->first, *first, terms->second);
+}
+
+std::optional<QString> cashFromFinance(const QString& financeText) {
+    const std::optional<double> v = readAmount(financeText);
+    if (!v)
+        return std::nullopt;
+    return plainNumber(*v);
+}
+
+bool instalmentHasReceipts(const QSqlDatabase& db, qint64 refId) {
+    if (refId == 0)
+        return false;
+    return scalar(db, QStringLiteral("SELECT 1 FROM Ref WHERE RefID = ? AND Method = 'Adjustment' LIMIT 1"),
+                  {refId})
+        .isValid();
+}
+
+std::optional<double> CalculateCaseInterest(double amount, double rate, double period, const QString& unit) {
+    const double month = schedSig15(schedSig15(amount * rate) / 100);
+    if (unit == QLatin1String(kUnitMonths))
+        return month * period;
+    if (unit == QLatin1String(kUnitYears))
+        return schedSig15(month * 12) * period;
+    if (unit == QLatin1String(kUnitDays365))
+        return schedSig15(schedSig15(month / 365) * 12) * period;
+    if (unit == QLatin1String(kUnitDays360))
+        return schedSig15(schedSig15(month / 360) * 12) * period;
+    return std::nullopt;
+}
+
+}  // namespace hv

@@ -1,0 +1,303 @@
+#pragma once
+// The case window "NEW CASE": one instalment loan (a case) with its customer, loan type and
+// scheme fields, case number and dates, terms and schedule of dues, interest calculator,
+// guarantor, photos, attachments and payout split.
+//
+// The caption of cmdNew is the window's mode: "&New" (idle, the header and the terms disabled),
+// "&Save" (a new case or a re-loan being entered), "&Update" (a stored case being edited).
+// Neighbouring windows (the case book, the case loader, the account and loan-type windows) work
+// on the window directly through the controls and procedures below.
+//
+// Object names are the member names; the arrays carry their index: "cmdEdit_0" .. "cmdEdit_18",
+// "cmdEdit_31", "txtOT1" .. "txtOT30", "lblField1" .. "lblField30".
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace hv {
+
+class DateBox;
+
+class frmCase : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCase(QWidget* parent = nullptr);
+    ~frmCase() override;
+
+    // Column positions of the schedule grid Grid; the save, the delete, the print and the case
+    // loader address the cells by these numbers.
+    enum GridColumn { GridRefID = 0, GridNo = 1, GridAmount = 2, GridDueDate = 3, GridChqNo = 4, GridDel = 5 };
+    // Column positions of the attachment grid Grid2.
+    enum Grid2Column { AttId = 0, AttTitle = 1, AttAdd = 2, AttPath = 3, AttSee = 4, AttGo = 5, AttDel = 6 };
+
+    // ---- the window (frmCase.cpp) ----
+    // Clears the window for the next case and puts it into "&New".
+    void CleanBox();
+    // Esc and Close: unload in "&New"; else hide the first shown pop-up (attachments, interest,
+    // customer search, guarantor page, payout); else ask "Do You Want to Cancel Entry?".
+    void GetCloseForm();
+    // Starts the entry of a new case as the case book's New does: the ids a loaded case left in
+    // the grids are cleared, both frames enabled, caption "&Save", focus in txtDate.
+    void startNewEntry();
+    // The Click of cmdNew: "&New" starts an entry; "&Save"/"&Update" run the save.
+    void cmdNew_Click();
+    // Brings a page to the front as a click on its tab label does: 1 case details, 2 basic info,
+    // 3 guarantor.
+    void showPage(int page);
+    // The Click handler of the small buttons (index 0..18 and 31).
+    void cmdEdit_Click(int index);
+
+    // ---- customer, agent and paying account ----
+    void LvLoadAccount();
+    void LoadAllBroker();
+    void LoadAllAccount1();
+    // Takes the account whose whole name is in txtAccount; a name matching no account is
+    // refused with a message and the focus stays in the box. True when picked.
+    bool GetPickAccName();
+    // The ids of the save: true when the name is exactly one account; otherwise the id is
+    // cleared and the name refused with a message.
+    bool GetAccountID();
+    bool GETAccountID1();
+    // ---- payout lists ----
+    void LoadAllBank();
+
+    // ---- loan type and scheme fields ----
+    void LoadLoanMaster();
+    void GETLoanMasterID();
+    void GETLoanMasterAddField();
+    void GetLoadTxtField();
+    QString LoanFieldCount;  // NoOfFields of the type looked up last ("" until the first)
+
+    // ---- dates ----
+    void datepickaa();
+    void datepicker();
+
+    // ---- case number and new keys ----
+    void GetVchNo();
+    void Getida();
+    void GetRefIda();
+
+    // ---- attachments and photos ----
+    void Grid2Load();
+    void cmdAttach_Click();
+    // A click on a button cell of Grid2 (columns 2 "Add", 4 "See", 5 "Go", 6 "Del").
+    void Grid2_ButtonClick(int row, int column);
+    // Chooses the photo of box n (1..4).
+    void choosePhoto(int n);
+
+    // The file-open dialog and the desktop's opener (tests replace them).
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    using FileOpener = std::function<bool(const QString& path)>;
+    static void setFileChooser(FileChooser chooser);
+    static void setFileOpener(FileOpener opener);
+
+    // ---- grid helpers (frmCase.cpp), the calls of the schedule grid ----
+    // Adds an empty row (its "Del" button cell included) at the end and returns its index.
+    int GridAddItem();
+    // The text of a cell; empty for a cell without an item.
+    QString GridCellText(int row, int column) const;
+    void setGridCellText(int row, int column, const QString& text);
+    // Fits the visible columns to the grid's width.
+    void GridColForceFit();
+
+    // ---- schedule and interest calculator: frmCaseSchedule.cpp ----
+    // Proposal of the first instalment (every key release in cboChargesType).
+    void GetCalculateEMI();
+    // Proposal of the later instalments (every key release in txtFirstEMI).
+    void CalculateRestEMI();
+    // Every key release in txtFinanceAmt: the finance amount into txtCashAmt in "&Save".
+    void txtFinanceAmt_KeyUp();
+    // The Click of cmdCalculate: checks, then the rows into an empty grid and the case end date.
+    void GenerateEMIChart();
+    // True when no receipt is set against the instalment RefID (0 for an unsaved row); false
+    // after the refusal message.
+    bool GetCheckRefIdEntry(qint64 RefID);
+    // A click on a button cell of Grid (column 5 "Del"; the window calls it for that column
+    // only, with the clicked row made current).
+    void Grid_ButtonClick(int row, int column);
+    // The Click of cmdReset: asks and clears the grid.
+    void cmdReset_Click();
+    // The Click of cmdInterest: shows fraInterest with the finance amount, focus txtInterestRate.
+    void cmdInterest_Click();
+    // Enter in cboYears: the interest into txtTempIntAmt, focus txtTempIntAmt.
+    void CalculateCaseInterest();
+    // The Click of cmdOK of fraInterest: interest and period back into the case.
+    void cmdOK_Click();
+    // The Click of the title line lblClose2: hides fraInterest.
+    void lblClose2_Click();
+    // (The window itself moves the focus on Enter in txtTempAmt, txtInterestRate, txtPeriod
+    // and txtTempIntAmt, and calls CalculateCaseInterest on Enter in cboYears.)
+    // ---- end of the schedule and interest calculator ----
+
+    // ---- top buttons ----
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdAttach = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // ---- header fraParty ----
+    QFrame* fraParty = nullptr;
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtDate = nullptr;
+    DateBox* dtpDate = nullptr;
+    QLabel* lblDay = nullptr;
+    QLineEdit* txtPurchaseBillNo = nullptr;
+    QLineEdit* txtAccount = nullptr;
+    QComboBox* cboLoanMaster = nullptr;
+    QComboBox* cboBrokerName = nullptr;
+    QLabel* lblBalance = nullptr;  // "Balance :" beside the customer box (not filled by the picker)
+    QLabel* lblMobile = nullptr;   // "Mobile : "
+    QLabel* lblCity = nullptr;     // "City : "
+    // The tab labels of the three pages.
+    QPushButton* lblCaseDetail = nullptr;
+    QPushButton* lblBasicInfo = nullptr;
+    QPushButton* lblGurantor = nullptr;
+    // The small picture buttons; only 0..18 and 31 exist.
+    std::array<QToolButton*, 32> cmdEdit{};
+
+    // ---- page 1 fraEMI: terms and schedule ----
+    QFrame* fraEMI = nullptr;
+    QLineEdit* txtFinanceAmt = nullptr;
+    QToolButton* cmdInterest = nullptr;
+    QLineEdit* txtInterestAmt = nullptr;
+    QLineEdit* txtNoOfInstallment = nullptr;
+    QLineEdit* txtFileCharge = nullptr;
+    QComboBox* cboChargesType = nullptr;
+    QLineEdit* txtFirstEMI = nullptr;
+    QLineEdit* txtRestEMI = nullptr;
+    QToolButton* cmdPaymentOptions = nullptr;
+    QLineEdit* txtStartOnDate = nullptr;
+    DateBox* dtpStartOn = nullptr;
+    QLineEdit* txtDays = nullptr;
+    QComboBox* cboFrequency = nullptr;
+    QLineEdit* txtCaseEndDate = nullptr;
+    QLineEdit* txtFine = nullptr;
+    QComboBox* cboFineType = nullptr;
+    QLineEdit* txtGraceDays = nullptr;
+    QPushButton* cmdCalculate = nullptr;
+    QPushButton* cmdReset = nullptr;  // the clickable "Reset"
+    QTableWidget* Grid = nullptr;
+
+    // ---- page 2 fraBasic: scheme fields (index 1..30) ----
+    QFrame* fraBasic = nullptr;
+    std::array<QLabel*, 31> lblField{};
+    std::array<QLineEdit*, 31> txtOT{};
+
+    // ---- page 3 fraGurantor ----
+    QFrame* fraGurantor = nullptr;
+    QComboBox* cboRelation = nullptr;
+    QLineEdit* txtGName = nullptr;
+    QLineEdit* txtGFatherName = nullptr;
+    QLineEdit* txtGAddress = nullptr;
+    QLineEdit* txtGPhone = nullptr;
+    QPlainTextEdit* txtDocument = nullptr;
+    QLabel* imgPhoto1 = nullptr;
+    QLabel* imgPhoto2 = nullptr;
+    QLabel* imgPhoto3 = nullptr;
+    QLabel* imgPhoto4 = nullptr;
+
+    // ---- pop-up fraInterest ----
+    QFrame* fraInterest = nullptr;
+    QPushButton* lblClose2 = nullptr;  // the title line "Interest Calculation ... X"
+    QLineEdit* txtTempAmt = nullptr;
+    QLineEdit* txtInterestRate = nullptr;
+    QLineEdit* txtPeriod = nullptr;
+    QComboBox* cboYears = nullptr;
+    QLineEdit* txtTempIntAmt = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    // ---- pop-up fraPayment ----
+    QFrame* fraPayment = nullptr;
+    QPushButton* lblClose3 = nullptr;  // the title strip "Payment Options ... X"
+    QLineEdit* txtCashAmt = nullptr;
+    QLineEdit* txtCardAmt = nullptr;
+    QComboBox* cboCardAccountName1 = nullptr;
+    QLineEdit* txtCardTransactionNo1 = nullptr;
+    QLineEdit* txtCardAmt2 = nullptr;
+    QComboBox* cboCardAccountName2 = nullptr;
+    QLineEdit* txtCardTransactionNo2 = nullptr;
+    QLineEdit* txteWalletAmt = nullptr;
+    QComboBox* cboeWalletAccountName = nullptr;
+    QLineEdit* txteWalletTransactionNo = nullptr;
+    QLineEdit* txtChequeAmt = nullptr;
+    QComboBox* cboBankAccountName = nullptr;
+    QLineEdit* txtBankTransactionNo = nullptr;
+    QLineEdit* txtChequeNo = nullptr;
+    QLineEdit* txtBankName = nullptr;
+    DateBox* dtpChequeDate = nullptr;
+    QPushButton* cmdOK1 = nullptr;
+
+    // ---- pop-up fraAccount: customer search ----
+    QFrame* fraAccount = nullptr;
+    QTreeWidget* LvAccount = nullptr;
+    std::array<QLabel*, 5> lblAddress{};  // "Address     : ", "Ph No.      : ", "Mobile    :", "PAN No.  : ", "Adhaar Card No. :"
+
+    // ---- pop-up fraAttachements ----
+    QFrame* fraAttachements = nullptr;
+    QTableWidget* Grid2 = nullptr;
+
+    // ---- shortcut line ----
+    QFrame* fraShortcut = nullptr;
+    QLabel* lblShortcut = nullptr;
+
+    // ---- hidden working fields Frame3(2) ----
+    QFrame* Frame3_2 = nullptr;
+    QLineEdit* txtVoucherID = nullptr;
+    QLineEdit* txtvchno = nullptr;
+    QLineEdit* txtTranType = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QLineEdit* txtAccountID1 = nullptr;
+    QComboBox* cboAccountName1 = nullptr;
+    QLineEdit* txtLoanMasterID = nullptr;
+    QLineEdit* txtRefID = nullptr;
+    QLineEdit* txtReLoan = nullptr;
+    QLineEdit* txtPhoto1 = nullptr;
+    QLineEdit* txtPhoto2 = nullptr;
+    QLineEdit* txtPhoto3 = nullptr;
+    QLineEdit* txtPhoto4 = nullptr;
+    DateBox* dtpEMIDueDate = nullptr;
+    DateBox* dtpCaseEndDate = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void wire();
+    bool keyFor(QObject* watched, int key);
+    void onDateEntered();
+    void onDateLeft();
+    void onAccountListEnter();
+    void onAccountTextChanged();
+    void onLoanMasterEnter();
+    void onLoanMasterLeft();
+    void onBrokerEnter();
+    bool amountEnter(QLineEdit* box, const QString& field, QWidget* next);
+    void showAccountWindow(const QString& group, const QString& tag);
+    void editAccount(const QString& name);
+    void applyTabColors(int page);
+    void setTermsLocked(bool locked);
+    QLineEdit* photoPath(int n) const;
+    QLabel* photoBox(int n) const;
+
+    QString m_pickedAccount;   // the stored name txtAccountID belongs to
+    QString m_defaultsType;    // the loan type whose defaults this entry has taken
+};
+
+// Opens the case window (creating it when needed) for a new case, as the case book's New does.
+frmCase* ShowNewCase();
+
+}  // namespace hv

@@ -1,0 +1,189 @@
+// The case window's schedule of dues (the proposals, the generation into Grid, the guarded "Del"
+// and Reset) and its interest calculator pop-up fraInterest. The arithmetic is in CaseSchedule.
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "lending/CaseSchedule.h"
+#include "lending/frmCase.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace hv {
+
+namespace {
+
+// Runs a handler of the schedule; an error ends up in the standard error box and the window goes on.
+template <class F>
+void caseScheduleTrap(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+// The terms as the window holds them.
+ScheduleTexts caseScheduleTexts(const frmCase& w) {
+    ScheduleTexts t;
+    t.finance = w.txtFinanceAmt->text();
+    t.interest = w.txtInterestAmt->text();
+    t.charges = w.txtFileCharge->text();
+    t.chargesType = w.cboChargesType->currentText();
+    t.count = w.txtNoOfInstallment->text();
+    t.first = w.txtFirstEMI->text();
+    t.rest = w.txtRestEMI->text();
+    t.startText = w.txtStartOnDate->text();
+    t.start = w.dtpStartOn->date();
+    t.step = w.txtDays->text();
+    t.unit = w.cboFrequency->currentText();
+    return t;
+}
+
+}  // namespace
+
+void frmCase::GetCalculateEMI() {
+    caseScheduleTrap([&] {
+        if (const std::optional<QString> first = proposeFirstEMI(caseScheduleTexts(*this)))
+            txtFirstEMI->setText(*first);
+    });
+}
+
+void frmCase::CalculateRestEMI() {
+    caseScheduleTrap([&] {
+        if (const std::optional<QString> rest = proposeRestEMI(caseScheduleTexts(*this)))
+            txtRestEMI->setText(*rest);
+    });
+}
+
+void frmCase::txtFinanceAmt_KeyUp() {
+    caseScheduleTrap([&] {
+        if (cmdNew->text() != QLatin1String("&Save"))
+            return;
+        if (const std::optional<QString> cash = cashFromFinance(txtFinanceAmt->text()))
+            txtCashAmt->setText(*cash);
+    });
+}
+
+void frmCase::GenerateEMIChart() {
+    caseScheduleTrap([&] {
+        ScheduleTerms terms;
+        if (const std::optional<ScheduleProblem> p = readScheduleTerms(caseScheduleTexts(*this), terms)) {
+            if (p->refusal)
+                Msg::exclamation(p->message);
+            else
+                Msg::box(p->message, MsgButtons::Ok, MsgIcon::Information,
+                         p->emptyTitle ? QStringLiteral("") : QString());
+            if (auto* box = findChild<QWidget*>(p->field)) {
+                box->setFocus(Qt::OtherFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(box); edit && p->refusal)
+                    edit->selectAll();
+            }
+            return;
+        }
+        // A schedule is generated only into an empty grid.
+        if (Grid->rowCount() > 0)
+            return;
+        dtpEMIDueDate->setDate(dtpStartOn->date());
+        const Schedule schedule = hv::GenerateEMIChart(terms);
+        Grid->setRowCount(0);
+        Grid->setUpdatesEnabled(false);
+        for (const ScheduleRow& r : schedule.rows) {
+            const int row = GridAddItem();
+            setGridCellText(row, GridNo, r.numberText());
+            setGridCellText(row, GridAmount, r.amountText());
+            setGridCellText(row, GridDueDate, r.dueText());
+            dtpCaseEndDate->setDate(r.due);
+        }
+        Grid->setUpdatesEnabled(true);
+        GridColForceFit();
+        txtCaseEndDate->setText(formatDate(dtpCaseEndDate->date()));
+    });
+}
+
+bool frmCase::GetCheckRefIdEntry(qint64 RefID) {
+    try {
+        if (!instalmentHasReceipts(companyDb(), RefID))
+            return true;
+        Msg::box(QStringLiteral("This Installment Against has been use in Receipt Entry Can't be Deleted"),
+                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Can't be Delete"));
+    } catch (const std::exception& e) {
+        // Without the answer the row stays.
+        Msg::error(e);
+    }
+    return false;
+}
+
+void frmCase::Grid_ButtonClick(int row, int column) {
+    caseScheduleTrap([&] {
+        if (column != GridDel || row < 0 || row >= Grid->rowCount())
+            return;
+        const auto refId = qint64(Val(GridCellText(row, GridRefID)));
+        if (GetCheckRefIdEntry(refId))
+            Grid->removeRow(row);
+    });
+}
+
+void frmCase::cmdReset_Click() {
+    caseScheduleTrap([&] {
+        if (Msg::box(QStringLiteral("Are you sure to clear this list"), MsgButtons::YesNo, MsgIcon::None,
+                     QStringLiteral("Reset list")) == MsgResult::Yes)
+            Grid->setRowCount(0);
+    });
+}
+
+void frmCase::cmdInterest_Click() {
+    caseScheduleTrap([&] {
+        const std::optional<double> finance = readAmountBox(txtFinanceAmt, QStringLiteral("Finance Amount"));
+        if (!finance)
+            return;
+        fraInterest->show();
+        fraInterest->raise();
+        txtTempAmt->setText(plainNumber(*finance));
+        txtInterestRate->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmCase::CalculateCaseInterest() {
+    caseScheduleTrap([&] {
+        if (cboYears->currentIndex() >= 0) {
+            const std::optional<double> amount = readAmountBox(txtTempAmt, QStringLiteral("Finance Amt"));
+            if (!amount)
+                return;
+            const std::optional<double> rate = readAmountBox(txtInterestRate, QStringLiteral("Interest @"));
+            if (!rate)
+                return;
+            const std::optional<double> period = readAmountBox(txtPeriod, QStringLiteral("Period"));
+            if (!period)
+                return;
+            if (const std::optional<double> interest =
+                    hv::CalculateCaseInterest(*amount, *rate, *period, cboYears->currentText()))
+                txtTempIntAmt->setText(format00(*interest));
+        }
+        txtTempIntAmt->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmCase::cmdOK_Click() {
+    caseScheduleTrap([&] {
+        const std::optional<double> interest = readAmountBox(txtTempIntAmt, QStringLiteral("Interest Amt"));
+        if (!interest)
+            return;
+        const std::optional<double> period = readAmountBox(txtPeriod, QStringLiteral("Period"));
+        if (!period)
+            return;
+        txtInterestAmt->setText(plainNumber(*interest));
+        txtNoOfInstallment->setText(plainNumber(*period));
+        txtInterestAmt->setFocus(Qt::OtherFocusReason);
+        fraInterest->hide();
+    });
+}
+
+void frmCase::lblClose2_Click() { fraInterest->hide(); }
+
+}  // namespace hv
