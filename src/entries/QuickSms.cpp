@@ -2,8 +2,8 @@
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
-#include "messaging/Placeholders.h"
-#include "messaging/SmsGateway.h"
+#include "app/Placeholders.h"
+#include "app/SmsGateway.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 

@@ -1,6 +1,6 @@
 #include "messaging/SmsGatewayPanel.h"
 
-#include "messaging/SmsGateway.h"
+#include "app/SmsGateway.h"
 #include "platform/Msg.h"
 
 #include <QCheckBox>

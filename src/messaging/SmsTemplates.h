@@ -1,7 +1,7 @@
 #pragma once
 // Message templates of the business events, kept in `Material` of the company database: one row
 // per event with its text (`OM1`), the provider's template id (`OT1`) and the send switch (`ON2`).
-#include "messaging/Placeholders.h"
+#include "app/Placeholders.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "entries/QuickSms.h"
 #include "entries/QuickStore.h"
 #include "entries/VoucherDispatch.h"
-#include "messaging/SmsGateway.h"
+#include "app/SmsGateway.h"
 #include "platform/Http.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -45,14 +45,13 @@ TEST_F(CaseEnterPathTest, KeyboardAloneGeneratesATwelveMonthSchedule) {
     key(Qt::Key_Return);
     EXPECT_EQ(w->txtAccountID->text(), "4001");
 
-    // The loan type's list drops down: the third name, then Enter applies it.
+    // The loan type's list drops down: the third name; one Enter picks it, applies it and
+    // moves on.
     ASSERT_TRUE(focusIn(w->cboLoanMaster));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_EQ(w->cboLoanMaster->currentText(), "Monthly Loan");
-    ASSERT_EQ(focused(), w->cboLoanMaster);
-    key(Qt::Key_Return);
     ASSERT_EQ(focused(), w->cboBrokerName);
     EXPECT_EQ(w->txtFinanceAmt->text(), "50000");
     EXPECT_EQ(shownFields(w), 5);

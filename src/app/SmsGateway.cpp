@@ -1,4 +1,4 @@
-#include "messaging/SmsGateway.h"
+#include "app/SmsGateway.h"
 
 #include "platform/Db.h"
 #include "platform/Http.h"

@@ -1,5 +1,5 @@
 // Filling a template's placeholders, as every sender does it, and the lists the editor offers.
-#include "messaging/Placeholders.h"
+#include "app/Placeholders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "messaging/Placeholders.h"
+#include "app/Placeholders.h"
 
 namespace hv {
 

@@ -1,6 +1,6 @@
 // The SMS gateway: the settings panel's storing and loading of Options, and one SMS sent to a
 // gateway stand-in on the loopback address.
-#include "messaging/SmsGateway.h"
+#include "app/SmsGateway.h"
 #include "messaging/SmsGatewayPanel.h"
 #include "messaging/frmSMSTemplate.h"
 #include "platform/Db.h"
