@@ -78,7 +78,7 @@ frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent) {
     Lv1 = new QTreeWidget(this);
     name(Lv1, "Lv1");
     setupBookColumns(Lv1, kBankBookColumns, kBankBookColumnCount);
-    Lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
+    Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(Frame7);
@@ -96,6 +96,8 @@ frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
 
+    // The rules of the blocks are clipped at their column's edge rather than elided.
+    Lv1->setTextElideMode(Qt::ElideNone);
     PaintListViewStripes(Lv1, kWhite, kRestColor);
     runBookHandler([this] { LoadAllAccount(); });
     hv::datepickaa({dtpFromDate, dtpToDate});

@@ -108,7 +108,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent) : QWidget(parent) {
     Lv1 = new QTreeWidget(this);
     name(Lv1, "Lv1");
     setupBookColumns(Lv1, kDetailedColumns, kDetailedColumnCount);
-    Lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
+    Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     Frame5 = new QFrame(this);
     name(Frame5, "Frame5");
@@ -139,6 +139,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent) : QWidget(parent) {
     main->addWidget(ProgressBar1);
     main->addWidget(Lv1, 1);
     main->addWidget(Frame5);
+    main->addStretch();  // takes the room of the list while the options are shown
 
     setTabOrder(txtFromDate, txtToDate);
     setTabOrder(txtToDate, chkPrintItemDetails);
@@ -167,6 +168,10 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent) : QWidget(parent) {
             showOptions();
     });
 
+    // The rules of the blocks are clipped at their column's edge rather than elided.
+    Lv1->setTextElideMode(Qt::ElideNone);
+    // The window opens as large as the list face needs, so that the list fits after OK.
+    resize(sizeHint());
     PaintListViewStripes(Lv1, kWhite, kRestColor);
     hv::datepickaa({dtpFromDate, dtpToDate});
     hv::maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}},
