@@ -5,49 +5,84 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv {
 
-void setupBookColumns(QTreeWidget* list, const BookColumn* columns, int count) {
-    list->setColumnCount(count);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setStretchLastSection(false);
-    QStringList headers;
-    for (int i = 0; i < count; ++i)
-        headers << QString::fromUtf8(columns[i].header);
-    list->setHeaderLabels(headers);
+BookListModel::BookListModel(const BookColumn* columns, int count, QObject* parent) : QAbstractTableModel(parent) {
+    for (int i = 0; i < count; ++i) {
+        m_headers << QString::fromUtf8(columns[i].header);
+        m_align << columns[i].align;
+    }
+}
+
+void BookListModel::setRows(QVector<QStringList> rows, QHash<QPair<int, int>, QColor> colours) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_colours = std::move(colours);
+    endResetModel();
+}
+
+QString BookListModel::cell(int row, int column) const {
+    if (row < 0 || row >= m_rows.size())
+        return QString();
+    const QStringList& r = m_rows[row];
+    return column >= 0 && column < r.size() ? r[column] : QString();
+}
+
+int BookListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int BookListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant BookListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_align.value(index.column(), Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole: {
+        const auto it = m_colours.constFind({index.row(), index.column()});
+        return it == m_colours.cend() ? QVariant() : QVariant(*it);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant BookListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_align[section] | Qt::AlignVCenter);
+    return {};
+}
+
+void setupBookList(QTreeView* view, BookListModel* model, const BookColumn* columns, int count) {
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
     for (int i = 0; i < count; ++i) {
         if (columns[i].twips == 0)
-            list->setColumnHidden(i, true);
+            view->setColumnHidden(i, true);
         else
-            list->setColumnWidth(i, pxFromTwips(columns[i].twips));
-        list->headerItem()->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
+            view->setColumnWidth(i, pxFromTwips(columns[i].twips));
     }
 }
 
-QTreeWidgetItem* bookItem(const QStringList& cells, const BookColumn* columns, int count) {
-    auto* it = new QTreeWidgetItem(cells);
-    for (int i = 0; i < count; ++i)
-        it->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
-    return it;
-}
-
-QVector<QStringList> bookListRows(const QTreeWidget* list) {
-    QVector<QStringList> rows;
-    rows.reserve(list->topLevelItemCount());
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << it->text(c);
-        rows.push_back(cells);
-    }
-    return rows;
+int currentBookRow(const QTreeView* view) {
+    const QModelIndex i = view->currentIndex();
+    return i.isValid() ? i.row() : -1;
 }
 
 QLabel* bookCaption(const QString& text, QWidget* parent) {

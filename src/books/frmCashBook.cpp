@@ -17,7 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -75,9 +75,10 @@ frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent) {
     ProgressBar1 = new QProgressBar(this);
     name(ProgressBar1, "ProgressBar1");
     ProgressBar1->setVisible(false);
-    Lv1 = new QTreeWidget(this);
+    Lv1 = new QTreeView(this);
     name(Lv1, "Lv1");
-    setupBookColumns(Lv1, kBankBookColumns, kBankBookColumnCount);
+    Lv1Rows = new BookListModel(kBankBookColumns, kBankBookColumnCount, Lv1);
+    setupBookList(Lv1, Lv1Rows, kBankBookColumns, kBankBookColumnCount);
     Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     auto* main = new QVBoxLayout(this);
@@ -124,25 +125,20 @@ void frmCashBook::cmdOK_Click() {
         Msg::error(e);
         return;
     }
-    Lv1->clear();
     if (!book.days.isEmpty())
         ProgressBar1->setMaximum(int(qMin<qsizetype>(book.days.size(), INT_MAX)));
-    QList<QTreeWidgetItem*> items;
-    items.reserve(book.rows.size());
-    for (const BankBookRow& r : book.rows) {
-        QStringList cells;
-        for (const QString& c : r)
-            cells << c;
-        items << bookItem(cells, kBankBookColumns, kBankBookColumnCount);
-    }
-    Lv1->addTopLevelItems(items);
+    QVector<QStringList> rows;
+    rows.reserve(book.rows.size());
+    for (const BankBookRow& r : book.rows)
+        rows.push_back(QStringList(r.begin(), r.end()));
+    Lv1Rows->setRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setVisible(false);
 }
 
 void frmCashBook::cmdPrint_Click() {
     runBookHandler([this] {
-        WriteCashBankBookPrinting(bookListRows(Lv1), dtpFromDate->date(), dtpToDate->date());
+        WriteCashBankBookPrinting(Lv1Rows->rows(), dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(CashBankBookTemplate)), 100);
     });
 }

@@ -8,9 +8,10 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+class BookListModel;
 class DateBox;
 
 class frmCashBook : public QWidget {
@@ -34,7 +35,8 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    BookListModel* Lv1Rows = nullptr;  // the rows of Lv1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -115,9 +115,10 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     boxes->addWidget(txtBalance);
     g->addLayout(boxes, 2, 0, 1, 9);
 
-    lv1 = new QTreeWidget(this);
+    lv1 = new QTreeView(this);
     name(lv1, "lv1");
-    setupBookColumns(lv1, kAccountBookColumns, kAccountBookColumnCount);
+    lv1Rows = new BookListModel(kAccountBookColumns, kAccountBookColumnCount, lv1);
+    setupBookList(lv1, lv1Rows, kAccountBookColumns, kAccountBookColumnCount);
     lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
     ProgressBar1 = new QProgressBar(this);
     name(ProgressBar1, "ProgressBar1");
@@ -140,7 +141,7 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { GetLedgerLoad(); });
     // cmdPrint has no action.
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DblClick(); });
+    connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DblClick(); });
     WindowKeys::install(this);
 
     runBookHandler([this] { LoadAllAccount(); });
@@ -169,16 +170,14 @@ void frmCashBook11::GetLedgerLoad() {
         const AccountBook b = LoadAccountBook(account->id, dtpFromDate->date(), dtpToDate->date());
         txtOpBal->setText(accountBookOpeningText(b.opening));
         lblDC->setText(accountBookSide(b.opening));
-        lv1->clear();
         if (!b.rows.isEmpty())
             ProgressBar1->setMaximum(int(qMin<qsizetype>(b.rows.size(), INT_MAX)));
-        QList<QTreeWidgetItem*> items;
-        items.reserve(b.rows.size());
+        QVector<QStringList> rows;
+        rows.reserve(b.rows.size());
         for (const AccountBookRow& r : b.rows)
-            items << bookItem({QString::number(r.voucherId), r.date, r.type, r.name, r.receipt, r.payment, r.balance,
-                               r.narration},
-                              kAccountBookColumns, kAccountBookColumnCount);
-        lv1->addTopLevelItems(items);
+            rows.push_back({QString::number(r.voucherId), r.date, r.type, r.name, r.receipt, r.payment, r.balance,
+                            r.narration});
+        lv1Rows->setRows(std::move(rows));
         ProgressBar1->setValue(ProgressBar1->maximum());
         txtBalance->setText(balanceText(b.closing));
         ProgressBar1->setVisible(false);
@@ -188,9 +187,9 @@ void frmCashBook11::GetLedgerLoad() {
 
 void frmCashBook11::TotAmt() {
     QVector<QString> receipts, payments;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-        receipts << lv1->topLevelItem(i)->text(4);
-        payments << lv1->topLevelItem(i)->text(5);
+    for (const QStringList& r : lv1Rows->rows()) {
+        receipts << r.value(4);
+        payments << r.value(5);
     }
     txtTotalReceipt->setText(accountBookTotal(receipts));
     txtTotalPayment->setText(accountBookTotal(payments));
@@ -198,10 +197,10 @@ void frmCashBook11::TotAmt() {
 
 void frmCashBook11::lv1_DblClick() {
     runBookHandler([this] {
-        const QTreeWidgetItem* it = lv1->currentItem();
-        if (!it)
+        const int row = currentBookRow(lv1);
+        if (row < 0)
             throw std::runtime_error("No entry is selected in the list.");
-        login().OpenRecordID = it->text(0);
+        login().OpenRecordID = lv1Rows->cell(row, 0);
         LoadVoucherForUpdate();
     });
 }

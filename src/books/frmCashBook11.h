@@ -10,9 +10,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+class BookListModel;
 class DateBox;
 
 class frmCashBook11 : public QWidget {
@@ -44,7 +45,8 @@ public:
     QLineEdit* txtTotalReceipt = nullptr;
     QLineEdit* txtTotalPayment = nullptr;
     QLineEdit* txtBalance = nullptr;
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    BookListModel* lv1Rows = nullptr;  // the rows of lv1
     QProgressBar* ProgressBar1 = nullptr;
 
 protected:

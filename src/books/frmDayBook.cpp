@@ -21,7 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -80,9 +80,10 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdPrint, 1, 6);
     top->addWidget(cmdClose, 1, 7);
 
-    Lvw1 = new QTreeWidget(this);
+    Lvw1 = new QTreeView(this);
     name(Lvw1, "Lvw1");
-    setupBookColumns(Lvw1, kDayBookColumns, kDayBookColumnCount);
+    Lvw1Rows = new BookListModel(kDayBookColumns, kDayBookColumnCount, Lvw1);
+    setupBookList(Lvw1, Lvw1Rows, kDayBookColumns, kDayBookColumnCount);
     Lvw1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
     ProgressBar1 = new QProgressBar(this);
     name(ProgressBar1, "ProgressBar1");
@@ -150,7 +151,7 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { GetSimpleSearch(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw1_DblClick(); });
+    connect(Lvw1, &QTreeView::doubleClicked, this, [this] { Lvw1_DblClick(); });
     WindowKeys::install(this);
 
     // Opening: stripes, typed boxes unlocked, the pickers' limits, the last day with a voucher.
@@ -176,18 +177,15 @@ void frmDayBook::GetSimpleSearch() {
         Msg::error(e);
         return;  // the previous list stays, the bar stays shown
     }
-    Lvw1->clear();
     if (!lines.isEmpty())
         ProgressBar1->setMaximum(int(qMin<qsizetype>(lines.size(), INT_MAX)));
-    QList<QTreeWidgetItem*> items;
-    items.reserve(lines.size());
+    QVector<QStringList> rows;
+    rows.reserve(lines.size());
     for (const DayBookLine& l : lines) {
         const QString id = QString::number(l.voucherId);
-        items << bookItem({id, l.date, l.type, l.firstOfVoucher ? id : QString(), l.account, l.remarks, l.debit,
-                           l.credit},
-                          kDayBookColumns, kDayBookColumnCount);
+        rows.push_back({id, l.date, l.type, l.firstOfVoucher ? id : QString(), l.account, l.remarks, l.debit, l.credit});
     }
-    Lvw1->addTopLevelItems(items);
+    Lvw1Rows->setRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
     TotAmt();
     ProgressBar1->setVisible(false);
@@ -195,11 +193,11 @@ void frmDayBook::GetSimpleSearch() {
 
 void frmDayBook::TotAmt() {
     QVector<DayBookLine> cells;
-    cells.reserve(Lvw1->topLevelItemCount());
-    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
+    cells.reserve(Lvw1Rows->rows().size());
+    for (const QStringList& r : Lvw1Rows->rows()) {
         DayBookLine l;
-        l.debit = Lvw1->topLevelItem(i)->text(6);
-        l.credit = Lvw1->topLevelItem(i)->text(7);
+        l.debit = r.value(6);
+        l.credit = r.value(7);
         cells.push_back(l);
     }
     const DayBookTotals t = dayBookTotals(cells);
@@ -210,7 +208,7 @@ void frmDayBook::TotAmt() {
 void frmDayBook::cmdPrint_Click() {
     runBookHandler([this] {
         QVector<DayBookPrintRow> rows;
-        for (const QStringList& c : bookListRows(Lvw1))
+        for (const QStringList& c : Lvw1Rows->rows())
             rows.push_back({c[1], c[2], c[4], c[6], c[7], c[5]});
         WriteDayBookPrinting(rows, dtpFromDate->date(), dtpToDate->date(), txtV1->text(), txtV2->text());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(DayBookTemplate)), 115);
@@ -219,10 +217,10 @@ void frmDayBook::cmdPrint_Click() {
 
 void frmDayBook::Lvw1_DblClick() {
     runBookHandler([this] {
-        const QTreeWidgetItem* it = Lvw1->currentItem();
-        if (!it)
+        const int row = currentBookRow(Lvw1);
+        if (row < 0)
             throw std::runtime_error("No entry is selected in the list.");
-        login().OpenRecordID = it->text(0);
+        login().OpenRecordID = Lvw1Rows->cell(row, 0);
         LoadVoucherForUpdate();
     });
 }

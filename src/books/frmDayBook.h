@@ -9,9 +9,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+class BookListModel;
 class DateBox;
 
 class frmDayBook : public QWidget {
@@ -46,7 +47,8 @@ public:
     QLineEdit* txtSearch3 = nullptr;
     QLineEdit* txtV1 = nullptr;
     QLineEdit* txtV2 = nullptr;
-    QTreeWidget* Lvw1 = nullptr;
+    QTreeView* Lvw1 = nullptr;
+    BookListModel* Lvw1Rows = nullptr;  // the rows of Lvw1
     QProgressBar* ProgressBar1 = nullptr;
 
 protected:

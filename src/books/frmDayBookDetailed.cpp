@@ -20,7 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -105,9 +105,10 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent) : QWidget(parent) {
     ProgressBar1 = new QProgressBar(this);
     name(ProgressBar1, "ProgressBar1");
     ProgressBar1->setVisible(false);
-    Lv1 = new QTreeWidget(this);
+    Lv1 = new QTreeView(this);
     name(Lv1, "Lv1");
-    setupBookColumns(Lv1, kDetailedColumns, kDetailedColumnCount);
+    Lv1Rows = new BookListModel(kDetailedColumns, kDetailedColumnCount, Lv1);
+    setupBookList(Lv1, Lv1Rows, kDetailedColumns, kDetailedColumnCount);
     Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     Frame5 = new QFrame(this);
@@ -202,24 +203,21 @@ void frmDayBookDetailed::cmdOK_Click() {
         Msg::error(e);
         return;
     }
-    Lv1->clear();
     if (!book.days.isEmpty())
         ProgressBar1->setMaximum(int(qMin<qsizetype>(book.days.size(), INT_MAX)));
-    const QColor grey(64, 64, 64);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(book.rows.size());
+    const QColor grey(64, 64, 64);  // narrations
+    QVector<QStringList> rows;
+    QHash<QPair<int, int>, QColor> colours;
+    rows.reserve(book.rows.size());
     for (const DetailedRow& r : book.rows) {
-        QStringList cells;
-        for (const QString& c : r.cells)
-            cells << c;
-        QTreeWidgetItem* it = bookItem(cells, kDetailedColumns, kDetailedColumnCount);
+        const int row = int(rows.size());
+        rows.push_back(QStringList(r.cells.begin(), r.cells.end()));
         if (r.greyLeft)
-            it->setForeground(1, grey);
+            colours.insert({row, 1}, grey);
         if (r.greyRight)
-            it->setForeground(6, grey);
-        items << it;
+            colours.insert({row, 6}, grey);
     }
-    Lv1->addTopLevelItems(items);
+    Lv1Rows->setRows(std::move(rows), std::move(colours));
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setVisible(false);
     Lv1->setFocus();
@@ -227,7 +225,7 @@ void frmDayBookDetailed::cmdOK_Click() {
 
 void frmDayBookDetailed::cmdPrint_Click() {
     runBookHandler([this] {
-        WriteDayBookDetailedPrinting(bookListRows(Lv1), dtpFromDate->date(), dtpToDate->date());
+        WriteDayBookDetailedPrinting(Lv1Rows->rows(), dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(DayBookDetailedTemplate)), 115);
     });
 }

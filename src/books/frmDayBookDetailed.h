@@ -9,9 +9,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+class BookListModel;
 class DateBox;
 
 class frmDayBookDetailed : public QWidget {
@@ -42,7 +43,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdClose = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    BookListModel* Lv1Rows = nullptr;  // the rows of Lv1
     QFrame* Frame5 = nullptr;
     QLabel* lblHeader = nullptr;
     QLabel* lblDate = nullptr;

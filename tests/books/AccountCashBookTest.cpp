@@ -63,7 +63,7 @@ TEST_F(AccountCashBookTest, RunningBalanceAndPlainTotals) {
         {"9400", "12-04-2024", "Journal", "", "0.00", "", "499.25 Cr.", ""},
         {"9401", "12-04-2024", "Receipt", "", "499.25", "", "0.00 Cr.", ""},
     };
-    ASSERT_EQ(w->lv1->topLevelItemCount(), expected.size());
+    ASSERT_EQ(rowCount(w->lv1), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         QStringList c = cells(w->lv1, i).mid(0, 8);
         EXPECT_EQ(c, expected[i]) << i;
@@ -77,7 +77,7 @@ TEST_F(AccountCashBookTest, RunningBalanceAndPlainTotals) {
     QTest::mouseClick(bank->cmdOK, Qt::LeftButton);
     EXPECT_EQ(acbStr(bank->txtOpBal->text()), "700.00");
     EXPECT_EQ(acbStr(bank->lblDC->text()), "Dr.");
-    EXPECT_EQ(bank->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(bank->lv1), 0);
     EXPECT_EQ(acbStr(bank->txtTotalReceipt->text()), "0");
     EXPECT_EQ(acbStr(bank->txtBalance->text()), "700.00 Dr.");
 }
@@ -90,17 +90,17 @@ TEST_F(AccountCashBookTest, UnknownNamesAndReopening) {
     registerVoucherLoader("Payment", std::nullopt, [&](qint64 id) { reopened << id; });
     auto w = open("Cash", QDate(2024, 4, 1), QDate(2024, 4, 30));
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(rowCount(w->lv1), 1);
     for (const char* name : {"O'Neil", "", "Ca%"}) {
         msg->clear();
         w->cboAccountName->setEditText(name);
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         ASSERT_EQ(msg->records().size(), 1u) << name;
         EXPECT_TRUE(msg->lastText().startsWith("Error ")) << acbStr(msg->lastText());
-        EXPECT_EQ(w->lv1->topLevelItemCount(), 1);
+        EXPECT_EQ(rowCount(w->lv1), 1);
     }
     msg->clear();
-    const QPoint at = w->lv1->visualItemRect(w->lv1->topLevelItem(0)).center();
+    const QPoint at = rowRect(w->lv1, 0).center();
     QTest::mouseClick(w->lv1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w->lv1->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(reopened, (QList<qint64>{v}));

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv::test {
 
@@ -82,11 +82,17 @@ protected:
         exec(companyDb(), "UPDATE Account SET OpBal = ?, DC = ?, OpBal1 = ? WHERE AccountID = 1",
              {opBal, dc, opBal.isNull() ? QVariant() : QVariant(signedBal)});
     }
-    static QStringList cells(const QTreeWidget* list, int row) {
+    // A book list read through its model: the rows, one row's cell texts, a row's place on screen.
+    static int rowCount(const QTreeView* list) { return list->model()->rowCount(); }
+    static QStringList cells(const QTreeView* list, int row) {
         QStringList out;
-        for (int c = 0; c < list->columnCount(); ++c)
-            out << list->topLevelItem(row)->text(c);
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            out << list->model()->index(row, c).data().toString();
         return out;
+    }
+    static QRect rowRect(const QTreeView* list, int row) { return list->visualRect(list->model()->index(row, 1)); }
+    static QColor cellColour(const QTreeView* list, int row, int column) {
+        return list->model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
     }
     // Shows a window and lets it lay itself out (clicks and item rectangles need its geometry).
     static void showNow(QWidget* w) {

@@ -29,9 +29,9 @@ protected:
         showNow(w.get());
         return w;
     }
-    static QStringList shown(const QTreeWidget* list) {
+    static QStringList shown(const QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        for (int i = 0; i < rowCount(list); ++i) {
             const QStringList c = cells(list, i);
             EXPECT_EQ(cbbStr(c[5]), "|") << i;  // the divider on every row
             out << bankRow(c);
@@ -92,7 +92,7 @@ TEST_F(CashBankBookTest, BuildsTheTwoSidedBlocks) {
         eq18 + '|' + eq11 + '|' + eq11 + " || " + eq18 + '|' + eq11 + '|' + eq11,
     };
     EXPECT_EQ(joined(shown(w->Lv1)), joined(expected));
-    EXPECT_EQ(cbbStr(w->Lv1->topLevelItem(3)->text(4)), "rcpt");  // the receipt's narration
+    EXPECT_EQ(cbbStr(cells(w->Lv1, 3)[4]), "rcpt");  // the receipt's narration
 }
 
 // Kinds the receipts leave out still move the next day's opening; a receipt with a penalty line
@@ -126,8 +126,8 @@ TEST_F(CashBankBookTest, KindsPenaltyAndCombinedPayments) {
     EXPECT_EQ(cbbStr(rows[13]), "Party B|Rect|110.00 || Penalty|Pmnt|5.00");
     EXPECT_EQ(cbbStr(rows[14]), "|| || Rent|Combined Payment|50.00");
     EXPECT_EQ(cbbStr(rows[15]), "|| || Party A|Combined Payment|20.00");
-    EXPECT_EQ(cbbStr(w->Lv1->topLevelItem(13)->text(4)), "emi 3");
-    EXPECT_EQ(cbbStr(w->Lv1->topLevelItem(14)->text(9)), "rent");
+    EXPECT_EQ(cbbStr(cells(w->Lv1, 13)[4]), "emi 3");
+    EXPECT_EQ(cbbStr(cells(w->Lv1, 14)[9]), "rent");
     EXPECT_EQ(cbbStr(rows[17]), "|Total :|410.00 || |Total :|75.00");
     EXPECT_EQ(cbbStr(rows[19]), "|| || Closing Balance||335.00");
     EXPECT_EQ(cbbStr(rows[21]), "|Grand Total|410.00 || |Grand Total|410.00");
@@ -167,7 +167,7 @@ TEST_F(CashBankBookTest, PrintCopiesEveryRow) {
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     const QVector<QStringList> list = [&] {
         QVector<QStringList> out;
-        for (int i = 0; i < w->Lv1->topLevelItemCount(); ++i)
+        for (int i = 0; i < rowCount(w->Lv1); ++i)
             out << cells(w->Lv1, i);
         return out;
     }();

@@ -30,9 +30,9 @@ protected:
         showNow(w.get());
         return w;
     }
-    static QStringList shown(const QTreeWidget* list) {
+    static QStringList shown(const QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int i = 0; i < rowCount(list); ++i)
             out << detailedRow(cells(list, i));
         return out;
     }
@@ -82,13 +82,13 @@ TEST_F(DayBookDetailedTest, BuildsOneBlockPerDate) {
         kDouble,
     };
     EXPECT_EQ(joined(shown(w->Lv1)), joined(expected));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), expected.size());
+    ASSERT_EQ(rowCount(w->Lv1), expected.size());
     // the hidden cells: narrations and the voucher of the row (the debit entry's when it holds one)
-    EXPECT_EQ(dbdStr(w->Lv1->topLevelItem(3)->text(14)), "adj");
-    EXPECT_EQ(dbdStr(w->Lv1->topLevelItem(3)->text(16)), dbdStr(QString::number(j)));
-    EXPECT_EQ(dbdStr(w->Lv1->topLevelItem(4)->text(16)), dbdStr(QString::number(p)));
+    EXPECT_EQ(dbdStr(cells(w->Lv1, 3)[14]), "adj");
+    EXPECT_EQ(dbdStr(cells(w->Lv1, 3)[16]), dbdStr(QString::number(j)));
+    EXPECT_EQ(dbdStr(cells(w->Lv1, 4)[16]), dbdStr(QString::number(p)));
     EXPECT_NE(r, p);
-    EXPECT_TRUE(w->Lv1->topLevelItem(0)->text(0).isEmpty());
+    EXPECT_TRUE(cells(w->Lv1, 0)[0].isEmpty());
 }
 
 // With the narration option, each entry takes its row and a grey narration row; three credits
@@ -107,20 +107,20 @@ TEST_F(DayBookDetailedTest, NarrationRowsAndANegativeOpening) {
     ASSERT_EQ(rows.size(), 3 + 10 + 6);
     EXPECT_EQ(dbdStr(rows[2]), "||| # Opening Balance||300.00|");
     for (int k = 0; k < 10; ++k) {
-        const QTreeWidgetItem* it = w->Lv1->topLevelItem(3 + k);
+        const QStringList it = cells(w->Lv1, 3 + k);
         const int n = k / 2 + 1;
         if (k % 2 == 0) {
-            EXPECT_EQ(dbdStr(it->text(6)), "Rent") << k;
-            EXPECT_EQ(dbdStr(it->text(8)), dbdStr(QString("%1.00").arg(n))) << k;
+            EXPECT_EQ(dbdStr(it[6]), "Rent") << k;
+            EXPECT_EQ(dbdStr(it[8]), dbdStr(QString("%1.00").arg(n))) << k;
         } else {
-            EXPECT_EQ(dbdStr(it->text(6)), dbdStr(QString("       d%1").arg(n))) << k;
-            EXPECT_EQ(it->foreground(6).color(), QColor(64, 64, 64));
+            EXPECT_EQ(dbdStr(it[6]), dbdStr(QString("       d%1").arg(n))) << k;
+            EXPECT_EQ(cellColour(w->Lv1, 3 + k, 6), QColor(64, 64, 64));
         }
         if (k < 6) {
-            EXPECT_EQ(dbdStr(it->text(1)), k % 2 == 0 ? "Party A" : dbdStr(QString("       c%1").arg(k / 2 + 1))) << k;
+            EXPECT_EQ(dbdStr(it[1]), k % 2 == 0 ? "Party A" : dbdStr(QString("       c%1").arg(k / 2 + 1))) << k;
         } else {
-            EXPECT_TRUE(it->text(1).isEmpty()) << k;
-            EXPECT_TRUE(it->text(3).isEmpty()) << k;
+            EXPECT_TRUE(it[1].isEmpty()) << k;
+            EXPECT_TRUE(it[3].isEmpty()) << k;
         }
     }
     EXPECT_EQ(dbdStr(rows[15]), "|Total :|60.00|0.00 # |Total :|315.00|0.00");
@@ -164,7 +164,7 @@ TEST_F(DayBookDetailedTest, PrintCopiesTheRows) {
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     ASSERT_TRUE(msg->records().empty()) << dbdStr(msg->lastText());
     const QVector<QVariantMap> rows = printingRows();
-    ASSERT_EQ(rows.size(), w->Lv1->topLevelItemCount());
+    ASSERT_EQ(rows.size(), rowCount(w->Lv1));
     const std::pair<int, const char*> map[] = {{1, "m8"},  {2, "t2"},  {3, "t3"},  {4, "t4"},  {6, "m9"},
                                                {7, "t7"},  {8, "t8"},  {9, "t9"},  {10, "m2"}, {11, "m3"},
                                                {12, "m6"}, {13, "m7"}, {14, "m4"}, {15, "m5"}};

@@ -29,10 +29,10 @@ protected:
         showNow(w.get());
         return w;
     }
-    static QString ids(const QTreeWidget* list) {
+    static QString ids(const QTreeView* list) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(0);
+        for (int i = 0; i < rowCount(list); ++i)
+            out << cells(list, i)[0];
         return out.join(' ');
     }
 };
@@ -80,7 +80,7 @@ TEST_F(DayBookTest, ListsVoucherByVoucherWithCreditsFirst) {
         {"9001", "11-04-2024", "Pr Rt", "9001", "Rent", "", "", "12.346"},
         {"9001", "", "", "", "Party A", "returned", "12.346", ""},
     };
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), expected.size());
+    ASSERT_EQ(rowCount(w->Lvw1), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(cells(w->Lvw1, i), expected[i]) << i;
     EXPECT_EQ(dbStr(w->txtV1->text()), "1,774.35");  // 1500 + 250 + 12 + 12.346, Indian grouping
@@ -137,8 +137,8 @@ TEST_F(DayBookTest, TotalsAndEmptyAmounts) {
     auto w = open(QDate(2024, 6, 1), QDate(2024, 6, 1));
     w->txtSearch->setText("Party B");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
-    EXPECT_EQ(dbStr(w->Lvw1->topLevelItem(1)->text(6)), "0.00");
+    ASSERT_EQ(rowCount(w->Lvw1), 2);
+    EXPECT_EQ(dbStr(cells(w->Lvw1, 1)[6]), "0.00");
     w->txtSearch->clear();
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     EXPECT_EQ(dbStr(w->txtV1->text()), "1,23,456.50");
@@ -146,7 +146,7 @@ TEST_F(DayBookTest, TotalsAndEmptyAmounts) {
     ASSERT_TRUE(w->dtpFromDate->setDate(QDate(2024, 7, 1)));
     ASSERT_TRUE(w->dtpToDate->setDate(QDate(2024, 7, 2)));
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(w->Lvw1), 0);
     EXPECT_EQ(dbStr(w->txtV1->text()), "0.00");
     EXPECT_EQ(dbStr(w->txtV2->text()), "0.00");
     EXPECT_TRUE(msg->records().empty());
@@ -164,12 +164,12 @@ TEST_F(DayBookTest, OpensOnTheLastVoucherDayAndF9CyclesTheCaption) {
     EXPECT_EQ(dbStr(w.txtToDate->text()), "03-09-2024");
     EXPECT_EQ(dbStr(w.windowTitle()), "DAY BOOK");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-    ASSERT_EQ(w.Lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(rowCount(w.Lvw1), 2);
     const char* captions[] = {"MY DAY BOOK", "FULL DAY BOOK", "DAY BOOK"};
     for (const char* c : captions) {
         QTest::keyClick(&w, Qt::Key_F9);
         EXPECT_EQ(dbStr(w.lblHeader->text()), c);
-        EXPECT_EQ(w.Lvw1->topLevelItemCount(), 2);
+        EXPECT_EQ(rowCount(w.Lvw1), 2);
     }
     EXPECT_EQ(dbStr(w.windowTitle()), "DAY BOOK");
 
@@ -178,7 +178,7 @@ TEST_F(DayBookTest, OpensOnTheLastVoucherDayAndF9CyclesTheCaption) {
     w.txtToDate->setText("20-08-2024");
     QTest::keyClick(w.txtToDate, Qt::Key_Return);
     EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 8, 20));
-    EXPECT_EQ(w.Lvw1->topLevelItemCount(), 2);  // not reloaded
+    EXPECT_EQ(rowCount(w.Lvw1), 2);  // not reloaded
 }
 
 // A double-click or Enter on any line reopens its voucher through the dispatcher; with no row
@@ -194,15 +194,15 @@ TEST_F(DayBookTest, AnyLineReopensItsVoucher) {
     EXPECT_TRUE(msg->lastText().startsWith("Error ")) << dbStr(msg->lastText());
     msg->clear();
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    const QPoint at = w->Lvw1->visualItemRect(w->Lvw1->topLevelItem(1)).center();
+    const QPoint at = rowRect(w->Lvw1, 1).center();
     QTest::mouseClick(w->Lvw1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w->Lvw1->viewport(), Qt::LeftButton, {}, at);
-    w->Lvw1->setCurrentItem(w->Lvw1->topLevelItem(0));
+    w->Lvw1->setCurrentIndex(w->Lvw1->model()->index(0, 1));
     w->Lvw1->setFocus();
     QTest::keyClick(w->Lvw1, Qt::Key_Return);
     EXPECT_EQ(reopened, (QList<qint64>{v, v}));
     EXPECT_EQ(dbStr(login().OpenRecordID), dbStr(QString::number(v)));
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(w->Lvw1), 2);
     EXPECT_TRUE(msg->records().empty());
 }
 
