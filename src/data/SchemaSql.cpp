@@ -403,6 +403,7 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
 );
 CREATE INDEX IF NOT EXISTS ixLedgerAccount ON "Ledger"("AccountID","EntryDate");
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
+CREATE INDEX IF NOT EXISTS ixLedgerDate ON "Ledger"("EntryDate");
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,

@@ -12,6 +12,10 @@
 #include "app/frmCompany.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
+#include "books/frmCashBook.h"
+#include "books/frmCashBookSummary.h"
+#include "books/frmDayBook.h"
+#include "books/frmDayBookDetailed.h"
 #include "contacts/frmAddressBook.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
@@ -86,6 +90,15 @@ void WireMenus() {
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
+
+    // Display: the day book, the cash book summary, the day book cum cash book and the cash or
+    // bank book (the side-bar labels "Ctrl + D - Day Book" and "Ctrl + K - Cash Book" follow them)
+    W::wire(QStringLiteral("mnuDayBook"), [] { showWindow<frmDayBook>(QStringLiteral("frmDayBook")); });
+    W::wire(QStringLiteral("mnuCashBookSummary"),
+            [] { showWindow<frmCashBookSummary>(QStringLiteral("frmCashBookSummary")); });
+    W::wire(QStringLiteral("mnuDayBookDetailed"),
+            [] { showWindow<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed")); });
+    W::wire(QStringLiteral("mnuCashBook"), [] { showWindow<frmCashBook>(QStringLiteral("frmCashBook")); });
 }
 
 }  // namespace hv

@@ -1,0 +1,99 @@
+#include "books/DayBook.h"
+
+#include "masters/Balances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+namespace hv {
+
+QString dayBookShortType(const QString& tranType) {
+    if (tranType == QLatin1String("Quick Receipt"))
+        return QStringLiteral("Rect");
+    if (tranType == QLatin1String("Quick Payment"))
+        return QStringLiteral("Pmnt");
+    if (tranType == QLatin1String("Journal"))
+        return QStringLiteral("Jrnl");
+    if (tranType == QLatin1String("Purchase Return"))
+        return QStringLiteral("Pr Rt");
+    return tranType;
+}
+
+QString dayBookAmount(double amount) {
+    QString text = formatFixed(amount, 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBookFilter& filter) {
+    QVector<DayBookLine> out;
+    if (!from.isValid() || !to.isValid())
+        return out;
+    // One pass over the period. The amount is matched in its plain-number form (15, 150.5), never
+    // with the ".0" of SQLite's own text for a REAL.
+    static const QString sql = QStringLiteral(
+        "SELECT VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount FROM Ledger"
+        " WHERE EntryDate >= ? AND EntryDate < ?"
+        " AND VoucherID IN (SELECT VoucherID FROM Ledger"
+        "   WHERE AccountName LIKE ? ESCAPE '\\' AND TranType LIKE ? ESCAPE '\\'"
+        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')"
+        " ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
+    QSqlQuery q = exec(companyDb(), sql,
+                       {isoDate(from), isoDate(to.addDays(1)), likePrefix(filter.account),
+                        likePrefix(filter.type), likePrefix(filter.amount)});
+    bool havePrevious = false;
+    qint64 previous = 0;
+    while (q.next()) {
+        DayBookLine line;
+        line.voucherId = qint64(q.value(0).toDouble());
+        line.firstOfVoucher = !havePrevious || line.voucherId != previous;
+        if (line.firstOfVoucher) {
+            line.date = formatDate(dateFromIso(q.value(1)));
+            line.type = dayBookShortType(q.value(2).toString());
+        }
+        line.account = q.value(3).toString();
+        line.remarks = q.value(4).toString();
+        const QString amount = dayBookAmount(q.value(6).toDouble());  // empty counts 0
+        if (isDebit(q.value(5).toString()))
+            line.debit = amount;
+        else
+            line.credit = amount;
+        previous = line.voucherId;
+        havePrevious = true;
+        out.push_back(line);
+    }
+    return out;
+}
+
+DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines) {
+    double debit = 0, credit = 0;
+    for (const DayBookLine& l : lines) {
+        debit += Val(l.debit);
+        credit += Val(l.credit);
+    }
+    return {FormatIndianAmount(round15(debit)), FormatIndianAmount(round15(credit))};
+}
+
+QString dayBookPeriod(const QDate& from, const QDate& to) {
+    return formatDate(from) + QStringLiteral(" To ") + formatDate(to);
+}
+
+void WriteDayBookPrinting(const QVector<DayBookPrintRow>& rows, const QDate& from, const QDate& to,
+                          const QString& totalDebit, const QString& totalCredit) {
+    PrintingWriter w(HeaderColumn::DutyType);
+    const QString period = dayBookPeriod(from, to);
+    for (const DayBookPrintRow& r : rows)
+        w.addRow({{QStringLiteral("t1"), r.date},
+                  {QStringLiteral("t2"), r.type},
+                  {QStringLiteral("t3"), r.account},
+                  {QStringLiteral("t4"), r.debit},
+                  {QStringLiteral("T5"), r.credit},
+                  {QStringLiteral("T6"), r.remarks},
+                  {QStringLiteral("T16"), period},
+                  {QStringLiteral("T11"), totalDebit},
+                  {QStringLiteral("T12"), totalCredit}});
+    w.commit();
+}
+
+}  // namespace hv

@@ -1,0 +1,51 @@
+#pragma once
+// The cash book summary window ("CASH BOOK SUMMARY"): one grid row per date on which the cash
+// account moved, with the day's opening, receipts, payments and closing (a negative closing in
+// light red), the period's totals below, and its print.
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace hv {
+class DateBox;
+
+class frmCashBookSummary : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCashBookSummary(QWidget* parent = nullptr);
+
+    // The summary over the pickers' period.
+    void cmdOK_Click();
+    // Prints the grid as shown.
+    void cmdPrint_Click();
+
+    // The background of a row whose closing is below zero.
+    static QColor negativeRowColor();
+
+    QFrame* Frame7 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTableWidget* Grid = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLineEdit* t1 = nullptr;
+    QLineEdit* t2 = nullptr;
+    QLineEdit* t3 = nullptr;
+    QLineEdit* t4 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace hv
