@@ -51,7 +51,7 @@ QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int 
     const QString pattern = likePrefix(typed);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, PrintName, AccountsGroupName, city, OT20, "
-                                      "address, address2, phone, mobile, OT22, ITPAN, OT21, State, Amount1 "
+                                      "address, address2, phone, mobile, OT21, ITPAN, OT22, State, Amount1 "
                                       "FROM Account WHERE AccountsGroupID NOT IN (11,12,28) "
                                       "AND (AccountName LIKE ? ESCAPE '\\' OR mobile LIKE ? ESCAPE '\\') "
                                       "ORDER BY AccountName, AccountID LIMIT ?"),

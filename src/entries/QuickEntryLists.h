@@ -24,9 +24,9 @@ struct QuickPartyRow {
     QString address2;
     QString phone;
     QString mobile;
-    QString gstNo;       // Account.OT22
+    QString gstNo;       // Account.OT21
     QString panNo;       // Account.ITPAN
-    QString adharCard;   // Account.OT21
+    QString adharCard;   // Account.OT22
     QString stateCode;   // Account.State
     double amount1 = 0;  // the cached closing balance
 };

@@ -517,7 +517,13 @@ TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
     account(3100, "98 Traders", 99, "CUSTOMERS");
     account(3101, "Cash 98", 11, "Cash-in-hand", {{"mobile", "9800000000"}});
     account(3102, "Bank 98", 12, "Bank Accounts", {{"mobile", "9800000001"}});
+    account(3103, "Omega Gst", 99, "CUSTOMERS", {{"OT21", "27ABCDE1234F1Z5"}, {"OT22", "1234 5678 9012"}});
     open();
+    // The hidden columns carry the GST number (OT21) and the Aadhaar number (OT22).
+    type(win->txtAccountName, "Omega");
+    ASSERT_EQ(win->LvAccount->topLevelItemCount(), 1);
+    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(11), "27ABCDE1234F1Z5");
+    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(13), "1234 5678 9012");
     struct SearchCase {
         const char* typed;
         QStringList names;
