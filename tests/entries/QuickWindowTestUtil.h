@@ -137,22 +137,8 @@ protected:
         type(box, text);
         press(box, Qt::Key_Return);
     }
-    // A combo's list drops open when the combo gets the focus: Esc closes it without choosing,
-    // then the focus is back in the combo.
-    void closeDropDown(QWidget* combo) {
-        QApplication::processEvents();
-        if (QApplication::activePopupWidget())
-            pressKey(combo, Qt::Key_Escape);
-        backToWindow(win, combo);
-    }
-
-    // True when w has the focus, or w is a combo whose own list has dropped open over it.
-    static bool focusIn(QWidget* w) {
-        if (QApplication::focusWidget() == w)
-            return true;
-        auto* combo = qobject_cast<QComboBox*>(w);
-        return combo && combo->view() && combo->view()->isVisible();
-    }
+    // A combo's list drops open when the combo gets the focus: Esc closes it without choosing.
+    void closeDropDown(QWidget* combo) { hv::test::closeDropDown(win, combo); }
 
     QStringList cells(QTreeWidget* list, int column) const {
         QStringList out;

@@ -123,19 +123,8 @@ protected:
         QTest::keyClick(keyTarget(target), Qt::Key_Escape);
         QApplication::processEvents();
     }
-    // Closes a combo's list that dropped open when the combo got the focus.
-    void closeDropDown(QWidget* combo) {
-        QApplication::processEvents();
-        if (QApplication::activePopupWidget())
-            pressKey(combo, Qt::Key_Escape);
-        backToWindow(win, combo);
-    }
-    static bool focusIn(QWidget* w) {
-        if (QApplication::focusWidget() == w)
-            return true;
-        auto* combo = qobject_cast<QComboBox*>(w);
-        return combo && combo->view() && combo->view()->isVisible();
-    }
+    // A combo's list drops open when the combo gets the focus: Esc closes it without choosing.
+    void closeDropDown(QWidget* combo) { hv::test::closeDropDown(win, combo); }
 
     static QStringList items(QComboBox* combo) {
         QStringList out;

@@ -1,7 +1,9 @@
 #pragma once
 // Keys pressed as a user presses them: into the open popup when there is one, else into the
 // focused control; and the window activation a desktop gives back when a popup closes.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -39,6 +41,23 @@ inline void backToWindow(QWidget* window, QWidget* focus) {
         focus->setFocus(Qt::PopupFocusReason);
         QApplication::processEvents();
     }
+}
+
+// True when w has the focus, or w is a combo whose own list has dropped open over it.
+inline bool focusIn(QWidget* w) {
+    if (QApplication::focusWidget() == w)
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->view() && combo->view()->isVisible();
+}
+
+// Closes a combo's list that dropped open when the combo got the focus (Esc, choosing nothing)
+// and gives the window its focus back in the combo.
+inline void closeDropDown(QWidget* window, QWidget* combo) {
+    QApplication::processEvents();
+    if (QApplication::activePopupWidget())
+        pressKey(combo, Qt::Key_Escape);
+    backToWindow(window, combo);
 }
 
 }  // namespace hv::test
