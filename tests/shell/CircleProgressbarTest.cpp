@@ -16,7 +16,7 @@ namespace {
 QImage cpbRender(mm_circle_progressbar& bar) {
     QImage image(bar.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
-    bar.render(&image);
+    bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background
     return image;
 }
 
@@ -232,6 +232,12 @@ TEST(CircleProgressbarTest, PaintsTheRingsInTheirColours) {
     // No progress: the inner ring is all inactive.
     bar.setValue(0);
     EXPECT_EQ(cpbAt(cpbRender(bar), 65, 90), inactive);
+
+    // A transparent control leaves what lies behind it outside the rings.
+    bar.setTransparent(true);
+    const QImage clear = cpbRender(bar);
+    EXPECT_EQ(clear.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(cpbAt(clear, 80, 0), ring);
 }
 
 TEST(CircleProgressbarTest, AdvancedStyleArcsAndGradient) {
