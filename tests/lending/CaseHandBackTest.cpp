@@ -37,8 +37,9 @@ TEST_F(CaseHandBackTest, NewAccountButtonsAndKeysOpenTheAccountWindowWithTheirTa
         frmAccounts* a = accounts();
         ASSERT_NE(a, nullptr) << c.what;
         EXPECT_EQ(a->txtEntryFocus->text(), c.tag) << c.what;
-        if (*c.group)
+        if (*c.group) {
             EXPECT_EQ(a->cboAccountsGroupName->currentText(), c.group) << c.what;
+        }
         a->txtEntryFocus->clear();  // closes without a hand-back
         a->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

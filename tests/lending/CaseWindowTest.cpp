@@ -360,8 +360,10 @@ TEST_F(CaseWindowTest, CustomerListShowsTheBalanceText) {
     };
     const Case cases[] = {{1500.5, "1500.50 Dr."}, {-200.0, "200.00 Cr."}, {0.0, "0.00 Cr."}, {QVariant(), "0.00 Cr."}};
     qint64 id = 5000;
-    for (const Case& c : cases)
-        account(++id, QString("Balance %1").arg(id), 99, "CUSTOMERS", {{"Amount1", c.amount1}});
+    for (const Case& c : cases) {
+        ++id;
+        account(id, QString("Balance %1").arg(id), 99, "CUSTOMERS", {{"Amount1", c.amount1}});
+    }
     frmCase* w = open();
     w->txtAccount->setText("Balance");
     ASSERT_EQ(w->LvAccount->topLevelItemCount(), 4);

@@ -220,8 +220,9 @@ TEST_F(UsersWindowTest, ButtonsFollowTheUserRightsOfTheLoggedInPosition) {
         load(w, "Raju");
         EXPECT_EQ(!w.cmdAdd->isHidden(), c.updateVisible);  // a non-super user loses the button after a load
         EXPECT_EQ(!w.cmdDelete->isHidden(), c.deleteVisible);
-        if (c.modify == QLatin1String("Y"))
+        if (c.modify == QLatin1String("Y")) {
             EXPECT_EQ(w.cmdAdd->text(), "&Update");
+        }
     }
 }
 
