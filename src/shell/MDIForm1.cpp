@@ -246,9 +246,17 @@ QAction* MDIForm1::addItem(QMenu* menu, const QString& name, const QString& capt
     MenuCaption parsed = SplitMenuCaption(caption);
     auto* a = new QAction(parsed.caption, menu);
     a->setObjectName(name);
+    QString keyText = key.isEmpty() ? parsed.shortcutText : key;
+    // The record: caption with its shortcut text after a blank, the picture and its mode.
+    if (m_menuRecord.SetMenuID(int32_t(menu->actions().size() + 1), qint64(quintptr(menu)), false, true)) {
+        m_menuRecord.setOriginalCaption(caption);
+        m_menuRecord.setStatus(parsed.mode == 1 ? 4 : parsed.mode == 2 ? 8 : 0);
+        m_menuRecord.setIcon(parsed.image);
+        m_menuRecord.setCaption(keyText.isEmpty() ? parsed.caption : parsed.caption + QLatin1Char(' ') + keyText);
+        m_menuRecord.setHotKeyPos(keyText.isEmpty() ? 0 : int(parsed.caption.size()) + 1);
+    }
     if (parsed.image)
         a->setIcon(MenuImage(parsed.image));
-    QString keyText = key.isEmpty() ? parsed.shortcutText : key;
     if (!keyText.isEmpty())
         a->setShortcut(QKeySequence::fromString(keyText));  // in force in every child window
     menu->addAction(a);

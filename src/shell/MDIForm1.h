@@ -15,6 +15,7 @@
 // is none, the one of the menu item it stands for; a label that stands for an item works only
 // while the user's rights show that item.
 #include "app/WindowHost.h"
+#include "shell/clsMyMenu.h"
 
 #include <QHash>
 #include <QList>
@@ -91,6 +92,8 @@ public:
 
     // The item with that objectName (a top-level menu's own action, items, sub-menus), or nullptr.
     QAction* item(const QString& name) const;
+    // The record of the menu items: item k of a popup is filed under (k, the popup).
+    clsMyMenu& menuRecord() { return m_menuRecord; }
     // The open child windows, oldest first.
     QList<QWidget*> childWindows() const;
 
@@ -175,6 +178,7 @@ private:
 
     QHash<QString, QAction*> m_items;          // every item and sub-menu by objectName
     QHash<QAction*, QMenu*> m_topMenu;         // item -> its top-level menu
+    clsMyMenu m_menuRecord;                    // caption, picture and shortcut text of every item
     QList<QMenu*> m_menus;                     // the six top-level menus
     QList<QPointer<QWidget>> m_openOrder;      // child windows in the order they were opened
     QHash<QObject*, QPushButton*> m_barButtons;  // sub-window -> its button

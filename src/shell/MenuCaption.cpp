@@ -1,5 +1,7 @@
 #include "shell/MenuCaption.h"
 
+#include "shell/IAPP_MemDC.h"
+
 #include <QApplication>
 #include <QRegularExpression>
 #include <QStyle>
@@ -52,7 +54,25 @@ int MenuImageCount() { return kImageCount; }
 QIcon MenuImage(int n) {
     if (n < 1 || n > kImageCount || !qApp)
         return {};
-    return QApplication::style()->standardIcon(pixmapFor(n));
+    return MenuPictureIcon(QApplication::style()->standardIcon(pixmapFor(n)));
+}
+
+QIcon MenuPictureIcon(const QIcon& source, int size) {
+    const MemDCPicture pic = IAPP_MemDC::IconToPicture(source);
+    if (pic.Type == 0 || size <= 0)
+        return {};
+    constexpr qint64 kClear = 0xFF00FF;  // the surface's transparent colour
+    IAPP_MemDC surface;
+    surface.Init(size, size);
+    surface.Cls(kClear);
+    surface.PaintDisabledPicture(pic, 0, 0, size, size);
+    QIcon icon;
+    for (const QSize& s : source.availableSizes())
+        icon.addPixmap(source.pixmap(s), QIcon::Normal);
+    if (icon.isNull())
+        icon.addPixmap(source.pixmap(size), QIcon::Normal);
+    icon.addPixmap(surface.ExtractIcon(kClear).icon.pixmap(size), QIcon::Disabled);
+    return icon;
 }
 
 MenuCaption SplitMenuCaption(const QString& input) {

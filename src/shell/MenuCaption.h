@@ -18,8 +18,12 @@ struct MenuCaption {
 
 // Number of pictures in the menu image set.
 int MenuImageCount();
-// Picture n of the menu image set (a null icon outside 1..MenuImageCount()).
+// Picture n of the menu image set (a null icon outside 1..MenuImageCount()), with its
+// disabled look made by MenuPictureIcon.
 QIcon MenuImage(int n);
+// A menu picture: the source as it is, and for disabled items its shape embossed in the button
+// highlight and shadow colours (the drawing surface's disabled copy), transparent around it.
+QIcon MenuPictureIcon(const QIcon& source, int size = 16);
 
 MenuCaption SplitMenuCaption(const QString& caption);
 

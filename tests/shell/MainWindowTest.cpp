@@ -6,6 +6,7 @@
 #include "app/frmCompanyList.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
+#include "shell/IAPP_MemDC.h"
 #include "shell/MDIForm1.h"
 #include "shell/MenuCaption.h"
 #include "support/Fixture.h"
@@ -164,8 +165,35 @@ TEST_F(MainWindowTest, MenusItemsCaptionsAndKeys) {
                                           {"mnuUtilities", "&Utilities"}, {"mnuHelp", "&Help"}};
     for (const auto& [name, caption] : tops)
         EXPECT_EQ(w->findChild<QMenu*>(name)->title(), caption);
-    for (const char* name : {"backup", "mnuAccountGroup", "mnuCalculator", "mnuremive", "mnuOldCase"})
-        EXPECT_FALSE(w->item(name)->icon().isNull()) << name;
+    // Their disabled look is the picture's shape in the button shadow colour on a clear ground.
+    const qint64 shadowOle = IAPP_MemDC::TranslateColor(0x80000010);
+    const QRgb shadowRgb = qRgb(int(shadowOle & 0xFF), int((shadowOle >> 8) & 0xFF), int(shadowOle >> 16));
+    for (const char* name : {"backup", "mnuAccountGroup", "mnuCalculator", "mnuremive", "mnuOldCase"}) {
+        const QIcon icon = w->item(name)->icon();
+        ASSERT_FALSE(icon.isNull()) << name;
+        const QImage off = icon.pixmap(16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        bool shadow = false;
+        for (int y = 0; y < off.height(); ++y)
+            for (int x = 0; x < off.width(); ++x) {
+                const QRgb c = off.pixel(x, y);
+                EXPECT_TRUE(qAlpha(c) == 0 || qAlpha(c) == 255) << name;
+                shadow = shadow || c == shadowRgb;
+            }
+        EXPECT_TRUE(shadow) << name;
+    }
+    // The menu record keeps each item's caption, shortcut text position and picture.
+    {
+        clsMyMenu& rec = w->menuRecord();
+        QAction* calc = w->item("mnuCalculator");
+        auto* menu = qobject_cast<QMenu*>(calc->parent());
+        ASSERT_NE(menu, nullptr);
+        const int pos = int(menu->actions().indexOf(calc)) + 1;
+        ASSERT_TRUE(rec.SetMenuID(pos, qint64(quintptr(menu)), false, false));
+        EXPECT_EQ(rec.Caption(), "&Calculator F11");
+        EXPECT_EQ(rec.HotKeyPos(), 12);
+        EXPECT_EQ(rec.Icon(), 8);
+        EXPECT_EQ(rec.OriginalCaption(), "{IMG:8}&Calculator");
+    }
     // Labels of the side bar named by the system.
     EXPECT_EQ(w->lbl1->text(), "Shortcut Keys");
     ASSERT_EQ(w->lblShortcut.size(), 24);
