@@ -433,8 +433,14 @@ void MDIChildWindow::Detach() {
 }
 
 bool MDIChildWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_hWnd && event->type() == QEvent::WindowTitleChange && m_strip)
+    if (watched == m_hWnd && event->type() == QEvent::WindowTitleChange && m_strip) {
         m_strip->ItemText(m_key, m_hWnd->windowTitle());
+        // The active tab may have grown out of view.
+        if (m_strip->ActiveKey() == m_key) {
+            m_strip->EnsureVisible(m_key);
+            m_strip->Redraw();
+        }
+    }
     return false;
 }
 

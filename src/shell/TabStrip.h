@@ -161,8 +161,8 @@ private:
     const QPixmap* m_closeLook = nullptr;  // the close icon drawn last
 };
 
-// Watches one child window for the strip: a change of its caption goes to its tab. lPtr is the
-// owner's value given at attaching.
+// Watches one child window for the strip: a change of its caption goes to its tab (kept in view
+// when it is the active one). lPtr is the owner's value given at attaching.
 class MDIChildWindow : public QObject {
     Q_OBJECT
 public:

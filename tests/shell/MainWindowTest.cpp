@@ -551,6 +551,71 @@ TEST_F(MainWindowTest, CaptionFollowsTheSession) {
     EXPECT_EQ(w->windowTitle(), program);
 }
 
+// Tabs come and go with the windows, in the order the windows opened; with more windows than fit,
+// the active window's tab is scrolled into view.
+TEST_F(MainWindowTest, WindowTabsFollowOpeningAndClosingAndOverflow) {
+    w->resize(700, 500);
+    w->show();
+    const char* names[] = {"frmDayBook", "frmLogBook", "frmTrail", "frmCashBook", "frmLedger",
+                           "frmBankBook", "frmJournal", "frmBalanceSheet", "frmProfitLoss", "frmStock"};
+    QList<QWidget*> windows;
+    for (const char* n : names) {
+        auto* c = showWindow<QWidget>(n);
+        c->setWindowTitle(QString::fromUtf8(n).mid(3).toUpper() + " WINDOW");
+        windows << c;
+    }
+    TabStrip* bar = w->WindowBar;
+    ASSERT_EQ(bar->TabCount(), 10);
+    ASSERT_GT(bar->TabsWidth(), bar->StripWidth());  // they overflow
+    EXPECT_GT(bar->ScrollBox().right, 0);
+    auto visible = [bar](int index) {
+        const TabRect r = bar->Item(index)->GetTabRect();
+        return r.left + bar->ScrollOffset() >= 0 && r.right + bar->ScrollOffset() <= bar->StripWidth() - 25;
+    };
+    EXPECT_TRUE(bar->Item(10)->Active());
+    EXPECT_TRUE(visible(10));
+    EXPECT_FALSE(visible(1));
+
+    // activating a window whose tab is scrolled away brings the tab back into view
+    showWindow<QWidget>("frmDayBook");
+    EXPECT_TRUE(bar->Item(1)->Active());
+    EXPECT_TRUE(visible(1));
+
+    struct Close {
+        int window;  // index into windows
+        QStringList left;
+    } steps[] = {
+        {4, {"DAYBOOK", "LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS", "STOCK"}},
+        {0, {"LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS", "STOCK"}},
+        {9, {"LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS"}},
+    };
+    for (const Close& c : steps) {
+        windows[c.window]->close();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QStringList want;
+        for (const QString& t : c.left)
+            want << t + " WINDOW";
+        EXPECT_EQ(tabTexts(), want) << c.window;
+        // one tab marked: the active window's
+        QMdiSubWindow* active = w->mdiArea->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        int marked = 0;
+        for (const TabItem* t : bar->tabs())
+            if (t->Active()) {
+                ++marked;
+                EXPECT_EQ(t->Text(), active->widget()->windowTitle());
+            }
+        EXPECT_EQ(marked, 1);
+    }
+    // a window reopened gets a tab at the end again
+    auto* again = showWindow<QWidget>("frmDayBook");
+    again->setWindowTitle("DAY BOOK");
+    EXPECT_EQ(tabTexts().last(), "DAY BOOK");
+    EXPECT_TRUE(bar->Item(bar->TabCount())->Active());
+}
+
 TEST_F(MainWindowTest, OneClickOnTheWindowBarRestoresAMinimisedWindow) {
     w->show();
     auto* a = showWindow<QWidget>("frmDayBook");
