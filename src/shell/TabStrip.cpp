@@ -299,7 +299,14 @@ void TabStrip::paintEvent(QPaintEvent*) {
     emit CompletePaint();
 }
 
-void TabStrip::resizeEvent(QResizeEvent*) { Move(m_left, m_top, width() - m_left, height() - m_top - 1); }
+// The strip follows the widget's size; the active tab stays in view.
+void TabStrip::resizeEvent(QResizeEvent*) {
+    Move(m_left, m_top, width() - m_left, height() - m_top - 1);
+    if (IsExists(m_activeKey)) {
+        EnsureVisible(m_activeKey);
+        Redraw();
+    }
+}
 
 QSize TabStrip::sizeHint() const {
     const int h = std::max(QFontMetrics(ActiveTabFont).height(), QFontMetrics(TabFont).height()) + 9;

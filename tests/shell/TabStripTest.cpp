@@ -244,6 +244,29 @@ TEST_F(TabStripTest, OverflowScrollsTheActiveTabIntoViewAndTheBoxScrolls) {
     EXPECT_EQ(clicks[0][0].toString(), strip.Item(n - 1)->Key());
 }
 
+// The widget's size becomes the strip's; after a resize the active tab is still in view.
+TEST_F(TabStripTest, ResizingKeepsTheActiveTabInView) {
+    strip.resize(1000, kStripH + 1);
+    strip.show();
+    const int tabs = strip.TabsWidth();
+    auto inView = [this](const char* key) {
+        const TabRect r = strip.Item(key)->GetTabRect();
+        return r.left + strip.ScrollOffset() >= 0 && r.right + strip.ScrollOffset() <= strip.StripWidth() - 25;
+    };
+    struct Case {
+        const char* active;
+        int width;
+    } cases[] = {{"k3", tabs / 2}, {"k1", tabs / 2 - 1}, {"k2", tabs / 2 + 1}, {"k3", tabs + 40}};
+    for (const Case& c : cases) {
+        strip.ActivateItem(c.active);
+        strip.resize(c.width, kStripH + 1);
+        EXPECT_EQ(strip.StripWidth(), c.width);
+        EXPECT_EQ(strip.StripHeight(), kStripH);
+        EXPECT_TRUE(inView(c.active)) << c.active << " " << c.width;
+    }
+    EXPECT_EQ(strip.ScrollOffset(), 3);  // all fit again
+}
+
 TEST_F(TabStripTest, LockUpdateSuppressesRedraws) {
     QSignalSpy paints(&strip, &TabStrip::RequestPaint);
     strip.LockUpdate(true);
