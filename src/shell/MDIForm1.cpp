@@ -9,6 +9,7 @@
 #include "platform/Msg.h"
 #include "shell/MenuCaption.h"
 #include "shell/RightsMenus.h"
+#include "shell/TabStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,12 +181,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    WindowBar = new QWidget(central);
+    WindowBar = new TabStrip(central);
     WindowBar->setObjectName(QStringLiteral("WindowBar"));
-    m_barLayout = new QHBoxLayout(WindowBar);
-    m_barLayout->setContentsMargins(2, 2, 2, 2);
-    m_barLayout->setSpacing(2);
-    m_barLayout->addStretch(1);
+    WindowBar->ActiveTabColor = QColor(0, 255, 255);  // &HFFFF00, the active window's mark
+    connect(WindowBar, &TabStrip::ItemClick, this, &MDIForm1::windowTabClicked);
     right->addWidget(WindowBar);
 
     mdiArea = new QMdiArea(central);
@@ -757,8 +756,6 @@ void MDIForm1::fitToWorkArea(QWidget* w) {
         return;
     if (sw->isMinimized() || sw->isMaximized())
         sw->showNormal();
-    // The window bar may just have grown by this window's button: the work area's size first.
-    m_barLayout->activate();
     centralWidget()->layout()->activate();
     // The frame, title bar included, lies inside the work area.
     sw->setGeometry(QRect(QPoint(0, 0), clientSize()));
@@ -774,19 +771,15 @@ QList<QWidget*> MDIForm1::childWindows() const {
 
 void MDIForm1::subWindowAdded(QMdiSubWindow* sw) {
     QWidget* w = sw->widget();
-    auto* button = new QPushButton(w->windowTitle(), WindowBar);
-    button->setObjectName(QStringLiteral("cmdWindow"));
-    button->setProperty("window", w->objectName());
-    button->setFocusPolicy(Qt::NoFocus);
-    m_barLayout->insertWidget(m_barLayout->count() - 1, button);  // before the stretch
-    button->show();  // at once, so that the work area has its size when the window is placed
-    m_barButtons.insert(sw, button);
+    // The tab's key: the window's name, numbered when a window of that name is already open.
+    QString key = w->objectName();
+    for (int n = 2; key.isEmpty() || WindowBar->IsExists(key); ++n)
+        key = w->objectName() + QLatin1Char('#') + QString::number(n);
+    auto* watcher = new MDIChildWindow(WindowBar, key, sw);
+    watcher->Attach(w, 0);
+    m_barKeys.insert(sw, key);
+    WindowBar->AddItem(key, w->windowTitle());
     QPointer<QMdiSubWindow> guard(sw);
-    connect(button, &QPushButton::clicked, this, [this, guard] {
-        if (guard && guard->widget())
-            activate(guard->widget());
-    });
-    connect(w, &QWidget::windowTitleChanged, button, &QPushButton::setText);
     connect(sw, &QObject::destroyed, this, &MDIForm1::subWindowGone);
     // A window that closes itself takes its frame with it.
     connect(w, &QObject::destroyed, this, [this, guard] {
@@ -798,28 +791,29 @@ void MDIForm1::subWindowAdded(QMdiSubWindow* sw) {
 }
 
 void MDIForm1::subWindowGone(QObject* sw) {
-    if (QPushButton* b = m_barButtons.take(sw))
-        b->deleteLater();
+    if (m_barKeys.contains(sw))
+        WindowBar->DeleteItem(m_barKeys.take(sw));
     QTimer::singleShot(0, this, &MDIForm1::styleWindowBar);
 }
 
+// The active window's tab is the marked one.
 void MDIForm1::styleWindowBar() {
     QMdiSubWindow* active = mdiArea->activeSubWindow();
-    for (auto it = m_barButtons.constBegin(); it != m_barButtons.constEnd(); ++it) {
-        QPushButton* b = it.value();
-        bool on = it.key() == active;
-        QFont f = WindowBar->font();
-        if (on) {
-            f = QFont(QStringLiteral("Calibri"), 12, QFont::Bold);
-            QPalette p = WindowBar->palette();
-            p.setColor(QPalette::Button, QColor(0, 255, 255));  // &HFFFF00
-            b->setPalette(p);
-        } else {
-            b->setPalette(WindowBar->palette());
+    if (active && m_barKeys.contains(active))
+        WindowBar->ActivateItem(m_barKeys.value(active));
+}
+
+// A left click on a tab brings its window to the front (the strip has marked the tab already).
+void MDIForm1::windowTabClicked(const QString& key, const QString&, int button) {
+    if (button != TabStrip::LeftButton)
+        return;
+    for (auto it = m_barKeys.constBegin(); it != m_barKeys.constEnd(); ++it)
+        if (it.value() == key) {
+            auto* sw = qobject_cast<QMdiSubWindow*>(it.key());
+            if (sw && sw->widget())
+                activate(sw->widget());
+            return;
         }
-        b->setFont(f);
-        b->setProperty("active", on);
-    }
 }
 
 }  // namespace hv

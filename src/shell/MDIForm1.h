@@ -1,6 +1,6 @@
 #pragma once
 // The main window: host of every child window, the six menus, the side bar of shortcut labels
-// with the clock, the bar of open-window buttons, the no-company state (Disale), the login
+// with the clock, the tab strip of open windows, the no-company state (Disale), the login
 // handling (caption, menu rights) and Close Company.
 //
 // Names: the menus and the items the system names keep those names as their objectName
@@ -15,6 +15,7 @@
 // is none, the one of the menu item it stands for; a label that stands for an item works only
 // while the user's rights show that item.
 #include "app/WindowHost.h"
+#include "shell/TabStrip.h"
 #include "shell/clsMyMenu.h"
 
 #include <QHash>
@@ -99,7 +100,7 @@ public:
 
     // ---- controls ----
     QMdiArea* mdiArea = nullptr;
-    QWidget* WindowBar = nullptr;  // bar of open-window buttons
+    TabStrip* WindowBar = nullptr;  // tabs of the open child windows
 
     QMenu* File = nullptr;               // "&Company"
     QMenu* mnuAdministration = nullptr;  // "M&asters"
@@ -173,6 +174,7 @@ private:
     void subWindowAdded(QMdiSubWindow* sw);
     void subWindowGone(QObject* sw);
     void styleWindowBar();
+    void windowTabClicked(const QString& key, const QString& previousKey, int button);
     QMdiSubWindow* subWindowOf(QWidget* w) const;
     QMenu* topMenuOf(QAction* a) const;
 
@@ -181,8 +183,7 @@ private:
     clsMyMenu m_menuRecord;                    // caption, picture and shortcut text of every item
     QList<QMenu*> m_menus;                     // the six top-level menus
     QList<QPointer<QWidget>> m_openOrder;      // child windows in the order they were opened
-    QHash<QObject*, QPushButton*> m_barButtons;  // sub-window -> its button
-    QHBoxLayout* m_barLayout = nullptr;
+    QHash<QObject*, QString> m_barKeys;  // sub-window -> the key of its tab
     QTimer* m_clock = nullptr;
     bool m_forceClose = false;
 };

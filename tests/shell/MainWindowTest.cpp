@@ -80,7 +80,21 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return a && a->isEnabled();
     }
-    QList<QPushButton*> barButtons() const { return w->WindowBar->findChildren<QPushButton*>("cmdWindow"); }
+    // Captions of the window tabs, in order.
+    QStringList tabTexts() const {
+        QStringList out;
+        for (const TabItem* t : w->WindowBar->tabs())
+            out << t->Text();
+        return out;
+    }
+    // Clicks the middle of the tab at a 1-based position.
+    void clickTab(int index, Qt::MouseButton button = Qt::LeftButton) {
+        TabItem* t = w->WindowBar->Item(index);
+        ASSERT_NE(t, nullptr);
+        const TabRect r = t->GetTabRect();
+        const int scroll = w->WindowBar->left() + w->WindowBar->ScrollOffset();
+        QTest::mouseClick(w->WindowBar, button, {}, QPoint((r.left + r.right) / 2 + scroll, (r.top + r.bottom) / 2));
+    }
 
     std::unique_ptr<MDIForm1> w;
 };
@@ -385,33 +399,38 @@ TEST_F(MainWindowTest, WindowBarFollowsOpenWindows) {
     a->setWindowTitle("DAY BOOK");
     auto* b = showWindow<QWidget>("frmLogBook");
     b->setWindowTitle("LOG BOOK");
-    QList<QPushButton*> buttons = barButtons();
-    ASSERT_EQ(buttons.size(), 2);
-    EXPECT_EQ(buttons[0]->text(), "DAY BOOK");
-    EXPECT_EQ(buttons[1]->text(), "LOG BOOK");
+    EXPECT_EQ(tabTexts(), (QStringList{"DAY BOOK", "LOG BOOK"}));
 
-    auto isActiveLook = [](QPushButton* p) {
-        return p->font().bold() && p->font().pointSize() == 12 && p->font().family() == "Calibri" &&
-               p->palette().color(QPalette::Button) == QColor(0, 255, 255);
+    // The active window's tab is the marked one: large bold Calibri on the cyan mark.
+    auto isActiveLook = [this](int index) {
+        const TabItem* t = w->WindowBar->Item(index);
+        return t->Active() && w->WindowBar->ActiveKey() == t->Key() && w->WindowBar->ActiveTabFont.bold() &&
+               w->WindowBar->ActiveTabFont.pointSize() == 12 && w->WindowBar->ActiveTabFont.family() == "Calibri" &&
+               w->WindowBar->ActiveTabColor == QColor(0, 255, 255);
     };
-    EXPECT_TRUE(isActiveLook(buttons[1]));
-    EXPECT_FALSE(isActiveLook(buttons[0]));
+    EXPECT_TRUE(isActiveLook(2));
+    EXPECT_FALSE(isActiveLook(1));
 
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    clickTab(1);
     EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), a);
-    EXPECT_TRUE(isActiveLook(buttons[0]));
-    EXPECT_FALSE(isActiveLook(buttons[1]));
+    EXPECT_TRUE(isActiveLook(1));
+    EXPECT_FALSE(isActiveLook(2));
+
+    // switching in the work area (the keyboard's way) moves the mark as well
+    w->mdiArea->activateNextSubWindow();
+    EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), b);
+    EXPECT_TRUE(isActiveLook(2));
+    EXPECT_FALSE(isActiveLook(1));
 
     a->setWindowTitle("DAY BOOK (1)");
-    EXPECT_EQ(buttons[0]->text(), "DAY BOOK (1)");
+    EXPECT_EQ(tabTexts(), (QStringList{"DAY BOOK (1)", "LOG BOOK"}));
 
     b->close();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->mdiArea->subWindowList().size(), 1);
-    buttons = barButtons();
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0]->text(), "DAY BOOK (1)");
+    EXPECT_EQ(tabTexts(), QStringList{"DAY BOOK (1)"});
+    EXPECT_TRUE(isActiveLook(1));
 }
 
 TEST_F(MainWindowTest, SideBarLabelsOpenTheirWindows) {
@@ -515,7 +534,7 @@ TEST_F(MainWindowTest, ChildWindowsCloseWithTheCompanyAndAtTheNextLogin) {
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(b.isNull());
     EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
-    EXPECT_TRUE(barButtons().isEmpty());
+    EXPECT_EQ(w->WindowBar->TabCount(), 0);
 
     // Windows left open before a login (company selection reached another way) close at the
     // login; the login window closes itself.
@@ -560,6 +579,71 @@ TEST_F(MainWindowTest, CaptionFollowsTheSession) {
     EXPECT_EQ(w->windowTitle(), program);
 }
 
+// Tabs come and go with the windows, in the order the windows opened; with more windows than fit,
+// the active window's tab is scrolled into view.
+TEST_F(MainWindowTest, WindowTabsFollowOpeningAndClosingAndOverflow) {
+    w->resize(700, 500);
+    w->show();
+    const char* names[] = {"frmDayBook", "frmLogBook", "frmTrail", "frmCashBook", "frmLedger",
+                           "frmBankBook", "frmJournal", "frmBalanceSheet", "frmProfitLoss", "frmStock"};
+    QList<QWidget*> windows;
+    for (const char* n : names) {
+        auto* c = showWindow<QWidget>(n);
+        c->setWindowTitle(QString::fromUtf8(n).mid(3).toUpper() + " WINDOW");
+        windows << c;
+    }
+    TabStrip* bar = w->WindowBar;
+    ASSERT_EQ(bar->TabCount(), 10);
+    ASSERT_GT(bar->TabsWidth(), bar->StripWidth());  // they overflow
+    EXPECT_GT(bar->ScrollBox().right, 0);
+    auto visible = [bar](int index) {
+        const TabRect r = bar->Item(index)->GetTabRect();
+        return r.left + bar->ScrollOffset() >= 0 && r.right + bar->ScrollOffset() <= bar->StripWidth() - 25;
+    };
+    EXPECT_TRUE(bar->Item(10)->Active());
+    EXPECT_TRUE(visible(10));
+    EXPECT_FALSE(visible(1));
+
+    // activating a window whose tab is scrolled away brings the tab back into view
+    showWindow<QWidget>("frmDayBook");
+    EXPECT_TRUE(bar->Item(1)->Active());
+    EXPECT_TRUE(visible(1));
+
+    struct Close {
+        int window;  // index into windows
+        QStringList left;
+    } steps[] = {
+        {4, {"DAYBOOK", "LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS", "STOCK"}},
+        {0, {"LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS", "STOCK"}},
+        {9, {"LOGBOOK", "TRAIL", "CASHBOOK", "BANKBOOK", "JOURNAL", "BALANCESHEET", "PROFITLOSS"}},
+    };
+    for (const Close& c : steps) {
+        windows[c.window]->close();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QStringList want;
+        for (const QString& t : c.left)
+            want << t + " WINDOW";
+        EXPECT_EQ(tabTexts(), want) << c.window;
+        // one tab marked: the active window's
+        QMdiSubWindow* active = w->mdiArea->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        int marked = 0;
+        for (const TabItem* t : bar->tabs())
+            if (t->Active()) {
+                ++marked;
+                EXPECT_EQ(t->Text(), active->widget()->windowTitle());
+            }
+        EXPECT_EQ(marked, 1);
+    }
+    // a window reopened gets a tab at the end again
+    auto* again = showWindow<QWidget>("frmDayBook");
+    again->setWindowTitle("DAY BOOK");
+    EXPECT_EQ(tabTexts().last(), "DAY BOOK");
+    EXPECT_TRUE(bar->Item(bar->TabCount())->Active());
+}
+
 TEST_F(MainWindowTest, OneClickOnTheWindowBarRestoresAMinimisedWindow) {
     w->show();
     auto* a = showWindow<QWidget>("frmDayBook");
@@ -577,9 +661,8 @@ TEST_F(MainWindowTest, OneClickOnTheWindowBarRestoresAMinimisedWindow) {
     frame->showMinimized();
     w->mdiArea->setActiveSubWindow(w->mdiArea->subWindowList(QMdiArea::CreationOrder).last());
 
-    QList<QPushButton*> buttons = barButtons();
-    ASSERT_EQ(buttons.size(), 2);
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    ASSERT_EQ(w->WindowBar->TabCount(), 2);
+    clickTab(1);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(w->mdiArea->activeSubWindow(), frame);
