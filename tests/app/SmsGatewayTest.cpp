@@ -188,8 +188,9 @@ TEST_F(GatewayPanelTest, SettingsTakeThePlaceOfTheListAndTheEditorWhileShown) {
         w.fraSMSAPI->lblClose2->click();
         EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(editor->isVisible(), c.editorOpen);
-        if (c.editorOpen)
+        if (c.editorOpen) {
             EXPECT_EQ(w.txtMessage->toPlainText(), "Dear {Party Name}, it's \"paid\"");
+        }
     }
 }
 

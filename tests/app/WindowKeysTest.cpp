@@ -190,6 +190,27 @@ TEST(WindowKeysTest, TabLeavesADateBox) {
 }
 
 
+// Counts the Enter keys that reach a combo, and its text at each.
+struct EnterCounter : QObject {
+    explicit EnterCounter(QComboBox* combo) : m_combo(combo) { combo->installEventFilter(this); }
+    ~EnterCounter() override {
+        if (m_combo)
+            m_combo->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+            ++enters;
+            textAtEnter = m_combo->currentText();
+        }
+        return false;
+    }
+    int enters = 0;
+    QString textAtEnter;
+
+private:
+    QPointer<QComboBox> m_combo;
+};
+
 // While the list of a combo that takes typed text is open, typing goes into the combo's text
 // and the list follows; Enter then settles the entry and reaches the combo at once (one Enter
 // picks and moves on). A typed name that begins no item is kept as typed, never replaced by
@@ -217,21 +238,7 @@ TEST(WindowKeysTest, TypingInAnOpenListGoesIntoTheComboAndEnterSettlesIt) {
         combo->addItems({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
         auto* layout = new QVBoxLayout(&w);
         layout->addWidget(combo);
-        int enters = 0;
-        QString textAtEnter;
-        struct Counter : QObject {
-            std::function<void()> onEnter;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
-                    onEnter();
-                return false;
-            }
-        } counter;
-        counter.onEnter = [&] {
-            ++enters;
-            textAtEnter = combo->currentText();
-        };
-        combo->installEventFilter(&counter);
+        EnterCounter counter(combo);
         ASSERT_TRUE(showActive(&w));
         combo->setFocus();
         combo->showPopup();
@@ -246,10 +253,9 @@ TEST(WindowKeysTest, TypingInAnOpenListGoesIntoTheComboAndEnterSettlesIt) {
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "typing closed the list";
         pressKey(combo, Qt::Key_Return);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(enters, 1);
-        EXPECT_EQ(textAtEnter, QString::fromUtf8(c.kept));
+        EXPECT_EQ(counter.enters, 1);
+        EXPECT_EQ(counter.textAtEnter, QString::fromUtf8(c.kept));
         EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.kept));
-        combo->removeEventFilter(&counter);
     }
 }
 
@@ -294,21 +300,7 @@ TEST(WindowKeysTest, EnterInTheOpenListOfAPickOnlyComboPicksAndReachesIt) {
     combo->addItems({QStringLiteral("Cash"), QStringLiteral("State Bank")});
     auto* layout = new QVBoxLayout(&w);
     layout->addWidget(combo);
-    int enters = 0;
-    QString textAtEnter;
-    struct Counter : QObject {
-        std::function<void()> onEnter;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return)
-                onEnter();
-            return false;
-        }
-    } counter;
-    counter.onEnter = [&] {
-        ++enters;
-        textAtEnter = combo->currentText();
-    };
-    combo->installEventFilter(&counter);
+    EnterCounter counter(combo);
     ASSERT_TRUE(showActive(&w));
     combo->setFocus();
     combo->showPopup();
@@ -317,9 +309,8 @@ TEST(WindowKeysTest, EnterInTheOpenListOfAPickOnlyComboPicksAndReachesIt) {
     pressKey(combo, Qt::Key_Down);
     pressKey(combo, Qt::Key_Return);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(enters, 1);
-    EXPECT_EQ(textAtEnter, QStringLiteral("State Bank"));
-    combo->removeEventFilter(&counter);
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_EQ(counter.textAtEnter, QStringLiteral("State Bank"));
 }
 
 // Two buttons with one access key (a panel's "&Print" over the window's): the one in the
