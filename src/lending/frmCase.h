@@ -141,6 +141,15 @@ public:
     // and txtTempIntAmt, and calls CalculateCaseInterest on Enter in cboYears.)
     // ---- end of the schedule and interest calculator ----
 
+    // ---- the save, payout lines and delete: frmCaseSave.cpp ----
+    // ---- end of the save ----
+
+    // ---- print and SMS: frmCasePrint.cpp ----
+    // ---- end of print and SMS ----
+
+    // ---- reopening a saved case: frmCaseLoad.cpp ----
+    // ---- end of reopening ----
+
     // ---- top buttons ----
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdPrint = nullptr;
