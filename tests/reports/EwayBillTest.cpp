@@ -365,6 +365,11 @@ TEST_F(EwayBillTest, ValuesAsTheFormatWantsThem) {
         doc.object().value(QStringLiteral("billLists")).toArray().at(0).toObject().value(QStringLiteral("itemList")).toArray();
     EXPECT_EQ(items.at(2).toObject().value(QStringLiteral("productDesc")).toString(),
               QStringLiteral("Cable 2\" \\ long\tred\nx\x01"));
+    // UTF-8 without a byte-order mark
+    run(QStringLiteral("UPDATE Account SET city = ? WHERE AccountID = 901"), {QStringLiteral("N\u00e2shik")});
+    const QByteArray bytes = BuildEwayBillFile(db(), kEwbtVoucher, QStringLiteral("27")).content;
+    EXPECT_TRUE(bytes.startsWith("{\"version\":"));
+    EXPECT_TRUE(bytes.contains("\"toPlace\":\"N\xc3\xa2shik\","));
 }
 
 TEST_F(EwayBillTest, FileNames) {
