@@ -417,10 +417,10 @@ TEST_F(CasePrintTest, CasePdfShowsCustomerAmountsAndTheTwelveInstalments) {
     // Each instalment on its line: number, due date, amount (and the cheque number where there is one).
     for (int i = 0; i < 12; ++i) {
         const QString amount = i == 0 || i == 11 ? "1100.05" : "1100.04";
-        const QRegularExpression line(QString("(^|\\n)\\s*%1\\s+%2\\s+%3(\\s+70000%4)?\\s*(\\n|$)")
-                                          .arg(i + 1)
-                                          .arg(QRegularExpression::escape(kCptDue[i]), QRegularExpression::escape(amount))
-                                          .arg(i + 1));
+        const QString cheque = i < 3 ? QString("\\s+70000%1").arg(i + 1) : QString();
+        const QRegularExpression line(QString("(^|\\n)\\s*%1\\s+%2\\s+%3%4\\s*(\\n|$)")
+                                          .arg(QString::number(i + 1), QRegularExpression::escape(kCptDue[i]),
+                                               QRegularExpression::escape(amount), cheque));
         EXPECT_TRUE(line.match(text).hasMatch()) << "instalment " << i + 1 << "\n" << text.toStdString();
     }
 }
@@ -576,7 +576,8 @@ TEST_F(CasePrintTest, ASentMessageIsLoggedWithTheGatewayValuesMasked) {
     EXPECT_EQ(q.queryItemValue("key"), "SECRET");
     EXPECT_EQ(q.queryItemValue("mobile"), "9876500001");
     const QString text = "Dear Ravi Kumar, case 17 of 12,000 & EMI 1100.05 from 05-05-2024%0aThanks";
-    EXPECT_EQ(q.queryItemValue("message", QUrl::FullyDecoded), "Dear Ravi Kumar, case 17 of 12,000 & EMI 1100.05 from 05-05-2024\nThanks");
+    EXPECT_EQ(q.queryItemValue("message", QUrl::FullyDecoded),
+              "Dear Ravi Kumar, case 17 of 12,000 & EMI 1100.05 from 05-05-2024\nThanks");
     EXPECT_EQ(q.queryItems().size(), 4);
 
     const QVector<QVariantMap> log = smsLog();
