@@ -132,7 +132,7 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     fcGuard([this] { LoadAllBroker(); });
     fcGuard([this] { LoadAllBank(); });
     fcGuard([this] { LoadLoanMaster(); });
-    // The case SMS template is read here once the case SMS is part of the save.
+    fcGuard([this] { GetSMSOptions(); });
     datepickaa();
     datepicker();
 
@@ -722,6 +722,7 @@ void frmCase::wire() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { fcGuard([this] { cmdNew_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { GetCloseForm(); });
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     for (int i = 0; i < 32; ++i)
         if (cmdEdit[size_t(i)])
             connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { fcGuard([this, i] { cmdEdit_Click(i); }); });

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -145,6 +146,25 @@ public:
     // ---- end of the save ----
 
     // ---- print and SMS: frmCasePrint.cpp ----
+    // Empties `Printing` and writes one row per schedule row with the whole case as the window
+    // shows it, unsaved edits included (lending/CasePrint.h). Throws CasePrintRefused for a box
+    // or cell that holds no amount (`Printing` then keeps what it held), DbError otherwise; the
+    // caller shows the failure.
+    void GetPrintRecord();
+    // The Click of cmdPrint: GetPrintRecord, then the preview of "Case.rpt" at 115 in the report
+    // window. A refused amount is named in a message and its box takes the focus; any other
+    // failure shows "Error n" in an information box with an empty title, and no preview.
+    void cmdPrint_Click();
+    // Reads the "New Case" template into CaseSmsEnabled and CaseSmsTemplate (the window's load).
+    void GetSMSOptions();
+    // Sends the case SMS to mobile with the window's values (lending/CaseSms.h): nothing unless
+    // CaseSmsEnabled is 1, the number is not empty and the computer is online; a request made is
+    // logged in `Printing1`. The reply goes into CaseSmsReply (emptied first). A request that
+    // fails is reported in a message box of its own; it never throws, so the save stands.
+    void GetSendPartySMS(const QString& mobile);
+    std::optional<double> CaseSmsEnabled;  // Material.ON2 of "New Case"; none until read
+    QString CaseSmsTemplate;               // its OM1 when switched on
+    QString CaseSmsReply;                  // the gateway's answer to the latest message
     // ---- end of print and SMS ----
 
     // ---- reopening a saved case: frmCaseLoad.cpp ----
