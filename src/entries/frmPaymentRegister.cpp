@@ -250,10 +250,10 @@ void frmPaymentRegister::lvw1_DblClick(QTreeWidgetItem* item) {
 }
 
 bool frmPaymentRegister::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+P on a line prints the line's voucher as a bill in the bill printing window.
+    // F12 on a line prints the line's voucher as a bill in the bill printing window.
     if (watched == lvw1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_P && key->modifiers() == Qt::ControlModifier) {
+        if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier) {
             if (QTreeWidgetItem* item = lvw1->currentItem(); item && !item->text(0).isEmpty()) {
                 try {
                     OpenPrintBill(FillBillPrinting(item->text(0).toLongLong()));

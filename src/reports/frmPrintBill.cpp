@@ -363,7 +363,7 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
     loadformat();
     GetEwayBillStatus();
     setFocusProxy(cboFormat);
-    resize(printBillPx(11800), printBillPx(6200));
+    resize(printBillPx(11800), sizeHint().height());
 }
 
 BillCopies frmPrintBill::copies() const {
