@@ -202,8 +202,8 @@ QString ShortenAddress(const BillShareSettings& s, const QString& longAddress) {
     return AcceptShortLink(reply);
 }
 
-PartnerDetails PartnerInfo() {
-    PartnerDetails p;
+BillPartner ReadBillPartner() {
+    BillPartner p;
     const QVector<QVariantMap> found =
         rows(QString::fromUtf8(PackageDb), QStringLiteral("SELECT Mobile, Website, OM1, OT3, OT4 FROM Develop"));
     if (found.isEmpty()) {
@@ -247,7 +247,7 @@ QString BillWhatsAppAddress(const BillShareSettings& s, const QString& countryCo
                          {{QStringLiteral("phone"), countryCode + mobile}, {QStringLiteral("text"), text}});
 }
 
-QString BillSmsRequest(const PartnerDetails& p, const QString& mobile, const QString& text) {
+QString BillSmsRequest(const BillPartner& p, const QString& mobile, const QString& text) {
     return gatewayRequestUrl(p.gatewayPart1, p.gatewayPart2, mobile, p.gatewayPart3, text);
 }
 

@@ -67,14 +67,14 @@ QString AcceptShortLink(const QString& reply);
 QString ShortenAddress(const BillShareSettings& s, const QString& longAddress);
 
 // The branding lines and the SMS gateway pieces of the package database (Develop).
-struct PartnerDetails {
+struct BillPartner {
     QString brandingMobile;   // "Mobile :  " + mobile, or the maker's line without a Develop row
     QString brandingWebsite;  // Website, or the maker's address without a Develop row
     QString gatewayPart1;     // OM1
     QString gatewayPart2;     // OT3
     QString gatewayPart3;     // OT4
 };
-PartnerDetails PartnerInfo();
+BillPartner ReadBillPartner();
 
 // The bill's values as the texts take them.
 struct BillShareValues {
@@ -96,7 +96,7 @@ QString BillWhatsAppAddress(const BillShareSettings& s, const QString& countryCo
                             const QString& text);
 // The SMS request: the three gateway pieces with the mobile number and the text percent-encoded
 // between them.
-QString BillSmsRequest(const PartnerDetails& p, const QString& mobile, const QString& text);
+QString BillSmsRequest(const BillPartner& p, const QString& mobile, const QString& text);
 
 // The general SMS sender's request address: FullAPI when it has two characters or more, else
 // UserDeveloperAPI & "&" & MobText & the numbers & "&" & MsgText & the text, the numbers (a

@@ -533,28 +533,28 @@ QString frmPrintBill::uploadAndShorten() {
     if (s.shortenerHost.isEmpty())
         throw BillShareError(0, QStringLiteral("No URL-shortening service is set for sending bills "
                                                "(setting BillShare/ShortenerHost)."));
+    // the hourglass shows until the link is there; the window waits for the transfer and stays
+    // painted meanwhile
+    struct Hourglass {
+        QPointer<frmPrintBill> window;
+        explicit Hourglass(frmPrintBill* w) : window(w) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            w->setEnabled(false);
+        }
+        ~Hourglass() {
+            QApplication::restoreOverrideCursor();
+            if (window)
+                window->setEnabled(true);
+        }
+    } hourglass(this);
     const QString pdf = exportBillPdf();
     const QString remote = UploadNameFor(pdf);
-    // the window waits for the transfer and stays painted meanwhile
-    QPointer<frmPrintBill> self(this);
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        printBillAwait([&] { UploadBillPdf(s, pdf, remote); });
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        if (self)
-            setEnabled(true);
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    if (self)
-        setEnabled(true);
+    printBillAwait([&] { UploadBillPdf(s, pdf, remote); });
     return ShortenAddress(s, PublicPdfAddress(s, remote));
 }
 
 void frmPrintBill::PartnerInfo() {
-    const PartnerDetails p = hv::PartnerInfo();
+    const BillPartner p = ReadBillPartner();
     txtBrandingMobile->setText(p.brandingMobile);
     txtBrandingWebsite->setText(p.brandingWebsite);
     m_gatewayPart1 = p.gatewayPart1;

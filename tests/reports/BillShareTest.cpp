@@ -192,7 +192,7 @@ TEST_F(BillShareTest, SmsAndWhatsAppTexts) {
 TEST_F(BillShareTest, EveryValueOfTheAddressesIsEncoded) {
     const QString text = "Bill #12 & more + ₹ 50%";
     // SMS through the gateway pieces
-    PartnerDetails p;
+    BillPartner p;
     p.gatewayPart1 = "https://sms.example.in/send?user=u&key=k";
     p.gatewayPart2 = "&mobile=";
     p.gatewayPart3 = "&text=";
