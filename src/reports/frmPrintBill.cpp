@@ -366,6 +366,21 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
     resize(printBillPx(11800), sizeHint().height());
 }
 
+void frmPrintBill::reload() {
+    chkPrintPhoto->setChecked(false);
+    chkOriginalCopy->setChecked(true);
+    chkTransporterCopy->setChecked(false);
+    chkDuplicatecopy->setChecked(false);
+    chkBlankCopy->setChecked(false);
+    lblReportFileName->setText(kPrintBillLabelStart);
+    txtRPTName->clear();
+    txtVoucherID->clear();
+    lblAttachment->clear();
+    SingleCopyPrint.clear();
+    loadformat();
+    GetEwayBillStatus();
+}
+
 BillCopies frmPrintBill::copies() const {
     BillCopies c;
     c.original = chkOriginalCopy->isChecked();
@@ -666,13 +681,11 @@ bool frmPrintBill::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmPrintBill* OpenPrintBill(const QString& voucherId) {
-    // the window loads its formats and copies when it opens, so an open one opens again
-    if (auto* open = openWindow<frmPrintBill>(QStringLiteral("frmPrintBill"))) {
-        open->setAttribute(Qt::WA_DeleteOnClose, false);
-        open->close();
-        delete open;
-    }
+    auto* open = openWindow<frmPrintBill>(QStringLiteral("frmPrintBill"));
     auto* w = showWindow<frmPrintBill>(QStringLiteral("frmPrintBill"));
+    // an open window loads again for the new bill, as a window that opens does
+    if (open)
+        w->reload();
     w->txtVoucherID->setText(voucherId);
     // 1100 twips from the left, 3300 from the top of the work area
     if (QWidget* frame = w->parentWidget(); frame && WindowHost::instance())

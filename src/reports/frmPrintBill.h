@@ -22,6 +22,8 @@ class frmPrintBill : public QWidget {
 public:
     explicit frmPrintBill(QWidget* parent = nullptr);
 
+    // The opening state again (copy boxes, label, formats, company defaults), for a new bill.
+    void reload();
     // Fills the format list from the kinds of billValues().BillTransactionType.
     void loadformat();
     // Locates the template of the format named in cboFormat (label and txtRPTName); nothing
@@ -116,7 +118,7 @@ private:
 };
 
 // Shows the bill printing window for the rows now in `Printing` and the bill values, with the
-// voucher's key in txtVoucherID. An open one is closed first, so that it loads again.
+// voucher's key in txtVoucherID. An open one loads again for the new bill.
 frmPrintBill* OpenPrintBill(const QString& voucherId);
 
 }  // namespace hv

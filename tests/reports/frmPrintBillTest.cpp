@@ -366,3 +366,32 @@ TEST_F(PrintBillTest, AVoucherBecomesTheBillsRowsAndValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintBillTest, OpeningAgainLoadsTheNewBill) {
+    addFormat(1, "Retail", "Sale", "Report\\Retail.rpt");
+    addFormat(2, "Slip", "Payment", kPbBillPath);
+    fillBill();
+    frmPrintBill* w = OpenPrintBill("7");
+    EXPECT_EQ(w->txtVoucherID->text(), "7");
+    EXPECT_EQ(w->cboFormat->currentText(), "Retail");
+    w->formatlocation();
+    tick(w, false, true, true, true);
+    w->chkPrintPhoto->setChecked(true);
+
+    billValues().BillTransactionType = QStringLiteral("Payment");
+    EXPECT_EQ(OpenPrintBill("9"), w);
+    EXPECT_EQ(w->txtVoucherID->text(), "9");
+    ASSERT_EQ(w->cboFormat->count(), 1);
+    EXPECT_EQ(w->cboFormat->currentText(), "Slip");
+    EXPECT_TRUE(w->chkOriginalCopy->isChecked());
+    EXPECT_FALSE(w->chkTransporterCopy->isChecked() || w->chkDuplicatecopy->isChecked() ||
+                 w->chkBlankCopy->isChecked() || w->chkPrintPhoto->isChecked());
+    // the focus locates the new bill's format
+    QApplication::processEvents();
+    w->formatlocation();
+    EXPECT_EQ(w->txtRPTName->text(), kPbBillPath);
+}
+
+}  // namespace
