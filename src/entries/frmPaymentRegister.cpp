@@ -8,8 +8,11 @@
 #include "entries/PaymentRegister.h"
 #include "entries/frmPayment.h"
 #include "platform/Msg.h"
+#include "reports/PrintBill.h"
+#include "reports/frmPrintBill.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,6 +171,7 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
     CompleteTypedDate(txtDate, dtpToDate, cmdok, YearRule::ReplaceYear);
     txtFromDate->installEventFilter(this);
     txtDate->installEventFilter(this);
+    lvw1->installEventFilter(this);
 
     connect(cmdok, &QPushButton::clicked, this, &frmPaymentRegister::cmdok_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
@@ -246,6 +250,20 @@ void frmPaymentRegister::lvw1_DblClick(QTreeWidgetItem* item) {
 }
 
 bool frmPaymentRegister::eventFilter(QObject* watched, QEvent* event) {
+    // F12 on a line prints the line's voucher as a bill in the bill printing window.
+    if (watched == lvw1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier) {
+            if (QTreeWidgetItem* item = lvw1->currentItem(); item && !item->text(0).isEmpty()) {
+                try {
+                    OpenPrintBill(FillBillPrinting(item->text(0).toLongLong()));
+                } catch (const std::exception& e) {
+                    Msg::error(e);
+                }
+            }
+            return true;
+        }
+    }
     // The typed date boxes select their whole text when they get the focus.
     if ((watched == txtFromDate || watched == txtDate) && event->type() == QEvent::FocusIn)
         SelectAllText(static_cast<QWidget*>(watched));

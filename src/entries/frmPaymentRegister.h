@@ -37,6 +37,7 @@ public:
     void maxdaterecord();
     // Reopens the voucher of a line in the voucher window; nothing without a line.
     void lvw1_DblClick(QTreeWidgetItem* item);
+    // F12 in the list opens the bill printing window with the current line's voucher.
 
     // What reopens the voucher whose key is in OpenRecordID (LoadPaymentForUpdate unless set;
     // tests put a stand-in here). An empty function restores LoadPaymentForUpdate.

@@ -1,0 +1,302 @@
+#include "reports/BillShare.h"
+
+#include "app/SmsGateway.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Http.h"
+#include "platform/Settings.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace hv {
+
+namespace {
+
+const QString kBillShareGroup = QStringLiteral("BillShare/");
+
+// The value of a setting that was never written: the port of FTP, the password the maker gave
+// the file-transfer account, and WhatsApp's public click-to-chat host. The other hosts and the
+// user name stay empty until they are set, and a share then stops with a message before
+// anything is sent.
+QVariant billShareDefault(const QString& key) {
+    if (key == QLatin1String("FtpPort"))
+        return 21;
+    if (key == QLatin1String("FtpPassword"))
+        return QStringLiteral("Kelp#8675%");
+    if (key == QLatin1String("WhatsAppHost"))
+        return QStringLiteral("https://api.whatsapp.com");
+    return QString();
+}
+
+QVariant billShareSetting(const QString& key) {
+    return openSettings()->value(kBillShareGroup + key, billShareDefault(key));
+}
+
+QString billShareHostBase(const QString& host) {
+    QString h = host.trimmed();
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    if (!h.isEmpty() && !h.contains(QStringLiteral("://")))
+        h = QStringLiteral("https://") + h;
+    return h;
+}
+
+void billShareCurlInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct BillShareCurlFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+size_t billShareRead(char* buffer, size_t size, size_t count, void* source) {
+    auto* f = static_cast<QFile*>(source);
+    const qint64 n = f->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+size_t billShareDiscard(char*, size_t size, size_t count, void*) { return size * count; }
+
+const QString kBillMailDomain = QStringLiteral("@gmail.com");
+const QString kBillMailSample = QStringLiteral("yourname@gmail.com");
+
+BillShareHooks billShareDefaultHooks() {
+    BillShareHooks h;
+    h.openAddress = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
+    h.sendMail = [](const BillMail&) {
+        throw BillShareError(0, QStringLiteral("No mail sender is set up."));
+    };
+    return h;
+}
+
+}  // namespace
+
+BillShareSettings loadBillShareSettings() {
+    BillShareSettings s;
+    s.ftpHost = billShareSetting(QStringLiteral("FtpHost")).toString().trimmed();
+    s.ftpPort = billShareSetting(QStringLiteral("FtpPort")).toInt();
+    s.ftpUser = billShareSetting(QStringLiteral("FtpUser")).toString();
+    s.ftpPassword = billShareSetting(QStringLiteral("FtpPassword")).toString();
+    s.publicHost = billShareSetting(QStringLiteral("PublicHost")).toString().trimmed();
+    s.shortenerHost = billShareSetting(QStringLiteral("ShortenerHost")).toString().trimmed();
+    s.whatsAppHost = billShareSetting(QStringLiteral("WhatsAppHost")).toString().trimmed();
+    return s;
+}
+
+void storeBillShareSettings(const BillShareSettings& s) {
+    auto settings = openSettings();
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpHost"), s.ftpHost);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpPort"), s.ftpPort);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpUser"), s.ftpUser);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpPassword"), s.ftpPassword);
+    settings->setValue(kBillShareGroup + QStringLiteral("PublicHost"), s.publicHost);
+    settings->setValue(kBillShareGroup + QStringLiteral("ShortenerHost"), s.shortenerHost);
+    settings->setValue(kBillShareGroup + QStringLiteral("WhatsAppHost"), s.whatsAppHost);
+}
+
+QString UploadNameFor(const QString& localPdf) {
+    return QFileInfo(localPdf).completeBaseName() + QLatin1Char('_') +
+           QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".pdf");
+}
+
+void UploadBillPdf(const BillShareSettings& s, const QString& localPdf, const QString& remoteName) {
+    if (s.ftpHost.isEmpty())
+        throw BillShareError(0, QStringLiteral("No file-transfer server is set for sending bills "
+                                               "(setting BillShare/FtpHost)."));
+    QFile file(localPdf);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BillShareError(75, QStringLiteral("The PDF file %1 cannot be read: %2").arg(localPdf, file.errorString()));
+    billShareCurlInit();
+    std::unique_ptr<CURL, BillShareCurlFree> h(curl_easy_init());
+    if (!h)
+        throw BillShareError(CURLE_FAILED_INIT, QStringLiteral("The file transfer could not be prepared."));
+    QString host = s.ftpHost;
+    host.remove(QRegularExpression(QStringLiteral("^[A-Za-z]+://")));
+    // "%2F" makes the folder absolute: it is the server's own root folder, not the login's
+    const QByteArray url = (QStringLiteral("ftp://") + host + QLatin1Char(':') + QString::number(s.ftpPort) +
+                            QStringLiteral("/%2F") + QString::fromUtf8(kBillUploadFolder).mid(1) +
+                            QString::fromLatin1(QUrl::toPercentEncoding(remoteName)))
+                               .toUtf8();
+    const QByteArray user = s.ftpUser.toUtf8();
+    const QByteArray password = s.ftpPassword.toUtf8();
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    CURL* c = h.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, billShareRead);
+    curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, billShareDiscard);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 60L);
+    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        QString why = QString::fromUtf8(errorBuffer);
+        if (why.isEmpty())
+            why = QString::fromUtf8(curl_easy_strerror(rc));
+        throw BillShareError(int(rc), QStringLiteral("The PDF could not be stored on the file-transfer server: %1")
+                                          .arg(why));
+    }
+    curl_off_t sent = 0;
+    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (qint64(sent) != file.size())
+        throw BillShareError(int(CURLE_PARTIAL_FILE),
+                             QStringLiteral("The PDF could not be stored on the file-transfer server: %1 of %2 bytes "
+                                            "were sent.")
+                                 .arg(qint64(sent))
+                                 .arg(file.size()));
+}
+
+QString PublicPdfAddress(const BillShareSettings& s, const QString& remoteName) {
+    return billShareHostBase(s.publicHost) + QString::fromUtf8(kBillPublicFolder) +
+           QString::fromLatin1(QUrl::toPercentEncoding(remoteName));
+}
+
+QString ShortenerRequest(const BillShareSettings& s, const QString& longAddress) {
+    return buildQueryUrl(billShareHostBase(s.shortenerHost) + QStringLiteral("/create.php"),
+                         {{QStringLiteral("format"), QStringLiteral("simple")}, {QStringLiteral("url"), longAddress}});
+}
+
+QString AcceptShortLink(const QString& reply) {
+    const QString link = reply.trimmed();
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    if (link.isEmpty() || link.contains(blank) || !url.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        throw BillShareError(0, QStringLiteral("The URL-shortening service did not answer with a link. Its answer "
+                                               "was: %1")
+                                    .arg(link.left(200)));
+    return link;
+}
+
+QString ShortenAddress(const BillShareSettings& s, const QString& longAddress) {
+    if (s.shortenerHost.isEmpty())
+        throw BillShareError(0, QStringLiteral("No URL-shortening service is set for sending bills "
+                                               "(setting BillShare/ShortenerHost)."));
+    QString reply;
+    try {
+        reply = HttpGetText(ShortenerRequest(s, longAddress));
+    } catch (const HttpError& e) {
+        throw BillShareError(e.number(), e.message());
+    }
+    return AcceptShortLink(reply);
+}
+
+BillPartner ReadBillPartner() {
+    BillPartner p;
+    const QVector<QVariantMap> found =
+        rows(QString::fromUtf8(PackageDb), QStringLiteral("SELECT Mobile, Website, OM1, OT3, OT4 FROM Develop"));
+    if (found.isEmpty()) {
+        p.brandingMobile = QStringLiteral("Mobile :  ");
+        p.brandingWebsite = QStringLiteral("www.halvane.in");
+        return p;
+    }
+    const QVariantMap& r = found.first();
+    auto text = [&r](const char* column) {
+        const QVariant v = r.value(QString::fromUtf8(column));
+        return v.isNull() ? QString() : v.toString();
+    };
+    p.brandingMobile = QStringLiteral("Mobile :  ") + text("Mobile");
+    p.brandingWebsite = text("Website");
+    p.gatewayPart1 = text("OM1");
+    p.gatewayPart2 = text("OT3");
+    p.gatewayPart3 = text("OT4");
+    return p;
+}
+
+QString BillSmsText(const BillShareValues& v, const QString& shortLink, const QString& website) {
+    return QStringLiteral("Bill No. ") + v.number + QStringLiteral(" Dated : ") + v.date + QStringLiteral(" Amount = ") +
+           format00(Val(v.amount)) + QStringLiteral(" Download from : ") + shortLink + QStringLiteral(" Thanks From : ") +
+           v.companyName + QStringLiteral("Software Provied By :") + website;
+}
+
+QString BillWhatsAppText(const BillShareValues& v, const QString& shortLink, const QString& website,
+                         const QString& brandingMobile) {
+    return QStringLiteral("Invoice No. :") + v.number + QStringLiteral(" Dated : ") + v.date +
+           QStringLiteral(" Amounting To : ") + v.amount + QStringLiteral(" Issued By : ") + v.companyName +
+           QStringLiteral(" Download PDF Copy From : ") + shortLink +
+           QStringLiteral(" .....Whatsapp message sent from Our ERP Software ERP Software With Billing, Financial "
+                          "Accounting, Stock Management, Point of Sale(POS), Barcode Printing, Free Mail, Free SMS, "
+                          "Free Whatsapp | Free Demo Version Available By ") +
+           website + QStringLiteral(" Call for More details: Mobile: ") + brandingMobile;
+}
+
+QString BillWhatsAppAddress(const BillShareSettings& s, const QString& countryCode, const QString& mobile,
+                            const QString& text) {
+    return buildQueryUrl(billShareHostBase(s.whatsAppHost) + QStringLiteral("/send"),
+                         {{QStringLiteral("phone"), countryCode + mobile}, {QStringLiteral("text"), text}});
+}
+
+QString BillSmsRequest(const BillPartner& p, const QString& mobile, const QString& text) {
+    return gatewayRequestUrl(p.gatewayPart1, p.gatewayPart2, mobile, p.gatewayPart3, text);
+}
+
+QString SendMySmsAddress(QString myMob, const QString& myMsg, const QString& userDeveloperApi, const QString& mobText,
+                         const QString& msgText, const QString& fullApi) {
+    if (fullApi.size() >= 2)
+        return fullApi;
+    const int eq = mobText.indexOf(QLatin1Char('='));
+    const QString prefix = eq < 0 ? QString() : mobText.mid(eq + 1);
+    const QStringList numbers = myMob.split(QLatin1Char(','));
+    if (!prefix.isEmpty() && numbers.size() > 1) {
+        myMob = numbers.first();
+        for (int i = 1; i < numbers.size(); ++i)
+            myMob += QLatin1Char(',') + prefix + numbers.at(i);
+    }
+    // the numbers keep their separating commas; everything else is encoded
+    QStringList encoded;
+    for (const QString& n : myMob.split(QLatin1Char(',')))
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(n));
+    return userDeveloperApi + QLatin1Char('&') + mobText + encoded.join(QLatin1Char(',')) + QLatin1Char('&') + msgText +
+           QString::fromLatin1(QUrl::toPercentEncoding(myMsg));
+}
+
+QString BillMailRefusal(const QString& senderAddress, const QString& receiverAddress) {
+    if (!senderAddress.contains(kBillMailDomain))
+        return QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ") +
+               kBillMailSample + QLatin1Char('.');
+    if (!receiverAddress.contains(QLatin1Char('@')))
+        return QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address "
+                              "like ") +
+               kBillMailSample + QLatin1Char('.');
+    return QString();
+}
+
+BillMail ComposeBillMail(const QString& companyName, const QString& senderAddress, const QString& receiverAddress,
+                         const QString& billNumber, const QString& attachment) {
+    BillMail m;
+    m.to = QStringLiteral("Hello<") + receiverAddress + QLatin1Char('>');
+    m.from = companyName + QLatin1Char('<') + senderAddress + QLatin1Char('>');
+    m.subject = QStringLiteral("Kindly Find Attached herewith Invoice No. :") + billNumber;
+    m.body = QStringLiteral("Kindly Find Attached herewith Invoice No. :") + QStringLiteral("\r\r......") +
+             QStringLiteral("Mail Sent Via Halvane |   A Complete Business Solution  By www.halvane.in");
+    m.attachment = attachment;
+    return m;
+}
+
+BillShareHooks& billShareHooks() {
+    static BillShareHooks hooks = billShareDefaultHooks();
+    return hooks;
+}
+
+}  // namespace hv
