@@ -1,0 +1,202 @@
+#pragma once
+// The log book's data: for one account and a period, the ledger (opening balance, one row per
+// entry with a running balance, winner rows), the ledger across the previous year's company
+// file, the T ledger and the statement with its bills, taxes and cash bills, with the totals
+// under each list. Every view is one query over the account's indexed Ledger rows; nothing here
+// shows a window or a message: failures come back as exceptions (DbError, LogBookError) for the
+// window to report, and a failing previous-year part fails the whole load.
+#include "masters/Balances.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+namespace hv {
+
+// ---- books ----
+
+// The book's caption: "LOG BOOK" (main), "MY LOG BOOK" (second), "FULL LOG BOOK" (full).
+QString logBookCaption(Book book);
+// The book of a caption; nullopt for any other text.
+std::optional<Book> logBookFromCaption(const QString& caption);
+// F9: main -> second -> full -> main.
+Book nextLogBook(Book book);
+
+// ---- account, period, completion years ----
+
+struct LogBookAccount {
+    qint64 id = 0;
+    QString name;
+    QString drawNo;  // Account.OM5
+};
+// Every account name in ascending order (the account list of the window).
+QStringList logBookAccountNames();
+// The account whose name equals the text, letter case aside (the text is bound, so wildcard
+// characters and apostrophes are plain characters); nullopt when none matches.
+std::optional<LogBookAccount> findLogBookAccount(const QString& name);
+// The caption beside the account box: "Draw No." followed by the account's OM5.
+QString drawNoCaption(const LogBookAccount& account);
+
+// The default To date is latestVoucherDate() of app/TypedDate.h (a company without vouchers keeps
+// the picker's date). The company's financial year (StartDate, EndDate); nullopt when
+// FinancialYear has no row.
+struct DateRange {
+    QDate start;
+    QDate end;
+};
+std::optional<DateRange> companyFinancialYear();
+// The start of the previous year's financial year, read from the previous year's company file
+// in that folder opened read-only. Throws LogBookError when there is no such file or row.
+QDate previousYearStart(const QString& previousYearFolder);
+
+// The years the log book completes a date typed without a year with: the years of its pickers'
+// earliest and latest dates. They are the window's own; the login state's years are never
+// changed by the log book.
+struct CompletionYears {
+    int start = 0;
+    int end = 0;
+};
+CompletionYears logBookCompletionYears(const DateRange& pickerRange);
+
+// ---- errors ----
+
+// A load that cannot go on (no previous-year file, the account missing from it).
+class LogBookError : public std::runtime_error {
+public:
+    explicit LogBookError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+// The text of the ledger and statement loaders' error box: the description, a blank, CR LF.
+QString logBookLoadErrorText(const std::exception& e);
+
+// ---- the views ----
+
+// Ledger list columns.
+enum LedgerColumn {
+    LgDate,         // "Date"          dd-MM-yyyy
+    LgType,         // "Type"          short kind (this year) or the full kind (previous year)
+    LgVoucherId,    // "Voucher ID"    empty on previous-year rows
+    LgName,         // "Name"          OT5
+    LgRemarks,      // "Remarks"       OM6 [+ ", Fin. Amt : " .. ",Plenty " ..]
+    LgDebit,        // "Debit"         "0.00"
+    LgCredit,       // "Credit"        "0.00"
+    LgWinner,       // "Winner"        "0.00" on a "Winner Entry" row
+    LgBalance,      // "Balance"       running balance text
+    LgAdjustments,  // "Adjustments"   OM7
+    LgReceipts,     // "Receipts"      never filled
+    LedgerColumnCount
+};
+
+struct LedgerView {
+    QVector<QStringList> rows;  // LedgerColumnCount cells each
+    double openingBalance = 0;  // signed, debit above 0
+    double closingBalance = 0;
+    QString opening;            // txtOpBal
+    QString closing;            // txtBalance
+    QString totalDebit = QStringLiteral("0");   // txtTotalDr ("0" for an empty list)
+    QString totalCredit = QStringLiteral("0");  // txtTotalCr: credits less winners
+};
+
+// T ledger list columns: the debit entry on the left, the credit entry on the right.
+enum TLedgerColumn {
+    TlDrDate, TlDrType, TlDrParticulars, TlDrRemarks, TlDrAmount,
+    TlSeparator,  // "|" on every row
+    TlCrDate, TlCrType, TlCrParticulars, TlCrRemarks, TlCrAmount,
+    TLedgerColumnCount
+};
+
+struct TLedgerView {
+    QVector<QStringList> rows;  // TLedgerColumnCount cells each
+    QString opening;            // txtOpBalTL, "##0.00#" + " Dr."/" Cr."
+    QString totalDebit = QStringLiteral("0");   // txtTotalDrTL
+    QString totalCredit = QStringLiteral("0");  // txtTotalCrTL
+    QString balance = QStringLiteral("0");      // txtBalanceTL
+};
+
+// Statement list columns.
+enum StatementColumn {
+    StId,             // "ID"             VoucherID; empty on the opening and previous-year rows
+    StDate,           // "Date"
+    StType,           // "Type"           short kind
+    StName,           // "Name"           OT5 " [" OM6 "]"; "Opening Balance" on the opening row
+    StItem,           // "Item"           item names, last line first, each ending in CR
+    StQtyIn,          // "Qty In"         quantity lines, the same order
+    StCashBill,       // "Cash Bill"      a cash bill's total
+    StDebit,          // "Debit"
+    StCredit,         // "Credit"
+    StBalance,        // "Balance"        running balance text
+    StLongNarration,  // "Long Narration" tax line and bill sundries
+    StCharges,        // "Charges"        never filled
+    StatementColumnCount
+};
+
+struct StatementView {
+    QVector<QStringList> rows;  // StatementColumnCount cells each; the first is the opening row
+    double closingBalance = 0;
+    QString closing;                            // txtBalance2
+    QString totalDebit = QStringLiteral("0");   // txtTotalDr2 (the opening row included)
+    QString totalCredit = QStringLiteral("0");  // txtTotalCr2
+    QString totalCash = QStringLiteral("0");    // txtTotalCash
+};
+
+// One account over one period in one book. The account is named by its id in this year's file
+// and found by its name in the previous year's. lastYear takes the previous year's entries from
+// the company file of previousYearFolder, opened read-only for the load and closed after it.
+class LogBook {
+public:
+    LogBook(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear = false,
+            const QString& previousYearFolder = QString());
+
+    // The ledger: the book's opening (main OpBal/DC, second MyOpBal/DC1, full both) plus every
+    // entry before From of every book; the entries From..To of every book by date and voucher,
+    // a "Winner Entry" under "Winner" without moving the balance. In last-year mode the opening
+    // is the previous year's OpBal/DC plus its entries before From; its entries of the period
+    // come first (main: all but "Stock Issue", second: "Stock Issue" only, full: all), then this
+    // year's entries before From move the balance and this year's entries of the period follow.
+    // Throws DbError, or LogBookError when the account or the previous year's part is missing.
+    LedgerView ledger() const;
+
+    // The T ledger: OpBal/DC plus every entry before From; the debits of the period by date
+    // down the left, the credits by date beside them; book and last-year mode play no part.
+    TLedgerView tLedger() const;
+
+    // The statement: one row per voucher (its first line on the account), the book chosen by
+    // Ledger.ON5 (main 0 or empty, second 1, full all) for the opening and the period; the main
+    // book also lists the party's cash bills of the period under "Cash Bill" without moving the
+    // balance. In last-year mode the previous year's opening and rows come first.
+    StatementView statement() const;
+
+private:
+    qint64 m_accountId;
+    Book m_book;
+    QDate m_from;
+    QDate m_to;
+    bool m_lastYear;
+    QString m_previousYearFolder;
+};
+
+// ---- totals of lists as shown (the boxes under the lists) ----
+
+struct LedgerTotals {
+    QString debit = QStringLiteral("0");
+    QString credit = QStringLiteral("0");
+};
+// Total Dr. = the "Debit" cells; Total Cr. = the "Credit" cells less the "Winner" cells; each
+// kept to paise after every row; "0" for an empty list.
+LedgerTotals ledgerTotals(const QVector<QStringList>& ledgerRows);
+
+struct StatementTotals {
+    QString debit = QStringLiteral("0");
+    QString credit = QStringLiteral("0");
+    QString cash = QStringLiteral("0");
+};
+StatementTotals statementTotals(const QVector<QStringList>& statementRows);
+
+}  // namespace hv
