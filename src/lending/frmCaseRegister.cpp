@@ -105,9 +105,11 @@ void frmCaseRegister::buildUi() {
     Picture1 = crNamed(new QWidget(Frame5), "Picture1");
     Picture1->hide();
 
-    auto* top = new QHBoxLayout(Frame5);
-    top->addWidget(lblHeader);
-    top->addSpacing(12);
+    auto* bar = new QVBoxLayout(Frame5);
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->addWidget(lblHeader);
+    auto* top = new QHBoxLayout;
+    bar->addLayout(top);
     top->addWidget(Label16);
     top->addWidget(txtFromDate);
     top->addWidget(dtpFromDate);
@@ -222,7 +224,7 @@ void frmCaseRegister::buildUi() {
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    resize(pxFromTwips(18000), pxFromTwips(9000));
+    resize(pxFromTwips(16500), pxFromTwips(9000));
 }
 
 void frmCaseRegister::wire() {
@@ -409,7 +411,10 @@ bool frmCaseRegister::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmCaseRegister* ShowCaseRegister() {
-    return showWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister"));
+    auto* w = showWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
 }
 
 }  // namespace hv
