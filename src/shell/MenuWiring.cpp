@@ -21,6 +21,7 @@
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
+#include "lending/frmCaseRegister.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -41,6 +42,7 @@ void WireMenus() {
     using W = MDIForm1;
     RegisterPaymentLoaders();
     RegisterQuickEntryLoaders();
+    frmCase::RegisterCaseLoaders();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -85,8 +87,9 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
     W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
 
-    // Entries: new loan cases (the side-bar label "New Case" runs this item)
-    W::wire(QStringLiteral("mnuNewCase"), [] { ShowNewCase(); });
+    // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
+    // "New Case" and "Case Register" run this item)
+    W::wire(QStringLiteral("mnuNewCase"), [] { ShowCaseRegister(); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });

@@ -1,0 +1,186 @@
+#include "lending/CaseBook.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+// The text of a stored number as the book compares it: a whole number without decimals
+// (12, not 12.0), any other as SQLite writes it (250.5).
+QString cbPlainSql(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
+                          "ELSE CAST(%1 AS TEXT) END")
+        .arg(column);
+}
+
+constexpr const char* kCbLike = " LIKE ? ESCAPE '\\'";
+
+// The condition of one search pair; second tells the second pair (its "Case No." is the case
+// number). An empty text, or a pick outside the list, gives no condition.
+void cbSearchCondition(const CaseBookSearch& s, bool second, QStringList& where, QVariantList& params) {
+    if (s.text.isEmpty())
+        return;
+    const QString like = QString::fromLatin1(kCbLike);
+    QString condition;
+    if (s.pick == QLatin1String("Mobile"))
+        condition = QStringLiteral("v.PartyID IN (SELECT AccountID FROM Account WHERE mobile") + like + QLatin1Char(')');
+    else if (s.pick == QLatin1String("AccountName"))
+        condition = QStringLiteral("v.PartyName") + like;
+    else if (s.pick == QLatin1String("City"))
+        condition = QStringLiteral("v.AccountID IN (SELECT AccountID FROM Account WHERE city") + like + QLatin1Char(')');
+    else if (s.pick == QLatin1String("Case No."))
+        condition = second ? QStringLiteral("COALESCE(v.PurchaseBillNo, '0')") + like : cbPlainSql(QStringLiteral("v.VchNo")) + like;
+    else if (s.pick == QLatin1String("UserName"))
+        condition = QStringLiteral("v.UserName") + like;
+    else if (s.pick == QLatin1String("AgentName"))
+        condition = QStringLiteral("v.BrokerName") + like;
+    else
+        return;
+    where << condition;
+    params << likePrefix(s.text);
+}
+
+void cbRangeCondition(const AmountRange& range, QStringList& where, QVariantList& params) {
+    if (const auto* b = std::get_if<AmountBetween>(&range)) {
+        where << QStringLiteral("v.FinanceAmt BETWEEN ? AND ?");
+        params << b->low << b->high;
+    } else if (const auto* l = std::get_if<AmountList>(&range)) {
+        QStringList marks;
+        for (double a : l->amounts) {
+            marks << QStringLiteral("?");
+            params << a;
+        }
+        where << QStringLiteral("v.FinanceAmt IN (%1)").arg(marks.join(QLatin1Char(',')));
+    } else if (const auto* p = std::get_if<AmountPrefix>(&range)) {
+        where << cbPlainSql(QStringLiteral("v.FinanceAmt")) + QString::fromLatin1(kCbLike);
+        params << likePrefix(p->text);
+    }
+}
+
+std::optional<double> cbAmount(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return toNumber(t);
+}
+
+QString cbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
+
+}  // namespace
+
+QStringList caseBookSearchChoices() {
+    return {QStringLiteral("Mobile"),   QStringLiteral("AccountName"), QStringLiteral("City"),
+            QStringLiteral("Case No."), QStringLiteral("UserName"),    QStringLiteral("AgentName")};
+}
+
+std::optional<AmountRange> parseAmountRange(const QString& text) {
+    if (text.isEmpty())
+        return AmountRange{};
+    if (text.contains(QLatin1Char('-'))) {
+        const QStringList parts = text.split(QLatin1Char('-'));
+        const QString low = parts.value(0);
+        const QString high = parts.value(1);
+        if (high.trimmed().isEmpty() || low.trimmed().isEmpty())
+            return std::nullopt;
+        const std::optional<double> l = cbAmount(low);
+        const std::optional<double> h = cbAmount(high);
+        if (!l || !h)
+            return std::nullopt;
+        return AmountRange{AmountBetween{*l, *h}};
+    }
+    if (text.contains(QLatin1Char(','))) {
+        AmountList list;
+        for (const QString& part : text.split(QLatin1Char(','))) {
+            if (part.trimmed().isEmpty())
+                continue;
+            const std::optional<double> a = cbAmount(part);
+            if (!a)
+                return std::nullopt;
+            list.amounts << *a;
+        }
+        if (list.amounts.isEmpty())
+            return std::nullopt;
+        return AmountRange{list};
+    }
+    return AmountRange{AmountPrefix{text}};
+}
+
+QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
+    QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    QVariantList params{isoDate(from), isoDate(to)};
+    cbSearchCondition(filter.first, false, where, params);
+    cbSearchCondition(filter.second, true, where, params);
+    cbRangeCondition(filter.range, where, params);
+    // The customer's mobile comes with the case: one query for the whole book.
+    const QString sql =
+        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS CbMobile, "
+                       "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.FirstEMIAmt, v.StartOn, "
+                       "v.GuarantorName, v.GuarantorPhone FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
+                       "WHERE ") +
+        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<CaseBookRow> out;
+    while (q.next()) {
+        CaseBookRow r;
+        auto& c = r.cells;
+        c[CbVoucherID] = QString::number(q.value(0).toLongLong());
+        c[CbDate] = cbDateText(q.value(1));
+        c[CbCaseNo] = q.value(2).toString();
+        c[CbName] = q.value(3).toString();
+        c[CbMobile] = q.value(4).toString();
+        c[CbLoan] = q.value(5).toString();
+        c[CbFinance] = plainNumber(q.value(6).toDouble());
+        c[CbInterest] = plainNumber(q.value(7).toDouble());
+        c[CbEmis] = plainNumber(q.value(8).toDouble());
+        c[CbEmiAmt] = format00(q.value(9).toDouble());
+        c[CbStartOn] = cbDateText(q.value(10));
+        c[CbGuarantor] = q.value(11).toString();
+        c[CbGMobile] = q.value(12).toString();
+        out << r;
+    }
+    return out;
+}
+
+CaseBookTotals caseBookTotals(const QVector<QPair<QString, QString>>& financeInterestCells) {
+    CaseBookTotals t;
+    if (financeInterestCells.isEmpty())
+        return t;
+    for (const auto& [finance, interest] : financeInterestCells) {
+        const double f = Val(finance);
+        const double i = Val(interest);
+        t.finance = format00(Val(t.finance) + f);
+        t.interest = format00(Val(t.interest) + i);
+        t.financePlusInterest = format00(f + Val(t.financePlusInterest) + i);
+    }
+    t.cases = QString::number(qint64(financeInterestCells.size()));
+    return t;
+}
+
+void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, const QDate& to) {
+    const QString period = QStringLiteral("FROM ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (const CaseBookRow& r : rows) {
+        const auto& c = r.cells;
+        w.addRow({{QStringLiteral("t1"), c[CbDate]},
+                  {QStringLiteral("t2"), c[CbCaseNo]},
+                  {QStringLiteral("t3"), c[CbName]},
+                  {QStringLiteral("t4"), c[CbMobile]},
+                  {QStringLiteral("T5"), c[CbLoan]},
+                  {QStringLiteral("T6"), c[CbFinance]},
+                  {QStringLiteral("T7"), c[CbInterest]},
+                  {QStringLiteral("T8"), c[CbEmis]},
+                  {QStringLiteral("t9"), c[CbEmiAmt]},
+                  {QStringLiteral("T10"), c[CbStartOn]},
+                  {QStringLiteral("T12"), c[CbGuarantor]},
+                  {QStringLiteral("T16"), QStringLiteral("CASE REGISTER")},
+                  {QStringLiteral("t17"), period}});
+    }
+    w.commit();
+}
+
+}  // namespace hv

@@ -1,0 +1,88 @@
+#pragma once
+// The data work behind the new case book: the cases of a period narrowed by two search pairs and
+// a finance-amount range, the texts of the book's columns, its totals and its print rows. Every
+// typed text is bound; a search text is a prefix, letter case ignored, with "%", "_" and "\"
+// taken as plain characters, and an empty search text or range applies no condition.
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace hv {
+
+// The choices of both search lists, in list order.
+QStringList caseBookSearchChoices();
+
+// One search pair: the column chosen in the list and the text typed beside it.
+struct CaseBookSearch {
+    QString pick;  // "Mobile", "AccountName", "City", "Case No.", "UserName", "AgentName"
+    QString text;
+};
+
+// The finance-amount range as typed: empty (no condition), "low-high" (both included; a third
+// part after a second hyphen is ignored), "a,b,..." (exactly these amounts) or any other text
+// (amounts whose plain number text begins with it).
+struct AmountBetween {
+    double low = 0;
+    double high = 0;
+};
+struct AmountList {
+    QVector<double> amounts;
+};
+struct AmountPrefix {
+    QString text;
+};
+using AmountRange = std::variant<std::monostate, AmountBetween, AmountList, AmountPrefix>;
+// nullopt when the text cannot be read: a hyphen with nothing before it or after it, or a bound
+// or listed amount that is not a number.
+std::optional<AmountRange> parseAmountRange(const QString& text);
+// The message of a range that cannot be read and its box title.
+inline constexpr const char* kCaseBookRangeMessage = "Enter Valid FinanceAmt Range";
+inline constexpr const char* kCaseBookRangeTitle = "e.g 1000-10005";
+
+struct CaseBookFilter {
+    CaseBookSearch first;   // cboSearch / txtSearch
+    CaseBookSearch second;  // cboSearch1 / txtSearch1
+    AmountRange range;
+};
+
+// The columns of the book, in list order.
+enum CaseBookColumn {
+    CbVoucherID = 0, CbDate, CbCaseNo, CbName, CbMobile, CbLoan, CbFinance, CbInterest, CbEmis, CbEmiAmt,
+    CbStartOn, CbGuarantor, CbGMobile, CbColumnCount
+};
+
+// One listed case: the texts of its thirteen cells.
+struct CaseBookRow {
+    std::array<QString, CbColumnCount> cells;
+};
+
+// The "New Case" vouchers dated from..to (both included) that pass the filter, by date and
+// voucher number. "Case No." searches the voucher number in the first pair and the case number
+// in the second (a case without a case number counting as 0); "City" searches the city of the
+// case's paying account; "Mobile" the customer account's mobile. Throws DbError.
+QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter);
+
+// The four totals as the boxes show them: finance, interest and their sum added row by row and
+// taken to two decimals at every step ("0.00"), the number of cases; "0" each for no row.
+struct CaseBookTotals {
+    QString cases = QStringLiteral("0");
+    QString finance = QStringLiteral("0");
+    QString interest = QStringLiteral("0");
+    QString financePlusInterest = QStringLiteral("0");
+};
+// From the "Finance Amt" and "Interest" cells of the listed rows, in list order.
+CaseBookTotals caseBookTotals(const QVector<QPair<QString, QString>>& financeInterestCells);
+
+// The template of the book's print.
+inline constexpr const char* kCaseBookTemplate = "POS Bill Book.rpt";
+// Fills Printing with one row per listed case (cells as listed), the title "CASE REGISTER", the
+// period "FROM dd-MM-yyyy To dd-MM-yyyy" and the company header (c7 the TIN number); all rows or
+// none. Throws DbError.
+void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, const QDate& to);
+
+}  // namespace hv
