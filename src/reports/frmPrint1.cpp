@@ -37,6 +37,8 @@ const QString kLabelPrefix = QStringLiteral("RPT File :");
 // The mail account the report mail goes from must be one of the Gmail service.
 const QString kPrint1GmailSuffix = QStringLiteral("@gmail.com");
 const QString kPrint1SampleAddress = QStringLiteral("yourname@gmail.com");
+// The error number of a folder that is not there.
+constexpr int kPrint1PathNotFound = 76;
 
 // The branding line that ends a WhatsApp text when the package database has no branding row
 // (setting "Branding/MakerWebsite").
@@ -356,7 +358,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
         // This export does not make the folder "PDFs"; the other exports do.
         const QString folder = Home::path(QStringLiteral("PDFs"));
         if (!QFileInfo(folder).isDir())
-            throw ReportError(76, QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(folder)));
+            throw ReportError(kPrint1PathNotFound, QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(folder)));
         file = NewPdfFileName(number);
         ExportReportPdf(templatePath(), file);
         const QString code = login().WhatsAppCountryCode;

@@ -43,10 +43,9 @@ std::pair<QByteArray, QByteArray> smtpTestSplit(const QByteArray& text) {
 QByteArray smtpTestQuotedPrintable(const QByteArray& in) {
     QByteArray out;
     for (int i = 0; i < in.size(); ++i) {
-        if (in[i] == '=' && i + 2 < in.size() + 0 && in.mid(i + 1, 2) == "\r\n") {
-            i += 2;
-        } else if (in[i] == '=' && i + 2 < in.size()) {
-            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+        if (in[i] == '=' && i + 2 < in.size()) {
+            if (in.mid(i + 1, 2) != "\r\n")  // "=" at a line end only joins the lines
+                out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
             i += 2;
         } else {
             out += in[i];
