@@ -1,5 +1,7 @@
 #include "app/MailPassword.h"
 
+#include "platform/Msg.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -66,6 +68,14 @@ KeyringAnswer removeMailPassword(int companyId) {
     QKeychain::DeletePasswordJob job(kService);
     job.setKey(keyOf(companyId));
     return run(job);
+}
+
+std::optional<QString> mailPasswordForSending(int companyId, const QString& senderAddress) {
+    const KeyringAnswer a = readMailPassword(companyId);
+    if (a.status == KeyringStatus::Ok && !a.value.isEmpty())
+        return a.value;
+    return Msg::secret(QStringLiteral("Enter the e-mail password of %1").arg(senderAddress),
+                       QStringLiteral("Email Password"));
 }
 
 QString noKeyringText() {

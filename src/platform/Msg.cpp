@@ -66,6 +66,14 @@ public:
             return std::nullopt;
         return s;
     }
+    std::optional<QString> secret(const QString& prompt, const QString& title) override {
+        bool ok = false;
+        QString s = QInputDialog::getText(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
+                                          QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return s;
+    }
 };
 
 MsgHandler& current() {
@@ -94,6 +102,10 @@ bool Msg::yesNo(const QString& text, const QString& title, MsgIcon icon) {
 
 std::optional<QString> Msg::input(const QString& prompt, const QString& title, const QString& initial) {
     return current().input(prompt, defaultTitle(title), initial);
+}
+
+std::optional<QString> Msg::secret(const QString& prompt, const QString& title) {
+    return current().secret(prompt, defaultTitle(title));
 }
 
 void Msg::error(int number, const QString& description) {

@@ -18,6 +18,8 @@ public:
     virtual MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) = 0;
     // nullopt when the user cancels
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) = 0;
+    // An input box whose text is not shown (a password); by default an ordinary input box.
+    virtual std::optional<QString> secret(const QString& prompt, const QString& title) { return input(prompt, title, QString()); }
 };
 
 class Msg {
@@ -33,6 +35,8 @@ public:
     static bool yesNo(const QString& text, const QString& title = QString(), MsgIcon icon = MsgIcon::Question);
     static std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                         const QString& initial = QString());
+    // An input box for a password: the typed text is not shown; nullopt when the user cancels.
+    static std::optional<QString> secret(const QString& prompt, const QString& title = QString());
 
     // The standard error box: "Error ", the number, a carriage return, a blank and the description;
     // the error icon, empty title.

@@ -1,10 +1,20 @@
 #include "reports/frmPrint1.h"
 
+#include "app/LoginState.h"
+#include "app/MailPassword.h"
+#include "app/WhatsAppOutbox.h"
 #include "app/WindowHost.h"
+#include "platform/Db.h"
+#include "platform/Home.h"
 #include "platform/Msg.h"
+#include "platform/Settings.h"
+#include "platform/Smtp.h"
+#include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +33,35 @@ namespace hv {
 
 namespace {
 const QString kLabelPrefix = QStringLiteral("RPT File :");
+
+// The mail account the report mail goes from must be one of the Gmail service.
+const QString kPrint1GmailSuffix = QStringLiteral("@gmail.com");
+const QString kPrint1SampleAddress = QStringLiteral("yourname@gmail.com");
+// The error number of a folder that is not there.
+constexpr int kPrint1PathNotFound = 76;
+
+// The branding line that ends a WhatsApp text when the package database has no branding row
+// (setting "Branding/MakerWebsite").
+QString print1MakerWebsite() {
+    return openSettings()->value(QStringLiteral("Branding/MakerWebsite"), QStringLiteral("Halvane")).toString();
+}
+
+// The error box of the WhatsApp step: the standard text under the program's title.
+void print1WhatsAppError(const std::exception& e) {
+    int number = 0;
+    QString text = QString::fromUtf8(e.what());
+    if (auto* dbe = dynamic_cast<const DbError*>(&e)) {
+        number = dbe->number();
+        text = dbe->message();
+    }
+    Msg::box(QStringLiteral("Error %1\r %2").arg(number).arg(text), MsgButtons::Ok, MsgIcon::None, QString());
+}
+
+// Removes a reserved PDF name that no export filled.
+void print1DropEmptyPdf(const QString& file) {
+    if (!file.isEmpty() && QFileInfo(file).size() == 0)
+        QFile::remove(file);
+}
 
 // Twips of the window's design to pixels (15 twips to a pixel at 96 dots per inch).
 constexpr int px(int twips) { return (twips + 7) / 15; }
@@ -72,9 +111,6 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     cmdEmail = button("cmdEmail", QStringLiteral("&Email"));
     cmdClose = button("cmdClose", QStringLiteral("&Close"));
     placeStrip();
-    // Sending by e-mail and WhatsApp comes with the mail and WhatsApp senders.
-    cmdEmail->setEnabled(false);
-    cmdWhatsapp->setEnabled(false);
     setTabOrder(cmdPrint, cmdEmail);
     setTabOrder(cmdEmail, cmdWhatsapp);
     setTabOrder(cmdWhatsapp, cmdPDF);
@@ -111,6 +147,8 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrint1::cmdPrint_Click);
     connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::cmdPrinterSetup_Click);
     connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::cmdPDF_Click);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmPrint1::GetSendToEmail);
+    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The window sees Esc before its controls.
@@ -231,6 +269,139 @@ void frmPrint1::cmdPDF_Click() {
     if (!reportHooks().openFile(file))
         Msg::info(QStringLiteral("No program to open PDF files was found. The PDF file was written to:\n%1")
                       .arg(QDir::toNativeSeparators(file)));
+}
+
+void frmPrint1::GetSendToEmail() {
+    QString file;
+    try {
+        file = NewPdfFileName();
+        ExportReportPdf(templatePath(), file);
+    } catch (const std::exception& e) {
+        print1DropEmptyPdf(file);
+        Msg::error(e);
+        return;
+    }
+    lastMailPdf = file;
+    if (txtToEmail->text().isEmpty()) {
+        const auto answer = Msg::input(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
+        if (answer && !answer->trimmed().isEmpty())
+            txtToEmail->setText(answer->trimmed());
+    }
+    SendMailmod();
+}
+
+void frmPrint1::SendMailmod() {
+    const QString to = txtToEmail->text();
+    const QString sender = login().MailSenderAddress;
+    if (to.isEmpty())
+        Msg::box(QStringLiteral("No Email ID given for ") + to + QLatin1Char('\r') +
+                     QStringLiteral("Would you like to define Email ID in Account master....?"),
+                 MsgButtons::Ok, MsgIcon::None, QString());
+    if (!sender.contains(kPrint1GmailSuffix)) {
+        Msg::critical(QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ") +
+                      kPrint1SampleAddress + QLatin1Char('.'));
+        return;
+    }
+    if (!to.contains(QLatin1Char('@'))) {
+        Msg::critical(QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ") +
+                      kPrint1SampleAddress + QLatin1Char('.'));
+        return;
+    }
+    const auto password = mailPasswordForSending(login().CompanyID, sender);
+    if (!password)
+        return;
+    SmtpServer server = mailServerSettings();
+    server.user = sender;
+    server.password = *password;
+    MailMessage mail;
+    mail.fromName = login().CurrentCompanyName;
+    mail.fromAddress = sender;
+    mail.toName = QStringLiteral("Hello");
+    mail.toAddress = to;
+    mail.subject = QStringLiteral("Kindly Find Attached herewith ");
+    mail.body = QStringLiteral("Kindly Find Attached here with\r\r......");
+    if (!lastMailPdf.isEmpty())
+        mail.attachments << lastMailPdf;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        SendMail(server, mail);
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        Msg::box(QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                "And please also check for right gmail address & password."),
+                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Msg::box(QStringLiteral("Email(s) sent sucessfully."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Sucess"));
+}
+
+void frmPrint1::GetSendDirectWhatsapp() {
+    if (!QFileInfo(whatsAppOutboxFile()).isFile()) {
+        Msg::box(QStringLiteral("Wa Folder doesn't exist in your application Folder\r\rConsult your software vendor for more details"),
+                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        return;
+    }
+    const auto answer =
+        Msg::input(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."), txtMobile->text());
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    QString number;
+    if (!whatsAppDigits(*answer, &number)) {
+        Msg::exclamation(QStringLiteral("The Whatsapp number may hold digits only."));
+        return;
+    }
+    txtMobile->setText(number);
+    QString file;
+    try {
+        PartnerInfo();
+        // This export does not make the folder "PDFs"; the other exports do.
+        const QString folder = Home::path(QStringLiteral("PDFs"));
+        if (!QFileInfo(folder).isDir())
+            throw ReportError(kPrint1PathNotFound, QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(folder)));
+        file = NewPdfFileName(number);
+        ExportReportPdf(templatePath(), file);
+        const QString code = login().WhatsAppCountryCode;
+        OutboxMessage m;
+        m.number = (code.isEmpty() ? QStringLiteral("91") : code) + number;
+        m.text = whatsAppText();
+        m.file = file;
+        // The outbox is written only once the PDF is there; earlier unsent messages stay.
+        QueueWhatsAppMessage(newOutboxBatch(), {m}, QStringLiteral("wa/wa.exe"));
+    } catch (const std::exception& e) {
+        print1DropEmptyPdf(file);
+        print1WhatsAppError(e);
+    }
+}
+
+void frmPrint1::PartnerInfo() {
+    const QVariantMap row = firstRow(QString::fromUtf8(PackageDb), QStringLiteral("SELECT Website, OM3 FROM Develop LIMIT 1"));
+    if (row.isEmpty()) {
+        txtBrandingWebsite->setText(print1MakerWebsite());
+        txtDetails->clear();
+        return;
+    }
+    txtBrandingWebsite->setText(row.value(QStringLiteral("Website")).toString());
+    txtDetails->setText(row.value(QStringLiteral("OM3")).toString());
+}
+
+QString frmPrint1::whatsAppText() const {
+    const QString S = QStringLiteral("\\n");
+    QString t = QStringLiteral("File has been Generated To") + S + S + QStringLiteral("From :-") + S;
+    const QVariantMap c =
+        firstRow(companyDb(), QStringLiteral("SELECT CompanyName, address, address2, mobile, DutyType FROM Company LIMIT 1"));
+    if (!c.isEmpty()) {
+        auto v = [&](const char* name) { return c.value(QString::fromLatin1(name)).toString(); };
+        t += QLatin1Char('*') + v("CompanyName") + QLatin1Char('*') + S + v("address") + S + v("address2");
+        if (!v("mobile").isEmpty())
+            t += S + QStringLiteral("Contact : *") + v("mobile") + QLatin1Char('*');
+        if (!v("DutyType").isEmpty())
+            t += S + QStringLiteral("GSTIN : *") + v("DutyType") + QLatin1Char('*');
+    }
+    t += S + txtDetails->text() + S + S;
+    t += QStringLiteral("Whatsapp Send Through : ") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    t += S + (txtBrandingWebsite->text().isEmpty() ? print1MakerWebsite() : txtBrandingWebsite->text());
+    return t;
 }
 
 void frmPrint1::lblRPTFileName_DblClick() {

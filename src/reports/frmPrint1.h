@@ -1,7 +1,8 @@
 #pragma once
 // The one report window ("PRINT PREVIEW"): shows the report last written into `Printing` with
-// the template its label names, prints it, prints it after a printer set-up, and exports it to
-// a PDF file. Reports reach it through ShowReportPreview (reports/ReportOutput.h).
+// the template its label names, prints it, prints it after a printer set-up, exports it to a PDF
+// file, mails the PDF and puts it into the WhatsApp outbox. Reports reach it through
+// ShowReportPreview (reports/ReportOutput.h).
 #include "reports/ReportLayout.h"
 
 #include <QWidget>
@@ -52,6 +53,19 @@ public:
     void cmdPrinterSetup_Click();
     void cmdPDF_Click();
     void lblRPTFileName_DblClick();
+
+    // Email: exports the report to a new PDF, asks for the recipient once while the window stays
+    // open, and sends the PDF from the company's mail account (SendMailmod).
+    void GetSendToEmail();
+    // Checks the sender and the recipient, then sends the mail with the last PDF made for mail.
+    void SendMailmod();
+    // Whatsapp: asks for the number, exports the report to a new PDF named after it and puts the
+    // PDF with a covering text into the WhatsApp outbox.
+    void GetSendDirectWhatsapp();
+    // Reads the branding lines of the covering text into txtBrandingWebsite and txtDetails.
+    void PartnerInfo();
+    // The covering text of a report sent by WhatsApp (line breaks written as "\n").
+    QString whatsAppText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

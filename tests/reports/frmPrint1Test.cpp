@@ -69,8 +69,8 @@ TEST_F(frmPrint1Test, ShowsTheReportWithItsControlsAndZoom) {
         bool enabled;
     } buttons[] = {
         {"cmdPrint", "&Print", true},       {"cmdPrinterSetup", "Printer Setup", true},
-        {"cmdWhatsapp", "&Whatsapp", false}, {"cmdPDF", "PDF &File", true},
-        {"cmdEmail", "&Email", false},       {"cmdClose", "&Close", true},
+        {"cmdWhatsapp", "&Whatsapp", true}, {"cmdPDF", "PDF &File", true},
+        {"cmdEmail", "&Email", true},       {"cmdClose", "&Close", true},
     };
     for (const Button& b : buttons) {
         auto* btn = w->findChild<QPushButton*>(b.name);
