@@ -535,9 +535,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    hv::datepickaa({dtpFromDate, dtpToDate});
-    // The From picker keeps its date; the To picker takes the latest voucher date (kept when there
-    // is none, today when the look-up fails); the boxes show both.
+    hv::datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
+    // The From picker starts at the year's start; the To picker takes the latest voucher date
+    // (kept when there is none, today when the look-up fails); the boxes show both.
     hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
                       OnEmpty::Today);
     GetButtonValue();
