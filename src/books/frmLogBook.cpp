@@ -588,6 +588,10 @@ void frmLogBook::cmdOK_Click() {
 }
 
 void frmLogBook::cmdPrint_Click() {
+    runBookHandler([this] { printPressedView(); });
+}
+
+void frmLogBook::printPressedView() {
     switch (views->checkedId()) {
     case LbLedger:
         PrintLedger();

@@ -200,6 +200,7 @@ protected:
 
 private:
     QString book() const;
+    void printPressedView();
     // The account of the box for a load: found, or nothing with the message and the list
     // emptied.
     bool accountForLoad(BookListModel* list);

@@ -97,7 +97,7 @@ TEST_F(LogBookWindowTest, OpensOnTheEmptyLedgerOfTheMainBook) {
     EXPECT_EQ(lbwStr(w.txtToDate->text()), "14-09-2024");
     EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 9, 14));
     for (QCheckBox* c : {w.chkLastYear, w.chkLastYear2, w.chkLastYear3})
-        EXPECT_FALSE(c->isVisible());
+        EXPECT_TRUE(c->isHidden()) << lbwStr(c->objectName());
     EXPECT_EQ(lbwStr(w.cboYearDays->currentText()), "365");
     QStringList headers;
     for (int c = 0; c < w.lv1->model()->columnCount(); ++c)
@@ -435,6 +435,7 @@ TEST_F(LogBookWindowTest, DrawFrameAndEscape) {
     auto* w = new frmLogBook;
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmLogBook> alive(w);
+    w->lv1->setFocus();
     ASSERT_TRUE(showActive(w));
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     EXPECT_TRUE(w->fraDraw->isVisible());
@@ -470,7 +471,7 @@ TEST_F(LogBookWindowTest, LastYearBoxesMoveTheEarliestDate) {
     const QString loginStart = login().FyStartYear(), loginEnd = login().FyEndYear();
     auto w = lbwOpen("Party A", QDate(2024, 4, 1), QDate(2025, 3, 31));
     for (QCheckBox* c : {w->chkLastYear, w->chkLastYear2, w->chkLastYear3})
-        EXPECT_TRUE(c->isVisible());
+        EXPECT_FALSE(c->isHidden()) << lbwStr(c->objectName());
 
     QTest::mouseClick(w->chkLastYear, Qt::LeftButton);
     ASSERT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
