@@ -138,14 +138,15 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     fra->setFixedHeight(pxFromTwips(1335));
     lblHeader = bookCaption(QString::fromUtf8(kMainBook), fra);
     name(lblHeader, "lblHeader");
-    lblHeader->setMinimumWidth(pxFromTwips(3300));
+    lblHeader->setMinimumWidth(lblHeader->fontMetrics().horizontalAdvance(QString::fromUtf8(kFullBook)) + 12);
     Label10 = new QLabel(QStringLiteral("Account Name"), fra);
     name(Label10, "Label10");
     cboAccountName = new QComboBox(fra);
     name(cboAccountName, "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
-    cboAccountName->setMinimumWidth(pxFromTwips(4200));
+    cboAccountName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboAccountName->setMinimumContentsLength(22);
     Label3 = new QLabel(QStringLiteral("From"), fra);
     name(Label3, "Label3");
     txtFromDate = new QLineEdit(fra);
@@ -159,9 +160,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     dtpToDate = new DateBox(fra);
     name(dtpToDate, "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setFixedWidth(pxFromTwips(1400));
+        box->setFixedWidth(pxFromTwips(1300));
     for (DateBox* p : {dtpFromDate, dtpToDate})
-        p->setFixedWidth(pxFromTwips(1700));
+        p->setFixedWidth(pxFromTwips(1550));
     lblReplacementBalance = new QLabel(fra);
     name(lblReplacementBalance, "lblReplacementBalance");
     cmdSearch = new QPushButton(fra);
@@ -172,6 +173,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     name(cmdOK, "cmdOK");
     cmdPrint = new QPushButton(QStringLiteral("&Print"), fra);
     name(cmdPrint, "cmdPrint");
+    for (QPushButton* b : {cmdOK, cmdPrint})
+        b->setFixedWidth(pxFromTwips(1100));
     cmdclose = new QPushButton(fra);
     name(cmdclose, "cmdclose");
     cmdclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -444,7 +447,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         for (const char* n : names) {
             QTreeView* l = logBookList(fraNutshell, n);
             nutshellLists << l;
-            grid->addWidget(l, i / 4, i % 4);
+            grid->addWidget(l, i / 3, i % 3);
             ++i;
         }
     }
@@ -504,10 +507,16 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     for (QAbstractItemView* l : lists)
         PaintListViewStripes(l, kWhite, kRestColor);
 
-    setTabOrder(cboAccountName, txtFromDate);
-    setTabOrder(txtFromDate, txtToDate);
-    setTabOrder(txtToDate, cmdOK);
-    setTabOrder(cmdOK, cmdPrint);
+    resize(minimumSizeHint());  // as laid out: the header strip over the buttons and one view frame
+
+    {
+        QList<QWidget*> order = {cboAccountName, txtFromDate, txtToDate, cmdOK, cmdPrint};
+        for (QAbstractButton* v : views->buttons())
+            order << v;
+        order << lv1 << lv2 << lvTLedger << dtpFromDate << dtpToDate;
+        for (int i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(order[i], order[i + 1]);
+    }
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
