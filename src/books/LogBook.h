@@ -40,9 +40,9 @@ std::optional<LogBookAccount> findLogBookAccount(const QString& name);
 // The caption beside the account box: "Draw No." followed by the account's OM5.
 QString drawNoCaption(const LogBookAccount& account);
 
-// The latest Voucher.EntryDate of the company (the default To date); nullopt without vouchers.
-std::optional<QDate> latestVoucherDate();
-// The company's financial year (StartDate, EndDate); nullopt when FinancialYear has no row.
+// The default To date is latestVoucherDate() of app/TypedDate.h (a company without vouchers keeps
+// the picker's date). The company's financial year (StartDate, EndDate); nullopt when
+// FinancialYear has no row.
 struct DateRange {
     QDate start;
     QDate end;

@@ -1,0 +1,565 @@
+#include "books/LogBook.h"
+
+#include "app/Helpers.h"
+#include "books/DayBook.h"
+#include "masters/CarryForward.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <functional>
+
+namespace hv {
+
+namespace {
+
+const QString kLbCr = QStringLiteral("\r");
+
+double lbNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// A stored value in its plain text form: a number without trailing zeros, a text as it is, an
+// empty value as "".
+QString lbPlain(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        return plainNumber(d);
+    return v.toString();
+}
+
+QString lbDate(const QVariant& v) { return dateFromIso(v).toString(QStringLiteral("dd-MM-yyyy")); }
+
+// The signed amount of a Ledger row: debit only for a side of exactly "D".
+double lbSigned(const QVariant& amount, const QVariant& dc) {
+    const double a = lbNum(amount);
+    return isDebit(dc.toString()) ? a : -a;
+}
+
+// A master's opening: OpBal positive for "D", negative for anything else.
+double lbOpening(const QVariant& opBal, const QVariant& dc) { return lbSigned(opBal, dc); }
+
+// The sum of a row's signed amounts in SQL, "D" compared exactly.
+const char* const kLbSignedSum =
+    "SUM(CASE WHEN L.DC = 'D' COLLATE BINARY THEN IFNULL(L.Amount,0) ELSE -IFNULL(L.Amount,0) END)";
+
+// The previous year's company file, open read-only for one load and closed by the destructor.
+class LbPreviousYear {
+public:
+    explicit LbPreviousYear(const QString& folder) : m_connection(Db::uniqueName(QStringLiteral("LogBookLastYear"))) {
+        if (folder.trimmed().isEmpty())
+            throw LogBookError(QStringLiteral("There is no previous year for this company."));
+        const QString file = PreviousYearDatabaseFile(folder);
+        if (!QFileInfo::exists(file))
+            throw LogBookError(QStringLiteral("The previous year's company file was not found: %1").arg(file));
+        m_db = Db::open(m_connection, file, true);
+    }
+    ~LbPreviousYear() {
+        m_db = QSqlDatabase();
+        Db::close(m_connection);
+    }
+    LbPreviousYear(const LbPreviousYear&) = delete;
+    LbPreviousYear& operator=(const LbPreviousYear&) = delete;
+    const QSqlDatabase& db() const { return m_db; }
+
+private:
+    QString m_connection;
+    QSqlDatabase m_db;
+};
+
+// The account row of this year's file.
+struct LbAccountRow {
+    qint64 id = 0;
+    QString name;
+    double opening = 0;    // OpBal/DC
+    double myOpening = 0;  // MyOpBal/DC1
+    double before = 0;     // the rows before From that the query's condition takes
+};
+
+// One account row with the sum of its Ledger rows before `from` (restricted by `cond` on L).
+// `where` selects the account (bound to `key`). nullopt when no account matches.
+std::optional<LbAccountRow> lbAccountRow(const QSqlDatabase& db, const QString& where, const QVariant& key,
+                                         const QDate& from, const QString& cond) {
+    QString sub = QStringLiteral("SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate < ?")
+                      .arg(QString::fromLatin1(kLbSignedSum));
+    if (!cond.isEmpty())
+        sub += QStringLiteral(" AND ") + cond;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT A.AccountName, A.OpBal, A.DC, A.MyOpBal, A.DC1, (%1), A.AccountID FROM Account A "
+                                      "WHERE %2 ORDER BY A.AccountID LIMIT 1")
+                           .arg(sub, where),
+                       {isoDate(from), key});
+    if (!q.next())
+        return std::nullopt;
+    LbAccountRow r;
+    r.name = q.value(0).toString();
+    r.opening = lbOpening(q.value(1), q.value(2));
+    r.myOpening = lbOpening(q.value(3), q.value(4));
+    r.before = lbNum(q.value(5));
+    r.id = q.value(6).toLongLong();
+    return r;
+}
+
+LbAccountRow lbThisYearAccount(qint64 id, const QDate& from, const QString& cond = QString()) {
+    std::optional<LbAccountRow> r =
+        lbAccountRow(companyDb(), QStringLiteral("A.AccountID = ?"), QVariant(id), from, cond);
+    if (!r)
+        throw LogBookError(QStringLiteral("No account has the id %1.").arg(id));
+    return *r;
+}
+
+LbAccountRow lbPreviousYearAccount(const QSqlDatabase& db, const QString& name, const QDate& from,
+                                   const QString& cond = QString()) {
+    std::optional<LbAccountRow> r = lbAccountRow(db, QStringLiteral("A.AccountName = ?"), QVariant(name), from, cond);
+    if (!r)
+        throw LogBookError(QStringLiteral("The account \"%1\" is not in the previous year's company file.").arg(name));
+    return *r;
+}
+
+QStringList lbEmptyRow(int count) {
+    QStringList row;
+    row.reserve(count);
+    for (int i = 0; i < count; ++i)
+        row << QString();
+    return row;
+}
+
+// Running sums kept as the boxes keep them: "0" at the start, then every row's cell read as the
+// number its text begins with, the sum rounded to paise after each row.
+class LbBoxSum {
+public:
+    void add(const QString& cell) {
+        m_value = roundToPaise(m_value + Val(cell));
+        m_touched = true;
+    }
+    void subtract(const QString& cell) {
+        m_value = roundToPaise(m_value - Val(cell));
+        m_touched = true;
+    }
+    double value() const { return m_value; }
+    QString text() const { return m_touched ? format00(m_value) : QStringLiteral("0"); }
+
+private:
+    double m_value = 0;
+    bool m_touched = false;
+};
+
+// ---- ledger ----
+
+// Appends the period rows of one file; `current` marks this year's rows (short kind, voucher id,
+// winner column, remarks with the voucher's finance amount).
+void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
+                  const QDate& from, const QDate& to, const QString& bookCond, bool current, double& balance,
+                  QVector<QStringList>& out) {
+    QString sql = QStringLiteral(
+        "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
+        "V.VoucherID, V.FinanceAmt, V.Surcharge "
+        "FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+        "WHERE %1 AND L.EntryDate BETWEEN ? AND ?");
+    sql = sql.arg(accountWhere);
+    if (!bookCond.isEmpty())
+        sql += QStringLiteral(" AND ") + bookCond;
+    sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
+    QSqlQuery q = exec(db, sql, {accountKey, isoDate(from), isoDate(to)});
+    while (q.next()) {
+        QStringList row = lbEmptyRow(LedgerColumnCount);
+        const QString kind = q.value(1).toString();
+        row[LgDate] = lbDate(q.value(0));
+        row[LgName] = q.value(3).toString();
+        const QString amount = format00(lbNum(q.value(6)));
+        if (current) {
+            row[LgType] = GetShortVoucherType(kind);
+            row[LgVoucherId] = lbPlain(q.value(2));
+            if (!q.value(8).isNull()) {
+                row[LgRemarks] = q.value(4).toString();
+                if (lbNum(q.value(9)) != 0.0)
+                    row[LgRemarks] += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+            }
+            row[LgAdjustments] = q.value(5).toString();
+        } else {
+            row[LgType] = kind;
+            row[LgRemarks] = q.value(4).toString();
+        }
+        if (current && kind == QLatin1String("Winner Entry")) {
+            row[LgWinner] = amount;
+        } else if (isDebit(q.value(7).toString())) {
+            row[LgDebit] = amount;
+            balance += lbNum(q.value(6));
+        } else {
+            row[LgCredit] = amount;
+            balance -= lbNum(q.value(6));
+        }
+        row[LgBalance] = balanceText(balance);
+        out << row;
+    }
+}
+
+QString lbPreviousYearBookCondition(Book book) {
+    switch (book) {
+    case Book::Main:
+        return QStringLiteral("L.TranType NOT IN ('Stock Issue')");
+    case Book::Second:
+        return QStringLiteral("L.TranType IN ('Stock Issue')");
+    case Book::Full:
+        break;
+    }
+    return QString();
+}
+
+// ---- statement ----
+
+struct LbStatementExtras {
+    QHash<QString, QStringList> items;  // voucher id -> item lines in the order they are listed
+    QHash<QString, QStringList> qty;
+    QHash<QString, QString> sundries;   // voucher id -> the bill sundry lines (each with its leading CR)
+};
+
+// Item and bill-sundry lines of every voucher whose rows the statement lists, two queries for
+// the whole period. `byTransaction` orders the item lines by TransactionID (this year), else
+// they follow the table.
+LbStatementExtras lbStatementExtras(const QSqlDatabase& db, const QString& voucherSubquery,
+                                    const QVariantList& params, bool byTransaction) {
+    LbStatementExtras x;
+    QSqlQuery inv = exec(db,
+                         QStringLiteral("SELECT VoucherID, ItemName, AltQty, PerUnitName, Qty, SelectedPrice, "
+                                        "BasicAmount FROM Inventory WHERE VoucherID IN (%1) ORDER BY %2")
+                             .arg(voucherSubquery, byTransaction ? QStringLiteral("TransactionID, rowid")
+                                                                 : QStringLiteral("rowid")),
+                         params);
+    while (inv.next()) {
+        const QString id = lbPlain(inv.value(0));
+        x.items[id].prepend(inv.value(1).toString() + kLbCr);
+        x.qty[id].prepend(inv.value(2).toString() + QLatin1Char(' ') + inv.value(3).toString() + QLatin1Char('(') +
+                          lbPlain(inv.value(4)) + QStringLiteral(" x ") + plainNumber(lbNum(inv.value(5))) +
+                          QStringLiteral(" = ") + plainNumber(lbNum(inv.value(6))) + QLatin1Char(')') + kLbCr);
+    }
+    QSqlQuery bs = exec(db,
+                        QStringLiteral("SELECT VoucherID, BillSundryType, BillSundryName, OnValue, Percentage, Amount "
+                                       "FROM BillSundryTransaction WHERE VoucherID IN (%1) ORDER BY rowid")
+                            .arg(voucherSubquery),
+                        params);
+    while (bs.next())
+        x.sundries[lbPlain(bs.value(0))] += kLbCr + QLatin1Char('(') + bs.value(1).toString() + QStringLiteral(") ") +
+                                            bs.value(2).toString() + QStringLiteral(" (") + lbPlain(bs.value(3)) +
+                                            QStringLiteral(" x ") + lbPlain(bs.value(4)) + QStringLiteral(")  = ") +
+                                            format00(lbNum(bs.value(5)));
+    return x;
+}
+
+QStringList lbStatementOpeningRow(const QDate& from, double balance) {
+    QStringList row = lbEmptyRow(StatementColumnCount);
+    row[StDate] = from.toString(QStringLiteral("dd-MM-yyyy"));
+    row[StName] = QStringLiteral("Opening Balance");
+    if (amountSign(balance) > 0)
+        row[StDebit] = format00(balance);
+    else
+        row[StCredit] = format00(-balance);
+    row[StBalance] = balanceText(balance);
+    return row;
+}
+
+// Appends the statement rows of one file's period. `accountId`/`partyName` select the rows;
+// `current` keeps the voucher id in the first cell.
+void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& partyName, Book book,
+                     const QDate& from, const QDate& to, bool current, double& balance, QVector<QStringList>& out) {
+    const QString bookCond = bookCondition(book, QStringLiteral("L"));
+    // The account's rows of the book, and in the main book the rows of the party's cash bills;
+    // the period bounds both.
+    QString accountPart = QStringLiteral("SELECT L.rowid AS rid, L.* FROM Ledger L WHERE L.AccountID = ? "
+                                         "AND L.EntryDate BETWEEN ? AND ?");
+    if (!bookCond.isEmpty())
+        accountPart += QStringLiteral(" AND ") + bookCond;
+    QVariantList params{accountId, isoDate(from), isoDate(to)};
+    QString rowsSql = accountPart;
+    if (book == Book::Main) {
+        rowsSql += QStringLiteral(
+            " UNION SELECT L.rowid AS rid, L.* FROM Ledger L WHERE L.VoucherID IN "
+            "(SELECT VoucherID FROM Voucher WHERE PaymentTerms = 'Cash' AND PartyName = ?) "
+            "AND L.EntryDate BETWEEN ? AND ?");
+        params << partyName << isoDate(from) << isoDate(to);
+    }
+    const QString voucherIds = QStringLiteral("SELECT VoucherID FROM (%1)").arg(rowsSql);
+    const LbStatementExtras extras = lbStatementExtras(db, voucherIds, params, current);
+
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT S.VoucherID, S.EntryDate, S.TranType, S.OT5, S.OM6, S.DC, S.Amount, "
+                                      "(SELECT V.TotalAmount FROM Voucher V WHERE V.VoucherID = S.VoucherID AND "
+                                      "V.PaymentTerms = 'Cash'), "
+                                      "(SELECT COUNT(*) FROM Voucher V WHERE V.VoucherID = S.VoucherID AND "
+                                      "V.PaymentTerms = 'Cash'), "
+                                      "(SELECT COUNT(*) FROM Voucher V WHERE V.VoucherID = S.VoucherID), "
+                                      "(SELECT V.VatAmount FROM Voucher V WHERE V.VoucherID = S.VoucherID) "
+                                      "FROM (%1) S ORDER BY S.EntryDate, S.VoucherID, S.rid")
+                           .arg(rowsSql),
+                       params);
+    QString lastId;
+    while (q.next()) {
+        const QString id = lbPlain(q.value(0));
+        if (id == lastId)
+            continue;  // each voucher once, by its first row
+        lastId = id;
+        QStringList row = lbEmptyRow(StatementColumnCount);
+        if (current)
+            row[StId] = id;
+        row[StDate] = lbDate(q.value(1));
+        row[StType] = GetShortVoucherType(q.value(2).toString());
+        row[StName] = q.value(3).toString() + QStringLiteral(" [") + q.value(4).toString() + QLatin1Char(']');
+        if (q.value(8).toLongLong() > 0) {
+            row[StCashBill] = format00(lbNum(q.value(7)));
+            row[StBalance] = balanceText(balance);
+            out << row;
+            continue;
+        }
+        const double amount = lbNum(q.value(6));
+        if (isDebit(q.value(5).toString())) {
+            row[StDebit] = format00(amount);
+            balance += amount;
+        } else {
+            row[StCredit] = format00(amount);
+            balance -= amount;
+        }
+        row[StBalance] = balanceText(balance);
+        row[StItem] = extras.items.value(id).join(QString());
+        row[StQtyIn] = extras.qty.value(id).join(QString());
+        if (q.value(9).toLongLong() > 0)
+            row[StLongNarration] = QStringLiteral("(+) Tax = ") + plainNumber(lbNum(q.value(10)));
+        row[StLongNarration] += extras.sundries.value(id);
+        out << row;
+    }
+}
+
+}  // namespace
+
+// ---- books ----
+
+QString logBookCaption(Book book) {
+    switch (book) {
+    case Book::Main:
+        return QStringLiteral("LOG BOOK");
+    case Book::Second:
+        return QStringLiteral("MY LOG BOOK");
+    case Book::Full:
+        break;
+    }
+    return QStringLiteral("FULL LOG BOOK");
+}
+
+std::optional<Book> logBookFromCaption(const QString& caption) {
+    for (Book b : {Book::Main, Book::Second, Book::Full})
+        if (caption == logBookCaption(b))
+            return b;
+    return std::nullopt;
+}
+
+Book nextLogBook(Book book) {
+    switch (book) {
+    case Book::Main:
+        return Book::Second;
+    case Book::Second:
+        return Book::Full;
+    case Book::Full:
+        break;
+    }
+    return Book::Main;
+}
+
+// ---- account, period, years ----
+
+QStringList logBookAccountNames() {
+    QStringList out;
+    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName ASC"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<LogBookAccount> findLogBookAccount(const QString& name) {
+    if (name.isEmpty())
+        return std::nullopt;
+    const QVariantMap r = firstRow(companyDb(),
+                                   QStringLiteral("SELECT AccountID, AccountName, OM5 FROM Account WHERE AccountName = ? "
+                                                  "ORDER BY AccountID LIMIT 1"),
+                                   {name});
+    if (r.isEmpty() || r.value(QStringLiteral("AccountID")).isNull())
+        return std::nullopt;
+    return LogBookAccount{r.value(QStringLiteral("AccountID")).toLongLong(), r.value(QStringLiteral("AccountName")).toString(),
+                          r.value(QStringLiteral("OM5")).toString()};
+}
+
+QString drawNoCaption(const LogBookAccount& account) { return QStringLiteral("Draw No.") + account.drawNo; }
+
+std::optional<DateRange> companyFinancialYear() {
+    const QVariantMap r = firstRow(companyDb(), QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
+    const QDate start = dateFromIso(r.value(QStringLiteral("StartDate")));
+    const QDate end = dateFromIso(r.value(QStringLiteral("EndDate")));
+    if (!start.isValid() || !end.isValid())
+        return std::nullopt;
+    return DateRange{start, end};
+}
+
+QDate previousYearStart(const QString& previousYearFolder) {
+    LbPreviousYear prev(previousYearFolder);
+    const QDate start = dateFromIso(scalar(prev.db(), QStringLiteral("SELECT StartDate FROM FinancialYear")));
+    if (!start.isValid())
+        throw LogBookError(QStringLiteral("The previous year's company file has no financial year."));
+    return start;
+}
+
+CompletionYears logBookCompletionYears(const DateRange& pickerRange) {
+    return CompletionYears{pickerRange.start.year(), pickerRange.end.year()};
+}
+
+QString logBookLoadErrorText(const std::exception& e) {
+    QString description;
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        description = db->message();
+    else if (const auto* lb = dynamic_cast<const LogBookError*>(&e))
+        description = lb->message();
+    else
+        description = QString::fromUtf8(e.what());
+    return description + QStringLiteral(" \r\n");
+}
+
+// ---- views ----
+
+LogBook::LogBook(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear,
+                 const QString& previousYearFolder)
+    : m_accountId(accountId), m_book(book), m_from(from), m_to(to), m_lastYear(lastYear),
+      m_previousYearFolder(previousYearFolder) {}
+
+LedgerView LogBook::ledger() const {
+    LedgerView v;
+    const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from);
+    double balance = 0;
+    if (m_lastYear) {
+        // The previous year's opening and rows stand in for this year's opening balance; a
+        // failure here fails the whole load.
+        LbPreviousYear prev(m_previousYearFolder);
+        const LbAccountRow old = lbPreviousYearAccount(prev.db(), acc.name, m_from);
+        balance = old.opening + old.before;
+        v.openingBalance = balance;
+        lbLedgerRows(prev.db(), QStringLiteral("L.AccountID = ?"), old.id, m_from, m_to,
+                     lbPreviousYearBookCondition(m_book), false, balance, v.rows);
+    } else {
+        switch (m_book) {
+        case Book::Main:
+            balance = acc.opening;
+            break;
+        case Book::Second:
+            balance = acc.myOpening;
+            break;
+        case Book::Full:
+            balance = acc.opening + acc.myOpening;
+            break;
+        }
+    }
+    balance += acc.before;
+    if (!m_lastYear)
+        v.openingBalance = balance;
+    lbLedgerRows(companyDb(), QStringLiteral("L.AccountID = ?"), m_accountId, m_from, m_to, QString(), true, balance,
+                 v.rows);
+    v.closingBalance = balance;
+    v.opening = balanceText(v.openingBalance);
+    v.closing = balanceText(balance);
+    const LedgerTotals t = ledgerTotals(v.rows);
+    v.totalDebit = t.debit;
+    v.totalCredit = t.credit;
+    return v;
+}
+
+TLedgerView LogBook::tLedger() const {
+    TLedgerView v;
+    const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from);
+    const double opening = round15(acc.opening + acc.before);
+    v.opening = opening > 0 ? dayBookAmount(opening) + QStringLiteral(" Dr.")
+                            : dayBookAmount(-opening) + QStringLiteral(" Cr.");
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT EntryDate, TranType, ShortNarration, Amount, DC FROM Ledger "
+                                      "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ? AND "
+                                      "DC COLLATE BINARY IN ('D','C') ORDER BY EntryDate, rowid"),
+                       {m_accountId, isoDate(m_from), isoDate(m_to)});
+    QVector<QStringList> debits, credits;
+    while (q.next()) {
+        const bool debit = q.value(4).toString() == QLatin1String("D");
+        QStringList side{lbDate(q.value(0)), GetShortVoucherType(q.value(1).toString()), q.value(2).toString(),
+                         QString(), format00(lbNum(q.value(3)))};
+        (debit ? debits : credits) << side;
+    }
+    const qsizetype n = std::max(debits.size(), credits.size());
+    v.rows.reserve(n);
+    LbBoxSum dr, crs;
+    for (qsizetype i = 0; i < n; ++i) {
+        QStringList row = lbEmptyRow(TLedgerColumnCount);
+        if (i < debits.size())
+            for (int c = 0; c < 5; ++c)
+                row[TlDrDate + c] = debits[i][c];
+        row[TlSeparator] = QStringLiteral("|");
+        if (i < credits.size())
+            for (int c = 0; c < 5; ++c)
+                row[TlCrDate + c] = credits[i][c];
+        dr.add(row[TlDrAmount]);
+        crs.add(row[TlCrAmount]);
+        v.rows << row;
+    }
+    v.totalDebit = dr.text();
+    v.totalCredit = crs.text();
+    v.balance = balanceText(dr.value() - crs.value() + opening);
+    return v;
+}
+
+StatementView LogBook::statement() const {
+    StatementView v;
+    const QString cond = bookCondition(m_book, QStringLiteral("L"));
+    double balance = 0;
+    if (m_lastYear) {
+        // The previous year's opening and period first; this year's opening and rows before From
+        // take no part. A failure here fails the whole load.
+        const QString name = lbThisYearAccount(m_accountId, m_from).name;
+        LbPreviousYear prev(m_previousYearFolder);
+        const LbAccountRow old = lbPreviousYearAccount(prev.db(), name, m_from, cond);
+        balance = old.opening + old.before;
+        v.rows << lbStatementOpeningRow(m_from, balance);
+        lbStatementRows(prev.db(), old.id, name, m_book, m_from, m_to, false, balance, v.rows);
+        lbStatementRows(companyDb(), m_accountId, name, m_book, m_from, m_to, true, balance, v.rows);
+    } else {
+        const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from, cond);
+        balance = acc.opening + acc.before;
+        v.rows << lbStatementOpeningRow(m_from, balance);
+        lbStatementRows(companyDb(), m_accountId, acc.name, m_book, m_from, m_to, true, balance, v.rows);
+    }
+    v.closingBalance = balance;
+    v.closing = balanceText(balance);
+    const StatementTotals t = statementTotals(v.rows);
+    v.totalDebit = t.debit;
+    v.totalCredit = t.credit;
+    v.totalCash = t.cash;
+    return v;
+}
+
+// ---- totals ----
+
+LedgerTotals ledgerTotals(const QVector<QStringList>& ledgerRows) {
+    LbBoxSum dr, crs;
+    for (const QStringList& row : ledgerRows) {
+        dr.add(row.value(LgDebit));
+        crs.add(row.value(LgCredit));
+        crs.subtract(row.value(LgWinner));
+    }
+    return LedgerTotals{dr.text(), crs.text()};
+}
+
+StatementTotals statementTotals(const QVector<QStringList>& statementRows) {
+    LbBoxSum dr, crs, cash;
+    for (const QStringList& row : statementRows) {
+        dr.add(row.value(StDebit));
+        crs.add(row.value(StCredit));
+        cash.add(row.value(StCashBill));
+    }
+    return StatementTotals{dr.text(), crs.text(), cash.text()};
+}
+
+}  // namespace hv
