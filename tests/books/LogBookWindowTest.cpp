@@ -379,7 +379,7 @@ TEST_F(LogBookWindowTest, PrintButtonsShowTheViewsTemplate) {
         ASSERT_TRUE(msg->records().empty()) << c.templateName << " " << lbwStr(msg->lastText());
         const QVector<QVariantMap> rows = printingRows();
         ASSERT_EQ(rows.size(), lbwRows(c.list)) << c.templateName;
-        EXPECT_EQ(lbwStr(rows[0].value(c.titleColumn).toString()), "Account of Party A") << c.templateName;
+        EXPECT_EQ(lbwStr(rows[0].value(QString(c.titleColumn).toLower()).toString()), "Account of Party A") << c.templateName;
         EXPECT_EQ(lbwStr(rows[0].value("t17").toString()), "From 01-04-2024 To 31-03-2025") << c.templateName;
         frmPrint1* p = reportWindow();
         ASSERT_NE(p, nullptr) << c.templateName;
@@ -498,4 +498,30 @@ TEST_F(LogBookWindowTest, LastYearBoxesMoveTheEarliestDate) {
     EXPECT_TRUE(w->chkLastYear2->isChecked());
     EXPECT_EQ(w->dtpFromDate->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(login().FyStartYear(), loginStart);
+}
+
+// A load whose previous-year part fails shows the description and leaves an empty list and
+// empty boxes, never this year's rows under a wrong balance.
+TEST_F(LogBookWindowTest, FailingLoadClearsTheList) {
+    lbwPost();
+    auto w = lbwOpen("Party A", QDate(2024, 4, 1), QDate(2025, 3, 31));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(lbwRows(w->lv1), 2);
+    login().PreviousYearFolder = home->path() + "/no-such-year";
+    w->GetOptions();
+    w->chkLastYear->setChecked(true);  // ticked while the previous year's file was still there
+    w->chkLastYear2->setChecked(true);
+    for (QPushButton* view : {w->cmdLedger, w->cmdStatement}) {
+        msg->clear();
+        QTest::mouseClick(view, Qt::LeftButton);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_FALSE(msg->records().empty()) << lbwStr(view->text());
+        EXPECT_TRUE(msg->lastText().endsWith(" \r\n")) << lbwStr(msg->lastText());
+        EXPECT_TRUE(msg->records().back().title.isEmpty());
+    }
+    EXPECT_EQ(lbwRows(w->lv1), 0);
+    EXPECT_EQ(lbwRows(w->lv2), 0);
+    for (QLineEdit* box : {w->txtOpBal, w->txtTotalDr, w->txtTotalCr, w->txtBalance, w->txtBalance2, w->txtTotalDr2})
+        EXPECT_TRUE(box->text().isEmpty()) << lbwStr(box->objectName());
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
 }
