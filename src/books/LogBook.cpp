@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
-#include <functional>
 
 namespace hv {
 

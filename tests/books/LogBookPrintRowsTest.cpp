@@ -16,7 +16,7 @@ namespace {
 const QDate kLbpFrom(2024, 6, 1);
 const QDate kLbpTo(2024, 6, 30);
 
-class LogBookPrintTest : public BooksTest {
+class LogBookPrintRowsTest : public BooksTest {
 protected:
     static QString cell(const QVariantMap& row, const char* column) { return row.value(QString(column).toLower()).toString(); }
     static LogBookPrintHeader header(const QString& name = QStringLiteral("Party A")) {
@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LogBookPrintTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherFields) {
+TEST_F(LogBookPrintRowsTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherFields) {
     exec(companyDb(),
          "UPDATE Account SET address='12 Main Rd', address2='Near Fort', city='Pune', phone='020-1', mobile='98000', "
          "Email='a@x.in', OT23='27', OT21='27AAA', OT22='1234-5678', OT20='Camp' WHERE AccountID = ?",
@@ -105,7 +105,7 @@ TEST_F(LogBookPrintTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherField
     EXPECT_FALSE(rendered(LedgerTemplate).contains("Account of"));
 }
 
-TEST_F(LogBookPrintTest, StatementPrintCopiesTheRowsAndASalesCustomFields) {
+TEST_F(LogBookPrintRowsTest, StatementPrintCopiesTheRowsAndASalesCustomFields) {
     exec(companyDb(), "UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = ?", {kBkPartyA});
     QVariantMap sale{{"VoucherID", 21}, {"TransactionType", "Sale"}, {"VatAmount", 9.0}};
     for (int i = 11; i <= 18; ++i)
@@ -163,7 +163,7 @@ TEST_F(LogBookPrintTest, StatementPrintCopiesTheRowsAndASalesCustomFields) {
     EXPECT_TRUE(rendered(StatementTemplate).contains("Opening Balance"));
 }
 
-TEST_F(LogBookPrintTest, TLedgerPrintCopiesBothSidesAndTheFourBoxes) {
+TEST_F(LogBookPrintRowsTest, TLedgerPrintCopiesBothSidesAndTheFourBoxes) {
     exec(companyDb(), "UPDATE Account SET OpBal = 10, DC = 'C', OpBal1 = -10 WHERE AccountID = ?", {kBkPartyA});
     ledger(31, "Receipt", QDate(2024, 6, 2), kBkPartyA, "Party A", 50, "D", "in");
     for (int i = 0; i < 2; ++i)
@@ -196,7 +196,7 @@ TEST_F(LogBookPrintTest, TLedgerPrintCopiesBothSidesAndTheFourBoxes) {
     EXPECT_TRUE(rendered(TLedgerTemplate).contains("out1"));
 }
 
-TEST_F(LogBookPrintTest, TheTemplatesAreBuiltIn) {
+TEST_F(LogBookPrintRowsTest, TheTemplatesAreBuiltIn) {
     for (const char* name : {LedgerTemplate, StatementTemplate, TLedgerTemplate}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(BuiltInReportNames().contains(name));

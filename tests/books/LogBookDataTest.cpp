@@ -22,7 +22,7 @@ namespace {
 const QDate kLbtFrom(2024, 6, 1);
 const QDate kLbtTo(2024, 6, 30);
 
-class LogBookTest : public BooksTest {
+class LogBookDataTest : public BooksTest {
 protected:
     static void setOpenings(qint64 id, const QVariant& opBal, const QString& dc, const QVariant& myOpBal,
                             const QString& dc1) {
@@ -54,7 +54,7 @@ protected:
 
 // ---- books ----
 
-TEST_F(LogBookTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions) {
+TEST_F(LogBookDataTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions) {
     setOpenings(kBkPartyA, 1000, "C", 200, "D");
     const struct {
         Book book;
@@ -85,7 +85,7 @@ TEST_F(LogBookTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions) {
     EXPECT_FALSE(logBookFromCaption("").has_value());
 }
 
-TEST_F(LogBookTest, ZeroOpeningReadsCredit) {
+TEST_F(LogBookDataTest, ZeroOpeningReadsCredit) {
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
     EXPECT_EQ(v.opening, "0.00 Cr.");
     EXPECT_EQ(v.closing, "0.00 Cr.");
@@ -93,7 +93,7 @@ TEST_F(LogBookTest, ZeroOpeningReadsCredit) {
 
 // ---- ledger ----
 
-TEST_F(LogBookTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
+TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     setOpenings(kBkPartyA, 100, "D", 40, "C");
     // Before the period: every book and kind moves the opening, the winner entry too.
     ledger(1, "Receipt", QDate(2024, 5, 2), kBkPartyA, "Party A", 50, "D");
@@ -160,7 +160,7 @@ TEST_F(LogBookTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     EXPECT_EQ(my.closing, "855.50 Cr.");
 }
 
-TEST_F(LogBookTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
+TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
     const struct {
         QDate date;
         bool listed;
@@ -177,7 +177,7 @@ TEST_F(LogBookTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
     EXPECT_EQ(LogBook(kBkPartyA, Book::Main, kLbtTo, kLbtTo).ledger().rows.size(), 1);
 }
 
-TEST_F(LogBookTest, UnknownAccountIdFailsTheLoad) {
+TEST_F(LogBookDataTest, UnknownAccountIdFailsTheLoad) {
     EXPECT_THROW(LogBook(777777, Book::Main, kLbtFrom, kLbtTo).ledger(), LogBookError);
     EXPECT_THROW(LogBook(0, Book::Main, kLbtFrom, kLbtTo).tLedger(), LogBookError);
     EXPECT_THROW(LogBook(777777, Book::Full, kLbtFrom, kLbtTo).statement(), LogBookError);
@@ -185,7 +185,7 @@ TEST_F(LogBookTest, UnknownAccountIdFailsTheLoad) {
 
 // ---- totals ----
 
-TEST_F(LogBookTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
+TEST_F(LogBookDataTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
     auto ledgerRow = [](const char* dr, const char* crd, const char* win) {
         QStringList r;
         for (int i = 0; i < LedgerColumnCount; ++i)
@@ -220,7 +220,7 @@ TEST_F(LogBookTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
 
 // ---- T ledger ----
 
-TEST_F(LogBookTest, TLedgerPairsCreditsBesideDebitsByPosition) {
+TEST_F(LogBookDataTest, TLedgerPairsCreditsBesideDebitsByPosition) {
     const struct {
         const char* name;
         int debits;
@@ -263,7 +263,7 @@ TEST_F(LogBookTest, TLedgerPairsCreditsBesideDebitsByPosition) {
     }
 }
 
-TEST_F(LogBookTest, TLedgerOpeningKeepsAThirdDecimalAndTheBalanceRoundsToPaise) {
+TEST_F(LogBookDataTest, TLedgerOpeningKeepsAThirdDecimalAndTheBalanceRoundsToPaise) {
     const struct {
         double opBal;
         const char* dc;
@@ -284,7 +284,7 @@ TEST_F(LogBookTest, TLedgerOpeningKeepsAThirdDecimalAndTheBalanceRoundsToPaise) 
     }
 }
 
-TEST_F(LogBookTest, TLedgerTotalsBalanceAndOddSides) {
+TEST_F(LogBookDataTest, TLedgerTotalsBalanceAndOddSides) {
     setOpenings(kBkPartyA, 100, "D", 0, "D");
     ledger(1, "Receipt", QDate(2024, 5, 1), kBkPartyA, "Party A", 40, "X");  // before: counts as credit
     ledger(2, "Receipt", QDate(2024, 6, 2), kBkPartyA, "Party A", 70.25, "D");
@@ -300,7 +300,7 @@ TEST_F(LogBookTest, TLedgerTotalsBalanceAndOddSides) {
 
 // ---- statement ----
 
-TEST_F(LogBookTest, StatementRowsItemsTaxesSundriesAndCashBills) {
+TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     setOpenings(kBkPartyA, 500, "D", 77, "C");
     // Vouchers of the period.
     ledger(21, "Sale", QDate(2024, 6, 2), kBkPartyA, "Party A", 100, "D", "bill 21");
@@ -382,7 +382,7 @@ TEST_F(LogBookTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     EXPECT_EQ(column(full.rows, StId), QStringList({"", "21", "22", "23", "24", "27"}));
 }
 
-TEST_F(LogBookTest, StatementOpeningTakesTheBooksRowsBeforeThePeriod) {
+TEST_F(LogBookDataTest, StatementOpeningTakesTheBooksRowsBeforeThePeriod) {
     setOpenings(kBkPartyA, 100, "C", 0, "D");
     ledger(1, "Receipt", QDate(2024, 5, 1), kBkPartyA, "Party A", 60, "D");
     ledger(2, "Receipt", QDate(2024, 5, 2), kBkPartyA, "Party A", 500, "D", "", 1);
@@ -447,7 +447,7 @@ QByteArray lbtFileBytes(const QString& path) {
 
 }  // namespace
 
-TEST_F(LogBookTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
+TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     const QString folder = home->path() + "/PrevYear";
     {
         LbtPreviousYear prev(folder);
@@ -501,7 +501,7 @@ TEST_F(LogBookTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
         EXPECT_FALSE(c.startsWith("LogBookLastYear")) << c.toStdString();
 }
 
-TEST_F(LogBookTest, AFailingPreviousYearPartFailsTheWholeLoad) {
+TEST_F(LogBookDataTest, AFailingPreviousYearPartFailsTheWholeLoad) {
     ledger(31, "Receipt", QDate(2024, 4, 5), kBkPartyA, "Party A", 20, "C");
     const QDate from(2024, 2, 1), to(2024, 4, 30);
     const QString folder = home->path() + "/PrevYear";
@@ -523,7 +523,7 @@ TEST_F(LogBookTest, AFailingPreviousYearPartFailsTheWholeLoad) {
     }
 }
 
-TEST_F(LogBookTest, TheLastYearLoadNeverWritesThePreviousYearsFile) {
+TEST_F(LogBookDataTest, TheLastYearLoadNeverWritesThePreviousYearsFile) {
     const QString folder = home->path() + "/PrevYear";
     {
         LbtPreviousYear prev(folder);
@@ -538,7 +538,7 @@ TEST_F(LogBookTest, TheLastYearLoadNeverWritesThePreviousYearsFile) {
     EXPECT_THROW(previousYearStart(home->path() + "/None"), LogBookError);
 }
 
-TEST_F(LogBookTest, LastYearStatementStartsFromThePreviousYearAndCarriesOn) {
+TEST_F(LogBookDataTest, LastYearStatementStartsFromThePreviousYearAndCarriesOn) {
     const QString folder = home->path() + "/PrevYear";
     {
         LbtPreviousYear prev(folder);
@@ -571,7 +571,7 @@ TEST_F(LogBookTest, LastYearStatementStartsFromThePreviousYearAndCarriesOn) {
 
 // ---- account and years ----
 
-TEST_F(LogBookTest, AccountNamesAreMatchedWholeAndBound) {
+TEST_F(LogBookDataTest, AccountNamesAreMatchedWholeAndBound) {
     exec(companyDb(), "UPDATE Account SET OM5 = '7, 9' WHERE AccountID = ?", {kBkPartyA});
     const struct {
         const char* typed;
@@ -594,7 +594,7 @@ TEST_F(LogBookTest, AccountNamesAreMatchedWholeAndBound) {
     EXPECT_TRUE(names.contains("O'Neil Traders"));
 }
 
-TEST_F(LogBookTest, FinancialYearAndOwnCompletionYears) {
+TEST_F(LogBookDataTest, FinancialYearAndOwnCompletionYears) {
     const std::optional<DateRange> fy = companyFinancialYear();
     ASSERT_TRUE(fy.has_value());
     EXPECT_EQ(fy->start, QDate(2024, 4, 1));
@@ -612,7 +612,7 @@ TEST_F(LogBookTest, FinancialYearAndOwnCompletionYears) {
 
 // ---- a year of generated entries ----
 
-TEST_F(LogBookTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
+TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
     setOpenings(kBkPartyA, 2500, "C", 320, "D");
     QRandomGenerator rng(20240402);
     const char* kinds[] = {"Receipt", "Payment", "Journal", "Winner Entry", "Quick Receipt"};
