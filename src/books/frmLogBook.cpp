@@ -890,7 +890,9 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName->currentText());
+            login().OpenRecordMode = QStringLiteral("Ledger");
+            login().OpenRecordName = cboAccountName->currentText();
+            frmAccounts* a = LoadAccountForUpdate();
             if (a && a->txtEntryFocus)
                 a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
             return true;

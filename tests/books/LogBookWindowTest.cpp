@@ -3,6 +3,7 @@
 #include "books/frmLogBook.h"
 
 #include "app/LoginState.h"
+#include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroupDetails.h"
 #include "support/KeyPress.h"
 
@@ -524,4 +525,16 @@ TEST_F(LogBookWindowTest, FailingLoadClearsTheList) {
     for (QLineEdit* box : {w->txtOpBal, w->txtTotalDr, w->txtTotalCr, w->txtBalance, w->txtBalance2, w->txtTotalDr2})
         EXPECT_TRUE(box->text().isEmpty()) << lbwStr(box->objectName());
     EXPECT_FALSE(w->ProgressBar1->isVisible());
+}
+
+// F1 in the account box opens the account master on the typed account, tagged "LOGBOOK".
+TEST_F(LogBookWindowTest, F1OpensTheAccountMaster) {
+    auto w = lbwOpen("party b", QDate(2024, 4, 1), QDate(2025, 3, 31));
+    QTest::keyClick(w->cboAccountName, Qt::Key_F1);
+    frmAccounts* a = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(lbwStr(a->txtEntryFocus->text()), "LOGBOOK");
+    EXPECT_EQ(lbwStr(login().OpenRecordName), "party b");
+    EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
+    a->close();
 }
