@@ -16,6 +16,7 @@
 #include "books/frmCashBookSummary.h"
 #include "books/frmDayBook.h"
 #include "books/frmDayBookDetailed.h"
+#include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
@@ -102,6 +103,10 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuDayBookDetailed"),
             [] { showWindow<frmDayBookDetailed>(QStringLiteral("frmDayBookDetailed")); });
     W::wire(QStringLiteral("mnuCashBook"), [] { showWindow<frmCashBook>(QStringLiteral("frmCashBook")); });
+
+    // Display: the log book (Ctrl+L); the group details window's accounts open it too
+    W::wire(QStringLiteral("mnuLogBook"), [] { showWindow<frmLogBook>(QStringLiteral("frmLogBook")); });
+    frmLogBook::RegisterDrillDowns();
 }
 
 }  // namespace hv

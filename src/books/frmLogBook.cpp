@@ -1,0 +1,966 @@
+#include "books/frmLogBook.h"
+
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "books/BookList.h"
+#include "books/LogBook.h"
+#include "books/LogBookPrint.h"
+#include "entries/VoucherDispatch.h"
+#include "masters/AccountLoader.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+const BookColumn kLogBookLedgerColumns[] = {
+    {"Date", 1201, Qt::AlignLeft},   {"Type", 1000, Qt::AlignLeft},     {"Voucher ID", 0, Qt::AlignCenter},
+    {"Name", 0, Qt::AlignLeft},      {"Remarks", 3400, Qt::AlignLeft},  {"Debit", 1500, Qt::AlignRight},
+    {"Credit", 1500, Qt::AlignRight}, {"Winner", 1400, Qt::AlignRight}, {"Balance", 1700, Qt::AlignRight},
+    {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft},
+};
+const BookColumn kLogBookStatementColumns[] = {
+    {"ID", 0, Qt::AlignLeft},           {"Date", 2293, Qt::AlignLeft},    {"Type", 2646, Qt::AlignLeft},
+    {"Name", 5292, Qt::AlignLeft},      {"Item", 0, Qt::AlignLeft},       {"Qty In", 0, Qt::AlignRight},
+    {"Cash Bill", 2470, Qt::AlignRight}, {"Debit", 2470, Qt::AlignRight}, {"Credit", 2470, Qt::AlignRight},
+    {"Balance", 2999, Qt::AlignRight},  {"Long Narration", 4410, Qt::AlignLeft}, {"Charges", 0, Qt::AlignLeft},
+};
+const BookColumn kLogBookTLedgerColumns[] = {
+    {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
+    {"Remarks", 0, Qt::AlignLeft},     {"Dr. Amt.", 1200, Qt::AlignRight}, {"|", 250, Qt::AlignCenter},
+    {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
+    {"Remarks", 0, Qt::AlignLeft},     {"Cr. Amt.", 1200, Qt::AlignRight},
+};
+const BookColumn kLogBookInterestColumns[] = {
+    {"Date", 2646, Qt::AlignLeft},    {"Type", 2470, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
+    {"Name", 5292, Qt::AlignLeft},    {"Debit", 2470, Qt::AlignRight},  {"Credit", 2470, Qt::AlignRight},
+    {"Days", 1411, Qt::AlignRight},   {"Dr. Int.", 2117, Qt::AlignRight}, {"Cr. Int.", 2117, Qt::AlignRight},
+};
+const BookColumn kLogBookDrawColumns[] = {
+    {"Draw No.", 1200, Qt::AlignLeft}, {"Draw Name", 3000, Qt::AlignLeft},
+    {"Status", 1400, Qt::AlignLeft},   {"Winner Dt.", 1400, Qt::AlignLeft},
+};
+
+// The order in which the dispatch asks the view buttons which one is pressed.
+enum LogBookView { LbLedger, LbStatement, LbBillWise, LbTLedger, LbInterest, LbHandy, LbNutshell, LbMonthly, LbDaily };
+
+QLineEdit* logBookBox(QWidget* parent, const char* name, int twips = 1800) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromUtf8(name));
+    t->setReadOnly(true);
+    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setFixedWidth(pxFromTwips(twips));
+    return t;
+}
+
+QFrame* logBookFrame(QWidget* parent, const char* name) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromUtf8(name));
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QTreeView* logBookList(QWidget* parent, const char* name) {
+    auto* v = new QTreeView(parent);
+    v->setObjectName(QString::fromUtf8(name));
+    v->setRootIsDecorated(false);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return v;
+}
+
+// A list over its columns' model.
+BookListModel* logBookModel(QTreeView* view, const BookColumn* columns, int count) {
+    auto* m = new BookListModel(columns, count, view);
+    setupBookList(view, m, columns, count);
+    return m;
+}
+
+// The boxes under a list: caption above box, left to right.
+QHBoxLayout* logBookBoxRow(QWidget* parent, const QList<QPair<const char*, QLineEdit*>>& boxes) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto& [caption, box] : boxes) {
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(1);
+        cell->addWidget(new QLabel(QString::fromUtf8(caption), parent));
+        cell->addWidget(box);
+        row->addLayout(cell);
+    }
+    return row;
+}
+
+void logBookColour(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(237, 243, 243));
+    w->setPalette(p);
+}
+
+bool logBookIsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("LOG BOOK"));
+    auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
+
+    // ---- header strip ----
+    auto* fra = fraDisplayLedgerInformation = logBookFrame(this, "fraDisplayLedgerInformation");
+    fra->setFixedHeight(pxFromTwips(1335));
+    lblHeader = bookCaption(QString::fromUtf8(kMainBook), fra);
+    name(lblHeader, "lblHeader");
+    lblHeader->setMinimumWidth(lblHeader->fontMetrics().horizontalAdvance(QString::fromUtf8(kFullBook)) + 12);
+    Label10 = new QLabel(QStringLiteral("Account Name"), fra);
+    name(Label10, "Label10");
+    cboAccountName = new QComboBox(fra);
+    name(cboAccountName, "cboAccountName");
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboAccountName->setMinimumContentsLength(22);
+    Label3 = new QLabel(QStringLiteral("From"), fra);
+    name(Label3, "Label3");
+    txtFromDate = new QLineEdit(fra);
+    name(txtFromDate, "txtFromDate");
+    dtpFromDate = new DateBox(fra);
+    name(dtpFromDate, "dtpFromDate");
+    Label4 = new QLabel(QStringLiteral("To"), fra);
+    name(Label4, "Label4");
+    txtToDate = new QLineEdit(fra);
+    name(txtToDate, "txtToDate");
+    dtpToDate = new DateBox(fra);
+    name(dtpToDate, "dtpToDate");
+    for (QLineEdit* box : {txtFromDate, txtToDate})
+        box->setFixedWidth(pxFromTwips(1300));
+    for (DateBox* p : {dtpFromDate, dtpToDate})
+        p->setFixedWidth(pxFromTwips(1550));
+    lblReplacementBalance = new QLabel(fra);
+    name(lblReplacementBalance, "lblReplacementBalance");
+    cmdSearch = new QPushButton(fra);
+    name(cmdSearch, "cmdSearch");
+    cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdSearch->setToolTip(QStringLiteral("Draw Member List"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), fra);
+    name(cmdOK, "cmdOK");
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), fra);
+    name(cmdPrint, "cmdPrint");
+    for (QPushButton* b : {cmdOK, cmdPrint})
+        b->setFixedWidth(pxFromTwips(1100));
+    cmdclose = new QPushButton(fra);
+    name(cmdclose, "cmdclose");
+    cmdclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdclose->setToolTip(QStringLiteral("Close"));
+    ProgressBar1 = new QProgressBar(fra);
+    name(ProgressBar1, "ProgressBar1");
+    ProgressBar1->setVisible(false);
+    ProgressBar1->setMaximumHeight(pxFromTwips(200));
+
+    auto* g = new QGridLayout(fra);
+    g->setContentsMargins(6, 2, 6, 2);
+    g->setVerticalSpacing(1);
+    g->addWidget(lblHeader, 0, 0, 2, 1);
+    g->addWidget(Label10, 0, 1);
+    g->addWidget(cboAccountName, 1, 1);
+    g->addWidget(Label3, 0, 2);
+    auto* fromRow = new QHBoxLayout;
+    fromRow->setSpacing(0);
+    fromRow->addWidget(txtFromDate);
+    fromRow->addWidget(dtpFromDate);
+    g->addLayout(fromRow, 1, 2);
+    g->addWidget(Label4, 0, 3);
+    auto* toRow = new QHBoxLayout;
+    toRow->setSpacing(0);
+    toRow->addWidget(txtToDate);
+    toRow->addWidget(dtpToDate);
+    g->addLayout(toRow, 1, 3);
+    g->addWidget(lblReplacementBalance, 2, 1, 1, 3);
+    g->setColumnStretch(4, 1);
+    g->addWidget(cmdSearch, 1, 5);
+    g->addWidget(cmdOK, 1, 6);
+    g->addWidget(cmdPrint, 1, 7);
+    g->addWidget(cmdclose, 1, 8);
+    g->addWidget(ProgressBar1, 2, 5, 1, 4);
+
+    // ---- view buttons ----
+    Frame3 = logBookFrame(this, "Frame3");
+    Frame3->setFixedWidth(pxFromTwips(2655));
+    views = new QButtonGroup(this);
+    views->setExclusive(true);
+    auto* buttons = new QVBoxLayout(Frame3);
+    struct ButtonSpec {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int view;
+    };
+    const ButtonSpec specs[] = {
+        {&cmdLedger, "cmdLedger", "&Ledger", LbLedger},
+        {&cmdStatement, "cmdStatement", "Statement", LbStatement},
+        {&cmdTLedger, "cmdTLedger", "T-Ledger", LbTLedger},
+        {&cmdHandyLedger, "cmdHandyLedger", "Handy Ledger", LbHandy},
+        {&cmdBillWiseLog, "cmdBillWiseLog", "EMI Wise Log", LbBillWise},
+        {&cmdDailyBalance, "cmdDailyBalance", "Daily Balance", LbDaily},
+        {&cmdMonthlySummary, "cmdMonthlySummary", "Monthly Summary", LbMonthly},
+        {&cmdInterest, "cmdInterest", "Interest", LbInterest},
+        {&cmdNutshell, "cmdNutshell", "&Nutshell", LbNutshell},
+    };
+    for (const ButtonSpec& s : specs) {
+        auto* b = *s.button = new QPushButton(QString::fromUtf8(s.caption), Frame3);
+        name(b, s.name);
+        b->setCheckable(true);
+        b->setFlat(true);
+        b->setMinimumHeight(pxFromTwips(600));
+        views->addButton(b, s.view);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this] { GetButtonValue(); });
+    }
+    buttons->addStretch();
+    cmdLedger->setChecked(true);
+
+    // ---- view frames ----
+    viewArea = new QStackedWidget(this);
+    viewArea->setObjectName(QStringLiteral("viewArea"));
+    viewArea->setMinimumSize(pxFromTwips(12375), pxFromTwips(8175));
+
+    // ledger
+    fraLedger = logBookFrame(viewArea, "fraLedger");
+    lv1 = logBookList(fraLedger, "lv1");
+    lv1Rows = logBookModel(lv1, kLogBookLedgerColumns, int(std::size(kLogBookLedgerColumns)));
+    txtOpBal = logBookBox(fraLedger, "txtOpBal");
+    txtTotalDr = logBookBox(fraLedger, "txtTotalDr");
+    txtTotalCr = logBookBox(fraLedger, "txtTotalCr");
+    txtBalance = logBookBox(fraLedger, "txtBalance");
+    chkLastYear = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), fraLedger);
+    name(chkLastYear, "chkLastYear");
+    lblNarration = new QLabel(fraLedger);
+    name(lblNarration, "lblNarration");
+    lblAdjustments = new QLabel(QStringLiteral("Adjustments :"), fraLedger);
+    name(lblAdjustments, "lblAdjustments");
+    lblAdjustment1 = new QLabel(fraLedger);
+    name(lblAdjustment1, "lblAdjustment1");
+    for (QLabel* l : {lblNarration, lblAdjustment1})
+        l->setWordWrap(true);
+    {
+        auto* v = new QVBoxLayout(fraLedger);
+        v->addWidget(lv1, 1);
+        auto* notes = new QGridLayout;
+        notes->addWidget(lblNarration, 0, 0, 1, 2);
+        notes->addWidget(lblAdjustments, 1, 0);
+        notes->addWidget(lblAdjustment1, 1, 1);
+        notes->setColumnStretch(1, 1);
+        v->addLayout(notes);
+        auto* row = logBookBoxRow(fraLedger, {{"Opening Balance", txtOpBal},
+                                              {"Total Dr.", txtTotalDr},
+                                              {"Total Cr.", txtTotalCr},
+                                              {"Balance", txtBalance}});
+        row->insertWidget(0, chkLastYear);
+        v->addLayout(row);
+    }
+
+    // statement
+    fraStatement = logBookFrame(viewArea, "fraStatement");
+    lv2 = logBookList(fraStatement, "lv2");
+    lv2Rows = logBookModel(lv2, kLogBookStatementColumns, int(std::size(kLogBookStatementColumns)));
+    txtTotalCash = logBookBox(fraStatement, "txtTotalCash");
+    txtTotalDr2 = logBookBox(fraStatement, "txtTotalDr2");
+    txtTotalCr2 = logBookBox(fraStatement, "txtTotalCr2");
+    txtBalance2 = logBookBox(fraStatement, "txtBalance2");
+    chkLastYear2 = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), fraStatement);
+    name(chkLastYear2, "chkLastYear2");
+    {
+        auto* v = new QVBoxLayout(fraStatement);
+        v->addWidget(lv2, 1);
+        auto* row = logBookBoxRow(fraStatement, {{"Total Cash", txtTotalCash},
+                                                 {"Total Dr.", txtTotalDr2},
+                                                 {"Total Cr.", txtTotalCr2},
+                                                 {"Balance", txtBalance2}});
+        row->insertWidget(0, chkLastYear2);
+        v->addLayout(row);
+    }
+
+    // T ledger
+    fraTLedger = logBookFrame(viewArea, "fraTLedger");
+    lvTLedger = logBookList(fraTLedger, "lvTLedger");
+    lvTLedgerRows = logBookModel(lvTLedger, kLogBookTLedgerColumns, int(std::size(kLogBookTLedgerColumns)));
+    txtOpBalTL = logBookBox(fraTLedger, "txtOpBalTL");
+    txtTotalDrTL = logBookBox(fraTLedger, "txtTotalDrTL");
+    txtTotalCrTL = logBookBox(fraTLedger, "txtTotalCrTL");
+    txtBalanceTL = logBookBox(fraTLedger, "txtBalanceTL");
+    chkLastYear3 = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), fraTLedger);
+    name(chkLastYear3, "chkLastYear3");
+    {
+        auto* v = new QVBoxLayout(fraTLedger);
+        v->addWidget(lvTLedger, 1);
+        auto* row = logBookBoxRow(fraTLedger, {{"Opening Balance", txtOpBalTL},
+                                               {"Total Dr.", txtTotalDrTL},
+                                               {"Total Cr.", txtTotalCrTL},
+                                               {"Balance", txtBalanceTL}});
+        row->insertWidget(0, chkLastYear3);
+        v->addLayout(row);
+    }
+
+    // handy ledger
+    fraHandyLedger = logBookFrame(viewArea, "fraHandyLedger");
+    lv3 = logBookList(fraHandyLedger, "lv3");
+    txtOpBal3 = logBookBox(fraHandyLedger, "txtOpBal3");
+    txtTotalDr3 = logBookBox(fraHandyLedger, "txtTotalDr3");
+    txtTotalCr3 = logBookBox(fraHandyLedger, "txtTotalCr3");
+    txtBalance3 = logBookBox(fraHandyLedger, "txtBalance3");
+    {
+        auto* v = new QVBoxLayout(fraHandyLedger);
+        v->addWidget(lv3, 1);
+        v->addLayout(logBookBoxRow(fraHandyLedger, {{"Opening Balance", txtOpBal3},
+                                                    {"Total Dr.", txtTotalDr3},
+                                                    {"Total Cr.", txtTotalCr3},
+                                                    {"Balance", txtBalance3}}));
+    }
+
+    // EMI wise log
+    fraBillWiseLog = logBookFrame(viewArea, "fraBillWiseLog");
+    fraBillWise = logBookFrame(fraBillWiseLog, "fraBillWise");
+    lv15 = logBookList(fraBillWise, "lv15");
+    (new QVBoxLayout(fraBillWise))->addWidget(lv15);
+    fraBillWiseWithInterest = logBookFrame(fraBillWiseLog, "fraBillWiseWithInterest");
+    lv4 = logBookList(fraBillWiseWithInterest, "lv4");
+    (new QVBoxLayout(fraBillWiseWithInterest))->addWidget(lv4);
+    fraBillWiseWithInterest->setVisible(false);
+    {
+        auto* v = new QVBoxLayout(fraBillWiseLog);
+        v->addWidget(fraBillWise, 1);
+        v->addWidget(fraBillWiseWithInterest, 1);
+    }
+
+    // daily balance
+    fraDailyBalance = logBookFrame(viewArea, "fraDailyBalance");
+    lv5 = logBookList(fraDailyBalance, "lv5");
+    (new QVBoxLayout(fraDailyBalance))->addWidget(lv5);
+
+    // monthly summary
+    fraMonthlySummary = logBookFrame(viewArea, "fraMonthlySummary");
+    lv6 = logBookList(fraMonthlySummary, "lv6");
+    txtOpBal6 = logBookBox(fraMonthlySummary, "txtOpBal6");
+    txtTotalDr6 = logBookBox(fraMonthlySummary, "txtTotalDr6");
+    txtTotalCr6 = logBookBox(fraMonthlySummary, "txtTotalCr6");
+    txtBalance6 = logBookBox(fraMonthlySummary, "txtBalance6");
+    {
+        auto* v = new QVBoxLayout(fraMonthlySummary);
+        v->addWidget(lv6, 1);
+        v->addLayout(logBookBoxRow(fraMonthlySummary, {{"Opening Balance", txtOpBal6},
+                                                       {"Total Dr.", txtTotalDr6},
+                                                       {"Total Cr.", txtTotalCr6},
+                                                       {"Balance", txtBalance6}}));
+    }
+
+    // interest
+    fraInterest = logBookFrame(viewArea, "fraInterest");
+    fraInterestRate = logBookFrame(fraInterest, "fraInterestRate");
+    auto entry = [&](const char* n) {
+        auto* t = new QLineEdit(fraInterestRate);
+        name(t, n);
+        t->setFixedWidth(pxFromTwips(1100));
+        return t;
+    };
+    txtInterestRate = entry("txtInterestRate");
+    txtInterestRate1 = entry("txtInterestRate1");
+    cboYearDays = new QComboBox(fraInterestRate);
+    name(cboYearDays, "cboYearDays");
+    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
+    cboYearDays->setCurrentIndex(0);
+    txtGraceDays = entry("txtGraceDays");
+    txtGraceDays1 = entry("txtGraceDays1");
+    {
+        auto* rates = new QHBoxLayout(fraInterestRate);
+        const QList<QPair<const char*, QWidget*>> fields = {
+            {"Dr. Int.% (p.a.)", txtInterestRate}, {"Cr. Int % (p.a.)", txtInterestRate1},
+            {"Year Days", cboYearDays},           {"Grace Days (Dr.)", txtGraceDays},
+            {"Grace Days (Cr.)", txtGraceDays1},
+        };
+        for (const auto& [caption, w] : fields) {
+            auto* cell = new QVBoxLayout;
+            cell->setSpacing(1);
+            cell->addWidget(new QLabel(QString::fromUtf8(caption), fraInterestRate));
+            cell->addWidget(w);
+            rates->addLayout(cell);
+        }
+        rates->addStretch();
+    }
+    lvInterest = logBookList(fraInterest, "lvInterest");
+    logBookModel(lvInterest, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
+    txtTotalDrInt = logBookBox(fraInterest, "txtTotalDrInt", 1500);
+    txtTotalCrInt = logBookBox(fraInterest, "txtTotalCrInt", 1500);
+    txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
+    txtIntCr = logBookBox(fraInterest, "txtIntCr", 1500);
+    txtNetInterest = logBookBox(fraInterest, "txtNetInterest", 1700);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete Entries"), fraInterest);
+    name(cmdDelete, "cmdDelete");
+    lblPostInterest = new QLabel(QStringLiteral("Post Interest"), fraInterest);
+    name(lblPostInterest, "lblPostInterest");
+    {
+        auto* v = new QVBoxLayout(fraInterest);
+        v->addWidget(fraInterestRate);
+        v->addWidget(lvInterest, 1);
+        auto* row = logBookBoxRow(fraInterest, {{"Total Dr.", txtTotalDrInt},
+                                                {"Total Cr.", txtTotalCrInt},
+                                                {"Int. Dr.", txtIntDr},
+                                                {"Int. Cr.", txtIntCr},
+                                                {"Net Interest", txtNetInterest}});
+        row->insertWidget(0, lblPostInterest);
+        row->insertWidget(0, cmdDelete);
+        v->addLayout(row);
+    }
+
+    // party overview
+    fraNutshell = logBookFrame(viewArea, "fraNutshell");
+    {
+        auto* grid = new QGridLayout(fraNutshell);
+        const char* names[] = {"lv8", "lv9", "lv10", "lv11", "lv12", "lv13", "lv14"};
+        int i = 0;
+        for (const char* n : names) {
+            QTreeView* l = logBookList(fraNutshell, n);
+            nutshellLists << l;
+            grid->addWidget(l, i / 3, i % 3);
+            ++i;
+        }
+    }
+
+    for (QFrame* f : {fraLedger, fraStatement, fraTLedger, fraHandyLedger, fraBillWiseLog, fraDailyBalance,
+                      fraMonthlySummary, fraInterest, fraNutshell})
+        viewArea->addWidget(f);
+
+    // ---- hidden holder and draw member pop-up ----
+    Frame1 = logBookFrame(this, "Frame1");
+    txtAccountID = new QLineEdit(Frame1);
+    name(txtAccountID, "txtAccountID");
+    dtpEntryDate = new DateBox(Frame1);
+    name(dtpEntryDate, "dtpEntryDate");
+    Frame1->setVisible(false);
+
+    fraDraw = logBookFrame(this, "fraDraw");
+    lblClose = new QLabel(QString(36, QLatin1Char(' ')) + QStringLiteral("DRAW MEMBER LIST") +
+                              QString(39, QLatin1Char(' ')) + QStringLiteral("X"),
+                          fraDraw);
+    name(lblClose, "lblClose");
+    lblClose->setAutoFillBackground(true);
+    {
+        QPalette p = lblClose->palette();
+        p.setColor(QPalette::Window, QColor(39, 135, 182));
+        p.setColor(QPalette::WindowText, Qt::white);
+        lblClose->setPalette(p);
+    }
+    LvDraw = logBookList(fraDraw, "LvDraw");
+    logBookModel(LvDraw, kLogBookDrawColumns, int(std::size(kLogBookDrawColumns)));
+    {
+        auto* v = new QVBoxLayout(fraDraw);
+        v->setContentsMargins(1, 1, 1, 1);
+        v->addWidget(lblClose);
+        v->addWidget(LvDraw);
+    }
+    fraDraw->setVisible(false);
+
+    // ---- window ----
+    auto* body = new QHBoxLayout;
+    body->addWidget(Frame3);
+    body->addWidget(viewArea, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(2, 2, 2, 2);
+    main->addWidget(fra);
+    main->addLayout(body, 1);
+
+    logBookColour(this);
+    for (QFrame* f : {fraLedger, fraBillWise, fraBillWiseLog, fraDailyBalance, fraDisplayLedgerInformation,
+                      fraHandyLedger, fraInterest, fraInterestRate, fraMonthlySummary, fraStatement, fraNutshell,
+                      fraTLedger})
+        logBookColour(f);  // fraColour
+
+    QList<QAbstractItemView*> lists = {lv1, lv2, lv3, lv4, lv5, lv6, lvInterest, lv15, lvTLedger, LvDraw};
+    for (QTreeView* l : nutshellLists)
+        lists << l;
+    for (QAbstractItemView* l : lists)
+        PaintListViewStripes(l, kWhite, kRestColor);
+
+    resize(minimumSizeHint());  // as laid out: the header strip over the buttons and one view frame
+
+    {
+        QList<QWidget*> order = {cboAccountName, txtFromDate, txtToDate, cmdOK, cmdPrint};
+        for (QAbstractButton* v : views->buttons())
+            order << v;
+        order << lv1 << lv2 << lvTLedger << dtpFromDate << dtpToDate;
+        for (int i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(order[i], order[i + 1]);
+    }
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSearch, &QPushButton::clicked, this, [this] {
+        // The draw member list itself is filled by the draw view's loader.
+        fraDraw->setGeometry(viewArea->geometry().adjusted(40, 40, -40, -120));
+        fraDraw->setVisible(true);
+        fraDraw->raise();
+    });
+    connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DblClick(); });
+    connect(lv1, &QTreeView::clicked, this, [this] { lv1_ItemClick(); });
+    connect(lv2, &QTreeView::doubleClicked, this, [this] { lv2_DblClick(); });
+    for (QCheckBox* box : {chkLastYear, chkLastYear2})
+        connect(box, &QCheckBox::clicked, this, [this, box] { lastYearBoxClicked(box); });
+
+    for (QWidget* w : findChildren<QWidget*>())
+        watchKeys(w);
+    WindowKeys::install(this);
+
+    // ---- load ----
+    try {
+        LoadAllAccount();
+        GetOptions();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    hv::datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
+    // The From picker starts at the year's start; the To picker takes the latest voucher date
+    // (kept when there is none, today when the look-up fails); the boxes show both.
+    hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
+                      OnEmpty::Today);
+    GetButtonValue();
+}
+
+void frmLogBook::watchKeys(QWidget* w) { w->installEventFilter(this); }
+
+QString frmLogBook::book() const { return lblHeader->text(); }
+
+// ---- window ----
+
+void frmLogBook::GetButtonValue() {
+    const int view = views->checkedId();
+    if (view < 0)
+        return;
+    QFrame* frames[] = {fraLedger, fraStatement, fraBillWiseLog, fraTLedger, fraInterest,
+                        fraHandyLedger, fraNutshell, fraMonthlySummary, fraDailyBalance};
+    viewArea->setCurrentWidget(frames[view]);
+    switch (view) {
+    case LbStatement:
+        GetStatementLoad();
+        break;
+    case LbTLedger:
+        GetLoadTLedger();
+        break;
+    default:
+        // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK;
+        // the handy ledger, the interest list and the party overview have no loader here yet.
+        break;
+    }
+}
+
+void frmLogBook::cmdOK_Click() {
+    switch (views->checkedId()) {
+    case LbLedger:
+        GetLedgerLoad();
+        break;
+    case LbStatement:
+        GetStatementLoad();
+        break;
+    case LbTLedger:
+        GetLoadTLedger();
+        break;
+    default:
+        break;
+    }
+    PaintListViewStripes(lv1, kWhite, kRestColor);
+}
+
+void frmLogBook::cmdPrint_Click() {
+    runBookHandler([this] { printPressedView(); });
+}
+
+void frmLogBook::printPressedView() {
+    switch (views->checkedId()) {
+    case LbLedger:
+        PrintLedger();
+        break;
+    case LbStatement:
+        PrintStatement();
+        break;
+    case LbTLedger:
+        PrintTLedger();
+        break;
+    default:
+        // The handy ledger, the daily balance and the party overview have no print; the
+        // interest, EMI wise and monthly prints belong to those views' loaders.
+        break;
+    }
+}
+
+void frmLogBook::GetOptions() {
+    QString flag = QStringLiteral("0");
+    for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT ON19 FROM Options"))) {
+        const QString v = row.value(QStringLiteral("ON19")).toString();
+        flag = v.isEmpty() ? QStringLiteral("0") : v;
+    }
+    InclusiveDayFlag = flag;
+    const bool previousYear = !login().PreviousYearFolder.isEmpty();
+    for (QCheckBox* box : {chkLastYear, chkLastYear2, chkLastYear3})
+        box->setVisible(previousYear);
+}
+
+bool frmLogBook::GetAccountID() {
+    const std::optional<LogBookAccount> a = findLogBookAccount(cboAccountName->currentText());
+    if (!a) {
+        txtAccountID->clear();
+        lblReplacementBalance->clear();
+        return false;
+    }
+    txtAccountID->setText(QString::number(a->id));
+    lblReplacementBalance->setText(drawNoCaption(*a));
+    return true;
+}
+
+void frmLogBook::LoadAllAccount() {
+    cboAccountName->clear();
+    cboAccountName->addItems(logBookAccountNames());
+    if (cboAccountName->count() > 0)
+        cboAccountName->setCurrentIndex(0);
+}
+
+void frmLogBook::cycleBook() {
+    const std::optional<Book> b = logBookFromCaption(lblHeader->text());
+    if (b)
+        lblHeader->setText(logBookCaption(nextLogBook(*b)));
+}
+
+void frmLogBook::setLastYearLimits(bool lowered) {
+    if (!lowered) {
+        hv::datepickaa({dtpFromDate, dtpToDate});
+        return;
+    }
+    const QDate start = previousYearStart(login().PreviousYearFolder);
+    for (QDateEdit* p : {static_cast<QDateEdit*>(dtpFromDate), static_cast<QDateEdit*>(dtpToDate)})
+        p->setMinimumDate(start);
+}
+
+void frmLogBook::lastYearBoxClicked(QCheckBox* box) {
+    try {
+        // Either box lowers the limits; they return to this year once neither is ticked.
+        const bool lowered = box->isChecked() || chkLastYear->isChecked() || chkLastYear2->isChecked();
+        setLastYearLimits(lowered);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+int frmLogBook::completionStartYear() const {
+    return logBookCompletionYears({dtpFromDate->minimumDate(), dtpToDate->maximumDate()}).start;
+}
+
+int frmLogBook::completionEndYear() const {
+    return logBookCompletionYears({dtpFromDate->minimumDate(), dtpToDate->maximumDate()}).end;
+}
+
+// ---- views ----
+
+bool frmLogBook::accountForLoad(BookListModel* list) {
+    if (GetAccountID())
+        return true;
+    if (list)
+        list->clear();
+    Msg::info(QStringLiteral("No account is named \"%1\". Choose an account from the list.")
+                  .arg(cboAccountName->currentText()),
+              QStringLiteral(""));
+    return false;
+}
+
+void frmLogBook::GetLedgerLoad() {
+    auto clearBoxes = [this] {
+        lv1Rows->clear();
+        for (QLineEdit* t : {txtOpBal, txtTotalDr, txtTotalCr, txtBalance})
+            t->clear();
+    };
+    if (!accountForLoad(lv1Rows)) {
+        clearBoxes();
+        return;
+    }
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    try {
+        const std::optional<Book> b = logBookFromCaption(book());
+        const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
+                         dtpToDate->date(), chkLastYear->isChecked(), login().PreviousYearFolder);
+        LedgerView v = lb.ledger();
+        lv1Rows->setRows(std::move(v.rows));
+        txtOpBal->setText(v.opening);
+        txtBalance->setText(v.closing);
+        RunningBalance = v.closingBalance;
+        TotAmt();
+    } catch (const std::exception& e) {
+        clearBoxes();
+        ProgressBar1->setVisible(false);
+        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
+        return;
+    }
+    ProgressBar1->setVisible(false);
+}
+
+void frmLogBook::GetStatementLoad() {
+    auto clearBoxes = [this] {
+        lv2Rows->clear();
+        for (QLineEdit* t : {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2})
+            t->clear();
+    };
+    if (!accountForLoad(lv2Rows)) {
+        clearBoxes();
+        return;
+    }
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    try {
+        const std::optional<Book> b = logBookFromCaption(book());
+        const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
+                         dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
+        StatementView v = lb.statement();
+        lv2Rows->setRows(std::move(v.rows));
+        txtBalance2->setText(v.closing);
+        RunningBalance = v.closingBalance;
+        TotAmt2();
+    } catch (const std::exception& e) {
+        clearBoxes();
+        ProgressBar1->setVisible(false);
+        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
+        return;
+    }
+    ProgressBar1->setVisible(false);
+}
+
+void frmLogBook::GetLoadTLedger() {
+    auto clearBoxes = [this] {
+        lvTLedgerRows->clear();
+        for (QLineEdit* t : {txtOpBalTL, txtTotalDrTL, txtTotalCrTL, txtBalanceTL})
+            t->clear();
+    };
+    if (!accountForLoad(lvTLedgerRows)) {
+        clearBoxes();
+        return;
+    }
+    try {
+        const LogBook lb(txtAccountID->text().toLongLong(), Book::Main, dtpFromDate->date(), dtpToDate->date());
+        TLedgerView v = lb.tLedger();
+        lvTLedgerRows->setRows(std::move(v.rows));
+        txtOpBalTL->setText(v.opening);
+        txtTotalDrTL->setText(v.totalDebit);
+        txtTotalCrTL->setText(v.totalCredit);
+        txtBalanceTL->setText(v.balance);
+    } catch (const std::exception& e) {
+        clearBoxes();
+        Msg::error(e);
+    }
+}
+
+void frmLogBook::TotAmt() {
+    const LedgerTotals t = ledgerTotals(lv1Rows->rows());
+    txtTotalDr->setText(t.debit);
+    txtTotalCr->setText(t.credit);
+}
+
+void frmLogBook::TotAmt2() {
+    const StatementTotals t = statementTotals(lv2Rows->rows());
+    txtTotalDr2->setText(t.debit);
+    txtTotalCr2->setText(t.credit);
+    txtTotalCash->setText(t.cash);
+}
+
+void frmLogBook::PrintLedger() {
+    WriteLedgerPrinting(lv1Rows->rows(),
+                        LedgerPrintBoxes{txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()},
+                        LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
+    ShowReportPreview(ReportTemplatePath(QString::fromUtf8(LedgerTemplate)), 115);
+}
+
+void frmLogBook::PrintStatement() {
+    WriteStatementPrinting(lv2Rows->rows(),
+                           StatementPrintBoxes{txtTotalDr2->text(), txtTotalCr2->text(), txtBalance2->text()},
+                           LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
+    ShowReportPreview(ReportTemplatePath(QString::fromUtf8(StatementTemplate)), 115);
+}
+
+void frmLogBook::PrintTLedger() {
+    WriteTLedgerPrinting(lvTLedgerRows->rows(),
+                         TLedgerPrintBoxes{txtOpBalTL->text(), txtTotalDrTL->text(), txtTotalCrTL->text(),
+                                           txtBalanceTL->text()},
+                         LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
+    ShowReportPreview(ReportTemplatePath(QString::fromUtf8(TLedgerTemplate)), 115);
+}
+
+void frmLogBook::lv1_DblClick() {
+    if (lv1Rows->rowCount() == 0)
+        return;
+    const int row = currentBookRow(lv1);
+    if (row < 0)
+        return;
+    try {
+        login().OpenRecordID = lv1Rows->cell(row, LgVoucherId);
+        LoadVoucherForUpdate();
+    } catch (const std::exception& e) {
+        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
+    }
+}
+
+void frmLogBook::lv2_DblClick() {
+    if (lv2Rows->rowCount() == 0)
+        return;
+    const int row = currentBookRow(lv2);
+    if (row < 0)
+        return;
+    try {
+        login().OpenRecordID = QString::number(lv2Rows->cell(row, StId).toLongLong());
+        LoadVoucherForUpdate();
+    } catch (const std::exception& e) {
+        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
+    }
+}
+
+void frmLogBook::lv1_ItemClick() {
+    const int row = currentBookRow(lv1);
+    if (row < 0)
+        return;
+    lblNarration->setText(lv1Rows->cell(row, LgRemarks));
+    lblAdjustment1->setText(lv1Rows->cell(row, LgAdjustments));
+}
+
+// ---- keys ----
+
+bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtFromDate || watched == txtToDate)
+            SelectAllText(static_cast<QWidget*>(watched));
+        if (watched == cboAccountName && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            QTimer::singleShot(0, cboAccountName, [c = cboAccountName] {
+                if (c->hasFocus())
+                    c->showPopup();
+            });
+    }
+    if (event->type() == QEvent::FocusOut && watched == cboAccountName &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        try {
+            GetAccountID();
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == lblClose) {
+        fraDraw->setVisible(false);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_F9) {
+        cycleBook();
+        return true;
+    }
+    if (watched == cboAccountName) {
+        if (logBookIsEnter(k)) {
+            txtFromDate->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_F1) {
+            login().OpenRecordMode = QStringLiteral("Ledger");
+            login().OpenRecordName = cboAccountName->currentText();
+            frmAccounts* a = LoadAccountForUpdate();
+            if (a && a->txtEntryFocus)
+                a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
+            return true;
+        }
+    }
+    if (watched == txtFromDate || watched == txtToDate) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (logBookIsEnter(k)) {
+            QDateEdit* picker = box == txtFromDate ? static_cast<QDateEdit*>(dtpFromDate) : dtpToDate;
+            QWidget* next = box == txtFromDate ? static_cast<QWidget*>(txtToDate) : cmdOK;
+            const TypedDateResult r =
+                completeTypedDate(box->text(), YearRule::ShortText, picker->minimumDate(), picker->maximumDate(),
+                                  picker->date(), completionStartYear(), completionEndYear());
+            if (!r.valid) {
+                Msg::info(QStringLiteral("Date not valid!!!"));
+                box->setFocus();
+                return true;
+            }
+            box->setText(r.boxText);
+            if (r.pickerDate != picker->date())
+                setPickerDate(picker, r.pickerDate);
+            next->setFocus();
+            return true;
+        }
+        return !isTypedDateKey(k);
+    }
+    if (logBookIsEnter(k)) {
+        if (watched == lv1) {
+            lv1_DblClick();
+            return true;
+        }
+        if (watched == lv2) {
+            lv2_DblClick();
+            return true;
+        }
+        const QList<QPair<QWidget*, QWidget*>> chain = {{txtInterestRate, txtInterestRate1},
+                                                        {txtInterestRate1, cboYearDays},
+                                                        {cboYearDays, txtGraceDays},
+                                                        {txtGraceDays, txtGraceDays1},
+                                                        {txtGraceDays1, cmdOK}};
+        for (const auto& [from, to] : chain)
+            if (watched == from) {
+                to->setFocus();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- opening from other windows ----
+
+frmLogBook* frmLogBook::ShowLedgerOf(const QString& accountName, const QDate& from, const QDate& to) {
+    auto* w = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
+    w->cboAccountName->setEditText(accountName);
+    w->dtpFromDate->setDate(from);
+    w->dtpToDate->setDate(to);
+    w->txtFromDate->setText(formatDate(w->dtpFromDate->date()));
+    w->txtToDate->setText(formatDate(w->dtpToDate->date()));
+    w->cmdLedger->setChecked(true);
+    w->GetButtonValue();
+    w->GetLedgerLoad();
+    w->lv1->setFocus();
+    return w;
+}
+
+void frmLogBook::RegisterDrillDowns() {
+    frmAccountsGroupDetails::setLedgerOpener(
+        [](const GroupDetailsLedgerRequest& r) { ShowLedgerOf(r.AccountName, r.FromDate, r.ToDate); });
+}
+
+}  // namespace hv

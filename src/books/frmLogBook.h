@@ -1,0 +1,211 @@
+#pragma once
+// "LOG BOOK": the report of one account. The user picks an account and a period, presses one of
+// nine view buttons and OK to load the view, Print to print it. F9 switches between the main
+// book, the second book and the full book (the caption of lblHeader); the loaders read the book
+// from that caption. The ledger, the statement and the T ledger are loaded and printed here; the
+// other views have their buttons and frames.
+//
+// The window keeps the years with which its own date boxes complete a date typed without a year
+// to itself: the years of its pickers' limits (lowered to the previous year's start while a
+// last-year box is ticked). The login state's years are never changed by it.
+#include <QDate>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTreeView;
+
+namespace hv {
+class BookListModel;
+class DateBox;
+
+class frmLogBook : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogBook(QWidget* parent = nullptr);
+
+    // The three books, in the order F9 steps through them.
+    static inline const char* const kMainBook = "LOG BOOK";
+    static inline const char* const kSecondBook = "MY LOG BOOK";
+    static inline const char* const kFullBook = "FULL LOG BOOK";
+
+    // ---- window ----
+    // Shows the pressed view's frame; loads the views that load when pressed.
+    void GetButtonValue();
+    // Loads the pressed view, then restripes lv1.
+    void cmdOK_Click();
+    // Prints the pressed view; views without a print do nothing.
+    void cmdPrint_Click();
+    // Reads the interest-day switch and shows the last-year boxes when there is a previous year.
+    void GetOptions();
+    // Looks up the account named in the account box: its id into txtAccountID and its draw
+    // numbers into lblReplacementBalance. A name that matches no account clears both. True when
+    // an account was found.
+    bool GetAccountID();
+    // Fills the account box with every account name, the first one selected.
+    void LoadAllAccount();
+    // F9: the next book's caption; nothing is reloaded.
+    void cycleBook();
+    // The Click of a last-year box (chkLastYear or chkLastYear2): ticked, the pickers may start at
+    // the previous year's start; unticked, they are limited to this year again.
+    void lastYearBoxClicked(QCheckBox* box);
+    // The years with which the date boxes complete a date typed without a year.
+    int completionStartYear() const;
+    int completionEndYear() const;
+
+    // ---- views ----
+    void GetLedgerLoad();
+    void GetStatementLoad();
+    void GetLoadTLedger();
+    void TotAmt();
+    void TotAmt2();
+    void PrintLedger();
+    void PrintStatement();
+    void PrintTLedger();
+    // Double-click or Enter on a row of lv1 / lv2: reopens the row's voucher.
+    void lv1_DblClick();
+    void lv2_DblClick();
+    // A click on a row of lv1: its remarks and adjustments into the two labels.
+    void lv1_ItemClick();
+
+    // ---- opening from other windows ----
+    // Shows the log book (opening it when needed) on the ledger view for an account and a
+    // period, and loads the ledger. The period's dates go through the pickers, which refuse a
+    // date outside their limits.
+    static frmLogBook* ShowLedgerOf(const QString& accountName, const QDate& from, const QDate& to);
+    // Makes the group details window's account drill-down open the log book.
+    static void RegisterDrillDowns();
+
+    // ---- controls ----
+    QFrame* fraDisplayLedgerInformation = nullptr;
+    QLabel* lblHeader = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QLabel* lblReplacementBalance = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdclose = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QFrame* Frame3 = nullptr;
+    QButtonGroup* views = nullptr;
+    QPushButton* cmdLedger = nullptr;
+    QPushButton* cmdStatement = nullptr;
+    QPushButton* cmdTLedger = nullptr;
+    QPushButton* cmdHandyLedger = nullptr;
+    QPushButton* cmdBillWiseLog = nullptr;
+    QPushButton* cmdDailyBalance = nullptr;
+    QPushButton* cmdMonthlySummary = nullptr;
+    QPushButton* cmdInterest = nullptr;
+    QPushButton* cmdNutshell = nullptr;
+
+    QStackedWidget* viewArea = nullptr;
+    // ledger
+    QFrame* fraLedger = nullptr;
+    QTreeView* lv1 = nullptr;
+    BookListModel* lv1Rows = nullptr;
+    QLineEdit* txtOpBal = nullptr;
+    QLineEdit* txtTotalDr = nullptr;
+    QLineEdit* txtTotalCr = nullptr;
+    QLineEdit* txtBalance = nullptr;
+    QCheckBox* chkLastYear = nullptr;
+    QLabel* lblNarration = nullptr;
+    QLabel* lblAdjustments = nullptr;
+    QLabel* lblAdjustment1 = nullptr;
+    // statement
+    QFrame* fraStatement = nullptr;
+    QTreeView* lv2 = nullptr;
+    BookListModel* lv2Rows = nullptr;
+    QLineEdit* txtTotalDr2 = nullptr;
+    QLineEdit* txtTotalCr2 = nullptr;
+    QLineEdit* txtBalance2 = nullptr;
+    QLineEdit* txtTotalCash = nullptr;
+    QCheckBox* chkLastYear2 = nullptr;
+    // T ledger
+    QFrame* fraTLedger = nullptr;
+    QTreeView* lvTLedger = nullptr;
+    BookListModel* lvTLedgerRows = nullptr;
+    QLineEdit* txtOpBalTL = nullptr;
+    QLineEdit* txtTotalDrTL = nullptr;
+    QLineEdit* txtTotalCrTL = nullptr;
+    QLineEdit* txtBalanceTL = nullptr;
+    QCheckBox* chkLastYear3 = nullptr;
+    // the views laid out here and loaded elsewhere
+    QFrame* fraHandyLedger = nullptr;
+    QTreeView* lv3 = nullptr;
+    QLineEdit* txtOpBal3 = nullptr;
+    QLineEdit* txtTotalDr3 = nullptr;
+    QLineEdit* txtTotalCr3 = nullptr;
+    QLineEdit* txtBalance3 = nullptr;
+    QFrame* fraBillWiseLog = nullptr;
+    QFrame* fraBillWise = nullptr;
+    QTreeView* lv15 = nullptr;
+    QFrame* fraBillWiseWithInterest = nullptr;
+    QTreeView* lv4 = nullptr;
+    QFrame* fraDailyBalance = nullptr;
+    QTreeView* lv5 = nullptr;
+    QFrame* fraMonthlySummary = nullptr;
+    QTreeView* lv6 = nullptr;
+    QLineEdit* txtOpBal6 = nullptr;
+    QLineEdit* txtTotalDr6 = nullptr;
+    QLineEdit* txtTotalCr6 = nullptr;
+    QLineEdit* txtBalance6 = nullptr;
+    QFrame* fraInterest = nullptr;
+    QFrame* fraInterestRate = nullptr;
+    QTreeView* lvInterest = nullptr;
+    QLineEdit* txtInterestRate = nullptr;
+    QLineEdit* txtInterestRate1 = nullptr;
+    QComboBox* cboYearDays = nullptr;
+    QLineEdit* txtGraceDays = nullptr;
+    QLineEdit* txtGraceDays1 = nullptr;
+    QLineEdit* txtTotalDrInt = nullptr;
+    QLineEdit* txtTotalCrInt = nullptr;
+    QLineEdit* txtIntDr = nullptr;
+    QLineEdit* txtIntCr = nullptr;
+    QLineEdit* txtNetInterest = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QLabel* lblPostInterest = nullptr;
+    QFrame* fraNutshell = nullptr;
+    QList<QTreeView*> nutshellLists;  // lv8 .. lv14
+
+    // hidden holder and the draw member pop-up
+    QFrame* Frame1 = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QDateEdit* dtpEntryDate = nullptr;
+    QFrame* fraDraw = nullptr;
+    QLabel* lblClose = nullptr;
+    QTreeView* LvDraw = nullptr;
+
+    // window-level values
+    double RunningBalance = 0;
+    QString InclusiveDayFlag = QStringLiteral("0");
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString book() const;
+    void printPressedView();
+    // The account of the box for a load: found, or nothing with the message and the list
+    // emptied.
+    bool accountForLoad(BookListModel* list);
+    void setLastYearLimits(bool lowered);
+    void watchKeys(QWidget* w);
+};
+
+}  // namespace hv
