@@ -722,6 +722,7 @@ void frmCase::wire() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { fcGuard([this] { cmdNew_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { GetCloseForm(); });
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     for (int i = 0; i < 32; ++i)
         if (cmdEdit[size_t(i)])
             connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { fcGuard([this, i] { cmdEdit_Click(i); }); });
@@ -786,7 +787,8 @@ void frmCase::cmdNew_Click() {
         startNewEntry();
         return;
     }
-    // "&Save" and "&Update": the tests and the posting of the case come here.
+    // "&Save" and "&Update".
+    GetSaveCase();
 }
 
 void frmCase::CleanBox() {
