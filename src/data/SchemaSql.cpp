@@ -245,6 +245,8 @@ CREATE TABLE IF NOT EXISTS "Voucher" (
   "OT1" TEXT COLLATE NOCASE,
   "OT30" TEXT COLLATE NOCASE,
   "Attachment1" TEXT COLLATE NOCASE,
+  "Attachment2" TEXT COLLATE NOCASE,
+  "Attachment3" TEXT COLLATE NOCASE,
   "Attachment4" TEXT COLLATE NOCASE,
   "CommittedAmt" REAL,
   "NetCommittedAmt" REAL,

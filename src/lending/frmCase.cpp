@@ -8,6 +8,8 @@
 #include "app/WindowKeys.h"
 #include "entries/QuickEntryLists.h"
 #include "lending/CaseLists.h"
+#include "lending/CasePrint.h"
+#include "reports/ReportOutput.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
@@ -133,6 +135,13 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     fcGuard([this] { LoadAllBank(); });
     fcGuard([this] { LoadLoanMaster(); });
     fcGuard([this] { GetSMSOptions(); });
+    // The steps after a committed save: the print rows, the customer's SMS and the preview.
+    m_afterSavePrint = [this] { GetPrintRecord(); };
+    m_afterSaveSms = [this](const QString& mobile) {
+        GetSendPartySMS(mobile);
+        return CaseSmsReply;
+    };
+    m_previewPrint = [this] { ShowReportPreview(CasePrint::templatePath(), CasePrint::kZoom); };
     datepickaa();
     datepicker();
 
@@ -723,6 +732,7 @@ void frmCase::wire() {
     connect(cmdClose, &QPushButton::clicked, this, [this] { GetCloseForm(); });
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     for (int i = 0; i < 32; ++i)
         if (cmdEdit[size_t(i)])
             connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { fcGuard([this, i] { cmdEdit_Click(i); }); });
@@ -787,7 +797,8 @@ void frmCase::cmdNew_Click() {
         startNewEntry();
         return;
     }
-    // "&Save" and "&Update": the tests and the posting of the case come here.
+    // "&Save" and "&Update".
+    GetSaveCase();
 }
 
 void frmCase::CleanBox() {

@@ -30,6 +30,8 @@ class QTreeWidget;
 namespace hv {
 
 class DateBox;
+struct CaseCheck;
+struct CaseValues;
 
 class frmCase : public QWidget {
     Q_OBJECT
@@ -143,6 +145,27 @@ public:
     // ---- end of the schedule and interest calculator ----
 
     // ---- the save, payout lines and delete: frmCaseSave.cpp ----
+    // The case as the window holds it, for the save.
+    CaseValues GetCaseValues() const;
+    // "&Save"/"&Update" of cmdNew: the tests, the ids by name, the case written in one
+    // transaction, then (after the commit) the print rows, the SMS when online, the
+    // confirmation, the print question and CleanBox. A refusal leaves the entry as it is.
+    void GetSaveCase();
+    // The delete guard: true when no receipt is set off against an instalment of the case;
+    // false after the refusal message.
+    bool recordentry();
+    // The Click of cmdDelete: guard, confirmation, the case's rows removed with the audit row
+    // in one transaction, "Entry Delete", CleanBox.
+    void cmdDelete_Click();
+    // Shows a refused test and sends the focus to its box.
+    void showCaseCheck(const CaseCheck& check);
+    // The steps that follow a committed save, each called only when set: the print rows of the
+    // case (GetPrintRecord), the case SMS to the customer's mobile returning the gateway's reply
+    // (empty when none; GetSendPartySMS with CaseSmsReply) and the preview of the case print
+    // after "Yes" to the print question. Failures are reported on their own; the save stands.
+    std::function<void()> m_afterSavePrint;
+    std::function<QString(const QString& mobile)> m_afterSaveSms;
+    std::function<void()> m_previewPrint;
     // ---- end of the save ----
 
     // ---- print and SMS: frmCasePrint.cpp ----

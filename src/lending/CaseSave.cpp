@@ -1,0 +1,558 @@
+#include "lending/CaseSave.h"
+
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "lending/CaseLists.h"
+#include "lending/CaseSchedule.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QSet>
+#include <QTime>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+const QString kCsNoAgent = QStringLiteral("--Select Agent--");
+const QString kCsNewRef = QStringLiteral("New Ref");
+
+// ---- reading the boxes ----
+
+// The numbers of a case, each read by its rule (check() has refused every text that is not one).
+struct CsNumbers {
+    double finance = 0, interest = 0, charges = 0, first = 0, rest = 0, fine = 0, grace = 0;
+    int installments = 0, days = 0;
+    double tempAmt = 0, rate = 0, period = 0, tempInt = 0;
+    double cash = 0, card1 = 0, card2 = 0, eWallet = 0, cheque = 0;
+};
+
+// A text read as an amount, or the refusal naming its box.
+std::optional<CaseCheck> csAmount(const QString& text, const QString& caption, CaseField focus, double& out,
+                                  bool payment = false) {
+    const std::optional<double> v = readAmount(text);
+    if (v) {
+        out = *v;
+        return std::nullopt;
+    }
+    return CaseCheck{amountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus, payment};
+}
+
+// A text read as a whole count from 0.
+std::optional<CaseCheck> csCount(const QString& text, const QString& caption, CaseField focus, int& out) {
+    const std::optional<int> v = readCount(text);
+    if (v) {
+        out = *v;
+        return std::nullopt;
+    }
+    return CaseCheck{QStringLiteral("%1: \"%2\" is not a whole number from 0 to %3.")
+                         .arg(caption, text.trimmed())
+                         .arg(kMaxInstalments),
+                     QString(), MsgIcon::Exclamation, focus, false};
+}
+
+// The mended tests beyond the window's own: every number reads as one. Fills n.
+std::optional<CaseCheck> csReadNumbers(const CaseValues& v, CsNumbers& n) {
+    if (auto c = csAmount(v.finance, QStringLiteral("Finance Amount"), CaseField::FinanceAmt, n.finance))
+        return c;
+    if (auto c = csAmount(v.interest, QStringLiteral("Interrest Amount"), CaseField::InterestAmt, n.interest))
+        return c;
+    if (auto c = csCount(v.installments, QStringLiteral("No. of Installments"), CaseField::NoOfInstallment,
+                         n.installments))
+        return c;
+    if (auto c = csAmount(v.fileCharge, QStringLiteral("File Charges"), CaseField::FileCharge, n.charges))
+        return c;
+    if (auto c = csAmount(v.firstEmi, QStringLiteral("1st Installment Amt"), CaseField::FirstEMI, n.first))
+        return c;
+    if (auto c = csAmount(v.restEmi, QStringLiteral("Rest Installment Amt"), CaseField::RestEMI, n.rest))
+        return c;
+    if (auto c = csCount(v.days, QStringLiteral("Frequency"), CaseField::Days, n.days))
+        return c;
+    if (auto c = csAmount(v.fine, QStringLiteral("Fine"), CaseField::Fine, n.fine))
+        return c;
+    if (auto c = csAmount(v.graceDays, QStringLiteral("Spcefic Installment Date / Reminder"), CaseField::GraceDays,
+                          n.grace))
+        return c;
+    if (auto c = csAmount(v.tempAmt, QStringLiteral("Finance Amt"), CaseField::TempAmt, n.tempAmt))
+        return c;
+    if (auto c = csAmount(v.interestRate, QStringLiteral("Interest @"), CaseField::InterestRate, n.rate))
+        return c;
+    if (auto c = csAmount(v.period, QStringLiteral("Period"), CaseField::Period, n.period))
+        return c;
+    if (auto c = csAmount(v.tempIntAmt, QStringLiteral("Interest Amt"), CaseField::TempIntAmt, n.tempInt))
+        return c;
+    if (auto c = csAmount(v.cashAmt, QStringLiteral("Cash Amt."), CaseField::CashAmt, n.cash, true))
+        return c;
+    return std::nullopt;
+}
+
+// The payouts that give a line: those above 0.
+qint64 csPayoutPaise(const CsNumbers& n) {
+    qint64 sum = 0;
+    for (double a : {n.cash, n.card1, n.card2, n.eWallet, n.cheque})
+        if (amountSign(a) > 0)
+            sum += toPaise(a);
+    return sum;
+}
+
+// ---- accounts ----
+
+struct CsAccount {
+    qint64 id = 0;
+    QString name;
+    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
+};
+
+const QString kCsAccountColumns = QStringLiteral(
+    "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
+
+CsAccount csAccountFrom(const QVariantMap& row) {
+    CsAccount a;
+    a.id = row.value(QStringLiteral("AccountID")).toLongLong();
+    a.name = row.value(QStringLiteral("AccountName")).toString();
+    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
+                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
+        a.groupColumns.insert(c, row.value(c));
+    return a;
+}
+
+// The one account a box names: with an id, that account, which must carry the name (letter
+// case ignored); without, the one account of that whole name.
+CsAccount csResolve(const AccountPick& pick, const QString& role) {
+    QSqlDatabase db = companyDb();
+    const QString name = pick.name.trimmed();
+    if (pick.id != 0) {
+        const QVariantMap row = firstRow(db, kCsAccountColumns + QStringLiteral("WHERE AccountID = ?"), {pick.id});
+        if (row.isEmpty())
+            throw PostingRefused(QStringLiteral("%1: the account picked no longer exists.").arg(role));
+        CsAccount a = csAccountFrom(row);
+        if (!name.isEmpty() && name.compare(a.name.trimmed(), Qt::CaseInsensitive) != 0)
+            throw PostingRefused(
+                QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
+        return a;
+    }
+    if (name.isEmpty())
+        throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
+    const QVector<QVariantMap> found =
+        rows(db, kCsAccountColumns + QStringLiteral("WHERE AccountName = ? COLLATE NOCASE LIMIT 2"), {name});
+    if (found.isEmpty())
+        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
+    if (found.size() > 1)
+        throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
+    return csAccountFrom(found.first());
+}
+
+// A fixed account of the case, which the company's accounts must hold.
+CsAccount csFixed(qint64 id, const QString& role) {
+    const QVariantMap row = firstRow(companyDb(), kCsAccountColumns + QStringLiteral("WHERE AccountID = ?"), {id});
+    if (row.isEmpty())
+        throw PostingRefused(
+            QStringLiteral("The %1 account (%2) does not exist: the case cannot be posted.").arg(role).arg(id));
+    return csAccountFrom(row);
+}
+
+// The key of a stored case: the whole part of the text read strictly as a number; 0 when the text
+// is no number above 0.
+qint64 csKey(const QString& text) {
+    const std::optional<double> v = toNumber(text);
+    if (!v || *v < 1 || *v > 9e15)
+        return 0;
+    return qint64(std::trunc(*v));
+}
+
+// True when the key is a stored voucher of the kind.
+bool csIsStoredCase(const QSqlDatabase& db, qint64 key, const QString& kind) {
+    const QVariant stored =
+        scalar(db, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {key});
+    return stored.isValid() && !stored.isNull() && stored.toString() == kind;
+}
+
+QString csStoredCaseText() {
+    return QStringLiteral("This case is no longer stored as it was opened (it was deleted, or another company is "
+                          "open). Open it again from the case book.");
+}
+
+// A number of a loaded case's box as the audit row takes it: the amount it shows, or the number
+// the text begins with when it is no amount.
+double csLoose(const QString& text) {
+    const std::optional<double> v = readAmount(text);
+    return v ? *v : Val(text);
+}
+
+}  // namespace
+
+// ---- the tests ----
+
+QString CaseSave::payoutAccountText() {
+    return QStringLiteral("No Account has been Selected against Card Payment\r\n"
+                          "Select Your Bank Account in which card Payment will be deposited");
+}
+
+QString CaseSave::payoutTotalText(double payouts, double finance) {
+    return QStringLiteral("The payouts (Cash, Card 1, Card 2, eWallet and Cheque) add up to %1, but the Finance "
+                          "Amount is %2.\r\nSplit the whole finance amount over the payouts: the case's debits and "
+                          "credits must be equal.")
+        .arg(format00(payouts), format00(finance));
+}
+
+std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
+    if (v.customer.name.trimmed().isEmpty())
+        return CaseCheck{QStringLiteral("Select CustomerName From List"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::Account, false};
+    if (v.instalments.isEmpty())
+        return CaseCheck{QStringLiteral("Generate EMI Chart"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::None, false};
+    if (v.loanType.isEmpty())
+        return CaseCheck{QStringLiteral("Select Loan Type"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::LoanMaster, false};
+
+    // A payout above 0 needs the account it is paid from.
+    CsNumbers n;
+    struct Payout {
+        const QString& amount;
+        const QString& account;
+        const char* caption;
+        CaseField amountBox;
+        CaseField focus;
+        double& out;
+    };
+    const Payout payouts[] = {
+        {v.cardAmt, v.cardAccount1, "Card Amt. 1", CaseField::CardAmt, CaseField::CardAmt, n.card1},
+        {v.cardAmt2, v.cardAccount2, "Card Amt. 2", CaseField::CardAmt2, CaseField::CardAmt2, n.card2},
+        {v.eWalletAmt, v.eWalletAccount, "eWallet Amt", CaseField::eWalletAmt, CaseField::eWalletAccount, n.eWallet},
+        {v.chequeAmt, v.bankAccount, "Cheque Amt", CaseField::ChequeAmt, CaseField::BankAccount, n.cheque},
+    };
+    for (const Payout& p : payouts) {
+        if (auto c = csAmount(p.amount, QString::fromLatin1(p.caption), p.amountBox, p.out, true))
+            return c;
+        if (amountSign(p.out) > 0 && p.account.isEmpty())
+            return CaseCheck{payoutAccountText(), QString(), MsgIcon::Information, p.focus, true};
+    }
+
+    // The case to replace must be named by its key.
+    if (v.update && csKey(v.voucherIdText) == 0)
+        return CaseCheck{QStringLiteral("The case to update has no stored key (\"%1\"). Open it again from the case "
+                                        "book.")
+                             .arg(v.voucherIdText),
+                         QString(), MsgIcon::Exclamation, CaseField::None, false};
+
+    if (auto c = csReadNumbers(v, n))
+        return c;
+
+    // Every instalment row: its amount and due date.
+    for (const CaseInstalment& row : v.instalments) {
+        double amount = 0;
+        const QString which = QStringLiteral("Installment Amount of Installment No. %1").arg(row.no);
+        if (auto c = csAmount(row.amount, which, CaseField::Grid, amount))
+            return c;
+        if (!parseDate(row.due).isValid())
+            return CaseCheck{QStringLiteral("Due Dt. of Installment No. %1: \"%2\" is not a date (dd-MM-yyyy).")
+                                 .arg(row.no, row.due),
+                             QString(), MsgIcon::Exclamation, CaseField::Grid, false};
+    }
+
+    // The payouts take the whole finance amount, or the case's lines would not balance.
+    const qint64 paid = csPayoutPaise(n);
+    if (paid != toPaise(n.finance))
+        return CaseCheck{payoutTotalText(double(paid) / 100.0, n.finance), QStringLiteral(""), MsgIcon::Exclamation,
+                         CaseField::CashAmt, true};
+    return std::nullopt;
+}
+
+// ---- the save ----
+
+CaseSaved CaseSave::save(const CaseValues& v) {
+    if (std::optional<CaseCheck> c = check(v))
+        throw CaseRefused(*c);
+    CsNumbers n;
+    csReadNumbers(v, n);
+    n.card1 = readAmount(v.cardAmt).value_or(0);
+    n.card2 = readAmount(v.cardAmt2).value_or(0);
+    n.eWallet = readAmount(v.eWalletAmt).value_or(0);
+    n.cheque = readAmount(v.chequeAmt).value_or(0);
+
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+
+    // The stored case an update replaces, and the RefIDs of its instalments.
+    const qint64 key = v.update ? csKey(v.voucherIdText) : 0;
+    QSet<qint64> storedRefIds;
+    if (v.update) {
+        if (!csIsStoredCase(db, key, v.tranType))
+            throw PostingRefused(csStoredCaseText());
+        QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"),
+                           {key, kCsNewRef});
+        while (q.next())
+            storedRefIds.insert(q.value(0).toLongLong());
+    }
+
+    // Every name settled before anything is written.
+    const CsAccount customer = csResolve(v.customer, QStringLiteral("Customer Name"));
+    const CsAccount paying = csResolve(v.paying, QStringLiteral("Paying Account"));
+    const std::optional<CaseLoanType> loanType = CaseLists::findLoanType(v.loanType);
+    if (!loanType)
+        throw PostingRefused(QStringLiteral("Loan Type: \"%1\" is not a loan type.").arg(v.loanType));
+    std::optional<CsAccount> agent;
+    if (!v.agent.trimmed().isEmpty() && v.agent != kCsNoAgent)
+        agent = csResolve(AccountPick{0, v.agent}, QStringLiteral("Agent Name"));
+    struct PayoutName {
+        const QString& name;
+        const char* role;
+        const char* column;
+        std::optional<CsAccount> account;
+    };
+    PayoutName payoutNames[] = {
+        {v.cardAccount1, "Card Account 1", "ON18", std::nullopt},
+        {v.cardAccount2, "Card Account 2", "ON9", std::nullopt},
+        {v.eWalletAccount, "eWallet Account", "ON10", std::nullopt},
+        {v.bankAccount, "Bank Account", "ON11", std::nullopt},
+    };
+    for (PayoutName& p : payoutNames)
+        if (!p.name.isEmpty())
+            p.account = csResolve(AccountPick{0, p.name}, QString::fromLatin1(p.role));
+    const bool chargesPosted = amountSign(n.charges) > 0 && (v.chargesType == QLatin1String("Paid") ||
+                                                             v.chargesType == QLatin1String("Adjustment"));
+    const bool chargesPaid = chargesPosted && v.chargesType == QLatin1String("Paid");
+    const CsAccount interestAccount = csFixed(kInterestAccountId, QStringLiteral("interest"));
+    std::optional<CsAccount> chargesAccount, cashAccount;
+    if (chargesPosted)
+        chargesAccount = csFixed(kFileChargesAccountId, QStringLiteral("file charges"));
+    if (chargesPaid || amountSign(n.cash) > 0)
+        cashAccount = csFixed(kCashAccountId, QStringLiteral("cash"));
+
+    const QString entryDate = isoDate(v.entryDate);
+    const QString nameNarration =
+        QStringLiteral("Case No. ") + v.caseNo + QStringLiteral("; Name : ") + customer.name;
+    const LoginState& ls = login();
+
+    // ---- the Voucher row ----
+    PostingRows rows;
+    rows.voucherId = key;
+    rows.replaceRefs = true;
+    QVariantMap& h = rows.head;
+    h.insert(QStringLiteral("TransactionType"), v.tranType);
+    h.insert(QStringLiteral("VchNo"), Val(v.vchNo));
+    h.insert(QStringLiteral("PurchaseBillNo"), v.caseNo);
+    h.insert(QStringLiteral("EntryDate"), entryDate);
+    h.insert(QStringLiteral("TotalAmount"), money(n.finance + n.interest));
+    h.insert(QStringLiteral("AccountID"), paying.id);
+    h.insert(QStringLiteral("AccountName"), paying.name);
+    h.insert(QStringLiteral("Transport"), v.relation);
+    h.insert(QStringLiteral("Station"), v.gFatherName);
+    h.insert(QStringLiteral("PartyID"), customer.id);
+    h.insert(QStringLiteral("PartyName"), customer.name);
+    h.insert(QStringLiteral("UserID"), ls.CurrentUserID);
+    h.insert(QStringLiteral("UserName"), ls.CurrentUserName);
+    h.insert(QStringLiteral("LoanMasterID"), Val(loanType->id));
+    h.insert(QStringLiteral("LoanMasterName"), loanType->name);
+    h.insert(QStringLiteral("FinanceAmt"), money(n.finance));
+    h.insert(QStringLiteral("InterestAmt"), money(n.interest));
+    h.insert(QStringLiteral("NoOfInstallments"), n.installments);
+    h.insert(QStringLiteral("FirstEMIAmt"), money(n.first));
+    h.insert(QStringLiteral("RestEMIAmt"), money(n.rest));
+    h.insert(QStringLiteral("StartOn"), isoDate(v.startOn));
+    h.insert(QStringLiteral("FromDate"), isoDate(v.startOn));
+    h.insert(QStringLiteral("ToDate"), isoDate(v.caseEnd));
+    h.insert(QStringLiteral("Frequency"), n.days);
+    h.insert(QStringLiteral("Fuel"), n.grace);
+    h.insert(QStringLiteral("FrequencyType"), v.frequencyType);
+    h.insert(QStringLiteral("GuarantorName"), v.gName);
+    h.insert(QStringLiteral("GuarantorAddress"), v.gAddress);
+    h.insert(QStringLiteral("GuarantorPhone"), v.gPhone);
+    h.insert(QStringLiteral("Documents"), v.documents);
+    h.insert(QStringLiteral("Status"), v.yearsUnit);
+    h.insert(QStringLiteral("Charges"), money(n.charges));
+    if (agent) {
+        h.insert(QStringLiteral("BrokerID"), agent->id);
+        h.insert(QStringLiteral("BrokerName"), agent->name);
+    }
+    h.insert(QStringLiteral("InvoiceTypeName"), v.chargesType);
+    h.insert(QStringLiteral("Surcharge"), n.fine);
+    h.insert(QStringLiteral("UnitName"), v.fineType);
+    h.insert(QStringLiteral("ON1"), n.tempAmt);
+    h.insert(QStringLiteral("ON2"), n.rate);
+    h.insert(QStringLiteral("ON3"), n.period);
+    h.insert(QStringLiteral("ON4"), n.tempInt);
+    for (int i = 0; i < 30; ++i)
+        h.insert(QStringLiteral("OT%1").arg(i + 1), v.schemeFields[size_t(i)]);
+    for (const PayoutName& p : payoutNames)
+        if (p.account)
+            h.insert(QString::fromLatin1(p.column), p.account->id);
+    h.insert(QStringLiteral("ON14"), money(n.cash));
+    h.insert(QStringLiteral("ON15"), money(n.card1));
+    h.insert(QStringLiteral("ON16"), money(n.cheque));
+    h.insert(QStringLiteral("ON7"), money(n.card2));
+    h.insert(QStringLiteral("ON8"), money(n.eWallet));
+    h.insert(QStringLiteral("ChequeNo"), v.chequeNo);
+    h.insert(QStringLiteral("ChequeDate"), isoDate(v.chequeDate));
+    h.insert(QStringLiteral("BankName"), v.bankName);
+    for (int i = 0; i < 4; ++i)
+        h.insert(QStringLiteral("Attachment%1").arg(i + 1), v.photos[size_t(i)]);
+
+    // ---- the case's own lines: customer, interest, file charges ----
+    auto line = [&](const CsAccount& a, double amount, const char* dc, const QString& om6, const QString& ot5) {
+        return QVariantMap{{QStringLiteral("TranType"), v.tranType},
+                           {QStringLiteral("EntryDate"), entryDate},
+                           {QStringLiteral("AccountID"), a.id},
+                           {QStringLiteral("AccountName"), a.name},
+                           {QStringLiteral("Amount"), amount},
+                           {QStringLiteral("DC"), QString::fromLatin1(dc)},
+                           {QStringLiteral("OM6"), om6},
+                           {QStringLiteral("OT5"), ot5}};
+    };
+    rows.ledger.append(line(customer, caseTotal(n.finance, n.interest, n.charges, v.chargesType), "D",
+                            QStringLiteral("Case No. ") + v.caseNo, paying.name));
+    rows.ledger.append(line(interestAccount, n.interest, "C", nameNarration, customer.name));
+    if (chargesAccount)
+        rows.ledger.append(line(*chargesAccount, n.charges, "C", nameNarration, customer.name));
+    if (chargesPaid)
+        rows.ledger.append(line(*cashAccount, n.charges, "D", nameNarration, customer.name));
+
+    // ---- the payout lines ----
+    const QString financeText = plainNumber(n.finance);
+    const QString billText =
+        QStringLiteral(" Bill No. = ") + v.caseNo + QStringLiteral(" Value: ") + financeText + QStringLiteral(", ") +
+        customer.name;
+    auto payout = [&](const CsAccount& a, double amount, const QString& narration, bool cash) {
+        QVariantMap l = line(a, amount, "C", narration, customer.name);
+        l.insert(QStringLiteral("SubType"), QStringLiteral("Quick"));
+        l.insert(QStringLiteral("ShortNarration"), narration);
+        if (cash)
+            l.insert(QStringLiteral("ON5"), 0);
+        rows.ledger.append(l);
+    };
+    if (amountSign(n.cash) > 0)
+        payout(*cashAccount, n.cash, nameNarration, true);
+    if (amountSign(n.card1) > 0)
+        payout(*payoutNames[0].account, n.card1, nameNarration, false);
+    if (amountSign(n.card2) > 0)
+        payout(*payoutNames[1].account, n.card2, nameNarration, false);
+    if (amountSign(n.eWallet) > 0)
+        payout(*payoutNames[2].account, n.eWallet, v.eWalletRef + billText, false);
+    if (amountSign(n.cheque) > 0)
+        payout(*payoutNames[3].account, n.cheque,
+               v.chequeNo + QStringLiteral(" ") + v.bankName + QStringLiteral(" ") + formatDateShort(v.chequeDate) +
+                   v.bankRef + billText,
+               false);
+
+    // ---- one "New Ref" row per instalment ----
+    // A row keeps its RefID only when it is one of this case's stored instalments (and only once):
+    // the receipts set off against it find it again. Every other row takes the next new RefID.
+    CaseSaved saved;
+    saved.customerId = customer.id;
+    qint64 nextRefId = qint64(scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble()) + 1;
+    QSet<qint64> kept;
+    for (const CaseInstalment& row : v.instalments) {
+        qint64 refId = qint64(Val(row.refId));
+        if (refId == 0 || !storedRefIds.contains(refId) || kept.contains(refId))
+            refId = nextRefId++;
+        kept.insert(refId);
+        saved.refIds.append(refId);
+        QVariantMap r{{QStringLiteral("RefID"), refId},
+                      {QStringLiteral("RefNo"), Val(row.no)},
+                      {QStringLiteral("VchNo"), Val(v.vchNo)},
+                      {QStringLiteral("TransactionType"), v.tranType},
+                      {QStringLiteral("AccountID"), customer.id},
+                      {QStringLiteral("AccountName"), customer.name},
+                      {QStringLiteral("Method"), kCsNewRef},
+                      {QStringLiteral("RefAmount"), money(readAmount(row.amount).value_or(0))},
+                      {QStringLiteral("DC"), QStringLiteral("D")},
+                      {QStringLiteral("DueDate"), isoDate(parseDate(row.due))},
+                      {QStringLiteral("OT4"), row.chqNo},
+                      {QStringLiteral("OT1"), v.caseNo},
+                      {QStringLiteral("EntryDate"), entryDate}};
+        for (auto it = customer.groupColumns.cbegin(); it != customer.groupColumns.cend(); ++it)
+            r.insert(it.key(), it.value());
+        rows.refs.append(r);
+    }
+
+    // ---- write: the case's own attachment rows go and come with it ----
+    if (v.update)
+        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
+    saved.voucherId = VoucherPosting::post(rows);
+    for (const CaseAttachment& a : v.attachments) {
+        if (a.title.isEmpty())
+            continue;
+        insertRow(db, QStringLiteral("Barcode"),
+                  {{QStringLiteral("ItemId"), saved.voucherId},
+                   {QStringLiteral("OT1"), a.title},
+                   {QStringLiteral("ON1"), a.position},
+                   {QStringLiteral("OM1"), a.path},
+                   {QStringLiteral("ON5"), 0}});
+    }
+    tx.commit();
+    return saved;
+}
+
+std::optional<QString> CaseSave::customerMobile(qint64 accountId) {
+    const QVariantMap row =
+        firstRow(companyDb(), QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {accountId});
+    if (row.isEmpty())
+        return std::nullopt;
+    const QVariant m = row.value(QStringLiteral("mobile"));
+    if (m.isNull())
+        return QString();
+    if (m.typeId() == QMetaType::Double || m.typeId() == QMetaType::LongLong || m.typeId() == QMetaType::Int)
+        return plainNumber(m.toDouble());
+    return m.toString();
+}
+
+// ---- the delete ----
+
+QString CaseSave::inUseText() {
+    return QStringLiteral("This Master has been use in Transaction Can't be Deleted");
+}
+
+QString CaseSave::inUseTitle() {
+    return QStringLiteral("Can't be Delete");
+}
+
+bool CaseSave::hasReceipts(qint64 voucherId, const QVector<qint64>& gridRefIds) {
+    QSqlDatabase db = companyDb();
+    for (qint64 refId : gridRefIds)
+        if (instalmentHasReceipts(db, refId))
+            return true;
+    return scalar(db,
+                  QStringLiteral("SELECT 1 FROM Ref WHERE Method = 'Adjustment' AND RefID IN "
+                                 "(SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?) LIMIT 1"),
+                  {voucherId, kCsNewRef})
+        .isValid();
+}
+
+QString CaseSave::deleteDescription(const CaseDeleteValues& v) {
+    return v.customerName + QStringLiteral(",") + QStringLiteral(" Finance Amt = ") + plainNumber(csLoose(v.finance)) +
+           QStringLiteral(", Interest =") + plainNumber(csLoose(v.interest)) + QStringLiteral(" No. Of Installment=") +
+           plainNumber(csLoose(v.installments)) + QStringLiteral(", First EMI=") + plainNumber(csLoose(v.firstEmi));
+}
+
+void CaseSave::remove(const CaseDeleteValues& v) {
+    const qint64 key = csKey(v.voucherIdText);
+    if (key == 0)
+        throw PostingRefused(csStoredCaseText());
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    if (!csIsStoredCase(db, key, v.tranType))
+        throw PostingRefused(csStoredCaseText());
+    if (hasReceipts(key, v.gridRefIds))
+        throw PostingRefused(inUseText());
+    VoucherPosting::remove(key, true);
+    exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
+    const LoginState& ls = login();
+    insertRow(db, QStringLiteral("TimeLine"),
+              {{QStringLiteral("VoucherID"), key},
+               {QStringLiteral("EntryDate"), isoDate(v.entryDate)},
+               {QStringLiteral("EntryTime"), formatTime12(QTime::currentTime())},
+               {QStringLiteral("UserID"), QString::number(ls.CurrentUserID)},
+               {QStringLiteral("UserName"), ls.CurrentUserName},
+               {QStringLiteral("LoginNo"), ls.CurrentLoginNo},
+               {QStringLiteral("TransactionType"), v.tranType},
+               {QStringLiteral("ActionTaken"), QStringLiteral("Delete")},
+               {QStringLiteral("Description"), deleteDescription(v)},
+               {QStringLiteral("TotalAmount"), format00(csLoose(v.finance))},
+               {QStringLiteral("OT1"), GetPCName()},
+               {QStringLiteral("OT2"), v.vchNo}});
+    tx.commit();
+}
+
+}  // namespace hv

@@ -1,0 +1,157 @@
+#pragma once
+// The stored side of the case window: the tests a case passes before it is written, the save
+// of a case (its Voucher row, its ledger lines by charges type, one "New Ref" row per instalment,
+// its attachment rows and its payout lines) and the delete of a case with its audit row.
+//
+// A save and a delete each run in one transaction: all of the case's rows or none. Every name
+// the case carries (customer, paying account, loan type, agent, payout accounts) and the fixed
+// accounts it posts to are settled before anything is written or removed. The values come as
+// the window holds them (texts of its boxes and cells); the window shows the messages, moves
+// the focus and clears itself.
+#include "entries/QuickPosting.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Msg.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+// One row of the schedule grid as it stands.
+struct CaseInstalment {
+    QString refId;   // "RefID": the stored instalment's key, empty for a new row
+    QString no;      // "Installment No."
+    QString amount;  // "Installment Amount"
+    QString due;     // "Due Dt.", "dd-MM-yyyy"
+    QString chqNo;   // "Chq. No."
+};
+
+// One row of the attachment grid.
+struct CaseAttachment {
+    int position = 0;  // the row in the grid, counted from 0
+    QString title;
+    QString path;
+};
+
+// A case as the window holds it.
+struct CaseValues {
+    // The mode: a new case, or the stored case of voucherIdText replaced under its key.
+    bool update = false;
+    QString voucherIdText;  // txtVoucherID (read only on an update)
+    QString tranType = QStringLiteral("New Case");
+    QString vchNo;          // txtvchno
+    QString caseNo;         // txtPurchaseBillNo
+    QDate entryDate;        // dtpDate
+    AccountPick customer;   // txtAccountID, txtAccount
+    AccountPick paying;     // txtAccountID1, cboAccountName1
+    QString loanType;       // cboLoanMaster
+    QString agent;          // cboBrokerName; "--Select Agent--" (or empty): none
+    // The terms.
+    QString finance, interest, installments, fileCharge, chargesType, firstEmi, restEmi;
+    QDate startOn;          // dtpStartOn
+    QDate caseEnd;          // dtpCaseEndDate
+    QString days, frequencyType, fine, fineType, graceDays;
+    // The interest calculator.
+    QString tempAmt, interestRate, period, yearsUnit, tempIntAmt;
+    // The guarantor.
+    QString relation, gName, gFatherName, gAddress, gPhone, documents;
+    std::array<QString, 30> schemeFields;  // txtOT(1..30)
+    std::array<QString, 4> photos;         // txtPhoto1..4
+    // The payout split.
+    QString cashAmt, cardAmt, cardAmt2, eWalletAmt, chequeAmt;
+    QString cardAccount1, cardAccount2, eWalletAccount, bankAccount;
+    QString cardRef1, cardRef2, eWalletRef, bankRef;  // the card references are not stored
+    QString chequeNo, bankName;
+    QDate chequeDate;
+    QVector<CaseInstalment> instalments;
+    QVector<CaseAttachment> attachments;  // every row of the grid; untitled rows are not written
+};
+
+// The box a refusal sends the user back to.
+enum class CaseField {
+    None, Account, LoanMaster, FinanceAmt, InterestAmt, NoOfInstallment, FileCharge, FirstEMI, RestEMI, Days,
+    Fine, GraceDays, TempAmt, InterestRate, Period, TempIntAmt, CashAmt, CardAmt, CardAmt2, eWalletAmt, ChequeAmt,
+    CardAccount1, CardAccount2, eWalletAccount, BankAccount, Grid,
+};
+
+// Why a case cannot be saved as it stands: the message and its box, and where the focus goes.
+struct CaseCheck {
+    QString text;
+    QString title;              // a null text: the program's title
+    MsgIcon icon = MsgIcon::Information;
+    CaseField focus = CaseField::None;
+    bool showPayment = false;   // the payout pop-up is opened again
+};
+
+// A case refused before anything was written.
+class CaseRefused : public PostingRefused {
+public:
+    explicit CaseRefused(CaseCheck check) : PostingRefused(check.text), m_check(std::move(check)) {}
+    const CaseCheck& check() const { return m_check; }
+
+private:
+    CaseCheck m_check;
+};
+
+// What a save wrote.
+struct CaseSaved {
+    qint64 voucherId = 0;
+    qint64 customerId = 0;
+    QVector<qint64> refIds;  // the RefID of each instalment, in grid order
+};
+
+// The values of a delete, as the window holds the loaded case.
+struct CaseDeleteValues {
+    QString voucherIdText;   // txtVoucherID
+    QString tranType = QStringLiteral("New Case");
+    QString vchNo;           // txtvchno: the audit row's OT2
+    QDate entryDate;         // dtpDate: the audit row's date
+    QString customerName;    // txtAccount
+    QString finance, interest, installments, firstEmi;
+    QVector<qint64> gridRefIds;  // column 0 of the schedule grid
+};
+
+class CaseSave {
+public:
+    // The fixed accounts of a case.
+    static constexpr qint64 kCashAccountId = 1;
+    static constexpr qint64 kFileChargesAccountId = 63;
+    static constexpr qint64 kInterestAccountId = 990;
+
+    // The tests of a save, the first that fails being the answer: the customer name (blanks
+    // only count as empty), the schedule, the loan type, then card 1, card 2, eWallet and cheque
+    // each with an amount above 0 but no account; then every amount, count and due date must
+    // read as one, and the payouts above 0 must add up to the finance amount.
+    static std::optional<CaseCheck> check(const CaseValues& v);
+    static QString payoutAccountText();  // "No Account has been Selected against Card Payment" CRLF ...
+    static QString payoutTotalText(double payouts, double finance);
+
+    // Writes the case (after check(); a failed test throws CaseRefused). Refuses (PostingRefused)
+    // a name that is not exactly one account or loan type, a missing fixed account, and on an
+    // update a key that is no stored case of the kind. A failing statement throws DbError. In
+    // every refusal or failure nothing is written or removed.
+    static CaseSaved save(const CaseValues& v);
+
+    // The case customer's mobile number after a save: nullopt when the account is gone, an
+    // empty text when it has none.
+    static std::optional<QString> customerMobile(qint64 accountId);
+
+    // True when a receipt is set off against any instalment of the case: one of the grid's
+    // RefIDs or of the case's stored "New Ref" rows carries an "Adjustment" row.
+    static bool hasReceipts(qint64 voucherId, const QVector<qint64>& gridRefIds);
+    static QString inUseText();   // "This Master has been use in Transaction Can't be Deleted"
+    static QString inUseTitle();  // "Can't be Delete"
+
+    // The Description of the audit row of a delete.
+    static QString deleteDescription(const CaseDeleteValues& v);
+
+    // Removes the case (its Voucher, Ledger and Ref rows and its own attachment rows) and adds
+    // the audit row, in one transaction. Refuses (PostingRefused) a key that is not a stored case
+    // of the kind and a case with receipts against it (inUseText()); nothing is removed then.
+    static void remove(const CaseDeleteValues& v);
+};
+
+}  // namespace hv

@@ -1,0 +1,89 @@
+#pragma once
+// A case ready to save, over the company of the case window tests, and the reads the save's tests
+// check it by.
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "lending/CaseSave.h"
+#include "lending/CaseWindowTestUtil.h"
+
+#include <QTime>
+#include <functional>
+
+namespace hv::test {
+
+class CaseSaveTest : public CaseWindowTest {
+protected:
+    // Case 23 of Ravi Kumar: 50000 lent at 6000 interest, 500 file charges still pending, 12
+    // monthly instalments from 01-05-2024 (11 of 4666.67 and the last of 4666.63), paid out in
+    // cash; every payout list names an account.
+    static CaseValues goodCase() {
+        CaseValues v;
+        v.vchNo = "23";
+        v.caseNo = "23";
+        v.entryDate = QDate(2024, 4, 10);
+        v.customer = {0, "Ravi Kumar"};
+        v.paying = {0, "Cash"};
+        v.loanType = "Monthly Loan";
+        v.agent = "--Select Agent--";
+        v.finance = "50000";
+        v.interest = "6000";
+        v.installments = "12";
+        v.fileCharge = "500";
+        v.chargesType = "Pending";
+        v.firstEmi = "4666.67";
+        v.restEmi = "4666.67";
+        v.startOn = QDate(2024, 5, 1);
+        v.caseEnd = QDate(2025, 4, 1);
+        v.days = "1";
+        v.frequencyType = "Month";
+        v.fine = "2";
+        v.fineType = "Day";
+        v.graceDays = "0";
+        v.yearsUnit = "Months";
+        v.cashAmt = "50000";
+        v.cardAccount1 = "State Bank";
+        v.cardAccount2 = "State Bank";
+        v.eWalletAccount = "PayWallet";
+        v.bankAccount = "State Bank";
+        v.chequeDate = QDate(2024, 4, 5);
+        for (int i = 0; i < 12; ++i)
+            v.instalments.append(CaseInstalment{"", QString::number(i + 1), i == 11 ? "4666.63" : "4666.67",
+                                                formatDate(QDate(2024, 5, 1).addMonths(i)), ""});
+        return v;
+    }
+
+    // The case as the loader reopens a stored one: its key and the RefIDs of its instalments.
+    static CaseValues reopened(CaseValues v, const CaseSaved& stored) {
+        v.update = true;
+        v.voucherIdText = QString::number(stored.voucherId);
+        for (int i = 0; i < v.instalments.size() && i < stored.refIds.size(); ++i)
+            v.instalments[i].refId = QString::number(stored.refIds.at(i));
+        return v;
+    }
+
+    int count(const QString& table) const {
+        return scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+    QVector<QVariantMap> ledger(qint64 voucherId) const {
+        return rows(db(), "SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid", {voucherId});
+    }
+    // The voucher's debits equal its credits, to the paisa.
+    bool balanced(qint64 voucherId) const {
+        qint64 sum = 0;
+        for (const QVariantMap& l : ledger(voucherId))
+            sum += toPaise(l.value("Amount1").toDouble());
+        return sum == 0;
+    }
+    // Every stored voucher balances.
+    bool trialHolds() const {
+        bool ok = true;
+        for (const QVariantMap& r : rows(db(), "SELECT DISTINCT VoucherID FROM Ledger"))
+            if (!balanced(r.value("VoucherID").toLongLong())) {
+                ADD_FAILURE() << "voucher " << r.value("VoucherID").toLongLong() << " does not balance";
+                ok = false;
+            }
+        return ok;
+    }
+};
+
+}  // namespace hv::test
