@@ -1,0 +1,94 @@
+// A case typed into the window and saved with nothing standing in for its later steps: the print
+// rows are written by the save itself, the case book lists the stored case, the reopening shows it
+// again with its instalments' keys, and a save without edits keeps every key and every line.
+#include "app/SmsGateway.h"
+#include "lending/CaseBook.h"
+#include "lending/CaseSaveTestUtil.h"
+#include "reports/PrintingTable.h"
+
+namespace hv::test {
+namespace {
+
+class CaseRoundTripTest : public CaseSaveTest {
+protected:
+    void TearDown() override {
+        setConnectivityOverride(std::nullopt);
+        CaseSaveTest::TearDown();
+    }
+
+    void crtFill(frmCase* w) {
+        w->dtpDate->setDate(QDate(2024, 4, 10));
+        w->txtDate->setText("10-04-2024");
+        w->txtvchno->setText("23");
+        w->txtPurchaseBillNo->setText("23");
+        w->txtAccount->setText("Ravi Kumar");
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("50000");
+        w->txtInterestAmt->setText("6000");
+        w->txtNoOfInstallment->setText("12");
+        w->txtFileCharge->setText("500");
+        w->cboChargesType->setCurrentIndex(w->cboChargesType->findText("Paid"));
+        w->txtFirstEMI->setText("4666.67");
+        w->txtRestEMI->setText("4666.67");
+        w->dtpStartOn->setDate(QDate(2024, 5, 1));
+        w->txtStartOnDate->setText("01-05-2024");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtCashAmt->setText("50000");
+        w->Grid->setRowCount(0);
+        w->GenerateEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 12);
+    }
+
+    QVector<QVariantMap> crtStored(qint64 id) const {
+        return rows(db(), "SELECT AccountID, Amount, DC, OM6 FROM Ledger WHERE VoucherID = ? ORDER BY AccountID, DC, Amount",
+                    {id});
+    }
+};
+
+TEST_F(CaseRoundTripTest, SavedPrintedListedReopenedAndSavedAgainUnchanged) {
+    setConnectivityOverride(false);
+    frmCase* w = open();
+    crtFill(w);
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    ASSERT_EQ(msg->texts().value(0), "New Case has been Saved") << msg->texts().join('|').toStdString();
+    const qint64 id = scalar(db(), "SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'").toLongLong();
+    ASSERT_GT(id, 0);
+
+    // The save wrote the case's print rows: one per instalment, each with its own due date.
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 12);
+    EXPECT_EQ(printed.first().value("t6").toString(), "Ravi Kumar");
+
+    // The case book lists it.
+    const QVector<CaseBookRow> book = loadCaseBook(QDate(2024, 4, 1), QDate(2025, 3, 31), CaseBookFilter{});
+    ASSERT_EQ(book.size(), 1);
+    EXPECT_EQ(book.first().cells[CbVoucherID], QString::number(id));
+    EXPECT_EQ(book.first().cells[CbName], "Ravi Kumar");
+
+    // Reopened: the instalments come back with their stored keys.
+    const QVector<QVariantMap> refsBefore = rows(db(), "SELECT RefID, RefNo, RefAmount FROM Ref WHERE VoucherID = ? ORDER BY RefNo", {id});
+    const QVector<QVariantMap> linesBefore = crtStored(id);
+    login().OpenRecordID = QString::number(id);
+    ASSERT_TRUE(w->LoadNewCaseForUpdate()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(w->cmdNew->text(), kUpdateCaption);
+    ASSERT_EQ(w->Grid->rowCount(), 12);
+    for (int r = 0; r < 12; ++r)
+        EXPECT_EQ(w->GridCellText(r, frmCase::GridRefID), plainNumber(refsBefore.at(r).value("RefID").toDouble()));
+
+    // Saved again without an edit: the same key, the same instalment keys, the same lines.
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    ASSERT_EQ(msg->texts().value(0), "New Case has been Saved") << msg->texts().join('|').toStdString();
+    EXPECT_EQ(count("Voucher"), 1);
+    EXPECT_EQ(rows(db(), "SELECT RefID, RefNo, RefAmount FROM Ref WHERE VoucherID = ? ORDER BY RefNo", {id}), refsBefore);
+    EXPECT_EQ(crtStored(id), linesBefore);
+    EXPECT_TRUE(trialHolds());
+}
+
+}  // namespace
+}  // namespace hv::test
