@@ -10,4 +10,11 @@ namespace hv {
 // A settings object over the home's settings file; keys are "Group/Name".
 std::unique_ptr<QSettings> openSettings();
 
+// The value a setting takes until it is written: from the defaults file built into the program
+// (resources/Settings/Defaults.ini), an invalid QVariant when it names none.
+QVariant settingDefault(const QString& key);
+
+// The setting "Group/Name" of the home's settings file, or its default.
+QVariant settingValue(const QString& key);
+
 }  // namespace hv

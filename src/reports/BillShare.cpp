@@ -1,10 +1,13 @@
 #include "reports/BillShare.h"
 
+#include "app/LoginState.h"
+#include "app/MailPassword.h"
 #include "app/SmsGateway.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
+#include "platform/Smtp.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -18,6 +21,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace hv {
 
@@ -25,22 +29,12 @@ namespace {
 
 const QString kBillShareGroup = QStringLiteral("BillShare/");
 
-// The value of a setting that was never written: the port of FTP, the password the maker gave
-// the file-transfer account, and WhatsApp's public click-to-chat host. The other hosts and the
+// A setting of bill sharing; the port, the file-transfer account's password and WhatsApp's
+// click-to-chat host have defaults in the program's settings defaults. The other hosts and the
 // user name stay empty until they are set, and a share then stops with a message before
 // anything is sent.
-QVariant billShareDefault(const QString& key) {
-    if (key == QLatin1String("FtpPort"))
-        return 21;
-    if (key == QLatin1String("FtpPassword"))
-        return QStringLiteral("Kelp#8675%");
-    if (key == QLatin1String("WhatsAppHost"))
-        return QStringLiteral("https://api.whatsapp.com");
-    return QString();
-}
-
 QVariant billShareSetting(const QString& key) {
-    return openSettings()->value(kBillShareGroup + key, billShareDefault(key));
+    return settingValue(kBillShareGroup + key);
 }
 
 QString billShareHostBase(const QString& host) {
@@ -75,8 +69,27 @@ const QString kBillMailSample = QStringLiteral("yourname@gmail.com");
 BillShareHooks billShareDefaultHooks() {
     BillShareHooks h;
     h.openAddress = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
-    h.sendMail = [](const BillMail&) {
-        throw BillShareError(0, QStringLiteral("No mail sender is set up."));
+    h.sendMail = [](const BillMail& m) {
+        const std::optional<QString> password = mailPasswordForSending(login().CompanyID, m.fromAddress);
+        if (!password)
+            throw BillShareError(0, QStringLiteral("No password was given for ") + m.fromAddress + QLatin1Char('.'));
+        SmtpServer server = mailServerSettings();
+        server.user = m.fromAddress;
+        server.password = *password;
+        MailMessage mail;
+        mail.fromName = m.fromName;
+        mail.fromAddress = m.fromAddress;
+        mail.toName = m.toName;
+        mail.toAddress = m.toAddress;
+        mail.subject = m.subject;
+        mail.body = m.body;
+        if (!m.attachment.isEmpty())
+            mail.attachments << m.attachment;
+        try {
+            SendMail(server, mail);
+        } catch (const SmtpError& e) {
+            throw BillShareError(e.number(), e.message());
+        }
     };
     return h;
 }
@@ -285,7 +298,11 @@ QString BillMailRefusal(const QString& senderAddress, const QString& receiverAdd
 BillMail ComposeBillMail(const QString& companyName, const QString& senderAddress, const QString& receiverAddress,
                          const QString& billNumber, const QString& attachment) {
     BillMail m;
-    m.to = QStringLiteral("Hello<") + receiverAddress + QLatin1Char('>');
+    m.toName = QStringLiteral("Hello");
+    m.toAddress = receiverAddress;
+    m.fromName = companyName;
+    m.fromAddress = senderAddress;
+    m.to = m.toName + QLatin1Char('<') + receiverAddress + QLatin1Char('>');
     m.from = companyName + QLatin1Char('<') + senderAddress + QLatin1Char('>');
     m.subject = QStringLiteral("Kindly Find Attached herewith Invoice No. :") + billNumber;
     m.body = QStringLiteral("Kindly Find Attached herewith Invoice No. :") + QStringLiteral("\r\r......") +

@@ -109,6 +109,8 @@ QString SendMySmsAddress(QString myMob, const QString& myMsg, const QString& use
 struct BillMail {
     QString to;       // "Hello<address>"
     QString from;     // company "<" sender ">"
+    QString toName, toAddress;      // the two parts of `to`
+    QString fromName, fromAddress;  // the two parts of `from`
     QString subject;
     QString body;
     QString attachment;
@@ -124,7 +126,8 @@ BillMail ComposeBillMail(const QString& companyName, const QString& senderAddres
 struct BillShareHooks {
     // Opens an address in the web browser; false when nothing could be started.
     std::function<bool(const QString& address)> openAddress;
-    // Sends the bill's mail; throws on failure.
+    // Sends the bill's mail; throws on failure. By default through the mail server of the
+    // program's settings, logged in as the sender with the password from the keyring (or asked).
     std::function<void(const BillMail& mail)> sendMail;
 };
 BillShareHooks& billShareHooks();

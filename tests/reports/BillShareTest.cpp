@@ -1,6 +1,9 @@
 #include "reports/ReportTestSupport.h"
 
 #include "app/LoginState.h"
+#include "app/MailPassword.h"
+#include "platform/Smtp.h"
+#include "support/LoopbackSmtp.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
 #include "reports/BillShare.h"
@@ -281,6 +284,37 @@ TEST_F(BillShareTest, MailButtonExportsAndSends) {
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_EQ(msg->records()[0].title, "Error");
     EXPECT_TRUE(msg->records()[0].text.startsWith("An error occoured when sending email. Please try again.\r\n"));
+}
+
+TEST_F(BillShareTest, TheBillMailGoesThroughTheMailServerOfTheSettings) {
+    LoopbackSmtp smtp(QStringLiteral("shop@gmail.com"), QStringLiteral("pass 1"));
+    setMailServerSettings(QStringLiteral("127.0.0.1"), smtp.port(), SmtpSecurity::None);
+    const bool keyringWas = keyringEnabled();
+    setKeyringEnabled(false);  // the password is asked for, as where no keyring runs
+    billShareHooks().sendMail = savedHooks.sendMail;
+    login().MailSenderAddress = "shop@gmail.com";
+    frmPrintBill* w = openBill();
+
+    msg->answerInput(QStringLiteral("pass 1"));
+    w->cmdEmail_Click();
+    auto received = smtp.mails();
+    ASSERT_EQ(received.size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(received[0].authUser, "shop@gmail.com");
+    EXPECT_EQ(received[0].rcptTo, QStringList{"buyer@x.in"});
+    EXPECT_EQ(received[0].header("To"), "Hello<buyer@x.in>");
+    EXPECT_EQ(received[0].header("From"), "Test Finance<shop@gmail.com>");
+    const QList<MailPart> parts = received[0].parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_TRUE(parts[1].body.startsWith("%PDF"));
+    EXPECT_EQ(msg->records().back().text, "Email(s) sent sucessfully.");
+
+    // A wrong password is a failed mail, not a sent one.
+    msg->clear();
+    msg->answerInput(QStringLiteral("wrong"));
+    w->cmdEmail_Click();
+    EXPECT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(msg->records().back().title, "Error");
+    setKeyringEnabled(keyringWas);
 }
 
 TEST_F(BillShareTest, PdfSmsUploadsLinksAndSendsEncoded) {
