@@ -87,58 +87,6 @@ void WriteCopyCaption(const QString& caption) {
     t.commit();
 }
 
-BillPrintDefaults DefaultsForCopies(const QVariant& on13) {
-    BillPrintDefaults d;
-    const int n = on13.isNull() ? 0 : int(on13.toDouble());
-    const bool known = !on13.isNull() && on13.toDouble() == double(n) && n >= 0 && n <= 5;
-    switch (known ? n : 0) {
-    case 1:
-        d.original = true;
-        break;
-    case 2:
-        d.original = d.transporter = true;
-        break;
-    case 3:
-        d.original = d.transporter = d.duplicate = true;
-        break;
-    case 4:
-        d.original = d.duplicate = true;
-        break;
-    case 5:
-        d.duplicate = d.transporter = true;
-        break;
-    default:  // 0 and every other value
-        d.original = true;
-        d.singleCopyPrint = QStringLiteral("Y");
-        return d;
-    }
-    d.singleCopyPrint = QStringLiteral("N");
-    return d;
-}
-
-BillPrintDefaults ReadBillPrintDefaults() {
-    BillPrintDefaults result;
-    try {
-        // every row applies in turn; the table holds one
-        for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT YN1, ON13 FROM Options"))) {
-            const QString yn = row.value(QStringLiteral("YN1")).toString().trimmed();
-            const bool json = yn == QLatin1String("1") || yn == QLatin1String("-1") ||
-                              yn.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-                              yn.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 ||
-                              yn.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-            BillPrintDefaults d = DefaultsForCopies(row.value(QStringLiteral("ON13")));
-            d.showJson = json;
-            d.original = d.original || result.original;
-            d.transporter = d.transporter || result.transporter;
-            d.duplicate = d.duplicate || result.duplicate;
-            result = d;
-        }
-    } catch (const DbError&) {
-        // what could not be read stays as the window opened
-    }
-    return result;
-}
-
 QString FillBillPrinting(qint64 voucherId) {
     const QVariantMap head =
         firstRow(companyDb(), QStringLiteral("SELECT VoucherID, TransactionType, VchNo, EntryDate, LongNarration "

@@ -57,18 +57,6 @@ QStringList DirectPrintCaptions(const BillCopies& copies, const QString& singleC
 // Writes the caption into `Printing`.T33 of every row, in one transaction. Throws DbError.
 void WriteCopyCaption(const QString& caption);
 
-// The company's bill print settings (Options): whether the e-way bill file is offered (YN1) and
-// the default copies (ON13, 0 to 5; any other value as 0).
-struct BillPrintDefaults {
-    bool showJson = false;
-    bool original = false;     // boxes to tick (a box is never cleared by them)
-    bool transporter = false;
-    bool duplicate = false;
-    QString singleCopyPrint;   // "Y" or "N"; empty when the company has no Options row
-};
-BillPrintDefaults DefaultsForCopies(const QVariant& on13);
-// Reads Options of the open company; a failed read gives the empty defaults.
-BillPrintDefaults ReadBillPrintDefaults();
 
 // Fills `Printing` with the bill of a stored voucher (one row per account line: t1 account,
 // t2 line narration, t4 debit, T5 credit; on every row T10 the number, t9 the date, T16 the

@@ -1,5 +1,7 @@
 #include "reports/frmPrintBill.h"
 
+#include "reports/EwayBill.h"
+
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -175,6 +177,14 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
     lblJSON->setStyleSheet(QStringLiteral("color: rgb(0,0,192);"));
     lblJSON->setCursor(Qt::PointingHandCursor);
     lblJSON->setFocusPolicy(Qt::StrongFocus);
+    // A click (or Enter) on the label writes the e-way bill file of the bill shown.
+    connect(this, &frmPrintBill::jsonRequested, this, [this] {
+        try {
+            WriteEwayBillFile(txtVoucherID->text());
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    });
 
     cmdClose = button("cmdClose", QStringLiteral("Close"), this);
     cmdClose->setToolTip(QStringLiteral("Close (Esc)"));
@@ -416,15 +426,7 @@ void frmPrintBill::formatlocation() {
 }
 
 void frmPrintBill::GetEwayBillStatus() {
-    const BillPrintDefaults d = ReadBillPrintDefaults();
-    lblJSON->setVisible(d.showJson);
-    if (d.original)
-        chkOriginalCopy->setChecked(true);
-    if (d.transporter)
-        chkTransporterCopy->setChecked(true);
-    if (d.duplicate)
-        chkDuplicatecopy->setChecked(true);
-    SingleCopyPrint = d.singleCopyPrint;
+    SingleCopyPrint = hv::GetEwayBillStatus(this);
 }
 
 QString frmPrintBill::templatePath() const {

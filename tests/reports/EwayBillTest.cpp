@@ -1,6 +1,9 @@
 // The e-way bill: the bill window's settings, the data checks with their box, and the JSON file
 // compared byte for byte with the one the test holds.
 #include "reports/EwayBill.h"
+#include "reports/frmPrintBill.h"
+
+#include <QTest>
 
 #include "app/LoginState.h"
 #include "platform/Db.h"
@@ -104,6 +107,20 @@ TEST_F(EwayBillTest, FileMatchesTheHeldFileByteForByte) {
     EXPECT_EQ(q.icon, MsgIcon::Question);
     EXPECT_EQ(q.title, QStringLiteral("Halvane"));
     EXPECT_TRUE(opened.isEmpty());  // No: nothing opened
+}
+
+TEST_F(EwayBillTest, EnterOnTheBillWindowsLabelWritesTheFileOfTheBillShown) {
+    frmPrintBill* w = OpenPrintBill(QString::number(kEwbtVoucher));
+    ASSERT_TRUE(w);
+    w->lblJSON->show();
+    msg->clear();
+    msg->answer(MsgResult::No);
+    QTest::keyClick(w->lblJSON, Qt::Key_Return);
+    const QString path = ewbtJsonDir() + QLatin1Char('/') + QLatin1String(kEwbtGoldenName);
+    EXPECT_TRUE(QFileInfo::exists(path)) << msg->texts().join('|').toStdString();
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_TRUE(msg->records().back().text.startsWith("JSON File Sucessfully Created"));
+    delete w;
 }
 
 TEST_F(EwayBillTest, YesOpensTheFileAndASecondClickOverwritesIt) {
