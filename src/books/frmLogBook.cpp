@@ -452,6 +452,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         }
     }
 
+    setUpHandyBillWiseNutshell();
+
     for (QFrame* f : {fraLedger, fraStatement, fraTLedger, fraHandyLedger, fraBillWiseLog, fraDailyBalance,
                       fraMonthlySummary, fraInterest, fraNutshell})
         viewArea->addWidget(f);
@@ -566,6 +568,12 @@ void frmLogBook::GetButtonValue() {
                         fraHandyLedger, fraNutshell, fraMonthlySummary, fraDailyBalance};
     viewArea->setCurrentWidget(frames[view]);
     switch (view) {
+    case LbHandy:
+        GetHandyLedger();
+        break;
+    case LbNutshell:
+        GetNutShell();
+        break;
     case LbStatement:
         GetStatementLoad();
         break;
@@ -581,6 +589,15 @@ void frmLogBook::GetButtonValue() {
 
 void frmLogBook::cmdOK_Click() {
     switch (views->checkedId()) {
+    case LbHandy:
+        GetHandyLedger();
+        break;
+    case LbBillWise:
+        GetLoadBillWise();
+        break;
+    case LbNutshell:
+        GetNutShell();
+        break;
     case LbLedger:
         GetLedgerLoad();
         break;
@@ -602,6 +619,9 @@ void frmLogBook::cmdPrint_Click() {
 
 void frmLogBook::printPressedView() {
     switch (views->checkedId()) {
+    case LbBillWise:
+        GetPrintBillWiseLog();
+        break;
     case LbLedger:
         PrintLedger();
         break;
