@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +48,27 @@ const BookColumn kLbvItemColumns[] = {
 const BookColumn kLbvTaxColumns[] = {{"Particulars", 1600, Qt::AlignLeft}, {"Value", 1000, Qt::AlignRight}};
 const BookColumn kLbvContactColumns[] = {{"", 2900, Qt::AlignLeft}};
 
+// A list over its columns; a column is widened where its header would not fit.
 template <std::size_t N>
 BookListModel* lbvModel(QTreeView* view, const BookColumn (&columns)[N]) {
     auto* m = new BookListModel(columns, int(N), view);
     setupBookList(view, m, columns, int(N));
+    const QFontMetrics fm(view->header()->font());
+    for (int i = 0; i < int(N); ++i)
+        if (columns[i].twips > 0)
+            view->setColumnWidth(i, std::max(view->columnWidth(i),
+                                             fm.horizontalAdvance(QString::fromUtf8(columns[i].header)) + 10));
     return m;
+}
+
+// The party overview's lists: wide enough for their columns, the first column taking what
+// room is left.
+void lbvFitOverviewList(QTreeView* view) {
+    int width = 0;
+    for (int i = 0; i < view->model()->columnCount(); ++i)
+        width += view->columnWidth(i);
+    view->setMinimumWidth(width + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 QLineEdit* lbvBox(QWidget* parent, const char* name) {
@@ -147,6 +165,8 @@ void frmLogBook::setUpHandyBillWiseNutshell() {
     lv9Rows = lbvModel(lv9, kLbvItemColumns);
     lv10Rows = lbvModel(lv10, kLbvTaxColumns);
     lv14Rows = lbvModel(lv14, kLbvContactColumns);
+    for (QTreeView* l : {lv8, lv9, lv10, lv14})
+        lbvFitOverviewList(l);
     delete fraNutshell->layout();
     auto* grid = new QGridLayout(fraNutshell);
     const QList<QPair<const char*, QTreeView*>> lists = {{"Sales Overview", lv8},
@@ -165,7 +185,8 @@ void frmLogBook::setUpHandyBillWiseNutshell() {
             grid->addWidget(l, 3, 0);  // kept out of sight
     grid->setRowStretch(1, 1);
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(3, 1);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnStretch(c, 1);
 }
 
 void frmLogBook::GetHandyLedger() {
