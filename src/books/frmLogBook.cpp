@@ -582,7 +582,7 @@ void frmLogBook::GetButtonValue() {
         break;
     default:
         // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK;
-        // the handy ledger, the interest list and the party overview have no loader here yet.
+        // the interest list has no loader here yet.
         break;
     }
 }
