@@ -452,6 +452,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         }
     }
 
+    setUpHandyBillWiseNutshell();
+
     for (QFrame* f : {fraLedger, fraStatement, fraTLedger, fraHandyLedger, fraBillWiseLog, fraDailyBalance,
                       fraMonthlySummary, fraInterest, fraNutshell})
         viewArea->addWidget(f);
@@ -566,6 +568,12 @@ void frmLogBook::GetButtonValue() {
                         fraHandyLedger, fraNutshell, fraMonthlySummary, fraDailyBalance};
     viewArea->setCurrentWidget(frames[view]);
     switch (view) {
+    case LbHandy:
+        GetHandyLedger();
+        break;
+    case LbNutshell:
+        GetNutShell();
+        break;
     case LbStatement:
         GetStatementLoad();
         break;
@@ -574,13 +582,22 @@ void frmLogBook::GetButtonValue() {
         break;
     default:
         // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK;
-        // the handy ledger, the interest list and the party overview have no loader here yet.
+        // the interest list has no loader here yet.
         break;
     }
 }
 
 void frmLogBook::cmdOK_Click() {
     switch (views->checkedId()) {
+    case LbHandy:
+        GetHandyLedger();
+        break;
+    case LbBillWise:
+        GetLoadBillWise();
+        break;
+    case LbNutshell:
+        GetNutShell();
+        break;
     case LbLedger:
         GetLedgerLoad();
         break;
@@ -602,6 +619,9 @@ void frmLogBook::cmdPrint_Click() {
 
 void frmLogBook::printPressedView() {
     switch (views->checkedId()) {
+    case LbBillWise:
+        GetPrintBillWiseLog();
+        break;
     case LbLedger:
         PrintLedger();
         break;

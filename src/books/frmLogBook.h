@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTreeView;
 
@@ -195,6 +196,37 @@ public:
     double RunningBalance = 0;
     QString InclusiveDayFlag = QStringLiteral("0");
 
+    // ---- handy ledger, bill-wise log and party overview (frmLogBookViews.cpp) ----
+    // The handy ledger: one row per date, kind and side for the account and the period.
+    void GetHandyLedger();
+    void TotAmt3();
+    // The bill-wise log of the account as on the To date, filtered by the options and boxes.
+    void GetLoadBillWise();
+    // The bill-wise list as shown into Printing, then "LedgerBillWise.rpt".
+    void GetPrintBillWiseLog();
+    // The party overview: contact lines, sales, item-wise sales and taxes of the period.
+    void GetNutShell();
+
+    BookListModel* lv3Rows = nullptr;
+    BookListModel* lv15Rows = nullptr;
+    QRadioButton* optShowAll = nullptr;
+    QRadioButton* optPending = nullptr;
+    QRadioButton* optClear = nullptr;
+    QCheckBox* chkDueBills = nullptr;
+    QCheckBox* chkUndueBills = nullptr;
+    QLineEdit* txtTotalDr15 = nullptr;
+    QLineEdit* txtTotalCr15 = nullptr;
+    QLineEdit* txtBalance15 = nullptr;
+    QLabel* lblBalance15 = nullptr;
+    QTreeView* lv8 = nullptr;
+    QTreeView* lv9 = nullptr;
+    QTreeView* lv10 = nullptr;
+    QTreeView* lv14 = nullptr;
+    BookListModel* lv8Rows = nullptr;
+    BookListModel* lv9Rows = nullptr;
+    BookListModel* lv10Rows = nullptr;
+    BookListModel* lv14Rows = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -206,6 +238,8 @@ private:
     bool accountForLoad(BookListModel* list);
     void setLastYearLimits(bool lowered);
     void watchKeys(QWidget* w);
+    // Lays out the handy ledger, bill-wise log and party overview frames (frmLogBookViews.cpp).
+    void setUpHandyBillWiseNutshell();
 };
 
 }  // namespace hv
