@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "books/BookList.h"
 #include "books/LogBook.h"
+#include "books/LogBookInterest.h"
 #include "books/LogBookPrint.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
@@ -414,7 +415,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         rates->addStretch();
     }
     lvInterest = logBookList(fraInterest, "lvInterest");
-    logBookModel(lvInterest, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
+    lvInterestRows = new InterestListModel(kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)), lvInterest);
+    setupBookList(lvInterest, lvInterestRows, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
     txtTotalDrInt = logBookBox(fraInterest, "txtTotalDrInt", 1500);
     txtTotalCrInt = logBookBox(fraInterest, "txtTotalCrInt", 1500);
     txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
@@ -477,7 +479,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         lblClose->setPalette(p);
     }
     LvDraw = logBookList(fraDraw, "LvDraw");
-    logBookModel(LvDraw, kLogBookDrawColumns, int(std::size(kLogBookDrawColumns)));
+    LvDrawRows = logBookModel(LvDraw, kLogBookDrawColumns, int(std::size(kLogBookDrawColumns)));
     {
         auto* v = new QVBoxLayout(fraDraw);
         v->setContentsMargins(1, 1, 1, 1);
@@ -518,6 +520,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
             setTabOrder(order[i], order[i + 1]);
     }
 
+    setupInterestViews();
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
@@ -526,6 +529,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         fraDraw->setGeometry(viewArea->geometry().adjusted(40, 40, -40, -120));
         fraDraw->setVisible(true);
         fraDraw->raise();
+        LvLoadDrawList();
     });
     connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DblClick(); });
     connect(lv1, &QTreeView::clicked, this, [this] { lv1_ItemClick(); });
@@ -572,9 +576,12 @@ void frmLogBook::GetButtonValue() {
     case LbTLedger:
         GetLoadTLedger();
         break;
+    case LbInterest:
+        GetIntersetLoad();
+        break;
     default:
         // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK;
-        // the handy ledger, the interest list and the party overview have no loader here yet.
+        // the handy ledger and the party overview have no loader here yet.
         break;
     }
 }
@@ -589,6 +596,15 @@ void frmLogBook::cmdOK_Click() {
         break;
     case LbTLedger:
         GetLoadTLedger();
+        break;
+    case LbInterest:
+        GetIntersetLoad();
+        break;
+    case LbMonthly:
+        GetMonthlySummaryLoad();
+        break;
+    case LbDaily:
+        GetDailyBalance();
         break;
     default:
         break;
@@ -610,6 +626,12 @@ void frmLogBook::printPressedView() {
         break;
     case LbTLedger:
         PrintTLedger();
+        break;
+    case LbInterest:
+        GetPrintSimpleInterest();
+        break;
+    case LbMonthly:
+        GetPrintMontly();
         break;
     default:
         // The handy ledger, the daily balance and the party overview have no print; the
