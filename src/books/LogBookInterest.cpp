@@ -131,7 +131,8 @@ QVector<InterestJournalLine> interestJournalLines(const QString& intDebitBox, co
                  {fixedId});
     if (fixed.isEmpty())
         throw LogBookError(QStringLiteral("Account %1 was not found.").arg(fixedId));
-    const QString amount = plainNumber(roundToPaise(owes ? net : -net));
+    // + 0.0: a zero net is written "0", never "-0".
+    const QString amount = plainNumber(roundToPaise(owes ? net : -net) + 0.0);
     InterestJournalLine own{accountId, owes ? QStringLiteral("D") : QStringLiteral("C"), accountName, {}, {}};
     InterestJournalLine other{fixed.value(QStringLiteral("AccountID")).toLongLong(),
                               owes ? QStringLiteral("C") : QStringLiteral("D"),
