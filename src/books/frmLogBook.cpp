@@ -60,10 +60,11 @@ const BookColumn kLogBookTLedgerColumns[] = {
     {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
     {"Remarks", 0, Qt::AlignLeft},     {"Cr. Amt.", 1200, Qt::AlignRight},
 };
+// The interest list's columns fit the frame without scrolling.
 const BookColumn kLogBookInterestColumns[] = {
-    {"Date", 2646, Qt::AlignLeft},    {"Type", 2470, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
-    {"Name", 5292, Qt::AlignLeft},    {"Debit", 2470, Qt::AlignRight},  {"Credit", 2470, Qt::AlignRight},
-    {"Days", 1411, Qt::AlignRight},   {"Dr. Int.", 2117, Qt::AlignRight}, {"Cr. Int.", 2117, Qt::AlignRight},
+    {"Date", 1500, Qt::AlignLeft},    {"Type", 1400, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
+    {"Name", 3000, Qt::AlignLeft},    {"Debit", 1400, Qt::AlignRight},  {"Credit", 1400, Qt::AlignRight},
+    {"Days", 800, Qt::AlignRight},    {"Dr. Int.", 1200, Qt::AlignRight}, {"Cr. Int.", 1200, Qt::AlignRight},
 };
 const BookColumn kLogBookDrawColumns[] = {
     {"Draw No.", 1200, Qt::AlignLeft}, {"Draw Name", 3000, Qt::AlignLeft},

@@ -17,7 +17,10 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
+#include <QPalette>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,20 @@ void frmLogBook::setupInterestViews() {
     lblPostInterest->setText(QStringLiteral("Post Interest Journal Entry"));
     new LbiLabelClick(lblPostInterest, [this] { lblPostInterest_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    {
+        QFont f = lblPostInterest->font();
+        f.setUnderline(true);
+        lblPostInterest->setFont(f);
+        QPalette p = lblPostInterest->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        lblPostInterest->setPalette(p);
+    }
+    // Tab from the pressed view button reaches the boxes and lists of these views.
+    const QList<QWidget*> order = {cmdNutshell,   txtInterestRate, txtInterestRate1, cboYearDays, txtGraceDays,
+                                   txtGraceDays1, lvInterest,      cmdDelete,        lv5,         lv6};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    setTabOrder(cmdPrint, cmdSearch);  // the draw member list's button, after Print
 }
 
 // ---- interest ----
