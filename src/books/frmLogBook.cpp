@@ -636,7 +636,7 @@ void frmLogBook::printPressedView() {
         break;
     default:
         // The handy ledger, the daily balance and the party overview have no print; the
-        // interest, EMI wise and monthly prints belong to those views' loaders.
+        // EMI wise print belongs to that view's loader.
         break;
     }
 }
