@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "books/BookList.h"
 #include "books/LogBook.h"
+#include "books/LogBookInterest.h"
 #include "books/LogBookPrint.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
@@ -59,10 +60,11 @@ const BookColumn kLogBookTLedgerColumns[] = {
     {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
     {"Remarks", 0, Qt::AlignLeft},     {"Cr. Amt.", 1200, Qt::AlignRight},
 };
+// The interest list's columns fit the frame without scrolling.
 const BookColumn kLogBookInterestColumns[] = {
-    {"Date", 2646, Qt::AlignLeft},    {"Type", 2470, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
-    {"Name", 5292, Qt::AlignLeft},    {"Debit", 2470, Qt::AlignRight},  {"Credit", 2470, Qt::AlignRight},
-    {"Days", 1411, Qt::AlignRight},   {"Dr. Int.", 2117, Qt::AlignRight}, {"Cr. Int.", 2117, Qt::AlignRight},
+    {"Date", 1500, Qt::AlignLeft},    {"Type", 1400, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
+    {"Name", 3000, Qt::AlignLeft},    {"Debit", 1400, Qt::AlignRight},  {"Credit", 1400, Qt::AlignRight},
+    {"Days", 800, Qt::AlignRight},    {"Dr. Int.", 1200, Qt::AlignRight}, {"Cr. Int.", 1200, Qt::AlignRight},
 };
 const BookColumn kLogBookDrawColumns[] = {
     {"Draw No.", 1200, Qt::AlignLeft}, {"Draw Name", 3000, Qt::AlignLeft},
@@ -414,7 +416,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         rates->addStretch();
     }
     lvInterest = logBookList(fraInterest, "lvInterest");
-    logBookModel(lvInterest, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
+    lvInterestRows = new InterestListModel(kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)), lvInterest);
+    setupBookList(lvInterest, lvInterestRows, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
     txtTotalDrInt = logBookBox(fraInterest, "txtTotalDrInt", 1500);
     txtTotalCrInt = logBookBox(fraInterest, "txtTotalCrInt", 1500);
     txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
@@ -479,7 +482,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         lblClose->setPalette(p);
     }
     LvDraw = logBookList(fraDraw, "LvDraw");
-    logBookModel(LvDraw, kLogBookDrawColumns, int(std::size(kLogBookDrawColumns)));
+    LvDrawRows = logBookModel(LvDraw, kLogBookDrawColumns, int(std::size(kLogBookDrawColumns)));
     {
         auto* v = new QVBoxLayout(fraDraw);
         v->setContentsMargins(1, 1, 1, 1);
@@ -520,6 +523,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
             setTabOrder(order[i], order[i + 1]);
     }
 
+    setupInterestViews();
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
@@ -528,6 +532,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         fraDraw->setGeometry(viewArea->geometry().adjusted(40, 40, -40, -120));
         fraDraw->setVisible(true);
         fraDraw->raise();
+        LvLoadDrawList();
     });
     connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DblClick(); });
     connect(lv1, &QTreeView::clicked, this, [this] { lv1_ItemClick(); });
@@ -580,9 +585,11 @@ void frmLogBook::GetButtonValue() {
     case LbTLedger:
         GetLoadTLedger();
         break;
+    case LbInterest:
+        GetIntersetLoad();
+        break;
     default:
-        // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK;
-        // the interest list has no loader here yet.
+        // The ledger, the EMI wise log, the monthly summary and the daily balance load on OK.
         break;
     }
 }
@@ -606,6 +613,15 @@ void frmLogBook::cmdOK_Click() {
         break;
     case LbTLedger:
         GetLoadTLedger();
+        break;
+    case LbInterest:
+        GetIntersetLoad();
+        break;
+    case LbMonthly:
+        GetMonthlySummaryLoad();
+        break;
+    case LbDaily:
+        GetDailyBalance();
         break;
     default:
         break;
@@ -631,9 +647,15 @@ void frmLogBook::printPressedView() {
     case LbTLedger:
         PrintTLedger();
         break;
+    case LbInterest:
+        GetPrintSimpleInterest();
+        break;
+    case LbMonthly:
+        GetPrintMontly();
+        break;
     default:
         // The handy ledger, the daily balance and the party overview have no print; the
-        // interest, EMI wise and monthly prints belong to those views' loaders.
+        // EMI wise print belongs to that view's loader.
         break;
     }
 }

@@ -27,6 +27,7 @@ class QTreeView;
 namespace hv {
 class BookListModel;
 class DateBox;
+class InterestListModel;
 
 class frmLogBook : public QWidget {
     Q_OBJECT
@@ -76,6 +77,27 @@ public:
     void lv2_DblClick();
     // A click on a row of lv1: its remarks and adjustments into the two labels.
     void lv1_ItemClick();
+
+    // ---- interest, monthly summary, daily balances, draw members (frmLogBookInterest.cpp) ----
+    // Builds the lists of these views and connects their own controls; run once by the constructor.
+    void setupInterestViews();
+    // The interest list of the account and period with every row ticked, then its totals.
+    void GetIntersetLoad();
+    // The five boxes under the interest list from its ticked rows.
+    void TotInterestAmt();
+    // Deletes the vouchers of the ticked rows after the question, then loads the list again.
+    void cmdDelete_Click();
+    // Fills the journal window with the two lines that book the net interest; saves nothing.
+    void lblPostInterest_Click();
+    void GetPrintSimpleInterest();
+    void GetMonthlySummaryLoad();
+    void GetPrintMontly();
+    void GetDailyBalance();
+    void LvLoadDrawList();
+    InterestListModel* lvInterestRows = nullptr;
+    BookListModel* lv5Rows = nullptr;
+    BookListModel* lv6Rows = nullptr;
+    BookListModel* LvDrawRows = nullptr;
 
     // ---- opening from other windows ----
     // Shows the log book (opening it when needed) on the ledger view for an account and a

@@ -1,0 +1,167 @@
+#pragma once
+// The log book's interest view: simple interest on one account's balance over a period. The
+// balance brought into the period earns interest from the From date, every movement of the period
+// from its own date, each to the To date, with the rate and grace days of its side:
+//
+//     days     = (To - date) - grace(side) [+ 1 with the inclusive-day option]
+//     interest = amount * rate(side) / 100 * days / 30      (the rate is a rate per 30 days)
+//
+// Days are not limited: more grace days than the period gives negative days and interest.
+// Besides the walk itself: the totals under the list, the two journal lines that book the net
+// interest against account 990 or 991, the interest print and the deletion of listed vouchers.
+// Nothing here shows a window or a message; failures come back as exceptions.
+#include "books/BookList.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <stdexcept>
+
+namespace hv {
+
+struct LogBookPrintHeader;
+
+// Interest list columns.
+enum InterestColumn {
+    InDate,       // "Date"       dd-MM-yyyy
+    InType,       // "Type"       short kind; empty on the opening row
+    InVoucherId,  // "Voucher ID" empty on the opening row
+    InName,       // "Name"       OT5, or "Opening Balance"
+    InDebit,      // "Debit"
+    InCredit,     // "Credit"
+    InDays,       // "Days"       plain number
+    InDrInt,      // "Dr. Int."   two decimals on a debit row
+    InCrInt,      // "Cr. Int."   two decimals on a credit row
+    InterestColumnCount
+};
+
+// The rates (per cent per 30 days) and grace days of each side, as typed numbers.
+struct InterestTerms {
+    double debitRate = 0;
+    double creditRate = 0;
+    double debitGrace = 0;
+    double creditGrace = 0;
+    bool inclusiveDay = false;  // one more day of interest on every row
+};
+
+// One movement of the account inside the period.
+struct InterestEntry {
+    QDate date;
+    QString type;       // short kind
+    QString voucherId;  // as listed
+    QString name;       // OT5
+    double amount = 0;  // positive
+    bool debit = true;
+};
+
+struct InterestWalk {
+    QVector<QStringList> rows;  // InterestColumnCount cells; the opening row first
+    double closingBalance = 0;  // the opening balance moved by every entry
+};
+
+// The interest list: the opening row (signed opening balance, debit above 0, dated From; its
+// amount "##0.00#"), then one row per entry in the given order (amounts "0.00"). The opening
+// row's interest runs over its own "Days".
+InterestWalk interestWalk(double openingBalance, const QDate& from, const QDate& to,
+                          const QVector<InterestEntry>& entries, const InterestTerms& terms);
+
+// What the walk needs from the company file: the account's signed OpBal/DC with every Ledger
+// row of it dated before From (whatever its book), and its rows of From..To by date, as stored
+// within a date. Throws DbError, or LogBookError when no account has that id.
+struct InterestSource {
+    double openingBalance = 0;
+    QVector<InterestEntry> entries;
+};
+InterestSource readInterestSource(qint64 accountId, const QDate& from, const QDate& to);
+
+// The "##0.00#" form: two or three decimals, no digit grouping.
+QString interestAmount3(double value);
+
+// ---- totals ----
+
+struct InterestTotals {
+    QString totalDebit = QStringLiteral("0");   // txtTotalDrInt
+    QString totalCredit = QStringLiteral("0");  // txtTotalCrInt
+    QString intDebit = QStringLiteral("0");     // txtIntDr
+    QString intCredit = QStringLiteral("0");    // txtIntCr
+    QString net;                                 // txtNetInterest: "##0.00#" + " Dr."/" Cr."
+};
+// The ticked rows' "Debit", "Credit", "Dr. Int." and "Cr. Int." cells, each box kept in "0.00"
+// after every row ("0" when nothing is ticked); the net is " Dr." only when strictly positive.
+InterestTotals interestTotals(const QVector<QStringList>& rows, const QVector<bool>& ticked);
+
+// ---- the interest journal ----
+
+struct InterestJournalLine {
+    qint64 accountId = 0;
+    QString dc;  // "D" or "C"
+    QString accountName;
+    QString debit;   // plain number, or empty
+    QString credit;  // plain number, or empty
+};
+// The two lines that book the net interest (the numbers of the "Int. Dr." and "Int. Cr." boxes):
+// when Int. Dr. exceeds Int. Cr. the account "D" against account 990 "C", otherwise the account
+// "C" against account 991 "D", both for the size of the net as a plain number (144.7, 0).
+// Throws LogBookError when account 990 or 991 does not exist.
+QVector<InterestJournalLine> interestJournalLines(const QString& intDebitBox, const QString& intCreditBox,
+                                                  qint64 accountId, const QString& accountName);
+
+// ---- print ----
+
+inline constexpr const char* InterestTemplate = "SimpleInterest.rpt";
+
+struct InterestPrintBoxes {
+    QString totalDebit;   // T11
+    QString totalCredit;  // T12
+    QString intDebit;     // T13
+    QString intCredit;    // T14
+    QString net;          // T15, without " Dr."/" Cr."
+    QString debitRate;    // T18
+    QString creditRate;   // T19
+};
+// Every row of the list, ticked or not: N1 serial, t1 date, t2 type, t3 name, t4/T5 debit and
+// credit as numbers, T6 days, T7/T8 the interest cells; T11-T15 and T18-T19 the boxes as numbers,
+// T16 the account, t17 "From : dd-MM-yyyy To dd-MM-yyyy", T23-T30 the headings; c1-c7 (TINNo).
+void WriteInterestPrinting(const QVector<QStringList>& rows, const InterestPrintBoxes& boxes,
+                           const LogBookPrintHeader& header);
+
+// ---- deleting listed vouchers ----
+
+// The case window's refusal, for a voucher whose instalments have receipts set off against them.
+inline constexpr const char* kInterestDeleteRefusal = "This Master has been use in Transaction Can't be Deleted";
+
+// A deletion that may not go ahead; nothing was deleted.
+class InterestDeleteRefused : public std::runtime_error {
+public:
+    InterestDeleteRefused() : std::runtime_error(kInterestDeleteRefusal) {}
+};
+
+// Deletes the vouchers named by the "Voucher ID" cells: their Ledger, Voucher and Ref rows and
+// their own attachments (Barcode rows of owner kind 0), all in one transaction. Cells without a
+// voucher id (the opening row) delete nothing; a voucher named twice is deleted once. Throws
+// InterestDeleteRefused, before anything is deleted, when a receipt is set off against one of
+// them; DbError on a database failure (nothing is deleted then either). Returns the number of
+// distinct vouchers deleted.
+qsizetype deleteInterestVouchers(const QStringList& voucherIdCells);
+
+// The interest list: a book list whose rows carry a tick in their first column. A new set of
+// rows comes in ticked; the ticks change nothing else.
+class InterestListModel : public BookListModel {
+    Q_OBJECT
+public:
+    using BookListModel::BookListModel;
+    // Replaces every row, each ticked.
+    void setTickedRows(QVector<QStringList> rows);
+    QVector<bool> ticks() const { return m_ticks; }
+    bool ticked(int row) const { return row >= 0 && row < m_ticks.size() && m_ticks[row]; }
+    void setTicked(int row, bool on);
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    QVector<bool> m_ticks;
+};
+
+}  // namespace hv

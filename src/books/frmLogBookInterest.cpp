@@ -1,0 +1,243 @@
+// The log book's interest view (the list, its totals, the deletion of listed vouchers, the
+// interest journal and print), the monthly summary with its print, the daily balances and the
+// draw member list.
+#include "books/frmLogBook.h"
+
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "books/BookList.h"
+#include "books/LogBook.h"
+#include "books/LogBookInterest.h"
+#include "books/LogBookPrint.h"
+#include "books/LogBookSummary.h"
+#include "entries/frmPayment.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QPalette>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <functional>
+
+namespace hv {
+
+namespace {
+
+const BookColumn kLbiDailyColumns[] = {
+    {"Date", 1800, Qt::AlignLeft}, {"Balance", 2400, Qt::AlignRight}, {"", 0, Qt::AlignLeft}};
+const BookColumn kLbiMonthlyColumns[] = {{"Month", 3000, Qt::AlignLeft},
+                                         {"Debit", 2400, Qt::AlignRight},
+                                         {"Credit", 2400, Qt::AlignRight},
+                                         {"Balance", 2800, Qt::AlignRight}};
+
+// Columns of the journal window's line list.
+enum LbiJournalColumn { LbiJId, LbiJDC, LbiJAccount, LbiJDebit, LbiJCredit, LbiJNarration };
+
+// Makes a label act as a button: a left click runs the action.
+class LbiLabelClick : public QObject {
+public:
+    LbiLabelClick(QLabel* label, std::function<void()> action) : QObject(label), m_action(std::move(action)) {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+BookListModel* lbiModel(QTreeView* view, const BookColumn* columns, int count) {
+    auto* m = new BookListModel(columns, count, view);
+    setupBookList(view, m, columns, count);
+    return m;
+}
+
+}  // namespace
+
+void frmLogBook::setupInterestViews() {
+    lv5Rows = lbiModel(lv5, kLbiDailyColumns, int(std::size(kLbiDailyColumns)));
+    lv6Rows = lbiModel(lv6, kLbiMonthlyColumns, int(std::size(kLbiMonthlyColumns)));
+    lblPostInterest->setText(QStringLiteral("Post Interest Journal Entry"));
+    new LbiLabelClick(lblPostInterest, [this] { lblPostInterest_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    {
+        QFont f = lblPostInterest->font();
+        f.setUnderline(true);
+        lblPostInterest->setFont(f);
+        QPalette p = lblPostInterest->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        lblPostInterest->setPalette(p);
+    }
+    // Tab from the pressed view button reaches the boxes and lists of these views.
+    const QList<QWidget*> order = {cmdNutshell,   txtInterestRate, txtInterestRate1, cboYearDays, txtGraceDays,
+                                   txtGraceDays1, lvInterest,      cmdDelete,        lv5,         lv6};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    setTabOrder(cmdPrint, cmdSearch);  // the draw member list's button, after Print
+}
+
+// ---- interest ----
+
+void frmLogBook::GetIntersetLoad() {
+    if (!accountForLoad(lvInterestRows))
+        return;
+    try {
+        const InterestTerms terms{Val(txtInterestRate->text()), Val(txtInterestRate1->text()),
+                                  Val(txtGraceDays->text()), Val(txtGraceDays1->text()),
+                                  InclusiveDayFlag == QLatin1String("1")};
+        const QDate from = dtpFromDate->date();
+        const QDate to = dtpToDate->date();
+        const InterestSource source = readInterestSource(txtAccountID->text().toLongLong(), from, to);
+        InterestWalk w = interestWalk(source.openingBalance, from, to, source.entries, terms);
+        RunningBalance = w.closingBalance;
+        lvInterestRows->setTickedRows(std::move(w.rows));
+        TotInterestAmt();
+        PaintListViewStripes(lvInterest, kWhite, kRestColor);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmLogBook::TotInterestAmt() {
+    const InterestTotals t = interestTotals(lvInterestRows->rows(), lvInterestRows->ticks());
+    txtTotalDrInt->setText(t.totalDebit);
+    txtTotalCrInt->setText(t.totalCredit);
+    txtIntDr->setText(t.intDebit);
+    txtIntCr->setText(t.intCredit);
+    txtNetInterest->setText(t.net);
+}
+
+void frmLogBook::cmdDelete_Click() {
+    qsizetype n = 0;
+    QStringList ids;
+    for (int r = 0; r < lvInterestRows->rowCount(); ++r)
+        if (lvInterestRows->ticked(r)) {
+            ++n;
+            ids << lvInterestRows->cell(r, InVoucherId);
+        }
+    const QString question = QStringLiteral("You have selected to delete ") + QString::number(n) +
+                             QStringLiteral(" entries of \r\rAre you sure to Delete these entries?");
+    if (!Msg::yesNo(question, QStringLiteral("Confirm Delete")))
+        return;
+    try {
+        deleteInterestVouchers(ids);
+    } catch (const InterestDeleteRefused& e) {
+        Msg::box(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(QString::number(n) + QStringLiteral(" Delete Sucessfully"), MsgButtons::Ok, MsgIcon::Information);
+    GetIntersetLoad();
+}
+
+void frmLogBook::lblPostInterest_Click() {
+    if (txtNetInterest->text().isEmpty())
+        return;  // nothing loaded yet
+    if (!accountForLoad(nullptr))
+        return;
+    try {
+        const QVector<InterestJournalLine> lines = interestJournalLines(
+            txtIntDr->text(), txtIntCr->text(), txtAccountID->text().toLongLong(), cboAccountName->currentText());
+        frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
+        for (const InterestJournalLine& l : lines) {
+            auto* item = new QTreeWidgetItem;
+            item->setText(LbiJId, QString::number(l.accountId));
+            item->setText(LbiJDC, l.dc);
+            item->setText(LbiJAccount, l.accountName);
+            item->setText(LbiJDebit, l.debit);
+            item->setText(LbiJCredit, l.credit);
+            item->setTextAlignment(LbiJDC, Qt::AlignCenter);
+            item->setTextAlignment(LbiJDebit, Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(LbiJCredit, Qt::AlignRight | Qt::AlignVCenter);
+            p->Lvw1->addTopLevelItem(item);
+        }
+        const QDate to = dtpToDate->date();
+        setPickerDate(p->dtpDate, to);
+        p->txtDate->setText(formatDate(to));
+        p->DebotTotal();
+        p->txtDate->setFocus();
+        p->GetVchNo();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmLogBook::GetPrintSimpleInterest() {
+    WriteInterestPrinting(lvInterestRows->rows(),
+                          InterestPrintBoxes{txtTotalDrInt->text(), txtTotalCrInt->text(), txtIntDr->text(),
+                                             txtIntCr->text(), txtNetInterest->text(), txtInterestRate->text(),
+                                             txtInterestRate1->text()},
+                          LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
+    ShowReportPreview(ReportTemplatePath(QString::fromUtf8(InterestTemplate)), 115);
+}
+
+// ---- monthly summary ----
+
+void frmLogBook::GetMonthlySummaryLoad() {
+    if (!accountForLoad(lv6Rows))
+        return;
+    try {
+        // The captions' years are the financial year's own, not the pickers' of the moment.
+        const std::optional<DateRange> year = companyFinancialYear();
+        const int startYear = year ? year->start.year() : dtpFromDate->minimumDate().year();
+        const int endYear = year ? year->end.year() : dtpToDate->maximumDate().year();
+        MonthlySummary s = monthlySummary(txtAccountID->text().toLongLong(), startYear, endYear);
+        lv6Rows->setRows(std::move(s.rows));
+        if (s.opening)
+            txtOpBal6->setText(*s.opening);
+        txtTotalDr6->setText(s.totalDebit);
+        txtTotalCr6->setText(s.totalCredit);
+        txtBalance6->setText(s.closing);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmLogBook::GetPrintMontly() {
+    WriteMonthlySummaryPrinting(lv6Rows->rows(), cboAccountName->currentText());
+    ShowReportPreview(ReportTemplatePath(QString::fromUtf8(MonthlySummaryTemplate)), 115);
+}
+
+// ---- daily balances and draw members ----
+
+void frmLogBook::GetDailyBalance() {
+    if (!accountForLoad(lv5Rows))
+        return;
+    try {
+        lv5Rows->setRows(dailyBalances(txtAccountID->text().toLongLong(), dtpFromDate->date(), dtpToDate->date()));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmLogBook::LvLoadDrawList() {
+    if (!accountForLoad(LvDrawRows))
+        return;
+    try {
+        LvDrawRows->setRows(drawMembers(txtAccountID->text().toLongLong()));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+}  // namespace hv
