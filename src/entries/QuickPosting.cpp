@@ -9,50 +9,11 @@ namespace hv {
 namespace {
 
 // An account of the entry as found in Account.
-struct QuickAccount {
-    qint64 id = 0;
-    QString name;
-    qint64 groupId = 0;
-    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
-};
-
-const QString kQuickAccountColumns = QStringLiteral(
-    "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
-
-QuickAccount quickAccountFrom(const QVariantMap& row) {
-    QuickAccount a;
-    a.id = row.value(QStringLiteral("AccountID")).toLongLong();
-    a.name = row.value(QStringLiteral("AccountName")).toString();
-    a.groupId = row.value(QStringLiteral("AccountsGroupID")).toLongLong();
-    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
-                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
-        a.groupColumns.insert(c, row.value(c));
-    return a;
-}
+using QuickAccount = PostingAccount;
 
 // The one account a pick names, or a refusal naming the box (role) it came from.
 QuickAccount quickResolve(const AccountPick& pick, const QString& role) {
-    QSqlDatabase db = companyDb();
-    const QString name = pick.name.trimmed();
-    if (pick.id != 0) {
-        const QVariantMap row = firstRow(db, kQuickAccountColumns + QStringLiteral("WHERE AccountID = ?"), {pick.id});
-        if (row.isEmpty())
-            throw PostingRefused(QStringLiteral("%1: the account picked no longer exists.").arg(role));
-        QuickAccount a = quickAccountFrom(row);
-        if (!name.isEmpty() && name.compare(a.name.trimmed(), Qt::CaseInsensitive) != 0)
-            throw PostingRefused(
-                QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
-        return a;
-    }
-    if (name.isEmpty())
-        throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
-    const QVector<QVariantMap> found =
-        rows(db, kQuickAccountColumns + QStringLiteral("WHERE AccountName = ? LIMIT 2"), {name});
-    if (found.isEmpty())
-        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
-    if (found.size() > 1)
-        throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
-    return quickAccountFrom(found.first());
+    return resolvePostingAccount(pick, role);
 }
 
 double quickMoneyOfPaise(qint64 paise) {
@@ -112,13 +73,11 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     const qint64 penaltyPaise = toPaise(e.penalty);
     std::optional<QuickAccount> penaltyAccount;
     if (penaltyPaise > 0) {
-        const QVariantMap row =
-            firstRow(db, kQuickAccountColumns + QStringLiteral("WHERE AccountID = ?"), {kPenaltyAccountId});
-        if (row.isEmpty())
+        penaltyAccount = postingAccountById(kPenaltyAccountId);
+        if (!penaltyAccount)
             throw PostingRefused(
                 QStringLiteral("The penalty account (%1) does not exist: the penalty cannot be posted.")
                     .arg(kPenaltyAccountId));
-        penaltyAccount = quickAccountFrom(row);
     }
     const bool bankMode = QuickEntry::isBankGroup(mode.groupId);
 

@@ -4,6 +4,7 @@
 // penalty account 42, and one "Adjustment" Ref row per pending item the entry settles;
 // all in one transaction through VoucherPosting. A replace deletes the voucher's
 // Voucher, Ledger and Ref rows under its key first, in the same transaction.
+#include "entries/PostingAccount.h"
 #include "entries/QuickEntry.h"
 
 #include <QDate>
@@ -11,14 +12,6 @@
 #include <QVector>
 
 namespace hv {
-
-// An account named in the entry: by its id (the id the pick left), by its name, or both.
-// With an id, that account must exist and, when a name is given too, carry that name
-// (letter case ignored); with no id the name must name exactly one account.
-struct AccountPick {
-    qint64 id = 0;
-    QString name;
-};
 
 // The values of one quick entry as the window (or an import) holds them.
 struct QuickVoucher {

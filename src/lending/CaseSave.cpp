@@ -98,58 +98,21 @@ qint64 csPayoutPaise(const CsNumbers& n) {
 
 // ---- accounts ----
 
-struct CsAccount {
-    qint64 id = 0;
-    QString name;
-    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
-};
-
-const QString kCsAccountColumns = QStringLiteral(
-    "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
-
-CsAccount csAccountFrom(const QVariantMap& row) {
-    CsAccount a;
-    a.id = row.value(QStringLiteral("AccountID")).toLongLong();
-    a.name = row.value(QStringLiteral("AccountName")).toString();
-    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
-                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
-        a.groupColumns.insert(c, row.value(c));
-    return a;
-}
+using CsAccount = PostingAccount;
 
 // The one account a box names: with an id, that account, which must carry the name (letter
 // case ignored); without, the one account of that whole name.
 CsAccount csResolve(const AccountPick& pick, const QString& role) {
-    QSqlDatabase db = companyDb();
-    const QString name = pick.name.trimmed();
-    if (pick.id != 0) {
-        const QVariantMap row = firstRow(db, kCsAccountColumns + QStringLiteral("WHERE AccountID = ?"), {pick.id});
-        if (row.isEmpty())
-            throw PostingRefused(QStringLiteral("%1: the account picked no longer exists.").arg(role));
-        CsAccount a = csAccountFrom(row);
-        if (!name.isEmpty() && name.compare(a.name.trimmed(), Qt::CaseInsensitive) != 0)
-            throw PostingRefused(
-                QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
-        return a;
-    }
-    if (name.isEmpty())
-        throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
-    const QVector<QVariantMap> found =
-        rows(db, kCsAccountColumns + QStringLiteral("WHERE AccountName = ? COLLATE NOCASE LIMIT 2"), {name});
-    if (found.isEmpty())
-        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
-    if (found.size() > 1)
-        throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
-    return csAccountFrom(found.first());
+    return resolvePostingAccount(pick, role, PickNameCase::IgnoreCase);
 }
 
 // A fixed account of the case, which the company's accounts must hold.
 CsAccount csFixed(qint64 id, const QString& role) {
-    const QVariantMap row = firstRow(companyDb(), kCsAccountColumns + QStringLiteral("WHERE AccountID = ?"), {id});
-    if (row.isEmpty())
+    const std::optional<CsAccount> a = postingAccountById(id);
+    if (!a)
         throw PostingRefused(
             QStringLiteral("The %1 account (%2) does not exist: the case cannot be posted.").arg(role).arg(id));
-    return csAccountFrom(row);
+    return *a;
 }
 
 // The key of a stored case: the whole part of the text read strictly as a number; 0 when the text

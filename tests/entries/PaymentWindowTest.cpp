@@ -250,8 +250,9 @@ TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
         msg->clear();
         addLine(w, "D", "Rent", c.typed);
         EXPECT_EQ(w->Lvw1->topLevelItemCount(), c.added ? 1 : 0);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(3), c.shown);
+        }
         const QString expected = QString(c.message) == "*" ? amountRefusal("Amount", c.typed) : QString(c.message);
         EXPECT_EQ(msg->lastText(), expected);
     }
@@ -609,8 +610,9 @@ TEST_F(PaymentWindowTest, DefaultDateByTheCompanyOption) {
             // The kind is not written yet when the window opens: today's date (refused by a
             // picker whose year it lies outside), never the last payment's.
             EXPECT_NE(w.txtDate->text(), "03-06-2024");
-            if (todayInYear)
+            if (todayInYear) {
                 EXPECT_EQ(w.dtpDate->date(), today);
+            }
         }
     }
 }

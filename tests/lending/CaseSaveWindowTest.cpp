@@ -229,10 +229,12 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
         r.change(w);
         w->cmdNew->click();
         ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
-        if (!r.text.isEmpty())
+        if (!r.text.isEmpty()) {
             EXPECT_EQ(msg->records().at(0).text, r.text);
-        if (!r.focus.isEmpty())
+        }
+        if (!r.focus.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), r.focus);
+        }
         EXPECT_EQ(w->fraPayment->isVisible(), r.payment);
         EXPECT_EQ(w->cmdNew->text(), "&Save");
         EXPECT_FALSE(w->txtFinanceAmt->text().isEmpty());

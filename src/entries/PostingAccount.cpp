@@ -1,0 +1,59 @@
+#include "entries/PostingAccount.h"
+
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+
+#include <QVector>
+
+namespace hv {
+
+namespace {
+
+const QString kPostingAccountColumns = QStringLiteral(
+    "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
+
+PostingAccount postingAccountFrom(const QVariantMap& row) {
+    PostingAccount a;
+    a.id = row.value(QStringLiteral("AccountID")).toLongLong();
+    a.name = row.value(QStringLiteral("AccountName")).toString();
+    a.groupId = row.value(QStringLiteral("AccountsGroupID")).toLongLong();
+    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
+                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
+        a.groupColumns.insert(c, row.value(c));
+    return a;
+}
+
+}  // namespace
+
+std::optional<PostingAccount> postingAccountById(qint64 id) {
+    const QVariantMap row = firstRow(companyDb(), kPostingAccountColumns + QStringLiteral("WHERE AccountID = ?"), {id});
+    if (row.isEmpty())
+        return std::nullopt;
+    return postingAccountFrom(row);
+}
+
+PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& role, PickNameCase nameCase) {
+    const QString name = pick.name.trimmed();
+    if (pick.id != 0) {
+        const std::optional<PostingAccount> a = postingAccountById(pick.id);
+        if (!a)
+            throw PostingRefused(QStringLiteral("%1: the account picked no longer exists.").arg(role));
+        if (!name.isEmpty() && name.compare(a->name.trimmed(), Qt::CaseInsensitive) != 0)
+            throw PostingRefused(
+                QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
+        return *a;
+    }
+    if (name.isEmpty())
+        throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
+    const QString where = nameCase == PickNameCase::IgnoreCase
+                              ? QStringLiteral("WHERE AccountName = ? COLLATE NOCASE LIMIT 2")
+                              : QStringLiteral("WHERE AccountName = ? LIMIT 2");
+    const QVector<QVariantMap> found = rows(companyDb(), kPostingAccountColumns + where, {name});
+    if (found.isEmpty())
+        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
+    if (found.size() > 1)
+        throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
+    return postingAccountFrom(found.first());
+}
+
+}  // namespace hv
