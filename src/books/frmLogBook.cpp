@@ -738,19 +738,33 @@ bool frmLogBook::accountForLoad(BookListModel* list) {
     return false;
 }
 
-void frmLogBook::GetLedgerLoad() {
-    auto clearBoxes = [this] {
-        lv1Rows->clear();
-        for (QLineEdit* t : {txtOpBal, txtTotalDr, txtTotalCr, txtBalance})
+bool frmLogBook::loadListView(BookListModel* list, std::initializer_list<QLineEdit*> boxes,
+                              const std::function<void()>& fill) {
+    auto clearBoxes = [list, boxes] {
+        list->clear();
+        for (QLineEdit* t : boxes)
             t->clear();
     };
-    if (!accountForLoad(lv1Rows)) {
+    if (!accountForLoad(list)) {
         clearBoxes();
-        return;
+        return false;
     }
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     try {
+        fill();
+    } catch (const std::exception& e) {
+        clearBoxes();
+        ProgressBar1->setVisible(false);
+        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
+        return false;
+    }
+    ProgressBar1->setVisible(false);
+    return true;
+}
+
+void frmLogBook::GetLedgerLoad() {
+    loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] {
         const std::optional<Book> b = logBookFromCaption(book());
         const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear->isChecked(), login().PreviousYearFolder);
@@ -760,28 +774,11 @@ void frmLogBook::GetLedgerLoad() {
         txtBalance->setText(v.closing);
         RunningBalance = v.closingBalance;
         TotAmt();
-    } catch (const std::exception& e) {
-        clearBoxes();
-        ProgressBar1->setVisible(false);
-        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
-        return;
-    }
-    ProgressBar1->setVisible(false);
+    });
 }
 
 void frmLogBook::GetStatementLoad() {
-    auto clearBoxes = [this] {
-        lv2Rows->clear();
-        for (QLineEdit* t : {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2})
-            t->clear();
-    };
-    if (!accountForLoad(lv2Rows)) {
-        clearBoxes();
-        return;
-    }
-    ProgressBar1->setValue(0);
-    ProgressBar1->setVisible(true);
-    try {
+    loadListView(lv2Rows, {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2}, [this] {
         const std::optional<Book> b = logBookFromCaption(book());
         const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
@@ -790,13 +787,7 @@ void frmLogBook::GetStatementLoad() {
         txtBalance2->setText(v.closing);
         RunningBalance = v.closingBalance;
         TotAmt2();
-    } catch (const std::exception& e) {
-        clearBoxes();
-        ProgressBar1->setVisible(false);
-        Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
-        return;
-    }
-    ProgressBar1->setVisible(false);
+    });
 }
 
 void frmLogBook::GetLoadTLedger() {

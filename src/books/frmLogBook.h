@@ -11,6 +11,9 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -258,6 +261,9 @@ private:
     // The account of the box for a load: found, or nothing with the message and the list
     // emptied.
     bool accountForLoad(BookListModel* list);
+    // The load of a list view: the account first, then fill() under the progress bar; when
+    // either fails the list and its boxes are cleared (a failing fill shows the error box).
+    bool loadListView(BookListModel* list, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& fill);
     void setLastYearLimits(bool lowered);
     void watchKeys(QWidget* w);
     // Lays out the handy ledger, bill-wise log and party overview frames (frmLogBookViews.cpp).
