@@ -16,30 +16,6 @@ protected:
         CaseSaveTest::TearDown();
     }
 
-    void crtFill(frmCase* w) {
-        w->dtpDate->setDate(QDate(2024, 4, 10));
-        w->txtDate->setText("10-04-2024");
-        w->txtvchno->setText("23");
-        w->txtPurchaseBillNo->setText("23");
-        w->txtAccount->setText("Ravi Kumar");
-        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
-        w->txtFinanceAmt->setText("50000");
-        w->txtInterestAmt->setText("6000");
-        w->txtNoOfInstallment->setText("12");
-        w->txtFileCharge->setText("500");
-        w->cboChargesType->setCurrentIndex(w->cboChargesType->findText("Paid"));
-        w->txtFirstEMI->setText("4666.67");
-        w->txtRestEMI->setText("4666.67");
-        w->dtpStartOn->setDate(QDate(2024, 5, 1));
-        w->txtStartOnDate->setText("01-05-2024");
-        w->txtDays->setText("1");
-        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
-        w->txtCashAmt->setText("50000");
-        w->Grid->setRowCount(0);
-        w->GenerateEMIChart();
-        ASSERT_EQ(w->Grid->rowCount(), 12);
-    }
-
     QVector<QVariantMap> crtStored(qint64 id) const {
         return rows(db(), "SELECT AccountID, Amount, DC, OM6 FROM Ledger WHERE VoucherID = ? ORDER BY AccountID, DC, Amount",
                     {id});
@@ -49,7 +25,7 @@ protected:
 TEST_F(CaseRoundTripTest, SavedPrintedListedReopenedAndSavedAgainUnchanged) {
     setConnectivityOverride(false);
     frmCase* w = open();
-    crtFill(w);
+    fillCase(w);
     msg->answer(MsgResult::Ok);
     msg->answer(MsgResult::No);
     w->cmdNew->click();

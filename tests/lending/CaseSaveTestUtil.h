@@ -52,6 +52,35 @@ protected:
         return v;
     }
 
+    // Case 23 of Ravi Kumar typed into the window: 50000 at 6000 interest, 500 file charges paid,
+    // 12 monthly instalments from 01-05-2024, all paid out in cash; the schedule generated.
+    void fillCase(frmCase* w) {
+        const size_t shown = msg->records().size();
+        w->dtpDate->setDate(QDate(2024, 4, 10));
+        w->txtDate->setText("10-04-2024");
+        w->txtvchno->setText("23");
+        w->txtPurchaseBillNo->setText("23");
+        w->txtAccount->setText("Ravi Kumar");
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("50000");
+        w->txtInterestAmt->setText("6000");
+        w->txtNoOfInstallment->setText("12");
+        w->txtFileCharge->setText("500");
+        w->cboChargesType->setCurrentIndex(w->cboChargesType->findText("Paid"));
+        w->txtFirstEMI->setText("4666.67");
+        w->txtRestEMI->setText("4666.67");
+        w->dtpStartOn->setDate(QDate(2024, 5, 1));
+        w->txtStartOnDate->setText("01-05-2024");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtGName->setText("Hari");
+        w->txtCashAmt->setText("50000");
+        w->Grid->setRowCount(0);
+        w->GenerateEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 12);
+        ASSERT_EQ(msg->records().size(), shown) << msg->texts().join('|').toStdString();
+    }
+
     // The case as the loader reopens a stored one: its key and the RefIDs of its instalments.
     static CaseValues reopened(CaseValues v, const CaseSaved& stored) {
         v.update = true;
