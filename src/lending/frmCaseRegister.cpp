@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "lending/CaseBook.h"
 #include "lending/frmCase.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
