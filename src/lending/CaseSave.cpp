@@ -98,11 +98,7 @@ qint64 csPayoutPaise(const CsNumbers& n) {
 
 // ---- accounts ----
 
-struct CsAccount {
-    qint64 id = 0;
-    QString name;
-    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
-};
+using CsAccount = CaseAccount;
 
 const QString kCsAccountColumns = QStringLiteral(
     "SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account ");
@@ -483,6 +479,17 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     }
     tx.commit();
     return saved;
+}
+
+CaseAccount CaseSave::resolveAccount(const AccountPick& pick, const QString& role) {
+    return csResolve(pick, role);
+}
+
+std::optional<CaseAccount> CaseSave::accountById(qint64 id) {
+    const QVariantMap row = firstRow(companyDb(), kCsAccountColumns + QStringLiteral("WHERE AccountID = ?"), {id});
+    if (row.isEmpty())
+        return std::nullopt;
+    return csAccountFrom(row);
 }
 
 std::optional<QString> CaseSave::customerMobile(qint64 accountId) {
