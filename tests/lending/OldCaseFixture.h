@@ -2,6 +2,7 @@
 // Stored old cases for the old case book and the reopening tests: exactly the rows the old case
 // save leaves behind (one "Old Case" voucher, one "New Ref" row per instalment, the two ledger
 // rows of the balance still due and the audit row), written row by row.
+#include "app/WindowHost.h"
 #include "lending/CaseWindowTestUtil.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
