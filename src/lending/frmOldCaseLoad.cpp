@@ -5,6 +5,7 @@
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
+#include "entries/QuickEntryLists.h"
 #include "entries/VoucherDispatch.h"
 #include "lending/CaseReopen.h"
 #include "lending/frmOldCase.h"
@@ -25,9 +26,6 @@ namespace {
 // The columns a reopened old case must hold: the window cannot show the case without them.
 const QStringList kOlRequired = {"VoucherID",    "TransactionType", "VchNo",    "PartyID",  "PartyName",
                                  "LoanMasterID", "LoanMasterName",  "EntryDate"};
-
-// The agents' list entry of a case without an agent.
-constexpr const char* kOlNoAgent = "--Select Agent--";
 
 std::optional<StoredCase> olReadForReopen() { return readCaseForReopen(QStringLiteral("Old Case"), kOlRequired); }
 
@@ -62,12 +60,13 @@ bool frmOldCase::LoadOldCaseForUpdate() {
                          txtRestEMI, txtNarration, txtLedgerFolioNo, txtTempAmt, txtInterestRate, txtPeriod,
                          txtTempIntAmt})
         e->clear();
-    const int noAgent = cboBrokerName->findText(QString::fromLatin1(kOlNoAgent));
+    const int noAgent = cboBrokerName->findText(QuickEntryLists::noAgentText());
     cboBrokerName->setCurrentIndex(noAgent >= 0 ? noAgent : (cboBrokerName->count() > 0 ? 0 : -1));
     cboLoanMaster->setCurrentIndex(-1);
     LoanTypeFieldCount.clear();
     for (int n = 1; n <= 30; ++n) {
         txtOT[size_t(n)]->clear();
+        lblField[size_t(n)]->clear();
         lblField[size_t(n)]->hide();
         txtOT[size_t(n)]->hide();
     }
@@ -160,8 +159,10 @@ frmOldCase* frmOldCase::OpenOldCaseForUpdate() {
     // The window opens only for a case it can show.
     if (!olReadForReopen())
         return nullptr;
-    frmOldCase* w = ShowOldCase();
-    return w && w->LoadOldCaseForUpdate() ? w : nullptr;
+    auto* w = showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w->LoadOldCaseForUpdate() ? w : nullptr;
 }
 
 void frmOldCase::RegisterOldCaseLoaders() {

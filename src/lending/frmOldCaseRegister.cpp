@@ -312,8 +312,7 @@ void frmOldCaseRegister::chkSelect_Click() { tickCaseBookList(Lv1, chkSelect->is
 void frmOldCaseRegister::cmdNew_Click() {
     try {
         // A blank case in "&Save": the ids of a case reopened before are not carried over.
-        if (frmOldCase* w = ShowOldCase())
-            w->startNewEntry();
+        ShowOldCase();
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

@@ -43,6 +43,7 @@ protected:
         CaseWindowTest::TearDown();
     }
 
+public:
     // A stored old case under key id, as the save writes it. head overrides the defaults (a null
     // QVariant stores nothing).
     static qint64 storeOldCase(qint64 id, const QVariantMap& head = {}, const QVector<OcInstalment>& refs = {}) {
@@ -124,6 +125,7 @@ protected:
                    {"AccountID", double(cwRavi)}, {"ON6", caseId}});
     }
 
+protected:
     // The book as the menu opens it, over April 2024, listed again.
     frmOldCaseRegister* openOldBook(const QDate& from = QDate(2024, 4, 1), const QDate& to = QDate(2024, 4, 30)) {
         oldBook = ShowOldCaseRegister();
