@@ -217,8 +217,12 @@ void frmOldCaseRegister::buildUi() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     auto* mg = new QGridLayout(fraSMS);
-    mg->addWidget(lblSmsTitle, 0, 0, 1, 3);
-    mg->addWidget(lblClose, 0, 3);
+    // The title bar: the title and its "X" as one strip.
+    auto* titleBar = new QHBoxLayout;
+    titleBar->setSpacing(0);
+    titleBar->addWidget(lblSmsTitle, 1);
+    titleBar->addWidget(lblClose);
+    mg->addLayout(titleBar, 0, 0, 1, 4);
     mg->addWidget(lblSelect, 1, 0, 1, 4);
     mg->addWidget(GridSMS, 2, 0, 1, 4);
     mg->addWidget(lblDefine, 3, 0, 1, 4);
