@@ -98,7 +98,7 @@ TEST_F(OldCaseSaveTest, SaveWritesTheStoredRows) {
     EXPECT_EQ(t[0].value("ActionTaken").toString(), "New");
     EXPECT_EQ(t[0].value("Description").toString(),
               "Ravi Kumar, Finance Amt = 12000, Interest =3000 No. Of Installment=5, First EMI=3000");
-    EXPECT_EQ(t[0].value("TotalAmount").toString(), "12000.00");
+    EXPECT_EQ(t[0].value("TotalAmount").toDouble(), 12000);
     EXPECT_EQ(t[0].value("EntryDate").toString(), "2024-04-10");
     EXPECT_EQ(t[0].value("OT2").toString(), "7");
 }

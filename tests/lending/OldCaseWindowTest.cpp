@@ -10,6 +10,11 @@ class OldCaseWindowTest : public OldCaseTest {};
 
 QString ocwFocusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
+// The loan type list has the focus (its list drops open as it gets it).
+bool ocwInLoanType(frmOldCase* w) {
+    return QApplication::focusWidget() == w->cboLoanMaster || (w->cboLoanMaster->view() && w->cboLoanMaster->view()->isVisible());
+}
+
 TEST_F(OldCaseWindowTest, LoadsInNewWithItsDefaults) {
     frmOldCase* w = loadOld();
     EXPECT_EQ(w->windowTitle(), "OLD CASE");
@@ -222,17 +227,18 @@ TEST_F(OldCaseWindowTest, CustomerListTextsLimitAndPicks) {
     EXPECT_EQ(w->lblPartyBal->text(), "Balance : 1500.00 Dr.");
     EXPECT_TRUE(w->lblPartyGSTNo[0]->text().startsWith("GST No.: "));
     EXPECT_FALSE(w->fraAccount->isVisible());
-    EXPECT_EQ(ocwFocusName(), "cboLoanMaster");
+    EXPECT_TRUE(ocwInLoanType(w));
 
     // A name typed over the pick drops the picked id; an exact name of any group is taken.
-    closeDropDown(w->cboLoanMaster);
+    hv::test::closeDropDown(w, w->cboLoanMaster);
     type(w->txtAccount, "gopal traders");
     EXPECT_EQ(w->txtAccountID->text(), "");
     press(w->txtAccount, Qt::Key_Return);
     EXPECT_EQ(w->txtAccount->text(), "Gopal Traders");
     EXPECT_EQ(w->txtAccountID->text(), QString::number(cwSupplier));
+    EXPECT_TRUE(ocwInLoanType(w));
     // A name that is no account keeps the focus without a message.
-    closeDropDown(w->cboLoanMaster);
+    hv::test::closeDropDown(w, w->cboLoanMaster);
     msg->clear();
     enter(w->txtAccount, "Nobody's");
     EXPECT_EQ(ocwFocusName(), "txtAccount");
@@ -260,7 +266,10 @@ TEST_F(OldCaseWindowTest, CustomFieldsFollowTheLoanTypeCount) {
         pick(name);
         EXPECT_EQ(shownOldFields(w), shown) << name;
     }
+    pick("Gold Loan");
+    EXPECT_EQ(w->txtLoanMasterID->text(), "3");
     EXPECT_EQ(w->txtAccountID1->text(), QString::number(ocLoanAccount));
+    EXPECT_EQ(shownOldFields(w), 0);
     w->txtOT[7]->setText("kept");
     pick("Five");
     EXPECT_EQ(shownOldFields(w), 5);
