@@ -14,6 +14,8 @@
 namespace hv::test {
 namespace {
 
+class OldCaseBookTest : public OcStoredCaseTest {};
+
 const QStringList kOcbHeaders = {"",         "Date",  "Case No.", "Name",      "Mobile",  "Loan",
                                  "Finance Amt", "Interest", "EMI's", "Start On", "Gurrantor", "G.Mobile"};
 
@@ -24,7 +26,7 @@ QStringList ocbRow(frmOldCaseRegister* b, int r) {
     return out;
 }
 
-TEST_F(OldCaseTest, BookOpensOnTheLatestVoucherDateWithItsColumnsFramesAndZeroTotals) {
+TEST_F(OldCaseBookTest, BookOpensOnTheLatestVoucherDateWithItsColumnsFramesAndZeroTotals) {
     storeOldCase(1, {{"EntryDate", "2024-04-18"}});
     insertRow(companyConnection(), "Voucher",
               {{"VoucherID", 900.0}, {"TransactionType", "Payment"}, {"EntryDate", "2024-05-02"}});
@@ -57,7 +59,7 @@ TEST_F(OldCaseTest, BookOpensOnTheLatestVoucherDateWithItsColumnsFramesAndZeroTo
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
-TEST_F(OldCaseTest, BookListsTheOldCasesOfThePeriodWithTheirCellsAndRunningTotals) {
+TEST_F(OldCaseBookTest, BookListsTheOldCasesOfThePeriodWithTheirCellsAndRunningTotals) {
     storeOldCase(12, {{"EntryDate", "2024-04-20"}, {"GuarantorName", "Mohan"}, {"GuarantorPhone", "9000000001"},
                       {"FinanceAmt", 10.004}, {"InterestAmt", 0.0}});
     storeOldCase(11, {{"EntryDate", "2024-04-05"}, {"PartyID", double(cwSita)}, {"PartyName", "Sita Devi"},
@@ -77,7 +79,7 @@ TEST_F(OldCaseTest, BookListsTheOldCasesOfThePeriodWithTheirCellsAndRunningTotal
     EXPECT_EQ(b->txtV10->text(), "1250.50");
 }
 
-TEST_F(OldCaseTest, BookSearchPairsAreBoundPrefixesAndAnEmptyTextNarrowsNothing) {
+TEST_F(OldCaseBookTest, BookSearchPairsAreBoundPrefixesAndAnEmptyTextNarrowsNothing) {
     storeOldCase(12, {{"PurchaseBillNo", "A-7"}, {"UserName", "ADMIN"}});
     storeOldCase(120, {{"PurchaseBillNo", "B-1"}, {"PartyID", double(cwSita)}, {"PartyName", "Sita Devi"},
                        {"UserName", "RAJU"}});
@@ -135,7 +137,7 @@ TEST_F(OldCaseTest, BookSearchPairsAreBoundPrefixesAndAnEmptyTextNarrowsNothing)
     EXPECT_EQ(oldListed(b), QStringList({"12"}));
 }
 
-TEST_F(OldCaseTest, BookFramesTicksAndEsc) {
+TEST_F(OldCaseBookTest, BookFramesTicksAndEsc) {
     storeOldCase(61);
     storeOldCase(62);
     frmOldCaseRegister* b = openOldBook();
@@ -169,7 +171,7 @@ TEST_F(OldCaseTest, BookFramesTicksAndEsc) {
 
 // ---- print and export ----
 
-TEST_F(OldCaseTest, BookPrintWritesOneRowPerListedCaseWithTheHiddenStartDate) {
+TEST_F(OldCaseBookTest, BookPrintWritesOneRowPerListedCaseWithTheHiddenStartDate) {
     exec(companyDb(), "UPDATE Company SET TINNo = '27ABC', DutyType = 'GST-X'");
     storeOldCase(81, {{"EntryDate", "2024-04-12"}, {"GuarantorName", "Mohan"}, {"GuarantorPhone", "9000000001"},
                       {"StartOn", "2024-05-12"}, {"FinanceAmt", 1234.5}});
@@ -223,7 +225,7 @@ TEST_F(OldCaseTest, BookPrintWritesOneRowPerListedCaseWithTheHiddenStartDate) {
     delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 
-TEST_F(OldCaseTest, BookExportWritesHeadersInRowOneAndTheListFromRowThree) {
+TEST_F(OldCaseBookTest, BookExportWritesHeadersInRowOneAndTheListFromRowThree) {
     storeOldCase(95, {{"EntryDate", "2024-04-02"}, {"GuarantorName", "Mohan"}, {"GuarantorPhone", "9000000001"},
                       {"StartOn", "2024-04-09"}});
     storeOldCase(96, {{"EntryDate", "2024-04-03"}, {"PartyID", double(cwSita)}, {"PartyName", "Sita Devi"}});

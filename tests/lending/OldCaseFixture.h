@@ -25,7 +25,7 @@ struct OcInstalment {
     QString cheque;
 };
 
-class OldCaseTest : public CaseWindowTest {
+class OcStoredCaseTest : public CaseWindowTest {
 protected:
     void SetUp() override {
         CaseWindowTest::SetUp();

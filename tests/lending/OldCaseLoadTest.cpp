@@ -13,7 +13,7 @@ namespace {
 // Case 7: agent, charges by adjustment, 2500 received before the books, three instalments
 // stored out of order, custom field 5 beyond the loan type's three.
 void olStoreCaseA() {
-    OldCaseTest::storeOldCase(
+    OcStoredCaseTest::storeOldCase(
         7,
         {{"PurchaseBillNo", "OC-7"}, {"BrokerID", double(cwAgent)}, {"BrokerName", "Old Agent Name"},
          {"Charges", 500.0}, {"InvoiceTypeName", "Adjustment"}, {"CommittedAmt", 2500.0},
@@ -28,7 +28,7 @@ void olStoreCaseA() {
 
 // Case 8: another customer, no agent, the loan type without fields, one instalment by days.
 void olStoreCaseB() {
-    OldCaseTest::storeOldCase(8,
+    OcStoredCaseTest::storeOldCase(8,
                               {{"PartyID", double(cwSita)}, {"PartyName", "Sita Devi"}, {"LoanMasterID", 3.0},
                                {"LoanMasterName", "Gold Loan"}, {"FinanceAmt", 2500.5}, {"InterestAmt", 0.0},
                                {"NoOfInstallments", 1.0}, {"FirstEMIAmt", 2500.5}, {"FrequencyType", "Day"},
@@ -57,7 +57,7 @@ bool olFree(const frmOldCase* w) {
            !w->txtStartOnDate->isReadOnly() && !w->txtDays->isReadOnly() && !w->cmdReset->isHidden();
 }
 
-class OldCaseLoadTest : public OldCaseTest {
+class OldCaseLoadTest : public OcStoredCaseTest {
 protected:
     frmOldCase* reopen(qint64 id) {
         login().OpenRecordID = QString::number(id);
