@@ -20,31 +20,6 @@ QString cbPlainSql(const QString& column) {
 
 constexpr const char* kCbLike = " LIKE ? ESCAPE '\\'";
 
-// The condition of one search pair; second tells the second pair (its "Case No." is the case
-// number). An empty text, or a pick outside the list, gives no condition.
-void cbSearchCondition(const CaseBookSearch& s, bool second, QStringList& where, QVariantList& params) {
-    if (s.text.isEmpty())
-        return;
-    const QString like = QString::fromLatin1(kCbLike);
-    QString condition;
-    if (s.pick == QLatin1String("Mobile"))
-        condition = QStringLiteral("v.PartyID IN (SELECT AccountID FROM Account WHERE mobile") + like + QLatin1Char(')');
-    else if (s.pick == QLatin1String("AccountName"))
-        condition = QStringLiteral("v.PartyName") + like;
-    else if (s.pick == QLatin1String("City"))
-        condition = QStringLiteral("v.AccountID IN (SELECT AccountID FROM Account WHERE city") + like + QLatin1Char(')');
-    else if (s.pick == QLatin1String("Case No."))
-        condition = second ? QStringLiteral("COALESCE(v.PurchaseBillNo, '0')") + like : cbPlainSql(QStringLiteral("v.VchNo")) + like;
-    else if (s.pick == QLatin1String("UserName"))
-        condition = QStringLiteral("v.UserName") + like;
-    else if (s.pick == QLatin1String("AgentName"))
-        condition = QStringLiteral("v.BrokerName") + like;
-    else
-        return;
-    where << condition;
-    params << likePrefix(s.text);
-}
-
 void cbRangeCondition(const AmountRange& range, QStringList& where, QVariantList& params) {
     if (const auto* b = std::get_if<AmountBetween>(&range)) {
         where << QStringLiteral("v.FinanceAmt BETWEEN ? AND ?");
@@ -72,6 +47,30 @@ std::optional<double> cbAmount(const QString& text) {
 QString cbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
 
 }  // namespace
+
+void caseBookSearchCondition(const CaseBookSearch& s, bool second, const QString& cityAccountColumn,
+                             QStringList& where, QVariantList& params) {
+    if (s.text.isEmpty())
+        return;
+    const QString like = QString::fromLatin1(kCbLike);
+    QString condition;
+    if (s.pick == QLatin1String("Mobile"))
+        condition = QStringLiteral("v.PartyID IN (SELECT AccountID FROM Account WHERE mobile") + like + QLatin1Char(')');
+    else if (s.pick == QLatin1String("AccountName"))
+        condition = QStringLiteral("v.PartyName") + like;
+    else if (s.pick == QLatin1String("City"))
+        condition = cityAccountColumn + QStringLiteral(" IN (SELECT AccountID FROM Account WHERE city") + like + QLatin1Char(')');
+    else if (s.pick == QLatin1String("Case No."))
+        condition = second ? QStringLiteral("COALESCE(v.PurchaseBillNo, '0')") + like : cbPlainSql(QStringLiteral("v.VchNo")) + like;
+    else if (s.pick == QLatin1String("UserName"))
+        condition = QStringLiteral("v.UserName") + like;
+    else if (s.pick == QLatin1String("AgentName"))
+        condition = QStringLiteral("v.BrokerName") + like;
+    else
+        return;
+    where << condition;
+    params << likePrefix(s.text);
+}
 
 QStringList caseBookSearchChoices() {
     return {QStringLiteral("Mobile"),   QStringLiteral("AccountName"), QStringLiteral("City"),
@@ -113,8 +112,8 @@ std::optional<AmountRange> parseAmountRange(const QString& text) {
 QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
     QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
     QVariantList params{isoDate(from), isoDate(to)};
-    cbSearchCondition(filter.first, false, where, params);
-    cbSearchCondition(filter.second, true, where, params);
+    caseBookSearchCondition(filter.first, false, QStringLiteral("v.AccountID"), where, params);
+    caseBookSearchCondition(filter.second, true, QStringLiteral("v.AccountID"), where, params);
     cbRangeCondition(filter.range, where, params);
     // The customer's mobile comes with the case: one query for the whole book.
     const QString sql =

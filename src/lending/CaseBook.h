@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -22,6 +23,14 @@ struct CaseBookSearch {
     QString pick;  // "Mobile", "AccountName", "City", "Case No.", "UserName", "AgentName"
     QString text;
 };
+
+// Adds the condition of one search pair over a Voucher row aliased "v" to where, and its bound
+// prefix to params. second tells the second pair, whose "Case No." is the case number (a case
+// without one counting as 0); the first pair's is the voucher number. "City" searches the city of
+// the account whose id is in cityAccountColumn. An empty text, or a pick outside the lists, adds
+// nothing. Shared by the books of new and of old cases.
+void caseBookSearchCondition(const CaseBookSearch& s, bool second, const QString& cityAccountColumn,
+                             QStringList& where, QVariantList& params);
 
 // The finance-amount range as typed: empty (no condition), "low-high" (both included; a third
 // part after a second hyphen is ignored), "a,b,..." (exactly these amounts) or any other text

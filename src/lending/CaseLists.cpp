@@ -81,6 +81,7 @@ std::optional<CaseLoanType> CaseLists::findLoanType(const QString& name) {
     t.id = numberText(r.value(QStringLiteral("LoanMasterID")));
     t.name = r.value(QStringLiteral("LoanMasterName")).toString();
     t.noOfFields = numberText(r.value(QStringLiteral("NoOfFields")));
+    t.accountId = numberText(r.value(QStringLiteral("AccountID")));
     for (int i = 0; i < 30; ++i)
         t.caption[size_t(i)] = r.value(QStringLiteral("OT%1").arg(i + 1)).toString();
     for (int i = 0; i < 6; ++i)

@@ -33,6 +33,7 @@ struct CaseLoanType {
     QString id;          // LoanMasterID as text, "0" when empty
     QString name;        // as stored
     QString noOfFields;  // NoOfFields as text, "0" when empty
+    QString accountId;   // AccountID (the posting account) as text, "0" when empty
     std::array<QString, 30> caption;  // OT1..OT30, "" when empty
     std::array<double, 6> defaults{}; // ON1..ON6, 0 when empty
 };

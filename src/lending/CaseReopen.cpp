@@ -1,7 +1,13 @@
 #include "lending/CaseReopen.h"
 
+#include "app/LoginState.h"
+#include "lending/CaseLists.h"
+#include "platform/Msg.h"
+
 #include "platform/Db.h"
 #include "platform/Format.h"
+
+#include <QComboBox>
 
 #include <cmath>
 
@@ -23,13 +29,15 @@ bool caseHasReceipts(qint64 voucherId) {
         .isValid();
 }
 
-std::optional<StoredCase> readStoredCase(qint64 voucherId) {
+namespace {
+
+// The voucher of that key and kind with its schedule, attachments and named accounts.
+std::optional<StoredCase> crReadVoucher(qint64 voucherId, const QString& kind) {
     const QSqlDatabase db = companyDb();
     StoredCase c;
     c.voucher = firstRow(db, QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (c.voucher.isEmpty() ||
-        c.voucher.value(QStringLiteral("TransactionType")).toString().compare(QLatin1String("New Case"),
-                                                                              Qt::CaseInsensitive) != 0)
+        c.voucher.value(QStringLiteral("TransactionType")).toString().compare(kind, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     c.schedule = rows(db, QStringLiteral("SELECT * FROM Ref WHERE VoucherID = ? ORDER BY RefNo, rowid"), {voucherId});
     c.attachments =
@@ -42,7 +50,93 @@ std::optional<StoredCase> readStoredCase(qint64 voucherId) {
         if (name.isValid() && !name.isNull())
             c.accountNames.insert(id, name.toString());
     }
-    c.hasReceipts = caseHasReceipts(voucherId);
+    return c;
+}
+
+}  // namespace
+
+std::optional<StoredCase> readStoredCase(qint64 voucherId) {
+    std::optional<StoredCase> c = crReadVoucher(voucherId, QStringLiteral("New Case"));
+    if (c)
+        c->hasReceipts = caseHasReceipts(voucherId);
+    return c;
+}
+
+bool oldCaseHasReceipts(qint64 voucherId) {
+    return scalar(companyDb(), QStringLiteral("SELECT 1 FROM Ref WHERE Method = 'Adjustment' AND ON6 = ? LIMIT 1"),
+                  {voucherId})
+        .isValid();
+}
+
+std::optional<StoredCase> readStoredOldCase(qint64 voucherId) {
+    std::optional<StoredCase> c = crReadVoucher(voucherId, QStringLiteral("Old Case"));
+    if (c)
+        c->hasReceipts = oldCaseHasReceipts(voucherId);
+    return c;
+}
+
+QString storedNumberText(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plainNumber(v.toDouble()); }
+
+QString storedText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return plainNumber(v.toDouble());
+    return v.toString();
+}
+
+bool storedIsSet(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
+
+bool showInCombo(QComboBox* combo, const QString& text, bool addMissing) {
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return true;
+    }
+    int i = combo->findText(text, Qt::MatchFixedString);
+    if (i < 0 && addMissing && !text.isEmpty()) {
+        combo->addItem(text);
+        i = combo->count() - 1;
+    }
+    if (i < 0)
+        return false;
+    combo->setCurrentIndex(i);
+    return true;
+}
+
+std::optional<StoredCase> readCaseForReopen(const QString& kind, const QStringList& required) {
+    const std::optional<qint64> key = caseKeyFromText(login().OpenRecordID);
+    if (!key) {
+        Msg::error(13, QStringLiteral("Type mismatch"));
+        return std::nullopt;
+    }
+    std::optional<StoredCase> c;
+    try {
+        c = kind == QLatin1String("Old Case") ? readStoredOldCase(*key) : readStoredCase(*key);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return std::nullopt;
+    }
+    if (!c) {
+        Msg::exclamation(QStringLiteral("No case of this number to open."));
+        return std::nullopt;
+    }
+    for (const QString& column : required) {
+        if (c->voucher.value(column).isNull()) {
+            Msg::error(94, QStringLiteral("Invalid use of Null"));
+            return std::nullopt;
+        }
+    }
+    // The case date must be one the window's date box takes: a date of the financial year.
+    const QDate date = dateFromIso(c->voucher.value(QStringLiteral("EntryDate")));
+    std::pair<QDate, QDate> year;
+    try {
+        year = CaseLists::financialYear();
+    } catch (const std::exception&) {
+    }
+    if (!date.isValid() || (year.first.isValid() && year.second.isValid() && (date < year.first || date > year.second))) {
+        Msg::error(380, QStringLiteral("Invalid property value"));
+        return std::nullopt;
+    }
     return c;
 }
 

@@ -4,9 +4,12 @@
 // is already set off against it.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 #include <optional>
+
+class QComboBox;
 
 namespace hv {
 
@@ -21,6 +24,33 @@ struct StoredCase {
 // The stored "New Case" voucher of that key with its rows; nullopt when there is none (also when
 // the key belongs to a voucher of another kind). Throws DbError.
 std::optional<StoredCase> readStoredCase(qint64 voucherId);
+
+// The stored "Old Case" voucher of that key with its rows, read as readStoredCase reads a new
+// case; hasReceipts tells whether an "Adjustment" row holds the case's key in ON6 (see
+// oldCaseHasReceipts). Throws DbError.
+std::optional<StoredCase> readStoredOldCase(qint64 voucherId);
+
+// True when an "Adjustment" row of Ref holds the old case's key in ON6. Throws DbError.
+bool oldCaseHasReceipts(qint64 voucherId);
+
+// How the case windows show a stored value. A stored number as a box shows it: plain, "0" when
+// empty.
+QString storedNumberText(const QVariant& v);
+// A stored value as text: empty when empty; a number in plain form.
+QString storedText(const QVariant& v);
+// True when the value holds a non-empty text or a number.
+bool storedIsSet(const QVariant& v);
+// Shows a text in a combo. An editable combo takes it as typed; a list takes the item of that
+// text (letter case ignored), and, with addMissing, a name no longer in the list is added so that
+// the case keeps it. False when the combo could not show it.
+bool showInCombo(QComboBox* combo, const QString& text, bool addMissing);
+
+// The case named by the hand-over value OpenRecordID, read and checked before a case window is
+// touched: kind "New Case" or "Old Case"; required the columns without which the window cannot
+// show the case; the case date must lie in the financial year. nullopt after the message: the
+// error box for a key that is not a number, a failed read, a missing column or a date outside
+// the year; "No case of this number to open." when there is no such case.
+std::optional<StoredCase> readCaseForReopen(const QString& kind, const QStringList& required);
 
 // True when an "Adjustment" row of Ref is set off against the case: it names one of the case's
 // instalments by its RefID (the test the case window's Delete makes), or the case itself in ON6.

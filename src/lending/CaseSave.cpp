@@ -98,7 +98,7 @@ qint64 csPayoutPaise(const CsNumbers& n) {
 
 // ---- accounts ----
 
-using CsAccount = PostingAccount;
+using CsAccount = CaseAccount;
 
 // The one account a box names: with an id, that account, which must carry the name (letter
 // case ignored); without, the one account of that whole name.
@@ -446,6 +446,14 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     }
     tx.commit();
     return saved;
+}
+
+CaseAccount CaseSave::resolveAccount(const AccountPick& pick, const QString& role) {
+    return csResolve(pick, role);
+}
+
+std::optional<CaseAccount> CaseSave::accountById(qint64 id) {
+    return postingAccountById(id);
 }
 
 std::optional<QString> CaseSave::customerMobile(qint64 accountId) {

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -96,6 +97,9 @@ private:
     CaseCheck m_check;
 };
 
+// An account a case posts to, with the group columns its rows copy.
+using CaseAccount = PostingAccount;
+
 // What a save wrote.
 struct CaseSaved {
     qint64 voucherId = 0;
@@ -134,6 +138,13 @@ public:
     // update a key that is no stored case of the kind. A failing statement throws DbError. In
     // every refusal or failure nothing is written or removed.
     static CaseSaved save(const CaseValues& v);
+
+    // The one account a box names: with an id, that account, which must carry the name (letter
+    // case ignored); without, the one account of that whole name. Refuses (PostingRefused) with
+    // a message naming role otherwise. The other lending windows settle their names by it too.
+    static CaseAccount resolveAccount(const AccountPick& pick, const QString& role);
+    // The account of that key; nullopt when there is none.
+    static std::optional<CaseAccount> accountById(qint64 id);
 
     // The case customer's mobile number after a save: nullopt when the account is gone, an
     // empty text when it has none.

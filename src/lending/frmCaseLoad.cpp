@@ -27,80 +27,12 @@ namespace hv {
 namespace {
 
 // The columns a reopened case must hold: the window cannot show the case without them.
-constexpr const char* kClRequired[] = {"VoucherID", "TransactionType", "VchNo",        "AccountID",     "AccountName",
-                                       "PartyID",   "PartyName",       "LoanMasterID", "LoanMasterName"};
-
-// A stored number as a box shows it: plain, "0" when empty.
-QString clNumber(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plainNumber(v.toDouble()); }
-
-// A stored value as text: empty when empty; a number in plain form.
-QString clText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return plainNumber(v.toDouble());
-    return v.toString();
-}
-
-bool clIsSet(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
-
-// Shows a text in a combo. An editable combo takes it as typed; a list takes the item of that
-// text (letter case ignored), and, with addMissing, a name no longer in the list is added so that
-// the case keeps it. False when the combo could not show it.
-bool clSetCombo(QComboBox* combo, const QString& text, bool addMissing) {
-    if (combo->isEditable()) {
-        combo->setEditText(text);
-        return true;
-    }
-    int i = combo->findText(text, Qt::MatchFixedString);
-    if (i < 0 && addMissing && !text.isEmpty()) {
-        combo->addItem(text);
-        i = combo->count() - 1;
-    }
-    if (i < 0)
-        return false;
-    combo->setCurrentIndex(i);
-    return true;
-}
+const QStringList kClRequired = {"VoucherID", "TransactionType", "VchNo",        "AccountID",     "AccountName",
+                                 "PartyID",   "PartyName",       "LoanMasterID", "LoanMasterName"};
 
 // The case named by OpenRecordID, read and checked before the window is touched; nullopt after
 // the message.
-std::optional<StoredCase> clReadForReopen() {
-    const std::optional<qint64> key = caseKeyFromText(login().OpenRecordID);
-    if (!key) {
-        Msg::error(13, QStringLiteral("Type mismatch"));
-        return std::nullopt;
-    }
-    std::optional<StoredCase> c;
-    try {
-        c = readStoredCase(*key);
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return std::nullopt;
-    }
-    if (!c) {
-        Msg::exclamation(QStringLiteral("No case of this number to open."));
-        return std::nullopt;
-    }
-    for (const char* column : kClRequired) {
-        if (c->voucher.value(QString::fromLatin1(column)).isNull()) {
-            Msg::error(94, QStringLiteral("Invalid use of Null"));
-            return std::nullopt;
-        }
-    }
-    // The case date must be one the window's date box takes: a date of the financial year.
-    const QDate date = dateFromIso(c->voucher.value(QStringLiteral("EntryDate")));
-    std::pair<QDate, QDate> year;
-    try {
-        year = CaseLists::financialYear();
-    } catch (const std::exception&) {
-    }
-    if (!date.isValid() || (year.first.isValid() && year.second.isValid() && (date < year.first || date > year.second))) {
-        Msg::error(380, QStringLiteral("Invalid property value"));
-        return std::nullopt;
-    }
-    return c;
-}
+std::optional<StoredCase> clReadForReopen() { return readCaseForReopen(QStringLiteral("New Case"), kClRequired); }
 
 // Runs one step of the later part of the load: a step that fails is passed over.
 template <class F>
@@ -144,27 +76,27 @@ bool frmCase::LoadNewCaseForUpdate() {
     // ---- the case ----
     txtVoucherID->setText(QString::number(col("VoucherID").toLongLong()));
     txtTranType->setText(col("TransactionType").toString());
-    txtvchno->setText(clNumber(col("VchNo")));
-    txtPurchaseBillNo->setText(clText(col("PurchaseBillNo")));
+    txtvchno->setText(storedNumberText(col("VchNo")));
+    txtPurchaseBillNo->setText(storedText(col("PurchaseBillNo")));
     dtpDate->setDate(dateFromIso(col("EntryDate")));
     txtDate->setText(formatDate(dtpDate->date()));
     // The paying account's name first: choosing it clears the id box.
-    clSetCombo(cboAccountName1, col("AccountName").toString(), true);
-    txtAccountID1->setText(clNumber(col("AccountID")));
+    showInCombo(cboAccountName1, col("AccountName").toString(), true);
+    txtAccountID1->setText(storedNumberText(col("AccountID")));
     // The customer's id belongs to the name shown.
     m_pickedAccount = col("PartyName").toString();
     txtAccount->setText(m_pickedAccount);
-    txtAccountID->setText(clNumber(col("PartyID")));
+    txtAccountID->setText(storedNumberText(col("PartyID")));
     fraAccount->hide();
-    txtLoanMasterID->setText(clNumber(col("LoanMasterID")));
-    clSetCombo(cboLoanMaster, col("LoanMasterName").toString(), true);
-    clSetCombo(cboRelation, clText(col("Transport")), false);
-    txtGFatherName->setText(clText(col("Station")));
-    txtFinanceAmt->setText(clNumber(col("FinanceAmt")));
-    txtInterestAmt->setText(clNumber(col("InterestAmt")));
-    txtNoOfInstallment->setText(clNumber(col("NoOfInstallments")));
-    txtFirstEMI->setText(clNumber(col("FirstEMIAmt")));
-    txtRestEMI->setText(clNumber(col("RestEMIAmt")));
+    txtLoanMasterID->setText(storedNumberText(col("LoanMasterID")));
+    showInCombo(cboLoanMaster, col("LoanMasterName").toString(), true);
+    showInCombo(cboRelation, storedText(col("Transport")), false);
+    txtGFatherName->setText(storedText(col("Station")));
+    txtFinanceAmt->setText(storedNumberText(col("FinanceAmt")));
+    txtInterestAmt->setText(storedNumberText(col("InterestAmt")));
+    txtNoOfInstallment->setText(storedNumberText(col("NoOfInstallments")));
+    txtFirstEMI->setText(storedNumberText(col("FirstEMIAmt")));
+    txtRestEMI->setText(storedNumberText(col("RestEMIAmt")));
 
     // From here a value the window cannot take is passed over and the control keeps its value.
     clSkip([&] {
@@ -173,59 +105,59 @@ bool frmCase::LoadNewCaseForUpdate() {
             dtpStartOn->setDate(start);
         txtStartOnDate->setText(formatDate(dtpStartOn->date()));
     });
-    txtDays->setText(clNumber(col("Frequency")));
-    clSetCombo(cboFrequency, col("FrequencyType").toString(), false);
-    txtGName->setText(clText(col("GuarantorName")));
-    txtGAddress->setText(clText(col("GuarantorAddress")));
-    txtGPhone->setText(clText(col("GuarantorPhone")));
-    txtDocument->setPlainText(clText(col("Documents")));
-    txtGraceDays->setText(clText(col("Fuel")));
-    clSetCombo(cboYears, col("Status").toString(), false);
-    txtFileCharge->setText(clNumber(col("Charges")));
+    txtDays->setText(storedNumberText(col("Frequency")));
+    showInCombo(cboFrequency, col("FrequencyType").toString(), false);
+    txtGName->setText(storedText(col("GuarantorName")));
+    txtGAddress->setText(storedText(col("GuarantorAddress")));
+    txtGPhone->setText(storedText(col("GuarantorPhone")));
+    txtDocument->setPlainText(storedText(col("Documents")));
+    txtGraceDays->setText(storedText(col("Fuel")));
+    showInCombo(cboYears, col("Status").toString(), false);
+    txtFileCharge->setText(storedNumberText(col("Charges")));
     auto account = [&](const char* column, QComboBox* combo) {
         const qint64 id = qint64(col(column).toDouble());
         if (id != 0 && stored->accountNames.contains(id))
-            clSetCombo(combo, stored->accountNames.value(id), true);
+            showInCombo(combo, stored->accountNames.value(id), true);
     };
     account("BrokerID", cboBrokerName);
-    if (clIsSet(col("InvoiceTypeName")))
-        clSetCombo(cboChargesType, col("InvoiceTypeName").toString(), false);
-    if (clIsSet(col("ToDate"))) {
+    if (storedIsSet(col("InvoiceTypeName")))
+        showInCombo(cboChargesType, col("InvoiceTypeName").toString(), false);
+    if (storedIsSet(col("ToDate"))) {
         const QDate end = dateFromIso(col("ToDate"));
         if (end.isValid()) {
             dtpCaseEndDate->setDate(end);
             txtCaseEndDate->setText(formatDate(end));
         }
     }
-    txtFine->setText(clNumber(col("Surcharge")));
-    if (clIsSet(col("UnitName")))
-        clSetCombo(cboFineType, clText(col("UnitName")), false);
-    txtTempAmt->setText(clNumber(col("ON1")));
-    txtInterestRate->setText(clNumber(col("ON2")));
-    txtPeriod->setText(clNumber(col("ON3")));
-    txtTempIntAmt->setText(clNumber(col("ON4")));
+    txtFine->setText(storedNumberText(col("Surcharge")));
+    if (storedIsSet(col("UnitName")))
+        showInCombo(cboFineType, storedText(col("UnitName")), false);
+    txtTempAmt->setText(storedNumberText(col("ON1")));
+    txtInterestRate->setText(storedNumberText(col("ON2")));
+    txtPeriod->setText(storedNumberText(col("ON3")));
+    txtTempIntAmt->setText(storedNumberText(col("ON4")));
     for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->setText(clText(v.value(QStringLiteral("OT%1").arg(n))));
+        txtOT[size_t(n)]->setText(storedText(v.value(QStringLiteral("OT%1").arg(n))));
     account("ON18", cboCardAccountName1);
     account("ON9", cboCardAccountName2);
     account("ON10", cboeWalletAccountName);
     account("ON11", cboBankAccountName);
-    txtCashAmt->setText(clNumber(col("ON14")));
-    txtCardAmt->setText(clNumber(col("ON15")));
-    txtChequeAmt->setText(clNumber(col("ON16")));
-    txtCardAmt2->setText(clNumber(col("ON7")));
-    txteWalletAmt->setText(clNumber(col("ON8")));
-    txtChequeNo->setText(clText(col("ChequeNo")));
-    if (clIsSet(col("ChequeDate"))) {
+    txtCashAmt->setText(storedNumberText(col("ON14")));
+    txtCardAmt->setText(storedNumberText(col("ON15")));
+    txtChequeAmt->setText(storedNumberText(col("ON16")));
+    txtCardAmt2->setText(storedNumberText(col("ON7")));
+    txteWalletAmt->setText(storedNumberText(col("ON8")));
+    txtChequeNo->setText(storedText(col("ChequeNo")));
+    if (storedIsSet(col("ChequeDate"))) {
         const QDate cheque = dateFromIso(col("ChequeDate"));
         if (cheque.isValid())
             dtpChequeDate->setDate(cheque);
     }
-    txtBankName->setText(clText(col("BankName")));
+    txtBankName->setText(storedText(col("BankName")));
     QLineEdit* paths[] = {txtPhoto1, txtPhoto2, txtPhoto3, txtPhoto4};
     QLabel* pictures[] = {imgPhoto1, imgPhoto2, imgPhoto3, imgPhoto4};
     for (int i = 0; i < 4; ++i) {
-        const QString path = clText(v.value(QStringLiteral("Attachment%1").arg(i + 1)));
+        const QString path = storedText(v.value(QStringLiteral("Attachment%1").arg(i + 1)));
         paths[i]->setText(path);
         if (path.isEmpty())
             continue;
@@ -240,10 +172,10 @@ bool frmCase::LoadNewCaseForUpdate() {
     for (const QVariantMap& ref : stored->schedule) {
         const int r = GridAddItem();
         setGridCellText(r, GridRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
-        setGridCellText(r, GridNo, clNumber(ref.value(QStringLiteral("RefNo"))));
+        setGridCellText(r, GridNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
         setGridCellText(r, GridAmount, format00(ref.value(QStringLiteral("RefAmount")).toDouble()));
         setGridCellText(r, GridDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
-        setGridCellText(r, GridChqNo, clText(ref.value(QStringLiteral("OT4"))));
+        setGridCellText(r, GridChqNo, storedText(ref.value(QStringLiteral("OT4"))));
     }
     Grid->setUpdatesEnabled(true);
     GridColForceFit();
@@ -255,9 +187,9 @@ bool frmCase::LoadNewCaseForUpdate() {
         for (const QVariantMap& a : stored->attachments) {
             const int r = Grid2->rowCount();
             cmdEdit_Click(5);
-            Grid2->item(r, AttId)->setText(clNumber(a.value(QStringLiteral("ItemId"))));
-            Grid2->item(r, AttTitle)->setText(clText(a.value(QStringLiteral("OT1"))));
-            Grid2->item(r, AttPath)->setText(clText(a.value(QStringLiteral("OM1"))));
+            Grid2->item(r, AttId)->setText(storedNumberText(a.value(QStringLiteral("ItemId"))));
+            Grid2->item(r, AttTitle)->setText(storedText(a.value(QStringLiteral("OT1"))));
+            Grid2->item(r, AttPath)->setText(storedText(a.value(QStringLiteral("OM1"))));
         }
         cmdAttach->setText(QStringLiteral("&Attach = ") + QString::number(qint64(stored->attachments.size())));
     }

@@ -6,7 +6,9 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "lending/CaseBook.h"
+#include "lending/CaseBookList.h"
 #include "lending/frmCase.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
@@ -39,24 +41,13 @@ T* crNamed(T* w, const char* name) {
 }
 
 // The list's columns: header, width in twips, alignment.
-struct CrColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
-const CrColumn kCrColumns[CbColumnCount] = {
+const QVector<CaseBookListColumn> kCrColumns = {
     {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
     {"Name", 2500, Qt::AlignLeft},      {"Mobile", 1700, Qt::AlignLeft},     {"Loan", 1500, Qt::AlignLeft},
     {"Finance Amt", 1500, Qt::AlignRight}, {"Interest", 1200, Qt::AlignRight}, {"EMI's", 800, Qt::AlignHCenter},
     {"Emi Amt", 1500, Qt::AlignRight},  {"Start On", 0, Qt::AlignLeft},      {"Gurrantor", 1800, Qt::AlignLeft},
     {"G.Mobile", 1500, Qt::AlignLeft},
 };
-
-// The caption bar of the search frame.
-QString crSearchCaption() {
-    return QString(36, QLatin1Char(' ')) + QStringLiteral("SEARCH OPTIONS") + QString(27, QLatin1Char(' ')) +
-           QStringLiteral("X") + QString(8, QLatin1Char(' '));
-}
 
 }  // namespace
 
@@ -125,28 +116,7 @@ void frmCaseRegister::buildUi() {
 
     // ---- the list ----
     Lv1 = crNamed(new QTreeWidget(this), "Lv1");
-    Lv1->setColumnCount(CbColumnCount);
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
-    for (const CrColumn& c : kCrColumns)
-        headers << QString::fromLatin1(c.header);
-    Lv1->setHeaderLabels(headers);
-    Lv1->header()->setStretchLastSection(false);
-    Lv1->header()->setMinimumSectionSize(0);
-    for (int i = 0; i < CbColumnCount; ++i) {
-        const CrColumn& c = kCrColumns[i];
-        if (c.twips == 0)
-            Lv1->setColumnHidden(i, true);
-        else
-            Lv1->setColumnWidth(i, pxFromTwips(c.twips));
-        Lv1->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-    }
-    // The first column holds the row's tick beside the case's id: wide enough for both.
-    Lv1->setColumnWidth(CbVoucherID, std::max(pxFromTwips(300), fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36));
+    setUpCaseBookList(Lv1, kCrColumns);
 
     // ---- totals bar ----
     Frame3 = crNamed(new QFrame(this), "Frame3");
@@ -183,7 +153,7 @@ void frmCaseRegister::buildUi() {
     fraSearch = crNamed(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    lblClose1 = crNamed(new QLabel(crSearchCaption(), fraSearch), "lblClose1");
+    lblClose1 = crNamed(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
     lblClose1->setAutoFillBackground(true);
     QPalette cp = lblClose1->palette();
     cp.setColor(QPalette::Window, QColor(39, 135, 182));
@@ -280,30 +250,11 @@ void frmCaseRegister::Lv1Load() {
         Msg::error(e);
         return;
     }
-    Lv1->clear();
-    if (!rows.isEmpty()) {
-        ProgressBar1->setMaximum(int(std::min<qsizetype>(rows.size(), INT_MAX)));
-    }
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    qint64 done = 0;
-    for (const CaseBookRow& r : rows) {
-        QStringList texts;
-        for (const QString& cell : r.cells)
-            texts << cell;
-        auto* it = new QTreeWidgetItem(texts);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-        for (int i = 0; i < CbColumnCount; ++i)
-            it->setTextAlignment(i, kCrColumns[i].align | Qt::AlignVCenter);
-        items << it;
-        ++done;
-        ProgressBar1->setValue(int(std::min<qint64>(done, INT_MAX)));
-    }
-    Lv1->addTopLevelItems(items);
-    if (!items.isEmpty())
-        Lv1->setCurrentItem(items.first());
-    ProgressBar1->hide();
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const CaseBookRow& r : rows)
+        cells << QStringList(r.cells.begin(), r.cells.end());
+    fillCaseBookList(Lv1, kCrColumns, cells, ProgressBar1);
     TotAmt();
 }
 
@@ -322,11 +273,7 @@ void frmCaseRegister::TotAmt() {
     txtV10->setText(t.financePlusInterest);
 }
 
-void frmCaseRegister::chkSelect_Click() {
-    const Qt::CheckState state = chkSelect->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        Lv1->topLevelItem(i)->setCheckState(0, state);
-}
+void frmCaseRegister::chkSelect_Click() { tickCaseBookList(Lv1, chkSelect->isChecked()); }
 
 void frmCaseRegister::cmdNew_Click() {
     try {

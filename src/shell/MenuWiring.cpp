@@ -23,6 +23,8 @@
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmCaseRegister.h"
+#include "lending/frmOldCase.h"
+#include "lending/frmOldCaseRegister.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -44,6 +46,7 @@ void WireMenus() {
     RegisterPaymentLoaders();
     RegisterQuickEntryLoaders();
     frmCase::RegisterCaseLoaders();
+    frmOldCase::RegisterOldCaseLoaders();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -107,6 +110,9 @@ void WireMenus() {
     // Display: the log book (Ctrl+L); the group details window's accounts open it too
     W::wire(QStringLiteral("mnuLogBook"), [] { showWindow<frmLogBook>(QStringLiteral("frmLogBook")); });
     frmLogBook::RegisterDrillDowns();
+
+    // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
+    W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
 }
 
 }  // namespace hv

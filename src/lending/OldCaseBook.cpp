@@ -1,0 +1,77 @@
+#include "lending/OldCaseBook.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+QString ocbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
+
+}  // namespace
+
+QStringList oldCaseBookSearchChoices() {
+    return {QStringLiteral("Mobile"), QStringLiteral("AccountName"), QStringLiteral("City"), QStringLiteral("Case No."),
+            QStringLiteral("UserName")};
+}
+
+QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter) {
+    QStringList where{QStringLiteral("v.TransactionType = 'Old Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    QVariantList params{isoDate(from), isoDate(to)};
+    caseBookSearchCondition(filter.first, false, QStringLiteral("v.PartyID"), where, params);
+    caseBookSearchCondition(filter.second, true, QStringLiteral("v.PartyID"), where, params);
+    const QString sql =
+        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS OcbMobile, "
+                       "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.StartOn, "
+                       "v.GuarantorName, v.GuarantorPhone FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
+                       "WHERE ") +
+        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<OldCaseBookRow> out;
+    while (q.next()) {
+        OldCaseBookRow r;
+        auto& c = r.cells;
+        c[OcbVoucherID] = QString::number(q.value(0).toLongLong());
+        c[OcbDate] = ocbDateText(q.value(1));
+        c[OcbCaseNo] = q.value(2).toString();
+        c[OcbName] = q.value(3).toString();
+        c[OcbMobile] = q.value(4).toString();
+        c[OcbLoan] = q.value(5).toString();
+        c[OcbFinance] = plainNumber(q.value(6).toDouble());
+        c[OcbInterest] = plainNumber(q.value(7).toDouble());
+        c[OcbEmis] = plainNumber(q.value(8).toDouble());
+        c[OcbStartOn] = ocbDateText(q.value(9));
+        c[OcbGuarantor] = q.value(10).toString();
+        c[OcbGMobile] = q.value(11).toString();
+        out << r;
+    }
+    return out;
+}
+
+void writeOldCaseBookPrinting(const QVector<OldCaseBookRow>& rows, const QDate& from, const QDate& to) {
+    const QString period = QStringLiteral("FROM ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (const OldCaseBookRow& r : rows) {
+        const auto& c = r.cells;
+        w.addRow({{QStringLiteral("t1"), c[OcbDate]},
+                  {QStringLiteral("t2"), c[OcbCaseNo]},
+                  {QStringLiteral("t3"), c[OcbName]},
+                  {QStringLiteral("t4"), c[OcbMobile]},
+                  {QStringLiteral("T5"), c[OcbLoan]},
+                  {QStringLiteral("T6"), c[OcbFinance]},
+                  {QStringLiteral("T7"), c[OcbInterest]},
+                  {QStringLiteral("T8"), c[OcbEmis]},
+                  {QStringLiteral("t9"), c[OcbStartOn]},
+                  {QStringLiteral("T10"), c[OcbGuarantor]},
+                  {QStringLiteral("T12"), c[OcbGMobile]},
+                  {QStringLiteral("T16"), QStringLiteral("CASE REGISTER")},
+                  {QStringLiteral("t17"), period}});
+    }
+    w.commit();
+}
+
+}  // namespace hv

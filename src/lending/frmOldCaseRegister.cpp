@@ -1,0 +1,411 @@
+#include "lending/frmOldCaseRegister.h"
+
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
+#include "lending/OldCaseBook.h"
+#include "lending/frmOldCase.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+template <class T>
+T* ocrNamed(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The list's columns: header, width in twips, alignment.
+const QVector<CaseBookListColumn> kOcrColumns = {
+    {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
+    {"Name", 2500, Qt::AlignLeft},      {"Mobile", 1700, Qt::AlignLeft},     {"Loan", 1500, Qt::AlignLeft},
+    {"Finance Amt", 1500, Qt::AlignRight}, {"Interest", 1200, Qt::AlignRight}, {"EMI's", 800, Qt::AlignHCenter},
+    {"Start On", 0, Qt::AlignLeft},     {"Gurrantor", 1800, Qt::AlignLeft},  {"G.Mobile", 1500, Qt::AlignLeft},
+};
+
+// A caption bar in the book's blue with white bold text.
+void ocrCaptionBar(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette cp = label->palette();
+    cp.setColor(QPalette::Window, QColor(39, 135, 182));
+    cp.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(cp);
+    QFont cf = label->font();
+    cf.setBold(true);
+    label->setFont(cf);
+}
+
+}  // namespace
+
+frmOldCaseRegister::frmOldCaseRegister(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("OLD CASE BOOK"));
+    buildUi();
+    wire();
+
+    // Load steps.
+    move(0, 0);
+    cboSearch->setCurrentIndex(0);
+    cboSearch1->setCurrentIndex(1);
+    PaintListViewStripes(Lv1, kWhite, kRestColor);
+    datepickaa();
+    maxdaterecord();
+    Lv1Load();
+    cmdOK->setFocus();
+}
+
+void frmOldCaseRegister::buildUi() {
+    // ---- top bar ----
+    Frame5 = ocrNamed(new QFrame(this), "Frame5");
+    Frame5->setFrameShape(QFrame::StyledPanel);
+    lblHeader = ocrNamed(new QLabel(QStringLiteral("OLD CASE BOOK"), Frame5), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+    Label16 = ocrNamed(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
+    txtFromDate = ocrNamed(new QLineEdit(Frame5), "txtFromDate");
+    dtpFromDate = ocrNamed(new DateBox(Frame5), "dtpFromDate");
+    Label17 = ocrNamed(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
+    txtToDate = ocrNamed(new QLineEdit(Frame5), "txtToDate");
+    dtpToDate = ocrNamed(new DateBox(Frame5), "dtpToDate");
+    for (QLineEdit* box : {txtFromDate, txtToDate})
+        box->setMaximumWidth(pxFromTwips(1500));
+    for (DateBox* picker : {dtpFromDate, dtpToDate})
+        picker->setFocusPolicy(Qt::NoFocus);
+    chkSelect = ocrNamed(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
+    cmdOK = ocrNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
+    cmdPrint = ocrNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
+    cmdSendtoExcel = ocrNamed(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
+    cmdSearch = ocrNamed(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
+    cmdClose = ocrNamed(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    cmdNew = ocrNamed(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
+    cmdSMS = ocrNamed(new QPushButton(QStringLiteral("S&MS"), Frame5), "cmdSMS");
+    Picture1 = ocrNamed(new QWidget(Frame5), "Picture1");
+    Picture1->hide();
+
+    auto* bar = new QVBoxLayout(Frame5);
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->addWidget(lblHeader);
+    auto* top = new QHBoxLayout;
+    bar->addLayout(top);
+    top->addWidget(Label16);
+    top->addWidget(txtFromDate);
+    top->addWidget(dtpFromDate);
+    top->addWidget(Label17);
+    top->addWidget(txtToDate);
+    top->addWidget(dtpToDate);
+    top->addWidget(chkSelect);
+    top->addStretch();
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdSendtoExcel, cmdSearch, cmdClose, cmdNew, cmdSMS}) {
+        b->setMinimumWidth(pxFromTwips(1000));
+        top->addWidget(b);
+    }
+
+    // ---- the list ----
+    Lv1 = ocrNamed(new QTreeWidget(this), "Lv1");
+    setUpCaseBookList(Lv1, kOcrColumns);
+
+    // ---- totals bar ----
+    Frame3 = ocrNamed(new QFrame(this), "Frame3");
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    txtV8 = ocrNamed(new QLineEdit(Frame3), "txtV8");
+    txtV9 = ocrNamed(new QLineEdit(Frame3), "txtV9");
+    txtV10 = ocrNamed(new QLineEdit(Frame3), "txtV10");
+    ProgressBar1 = ocrNamed(new QProgressBar(Frame3), "ProgressBar1");
+    ProgressBar1->hide();
+    auto* totals = new QGridLayout(Frame3);
+    const QPair<const char*, QLineEdit*> boxes[] = {
+        {"No. of Cases", txtV8}, {"Finance Amt", txtV9}, {"Interest Amt", txtV10}};
+    int col = 0;
+    for (const auto& [caption, box] : boxes) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMaximumWidth(pxFromTwips(2000));
+        box->setFocusPolicy(Qt::ClickFocus);
+        totals->addWidget(new QLabel(QString::fromLatin1(caption), Frame3), 0, col);
+        totals->addWidget(box, 1, col);
+        ++col;
+    }
+    totals->addWidget(ProgressBar1, 1, col);
+    totals->setColumnStretch(col, 1);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->addWidget(Frame5);
+    root->addWidget(Lv1, 1);
+    root->addWidget(Frame3);
+
+    // ---- search frame (over the list) ----
+    fraSearch = ocrNamed(new QFrame(this), "fraSearch");
+    fraSearch->setFrameShape(QFrame::Box);
+    fraSearch->setAutoFillBackground(true);
+    lblClose1 = ocrNamed(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
+    ocrCaptionBar(lblClose1);
+    cboSearch = ocrNamed(new QComboBox(fraSearch), "cboSearch");
+    cboSearch1 = ocrNamed(new QComboBox(fraSearch), "cboSearch1");
+    for (QComboBox* c : {cboSearch, cboSearch1}) {
+        c->addItems(oldCaseBookSearchChoices());
+        c->setMinimumWidth(pxFromTwips(1800));
+    }
+    txtSearch = ocrNamed(new QLineEdit(fraSearch), "txtSearch");
+    txtSearch1 = ocrNamed(new QLineEdit(fraSearch), "txtSearch1");
+    for (QLineEdit* e : {txtSearch, txtSearch1})
+        e->setMinimumWidth(pxFromTwips(3000));
+    cmdSearch1 = ocrNamed(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
+    auto* sg = new QGridLayout(fraSearch);
+    sg->addWidget(lblClose1, 0, 0, 1, 2);
+    sg->addWidget(cboSearch, 1, 0);
+    sg->addWidget(txtSearch, 1, 1);
+    sg->addWidget(cboSearch1, 2, 0);
+    sg->addWidget(txtSearch1, 2, 1);
+    sg->addWidget(cmdSearch1, 3, 1, Qt::AlignRight);
+    fraSearch->hide();
+
+    // ---- SMS frame (over the list) ----
+    fraSMS = ocrNamed(new QFrame(this), "fraSMS");
+    fraSMS->setFrameShape(QFrame::Box);
+    fraSMS->setAutoFillBackground(true);
+    lblSmsTitle = ocrNamed(new QLabel(QStringLiteral("SEND SMS TO SELECTED PARTIES"), fraSMS), "lblSmsTitle");
+    ocrCaptionBar(lblSmsTitle);
+    lblClose = ocrNamed(new QLabel(QStringLiteral("X"), fraSMS), "lblClose");
+    ocrCaptionBar(lblClose);
+    lblClose->setAlignment(Qt::AlignCenter);
+    lblClose->setMinimumWidth(pxFromTwips(300));
+    auto* lblSelect = new QLabel(QStringLiteral("Select SMS Template to Send"), fraSMS);
+    GridSMS = ocrNamed(new QTableWidget(0, 1, fraSMS), "GridSMS");
+    GridSMS->horizontalHeader()->setStretchLastSection(true);
+    GridSMS->horizontalHeader()->hide();
+    GridSMS->verticalHeader()->hide();
+    GridSMS->setMinimumHeight(pxFromTwips(1500));
+    auto* lblSend = new QLabel(QStringLiteral("Send this message to the selected parties"), fraSMS);
+    txtMessage = ocrNamed(new QPlainTextEdit(fraSMS), "txtMessage");
+    txtMessage->setMinimumSize(pxFromTwips(5000), pxFromTwips(1200));
+    lblLength = ocrNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblLength");
+    lblSMS = ocrNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblSMS");
+    lblDefine = ocrNamed(new QLabel(QStringLiteral("Define a New SMS Template"), fraSMS), "lblDefine");
+    lblStatus = ocrNamed(
+        new QLabel(QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options"), fraSMS),
+        "lblStatus");
+    lblStatus->setWordWrap(true);
+    cmdSendSMS = ocrNamed(new QPushButton(QStringLiteral("Send SMS"), fraSMS), "cmdSendSMS");
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    auto* mg = new QGridLayout(fraSMS);
+    // The title bar: the title and its "X" as one strip.
+    auto* titleBar = new QHBoxLayout;
+    titleBar->setSpacing(0);
+    titleBar->addWidget(lblSmsTitle, 1);
+    titleBar->addWidget(lblClose);
+    mg->addLayout(titleBar, 0, 0, 1, 4);
+    mg->addWidget(lblSelect, 1, 0, 1, 4);
+    mg->addWidget(GridSMS, 2, 0, 1, 4);
+    mg->addWidget(lblDefine, 3, 0, 1, 4);
+    mg->addWidget(lblSend, 4, 0, 1, 4);
+    mg->addWidget(txtMessage, 5, 0, 1, 4);
+    mg->addWidget(new QLabel(QStringLiteral("Total Characters"), fraSMS), 6, 0);
+    mg->addWidget(lblLength, 6, 1);
+    mg->addWidget(new QLabel(QStringLiteral("No. of SMS"), fraSMS), 6, 2);
+    mg->addWidget(lblSMS, 6, 3);
+    mg->addWidget(lblStatus, 7, 0, 1, 4);
+    mg->addWidget(cmdSendSMS, 8, 3, Qt::AlignRight);
+    fraSMS->hide();
+
+    // Tab order: the From box, the To box, the buttons, then the list and the search frame.
+    const QList<QWidget*> order = {txtFromDate, txtToDate, chkSelect, cmdOK,     cmdPrint,   cmdSendtoExcel,
+                                   cmdSearch,   cmdClose,  cmdNew,    cmdSMS,    Lv1,        cboSearch,
+                                   txtSearch,   cboSearch1, txtSearch1, cmdSearch1, txtMessage, cmdSendSMS};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    resize(pxFromTwips(16500), pxFromTwips(9000));
+}
+
+void frmOldCaseRegister::wire() {
+    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
+    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFromDate, txtToDate, Lv1, lblClose1, lblClose, fraSearch, fraSMS})
+        w->installEventFilter(this);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
+    connect(cmdSearch1, &QPushButton::clicked, this, [this] { Lv1Load(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] {
+        fraSearch->show();
+        txtSearch->setFocus();
+    });
+    connect(cmdSMS, &QPushButton::clicked, this, [this] { fraSMS->setVisible(fraSMS->isHidden()); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdSendtoExcel, &QPushButton::clicked, this, [this] { cmdSendtoExcel_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(chkSelect, &QCheckBox::clicked, this, [this] { chkSelect_Click(); });
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { Lv1_DblClick(); });
+    // Esc closes the book at once, an open frame included.
+    WindowKeys::install(this);
+}
+
+void frmOldCaseRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
+
+void frmOldCaseRegister::maxdaterecord() {
+    hv::maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}});
+}
+
+void frmOldCaseRegister::Lv1Load() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    QVector<OldCaseBookRow> rows;
+    try {
+        rows = loadOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                               OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                                 {cboSearch1->currentText(), txtSearch1->text()}});
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const OldCaseBookRow& r : rows)
+        cells << QStringList(r.cells.begin(), r.cells.end());
+    fillCaseBookList(Lv1, kOcrColumns, cells, ProgressBar1);
+    TotAmt();
+}
+
+void frmOldCaseRegister::TotAmt() {
+    QVector<QPair<QString, QString>> cells;
+    const int n = Lv1->topLevelItemCount();
+    cells.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        cells.push_back({it->text(OcbFinance), it->text(OcbInterest)});
+    }
+    // The new case book's running totals; this book shows no finance plus interest.
+    const CaseBookTotals t = caseBookTotals(cells);
+    txtV8->setText(t.cases);
+    txtV9->setText(t.finance);
+    txtV10->setText(t.interest);
+    PaintListViewStripes(Lv1, kWhite, kRestColor);
+}
+
+void frmOldCaseRegister::chkSelect_Click() { tickCaseBookList(Lv1, chkSelect->isChecked()); }
+
+void frmOldCaseRegister::cmdNew_Click() {
+    try {
+        // A blank case in "&Save": the ids of a case reopened before are not carried over.
+        ShowOldCase();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    close();
+}
+
+void frmOldCaseRegister::Lv1_DblClick() {
+    if (Lv1->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    login().OpenRecordID = it->text(OcbVoucherID);
+    // The book stays open behind the case and is not reloaded.
+    frmOldCase::OpenOldCaseForUpdate();
+}
+
+void frmOldCaseRegister::cmdPrint_Click() {
+    try {
+        QVector<OldCaseBookRow> rows;
+        for (const QStringList& cells : caseBookListRows(Lv1)) {
+            OldCaseBookRow r;
+            for (int c = 0; c < OcbColumnCount; ++c)
+                r.cells[size_t(c)] = cells.value(c);
+            rows << r;
+        }
+        writeOldCaseBookPrinting(rows, dtpFromDate->date(), dtpToDate->date());
+        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kOldCaseBookTemplate)), 115);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+QString frmOldCaseRegister::cmdSendtoExcel_Click() {
+    try {
+        return ExportListViewToExcel(Lv1, QStringLiteral("Old Case Book"));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    return QString();
+}
+
+void frmOldCaseRegister::placeFrame(QFrame* frame) {
+    // A frame opens over the list, below the buttons, whole.
+    frame->adjustSize();
+    QPoint at(width() - frame->width() - 8, Frame5->geometry().bottom() + 4);
+    at.setX(std::clamp(at.x(), 0, std::max(0, width() - frame->width())));
+    frame->move(at);
+    frame->raise();
+}
+
+bool frmOldCaseRegister::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == txtFromDate || watched == txtToDate)
+            SelectAllText(static_cast<QWidget*>(watched));
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == Lv1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            Lv1_DblClick();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == lblClose1) {
+            fraSearch->hide();
+            return true;
+        }
+        if (watched == lblClose) {
+            fraSMS->hide();
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        if (watched == fraSearch || watched == fraSMS)
+            placeFrame(static_cast<QFrame*>(watched));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmOldCaseRegister* ShowOldCaseRegister() {
+    auto* w = showWindow<frmOldCaseRegister>(QStringLiteral("frmOldCaseRegister"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
+}
+
+}  // namespace hv

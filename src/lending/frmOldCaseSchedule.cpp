@@ -1,0 +1,175 @@
+// The schedule of the old case window: the instalment amount, the received and balance amounts,
+// the rows of the schedule and the spread of the amount received.
+#include "lending/frmOldCase.h"
+
+#include "app/TypedDate.h"
+#include "lending/OldCaseSchedule.h"
+#include "lending/OldCaseSave.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace hv {
+
+namespace {
+
+// The amount a box holds by the typed-amount rule; nullopt for a text that is none.
+std::optional<double> ocsAmount(const QLineEdit* box) { return readAmount(box->text()); }
+
+// A box that holds no amount: named in a message, the focus goes to it, nothing is computed.
+bool ocsRefuse(QLineEdit* box, const QString& caption) {
+    Msg::exclamation(amountRefusal(caption, box->text()), QStringLiteral(""));
+    box->setFocus();
+    return false;
+}
+
+}  // namespace
+
+int frmOldCase::GridAddItem() {
+    const int r = Grid->rowCount();
+    Grid->insertRow(r);
+    for (int c = 0; c < 8; ++c) {
+        auto* item = new QTableWidgetItem(c == GridDel ? QStringLiteral("Del") : QString());
+        item->setTextAlignment(c == GridRefID ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (c == GridDel)
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        Grid->setItem(r, c, item);
+    }
+    return r;
+}
+
+QString frmOldCase::GridCellText(int row, int column) const {
+    const QTableWidgetItem* it = Grid->item(row, column);
+    return it ? it->text() : QString();
+}
+
+void frmOldCase::setGridCellText(int row, int column, const QString& text) {
+    QTableWidgetItem* it = Grid->item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(column == GridRefID ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        Grid->setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+// The case total from the boxes; nullopt when a box holds no amount (nothing is computed then).
+static std::optional<double> ocsTotal(const frmOldCase* w) {
+    const auto f = ocsAmount(w->txtFinanceAmt);
+    const auto i = ocsAmount(w->txtInterestAmt);
+    const auto c = ocsAmount(w->txtFileCharge);
+    if (!f || !i || !c)
+        return std::nullopt;
+    return OldCaseSave::total(*f, *i, *c, w->cboChargesType->currentText());
+}
+
+void frmOldCase::GetCalculateEMI() {
+    const auto total = ocsTotal(this);
+    const auto n = ocsAmount(txtNoOfInstallment);
+    if (!total || !n)
+        return;
+    if (const std::optional<QString> e = oldCaseEmi(*total, *n))
+        txtFirstEMI->setText(*e);
+}
+
+void frmOldCase::txtReceiptAmt_KeyUp() {
+    const auto total = ocsTotal(this);
+    const auto r = ocsAmount(txtReceiptAmt);
+    if (!total || !r)
+        return;
+    txtBalanceAmt->setText(format00(*total - *r));
+}
+
+void frmOldCase::txtBalanceAmt_KeyUp() {
+    const auto total = ocsTotal(this);
+    const auto b = ocsAmount(txtBalanceAmt);
+    if (!total || !b)
+        return;
+    txtReceiptAmt->setText(format00(*total - *b));
+}
+
+void frmOldCase::GenerateOldCaseEMIChart() {
+    const auto n = ocsAmount(txtNoOfInstallment);
+    if (!n)
+        return void(ocsRefuse(txtNoOfInstallment, QStringLiteral("No. of Inst.")));
+    if (*n == 0) {
+        Msg::info(QStringLiteral("Enter No. of Installments"));
+        txtNoOfInstallment->setFocus();
+        return;
+    }
+    if (txtStartOnDate->text().isEmpty()) {
+        Msg::info(QStringLiteral("Enter Start On Date"));
+        txtStartOnDate->setFocus();
+        return;
+    }
+    const auto e = ocsAmount(txtFirstEMI);
+    if (!e)
+        return void(ocsRefuse(txtFirstEMI, QStringLiteral("Installment Amt")));
+    if (*e == 0) {
+        Msg::info(QStringLiteral("Enter First Installment Amt."));
+        txtFirstEMI->setFocus();
+        return;
+    }
+    const auto f = ocsAmount(txtFinanceAmt);
+    if (!f)
+        return void(ocsRefuse(txtFinanceAmt, QStringLiteral("Finance Amount")));
+    if (*f == 0) {
+        Msg::info(QStringLiteral("Enter Finance Amt.  Can't leave blank section"));
+        txtFinanceAmt->setFocus();
+        return;
+    }
+    if (Grid->rowCount() > 0)
+        return;
+    const auto k = ocsAmount(txtDays);
+    if (!k || *k < 0 || *k != double(qint64(*k)))
+        return void(ocsRefuse(txtDays, QStringLiteral("Frequency")));
+    const auto r = ocsAmount(txtReceiptAmt);
+    if (!r)
+        return void(ocsRefuse(txtReceiptAmt, QStringLiteral("Receipt Amt")));
+    const qint64 rows = oldCaseRowCount(*n);
+    if (rows > kOldCaseMaxInstalments) {
+        Msg::exclamation(QStringLiteral("No. of Inst.: a schedule holds at most %1 instalments.").arg(kOldCaseMaxInstalments),
+                         QStringLiteral(""));
+        txtNoOfInstallment->setFocus();
+        return;
+    }
+    const StepUnit unit = cboFrequency->currentText() == QLatin1String("Month") ? StepUnit::Month : StepUnit::Day;
+    const QVector<QDate> dues = oldCaseDueDates(dtpStartOn->date(), qint64(*k), unit, rows);
+
+    Grid->setUpdatesEnabled(false);
+    Grid->setRowCount(0);
+    const QString amount = format00(*e);
+    for (qsizetype i = 0; i < dues.size(); ++i) {
+        const int row = GridAddItem();
+        setGridCellText(row, GridNo, QString::number(i + 1));
+        setGridCellText(row, GridDueDate, formatDate(dues.at(i)));
+        setGridCellText(row, GridAmount, amount);
+        if (dues.at(i).isValid())
+            dtpEMIDueDate->setDate(dues.at(i));
+    }
+    Grid->setUpdatesEnabled(true);
+    GetRectAmtCalculate();
+}
+
+void frmOldCase::GetRectAmtCalculate() {
+    const double received = readAmount(txtReceiptAmt->text()).value_or(Val(txtReceiptAmt->text()));
+    QVector<double> amounts;
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        amounts.append(readAmount(GridCellText(r, GridAmount)).value_or(0));
+    const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, received);
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        setGridCellText(r, GridAdjAmt, plainNumber(spread.at(r).adjusted));
+        setGridCellText(r, GridBalAmt, plainNumber(spread.at(r).balance));
+    }
+}
+
+void frmOldCase::cmdReset_Click() {
+    if (Msg::box(QStringLiteral("Are you sure to clear this list"), MsgButtons::YesNo, MsgIcon::Question,
+                 QStringLiteral("Reset list")) == MsgResult::Yes)
+        Grid->setRowCount(0);
+}
+
+}  // namespace hv
