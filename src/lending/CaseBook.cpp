@@ -176,6 +176,10 @@ void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, 
                   {QStringLiteral("t9"), c[CbEmiAmt]},
                   {QStringLiteral("T10"), c[CbStartOn]},
                   {QStringLiteral("T12"), c[CbGuarantor]},
+                  // the headings of the three columns the two case books fill differently
+                  {QStringLiteral("T20"), QStringLiteral("Emi Amt")},
+                  {QStringLiteral("T21"), QStringLiteral("Start On")},
+                  {QStringLiteral("T22"), QStringLiteral("Gurrantor")},
                   {QStringLiteral("T16"), QStringLiteral("CASE REGISTER")},
                   {QStringLiteral("t17"), period}});
     }

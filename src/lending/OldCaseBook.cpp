@@ -68,6 +68,10 @@ void writeOldCaseBookPrinting(const QVector<OldCaseBookRow>& rows, const QDate& 
                   {QStringLiteral("t9"), c[OcbStartOn]},
                   {QStringLiteral("T10"), c[OcbGuarantor]},
                   {QStringLiteral("T12"), c[OcbGMobile]},
+                  // the headings of the three columns the two case books fill differently
+                  {QStringLiteral("T20"), QStringLiteral("Start On")},
+                  {QStringLiteral("T21"), QStringLiteral("Gurrantor")},
+                  {QStringLiteral("T22"), QStringLiteral("G.Mobile")},
                   {QStringLiteral("T16"), QStringLiteral("CASE REGISTER")},
                   {QStringLiteral("t17"), period}});
     }

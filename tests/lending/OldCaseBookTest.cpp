@@ -5,9 +5,11 @@
 #include "platform/Home.h"
 #include "platform/XlsxReadBack.h"
 #include "reports/PrintingTable.h"
+#include "reports/ReportOutput.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -201,7 +203,21 @@ TEST_F(OldCaseBookTest, BookPrintWritesOneRowPerListedCaseWithTheHiddenStartDate
     for (const auto& [column, value] : expected)
         EXPECT_EQ(last.value(column).toString(), value) << column;
     EXPECT_EQ(rows.at(0).value("t3").toString(), "Sita Devi");
+    // The shared template heads the three columns the two books fill differently by this book's names.
+    EXPECT_EQ(last.value("t20").toString(), "Start On");
+    EXPECT_EQ(last.value("t21").toString(), "Gurrantor");
+    EXPECT_EQ(last.value("t22").toString(), "G.Mobile");
     auto* report = openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+    ASSERT_NE(report, nullptr);
+    const QString pdf = Home::path(QStringLiteral("oldbook.pdf"));
+    ExportReportPdf(report->templatePath(), pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("G.Mobile")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Emi Amt")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("9000000001"));
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->templatePath().endsWith("Reports/POS Bill Book.rpt"));
     EXPECT_EQ(report->zoom(), 115);
