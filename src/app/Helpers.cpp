@@ -249,4 +249,6 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
     return path;
 }
 
+void showHandlerError(const std::exception& e) { Msg::error(e); }
+
 }  // namespace hv

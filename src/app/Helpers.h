@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPrinterInfo>
 #include <QString>
+#include <exception>
 #include <optional>
 
 class QAbstractItemModel;
@@ -111,5 +112,16 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
 // Opens a file or folder with the desktop's program for it (skipped when HALVANE_NO_OPEN is set or
 // the display is offscreen). False when nothing was opened.
 bool openWithDesktop(const QString& path);
+
+// Runs a handler of a window; a failure is shown in the standard error box and the window goes on.
+void showHandlerError(const std::exception& e);
+template <class F>
+void runShowingErrors(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showHandlerError(e);
+    }
+}
 
 }  // namespace hv

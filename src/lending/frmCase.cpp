@@ -7,6 +7,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/QuickEntryLists.h"
+#include "lending/CaseGridDelegate.h"
 #include "lending/CaseLists.h"
 #include "lending/CasePrint.h"
 #include "reports/ReportOutput.h"
@@ -72,31 +73,6 @@ frmCase::FileOpener& fcOpener() {
     return opener;
 }
 
-// Runs a handler; a failure is shown in the standard error box and the window goes on.
-template <class F>
-void fcGuard(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
-// Cells of the schedule grid that take typed text: digits and the date and number marks only.
-class FcCellDelegate : public QStyledItemDelegate {
-public:
-    FcCellDelegate(const QString& pattern, QObject* parent) : QStyledItemDelegate(parent), m_pattern(pattern) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(m_pattern), e));
-        return w;
-    }
-
-private:
-    QString m_pattern;
-};
-
 QLabel* fcCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     return l;
@@ -129,12 +105,12 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     cboChargesType->setCurrentIndex(0);
     Grid2Load();
     PaintListViewStripes(LvAccount, kWhite, kRestColor);
-    fcGuard([this] { LoadAllAccount1(); });
+    runShowingErrors([this] { LoadAllAccount1(); });
     LvLoadAccount();
-    fcGuard([this] { LoadAllBroker(); });
-    fcGuard([this] { LoadAllBank(); });
-    fcGuard([this] { LoadLoanMaster(); });
-    fcGuard([this] { GetSMSOptions(); });
+    runShowingErrors([this] { LoadAllBroker(); });
+    runShowingErrors([this] { LoadAllBank(); });
+    runShowingErrors([this] { LoadLoanMaster(); });
+    runShowingErrors([this] { GetSMSOptions(); });
     // The steps after a committed save: the print rows, the customer's SMS and the preview.
     m_afterSavePrint = [this] { GetPrintRecord(); };
     m_afterSaveSms = [this](const QString& mobile) {
@@ -150,15 +126,15 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(accounts, QStringLiteral("NEWCASE"), this, [this] { LvLoadAccount(); },
                        [this](const QString& name) { txtAccount->setText(name); });
     HandBack::setRoute(
-        accounts, QStringLiteral("CASEBROKER"), this, [this] { fcGuard([this] { LoadAllBroker(); }); },
+        accounts, QStringLiteral("CASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
     HandBack::setRoute(
-        accounts, QStringLiteral("CASEACCOUNT1"), this, [this] { fcGuard([this] { LoadAllAccount1(); }); },
+        accounts, QStringLiteral("CASEACCOUNT1"), this, [this] { runShowingErrors([this] { LoadAllAccount1(); }); },
         [this](const QString& name) { cboAccountName1->setCurrentIndex(cboAccountName1->findText(name)); });
     for (const char* tag : {"POSCARD1", "POSCARD2", "POSEWALLET", "POSBANKACCOUNT"})
-        HandBack::setRoute(accounts, QString::fromLatin1(tag), this, [this] { fcGuard([this] { LoadAllBank(); }); });
+        HandBack::setRoute(accounts, QString::fromLatin1(tag), this, [this] { runShowingErrors([this] { LoadAllBank(); }); });
     HandBack::setRoute(QStringLiteral("frmLoanMaster"), QStringLiteral("NEWCASE"), this,
-                       [this] { fcGuard([this] { LoadLoanMaster(); }); });
+                       [this] { runShowingErrors([this] { LoadLoanMaster(); }); });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
 }
@@ -663,9 +639,9 @@ void frmCase::buildUi() {
     Grid->setColumnHidden(GridRefID, true);
     for (int c = 1; c < 6; ++c)
         Grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-    Grid->setItemDelegateForColumn(GridAmount, new FcCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
-    Grid->setItemDelegateForColumn(GridDueDate, new FcCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
-    Grid->setItemDelegateForColumn(GridChqNo, new FcCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(GridAmount, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
+    Grid->setItemDelegateForColumn(GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     Grid->setShowGrid(true);
     Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kFcGridLines).name()));
     Grid->verticalHeader()->hide();
@@ -728,14 +704,14 @@ void frmCase::wire() {
     }
 
     // Buttons.
-    connect(cmdNew, &QPushButton::clicked, this, [this] { fcGuard([this] { cmdNew_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdNew_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { GetCloseForm(); });
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     for (int i = 0; i < 32; ++i)
         if (cmdEdit[size_t(i)])
-            connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { fcGuard([this, i] { cmdEdit_Click(i); }); });
+            connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { runShowingErrors([this, i] { cmdEdit_Click(i); }); });
     connect(lblCaseDetail, &QPushButton::clicked, this, [this] { showPage(1); });
     connect(lblBasicInfo, &QPushButton::clicked, this, [this] { showPage(2); });
     connect(lblGurantor, &QPushButton::clicked, this, [this] { showPage(3); });
@@ -750,17 +726,17 @@ void frmCase::wire() {
     connect(lblClose3, &QPushButton::clicked, fraPayment, &QWidget::hide);
 
     // The schedule and the interest calculator.
-    connect(cmdCalculate, &QPushButton::clicked, this, [this] { fcGuard([this] { GenerateEMIChart(); }); });
-    connect(cmdReset, &QPushButton::clicked, this, [this] { fcGuard([this] { cmdReset_Click(); }); });
+    connect(cmdCalculate, &QPushButton::clicked, this, [this] { runShowingErrors([this] { GenerateEMIChart(); }); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdReset_Click(); }); });
     connect(Grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c != GridDel)
             return;
         Grid->setCurrentCell(r, c);
-        fcGuard([this, r, c] { Grid_ButtonClick(r, c); });
+        runShowingErrors([this, r, c] { Grid_ButtonClick(r, c); });
     });
-    connect(cmdInterest, &QToolButton::clicked, this, [this] { fcGuard([this] { cmdInterest_Click(); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { fcGuard([this] { cmdOK_Click(); }); });
-    connect(lblClose2, &QPushButton::clicked, this, [this] { fcGuard([this] { lblClose2_Click(); }); });
+    connect(cmdInterest, &QToolButton::clicked, this, [this] { runShowingErrors([this] { cmdInterest_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdOK_Click(); }); });
+    connect(lblClose2, &QPushButton::clicked, this, [this] { runShowingErrors([this] { lblClose2_Click(); }); });
 
     // The customer box and the lists.
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
@@ -1039,7 +1015,7 @@ void frmCase::onAccountListEnter() {
         return;
     const QString id = it->text(0);
     const QString name = it->text(1);
-    fcGuard([&] {
+    runShowingErrors([&] {
         m_pickedAccount = name;
         txtAccount->setText(name);
         txtAccountID->setText(id);
@@ -1517,11 +1493,11 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         if (k->isAutoRepeat())
             break;
         if (watched == cboChargesType)
-            fcGuard([this] { GetCalculateEMI(); });
+            runShowingErrors([this] { GetCalculateEMI(); });
         else if (watched == txtFirstEMI)
-            fcGuard([this] { CalculateRestEMI(); });
+            runShowingErrors([this] { CalculateRestEMI(); });
         else if (watched == txtFinanceAmt)
-            fcGuard([this] { txtFinanceAmt_KeyUp(); });
+            runShowingErrors([this] { txtFinanceAmt_KeyUp(); });
         break;
     }
     case QEvent::FocusIn: {
@@ -1530,7 +1506,7 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == txtPurchaseBillNo) {
             if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption) {
-                fcGuard([this] {
+                runShowingErrors([this] {
                     GetVchNo();
                     txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
                 });
@@ -1564,7 +1540,7 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == cboLoanMaster) {
             if (reason != Qt::PopupFocusReason && !(cboLoanMaster->view() && cboLoanMaster->view()->isVisible()))
-                fcGuard([this] { onLoanMasterLeft(); });
+                runShowingErrors([this] { onLoanMasterLeft(); });
         } else if (watched == txtDate) {
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 onDateLeft();

@@ -18,16 +18,6 @@ namespace hv {
 
 namespace {
 
-// Runs a handler of the schedule; an error ends up in the standard error box and the window goes on.
-template <class F>
-void caseScheduleTrap(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
 // The terms as the window holds them.
 ScheduleTexts caseScheduleTexts(const frmCase& w) {
     ScheduleTexts t;
@@ -48,21 +38,21 @@ ScheduleTexts caseScheduleTexts(const frmCase& w) {
 }  // namespace
 
 void frmCase::GetCalculateEMI() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (const std::optional<QString> first = proposeFirstEMI(caseScheduleTexts(*this)))
             txtFirstEMI->setText(*first);
     });
 }
 
 void frmCase::CalculateRestEMI() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (const std::optional<QString> rest = proposeRestEMI(caseScheduleTexts(*this)))
             txtRestEMI->setText(*rest);
     });
 }
 
 void frmCase::txtFinanceAmt_KeyUp() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (cmdNew->text() != QLatin1String("&Save"))
             return;
         if (const std::optional<QString> cash = cashFromFinance(txtFinanceAmt->text()))
@@ -71,7 +61,7 @@ void frmCase::txtFinanceAmt_KeyUp() {
 }
 
 void frmCase::GenerateEMIChart() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         ScheduleTerms terms;
         if (const std::optional<ScheduleProblem> p = readScheduleTerms(caseScheduleTexts(*this), terms)) {
             if (p->refusal)
@@ -120,7 +110,7 @@ bool frmCase::GetCheckRefIdEntry(qint64 RefID) {
 }
 
 void frmCase::Grid_ButtonClick(int row, int column) {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (column != GridDel || row < 0 || row >= Grid->rowCount())
             return;
         const auto refId = qint64(Val(GridCellText(row, GridRefID)));
@@ -130,7 +120,7 @@ void frmCase::Grid_ButtonClick(int row, int column) {
 }
 
 void frmCase::cmdReset_Click() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (Msg::box(QStringLiteral("Are you sure to clear this list"), MsgButtons::YesNo, MsgIcon::None,
                      QStringLiteral("Reset list")) == MsgResult::Yes)
             Grid->setRowCount(0);
@@ -138,7 +128,7 @@ void frmCase::cmdReset_Click() {
 }
 
 void frmCase::cmdInterest_Click() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         const std::optional<double> finance = readAmountBox(txtFinanceAmt, QStringLiteral("Finance Amount"));
         if (!finance)
             return;
@@ -150,7 +140,7 @@ void frmCase::cmdInterest_Click() {
 }
 
 void frmCase::CalculateCaseInterest() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         if (cboYears->currentIndex() >= 0) {
             const std::optional<double> amount = readAmountBox(txtTempAmt, QStringLiteral("Finance Amt"));
             if (!amount)
@@ -170,7 +160,7 @@ void frmCase::CalculateCaseInterest() {
 }
 
 void frmCase::cmdOK_Click() {
-    caseScheduleTrap([&] {
+    runShowingErrors([&] {
         const std::optional<double> interest = readAmountBox(txtTempIntAmt, QStringLiteral("Interest Amt"));
         if (!interest)
             return;

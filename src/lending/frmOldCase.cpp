@@ -7,6 +7,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/QuickEntryLists.h"
+#include "lending/CaseGridDelegate.h"
 #include "lending/CaseLists.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
@@ -54,31 +55,6 @@ T* ocNamed(T* w, const QString& name) {
     return w;
 }
 
-// Runs a handler; a failure is shown in the standard error box and the window goes on.
-template <class F>
-void ocGuard(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
-// Cells of the schedule grid that take typed text: digits and the date and number marks only.
-class OcCellDelegate : public QStyledItemDelegate {
-public:
-    OcCellDelegate(const QString& pattern, QObject* parent) : QStyledItemDelegate(parent), m_pattern(pattern) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(m_pattern), e));
-        return w;
-    }
-
-private:
-    QString m_pattern;
-};
-
 }  // namespace
 
 frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
@@ -93,8 +69,8 @@ frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
     cboYears->setCurrentIndex(0);
     PaintListViewStripes(LvAccount, kWhite, kRestColor);
     LvLoadAccount();
-    ocGuard([this] { LoadLoanMaster(); });
-    ocGuard([this] { LoadAllBroker(); });
+    runShowingErrors([this] { LoadLoanMaster(); });
+    runShowingErrors([this] { LoadAllBroker(); });
     datepickaa();
     datepicker();
 
@@ -103,7 +79,7 @@ frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(accounts, QStringLiteral("OLDCASEACCOUNT"), this, [this] { LvLoadAccount(); },
                        [this](const QString& name) { txtAccount->setText(name); });
     HandBack::setRoute(
-        accounts, QStringLiteral("OLDCASEBROKER"), this, [this] { ocGuard([this] { LoadAllBroker(); }); },
+        accounts, QStringLiteral("OLDCASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
@@ -394,9 +370,9 @@ void frmOldCase::buildUi() {
     Grid->setColumnHidden(GridChqNo, true);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int c : {GridAmount, GridAdjAmt, GridBalAmt})
-        Grid->setItemDelegateForColumn(c, new OcCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
+        Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
     for (int c : {GridDueDate, GridChqNo})
-        Grid->setItemDelegateForColumn(c, new OcCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+        Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     Grid->setShowGrid(true);
     Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kOcGridLines).name()));
     Grid->verticalHeader()->hide();
@@ -452,16 +428,16 @@ void frmOldCase::wire() {
     });
     CompleteTypedDate(txtStartOnDate, dtpStartOn, txtDays, YearRule::ShortText);
 
-    connect(cmdNew, &QPushButton::clicked, this, [this] { ocGuard([this] { cmdNew_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { ocGuard([this] { cmdDelete_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdNew_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdDelete_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { GetCloseForm(); });
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
     for (int i : {0, 1, 4, 5, 6, 31})
-        connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { ocGuard([this, i] { cmdEdit_Click(i); }); });
+        connect(cmdEdit[size_t(i)], &QToolButton::clicked, this, [this, i] { runShowingErrors([this, i] { cmdEdit_Click(i); }); });
     connect(lblCaseDetail, &QPushButton::clicked, this, [this] { showPage(1); });
     connect(lblBasicInfo, &QPushButton::clicked, this, [this] { showPage(2); });
-    connect(cmdCalculate, &QPushButton::clicked, this, [this] { ocGuard([this] { GenerateOldCaseEMIChart(); }); });
-    connect(cmdReset, &QPushButton::clicked, this, [this] { ocGuard([this] { cmdReset_Click(); }); });
+    connect(cmdCalculate, &QPushButton::clicked, this, [this] { runShowingErrors([this] { GenerateOldCaseEMIChart(); }); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdReset_Click(); }); });
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
     connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedAccount(); });
 }
@@ -687,13 +663,13 @@ void frmOldCase::pickListedAccount() {
     lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + pan);
     lblPartyBal->setText(QStringLiteral("Balance : ") + balance);
     fraAccount->hide();
-    ocGuard([this] { GetPickAccName(); });
+    runShowingErrors([this] { GetPickAccName(); });
 }
 
 void frmOldCase::onAccountEnter() {
     if (txtAccount->text().isEmpty())
         return;
-    ocGuard([this] { GetPickAccName(); });
+    runShowingErrors([this] { GetPickAccName(); });
 }
 
 void frmOldCase::LoadAllBroker() {
@@ -763,11 +739,11 @@ bool frmOldCase::keyFor(QObject* watched, int key) {
         }
         if (key == Qt::Key_F1) {
             if (!txtAccount->text().isEmpty())
-                ocGuard([this] { cmdEdit_Click(1); });
+                runShowingErrors([this] { cmdEdit_Click(1); });
             return true;
         }
         if (key == Qt::Key_F3) {
-            ocGuard([this] { cmdEdit_Click(0); });
+            runShowingErrors([this] { cmdEdit_Click(0); });
             return true;
         }
         if (key == Qt::Key_Down) {
@@ -786,11 +762,11 @@ bool frmOldCase::keyFor(QObject* watched, int key) {
     if (watched == cboLoanMaster) {
         if (enter) {
             cboLoanMaster->hidePopup();
-            ocGuard([this] { onLoanMasterEnter(); });
+            runShowingErrors([this] { onLoanMasterEnter(); });
             return true;
         }
         if (key == Qt::Key_F3) {
-            ocGuard([this] { cmdEdit_Click(4); });
+            runShowingErrors([this] { cmdEdit_Click(4); });
             return true;
         }
         return false;
@@ -801,14 +777,14 @@ bool frmOldCase::keyFor(QObject* watched, int key) {
             return true;
         }
         if (key == Qt::Key_F3) {
-            ocGuard([this] { showAccountWindow(QStringLiteral("Broker"), QStringLiteral("OLDCASEBROKER")); });
+            runShowingErrors([this] { showAccountWindow(QStringLiteral("Broker"), QStringLiteral("OLDCASEBROKER")); });
             return true;
         }
         return false;
     }
     if (watched == cmdCalculate) {
         if (enter) {
-            ocGuard([this] { GenerateOldCaseEMIChart(); });
+            runShowingErrors([this] { GenerateOldCaseEMIChart(); });
             return true;
         }
         return false;
@@ -862,11 +838,11 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
         if (watched == cboChargesType)
-            ocGuard([this] { GetCalculateEMI(); });
+            runShowingErrors([this] { GetCalculateEMI(); });
         else if (watched == txtReceiptAmt)
-            ocGuard([this] { txtReceiptAmt_KeyUp(); });
+            runShowingErrors([this] { txtReceiptAmt_KeyUp(); });
         else if (watched == txtBalanceAmt)
-            ocGuard([this] { txtBalanceAmt_KeyUp(); });
+            runShowingErrors([this] { txtBalanceAmt_KeyUp(); });
         break;
     }
     case QEvent::FocusIn: {
@@ -878,7 +854,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == txtPurchaseBillNo) {
             SelectAllText(txtPurchaseBillNo);
             if (cmdNew->text() == kSaveCaption) {
-                ocGuard([this] {
+                runShowingErrors([this] {
                     GetVchNo();
                     txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
                 });
@@ -904,7 +880,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
             break;
         if (watched == cboLoanMaster) {
             if (!(cboLoanMaster->view() && cboLoanMaster->view()->isVisible()))
-                ocGuard([this] {
+                runShowingErrors([this] {
                     GETLoanMasterID();
                     GETLoanMasterAddField();
                     GetLoadTxtField();
