@@ -7,6 +7,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/QuickEntryLists.h"
+#include "lending/CaseCustomerList.h"
 #include "lending/CaseGridDelegate.h"
 #include "lending/CaseLists.h"
 #include "masters/AccountLoader.h"
@@ -604,28 +605,7 @@ void frmOldCase::onDateLeft() {
 
 // ---- customer and agent ----
 
-void frmOldCase::LvLoadAccount() {
-    QVector<CaseCustomerRow> found;
-    try {
-        found = CaseLists::searchCustomers(txtAccount->text());
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
-    LvAccount->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(found.size());
-    for (const CaseCustomerRow& r : found) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.accountId), r.accountName, r.groupName, r.city,
-                                                   r.area, balanceText(r.amount1), r.address, r.address2, r.phone,
-                                                   r.mobile, r.panNo, r.adharCard, plainNumber(r.amount1)});
-        it->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvAccount->addTopLevelItems(items);
-    if (!items.isEmpty())
-        LvAccount->setCurrentItem(items.first());
-}
+void frmOldCase::LvLoadAccount() { LoadCaseCustomerList(LvAccount, txtAccount->text()); }
 
 void frmOldCase::onAccountTextChanged() {
     // The picked id belongs to the name it was picked with; another name has none yet.
