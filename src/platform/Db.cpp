@@ -26,6 +26,19 @@ QHash<QString, OpenTransaction>& openTransactions() {
     return open;
 }
 
+// Prepared statements kept per connection for the helpers that run a statement to its end before
+// they return (scalar, rows, firstRow, insertRow): a save or a report runs the same few statements
+// many times, and preparing one costs more than running it. A statement is reset after each use,
+// so it holds no lock; the cache of a connection goes before the connection is closed.
+constexpr int kStatementCacheSize = 256;
+
+QHash<QString, QHash<QString, QSqlQuery>>& statementCache() {
+    static auto* cache = new QHash<QString, QHash<QString, QSqlQuery>>();  // outlives every connection
+    return *cache;
+}
+
+void dropStatements(const QString& connection) { statementCache().remove(connection); }
+
 DbError makeError(const QSqlError& e, const QString& sql) {
     bool ok = false;
     int number = e.nativeErrorCode().toInt(&ok);
@@ -37,6 +50,7 @@ DbError makeError(const QSqlError& e, const QString& sql) {
 namespace Db {
 
 QSqlDatabase open(const QString& connection, const QString& file, bool readOnly) {
+    dropStatements(connection);
     if (QSqlDatabase::contains(connection)) {
         {
             QSqlDatabase old = QSqlDatabase::database(connection, false);
@@ -84,6 +98,7 @@ bool isOpen(const QString& connection) {
 }
 
 void close(const QString& connection) {
+    dropStatements(connection);
     if (!QSqlDatabase::contains(connection))
         return;
     {
@@ -130,11 +145,37 @@ QSqlQuery exec(const QString& connection, const QString& sql, const QVariantList
     return exec(named(connection), sql, params);
 }
 
+namespace {
+// Runs sql through the connection's cached statement and hands the positioned query to read;
+// the statement is reset afterwards, also when read throws.
+template <typename Read>
+auto runCached(const QSqlDatabase& db, const QString& sql, const QVariantList& params, Read read) {
+    auto& cache = statementCache()[db.connectionName()];
+    auto it = cache.find(sql);
+    if (it == cache.end()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw makeError(q.lastError(), sql);
+        if (cache.size() >= kStatementCacheSize)
+            cache.clear();
+        it = cache.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    struct Reset {
+        QSqlQuery& q;
+        ~Reset() { q.finish(); }
+    } reset{q};
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec())
+        throw makeError(q.lastError(), sql);
+    return read(q);
+}
+}  // namespace
+
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(db, sql, params);
-    if (q.next())
-        return q.value(0);
-    return QVariant();
+    return runCached(db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 QVariant scalar(const QString& connection, const QString& sql, const QVariantList& params) {
@@ -142,16 +183,17 @@ QVariant scalar(const QString& connection, const QString& sql, const QVariantLis
 }
 
 QVector<QVariantMap> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(db, sql, params);
-    QVector<QVariantMap> out;
-    while (q.next()) {
-        QSqlRecord r = q.record();
-        QVariantMap m;
-        for (int i = 0; i < r.count(); ++i)
-            m.insert(r.fieldName(i), r.value(i));
-        out.push_back(std::move(m));
-    }
-    return out;
+    return runCached(db, sql, params, [](QSqlQuery& q) {
+        QVector<QVariantMap> out;
+        while (q.next()) {
+            QSqlRecord r = q.record();
+            QVariantMap m;
+            for (int i = 0; i < r.count(); ++i)
+                m.insert(r.fieldName(i), r.value(i));
+            out.push_back(std::move(m));
+        }
+        return out;
+    });
 }
 
 QVector<QVariantMap> rows(const QString& connection, const QString& sql, const QVariantList& params) {
@@ -159,14 +201,15 @@ QVector<QVariantMap> rows(const QString& connection, const QString& sql, const Q
 }
 
 QVariantMap firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q = exec(db, sql, params);
-    QVariantMap m;
-    if (q.next()) {
-        QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            m.insert(r.fieldName(i), r.value(i));
-    }
-    return m;
+    return runCached(db, sql, params, [](QSqlQuery& q) {
+        QVariantMap m;
+        if (q.next()) {
+            QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                m.insert(r.fieldName(i), r.value(i));
+        }
+        return m;
+    });
 }
 
 QVariantMap firstRow(const QString& connection, const QString& sql, const QVariantList& params) {
@@ -181,10 +224,10 @@ void insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& 
         marks << QStringLiteral("?");
         params << it.value();
     }
-    exec(db,
-         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-             .arg(ident(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-         params);
+    runCached(db,
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(ident(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+              params, [](QSqlQuery&) { return 0; });
 }
 
 void insertRow(const QString& connection, const QString& table, const QVariantMap& values) {

@@ -1,0 +1,151 @@
+#include "support/GeneratedBook.h"
+
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
+#include "lending/CaseSave.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QRandomGenerator>
+#include <memory>
+
+namespace hv::test {
+
+namespace {
+
+constexpr qint64 gbFirstCustomer = 700001;
+constexpr qint64 gbLoanType = 7001;
+
+void gbMasters(const BookSize& size) {
+    const QString conn = QString::fromUtf8(CompanyDb);
+    Transaction tx(conn);
+    for (int i = 0; i < size.customers; ++i) {
+        const QString name = QStringLiteral("Customer %1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        insertRow(conn, QStringLiteral("Account"),
+                  {{"AccountID", gbFirstCustomer + i},
+                   {"AccountName", name},
+                   {"PrintName", name},
+                   {"AccountsGroupID", 16},
+                   {"AccountsGroupName", "Sundry Debtors"},
+                   {"UnderGroupID", 16},
+                   {"UnderGroupName", "Sundry Debtors"},
+                   {"OpBal", 0.0},
+                   {"DC", "D"},
+                   {"Amount1", 0.0},
+                   {"mobile", QStringLiteral("98%1").arg(10000000 + i, 8, 10, QLatin1Char('0'))},
+                   {"city", i % 2 ? "Pune" : "Agra"}});
+    }
+    insertRow(conn, QStringLiteral("LoanMaster"),
+              {{"LoanMasterID", gbLoanType}, {"LoanMasterName", "Generated Loan"}, {"NoOfFields", 0}});
+    tx.commit();
+}
+
+CaseValues gbCase(int index, qint64 customerId, const QString& customerName, double finance, const QDate& date,
+                  int instalments) {
+    const double interest = roundToPaise(finance * 0.12);
+    const double total = finance + interest;
+    const double emi = roundToPaise(total / instalments);
+    const double last = roundToPaise(total - emi * (instalments - 1));
+    CaseValues v;
+    v.vchNo = QString::number(index + 1);
+    v.caseNo = QString::number(index + 1);
+    v.entryDate = date;
+    v.customer = {customerId, customerName};
+    v.paying = {1, QStringLiteral("Cash")};
+    v.loanType = QStringLiteral("Generated Loan");
+    v.agent = QStringLiteral("--Select Agent--");
+    v.finance = plainNumber(finance);
+    v.interest = plainNumber(interest);
+    v.installments = QString::number(instalments);
+    v.fileCharge = QStringLiteral("0");
+    v.chargesType = QStringLiteral("Paid");
+    v.firstEmi = plainNumber(emi);
+    v.restEmi = plainNumber(emi);
+    v.startOn = date.addMonths(1);
+    v.caseEnd = date.addMonths(instalments);
+    v.days = QStringLiteral("1");
+    v.frequencyType = QStringLiteral("Month");
+    v.fine = QString::number(index % 3);
+    v.fineType = QStringLiteral("Day");
+    v.graceDays = QStringLiteral("0");
+    v.yearsUnit = QStringLiteral("Months");
+    v.cashAmt = plainNumber(finance);
+    v.chequeDate = date;
+    for (int i = 0; i < instalments; ++i)
+        v.instalments.append(CaseInstalment{QString(), QString::number(i + 1),
+                                            plainNumber(i == instalments - 1 ? last : emi),
+                                            formatDate(v.startOn.addMonths(i)), QString()});
+    return v;
+}
+
+}  // namespace
+
+GeneratedBook generateLendingBook(const BookSize& size) {
+    QRandomGenerator rng(size.seed);
+    gbMasters(size);
+    const QString conn = QString::fromUtf8(CompanyDb);
+    GeneratedBook book;
+    std::unique_ptr<Transaction> tx;
+    int inTransaction = 0;
+    const auto step = [&] {
+        if (!tx)
+            tx = std::make_unique<Transaction>(conn);
+        if (++inTransaction >= size.savesPerTransaction) {
+            tx->commit();
+            tx.reset();
+            inTransaction = 0;
+        }
+    };
+    // Cases over the first five months of the year.
+    for (int i = 0; i < size.cases; ++i) {
+        const int c = int(rng.bounded(size.customers));
+        const qint64 customerId = gbFirstCustomer + c;
+        const QString name = QStringLiteral("Customer %1").arg(c + 1, 5, 10, QLatin1Char('0'));
+        const double finance = 1000.0 * (10 + rng.bounded(90));
+        const QDate date = size.yearStart.addDays(rng.bounded(150));
+        if (tx == nullptr)
+            tx = std::make_unique<Transaction>(conn);
+        const CaseSaved saved = CaseSave::save(gbCase(i, customerId, name, finance, date, size.instalments));
+        book.cases.append({saved.voucherId, customerId, QString::number(i + 1), roundToPaise(finance * 1.12)});
+        step();
+    }
+    // Receipts: a case picked at random pays one to three instalments' worth, or half of one,
+    // spread over its pending instalments in their order; some with a penalty.
+    for (int r = 0; r < size.receipts; ++r) {
+        const GeneratedCase& gc = book.cases.at(int(rng.bounded(qint64(book.cases.size()))));
+        if (tx == nullptr)
+            tx = std::make_unique<Transaction>(conn);
+        QVector<PendingRef> refs = QuickEntry::LvLoadRef(gc.customerId, gc.voucherId);
+        double pending = 0;
+        for (const PendingRef& p : refs)
+            pending += p.pending;
+        pending = roundToPaise(pending);
+        if (pending <= 0)
+            continue;
+        const double emi = roundToPaise(gc.total / size.instalments);
+        const double wanted = roundToPaise(emi * (0.5 * double(1 + rng.bounded(6))));
+        const double amount = std::min(pending, wanted);
+        QuickEntry::GetRectAmtCalculate(refs, amount);
+        QuickVoucher q;
+        q.vchNo = QString::number(r + 1);
+        q.entryDate = size.yearStart.addDays(150 + rng.bounded(200));
+        q.paymentMode = {1, QStringLiteral("Cash")};
+        q.party = {gc.customerId, QString()};
+        q.amount = amount;
+        q.penalty = rng.bounded(10) == 0 ? 10.0 * double(1 + rng.bounded(5)) : 0.0;
+        q.caseNo = gc.caseNo;
+        q.refs = refs;
+        const auto party = firstRow(conn, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
+                                    {gc.customerId});
+        q.party.name = party.value(QStringLiteral("AccountName")).toString();
+        QuickPosting::GetSaveRecord(q);
+        ++book.receipts;
+        book.received = roundToPaise(book.received + amount);
+        step();
+    }
+    if (tx)
+        tx->commit();
+    return book;
+}
+
+}  // namespace hv::test

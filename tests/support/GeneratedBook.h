@@ -1,0 +1,38 @@
+#pragma once
+// A lending book made through the program's own saves: customers, loan cases with monthly
+// instalments written by the case save, and quick receipts spread over the instalments by the
+// quick entry's own spread and posting. Deterministic for a seed. The company must be open and
+// logged in; the fixed accounts of a case (cash 1, file charges 63, interest 990) and the penalty
+// account 42 come from the company template.
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace hv::test {
+
+struct BookSize {
+    int customers = 50;
+    int cases = 100;
+    int instalments = 12;
+    int receipts = 300;
+    quint32 seed = 7;
+    QDate yearStart = QDate(2024, 4, 1);  // the company's financial year start
+    int savesPerTransaction = 250;        // saves committed together
+};
+
+struct GeneratedCase {
+    qint64 voucherId = 0;
+    qint64 customerId = 0;
+    QString caseNo;
+    double total = 0;  // finance plus interest
+};
+
+struct GeneratedBook {
+    QVector<GeneratedCase> cases;
+    qint64 receipts = 0;   // receipts posted
+    double received = 0;   // their amounts set against instalments, penalties left out
+};
+
+GeneratedBook generateLendingBook(const BookSize& size);
+
+}  // namespace hv::test
