@@ -104,7 +104,8 @@ CREATE TABLE IF NOT EXISTS "Account" (
   "ON17" REAL,
   "ON18" REAL,
   "ON19" REAL,
-  "ON20" REAL
+  "ON20" REAL,
+  "LedgerPaise" INTEGER
 );
 CREATE TABLE IF NOT EXISTS "AccountsGroup" (
   "AccountsGroupID" INTEGER PRIMARY KEY,
@@ -406,6 +407,13 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
 CREATE INDEX IF NOT EXISTS ixLedgerAccount ON "Ledger"("AccountID","EntryDate");
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
 CREATE INDEX IF NOT EXISTS ixLedgerDate ON "Ledger"("EntryDate");
+-- Account.LedgerPaise: the sum of the account's live Ledger lines (ON5 0 or empty) in paise, kept up
+-- by these triggers whoever writes the lines, so that refreshing an account's cached balance after
+-- a save costs one row and not a pass over all its lines. NULL means not known yet: the balance
+-- refresh then sums the lines once and stores the sum, and the triggers leave a NULL alone.
+CREATE TRIGGER IF NOT EXISTS trLedgerPaiseInsert AFTER INSERT ON "Ledger" WHEN COALESCE(NEW."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL; END;
+CREATE TRIGGER IF NOT EXISTS trLedgerPaiseDelete AFTER DELETE ON "Ledger" WHEN COALESCE(OLD."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL; END;
+CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Amount1","ON5" ON "Ledger" BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(OLD."ON5",0)=0; UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(NEW."ON5",0)=0; END;
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,

@@ -94,15 +94,21 @@ void RefreshMasterBalance(const QVariant& accountId) {
     if (id == 0.0)
         return;
     QSqlDatabase db = companyDb();
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT A.AccountID, A.OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
-                                      "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID) AS AccBal "
-                                      "FROM Account A WHERE A.AccountID = ?"),
-                       {id});
-    if (!q.next())
+    const QVariantMap a =
+        firstRow(db, QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?"), {id});
+    if (a.isEmpty())
         return;
-    const double balance = round15(num(q.value(1)) + num(q.value(2)));
-    exec(db, QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?"), {balance, q.value(0)});
+    // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not known
+    // yet gets it counted once here.
+    QVariant paise = a.value(QStringLiteral("LedgerPaise"));
+    if (paise.isNull())
+        paise = scalar(db,
+                       QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)), 0) "
+                                      "FROM Ledger WHERE AccountID = ? AND COALESCE(ON5, 0) = 0"),
+                       {a.value(QStringLiteral("AccountID"))});
+    const double balance = round15(num(a.value(QStringLiteral("OpBal1"))) + double(paise.toLongLong()) / 100.0);
+    exec(db, QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?"),
+         {balance, paise.toLongLong(), a.value(QStringLiteral("AccountID"))});
 }
 
 bool UpdateMasterBalance(const QVariant& accountId) {

@@ -114,6 +114,44 @@ TEST_F(BalanceTest, UpdateMasterBalanceTakesOpBal1AndTheMainBookOverAllDates) {
     EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1003").isNull(), true);
 }
 
+// The cached balance after any change to an account's lines equals the balance counted from the
+// lines themselves, however the lines were written, moved or set aside.
+TEST_F(BalanceTest, RefreshedBalanceFollowsEveryChangeOfTheLines) {
+    const auto counted = [this](qint64 id) {
+        return round15(value(QString("SELECT COALESCE(OpBal1,0) FROM Account WHERE AccountID=%1").arg(id)).toDouble() +
+                       value(QString("SELECT COALESCE(SUM(Amount1),0) FROM Ledger WHERE AccountID=%1 AND "
+                                     "(ON5=0 OR ON5 IS NULL)").arg(id)).toDouble());
+    };
+    const auto cached = [this](qint64 id) {
+        RefreshMasterBalance(id);
+        return value(QString("SELECT Amount1 FROM Account WHERE AccountID=%1").arg(id)).toDouble();
+    };
+    struct Step {
+        const char* what;
+        const char* sql;  // empty: a refresh only
+    };
+    const Step steps[] = {
+        {"first refresh counts the lines", ""},
+        {"a new line", "INSERT INTO Ledger (VoucherID, AccountID, Amount1, ON5) VALUES (20, 1001, 12.34, 0)"},
+        {"a line of the second book", "INSERT INTO Ledger (VoucherID, AccountID, Amount1, ON5) VALUES (21, 1001, 99, 1)"},
+        {"a line without ON5", "INSERT INTO Ledger (VoucherID, AccountID, Amount1) VALUES (22, 1001, -0.05)"},
+        {"an amount changed", "UPDATE Ledger SET Amount1 = 500 WHERE VoucherID = 1"},
+        {"a line set aside", "UPDATE Ledger SET ON5 = 1 WHERE VoucherID = 2"},
+        {"a line taken back", "UPDATE Ledger SET ON5 = 0 WHERE VoucherID = 3"},
+        {"a line moved to another account", "UPDATE Ledger SET AccountID = 1002 WHERE VoucherID = 4"},
+        {"a line moved here", "UPDATE Ledger SET AccountID = 1001 WHERE VoucherID = 7"},
+        {"lines deleted", "DELETE FROM Ledger WHERE VoucherID IN (5, 20)"},
+        {"the opening changed", "UPDATE Account SET OpBal1 = 40 WHERE AccountID = 1001"},
+        {"the sum forgotten", "UPDATE Account SET LedgerPaise = NULL WHERE AccountID IN (1001, 1002)"},
+    };
+    for (const Step& st : steps) {
+        if (*st.sql)
+            exec(CompanyDb, QString::fromUtf8(st.sql));
+        for (qint64 id : {1001, 1002})
+            EXPECT_DOUBLE_EQ(cached(id), counted(id)) << st.what << ", account " << id;
+    }
+}
+
 TEST_F(BalanceTest, UpdateMasterBalanceAsOnSignsOpBalByDcForEveryAccount) {
     ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 15)));
     EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1001").toDouble(), 250);  // 100 + 200 - 50
