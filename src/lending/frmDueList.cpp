@@ -87,7 +87,7 @@ void frmDueList::buildUi() {
     txtToDate = dlNamed(new QLineEdit(Frame5), "txtToDate");
     dtpToDate = dlNamed(new DateBox(Frame5), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setMaximumWidth(pxFromTwips(1500));
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     for (DateBox* picker : {dtpFromDate, dtpToDate}) {
         picker->setCalendarPopup(true);
         picker->setFocusPolicy(Qt::NoFocus);
@@ -96,7 +96,7 @@ void frmDueList::buildUi() {
     cboSearch = dlNamed(new QComboBox(Frame5), "cboSearch");
     cboSearch->addItems(duesListSearchChoices());
     txtSearch = dlNamed(new QLineEdit(Frame5), "txtSearch");
-    txtSearch->setMinimumWidth(pxFromTwips(2400));
+    txtSearch->setMinimumWidth(pxFromTwips(2000));
     cmdOK = dlNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
     cmdPrint = dlNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
     cmdExcel = dlNamed(new QPushButton(QStringLiteral("&Excel"), Frame5), "cmdExcel");
@@ -105,26 +105,32 @@ void frmDueList::buildUi() {
     picGrdClr = dlNamed(new QWidget(Frame5), "picGrdClr");
     picGrdClr->hide();
 
+    // The title with the buttons above; the period, the search pair and the switch below.
     auto* bar = new QVBoxLayout(Frame5);
     bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
+    auto* top = new QHBoxLayout;
+    bar->addLayout(top);
+    top->addWidget(lblHeader);
+    top->addStretch();
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdExcel, cmdSMS, cmdClose}) {
+        b->setMinimumWidth(pxFromTwips(1000));
+        top->addWidget(b);
+    }
     auto* dates = new QHBoxLayout;
     bar->addLayout(dates);
     dates->addWidget(lblFrom);
     dates->addWidget(txtFromDate);
     dates->addWidget(dtpFromDate);
+    dates->addSpacing(8);
     dates->addWidget(lblTo);
     dates->addWidget(txtToDate);
     dates->addWidget(dtpToDate);
-    dates->addSpacing(12);
+    dates->addSpacing(16);
     dates->addWidget(cboSearch);
     dates->addWidget(txtSearch);
+    dates->addSpacing(8);
     dates->addWidget(chkZeroBalance);
     dates->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdExcel, cmdSMS, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        dates->addWidget(b);
-    }
 
     // ---- the list ----
     lv1 = dlNamed(new QTreeWidget(this), "lv1");

@@ -251,6 +251,20 @@ TEST_F(DuesListTest, SearchPairIsABoundPrefixAndAnEmptyTextNarrowsNothing) {
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
+TEST_F(DuesListTest, AQueryThatCannotRunKeepsTheListAndTheTotals) {
+    saveCase23();
+    frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 6, 30));
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    const QStringList before = totals(w);
+    exec(db(), "ALTER TABLE Account RENAME TO DlAccountGone");
+    w->cmdOK->click();
+    exec(db(), "ALTER TABLE DlAccountGone RENAME TO Account");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(totals(w), before);
+}
+
 TEST(DuesListTotals, PlainNumbersOfTheLinesShown) {
     const auto rowOf = [](const char* receivable, const char* received, const char* balance, const char* fine) {
         DuesListRow r;
