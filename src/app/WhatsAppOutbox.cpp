@@ -19,7 +19,7 @@ QString whatsAppOutboxFile() { return Home::path(QString::fromUtf8(schema::WaFil
 QString newOutboxBatch() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 void QueueWhatsAppMessage(const QString& batch, const QVector<OutboxMessage>& messages,
-                          const QString& senderProgram) {
+                          const QString& senderProgram, bool pauseBeforeStart) {
     {
         Transaction tx(QString::fromUtf8(WaDb));
         exec(WaDb, QStringLiteral("DELETE FROM wa WHERE Sent=1 OR Batch=?"), {batch});
@@ -28,7 +28,7 @@ void QueueWhatsAppMessage(const QString& batch, const QVector<OutboxMessage>& me
                  {QStringLiteral("N/A"), m.number, m.text, m.file, batch});
         tx.commit();
     }
-    if (g_outboxStartDelay > 0)
+    if (pauseBeforeStart && g_outboxStartDelay > 0)
         QThread::msleep(g_outboxStartDelay);
     StartOutsideProgram(senderProgram);
 }

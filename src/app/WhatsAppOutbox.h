@@ -28,8 +28,9 @@ QString newOutboxBatch();
 // Process.h: a missing program is named in a message, the rows stay for a later start). In one
 // transaction: the rows the sender has marked as sent and the rows of an earlier try of the same
 // batch are removed, and the new rows added; unsent rows of other batches stay. Throws DbError.
+// Without pauseBeforeStart the sender starts as soon as the rows are written.
 void QueueWhatsAppMessage(const QString& batch, const QVector<OutboxMessage>& messages,
-                          const QString& senderProgram);
+                          const QString& senderProgram, bool pauseBeforeStart = true);
 
 // The pause between writing the rows and starting the sender (1000 ms; tests set 0).
 void setOutboxStartDelay(int milliseconds);

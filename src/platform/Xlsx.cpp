@@ -61,6 +61,70 @@ void XlsxWriter::writeNumber(int row, int col, double value) {
         throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
 }
 
+lxw_format* XlsxWriter::format(const XlsxCellStyle& style) {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(int(style.bold))
+                            .arg(style.fontSize)
+                            .arg(style.fontColor.isValid() ? style.fontColor.name() : QString())
+                            .arg(style.fill.isValid() ? style.fill.name() : QString())
+                            .arg(int(style.border))
+                            .arg(int(style.centred));
+    if (lxw_format* f = m_formats.value(key))
+        return f;
+    lxw_format* f = workbook_add_format(m_book);
+    if (!f)
+        throw XlsxError(QStringLiteral("The workbook %1 could not take a cell format.").arg(m_path));
+    const auto rgb = [](const QColor& c) { return lxw_color_t((c.red() << 16) | (c.green() << 8) | c.blue()); };
+    if (style.bold)
+        format_set_bold(f);
+    if (style.fontSize > 0)
+        format_set_font_size(f, style.fontSize);
+    if (style.fontColor.isValid())
+        format_set_font_color(f, rgb(style.fontColor));
+    if (style.fill.isValid()) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, rgb(style.fill));
+    }
+    if (style.border)
+        format_set_border(f, LXW_BORDER_THIN);
+    if (style.centred)
+        format_set_align(f, LXW_ALIGN_CENTER);
+    m_formats.insert(key, f);
+    return f;
+}
+
+void XlsxWriter::writeText(int row, int col, const QString& text, const XlsxCellStyle& style) {
+    check(row, col);
+    lxw_format* f = format(style);
+    lxw_error rc;
+    if (text.isEmpty()) {
+        rc = worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), f);
+    } else {
+        const QByteArray t = text.left(kMaxText).toUtf8();
+        rc = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), t.constData(), f);
+    }
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::mergeCells(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
+                            const XlsxCellStyle& style) {
+    check(firstRow, firstCol);
+    check(lastRow, lastCol);
+    const QByteArray t = text.left(kMaxText).toUtf8();
+    lxw_error rc = worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
+                                         lxw_col_t(lastCol), t.constData(), format(style));
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::setColumnWidth(int col, double width) {
+    check(0, col);
+    lxw_error rc = worksheet_set_column(m_sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
 void XlsxWriter::close() {
     if (!m_book)
         return;
@@ -69,6 +133,7 @@ void XlsxWriter::close() {
     lxw_error rc = workbook_close(m_book);
     m_book = nullptr;
     m_sheet = nullptr;
+    m_formats.clear();
     if (rc != LXW_NO_ERROR)
         throw XlsxError(QStringLiteral("The workbook %1 could not be written: %2")
                             .arg(m_path, QString::fromUtf8(lxw_strerror(rc))));

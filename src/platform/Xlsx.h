@@ -1,17 +1,30 @@
 #pragma once
 // Writing .xlsx workbooks (libxlsxwriter). Rows and columns are counted from 0; the limits are
 // only the workbook format's own (1,048,576 rows, 16,384 columns).
+#include <QColor>
+#include <QHash>
 #include <QString>
 #include <stdexcept>
 
 struct lxw_workbook;
 struct lxw_worksheet;
+struct lxw_format;
 
 namespace hv {
 
 class XlsxError : public std::runtime_error {
 public:
     explicit XlsxError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The look of a cell: font, fill, a thin continuous border on all four sides, centred text.
+struct XlsxCellStyle {
+    bool bold = false;
+    double fontSize = 0;  // 0: the workbook's default size
+    QColor fontColor;     // invalid: the default colour
+    QColor fill;          // invalid: no fill
+    bool border = false;
+    bool centred = false;
 };
 
 class XlsxWriter {
@@ -28,14 +41,23 @@ public:
     // A text cell (an empty text leaves the cell empty). Throws XlsxError outside the limits.
     void writeText(int row, int col, const QString& text);
     void writeNumber(int row, int col, double value);
+    // A text cell with its look; an empty text still takes the look (an empty bordered cell).
+    void writeText(int row, int col, const QString& text, const XlsxCellStyle& style);
+    // Merges the cells firstRow,firstCol .. lastRow,lastCol into one holding text, with its look.
+    void mergeCells(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
+                    const XlsxCellStyle& style = {});
+    // The width of a column in characters of the default font.
+    void setColumnWidth(int col, double width);
     // Writes the file; throws XlsxError when it cannot be written.
     void close();
 
 private:
     void check(int row, int col);
+    lxw_format* format(const XlsxCellStyle& style);
     QString m_path;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
+    QHash<QString, lxw_format*> m_formats;  // owned by the workbook
 };
 
 }  // namespace hv

@@ -25,6 +25,7 @@
 #include "lending/frmCaseRegister.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
+#include "lending/frmDueList.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -113,6 +114,9 @@ void WireMenus() {
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
+
+    // Display: the dues list
+    W::wire(QStringLiteral("mnuDuesList"), [] { ShowDueList(); });
 }
 
 }  // namespace hv

@@ -1,0 +1,298 @@
+#include "lending/DuesList.h"
+
+#include "lending/CaseSearch.h"
+#include "masters/Balances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Xlsx.h"
+#include "reports/PrintingTable.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+// How many keys one look-up of the print binds at most.
+constexpr qsizetype kDlKeysPerQuery = 500;
+
+QString dlDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
+
+}  // namespace
+
+QStringList duesListSearchChoices() {
+    return {QStringLiteral("AccountName"), QStringLiteral("Mobile"), QStringLiteral("Case No."),
+            QStringLiteral("LoanType"),    QStringLiteral("Group"),  QStringLiteral("Area")};
+}
+
+QStringList duesListHeadings() {
+    return {QString(),
+            QStringLiteral("Case Date"),
+            QStringLiteral("Party Name"),
+            QStringLiteral("Mobile"),
+            QStringLiteral("Phone"),
+            QStringLiteral("Area"),
+            QStringLiteral("Inst. No."),
+            QStringLiteral("Inst. Receivable"),
+            QStringLiteral("Inst. Received"),
+            QStringLiteral("Balance Amt"),
+            QStringLiteral("Days"),
+            QStringLiteral("Fine"),
+            QStringLiteral("GurName"),
+            QStringLiteral("GurMobile")};
+}
+
+double duesLineFine(double surcharge, qint64 days, double collected) {
+    const double before = roundToPaise(surcharge * double(days));
+    const double fine = roundToPaise(before - collected);
+    return amountSign(fine) < 0 ? 0.0 : fine;
+}
+
+QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
+                                  bool keepZeroBalance) {
+    QStringList where{QStringLiteral("r.Method = 'New Ref'"), QStringLiteral("r.DueDate BETWEEN ? AND ?")};
+    QVariantList params{isoDate(from), isoDate(to)};
+    caseSearchCondition(search.pick, search.text,
+                        CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
+                                          QStringLiteral("r.VoucherID"), QString()},
+                        where, params);
+    // The received amount of an instalment: every "Adjustment" row of its RefID, whatever its side,
+    // kind or date. The fine collected: the penalties of all the party's quick receipts.
+    const QString sql =
+        QStringLiteral(
+            "SELECT r.VoucherID, r.EntryDate, r.AccountName, r.RefNo, r.DueDate, r.RefAmount, "
+            "a.AccountID IS NOT NULL AS DlHasAccount, a.mobile, a.phone, a.OT20, a.city, "
+            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived, "
+            "v.VoucherID IS NOT NULL AS DlHasCase, v.GuarantorName, v.GuarantorPhone, v.Surcharge, "
+            "f.DlCollected "
+            "FROM Ref r "
+            "LEFT JOIN Account a ON a.AccountID = r.AccountID "
+            "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
+            "LEFT JOIN (SELECT PartyID, SUM(BillSundryAmount) AS DlCollected FROM Voucher "
+            "WHERE TransactionType = 'Quick Receipt' GROUP BY PartyID) f ON f.PartyID = r.AccountID "
+            "WHERE ") +
+        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY r.RefID, r.RefNo");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<DuesListRow> out;
+    while (q.next()) {
+        DuesListRow row;
+        auto& c = row.cells;
+        c[DlVoucherID] = q.value(0).isNull() ? QString() : plainNumber(q.value(0).toDouble());
+        c[DlCaseDate] = dlDateText(q.value(1));
+        c[DlPartyName] = q.value(2).toString();
+        if (q.value(6).toBool()) {
+            c[DlMobile] = q.value(7).toString();
+            c[DlPhone] = q.value(8).toString();
+            c[DlArea] = q.value(9).toString() + QLatin1Char(',') + q.value(10).toString();
+        }
+        const QDate due = dateFromIso(q.value(4));
+        c[DlInstNo] = plainNumber(q.value(3).toDouble()) + QStringLiteral(" (") + due.toString(QStringLiteral("dd-MM")) +
+                      QLatin1Char(')');
+        c[DlReceivable] = format00(q.value(5).toDouble());
+        c[DlReceived] = format00(q.value(11).toDouble());
+        const double balance = roundToPaise(Val(c[DlReceivable]) - Val(c[DlReceived]));
+        c[DlBalance] = format00(balance);
+        const qint64 days = due.isValid() ? due.daysTo(to) : 0;
+        c[DlDays] = QString::number(days);
+        double surcharge = 0;
+        if (q.value(12).toBool()) {
+            c[DlGurName] = q.value(13).toString();
+            c[DlGurMobile] = q.value(14).toString();
+            surcharge = q.value(15).toDouble();
+        }
+        c[DlFine] = format00(duesLineFine(surcharge, days, q.value(16).toDouble()));
+        if (!keepZeroBalance && isZeroAmount(balance))
+            continue;
+        out << row;
+    }
+    return out;
+}
+
+DuesListTotals duesListTotals(const QVector<DuesListRow>& rows) {
+    DuesListTotals t;
+    double sums[4] = {0, 0, 0, 0};
+    const DuesListColumn columns[4] = {DlReceivable, DlReceived, DlBalance, DlFine};
+    for (const DuesListRow& r : rows)
+        for (int i = 0; i < 4; ++i)
+            sums[i] = round15(sums[i] + Val(r.cells[size_t(columns[i])]));
+    t.receivable = plainNumber(sums[0]);
+    t.received = plainNumber(sums[1]);
+    t.balance = plainNumber(sums[2]);
+    t.fine = plainNumber(sums[3]);
+    return t;
+}
+
+QMap<qint64, double> duesBalanceByCase(const QDate& from, const QDate& to) {
+    QHash<qint64, qint64> paise;
+    for (const DuesListRow& r : loadDuesList(from, to, {}, true))
+        paise[qint64(Val(r.cells[DlVoucherID]))] += toPaise(Val(r.cells[DlBalance]));
+    QMap<qint64, double> out;
+    for (auto it = paise.cbegin(); it != paise.cend(); ++it)
+        out.insert(it.key(), double(it.value()) / 100.0);
+    return out;
+}
+
+// ---- outputs ----
+
+namespace {
+
+// The terms of a case the print repeats on its lines.
+struct DlCaseTerms {
+    QString partyId;
+    QVariant surcharge;
+    QString frequencyType;
+    QString unitName;
+};
+
+// The terms of the cases with these keys, a bounded number of keys per query.
+QHash<qint64, DlCaseTerms> dlCaseTerms(const QList<qint64>& keys) {
+    QHash<qint64, DlCaseTerms> out;
+    for (qsizetype start = 0; start < keys.size(); start += kDlKeysPerQuery) {
+        const QList<qint64> part = keys.mid(start, kDlKeysPerQuery);
+        QStringList marks;
+        QVariantList params;
+        for (qint64 k : part) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+        QSqlQuery q = exec(companyDb(),
+                           QStringLiteral("SELECT VoucherID, PartyID, Surcharge, FrequencyType, UnitName FROM Voucher "
+                                          "WHERE VoucherID IN (%1)")
+                               .arg(marks.join(QLatin1Char(','))),
+                           params);
+        while (q.next())
+            out.insert(q.value(0).toLongLong(),
+                       DlCaseTerms{q.value(1).isNull() ? QStringLiteral("0") : plainNumber(q.value(1).toDouble()),
+                                   q.value(2).isNull() ? QVariant(0.0) : QVariant(q.value(2).toDouble()),
+                                   q.value(3).toString(), q.value(4).toString()});
+    }
+    return out;
+}
+
+}  // namespace
+
+void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, const QDate& to,
+                           const DuesListTotals& totals) {
+    QSet<qint64> seen;
+    QList<qint64> keys;
+    for (const DuesListRow& r : rows) {
+        const auto k = qint64(Val(r.cells[DlVoucherID]));
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            keys << k;
+        }
+    }
+    const QHash<qint64, DlCaseTerms> terms = dlCaseTerms(keys);
+    QHash<QString, QString> partyBalance;  // party id -> "0.00" text, one look-up per party
+    const QString period = formatDate(from) + QStringLiteral(" To ") + formatDate(to) + QLatin1Char(')');
+
+    PrintingWriter w(HeaderColumn::DutyType);
+    for (const DuesListRow& r : rows) {
+        const auto& c = r.cells;
+        QVariantMap row{{QStringLiteral("t1"), c[DlCaseDate]},
+                        {QStringLiteral("t2"), c[DlPartyName]},
+                        {QStringLiteral("t3"), c[DlMobile]},
+                        {QStringLiteral("t4"), c[DlPhone]},
+                        {QStringLiteral("T5"), c[DlArea]},
+                        {QStringLiteral("T6"), c[DlInstNo]},
+                        {QStringLiteral("T7"), c[DlReceivable]},
+                        {QStringLiteral("T8"), c[DlReceived]},
+                        {QStringLiteral("t9"), c[DlBalance]},
+                        {QStringLiteral("T10"), c[DlDays]},
+                        {QStringLiteral("T11"), c[DlFine]},
+                        {QStringLiteral("T12"), c[DlGurName]},
+                        {QStringLiteral("T13"), c[DlGurMobile]},
+                        {QStringLiteral("N6"), Val(c[DlInstNo])},
+                        {QStringLiteral("N7"), Val(c[DlReceivable])},
+                        {QStringLiteral("N8"), Val(c[DlReceived])},
+                        {QStringLiteral("N9"), Val(c[DlBalance])},
+                        {QStringLiteral("N10"), Val(c[DlDays])},
+                        {QStringLiteral("N11"), Val(c[DlFine])},
+                        {QStringLiteral("T16"), QStringLiteral("DUE LIST (")},
+                        {QStringLiteral("t17"), period},
+                        {QStringLiteral("T20"), totals.receivable},
+                        {QStringLiteral("T21"), totals.received},
+                        {QStringLiteral("T22"), totals.balance},
+                        {QStringLiteral("T23"), totals.fine}};
+        QString balance = format00(0);
+        const auto term = terms.constFind(qint64(Val(c[DlVoucherID])));
+        if (term != terms.constEnd()) {
+            auto known = partyBalance.constFind(term->partyId);
+            if (known == partyBalance.constEnd())
+                known = partyBalance.insert(
+                    term->partyId, format00(GetBalanceAsOn(term->partyId, QStringLiteral("1"), to).value_or(0.0)));
+            balance = *known;
+            row.insert(QStringLiteral("N12"), term->surcharge);
+            row.insert(QStringLiteral("T24"), term->frequencyType);
+            row.insert(QStringLiteral("T25"), term->unitName);
+        }
+        row.insert(QStringLiteral("T32"), balance);
+        w.addRow(row);
+    }
+    w.commit();
+}
+
+void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows, const QString& companyName,
+                           const QDate& from, const QDate& to) {
+    // The key column is left out: the sheet begins with "Case Date".
+    constexpr int kColumns = DlColumnCount - 1;
+    const QStringList headings = duesListHeadings().mid(1);
+    XlsxCellStyle title;
+    title.bold = true;
+    title.fontSize = 12;
+    title.border = true;
+    title.centred = true;
+    XlsxCellStyle period;
+    period.centred = true;
+    XlsxCellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 12;
+    heading.fontColor = QColor(255, 255, 255);
+    heading.fill = QColor(48, 141, 177);
+    heading.border = true;
+    XlsxCellStyle cell;
+    cell.border = true;
+
+    // Columns as wide as their longest text (the headings in their larger font count a little more).
+    std::array<double, kColumns> widths{};
+    for (int col = 0; col < kColumns; ++col)
+        widths[size_t(col)] = headings.at(col).size() * 1.2;
+    for (const DuesListRow& r : rows)
+        for (int col = 0; col < kColumns; ++col)
+            widths[size_t(col)] = std::max(widths[size_t(col)], double(r.cells[size_t(col + 1)].size()));
+
+    XlsxWriter book(path);
+    book.addSheet();
+    for (int col = 0; col < kColumns; ++col)
+        book.setColumnWidth(col, std::min(widths[size_t(col)] + 2, 80.0));
+    book.mergeCells(0, 0, 0, 8, companyName, title);
+    book.mergeCells(1, 0, 1, 8,
+                    QStringLiteral("DUES LIST FROM ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to),
+                    period);
+    for (int col = 0; col < kColumns; ++col)
+        book.writeText(2, col, headings.at(col), heading);
+    qint64 sheetRow = 3;
+    for (const DuesListRow& r : rows) {
+        for (int col = 0; col < kColumns; ++col)
+            book.writeText(int(sheetRow), col, r.cells[size_t(col + 1)], cell);
+        ++sheetRow;
+    }
+    book.close();
+}
+
+QVector<OutboxMessage> duesListMessages(const QVector<DuesListRow>& tickedRows, const QString& text) {
+    QVector<OutboxMessage> out;
+    for (const DuesListRow& r : tickedRows) {
+        const QString mobile = r.cells[DlMobile].trimmed();
+        if (mobile.isEmpty())
+            continue;
+        out << OutboxMessage{QStringLiteral("91") + mobile, text, QString()};
+    }
+    return out;
+}
+
+}  // namespace hv

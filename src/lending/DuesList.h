@@ -1,0 +1,81 @@
+#pragma once
+// The data work behind the dues list: the instalments ("New Ref" rows of new cases, old cases and
+// imported bills) due in a period, each with what has been received against it, its balance, the
+// days from its due date to the end of the period and its fine, narrowed by one search pair; the
+// list's totals; and its three outputs: the print rows, the workbook and the WhatsApp messages.
+#include "app/WhatsAppOutbox.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+namespace hv {
+
+// The choices of the search list, in list order.
+QStringList duesListSearchChoices();
+
+// The columns of the list, in list order.
+enum DuesListColumn {
+    DlVoucherID = 0, DlCaseDate, DlPartyName, DlMobile, DlPhone, DlArea, DlInstNo, DlReceivable, DlReceived,
+    DlBalance, DlDays, DlFine, DlGurName, DlGurMobile, DlColumnCount
+};
+// The headings of the columns, in list order (the key column's is empty).
+QStringList duesListHeadings();
+
+// One listed instalment: the texts of its fourteen cells.
+struct DuesListRow {
+    std::array<QString, DlColumnCount> cells;
+};
+
+struct DuesListSearch {
+    QString pick;  // "AccountName", "Mobile", "Case No.", "LoanType", "Group", "Area"
+    QString text;  // a prefix, letter case ignored; empty: no condition
+};
+
+// The fine of one line: rate x days, less everything the party has paid in fines on quick
+// receipts; a fine that would come out below zero is 0.
+double duesLineFine(double surcharge, qint64 days, double collected);
+
+// The "New Ref" rows due from..to (both included) that pass the search, by RefID and RefNo, one
+// query for all of them. A line whose balance is 0.00 is left out unless keepZeroBalance. Throws
+// DbError.
+QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
+                                  bool keepZeroBalance);
+
+// The four totals as the boxes show them (plain numbers; "0" each for no line).
+struct DuesListTotals {
+    QString receivable = QStringLiteral("0");
+    QString received = QStringLiteral("0");
+    QString balance = QStringLiteral("0");
+    QString fine = QStringLiteral("0");
+};
+DuesListTotals duesListTotals(const QVector<DuesListRow>& rows);
+
+// Every case (by the VoucherID of its instalments) with instalments due from..to, and the sum of
+// their balances as the list shows them, zero balances included. Throws DbError.
+QMap<qint64, double> duesBalanceByCase(const QDate& from, const QDate& to);
+
+// ---- outputs ----
+
+// The template of the list's print.
+inline constexpr const char* kDuesListTemplate = "DueList.rpt";
+// Fills Printing with one row per line (cells as listed), the title "DUE LIST (" with the period,
+// the totals, each case's fine rate, step and fine type, and its party's balance as on `to`; the
+// company header with the GST number in c7. All rows or none. Throws DbError.
+void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, const QDate& to,
+                           const DuesListTotals& totals);
+
+// Writes the list as a workbook at path: the company name and "DUES LIST FROM .. To .." as two
+// merged title rows, the thirteen headings (without the key column) in row 3, one row per line
+// from row 4. Throws XlsxError.
+void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows, const QString& companyName,
+                           const QDate& from, const QDate& to);
+
+// The WhatsApp messages of the ticked lines: "91" and the line's mobile, the text; a line without
+// a mobile gives none.
+QVector<OutboxMessage> duesListMessages(const QVector<DuesListRow>& tickedRows, const QString& text);
+
+}  // namespace hv
