@@ -38,6 +38,7 @@
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
+#include "lending/frmRefNoRegister.h"
 
 namespace hv {
 
@@ -113,6 +114,9 @@ void WireMenus() {
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
+
+    // Display: the EMI receipt register
+    W::wire(QStringLiteral("mnuEMIReceiptRegister"), [] { ShowRefNoRegister(); });
 }
 
 }  // namespace hv
