@@ -12,6 +12,7 @@
 #include "reports/ReportOutput.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -179,6 +180,13 @@ void frmRefNoRegister::wire() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { Lv1_DblClick(); });
+    // The cursor keys select the line they move to only from a shown column: the current cell
+    // never stays in the hidden "ID" column.
+    connect(Lv1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.column() == RnId)
+            Lv1->selectionModel()->setCurrentIndex(current.siblingAtColumn(RnDate),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
     // Esc closes the register at once.
     WindowKeys::install(this);
 }
@@ -206,7 +214,7 @@ void frmRefNoRegister::cmdOK_Click() {
         }
         Lv1->addTopLevelItems(items);
         if (!items.isEmpty())
-            Lv1->setCurrentItem(items.first());
+            Lv1->setCurrentItem(items.first(), RnDate);
         TotAmt();
     });
 }

@@ -253,36 +253,46 @@ TEST_F(RefNoRegisterTest, TypedDatesReachTheQueryOnlyThroughEnter) {
 }
 
 // Each line of a receipt over three instalments opens the same receipt, by a double-click or by
-// Enter; the register keeps its lines.
+// Enter on the line the cursor keys moved to; the register keeps its lines.
 TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
     RegisterQuickEntryLoaders();
     const qint64 id = receive(cwRavi, "Ravi Kumar", raviCase, "3", QDate(2024, 6, 7), 9433.34);
     frmRefNoRegister* w = openRegister();
     list(QDate(2024, 6, 7), QDate(2024, 6, 7));
     ASSERT_EQ(w->Lv1->topLevelItemCount(), 3);
-    for (int row = 0; row < 3; ++row) {
-        SCOPED_TRACE(row);
-        if (frmQuickPayment* q = quickWindow())
-            delete q;
-        login().OpenRecordID.clear();
-        if (row == 2) {
-            w->Lv1->setCurrentItem(w->Lv1->topLevelItem(row));
-            w->Lv1->setFocus();
-            QTest::keyClick(w->Lv1, Qt::Key_Return);
-            QApplication::processEvents();
-        } else {
-            doubleClick(row);
-        }
+    const auto reopened = [&] {
         frmQuickPayment* q = quickWindow();
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->txtVoucherID->text(), QString::number(id));
         EXPECT_EQ(q->cmdSave->text(), "&Update");
         EXPECT_EQ(q->txtAmount->text(), "9433.34");
         EXPECT_EQ(w->Lv1->topLevelItemCount(), 3);
+        delete q;
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        login().OpenRecordID.clear();
+        doubleClick(row);
+        reopened();
+    }
+    // From the keyboard: Down selects the next line, Enter reopens it.
+    ASSERT_TRUE(showActive(w));
+    w->Lv1->setFocus();
+    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        if (row > 0)
+            QTest::keyClick(w->Lv1, Qt::Key_Down);
+        ASSERT_EQ(w->Lv1->selectedItems().size(), 1);
+        EXPECT_EQ(w->Lv1->indexOfTopLevelItem(w->Lv1->selectedItems().at(0)), row);
+        login().OpenRecordID.clear();
+        QTest::keyClick(w->Lv1, Qt::Key_Return);
+        QApplication::processEvents();
+        reopened();
+        ASSERT_TRUE(showActive(w));
+        w->Lv1->setFocus();
     }
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
-    if (frmQuickPayment* q = quickWindow())
-        delete q;
 }
 
 TEST_F(RefNoRegisterTest, NothingReopensWithoutALineOrASelection) {
