@@ -39,6 +39,7 @@
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
+#include "lending/frmRefNoRegister.h"
 
 namespace hv {
 
@@ -117,6 +118,8 @@ void WireMenus() {
 
     // Display: the dues list
     W::wire(QStringLiteral("mnuDuesList"), [] { ShowDueList(); });
+    // Display: the EMI receipt register
+    W::wire(QStringLiteral("mnuEMIReceiptRegister"), [] { ShowRefNoRegister(); });
 }
 
 }  // namespace hv

@@ -1,0 +1,67 @@
+#include "lending/RefNoRegister.h"
+
+#include "entries/PaymentRegister.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+// A stored number as the register shows it: plain (12, not 12.0); empty when not stored.
+QString rnNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
+
+}  // namespace
+
+QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to, const QString& accountPrefix) {
+    QString sql = QStringLiteral(
+        "SELECT VoucherID, EntryDate, VchNo, RefNo, AccountName, RefAmount FROM Ref "
+        "WHERE TransactionType = 'Quick Receipt' AND EntryDate BETWEEN ? AND ?");
+    QVariantList params{isoDate(from), isoDate(to)};
+    if (!accountPrefix.isEmpty()) {
+        sql += QStringLiteral(" AND AccountName LIKE ? ESCAPE '\\'");
+        params << likePrefix(accountPrefix);
+    }
+    sql += QStringLiteral(" ORDER BY EntryDate, VchNo, RefNo, rowid");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<RefNoRegisterLine> out;
+    while (q.next()) {
+        RefNoRegisterLine line;
+        auto& c = line.cells;
+        c[RnId] = rnNumberText(q.value(0));
+        c[RnDate] = formatDate(dateFromIso(q.value(1)));
+        c[RnRectNo] = rnNumberText(q.value(2));
+        c[RnEmiNo] = rnNumberText(q.value(3));
+        c[RnParty] = q.value(4).toString();
+        c[RnAmount] = format00(q.value(5).toDouble());
+        out << line;
+    }
+    return out;
+}
+
+QString refNoRegisterTotal(const QStringList& amountCells) {
+    QString total = QStringLiteral("0");
+    for (const QString& cell : amountCells)
+        total = registerTotalText(Val(total) + Val(cell));
+    return total;
+}
+
+void writeRefNoRegisterPrinting(const QVector<RefNoRegisterLine>& lines) {
+    const QString title = QString::fromLatin1(kRefNoRegisterHeader);
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (const RefNoRegisterLine& line : lines) {
+        const auto& c = line.cells;
+        w.addRow({{QStringLiteral("N1"), QVariant()},
+                  {QStringLiteral("t1"), c[RnDate]},
+                  {QStringLiteral("t2"), c[RnRectNo]},
+                  {QStringLiteral("t4"), c[RnParty]},
+                  {QStringLiteral("T5"), c[RnAmount]},
+                  {QStringLiteral("T16"), title}});
+    }
+    w.commit();
+}
+
+}  // namespace hv
