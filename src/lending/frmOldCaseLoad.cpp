@@ -9,6 +9,7 @@
 #include "entries/VoucherDispatch.h"
 #include "lending/CaseReopen.h"
 #include "lending/frmOldCase.h"
+#include "platform/Db.h"
 #include "platform/Format.h"
 
 #include <QComboBox>
