@@ -61,6 +61,69 @@ void XlsxWriter::writeNumber(int row, int col, double value) {
         throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
 }
 
+lxw_format* XlsxWriter::format(const XlsxFormat& f) {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(int(f.bold))
+                            .arg(f.size)
+                            .arg(f.fontColor)
+                            .arg(f.fillColor)
+                            .arg(int(f.border))
+                            .arg(int(f.center));
+    if (lxw_format* known = m_formats.value(key))
+        return known;
+    lxw_format* fmt = workbook_add_format(m_book);
+    if (!fmt)
+        throw XlsxError(QStringLiteral("A cell format could not be added."));
+    if (f.bold)
+        format_set_bold(fmt);
+    if (f.size > 0)
+        format_set_font_size(fmt, f.size);
+    if (f.fontColor >= 0)
+        format_set_font_color(fmt, lxw_color_t(f.fontColor));
+    if (f.fillColor >= 0) {
+        format_set_pattern(fmt, LXW_PATTERN_SOLID);
+        format_set_bg_color(fmt, lxw_color_t(f.fillColor));
+    }
+    if (f.border)
+        format_set_border(fmt, LXW_BORDER_THIN);
+    if (f.center)
+        format_set_align(fmt, LXW_ALIGN_CENTER);
+    m_formats.insert(key, fmt);
+    return fmt;
+}
+
+void XlsxWriter::writeText(int row, int col, const QString& text, const XlsxFormat& f) {
+    check(row, col);
+    lxw_format* fmt = format(f);
+    lxw_error rc;
+    if (text.isEmpty()) {
+        rc = worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), fmt);
+    } else {
+        const QByteArray t = text.left(kMaxText).toUtf8();
+        rc = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), t.constData(), fmt);
+    }
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
+                            const XlsxFormat& f) {
+    check(firstRow, firstCol);
+    check(lastRow, lastCol);
+    const QByteArray t = text.left(kMaxText).toUtf8();
+    lxw_error rc = worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
+                                         lxw_col_t(lastCol), t.constData(), format(f));
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::setColumnWidth(int col, double width) {
+    check(0, col);
+    lxw_error rc = worksheet_set_column(m_sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
 void XlsxWriter::close() {
     if (!m_book)
         return;
@@ -69,6 +132,7 @@ void XlsxWriter::close() {
     lxw_error rc = workbook_close(m_book);
     m_book = nullptr;
     m_sheet = nullptr;
+    m_formats.clear();
     if (rc != LXW_NO_ERROR)
         throw XlsxError(QStringLiteral("The workbook %1 could not be written: %2")
                             .arg(m_path, QString::fromUtf8(lxw_strerror(rc))));
