@@ -23,6 +23,7 @@
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmCaseRegister.h"
+#include "lending/frmCollectionRegister.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmDueList.h"
@@ -120,6 +121,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuDuesList"), [] { ShowDueList(); });
     // Display: the EMI receipt register
     W::wire(QStringLiteral("mnuEMIReceiptRegister"), [] { ShowRefNoRegister(); });
+    // Display: the EMI collection book (Ctrl+B; the side-bar label "Ctrl + B - EMI Col. Book")
+    W::wire(QStringLiteral("mnuCollectionRegister"), [] { ShowCollectionRegister(); });
 }
 
 }  // namespace hv

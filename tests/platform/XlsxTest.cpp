@@ -46,6 +46,45 @@ TEST(Xlsx, RefusesCellsOutsideASheet) {
     book.close();
 }
 
+TEST(Xlsx, StyledCellsMergesAndWidths) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/styled.xlsx");
+    XlsxCellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 12;
+    heading.fontColor = QColor(0xFFFFFF);
+    heading.fill = QColor(0x308DB1);
+    heading.border = true;
+    XlsxCellStyle framed;
+    framed.border = true;
+    XlsxCellStyle title;
+    title.centred = true;
+    {
+        XlsxWriter book(path);
+        book.mergeCells(0, 0, 0, 8, QStringLiteral("Gate Co"), title);
+        book.writeText(2, 0, QStringLiteral("Group"), heading);
+        book.writeText(2, 1, QStringLiteral("Name"), heading);  // the same look, the same format
+        book.writeText(3, 1, QString(), framed);                // a framed blank cell
+        book.setColumnWidth(1, 30);
+        EXPECT_THROW(book.mergeCells(0, 0, 0, 16384, QStringLiteral("x"), title), XlsxError);
+        book.close();
+    }
+    const auto cells = readSheetCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("A1")), QStringLiteral("Gate Co"));
+    EXPECT_EQ(cells.value(QStringLiteral("B3")), QStringLiteral("Name"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("B4")));
+    EXPECT_EQ(cells.value(QStringLiteral("B4")), QString());
+    const auto zip = hv::test::readZip(path);
+    const QByteArray sheet = zip.value(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:I1\"/>"));
+    EXPECT_TRUE(sheet.contains("width=\"30"));
+    const QByteArray styles = zip.value(QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("FF308DB1"));
+    EXPECT_TRUE(styles.contains("FFFFFFFF"));
+    EXPECT_TRUE(styles.contains("thin"));
+    EXPECT_EQ(styles.count("<fill>"), 3);  // the two built-in fills and the headings' one
+}
+
 TEST(Xlsx, UnwritableFileIsReported) {
     XlsxWriter book(QStringLiteral("/proc/no-such-place/book.xlsx"));
     book.writeText(0, 0, QStringLiteral("x"));

@@ -1,0 +1,280 @@
+#include "lending/CollectionBook.h"
+
+#include "lending/CaseSearch.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Xlsx.h"
+#include "reports/PrintingTable.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+constexpr const char* kEcbLike = " LIKE ? ESCAPE '\\'";
+
+// Heading and width in twips of each column, in list order.
+struct EcbColumn {
+    const char* heading;
+    int twips;
+};
+constexpr EcbColumn kEcbColumns[ColCount] = {
+    {"RefID", 250},  {"Group", 2000},   {"Name", 4200},      {"Type", 0},          {"Case Dt.", 0},
+    {"Case No.", 1000}, {"EMI Amt.", 1500}, {"Recd Amt.", 1500}, {"Balance", 1500},   {"Due Dt.", 1500},
+    {"Days", 800},   {"EMI No.", 1300}, {"Balance", 0},      {"Bal", 0},           {"City", 1000},
+    {"SaleType", 0}, {"SupplierName", 0}, {"Details", 0},    {"ID", 0},            {"Mobile", 1700},
+};
+
+// The condition a field puts on the party (an Account row aliased "a"). second: the second
+// field, whose "CaseNo" must match the whole case number.
+void ecbPartyCondition(const CollectionSearch& s, bool second, QStringList& where, QVariantList& params) {
+    if (s.text.isEmpty() || !CollectionBook::canSearchBy(s.pick))
+        return;
+    const QString like = QString::fromLatin1(kEcbLike);
+    const QString cases = QStringLiteral("a.AccountID IN (SELECT PartyID FROM Voucher WHERE TransactionType = 'New Case' AND ");
+    QVariant value = likePrefix(s.text);
+    QString condition;
+    if (s.pick == QLatin1String("AccountName"))
+        condition = QStringLiteral("a.AccountName") + like;
+    else if (s.pick == QLatin1String("Group"))
+        condition = QStringLiteral("a.AccountsGroupName") + like;
+    else if (s.pick == QLatin1String("Area"))
+        condition = QStringLiteral("a.OT20") + like;
+    else if (s.pick == QLatin1String("Address"))
+        condition = QStringLiteral("a.Address") + like;
+    else if (s.pick == QLatin1String("City"))
+        // a party without a city counts as the city "0"
+        condition = QStringLiteral("COALESCE(a.city, '0')") + like;
+    else if (s.pick == QLatin1String("Agent Name"))
+        condition = cases + QStringLiteral("BrokerName") + like + QLatin1Char(')');
+    else if (s.pick == QLatin1String("CaseNo")) {
+        condition = cases + QStringLiteral("PurchaseBillNo") + like + QLatin1Char(')');
+        if (second)
+            value = likeEscape(s.text);
+    } else
+        return;
+    where << condition;
+    params << value;
+}
+
+// The condition the first field puts on the instalment (a Ref row aliased "r"): for name, group,
+// area, address and city the same of the instalment's party; for agent and case number only the
+// instalments of the matching cases.
+void ecbInstalmentCondition(const CollectionSearch& s, QStringList& where, QVariantList& params) {
+    if (s.text.isEmpty() || !CollectionBook::canSearchBy(s.pick))
+        return;
+    const CaseSearchColumns columns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
+                                    QStringLiteral("r.VoucherID"), QString()};
+    const QString like = QString::fromLatin1(kEcbLike);
+    if (s.pick == QLatin1String("AccountName") || s.pick == QLatin1String("Group") || s.pick == QLatin1String("Area")) {
+        caseSearchCondition(s.pick, s.text, columns, where, params);
+    } else if (s.pick == QLatin1String("CaseNo")) {
+        caseSearchCondition(QStringLiteral("Case No."), s.text, columns, where, params);
+    } else if (s.pick == QLatin1String("Address") || s.pick == QLatin1String("City")) {
+        where << QStringLiteral("r.AccountID IN (SELECT AccountID FROM Account WHERE ") +
+                     (s.pick == QLatin1String("City") ? QStringLiteral("city") : QStringLiteral("Address")) + like +
+                     QLatin1Char(')');
+        params << likePrefix(s.text);
+    } else if (s.pick == QLatin1String("Agent Name")) {
+        where << QStringLiteral("r.VoucherID IN (SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case' "
+                                "AND BrokerName") +
+                     like + QLatin1Char(')');
+        params << likePrefix(s.text);
+    }
+}
+
+QString ecbText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString ecbNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
+
+}  // namespace
+
+QStringList CollectionBook::searchChoices() {
+    return {QStringLiteral("AccountName"), QStringLiteral("Group"),         QStringLiteral("Address"),
+            QStringLiteral("Area"),        QStringLiteral("City"),          QStringLiteral("Phone"),
+            QStringLiteral("Mobile"),      QStringLiteral("Sale Type"),     QStringLiteral("Supplier Name"),
+            QStringLiteral("Agent Name"),  QStringLiteral("Remarks"),       QStringLiteral("CaseNo")};
+}
+
+bool CollectionBook::canSearchBy(const QString& pick) {
+    static const QStringList searchable{QStringLiteral("AccountName"), QStringLiteral("Group"),
+                                        QStringLiteral("Address"),     QStringLiteral("Area"),
+                                        QStringLiteral("City"),        QStringLiteral("Agent Name"),
+                                        QStringLiteral("CaseNo")};
+    return searchable.contains(pick);
+}
+
+QString CollectionBook::noSearchText(const QString& pick) {
+    return QStringLiteral("The collection book cannot be searched by \"%1\".\nChoose another search entry or clear "
+                          "its text.")
+        .arg(pick);
+}
+
+QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const CollectionSearch& first,
+                                             const CollectionSearch& second, bool keepCleared) {
+    QStringList where{QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
+                                     "WHERE AccountsGroupID = 16 OR UnderGroupID = 16)")};
+    QVariantList params{isoDate(asOn)};
+    ecbPartyCondition(first, false, where, params);
+    ecbPartyCondition(second, true, where, params);
+    ecbInstalmentCondition(first, where, params);
+    // One statement for the whole book: each instalment with its credit set-offs (by RefID) and
+    // its party's ledger total (by AccountID), both through their indexes.
+    const QString sql =
+        QStringLiteral(
+            "SELECT r.RefID, a.AccountsGroupName, a.AccountName, r.TransactionType, r.EntryDate, r.OT1, r.RefAmount, "
+            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment' AND x.DC = 'C'), "
+            "r.DueDate, r.RefNo, a.OpBal, a.DC, "
+            "(SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID), a.city, a.mobile "
+            "FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (16, 17) "
+            "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ") +
+        where.join(QStringLiteral(" AND ")) +
+        QStringLiteral(" ORDER BY a.AccountsGroupName, a.AccountName, a.AccountID, r.DueDate, r.RefID");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<CollectionLine> out;
+    while (q.next()) {
+        CollectionLine line;
+        auto& c = line.cells;
+        const double amount = q.value(6).toDouble();
+        const double received = q.value(7).toDouble();
+        c[ColRefID] = ecbNumberText(q.value(0));
+        c[ColGroup] = ecbText(q.value(1));
+        c[ColName] = ecbText(q.value(2));
+        c[ColType] = ecbText(q.value(3));
+        c[ColCaseDate] = formatDate(dateFromIso(q.value(4)));
+        c[ColCaseNo] = ecbText(q.value(5));
+        c[ColEmiAmt] = format00(amount);
+        c[ColRecdAmt] = format00(received);
+        c[ColBalance] = format00(amount - received);
+        const QDate due = dateFromIso(q.value(8));
+        c[ColDueDate] = formatDate(due);
+        if (due.isValid())
+            c[ColDays] = QString::number(due.daysTo(asOn));
+        c[ColEmiNo] = ecbNumberText(q.value(9));
+        const double opening = q.value(10).toDouble();
+        const double ledger = q.value(12).toDouble();
+        const double balance = roundToPaise(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
+        c[ColPartyBalance] = partyBalanceText(balance);
+        c[ColPartyBal] = plainNumber(balance);
+        c[ColCity] = ecbText(q.value(13));
+        c[ColMobile] = ecbText(q.value(14));
+        if (!keepCleared && Val(c[ColBalance]) == 0)
+            continue;
+        out << line;
+    }
+    return out;
+}
+
+QString CollectionBook::partyBalanceText(double balance) {
+    if (balance > 0)
+        return plainNumber(balance) + QStringLiteral(" Dr.");
+    return plainNumber(balance == 0 ? 0.0 : -balance) + QStringLiteral(" Cr.");
+}
+
+QString CollectionBook::total(const QStringList& balanceCells) {
+    QString t = QStringLiteral("0");
+    for (const QString& cell : balanceCells)
+        t = format00(Val(t) + Val(cell));
+    return t;
+}
+
+void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, const QString& totalText, const QDate& asOn) {
+    PrintingWriter w(HeaderColumn::TINNo);
+    const QString c2 = w.header().value(QStringLiteral("c2")).toString().left(50);
+    const QString c3 = w.header().value(QStringLiteral("c3")).toString().left(50);
+    const double totalValue = Val(totalText);
+    for (const CollectionLine& line : lines) {
+        const auto& c = line.cells;
+        w.addRow({{QStringLiteral("t1"), c[ColGroup]},
+                  {QStringLiteral("t2"), c[ColName]},
+                  {QStringLiteral("t3"), c[ColCaseDate]},
+                  {QStringLiteral("t4"), c[ColCaseNo]},
+                  {QStringLiteral("T5"), c[ColType]},
+                  {QStringLiteral("T6"), c[ColPartyBalance]},
+                  {QStringLiteral("T7"), c[ColDueDate]},
+                  {QStringLiteral("T8"), c[ColCity]},
+                  {QStringLiteral("T19"), c[ColMobile]},
+                  {QStringLiteral("N1"), Val(c[ColEmiAmt])},
+                  {QStringLiteral("N2"), Val(c[ColRecdAmt])},
+                  {QStringLiteral("N3"), Val(c[ColBalance])},
+                  {QStringLiteral("N4"), Val(c[ColDays])},
+                  {QStringLiteral("N5"), Val(c[ColEmiNo])},
+                  {QStringLiteral("N6"), Val(c[ColPartyBal])},
+                  {QStringLiteral("N7"), Val(c[ColPartyBalance])},
+                  {QStringLiteral("ON3"), totalValue},
+                  {QStringLiteral("T16"), QStringLiteral("COLLECTION REGISTER AS ON ")},
+                  {QStringLiteral("t17"), formatDate(asOn)},
+                  {QStringLiteral("c2"), c2},
+                  {QStringLiteral("c3"), c3}});
+    }
+    w.commit();
+}
+
+QString CollectionBook::workbookTitle(const QString& header, const QDate& from, const QDate& asOn) {
+    return header + QStringLiteral(" From : ") + formatDate(from) + QStringLiteral(" To : ") + formatDate(asOn);
+}
+
+QStringList CollectionBook::headings() {
+    QStringList out;
+    for (const EcbColumn& c : kEcbColumns)
+        out << QString::fromLatin1(c.heading);
+    return out;
+}
+
+int CollectionBook::columnTwips(int column) {
+    return column >= 0 && column < ColCount ? kEcbColumns[column].twips : 0;
+}
+
+void CollectionBook::writeWorkbook(const QString& path, const QVector<CollectionLine>& lines,
+                                   const QVector<bool>& ticked, const QString& companyName, const QString& title) {
+    // The sheet starts at the list's second column: the RefID column is left out.
+    constexpr int kFirst = ColGroup;
+    constexpr int kSheetColumns = ColCount - kFirst;
+    XlsxCellStyle companyLook;
+    companyLook.bold = true;
+    companyLook.fontSize = 12;
+    companyLook.border = true;
+    companyLook.centred = true;
+    XlsxCellStyle titleLook;
+    titleLook.centred = true;
+    XlsxCellStyle headingLook;
+    headingLook.bold = true;
+    headingLook.fontSize = 12;
+    headingLook.fontColor = QColor(0xFFFFFF);
+    headingLook.fill = QColor(0x308DB1);  // RGB 48, 141, 177
+    headingLook.border = true;
+    XlsxCellStyle cellLook;
+    cellLook.border = true;
+
+    // Column widths fitted to the longest text of each column, the title rows included.
+    std::array<qsizetype, kSheetColumns> widest{};
+    widest[0] = std::max(companyName.size(), title.size());
+    const QStringList heads = headings();
+    for (int k = 0; k < kSheetColumns; ++k)
+        widest[size_t(k)] = std::max(widest[size_t(k)], heads.at(k + kFirst).size() * 12 / 10);
+
+    XlsxWriter book(path);
+    book.addSheet();
+    book.mergeCells(0, 0, 0, 8, companyName, companyLook);
+    book.mergeCells(1, 0, 1, 8, title, titleLook);
+    for (int k = 0; k < kSheetColumns; ++k)
+        book.writeText(2, k, heads.at(k + kFirst), headingLook);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!ticked.value(i))
+            continue;
+        const auto& c = lines.at(i).cells;
+        const int row = int(std::min<qsizetype>(i + 3, 1048576));
+        for (int k = 0; k < kSheetColumns; ++k) {
+            book.writeText(row, k, c[size_t(k + kFirst)], cellLook);
+            widest[size_t(k)] = std::max(widest[size_t(k)], c[size_t(k + kFirst)].size());
+        }
+    }
+    for (int k = 0; k < kSheetColumns; ++k)
+        book.setColumnWidth(k, double(std::min<qsizetype>(widest[size_t(k)], 250)) + 2);
+    book.close();
+}
+
+}  // namespace hv

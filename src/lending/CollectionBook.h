@@ -1,0 +1,82 @@
+#pragma once
+// The data work behind the EMI collection book: every instalment the debtors owe that has fallen
+// due up to an as-on date, with what was received against it, what is still due, the days it is
+// overdue and the party's overall balance, narrowed by two search fields; the book's total, its
+// print rows and its workbook. Every typed text is bound; a search text is a prefix, letter case
+// ignored, with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+namespace hv {
+
+// The columns of the book, in list order.
+enum CollectionColumn {
+    ColRefID = 0, ColGroup, ColName, ColType, ColCaseDate, ColCaseNo, ColEmiAmt, ColRecdAmt, ColBalance, ColDueDate,
+    ColDays, ColEmiNo, ColPartyBalance, ColPartyBal, ColCity, ColSaleType, ColSupplierName, ColDetails, ColID,
+    ColMobile, ColCount
+};
+
+// One search field: the entry chosen in its list and the text typed beside it.
+struct CollectionSearch {
+    QString pick;
+    QString text;
+};
+
+// One listed instalment: the texts of its twenty cells.
+struct CollectionLine {
+    std::array<QString, ColCount> cells;
+};
+
+class CollectionBook {
+public:
+    // The entries of both search lists, in list order.
+    static QStringList searchChoices();
+    // True when the entry narrows the list by a condition of its own ("Phone", "Mobile",
+    // "Sale Type", "Supplier Name" and "Remarks" have none).
+    static bool canSearchBy(const QString& pick);
+    // The message shown when a text is typed for an entry that has no condition.
+    static QString noSearchText(const QString& pick);
+
+    // The instalments ("New Ref", debit) due up to asOn of the accounts of group 16 and of the
+    // groups directly under it, by group name, party name, due date and RefID. The first field
+    // narrows the parties and, for "Agent Name" and "CaseNo", keeps only the instalments of the
+    // matching cases; the second narrows the parties only, its "CaseNo" matching the whole case
+    // number. Received is every credit set-off of the instalment, whatever its date; with
+    // keepCleared false an instalment whose balance shows "0.00" is left out. The party balance
+    // is the opening balance and every Ledger row of the account. A field whose entry has no
+    // condition (canSearchBy false) applies none. Throws DbError.
+    static QVector<CollectionLine> load(const QDate& asOn, const CollectionSearch& first,
+                                        const CollectionSearch& second, bool keepCleared);
+
+    // The party balance texts: above zero the plain number + " Dr.", otherwise the negated
+    // plain number + " Cr." (zero reads "0 Cr.").
+    static QString partyBalanceText(double balance);
+
+    // The total of the "Balance" cells, added line by line in "0.00"; "0" for none.
+    static QString total(const QStringList& balanceCells);
+
+    // The template of the book's print.
+    static constexpr const char* kTemplate = "CollectionRegister.rpt";
+    // Fills Printing with one row per line (ticked or not), N1 the instalment amount, ON3 the
+    // total, the title "COLLECTION REGISTER AS ON " with the as-on date and the company header
+    // (c2 and c3 cut to 50 characters, c7 the TIN number); all rows or none. Throws DbError.
+    static void writePrinting(const QVector<CollectionLine>& lines, const QString& totalText, const QDate& asOn);
+
+    // Writes the workbook of the ticked lines to path: A1 the company name, A2 the title (both
+    // merged over A to I and centred), row 3 the headings "Group" to "Mobile", and the line at
+    // list position i (from 1) in row i + 3; unticked lines leave their rows empty.
+    // ticked[i] tells whether line i is ticked. Throws XlsxError.
+    static void writeWorkbook(const QString& path, const QVector<CollectionLine>& lines, const QVector<bool>& ticked,
+                              const QString& companyName, const QString& title);
+    // The title of the workbook: header + " From : " + from + " To : " + as-on ("dd-MM-yyyy").
+    static QString workbookTitle(const QString& header, const QDate& from, const QDate& asOn);
+    // The headings of the list, in list order.
+    static QStringList headings();
+    // The width of each column in twips (0: hidden).
+    static int columnTwips(int column);
+};
+
+}  // namespace hv
