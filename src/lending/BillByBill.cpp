@@ -124,7 +124,7 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
     QSqlQuery b = exec(companyDb(),
                        QStringLiteral("SELECT l.AccountID, l.EntryDate, l.TranType, l.OM6, l.Amount FROM Ledger l "
                                       "WHERE l.DC = 'D' AND l.AccountID IN (SELECT a.AccountID FROM Account a WHERE ") +
-                           billCondition + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.rowid"),
+                           billCondition + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.VoucherID, l.rowid"),
                        billParams);
     QHash<qint64, QVector<BbBill>> bills;
     while (b.next()) {

@@ -183,7 +183,7 @@ TEST_F(BillByBillTest, ReceiptsSetOffOldestFirstAndOnlyUnpaidBillsShow) {
         QStringList got;
         for (const BillByBillLine& l : r.lines)
             got << bbShort(l);
-        EXPECT_EQ(got.join(" / "), c.expected.join(" / ")) << c.name;
+        EXPECT_EQ(got.join(" / ").toStdString(), c.expected.join(" / ").toStdString()) << c.name;
         EXPECT_EQ(r.debtors, 1) << c.name;
     }
 }
