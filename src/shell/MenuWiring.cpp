@@ -24,6 +24,7 @@
 #include "lending/frmCase.h"
 #include "lending/frmCaseRegister.h"
 #include "lending/frmCollectionRegister.h"
+#include "lending/frmCollectionRegisterAuto.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmDueList.h"
@@ -123,6 +124,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuEMIReceiptRegister"), [] { ShowRefNoRegister(); });
     // Display: the EMI collection book (Ctrl+B; the side-bar label "Ctrl + B - EMI Col. Book")
     W::wire(QStringLiteral("mnuCollectionRegister"), [] { ShowCollectionRegister(); });
+    // Display: the bill-by-bill collection report
+    W::wire(QStringLiteral("mnuAutoCollectionReport"), [] { ShowCollectionRegisterAuto(); });
 }
 
 }  // namespace hv

@@ -1,0 +1,76 @@
+#pragma once
+// The data work behind the bill-by-bill collection report: the debtors chosen by two field filters
+// or by a list of cities, each one's balance on an as-on date, and, for a debtor whose balance is
+// a debit, its receipts set off oldest first against its debit opening balance and then its debit
+// entries, leaving the bills still unpaid. The debtors and their ledger rows are read in two set
+// queries; every typed text and every city is bound.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+
+namespace hv {
+
+// The choices of the two filter lists, in list order (the first list also has "AdharCardNo").
+QStringList billByBillFirstChoices();
+QStringList billByBillSecondChoices();
+
+// How the debtors are chosen: by the two filter pairs (a prefix, letter case ignored, "%", "_"
+// and "\" taken as plain characters; an empty text applies no condition), or, with byCities, by
+// the cities of the list (exact names, letter case ignored; an empty list chooses nobody).
+struct BillByBillFilter {
+    QString pick1;  // "AccountName", "Address", "City", "Phone", "Mobile", "AccountsGroupName", "Area", "AdharCardNo"
+    QString text1;
+    QString pick2;
+    QString text2;
+    bool byCities = false;
+    QStringList cities;
+};
+
+// The columns of the report, in list order.
+enum BillByBillColumn {
+    BbAccountID = 0, BbPartyName, BbCity, BbMobile, BbPartyBalance, BbBillDate, BbDays, BbEntry, BbBillNo,
+    BbBillAmt, BbAdjAmt, BbBalance, BbColumnCount
+};
+
+// One line of the report: a party line, the opening-balance line ("Op. Bal") or a bill line.
+struct BillByBillLine {
+    std::array<QString, BbColumnCount> cells;
+};
+
+struct BillByBillResult {
+    QVector<BillByBillLine> lines;
+    qsizetype debtors = 0;  // debtors chosen, listed or not
+};
+
+// The report as on asOn. A debtor is listed only when its balance on that date (its Ledger rows
+// up to the date, plus its opening balance when that is a debit, less it otherwise) is above
+// zero. Its receipts (every credit row, whatever the date) are set off against a debit opening
+// balance first, then against its debit rows by date and voucher key (whatever the date); only
+// what is left unpaid is listed. progress is told (done, total) after each debtor. Throws DbError.
+BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asOn,
+                                const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+// The cities that the city panel offers: those of the debtors and creditors (and of the groups
+// directly under them), once each, in order; an account without a city gives an empty name.
+// Throws DbError.
+QStringList billByBillCities();
+
+// The city selection as the panel keeps it: each name between apostrophes, separated by commas
+// ('Agra','Delhi'); empty for no city.
+QString billByBillSelectionText(const QStringList& cities);
+
+// The total outstanding of the listed lines: "0" for no line, otherwise the sum of their
+// "Balance" cells as "0.00".
+QString billByBillTotal(const QVector<QString>& balanceCells);
+
+// The template of the report's print.
+inline constexpr const char* kBillByBillTemplate = "Auto Collection.rpt";
+// Fills Printing with one row per listed line (N1 the serial, N2 the party's AccountID), the
+// title "AUTO COLLECTION REPORT : ", "As on Date : " with the date and the company header (c7 the
+// TIN number); all rows or none. Throws DbError.
+void writeBillByBillPrinting(const QVector<BillByBillLine>& lines, const QDate& asOn);
+
+}  // namespace hv
