@@ -25,6 +25,7 @@
 #include "lending/frmCaseRegister.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
+#include "lending/frmRefPartySummary.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -113,6 +114,10 @@ void WireMenus() {
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
+
+    // Display: the EMI customer summary
+    W::wire(QStringLiteral("mnuEMICustomerWise"),
+            [] { showWindow<frmRefPartySummary>(QStringLiteral("frmRefPartySummary")); });
 }
 
 }  // namespace hv
