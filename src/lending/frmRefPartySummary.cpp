@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
+#include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "lending/RefPartySummary.h"
 #include "platform/Db.h"
@@ -137,6 +138,7 @@ void frmRefPartySummary::buildUi() {
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setSortingEnabled(false);
+    Grid->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setSectionsMovable(false);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -196,7 +198,7 @@ void frmRefPartySummary::buildUi() {
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    resize(pxFromTwips(18600), pxFromTwips(9000));
+    resize(pxFromTwips(16500), pxFromTwips(9000));
 }
 
 void frmRefPartySummary::wire() {
@@ -355,19 +357,35 @@ QString frmRefPartySummary::cmdPrint_Click() {
 }
 
 void frmRefPartySummary::stretchColumns() {
-    // The columns keep their proportions and fill the grid's width.
-    int total = 0;
-    for (const RpsColumn& c : kRpsColumns)
-        total += c.twips;
+    // The columns keep their proportions and fill the grid's width; a column too narrow for its
+    // heading or its widest value ("00-00-0000", "-0000000.00") takes what it needs from
+    // "Particulars".
     const int width = Grid->viewport()->width();
     if (width <= 0)
         return;
+    int total = 0;
+    for (const RpsColumn& c : kRpsColumns)
+        total += c.twips;
+    const QFontMetrics rowText(Grid->font());
+    QFont headingFont(QStringLiteral("Calibri"));
+    headingFont.setPointSize(12);
+    headingFont.setBold(true);
+    const QFontMetrics headingText(headingFont);
+    int widths[RpColumnCount];
     int used = 0;
-    for (int c = 0; c < RpColumnCount; ++c) {
-        const int w = c == RpColumnCount - 1 ? width - used : width * kRpsColumns[c].twips / total;
-        Grid->setColumnWidth(c, std::max(w, 20));
-        used += w;
+    for (int c = 1; c < RpColumnCount; ++c) {
+        const QString sample = c == RpDate ? QStringLiteral("00-00-0000")
+                               : c == RpEmiNo ? QStringLiteral("000")
+                                              : QStringLiteral("-0000000.00");
+        const int least = std::max(rowText.horizontalAdvance(sample),
+                                   headingText.horizontalAdvance(QString::fromLatin1(kRpsColumns[c].heading))) +
+                          14;
+        widths[c] = std::max(width * kRpsColumns[c].twips / total, least);
+        used += widths[c];
     }
+    widths[RpParticulars] = std::max(width - used, 60);
+    for (int c = 0; c < RpColumnCount; ++c)
+        Grid->setColumnWidth(c, widths[c]);
 }
 
 bool frmRefPartySummary::eventFilter(QObject* watched, QEvent* event) {
@@ -392,6 +410,13 @@ bool frmRefPartySummary::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+frmRefPartySummary* ShowRefPartySummary() {
+    auto* w = showWindow<frmRefPartySummary>(QStringLiteral("frmRefPartySummary"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
 }
 
 }  // namespace hv

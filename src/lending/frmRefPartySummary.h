@@ -83,4 +83,7 @@ private:
     void stretchColumns();
 };
 
+// Opens the summary (creating it when needed), as the menu does.
+frmRefPartySummary* ShowRefPartySummary();
+
 }  // namespace hv

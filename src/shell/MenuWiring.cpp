@@ -116,8 +116,7 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
 
     // Display: the EMI customer summary
-    W::wire(QStringLiteral("mnuEMICustomerWise"),
-            [] { showWindow<frmRefPartySummary>(QStringLiteral("frmRefPartySummary")); });
+    W::wire(QStringLiteral("mnuEMICustomerWise"), [] { ShowRefPartySummary(); });
 }
 
 }  // namespace hv

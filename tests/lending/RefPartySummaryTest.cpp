@@ -2,6 +2,8 @@
 // search, the totals, the window's opening and default date, the row looks, folding, the error
 // box, and the comma-separated export read back from a desktop folder of the test's own.
 #include "app/TypedDate.h"
+#include "entries/QuickStore.h"
+#include "lending/CaseSaveTestUtil.h"
 #include "lending/RefPartySummary.h"
 #include "lending/frmRefPartySummary.h"
 #include "platform/Db.h"
@@ -328,6 +330,7 @@ TEST_F(RefPartySummaryTest, OpensEmptyWithItsControlsAndColumns) {
         EXPECT_EQ(t->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
     EXPECT_EQ(w->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(w->Grid->tabKeyNavigation());  // Tab moves on to the search
     EXPECT_FALSE(w->Grid->horizontalHeader()->sectionsMovable());
     EXPECT_EQ(w->Grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     // The columns keep their proportions across the grid's width.
@@ -575,6 +578,62 @@ TEST_F(RefPartySummaryTest, ExportGoesHomeWithoutADesktopFolderAndReportsAFailed
     EXPECT_EQ(msg->records().front().title, "LynxGrid.Export");
     EXPECT_TRUE(msg->lastText().startsWith("Error# ")) << msg->lastText().toStdString();
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// ---- over the rows the case window and the quick receipt write ----
+
+class RefPartySummarySavedTest : public CaseSaveTest {};
+
+TEST_F(RefPartySummarySavedTest, ACaseAndAQuickReceiptAsTheSavesWriteThem) {
+    // Ravi Kumar's case: 12 monthly instalments of 4666.67 from 01-05-2024. A receipt of 15-06-2024
+    // sets 6000 against the first two.
+    const CaseSaved saved = CaseSave::save(goodCase());
+    ASSERT_EQ(saved.refIds.size(), 12);
+    QuickVoucher r;
+    r.vchNo = "1";
+    r.entryDate = QDate(2024, 6, 15);
+    r.paymentMode = {0, "Cash"};
+    r.party = {cwRavi, "Ravi Kumar"};
+    r.amount = 6000;
+    r.caseNo = "23";
+    for (int i = 0; i < 2; ++i) {
+        PendingRef ref;
+        ref.refId = saved.refIds.at(i);
+        ref.refNo = QString::number(i + 1);
+        ref.dueDate = QDate(2024, 5 + i, 1);
+        ref.entry = "New Case";
+        ref.itemVoucherId = saved.voucherId;
+        ref.pending = 4666.67;
+        ref.adjusted = i == 0 ? 4666.67 : 1333.33;
+        r.refs << ref;
+    }
+    QuickActivity a;
+    a.entryDate = r.entryDate;
+    a.kind = r.kind;
+    a.saveAction = "New";
+    a.partyName = "Ravi Kumar";
+    a.amount = 6000;
+    QuickStore::saveWithActivity(r, a);
+
+    struct Case {
+        QDate date;
+        RefPartyMode mode;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        // the receipt of June counts against May's instalment as on the end of May
+        {QDate(2024, 5, 31), RefPartyMode::AsOn, {}},
+        {QDate(2024, 6, 30), RefPartyMode::AsOn,
+         {"H:Ravi Kumar(9876500001)", "I:01-06-2024|2|4666.67|1333.33|3333.34", "T:Total : 3333.34"}},
+        {QDate(2024, 7, 1), RefPartyMode::SelectedDate,
+         {"H:Ravi Kumar(9876500001)", "I:01-07-2024|3|4666.67|0.00|4666.67", "T:Total : 4666.67"}},
+    };
+    for (const Case& c : cases) {
+        RefPartySummaryFilter f;
+        f.date = c.date;
+        f.mode = c.mode;
+        EXPECT_EQ(rpsShort(loadRefPartySummary(f)), c.rows) << c.date.toString(Qt::ISODate).toStdString();
+    }
 }
 
 }  // namespace
