@@ -28,6 +28,7 @@
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmDueList.h"
+#include "lending/frmRefPartySummary.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -126,6 +127,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCollectionRegister"), [] { ShowCollectionRegister(); });
     // Display: the bill-by-bill collection report
     W::wire(QStringLiteral("mnuAutoCollectionReport"), [] { ShowCollectionRegisterAuto(); });
+    // Display: the EMI customer summary
+    W::wire(QStringLiteral("mnuEMICustomerWise"), [] { ShowRefPartySummary(); });
 }
 
 }  // namespace hv
