@@ -109,8 +109,9 @@ GeneratedBook generateLendingBook(const BookSize& size) {
         book.cases.append({saved.voucherId, customerId, QString::number(i + 1), roundToPaise(finance * 1.12)});
         step();
     }
-    // Receipts: a case picked at random pays one to three instalments' worth, or half of one,
-    // spread over its pending instalments in their order; some with a penalty.
+    // Receipts: a case picked at random pays half an instalment's worth up to three, or now and
+    // then all it still owes, spread over its pending instalments in their order; some with a
+    // penalty.
     for (int r = 0; r < size.receipts; ++r) {
         const GeneratedCase& gc = book.cases.at(int(rng.bounded(qint64(book.cases.size()))));
         if (tx == nullptr)
@@ -124,7 +125,8 @@ GeneratedBook generateLendingBook(const BookSize& size) {
             continue;
         const double emi = roundToPaise(gc.total / size.instalments);
         const double wanted = roundToPaise(emi * (0.5 * double(1 + rng.bounded(6))));
-        const double amount = std::min(pending, wanted);
+        // One receipt in twenty closes the case early: all that is pending at once.
+        const double amount = rng.bounded(20) == 0 ? pending : std::min(pending, wanted);
         QuickEntry::GetRectAmtCalculate(refs, amount);
         QuickVoucher q;
         q.vchNo = QString::number(r + 1);

@@ -1,0 +1,61 @@
+// The case report and the dues list read one book two ways: per case, what the case report shows
+// as still to come must be what the dues list shows as due over all the case's instalments.
+#include "lending/CaseReport.h"
+#include "lending/DuesList.h"
+#include "platform/Format.h"
+#include "support/Fixture.h"
+#include "support/GeneratedBook.h"
+
+namespace hv::test {
+namespace {
+
+class CaseDuesAgreementTest : public CompanyTest {};
+
+TEST_F(CaseDuesAgreementTest, EveryCaseHasOneBalanceInBothReports) {
+    BookSize size;
+    size.customers = 400;
+    size.cases = 2000;
+    size.receipts = 5000;
+    size.seed = 2026;
+    const GeneratedBook book = generateLendingBook(size);
+    ASSERT_EQ(book.cases.size(), 2000);
+
+    // Every case of the year, settled or not.
+    CaseReportFilter filter;
+    filter.from = size.yearStart;
+    filter.to = size.yearStart.addYears(1).addDays(-1);
+    filter.pick = QStringLiteral("AccountName");
+    QMap<qint64, double> caseBalance;
+    for (bool settled : {false, true}) {
+        filter.zeroBalance = settled;
+        for (const CaseReportBalance& c : caseReportBalances(filter))
+            caseBalance.insert(c.voucherId, c.balance);
+    }
+    ASSERT_EQ(caseBalance.size(), 2000);
+
+    // Every instalment of every case, whenever it falls due.
+    const QMap<qint64, double> dues = duesBalanceByCase(QDate(2000, 1, 1), QDate(2100, 12, 31));
+    ASSERT_EQ(dues.size(), 2000);
+
+    qint64 settled = 0, part = 0, untouched = 0;
+    for (const GeneratedCase& gc : book.cases) {
+        ASSERT_TRUE(caseBalance.contains(gc.voucherId));
+        ASSERT_TRUE(dues.contains(gc.voucherId));
+        EXPECT_EQ(toPaise(caseBalance.value(gc.voucherId)), toPaise(dues.value(gc.voucherId)))
+            << "case " << gc.caseNo.toStdString();
+        const qint64 left = toPaise(caseBalance.value(gc.voucherId));
+        if (left == 0)
+            ++settled;
+        else if (left == toPaise(gc.total))
+            ++untouched;
+        else
+            ++part;
+    }
+    // The book holds each kind of case, so the agreement was tried on all of them.
+    EXPECT_GT(settled, 0);
+    EXPECT_GT(part, 0);
+    EXPECT_GT(untouched, 0);
+}
+
+}  // namespace
+}  // namespace hv::test
