@@ -84,7 +84,7 @@ void frmCaseReport::buildUi() {
     txtToDate = crpNamed(new QLineEdit(Frame1), "txtToDate");
     dtpToDate = crpNamed(new DateBox(Frame1), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setMaximumWidth(pxFromTwips(1500));
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setFocusPolicy(Qt::NoFocus);
     chkZeroBalance = crpNamed(new QCheckBox(QStringLiteral("Show Zero Balance"), Frame1), "chkZeroBalance");
@@ -92,7 +92,7 @@ void frmCaseReport::buildUi() {
     cboSearch->addItems(caseReportSearchChoices());
     cboSearch->setMinimumWidth(pxFromTwips(1800));
     txtSearch = crpNamed(new QLineEdit(Frame1), "txtSearch");
-    txtSearch->setMinimumWidth(pxFromTwips(2500));
+    txtSearch->setMinimumWidth(pxFromTwips(3500));
     cmdOK = crpNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
     cmdPrint = crpNamed(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
     cmdExport = crpNamed(new QPushButton(QStringLiteral("&Excel"), Frame1), "cmdExport");
@@ -100,7 +100,13 @@ void frmCaseReport::buildUi() {
 
     auto* bar = new QVBoxLayout(Frame1);
     bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
+    // The header with the search pair beside it; below, the period, the switch and the buttons.
+    auto* head = new QHBoxLayout;
+    bar->addLayout(head);
+    head->addWidget(lblHeader);
+    head->addStretch(1);
+    head->addWidget(cboSearch);
+    head->addWidget(txtSearch);
     auto* top = new QHBoxLayout;
     bar->addLayout(top);
     top->addWidget(lblFrom);
@@ -111,9 +117,7 @@ void frmCaseReport::buildUi() {
     top->addWidget(dtpToDate);
     top->addSpacing(8);
     top->addWidget(chkZeroBalance);
-    top->addSpacing(8);
-    top->addWidget(cboSearch);
-    top->addWidget(txtSearch, 1);
+    top->addStretch(1);
     for (QPushButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) {
         b->setMinimumWidth(pxFromTwips(1000));
         top->addWidget(b);
@@ -269,8 +273,9 @@ QString frmCaseReport::cmdExport_Click() {
 frmCase* frmCaseReport::lv1_DblClick() {
     if (lv1->topLevelItemCount() == 0)
         return nullptr;
+    // The row with the list's focus; none when the list has not had the focus since its fill.
     const QTreeWidgetItem* it = lv1->currentItem();
-    if (!it || !it->isSelected())
+    if (!it)
         return nullptr;
     const qint64 key = qint64(Val(it->text(CrpKey)));
     const bool settled = isZeroAmount(Val(it->text(CrpBalance)));

@@ -35,8 +35,9 @@ public:
     void cmdPrint_Click();
     // The list into a new workbook, opened; the file's path (empty when it could not be written).
     QString cmdExport_Click();
-    // Reopens the selected case; a case whose balance reads 0 becomes a re-loan. Nothing for an
-    // empty list or when no row is selected. The case window, or nullptr when none was opened.
+    // Reopens the current case of the list; a case whose balance reads 0 becomes a re-loan.
+    // Nothing for an empty list or when no row is current. The case window, or nullptr when none
+    // was opened.
     frmCase* lv1_DblClick();
 
     // ---- top bar ----

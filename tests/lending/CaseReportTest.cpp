@@ -565,10 +565,10 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'", {id}).toInt(), 2);
 }
 
-TEST_F(CaseReportReopenTest, EnterOpensTheSelectedRowAndNothingOpensWithoutOne) {
+TEST_F(CaseReportReopenTest, EnterOpensTheCurrentRowAndNothingOpensWithoutOne) {
     const qint64 id = saveCase("63", ravi, QDate(2024, 4, 10), 1000, 200, {1200});
     frmCaseReport* r = openReport();
-    // No row selected yet: nothing opens.
+    // No current row yet: nothing opens.
     login().OpenRecordID = "stale";
     r->lv1->setFocus();
     r->lv1->setCurrentItem(nullptr);
