@@ -25,6 +25,7 @@
 #include "lending/frmCaseRegister.h"
 #include "lending/frmCollectionRegister.h"
 #include "lending/frmCollectionRegisterAuto.h"
+#include "lending/frmCaseReport.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmDueList.h"
@@ -129,6 +130,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuAutoCollectionReport"), [] { ShowCollectionRegisterAuto(); });
     // Display: the EMI customer summary
     W::wire(QStringLiteral("mnuEMICustomerWise"), [] { ShowRefPartySummary(); });
+    // Display: the case report
+    W::wire(QStringLiteral("mnuCaseReport"), [] { ShowCaseReport(); });
 }
 
 }  // namespace hv

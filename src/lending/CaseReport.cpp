@@ -1,0 +1,196 @@
+#include "lending/CaseReport.h"
+
+#include "lending/CaseSearch.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+namespace hv {
+
+namespace {
+
+// The case with its party's account, as the print reads it.
+struct CrpPrintCase {
+    double finance = 0, interest = 0, totalAmount = 0, firstEmi = 0;
+    std::array<double, 4> on{};
+    QString guarantor, guarantorPhone, broker, status;
+    QString phone, mobile, address, address2, city, area;
+};
+
+// Keys per query of the print: well below every SQLite limit of bound values.
+constexpr int kCrpKeysPerQuery = 500;
+
+QString crpText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+QStringList caseReportSearchChoices() {
+    return {QStringLiteral("AccountName"), QStringLiteral("Mobile"),    QStringLiteral("Case No."),
+            QStringLiteral("Remarks"),     QStringLiteral("AgentName"), QStringLiteral("Group"),
+            QStringLiteral("Area")};
+}
+
+double CaseReportRow::balance() const { return roundToPaise(total) - roundToPaise(received); }
+
+std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
+    std::array<QString, CrpColumnCount> c;
+    c[CrpKey] = QString::number(voucherId);
+    c[CrpDate] = formatDate(date);
+    c[CrpCaseNo] = caseNo;
+    c[CrpInstalments] = plainNumber(instalments);
+    c[CrpParty] = party;
+    c[CrpTotal] = format00(total);
+    c[CrpReceived] = format00(received);
+    c[CrpBalance] = format00(balance());
+    return c;
+}
+
+QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
+    QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    QVariantList params{isoDate(filter.from), isoDate(filter.to)};
+    caseSearchCondition(filter.pick, filter.text,
+                        CaseSearchColumns{QStringLiteral("v.PartyID"), QStringLiteral("v.PartyName"),
+                                          QStringLiteral("v.VoucherID"), QStringLiteral("v.BrokerName")},
+                        where, params);
+    // The receipts of every case are added up once, by the case id the receipt carries in ON6,
+    // and joined to the cases. The charges type must read exactly "Adjustment".
+    const QString sql =
+        QStringLiteral(
+            "SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.NoOfInstallments, v.PartyName, "
+            "COALESCE(v.TotalAmount, 0) + CASE WHEN v.InvoiceTypeName = 'Adjustment' COLLATE BINARY "
+            "THEN COALESCE(v.Charges, 0) ELSE 0 END, COALESCE(r.Received, 0) "
+            "FROM Voucher v LEFT JOIN (SELECT ON6 AS CaseID, SUM(RefAmount) AS Received FROM Ref "
+            "WHERE Method = 'Adjustment' AND ON6 IS NOT NULL GROUP BY ON6) r ON r.CaseID = v.VoucherID WHERE ") +
+        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.PartyName, v.EntryDate, v.VoucherID");
+    QSqlQuery q = exec(companyDb(), sql, params);
+    QVector<CaseReportRow> out;
+    while (q.next()) {
+        CaseReportRow r;
+        r.voucherId = q.value(0).toLongLong();
+        r.date = dateFromIso(q.value(1));
+        r.caseNo = crpText(q.value(2));
+        r.instalments = q.value(3).toDouble();
+        r.party = crpText(q.value(4));
+        r.total = q.value(5).toDouble();
+        r.received = q.value(6).toDouble();
+        // Unticked the settled cases go; ticked only they stay.
+        if (isZeroAmount(r.balance()) != filter.zeroBalance)
+            continue;
+        out << r;
+    }
+    return out;
+}
+
+QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter) {
+    QVector<CaseReportBalance> out;
+    const QVector<CaseReportRow> rows = loadCaseReport(filter);
+    out.reserve(rows.size());
+    for (const CaseReportRow& r : rows)
+        out.push_back({r.voucherId, r.balance()});
+    return out;
+}
+
+CaseReportTotals caseReportTotals(const QVector<std::array<QString, 3>>& amountCells) {
+    // Added up in paise, so that a long list does not drift.
+    qint64 total = 0, received = 0, balance = 0;
+    for (const auto& c : amountCells) {
+        total += toPaise(Val(c[0]));
+        received += toPaise(Val(c[1]));
+        balance += toPaise(Val(c[2]));
+    }
+    CaseReportTotals t;
+    t.cases = QString::number(qsizetype(amountCells.size()));
+    t.total = FormatIndianAmount(double(total) / 100.0);
+    t.received = FormatIndianAmount(double(received) / 100.0);
+    t.balance = FormatIndianAmount(double(balance) / 100.0);
+    return t;
+}
+
+void writeCaseReportPrinting(const QVector<QStringList>& listRows, const QString& title, const QDate& from,
+                             const QDate& to) {
+    // The listed cases with their parties, read a few hundred keys at a time.
+    QVector<qint64> keys;
+    keys.reserve(listRows.size());
+    for (const QStringList& cells : listRows)
+        keys << qint64(Val(cells.value(CrpKey)));
+    QHash<qint64, CrpPrintCase> cases;
+    for (qsizetype first = 0; first < keys.size(); first += kCrpKeysPerQuery) {
+        const qsizetype n = std::min<qsizetype>(kCrpKeysPerQuery, keys.size() - first);
+        QStringList marks;
+        QVariantList params;
+        for (qsizetype i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << keys.at(first + i);
+        }
+        QSqlQuery q = exec(companyDb(),
+                           QStringLiteral("SELECT v.VoucherID, v.FinanceAmt, v.InterestAmt, v.TotalAmount, v.FirstEMIAmt, "
+                                          "v.ON1, v.ON2, v.ON3, v.ON4, v.GuarantorName, v.GuarantorPhone, v.BrokerName, "
+                                          "v.Status, a.phone, a.mobile, a.address, a.address2, a.city, a.OT20 "
+                                          "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
+                                          "WHERE v.VoucherID IN (") +
+                               marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                           params);
+        while (q.next()) {
+            CrpPrintCase c;
+            c.finance = q.value(1).toDouble();
+            c.interest = q.value(2).toDouble();
+            c.totalAmount = q.value(3).toDouble();
+            c.firstEmi = q.value(4).toDouble();
+            for (int i = 0; i < 4; ++i)
+                c.on[size_t(i)] = q.value(5 + i).toDouble();
+            c.guarantor = crpText(q.value(9));
+            c.guarantorPhone = crpText(q.value(10));
+            c.broker = crpText(q.value(11));
+            c.status = crpText(q.value(12));
+            c.phone = crpText(q.value(13));
+            c.mobile = crpText(q.value(14));
+            c.address = crpText(q.value(15));
+            c.address2 = crpText(q.value(16));
+            c.city = crpText(q.value(17));
+            c.area = crpText(q.value(18));
+            cases.insert(q.value(0).toLongLong(), c);
+        }
+    }
+
+    const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (qsizetype i = 0; i < listRows.size(); ++i) {
+        const QStringList& cells = listRows.at(i);
+        // A case gone since the fill prints its listed cells only.
+        const CrpPrintCase c = cases.value(keys.at(i));
+        w.addRow({{QStringLiteral("N1"), QVariant()},
+                  {QStringLiteral("t1"), cells.value(CrpDate)},
+                  {QStringLiteral("t2"), cells.value(CrpCaseNo)},
+                  {QStringLiteral("t3"), cells.value(CrpInstalments)},
+                  {QStringLiteral("t4"), cells.value(CrpParty)},
+                  {QStringLiteral("N2"), Val(cells.value(CrpTotal))},
+                  {QStringLiteral("N3"), Val(cells.value(CrpReceived))},
+                  {QStringLiteral("N4"), c.finance},
+                  {QStringLiteral("N5"), c.interest},
+                  {QStringLiteral("N6"), c.totalAmount},
+                  {QStringLiteral("T16"), title},
+                  {QStringLiteral("t17"), period},
+                  {QStringLiteral("T18"), c.phone},
+                  {QStringLiteral("T19"), c.mobile},
+                  {QStringLiteral("OT1"), c.address},
+                  {QStringLiteral("OT2"), c.address2},
+                  {QStringLiteral("OT3"), c.city},
+                  {QStringLiteral("OT4"), c.area},
+                  {QStringLiteral("T20"), c.guarantor},
+                  {QStringLiteral("T21"), c.guarantorPhone},
+                  {QStringLiteral("T22"), c.firstEmi},
+                  {QStringLiteral("OT5"), c.broker},
+                  {QStringLiteral("OT6"), c.status},
+                  {QStringLiteral("ON1"), c.on[0]},
+                  {QStringLiteral("ON2"), c.on[1]},
+                  {QStringLiteral("ON3"), c.on[2]},
+                  {QStringLiteral("ON4"), c.on[3]}});
+    }
+    w.commit();
+}
+
+}  // namespace hv

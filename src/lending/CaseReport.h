@@ -1,0 +1,87 @@
+#pragma once
+// The data work behind the case report: the loan cases of a period with what each customer owes
+// in all, what has been received against the case so far and the balance, narrowed by one search
+// pair and by the zero-balance switch; the report's totals and its print rows. The cases are
+// read with their receipts in one query (never one query per case), every typed text bound.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+namespace hv {
+
+// The choices of cboSearch, in list order.
+QStringList caseReportSearchChoices();
+
+// What a fill lists: the cases dated from..to (both included) that match the search pair; with
+// zeroBalance only the settled cases (balance 0.00), without it only the others (a negative
+// balance included). An empty search text applies no condition.
+struct CaseReportFilter {
+    QDate from;
+    QDate to;
+    QString pick;  // an item of caseReportSearchChoices()
+    QString text;
+    bool zeroBalance = false;
+};
+
+// The columns of the list, in list order.
+enum CaseReportColumn {
+    CrpKey = 0,       // the case's VoucherID (hidden)
+    CrpDate,          // "Case Date", dd-MM-yyyy
+    CrpCaseNo,        // "Case No"
+    CrpInstalments,   // "No. of Instal."
+    CrpParty,         // "Party Name"
+    CrpTotal,         // "Total Amount", 0.00
+    CrpReceived,      // "Receive Amt", 0.00
+    CrpBalance,       // "Balance Amt", 0.00
+    CrpColumnCount
+};
+
+// One listed case.
+struct CaseReportRow {
+    qint64 voucherId = 0;
+    QDate date;
+    QString caseNo;
+    double instalments = 0;
+    QString party;
+    double total = 0;     // TotalAmount, plus Charges when the charges type is exactly "Adjustment"
+    double received = 0;  // every "Adjustment" RefAmount that names the case in ON6, any date
+    // The total less the received, both as the list shows them (to the paisa).
+    double balance() const;
+    // The texts of the eight cells.
+    std::array<QString, CrpColumnCount> cells() const;
+};
+
+// The cases of the filter, by party name, then case date. Throws DbError.
+QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter);
+
+// Each case the report lists for the filter, in list order, with its balance: what the dues
+// list's figures may be checked against. Throws DbError.
+struct CaseReportBalance {
+    qint64 voucherId = 0;
+    double balance = 0;
+};
+QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter);
+
+// The four total boxes: the number of cases (plain), and the sums of the numeric values of the
+// total, received and balance cells through FormatIndianAmount ("0.00" each for no row).
+struct CaseReportTotals {
+    QString cases = QStringLiteral("0");
+    QString total = QStringLiteral("0.00");
+    QString received = QStringLiteral("0.00");
+    QString balance = QStringLiteral("0.00");
+};
+// From the total, received and balance cells of the listed rows.
+CaseReportTotals caseReportTotals(const QVector<std::array<QString, 3>>& amountCells);
+
+// The template of the report's print.
+inline constexpr const char* kCaseReportTemplate = "CaseReport.rpt";
+
+// Fills Printing with one row per list row, in list order (cells as listed, the case and its
+// party read again by the row's key, in one query per few hundred rows); title is the window's
+// header and the period "From dd-MM-yyyy To dd-MM-yyyy". All rows or none. Throws DbError.
+void writeCaseReportPrinting(const QVector<QStringList>& listRows, const QString& title, const QDate& from,
+                             const QDate& to);
+
+}  // namespace hv
