@@ -22,6 +22,7 @@
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
+#include "lending/frmCaseLedger.h"
 #include "lending/frmCaseRegister.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
@@ -113,6 +114,9 @@ void WireMenus() {
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
+
+    // Display: the case ledger
+    W::wire(QStringLiteral("mnuCaseLedger"), [] { ShowCaseLedger(); });
 }
 
 }  // namespace hv
