@@ -22,6 +22,7 @@
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
+#include "lending/frmCaseLedger.h"
 #include "lending/frmCaseRegister.h"
 #include "lending/frmCollectionRegister.h"
 #include "lending/frmCollectionRegisterAuto.h"
@@ -132,6 +133,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuEMICustomerWise"), [] { ShowRefPartySummary(); });
     // Display: the case report
     W::wire(QStringLiteral("mnuCaseReport"), [] { ShowCaseReport(); });
+    // Display: the case ledger
+    W::wire(QStringLiteral("mnuCaseLedger"), [] { ShowCaseLedger(); });
 }
 
 }  // namespace hv

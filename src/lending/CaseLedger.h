@@ -1,0 +1,99 @@
+#pragma once
+// The data work behind the case ledger: one loan case found by its case number, its instalments
+// beside the receipts set against them (row k of the schedule beside the k-th receipt), the three
+// totals as the ledger shows them, the cases of the search panel and the print rows. Every typed
+// text is bound; the search texts are prefixes, letter case ignored, with "%", "_" and "\" taken
+// as plain characters, and an empty search text applies no condition.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+// The header of a case as the ledger shows it.
+struct CaseLedgerHeader {
+    QString voucherId;   // txtVoucherID: the case's key as text
+    QString name;        // txtName: PartyName
+    QString date;        // txtDate: "dd-MM-yyyy"
+    QString amount;      // txtAmount: TotalAmount as a plain number
+    QString emiAmount;   // txtEMIAmount: FirstEMIAmt as a plain number
+    QString guarantor;   // txtGName
+    // lblMobile: "Mobile : " and the customer's mobile; empty when the customer account is gone.
+    QString mobileLabel;
+};
+
+// The columns of the ledger list, in list order.
+enum CaseLedgerColumn {
+    CldRefID = 0, CldInstDate, CldInstNo, CldInstAmount, CldSeparator, CldDate, CldRectNo, CldRemarks, CldAmount,
+    CldColumnCount
+};
+
+// The text between the two halves of every ledger row.
+inline constexpr const char* kCaseLedgerSeparator = "  |   ";
+
+// One row of the ledger: the texts of its nine cells.
+struct CaseLedgerRow {
+    std::array<QString, CldColumnCount> cells;
+};
+
+// The three totals as the boxes show them (Indian digit grouping, two decimals).
+struct CaseLedgerTotals {
+    QString total;     // txtV1 "Total Amount"
+    QString received;  // txtV2 "Receive Amount"
+    QString balance;   // txtV3 "Balance Amount"
+};
+
+// The columns of the search list, in list order.
+enum CaseLedgerSearchColumn { CldSVoucherID = 0, CldSDate, CldSCaseNo, CldSName, CldSLoanType, CldSMobile, CldSColumnCount };
+
+struct CaseLedgerSearchRow {
+    std::array<QString, CldSColumnCount> cells;
+};
+
+// The message of a case number that no case carries.
+inline constexpr const char* kCaseLedgerNoCase = "Enter Valid Case No.";
+// The template of the ledger's print.
+inline constexpr const char* kCaseLedgerTemplate = "CaseLedger.rpt";
+
+// The header cells of the print, as the window's boxes stand.
+struct CaseLedgerPrintHeader {
+    QString caseNo;     // txtCaseNo
+    QString name;       // txtName
+    QString date;       // txtDate
+    QString emiAmount;  // txtEMIAmount
+    QString guarantor;  // txtGName
+    QString title;      // lblHeader
+    CaseLedgerTotals totals;
+};
+
+class CaseLedger {
+public:
+    // The "New Case" voucher with the case number (compared whole, letter case ignored); of
+    // several with one number, the one with the highest VoucherID. nullopt when none carries it.
+    // Throws DbError.
+    static std::optional<CaseLedgerHeader> GetCaseDetail(const QString& caseNo);
+
+    // The ledger of the case with the key: its "New Ref" instalments by instalment number on the
+    // left, and on the right the "Adjustment" rows set against any reference id the case's key
+    // carries, by date and voucher number, each with the narration of its receipt. As many rows
+    // as the longer side; every row carries the separator. Two queries, whatever the case's size.
+    // Throws DbError.
+    static QVector<CaseLedgerRow> Lv1Load(qint64 voucherId);
+
+    // The totals of the "Inst. Amount" and "Amount" cells as shown (each read for the number it
+    // begins with), and their difference.
+    static CaseLedgerTotals totals(const QVector<CaseLedgerRow>& rows);
+
+    // The "New Case" vouchers whose customer name begins with name, whose case number begins with
+    // caseNo and whose customer's mobile begins with mobile, by date and voucher number, each with
+    // its customer's mobile. Throws DbError.
+    static QVector<CaseLedgerSearchRow> search(const QString& name, const QString& caseNo, const QString& mobile);
+
+    // Fills Printing with one row per ledger row (cells as shown), the header boxes and the
+    // totals; no serial. All rows or none. Throws DbError.
+    static void writePrinting(const QVector<CaseLedgerRow>& rows, const CaseLedgerPrintHeader& header);
+};
+
+}  // namespace hv

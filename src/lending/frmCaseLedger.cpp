@@ -1,0 +1,389 @@
+#include "lending/frmCaseLedger.h"
+
+#include "app/Helpers.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "lending/CaseLedger.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+template <class T>
+T* cldwNamed(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+struct CldwColumn {
+    const char* header;
+    int twips;
+    Qt::Alignment align;
+};
+
+// The ledger's columns: heading, width in twips, alignment (the first, the instalment's id, hidden).
+const CldwColumn kCldwLedgerColumns[] = {
+    {"ID", 0, Qt::AlignLeft},           {"Installment Date", 2100, Qt::AlignLeft},
+    {"Installment No", 2100, Qt::AlignHCenter}, {"Inst. Amount", 2000, Qt::AlignRight},
+    {"", 700, Qt::AlignHCenter},        {"Date", 1400, Qt::AlignLeft},
+    {"Rect No.", 1500, Qt::AlignHCenter}, {"Remarks", 3000, Qt::AlignLeft},
+    {"Amount", 1700, Qt::AlignRight},
+};
+
+// The search list's columns (the first, the case's key, hidden).
+const CldwColumn kCldwSearchColumns[] = {
+    {"ID", 0, Qt::AlignLeft},         {"Date", 2293, Qt::AlignLeft},      {"Case No.", 1940, Qt::AlignHCenter},
+    {"Name", 4762, Qt::AlignLeft},    {"Loan Type", 2646, Qt::AlignLeft}, {"Mobile", 2646, Qt::AlignLeft},
+};
+
+template <size_t N>
+void cldwSetUpList(QTreeWidget* list, const CldwColumn (&columns)[N]) {
+    list->setColumnCount(int(N));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
+    QStringList headers;
+    for (const CldwColumn& c : columns)
+        headers << QString::fromLatin1(c.header);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < int(N); ++i) {
+        if (columns[i].twips == 0)
+            list->setColumnHidden(i, true);
+        else
+            list->setColumnWidth(i, pxFromTwips(columns[i].twips));
+        list->headerItem()->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
+    }
+}
+
+template <size_t N, class Cells>
+void cldwFillList(QTreeWidget* list, const CldwColumn (&columns)[N], const QVector<Cells>& rows) {
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const Cells& r : rows) {
+        auto* it = new QTreeWidgetItem(QStringList(r.cells.begin(), r.cells.end()));
+        for (int i = 0; i < int(N); ++i)
+            it->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
+        items << it;
+    }
+    list->addTopLevelItems(items);
+}
+
+bool cldwIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+frmCaseLedger::frmCaseLedger(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("CASE LEDGER"));
+    buildUi();
+    wire();
+    move(0, 0);
+    PaintListViewStripes(lv1, kWhite, kRestColor);
+    PaintListViewStripes(LvSearch, kWhite, kRestColor);
+    txtCaseNo->setFocus();
+}
+
+void frmCaseLedger::buildUi() {
+    // ---- header frame ----
+    fraHeader = cldwNamed(new QFrame(this), "fraHeader");
+    fraHeader->setFrameShape(QFrame::StyledPanel);
+    lblHeader = cldwNamed(new QLabel(QStringLiteral("CASE LEDGER"), fraHeader), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    lblHeader->setFont(hf);
+    lblHint = cldwNamed(new QLabel(QStringLiteral("{F4 - Search}"), fraHeader), "lblHint");
+    txtCaseNo = cldwNamed(new QLineEdit(fraHeader), "txtCaseNo");
+    txtCaseNo->setMaximumWidth(pxFromTwips(2000));
+    txtName = cldwNamed(new QLineEdit(fraHeader), "txtName");
+    txtDate = cldwNamed(new QLineEdit(fraHeader), "txtDate");
+    txtAmount = cldwNamed(new QLineEdit(fraHeader), "txtAmount");
+    txtEMIAmount = cldwNamed(new QLineEdit(fraHeader), "txtEMIAmount");
+    txtGName = cldwNamed(new QLineEdit(fraHeader), "txtGName");
+    lblMobile = cldwNamed(new QLabel(fraHeader), "lblMobile");
+    fraHidden = cldwNamed(new QFrame(fraHeader), "fraHidden");
+    txtVoucherID = cldwNamed(new QLineEdit(fraHidden), "txtVoucherID");
+    fraHidden->hide();
+    cmdOK = cldwNamed(new QPushButton(QStringLiteral("&OK"), fraHeader), "cmdOK");
+    cmdPrint = cldwNamed(new QPushButton(QStringLiteral("&Print"), fraHeader), "cmdPrint");
+    cmdClose = cldwNamed(new QPushButton(fraHeader), "cmdClose");
+    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setAccessibleName(QStringLiteral("Close"));
+    Picture1 = cldwNamed(new QWidget(fraHeader), "Picture1");
+    Picture1->hide();
+
+    auto* hg = new QGridLayout(fraHeader);
+    hg->setContentsMargins(6, 4, 6, 4);
+    hg->addWidget(lblHeader, 0, 0, 1, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose}) {
+        b->setMinimumWidth(pxFromTwips(1000));
+        buttons->addWidget(b);
+    }
+    hg->addLayout(buttons, 0, 4, 1, 2);
+    hg->addWidget(lblHint, 1, 0);
+    hg->addWidget(new QLabel(QStringLiteral("Enter Case No."), fraHeader), 2, 0);
+    hg->addWidget(txtCaseNo, 3, 0);
+    const QPair<const char*, QLineEdit*> heads[] = {{"Name", txtName},
+                                                   {"Date of Case", txtDate},
+                                                   {"Case Amount", txtAmount},
+                                                   {"EMI Amount", txtEMIAmount},
+                                                   {"Gurrantor Name", txtGName}};
+    int col = 1;
+    for (const auto& [caption, box] : heads) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFocusPolicy(Qt::ClickFocus);
+        hg->addWidget(new QLabel(QString::fromLatin1(caption), fraHeader), 2, col, Qt::AlignHCenter);
+        hg->addWidget(box, 3, col);
+        ++col;
+    }
+    hg->setColumnStretch(1, 3);
+    hg->setColumnStretch(5, 3);
+    for (int c = 2; c <= 4; ++c)
+        hg->setColumnStretch(c, 2);
+    hg->addWidget(lblMobile, 4, 1, 1, 5);
+
+    // ---- the ledger ----
+    lv1 = cldwNamed(new QTreeWidget(this), "lv1");
+    cldwSetUpList(lv1, kCldwLedgerColumns);
+
+    // ---- totals bar ----
+    fraTotals = cldwNamed(new QFrame(this), "fraTotals");
+    fraTotals->setFrameShape(QFrame::StyledPanel);
+    txtV1 = cldwNamed(new QLineEdit(fraTotals), "txtV1");
+    txtV2 = cldwNamed(new QLineEdit(fraTotals), "txtV2");
+    txtV3 = cldwNamed(new QLineEdit(fraTotals), "txtV3");
+    auto* tl = new QHBoxLayout(fraTotals);
+    tl->addStretch();
+    const QPair<const char*, QLineEdit*> totals[] = {
+        {"Total Amount", txtV1}, {"Receive Amount", txtV2}, {"Balance Amount", txtV3}};
+    for (const auto& [caption, box] : totals) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMaximumWidth(pxFromTwips(2000));
+        box->setFocusPolicy(Qt::ClickFocus);
+        tl->addWidget(new QLabel(QString::fromLatin1(caption), fraTotals));
+        tl->addWidget(box);
+    }
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->addWidget(fraHeader);
+    root->addWidget(lv1, 1);
+    root->addWidget(fraTotals);
+
+    // ---- search panel (over the ledger) ----
+    fraSearch = cldwNamed(new QFrame(this), "fraSearch");
+    fraSearch->setFrameShape(QFrame::Box);
+    fraSearch->setAutoFillBackground(true);
+    lblClose = cldwNamed(new QLabel(QStringLiteral("SEARCH CASE DETAIL"), fraSearch), "lblClose");
+    lblClose->setAlignment(Qt::AlignCenter);
+    lblClose->setAutoFillBackground(true);
+    QPalette cp = lblClose->palette();
+    cp.setColor(QPalette::Window, QColor(39, 135, 182));
+    cp.setColor(QPalette::WindowText, Qt::white);
+    lblClose->setPalette(cp);
+    QFont cf = lblClose->font();
+    cf.setBold(true);
+    lblClose->setFont(cf);
+    auto* closeX = new QLabel(QStringLiteral("X"), lblClose);
+    closeX->setFont(cf);
+    closeX->setPalette(cp);
+    closeX->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* cl = new QHBoxLayout(lblClose);
+    cl->setContentsMargins(6, 2, 8, 2);
+    cl->addStretch();
+    cl->addWidget(closeX);
+    txtSearch = cldwNamed(new QLineEdit(fraSearch), "txtSearch");
+    txtSearch1 = cldwNamed(new QLineEdit(fraSearch), "txtSearch1");
+    txtSearch2 = cldwNamed(new QLineEdit(fraSearch), "txtSearch2");
+    LvSearch = cldwNamed(new QTreeWidget(fraSearch), "LvSearch");
+    cldwSetUpList(LvSearch, kCldwSearchColumns);
+    auto* sg = new QGridLayout(fraSearch);
+    sg->addWidget(lblClose, 0, 0, 1, 3);
+    sg->addWidget(new QLabel(QStringLiteral("Search Name"), fraSearch), 1, 0);
+    sg->addWidget(new QLabel(QStringLiteral("Case No."), fraSearch), 1, 1);
+    sg->addWidget(new QLabel(QStringLiteral("Mobile"), fraSearch), 1, 2);
+    sg->addWidget(txtSearch, 2, 0);
+    sg->addWidget(txtSearch1, 2, 1);
+    sg->addWidget(txtSearch2, 2, 2);
+    sg->addWidget(LvSearch, 3, 0, 1, 3);
+    sg->setColumnStretch(0, 2);
+    sg->setColumnStretch(1, 1);
+    sg->setColumnStretch(2, 1);
+    fraSearch->hide();
+
+    const QList<QWidget*> order = {txtCaseNo, cmdOK, cmdPrint, cmdClose, lv1, txtSearch, txtSearch1, txtSearch2,
+                                   LvSearch};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    resize(pxFromTwips(15300), pxFromTwips(9000));
+}
+
+void frmCaseLedger::wire() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCaseNo, txtSearch, LvSearch, lblClose})
+        w->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QLineEdit* e : {txtSearch, txtSearch1, txtSearch2})
+        connect(e, &QLineEdit::textChanged, this, [this] { LvLoadSerch(); });
+    // Esc closes the ledger at once, the search panel included.
+    WindowKeys::install(this);
+}
+
+void frmCaseLedger::GetCaseDetail() {
+    runShowingErrors([this] {
+        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail(txtCaseNo->text());
+        if (!h) {
+            for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
+                box->clear();
+            lv1->clear();
+            Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
+            txtCaseNo->setFocus();
+            return;
+        }
+        txtName->setText(h->name);
+        txtDate->setText(h->date);
+        txtVoucherID->setText(h->voucherId);
+        txtAmount->setText(h->amount);
+        txtEMIAmount->setText(h->emiAmount);
+        txtGName->setText(h->guarantor);
+        lblMobile->setText(h->mobileLabel);
+        cmdOK->setFocus();
+    });
+}
+
+void frmCaseLedger::Lv1Load() {
+    runShowingErrors([this] {
+        const QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(qint64(Val(txtVoucherID->text())));
+        cldwFillList(lv1, kCldwLedgerColumns, rows);
+        const CaseLedgerTotals t = CaseLedger::totals(rows);
+        txtV1->setText(t.total);
+        txtV2->setText(t.received);
+        txtV3->setText(t.balance);
+    });
+}
+
+void frmCaseLedger::LvLoadSerch() {
+    runShowingErrors([this] {
+        const QVector<CaseLedgerSearchRow> rows =
+            CaseLedger::search(txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        cldwFillList(LvSearch, kCldwSearchColumns, rows);
+        if (LvSearch->topLevelItemCount() > 0)
+            LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+    });
+}
+
+void frmCaseLedger::LvSearch_Choose() {
+    if (LvSearch->topLevelItemCount() == 0)
+        return;
+    const QTreeWidgetItem* it = LvSearch->currentItem() ? LvSearch->currentItem() : LvSearch->topLevelItem(0);
+    txtCaseNo->setText(it->text(CldSCaseNo));
+    GetCaseDetail();
+    fraSearch->hide();
+}
+
+void frmCaseLedger::cmdPrint_Click() {
+    runShowingErrors([this] {
+        QVector<CaseLedgerRow> rows;
+        rows.reserve(lv1->topLevelItemCount());
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = lv1->topLevelItem(i);
+            CaseLedgerRow r;
+            for (int c = 0; c < CldColumnCount; ++c)
+                r.cells[size_t(c)] = it->text(c);
+            rows << r;
+        }
+        CaseLedgerPrintHeader h;
+        h.caseNo = txtCaseNo->text();
+        h.name = txtName->text();
+        h.date = txtDate->text();
+        h.emiAmount = txtEMIAmount->text();
+        h.guarantor = txtGName->text();
+        h.title = lblHeader->text();
+        h.totals = {txtV1->text(), txtV2->text(), txtV3->text()};
+        CaseLedger::writePrinting(rows, h);
+        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseLedgerTemplate)), 115);
+    });
+}
+
+void frmCaseLedger::placeSearch() {
+    // The panel lies over the ledger list, whole.
+    fraSearch->setGeometry(lv1->geometry());
+    fraSearch->raise();
+}
+
+void frmCaseLedger::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (fraSearch && fraSearch->isVisible())
+        placeSearch();
+}
+
+bool frmCaseLedger::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == txtCaseNo && cldwIsEnter(key)) {
+            GetCaseDetail();
+            return true;
+        }
+        if (watched == txtCaseNo && key == Qt::Key_F4) {
+            fraSearch->show();
+            placeSearch();
+            txtSearch->setFocus();
+            return true;
+        }
+        if (watched == txtSearch && key == Qt::Key_Down) {
+            if (LvSearch->topLevelItemCount() > 0) {
+                if (!LvSearch->currentItem())
+                    LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+                LvSearch->setFocus();
+            }
+            return true;
+        }
+        if (watched == LvSearch && cldwIsEnter(key)) {
+            LvSearch_Choose();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == lblClose) {
+            fraSearch->hide();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmCaseLedger* ShowCaseLedger() { return showWindow<frmCaseLedger>(QStringLiteral("frmCaseLedger")); }
+
+}  // namespace hv
