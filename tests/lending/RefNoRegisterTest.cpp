@@ -4,6 +4,7 @@
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "entries/VoucherDispatch.h"
+#include "app/WindowHost.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/CaseSaveTestUtil.h"
 #include "lending/RefNoRegister.h"
