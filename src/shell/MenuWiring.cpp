@@ -23,6 +23,7 @@
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmCaseRegister.h"
+#include "lending/frmCaseWiseEMISummary.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "masters/frmAccountsGroup.h"
@@ -113,6 +114,9 @@ void WireMenus() {
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });
+
+    // Display: the case summary
+    W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
 }
 
 }  // namespace hv
