@@ -30,12 +30,14 @@ protected:
     }
 
     // A set-off row against the instalment refId, as a receipt (or, with dc "D", a payment)
-    // dated date writes it under its own key.
+    // dated date writes it under its own key: it carries the instalment's due date.
     static void setOff(qint64 receiptId, qint64 refId, double amount, const QString& date, const char* dc = "C") {
+        const QVariant due = scalar(companyConnection(), "SELECT DueDate FROM Ref WHERE RefID = ? AND Method = 'New Ref'",
+                                    {double(refId)});
         insertRow(companyConnection(), "Ref",
                   {{"RefID", double(refId)}, {"RefNo", 1.0}, {"VoucherID", double(receiptId)},
                    {"Method", "Adjustment"}, {"TransactionType", qstrcmp(dc, "C") == 0 ? "Quick Receipt" : "Quick Payment"},
-                   {"RefAmount", amount}, {"DC", dc}, {"EntryDate", date}, {"DueDate", date},
+                   {"RefAmount", amount}, {"DC", dc}, {"EntryDate", date}, {"DueDate", due},
                    {"AccountID", cwRavi}});
     }
     // A case of one instalment of 1000 (so that it is open), with head as given.
