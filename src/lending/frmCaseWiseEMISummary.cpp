@@ -112,7 +112,7 @@ void frmCaseWiseEMISummary::buildUi() {
     optCaseDate->setChecked(true);
     cboSearch = csmNamed(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(caseSummarySearchChoices());
-    cboSearch->setMinimumWidth(pxFromTwips(1600));
+    cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtSearch = csmNamed(new QLineEdit(Frame1), "txtSearch");
     txtSearch->setMinimumWidth(pxFromTwips(2400));
     cmdOK = csmNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
@@ -122,28 +122,32 @@ void frmCaseWiseEMISummary::buildUi() {
     picGrdClr = csmNamed(new QWidget(Frame1), "picGrdClr");
     picGrdClr->hide();
 
+    // The title with the buttons beside it; the period, the date option and the search below.
     auto* bar = new QVBoxLayout(Frame1);
     bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
+    auto* head = new QHBoxLayout;
+    bar->addLayout(head);
+    head->addWidget(lblHeader);
+    head->addStretch();
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) {
+        b->setMinimumWidth(pxFromTwips(1000));
+        head->addWidget(b);
+    }
     auto* top = new QHBoxLayout;
     bar->addLayout(top);
     top->addWidget(fromLabel);
     top->addWidget(txtFromDate);
     top->addWidget(dtpFromDate);
+    top->addSpacing(6);
     top->addWidget(toLabel);
     top->addWidget(txtToDate);
     top->addWidget(dtpToDate);
-    top->addSpacing(8);
+    top->addSpacing(12);
     top->addWidget(optCaseDate);
     top->addWidget(optCaseEndDate);
-    top->addSpacing(8);
+    top->addSpacing(12);
     top->addWidget(cboSearch);
-    top->addWidget(txtSearch);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
+    top->addWidget(txtSearch, 1);
 
     // ---- the list ----
     lv1 = csmNamed(new QTreeWidget(this), "lv1");
@@ -201,7 +205,7 @@ void frmCaseWiseEMISummary::buildUi() {
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    resize(pxFromTwips(19000), pxFromTwips(9000));
+    resize(pxFromTwips(16500), pxFromTwips(9000));
 }
 
 void frmCaseWiseEMISummary::wire() {
@@ -303,7 +307,10 @@ bool frmCaseWiseEMISummary::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmCaseWiseEMISummary* ShowCaseWiseEMISummary() {
-    return showWindow<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
+    auto* w = showWindow<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
 }
 
 }  // namespace hv
