@@ -56,18 +56,24 @@ QHash<qint64, CsmPrintExtra> csmPrintExtras(const QVector<qint64>& ids, const QD
     // the To date against any of the case's reference ids, whenever their instalment falls due.
     const QString sql = QStringLiteral(
         "WITH ids AS (SELECT DISTINCT CAST(value AS INTEGER) AS id FROM json_each(?)), "
-        "due AS (SELECT r.VoucherID AS id, COUNT(r.RefID) AS n, SUM(r.RefAmount) AS s FROM Ref r "
-        "  WHERE r.VoucherID IN (SELECT id FROM ids) AND r.Method = 'New Ref' AND r.DueDate <= ? "
-        "  GROUP BY r.VoucherID), "
-        "refids AS (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r WHERE r.VoucherID IN (SELECT id FROM ids)), "
-        "got AS (SELECT x.id, COUNT(a.RefID) AS n, SUM(a.RefAmount) AS s FROM refids x "
-        "  JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' AND a.EntryDate <= ? GROUP BY x.id) "
-        "SELECT ids.id, v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.FirstEMIAmt, "
+        "parts AS ("
+        "  SELECT ids.id, 0 AS kind, NULL AS RefID, NULL AS RefAmount FROM ids "
+        "  UNION ALL "
+        "  SELECT r.VoucherID, 1, r.RefID, r.RefAmount FROM Ref r "
+        "    WHERE r.VoucherID IN (SELECT id FROM ids) AND r.Method = 'New Ref' AND r.DueDate <= ? "
+        "  UNION ALL "
+        "  SELECT x.id, 2, a.RefID, a.RefAmount FROM "
+        "    (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r WHERE r.VoucherID IN (SELECT id FROM ids)) x "
+        "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' AND a.EntryDate <= ?), "
+        "agg AS (SELECT id, COUNT(CASE WHEN kind = 1 THEN RefID END) AS dueN, "
+        "  SUM(CASE WHEN kind = 1 THEN RefAmount END) AS dueS, "
+        "  COUNT(CASE WHEN kind = 2 THEN RefID END) AS gotN, "
+        "  SUM(CASE WHEN kind = 2 THEN RefAmount END) AS gotS FROM parts GROUP BY id) "
+        "SELECT agg.id, v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.FirstEMIAmt, "
         "  acc.AccountID IS NOT NULL, acc.phone, acc.mobile, "
-        "  COALESCE(due.n, 0), COALESCE(due.s, 0), COALESCE(got.n, 0), COALESCE(got.s, 0) "
-        "FROM ids LEFT JOIN Voucher v ON v.VoucherID = ids.id "
-        "LEFT JOIN Account acc ON acc.AccountID = v.PartyID "
-        "LEFT JOIN due ON due.id = ids.id LEFT JOIN got ON got.id = ids.id");
+        "  agg.dueN, COALESCE(agg.dueS, 0), agg.gotN, COALESCE(agg.gotS, 0) "
+        "FROM agg LEFT JOIN Voucher v ON v.VoucherID = agg.id "
+        "LEFT JOIN Account acc ON acc.AccountID = v.PartyID");
     QSqlQuery q = exec(companyDb(), sql, {idsJson, toIso, toIso});
     while (q.next()) {
         CsmPrintExtra e;
@@ -103,25 +109,30 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
                         CaseSearchColumns{QStringLiteral("v.PartyID"), QStringLiteral("v.PartyName"),
                                           QStringLiteral("v.VoucherID"), QString()},
                         where, params);
-    // The chosen cases first; their instalments and the set-offs against their reference ids
-    // are then counted and summed per case in one pass each.
+    // The chosen cases, their instalments and the set-offs against their reference ids are
+    // gathered into one stream keyed by the case and counted and summed in a single grouping, so
+    // the work grows with the rows read, never with cases times cases.
     const QString sql =
-        QStringLiteral("WITH cs AS (SELECT v.VoucherID, v.EntryDate, v.VchNo, v.PurchaseBillNo, v.PartyID, v.PartyName "
-                       "  FROM Voucher v WHERE ") +
-        where.join(QStringLiteral(" AND ")) +
+        QStringLiteral("WITH cs AS (SELECT v.VoucherID FROM Voucher v WHERE ") + where.join(QStringLiteral(" AND ")) +
         QStringLiteral("), "
-                       "inst AS (SELECT r.VoucherID AS id, COUNT(r.RefID) AS n, SUM(r.RefAmount) AS s FROM Ref r "
-                       "  WHERE r.VoucherID IN (SELECT VoucherID FROM cs) AND r.Method = 'New Ref' GROUP BY r.VoucherID), "
-                       "refids AS (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r "
-                       "  WHERE r.VoucherID IN (SELECT VoucherID FROM cs)), "
-                       "paid AS (SELECT x.id, COUNT(a.RefID) AS n, SUM(a.RefAmount) AS s FROM refids x "
-                       "  JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' GROUP BY x.id) "
-                       "SELECT cs.VoucherID, cs.EntryDate, cs.PurchaseBillNo, cs.PartyName, acc.mobile, acc.city, "
-                       "  acc.AccountsGroupName, COALESCE(inst.n, 0), COALESCE(inst.s, 0), COALESCE(paid.n, 0), "
-                       "  COALESCE(paid.s, 0) "
-                       "FROM cs LEFT JOIN Account acc ON acc.AccountID = cs.PartyID "
-                       "LEFT JOIN inst ON inst.id = cs.VoucherID LEFT JOIN paid ON paid.id = cs.VoucherID "
-                       "ORDER BY cs.EntryDate, cs.VchNo, cs.VoucherID");
+                       "parts AS ("
+                       "  SELECT cs.VoucherID AS id, 0 AS kind, NULL AS RefID, NULL AS RefAmount FROM cs "
+                       "  UNION ALL "
+                       "  SELECT r.VoucherID, 1, r.RefID, r.RefAmount FROM Ref r "
+                       "    WHERE r.VoucherID IN (SELECT VoucherID FROM cs) AND r.Method = 'New Ref' "
+                       "  UNION ALL "
+                       "  SELECT x.id, 2, a.RefID, a.RefAmount FROM "
+                       "    (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r WHERE r.VoucherID IN (SELECT VoucherID FROM cs)) x "
+                       "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment'), "
+                       "agg AS (SELECT id, COUNT(CASE WHEN kind = 1 THEN RefID END) AS instN, "
+                       "  SUM(CASE WHEN kind = 1 THEN RefAmount END) AS instS, "
+                       "  COUNT(CASE WHEN kind = 2 THEN RefID END) AS paidN, "
+                       "  SUM(CASE WHEN kind = 2 THEN RefAmount END) AS paidS FROM parts GROUP BY id) "
+                       "SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, acc.mobile, acc.city, "
+                       "  acc.AccountsGroupName, agg.instN, COALESCE(agg.instS, 0), agg.paidN, COALESCE(agg.paidS, 0) "
+                       "FROM agg JOIN Voucher v ON v.VoucherID = agg.id "
+                       "LEFT JOIN Account acc ON acc.AccountID = v.PartyID "
+                       "ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
     QSqlQuery q = exec(companyDb(), sql, params);
     QVector<CaseSummaryRow> out;
     while (q.next()) {

@@ -1,6 +1,7 @@
 // The case summary: which cases it lists (open ones only, by case date or end date, through
 // every search choice), their counts, sums and totals, the print with what was due by the To
 // date, the export, the reopening of a case and the keys.
+#include "entries/QuickPosting.h"
 #include "lending/CaseBookFixture.h"
 #include "lending/CaseSummary.h"
 #include "lending/frmCaseWiseEMISummary.h"
@@ -126,6 +127,43 @@ TEST_F(CaseSummaryTest, ListsOnlyOpenCasesWithTheirCountsAndSums) {
     // Cases, and the sums of the three count columns.
     EXPECT_EQ(totals(), QStringList({"5", "8", "5", "3"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
+// Receipts as the quick entry saves them, spread over the customer's pending instalments.
+TEST_F(CaseSummaryTest, ReceiptsSavedByTheQuickEntryCountAgainstTheirCaseUntilItIsSettled) {
+    const qint64 caseId = storeCase(151, {{"EntryDate", "2024-04-05"}},
+                                    {instalment(1511, 1, 1000, "2024-04-11"), instalment(1512, 2, 1000, "2024-05-11")});
+    const auto receive = [&](double amount, const QDate& date) {
+        QuickVoucher e;
+        e.vchNo = QStringLiteral("7");
+        e.entryDate = date;
+        e.paymentMode = {1, QStringLiteral("Cash")};
+        e.party = {cwRavi, QStringLiteral("Ravi Kumar")};
+        e.amount = amount;
+        e.refs = QuickEntry::LvLoadRef(cwRavi, caseId);
+        QuickEntry::GetRectAmtCalculate(e.refs, amount);
+        QuickPosting::GetSaveRecord(e);
+    };
+    receive(1500, QDate(2024, 4, 15));  // the first instalment and half the second
+    frmCaseWiseEMISummary* s = openSummary();
+    ASSERT_EQ(ids(), QStringList({"151"}));
+    EXPECT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"2", "2", "0", "2000", "1500", "500"}));
+
+    // By 12-04 one instalment was due and nothing received.
+    s->dtpToDate->setDate(QDate(2024, 4, 12));
+    s->cmdPrint->click();
+    ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    const QVector<QVariantMap> rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).value("n5").toDouble(), 1);
+    EXPECT_EQ(rows.at(0).value("n6").toDouble(), 1000);
+    delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+
+    receive(500, QDate(2024, 4, 20));  // settled, in three set-offs against two instalments
+    s->dtpToDate->setDate(QDate(2024, 4, 30));
+    s->cmdOK->click();
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(totals(), QStringList({"0", "0", "0", "0"}));
 }
 
 TEST_F(CaseSummaryTest, EachSearchChoiceNarrowsByItsColumnAndAnEmptyTextNarrowsNothing) {
