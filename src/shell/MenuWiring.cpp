@@ -27,6 +27,7 @@
 #include "lending/frmCollectionRegister.h"
 #include "lending/frmCollectionRegisterAuto.h"
 #include "lending/frmCaseReport.h"
+#include "lending/frmCaseWiseEMISummary.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmDueList.h"
@@ -135,6 +136,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseReport"), [] { ShowCaseReport(); });
     // Display: the case ledger
     W::wire(QStringLiteral("mnuCaseLedger"), [] { ShowCaseLedger(); });
+    // Display: the case summary
+    W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
 }
 
 }  // namespace hv
