@@ -24,13 +24,14 @@
 #include "lending/frmCase.h"
 #include "lending/frmCaseLedger.h"
 #include "lending/frmCaseRegister.h"
-#include "lending/frmCollectionRegister.h"
-#include "lending/frmCollectionRegisterAuto.h"
 #include "lending/frmCaseReport.h"
 #include "lending/frmCaseWiseEMISummary.h"
+#include "lending/frmCollectionRegister.h"
+#include "lending/frmCollectionRegisterAuto.h"
+#include "lending/frmDueList.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
-#include "lending/frmDueList.h"
+#include "lending/frmRefNoRegister.h"
 #include "lending/frmRefPartySummary.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
@@ -45,7 +46,6 @@
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
-#include "lending/frmRefNoRegister.h"
 
 namespace hv {
 
