@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QHeaderView>
 #include <QTimer>
 #include <QUrl>
 
@@ -111,6 +113,30 @@ bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- lists ----
+
+void setUpListColumns(QTreeWidget* list, const QVector<ListColumn>& columns) {
+    const int n = int(columns.size());
+    list->setColumnCount(n);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
+    QStringList headers;
+    for (const ListColumn& c : columns)
+        headers << QString::fromLatin1(c.header);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < n; ++i) {
+        const ListColumn& c = columns.at(i);
+        if (c.twips == 0)
+            list->setColumnHidden(i, true);
+        else
+            list->setColumnWidth(i, pxFromTwips(c.twips));
+        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
+    }
+}
 
 void PaintListViewStripes(QAbstractItemView* list, quint32 first, quint32 second) {
     if (!list)

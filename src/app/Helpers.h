@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPrinterInfo>
 #include <QString>
+#include <QVector>
 #include <exception>
 #include <optional>
 
@@ -14,6 +15,8 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QLineEdit;
 class QWidget;
+
+class QTreeWidget;
 
 namespace hv {
 
@@ -59,6 +62,17 @@ private:
 // Alternating row colours behind a list: rows take first and second in turn from the top,
 // however many rows are added later (one call when the window opens is enough).
 void PaintListViewStripes(QAbstractItemView* list, quint32 first = kWhite, quint32 second = kRestColor);
+
+// One column of a list in report form: its heading, its width in twips (0 hides it) and the
+// alignment of its heading.
+struct ListColumn {
+    const char* header;
+    int twips;
+    Qt::Alignment align;
+};
+// Sets a list up in report form: the columns, whole-row single selection, no editing, no tree
+// lines, the last column no wider than set.
+void setUpListColumns(QTreeWidget* list, const QVector<ListColumn>& columns);
 
 // The short form of a voucher kind for narrow columns ("Quick Payment" -> "Pmnt"); any kind
 // without a short form comes back unchanged. Exact, case-sensitive comparison.

@@ -10,27 +10,7 @@
 namespace hv {
 
 void setUpCaseBookList(QTreeWidget* list, const QVector<CaseBookListColumn>& columns) {
-    const int n = int(columns.size());
-    list->setColumnCount(n);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
-    for (const CaseBookListColumn& c : columns)
-        headers << QString::fromLatin1(c.header);
-    list->setHeaderLabels(headers);
-    list->header()->setStretchLastSection(false);
-    list->header()->setMinimumSectionSize(0);
-    for (int i = 0; i < n; ++i) {
-        const CaseBookListColumn& c = columns.at(i);
-        if (c.twips == 0)
-            list->setColumnHidden(i, true);
-        else
-            list->setColumnWidth(i, pxFromTwips(c.twips));
-        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-    }
+    setUpListColumns(list, columns);
     list->setColumnWidth(0, std::max(pxFromTwips(300), list->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36));
 }
 

@@ -2,6 +2,8 @@
 // The list and search frame the books of new and of old cases share: the list's columns (header,
 // width in twips, alignment; width 0 hides the column), its filling with one ticked-off row per
 // case behind a progress bar, and the caption bar of the search frame.
+#include "app/Helpers.h"
+
 #include <QProgressBar>
 #include <QString>
 #include <QStringList>
@@ -10,11 +12,7 @@
 
 namespace hv {
 
-struct CaseBookListColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
+using CaseBookListColumn = ListColumn;
 
 // Sets up the list: its columns, single row selection, no editing; the first column wide enough
 // for the row's tick beside the case's id.

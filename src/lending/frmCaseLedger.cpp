@@ -32,14 +32,8 @@ T* cldwNamed(T* w, const char* name) {
     return w;
 }
 
-struct CldwColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
-
 // The ledger's columns: heading, width in twips, alignment (the first, the instalment's id, hidden).
-const CldwColumn kCldwLedgerColumns[] = {
+const QVector<ListColumn> kCldwLedgerColumns = {
     {"ID", 0, Qt::AlignLeft},           {"Installment Date", 2100, Qt::AlignLeft},
     {"Installment No", 2100, Qt::AlignHCenter}, {"Inst. Amount", 2000, Qt::AlignRight},
     {"", 700, Qt::AlignHCenter},        {"Date", 1400, Qt::AlignLeft},
@@ -48,42 +42,19 @@ const CldwColumn kCldwLedgerColumns[] = {
 };
 
 // The search list's columns (the first, the case's key, hidden).
-const CldwColumn kCldwSearchColumns[] = {
+const QVector<ListColumn> kCldwSearchColumns = {
     {"ID", 0, Qt::AlignLeft},         {"Date", 2293, Qt::AlignLeft},      {"Case No.", 1940, Qt::AlignHCenter},
     {"Name", 4762, Qt::AlignLeft},    {"Loan Type", 2646, Qt::AlignLeft}, {"Mobile", 2646, Qt::AlignLeft},
 };
 
-template <size_t N>
-void cldwSetUpList(QTreeWidget* list, const CldwColumn (&columns)[N]) {
-    list->setColumnCount(int(N));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setStretchLastSection(false);
-    list->header()->setMinimumSectionSize(0);
-    QStringList headers;
-    for (const CldwColumn& c : columns)
-        headers << QString::fromLatin1(c.header);
-    list->setHeaderLabels(headers);
-    for (int i = 0; i < int(N); ++i) {
-        if (columns[i].twips == 0)
-            list->setColumnHidden(i, true);
-        else
-            list->setColumnWidth(i, pxFromTwips(columns[i].twips));
-        list->headerItem()->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
-    }
-}
-
-template <size_t N, class Cells>
-void cldwFillList(QTreeWidget* list, const CldwColumn (&columns)[N], const QVector<Cells>& rows) {
+template <class Cells>
+void cldwFillList(QTreeWidget* list, const QVector<ListColumn>& columns, const QVector<Cells>& rows) {
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const Cells& r : rows) {
         auto* it = new QTreeWidgetItem(QStringList(r.cells.begin(), r.cells.end()));
-        for (int i = 0; i < int(N); ++i)
+        for (int i = 0; i < int(columns.size()); ++i)
             it->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
         items << it;
     }
@@ -168,7 +139,7 @@ void frmCaseLedger::buildUi() {
 
     // ---- the ledger ----
     lv1 = cldwNamed(new QTreeWidget(this), "lv1");
-    cldwSetUpList(lv1, kCldwLedgerColumns);
+    setUpListColumns(lv1, kCldwLedgerColumns);
 
     // ---- totals bar ----
     fraTotals = cldwNamed(new QFrame(this), "fraTotals");
@@ -221,7 +192,7 @@ void frmCaseLedger::buildUi() {
     txtSearch1 = cldwNamed(new QLineEdit(fraSearch), "txtSearch1");
     txtSearch2 = cldwNamed(new QLineEdit(fraSearch), "txtSearch2");
     LvSearch = cldwNamed(new QTreeWidget(fraSearch), "LvSearch");
-    cldwSetUpList(LvSearch, kCldwSearchColumns);
+    setUpListColumns(LvSearch, kCldwSearchColumns);
     auto* sg = new QGridLayout(fraSearch);
     sg->addWidget(lblClose, 0, 0, 1, 3);
     sg->addWidget(new QLabel(QStringLiteral("Search Name"), fraSearch), 1, 0);

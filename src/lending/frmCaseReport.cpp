@@ -35,14 +35,8 @@ T* crpNamed(T* w, const char* name) {
     return w;
 }
 
-struct CrpColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
-
 // The list's columns: header, width in twips (0 hides the column), alignment.
-const CrpColumn kCrpColumns[CrpColumnCount] = {
+const QVector<ListColumn> kCrpColumns = {
     {"", 0, Qt::AlignLeft},
     {"Case Date", 1400, Qt::AlignLeft},
     {"Case No", 1400, Qt::AlignHCenter},
@@ -125,24 +119,8 @@ void frmCaseReport::buildUi() {
 
     // ---- the list ----
     lv1 = crpNamed(new QTreeWidget(this), "lv1");
-    lv1->setColumnCount(CrpColumnCount);
-    lv1->setRootIsDecorated(false);
-    lv1->setUniformRowHeights(true);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpListColumns(lv1, kCrpColumns);
     lv1->setSortingEnabled(false);
-    QStringList headers;
-    for (const CrpColumn& c : kCrpColumns)
-        headers << QString::fromLatin1(c.header);
-    lv1->setHeaderLabels(headers);
-    for (int c = 0; c < CrpColumnCount; ++c) {
-        lv1->headerItem()->setTextAlignment(c, kCrpColumns[c].align | Qt::AlignVCenter);
-        if (kCrpColumns[c].twips == 0)
-            lv1->setColumnHidden(c, true);
-        else
-            lv1->setColumnWidth(c, pxFromTwips(kCrpColumns[c].twips));
-    }
     picGrdClr = crpNamed(new QWidget(this), "picGrdClr");
     picGrdClr->hide();
 

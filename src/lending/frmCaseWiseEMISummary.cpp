@@ -36,14 +36,8 @@ T* csmNamed(T* w, const char* name) {
     return w;
 }
 
-struct CsmColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
-
 // The list's columns: header, width in twips (0 hides the case's key), alignment.
-const CsmColumn kCsmColumns[CsmColumnCount] = {
+const QVector<ListColumn> kCsmColumns = {
     {"", 0, Qt::AlignLeft},
     {"Case Date", 1200, Qt::AlignLeft},
     {"Case No", 1200, Qt::AlignHCenter},
@@ -151,26 +145,7 @@ void frmCaseWiseEMISummary::buildUi() {
 
     // ---- the list ----
     lv1 = csmNamed(new QTreeWidget(this), "lv1");
-    lv1->setColumnCount(CsmColumnCount);
-    lv1->setRootIsDecorated(false);
-    lv1->setUniformRowHeights(true);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
-    for (const CsmColumn& c : kCsmColumns)
-        headers << QString::fromLatin1(c.header);
-    lv1->setHeaderLabels(headers);
-    lv1->header()->setStretchLastSection(false);
-    lv1->header()->setMinimumSectionSize(0);
-    for (int i = 0; i < CsmColumnCount; ++i) {
-        const CsmColumn& c = kCsmColumns[i];
-        if (c.twips == 0)
-            lv1->setColumnHidden(i, true);
-        else
-            lv1->setColumnWidth(i, pxFromTwips(c.twips));
-        lv1->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-    }
+    setUpListColumns(lv1, kCsmColumns);
 
     // ---- totals bar ----
     Frame2 = csmNamed(new QFrame(this), "Frame2");

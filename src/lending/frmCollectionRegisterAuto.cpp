@@ -34,14 +34,8 @@ T* acrNamed(T* w, const char* name) {
     return w;
 }
 
-struct AcrColumn {
-    const char* header;
-    int twips;  // 0: hidden
-    Qt::Alignment align;
-};
-
 // The report's columns: header, width in twips, alignment.
-const AcrColumn kAcrColumns[BbColumnCount] = {
+const QVector<ListColumn> kAcrColumns = {
     {"AccountID", 0, Qt::AlignLeft},      {"Party Name", 3000, Qt::AlignLeft}, {"City", 0, Qt::AlignLeft},
     {"Mobile", 1500, Qt::AlignLeft},      {"Balance", 1600, Qt::AlignRight},   {"Bill Dt.", 1200, Qt::AlignHCenter},
     {"Days", 700, Qt::AlignLeft},         {"Entry", 1400, Qt::AlignLeft},      {"Bill No.", 1500, Qt::AlignHCenter},
@@ -121,25 +115,7 @@ void frmCollectionRegisterAuto::buildUi() {
 
     // ---- the list ----
     lv1 = acrNamed(new QTreeWidget(this), "lv1");
-    lv1->setColumnCount(BbColumnCount);
-    lv1->setRootIsDecorated(false);
-    lv1->setUniformRowHeights(true);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv1->header()->setStretchLastSection(false);
-    lv1->header()->setMinimumSectionSize(0);
-    QStringList headers;
-    for (const AcrColumn& c : kAcrColumns)
-        headers << QString::fromLatin1(c.header);
-    lv1->setHeaderLabels(headers);
-    for (int i = 0; i < BbColumnCount; ++i) {
-        if (kAcrColumns[i].twips == 0)
-            lv1->setColumnHidden(i, true);
-        else
-            lv1->setColumnWidth(i, pxFromTwips(kAcrColumns[i].twips));
-        lv1->headerItem()->setTextAlignment(i, kAcrColumns[i].align | Qt::AlignVCenter);
-    }
+    setUpListColumns(lv1, kAcrColumns);
 
     // ---- total bar ----
     Frame2 = acrNamed(new QFrame(this), "Frame2");

@@ -35,14 +35,8 @@ T* rnNamed(T* w, const char* name) {
     return w;
 }
 
-struct RnColumn {
-    const char* header;
-    int twips;  // 0: hidden
-    Qt::Alignment align;
-};
-
 // The register's columns, in the order of RefNoRegisterColumn.
-const RnColumn kRnColumns[RnColumnCount] = {
+const QVector<ListColumn> kRnColumns = {
     {"ID", 0, Qt::AlignLeft},           {"Date", 1600, Qt::AlignLeft},   {"Rect No.", 1600, Qt::AlignHCenter},
     {"EMI No.", 1600, Qt::AlignHCenter}, {"Party Name", 7000, Qt::AlignLeft}, {"Amount", 2500, Qt::AlignRight},
 };
@@ -108,26 +102,7 @@ void frmRefNoRegister::buildUi() {
 
     // ---- the register ----
     Lv1 = rnNamed(new QTreeWidget(this), "Lv1");
-    Lv1->setColumnCount(RnColumnCount);
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lv1->header()->setStretchLastSection(false);
-    Lv1->header()->setMinimumSectionSize(0);
-    QStringList headers;
-    for (const RnColumn& c : kRnColumns)
-        headers << QString::fromLatin1(c.header);
-    Lv1->setHeaderLabels(headers);
-    for (int i = 0; i < RnColumnCount; ++i) {
-        const RnColumn& c = kRnColumns[i];
-        if (c.twips == 0)
-            Lv1->setColumnHidden(i, true);
-        else
-            Lv1->setColumnWidth(i, pxFromTwips(c.twips));
-        Lv1->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-    }
+    setUpListColumns(Lv1, kRnColumns);
 
     // ---- the search and the total ----
     fraDr = rnNamed(new QGroupBox(QStringLiteral("Total Amount"), this), "fraDr");
@@ -161,7 +136,7 @@ void frmRefNoRegister::buildUi() {
 
     // Every column of the list fits, with the frame of the window around it.
     int listWidth = 0;
-    for (const RnColumn& c : kRnColumns)
+    for (const ListColumn& c : kRnColumns)
         listWidth += pxFromTwips(c.twips);
     resize(std::max(listWidth + 40, sizeHint().width()), pxFromTwips(8000));
 }

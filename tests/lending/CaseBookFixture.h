@@ -4,6 +4,7 @@
 // own attachment rows), written through the posting writer.
 #include "app/WindowHost.h"
 #include "entries/VoucherPosting.h"
+#include "lending/CaseBook.h"
 #include "lending/CaseWindowTestUtil.h"
 #include "lending/frmCaseRegister.h"
 
