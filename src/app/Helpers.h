@@ -29,6 +29,13 @@ inline constexpr quint32 kPaleBlue = 16709619;   // RGB 243,247,254
 // Screen pixels of a size given in twips (15 twips a pixel).
 inline int pxFromTwips(int twips) { return twips / 15; }
 
+// Gives a control the name the program and its tests find it by, and hands it back.
+template <typename T>
+T* named(T* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
 void SelectAllText(QWidget* box);
 
 // Back colour white when flag is true, 16709619 (RGB 243,247,254) when false; selects nothing.

@@ -35,12 +35,6 @@ namespace {
 
 constexpr quint32 kPaneColor = 16643553;
 
-template <class T>
-T* abNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 void abPaintBack(QWidget* w, quint32 ole) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, oleColor(ole));
@@ -50,7 +44,7 @@ void abPaintBack(QWidget* w, quint32 ole) {
 
 // A title strip: the title, blanks, and "X" at the right end.
 QLabel* abTitleStrip(QWidget* parent, const QString& title, bool withX, const char* name) {
-    auto* l = abNamed(new QLabel(withX ? title + QStringLiteral("          X") : title, parent), name);
+    auto* l = named(new QLabel(withX ? title + QStringLiteral("          X") : title, parent), name);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -93,26 +87,26 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
 
 void frmAddressBook::buildUi() {
     // ---- main area ----
-    Frame1 = abNamed(new QFrame(this), "Frame1");
-    lblHeader = abNamed(new QLabel(QStringLiteral("ADDRESS BOOK"), Frame1), "lblHeader");
+    Frame1 = named(new QFrame(this), "Frame1");
+    lblHeader = named(new QLabel(QStringLiteral("ADDRESS BOOK"), Frame1), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
 
-    cmdNew = abNamed(new QPushButton(QStringLiteral("&New"), Frame1), "cmdNew");
-    cmdSearch = abNamed(new QPushButton(QStringLiteral("&Search"), Frame1), "cmdSearch");
-    cmdExport = abNamed(new QPushButton(QStringLiteral("&Export"), Frame1), "cmdExport");
-    cmdImport = abNamed(new QPushButton(QStringLiteral("&Import"), Frame1), "cmdImport");
-    cmdSMS = abNamed(new QPushButton(QStringLiteral("S&MS"), Frame1), "cmdSMS");
-    cmdLabel = abNamed(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
-    cmdAPP = abNamed(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
-    cmdClose = abNamed(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame1), "cmdNew");
+    cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame1), "cmdSearch");
+    cmdExport = named(new QPushButton(QStringLiteral("&Export"), Frame1), "cmdExport");
+    cmdImport = named(new QPushButton(QStringLiteral("&Import"), Frame1), "cmdImport");
+    cmdSMS = named(new QPushButton(QStringLiteral("S&MS"), Frame1), "cmdSMS");
+    cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
+    cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
     // Export, import, SMS, labels and the mobile companion are not part of this window yet.
     for (QPushButton* b : {cmdExport, cmdImport, cmdSMS, cmdLabel, cmdAPP})
         b->setEnabled(false);
 
-    Lv1 = abNamed(new QTreeWidget(Frame1), "Lv1");
+    Lv1 = named(new QTreeWidget(Frame1), "Lv1");
     Lv1->setColumnCount(6);
     Lv1->setHeaderLabels({QStringLiteral("AccountName"), QStringLiteral("ID"), QStringLiteral("Group"),
                           QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Op. Bal.")});
@@ -140,7 +134,7 @@ void frmAddressBook::buildUi() {
     main->addWidget(Lv1, 1);
 
     // ---- search frame (over the list) ----
-    fraSearch = abNamed(new QFrame(Frame1), "fraSearch");
+    fraSearch = named(new QFrame(Frame1), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     abPaintBack(fraSearch, kPaneColor);
     lblClose4 = abTitleStrip(fraSearch, QStringLiteral("SEARCH ACCOUNT LIST"), true, "lblClose4");
@@ -156,9 +150,9 @@ void frmAddressBook::buildUi() {
     const char* comboNames[] = {"c1", "c2", "c3"};
     const char* textNames[] = {"txtSearch1", "txtSearch2", "txtSearch3"};
     for (int i = 0; i < 3; ++i) {
-        *combos[i] = abNamed(new QComboBox(fraSearch), comboNames[i]);
+        *combos[i] = named(new QComboBox(fraSearch), comboNames[i]);
         (*combos[i])->addItems(addressBookSearchOptions());
-        *texts[i] = abNamed(new QLineEdit(fraSearch), textNames[i]);
+        *texts[i] = named(new QLineEdit(fraSearch), textNames[i]);
         (*texts[i])->setMaxLength(50);
         sg->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1), fraSearch), i + 1, 0);
         sg->addWidget(*combos[i], i + 1, 1);
@@ -170,17 +164,17 @@ void frmAddressBook::buildUi() {
                                  QStringLiteral("Sorty By Name")};
     auto* sorts = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        optSort[size_t(i)] = abNamed(new QRadioButton(sortTexts[i], fraSearch), sortNames[i]);
+        optSort[size_t(i)] = named(new QRadioButton(sortTexts[i], fraSearch), sortNames[i]);
         sorts->addWidget(optSort[size_t(i)]);
     }
     optSort[2]->setChecked(true);
     sg->addLayout(sorts, 4, 0, 1, 3);
-    cmdOK = abNamed(new QPushButton(QStringLiteral("Sea&rch"), fraSearch), "cmdOK");
+    cmdOK = named(new QPushButton(QStringLiteral("Sea&rch"), fraSearch), "cmdOK");
     sg->addWidget(cmdOK, 5, 2, Qt::AlignRight);
     fraSearch->hide();
 
     // ---- date range of "F8 - Show Ledger" (over the list) ----
-    fraDateRange = abNamed(new QFrame(Frame1), "fraDateRange");
+    fraDateRange = named(new QFrame(Frame1), "fraDateRange");
     fraDateRange->setFrameShape(QFrame::Box);
     abPaintBack(fraDateRange, kPaneColor);
     auto* dateOuter = new QVBoxLayout(fraDateRange);
@@ -193,20 +187,20 @@ void frmAddressBook::buildUi() {
     title->setSpacing(0);
     dateOuter->addLayout(title);
     dateOuter->addLayout(dg);
-    lblName = abNamed(new QLabel(fraDateRange), "lblName");
+    lblName = named(new QLabel(fraDateRange), "lblName");
     dg->addWidget(lblName, 1, 0, 1, 3);
-    txtFromDate = abNamed(new QLineEdit(fraDateRange), "txtFromDate");
-    dtpFromDate = abNamed(new DateBox(fraDateRange), "dtpFromDate");
-    txtToDate = abNamed(new QLineEdit(fraDateRange), "txtToDate");
-    dtpToDate = abNamed(new DateBox(fraDateRange), "dtpToDate");
+    txtFromDate = named(new QLineEdit(fraDateRange), "txtFromDate");
+    dtpFromDate = named(new DateBox(fraDateRange), "dtpFromDate");
+    txtToDate = named(new QLineEdit(fraDateRange), "txtToDate");
+    dtpToDate = named(new DateBox(fraDateRange), "dtpToDate");
     dg->addWidget(new QLabel(QStringLiteral("From Date : "), fraDateRange), 2, 0);
     dg->addWidget(txtFromDate, 2, 1);
     dg->addWidget(dtpFromDate, 2, 2);
     dg->addWidget(new QLabel(QStringLiteral("To Date : "), fraDateRange), 3, 0);
     dg->addWidget(txtToDate, 3, 1);
     dg->addWidget(dtpToDate, 3, 2);
-    cmdOK1 = abNamed(new QPushButton(QStringLiteral("&OK"), fraDateRange), "cmdOK1");
-    cmdClose1 = abNamed(new QPushButton(QStringLiteral("C&lose"), fraDateRange), "cmdClose1");
+    cmdOK1 = named(new QPushButton(QStringLiteral("&OK"), fraDateRange), "cmdOK1");
+    cmdClose1 = named(new QPushButton(QStringLiteral("C&lose"), fraDateRange), "cmdClose1");
     auto* db = new QHBoxLayout;
     db->addStretch();
     db->addWidget(cmdOK1);
@@ -219,11 +213,11 @@ void frmAddressBook::buildUi() {
     txtToDate->installEventFilter(this);
 
     // ---- details pane ----
-    Frame2 = abNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     abPaintBack(Frame2, kPaneColor);
-    chkSelectAll = abNamed(new QCheckBox(QStringLiteral("Select &All"), Frame2), "chkSelectAll");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), Frame2), "chkSelectAll");
     chkSelectAll->setChecked(true);
-    lblCount = abNamed(new QLabel(Frame2), "lblCount");
+    lblCount = named(new QLabel(Frame2), "lblCount");
     auto* pane = new QGridLayout(Frame2);
     pane->setContentsMargins(6, 4, 6, 4);
     pane->setVerticalSpacing(2);
@@ -248,7 +242,7 @@ void frmAddressBook::buildUi() {
         const int row = 1 + index / 3;
         const int col = (index % 3) * 2;
         pane->addWidget(new QLabel(QString::fromLatin1(p.caption), Frame2), row, col);
-        *p.value = abNamed(new QLabel(Frame2), p.name);
+        *p.value = named(new QLabel(Frame2), p.name);
         (*p.value)->setMinimumWidth(200);
         (*p.value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
         pane->addWidget(*p.value, row, col + 1);
@@ -259,8 +253,8 @@ void frmAddressBook::buildUi() {
     pane->setColumnStretch(5, 1);
 
     // ---- key legend ----
-    Frame3 = abNamed(new QFrame(this), "Frame3");
-    Label15 = abNamed(new QLabel(QStringLiteral("   [F3 - Add New Account]  [Alt+E - Export to Excel]  [Alt+S - Search]  "
+    Frame3 = named(new QFrame(this), "Frame3");
+    Label15 = named(new QLabel(QStringLiteral("   [F3 - Add New Account]  [Alt+E - Export to Excel]  [Alt+S - Search]  "
                                                 "[Alt+M - Send SMS]  [Alt+I - Import From Excel]  [F8 - Show Ledger]   "
                                                 "[Esc-Quit]"),
                                  Frame3),
@@ -270,12 +264,12 @@ void frmAddressBook::buildUi() {
     legend->addWidget(Label15);
 
     // ---- hand-over boxes, never shown ----
-    Frame5 = abNamed(new QFrame(this), "Frame5");
-    txtMobileNumbers = abNamed(new QLineEdit(Frame5), "txtMobileNumbers");
-    txtAccountID = abNamed(new QLineEdit(Frame5), "txtAccountID");
-    txtAccountName = abNamed(new QLineEdit(Frame5), "txtAccountName");
-    txtAccountGroupName = abNamed(new QLineEdit(Frame5), "txtAccountGroupName");
-    txtMeaserment = abNamed(new QLineEdit(Frame5), "txtMeaserment");
+    Frame5 = named(new QFrame(this), "Frame5");
+    txtMobileNumbers = named(new QLineEdit(Frame5), "txtMobileNumbers");
+    txtAccountID = named(new QLineEdit(Frame5), "txtAccountID");
+    txtAccountName = named(new QLineEdit(Frame5), "txtAccountName");
+    txtAccountGroupName = named(new QLineEdit(Frame5), "txtAccountGroupName");
+    txtMeaserment = named(new QLineEdit(Frame5), "txtMeaserment");
     Frame5->hide();
 
     auto* outer = new QVBoxLayout(this);

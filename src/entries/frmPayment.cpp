@@ -43,12 +43,6 @@ const QString kSpaymentTag = QStringLiteral("SPAYMENT");
 // Columns of Lvw1.
 enum PaymentColumn { pcId = 0, pcDC = 1, pcAccount = 2, pcDebit = 3, pcCredit = 4, pcNarration = 5 };
 
-template <class T>
-T* paymentNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The "##.00" form of the totals: two decimals, no leading zero (".50", "1500.00").
 QString paymentTotalText(double value) {
     QString s = format00(value);
@@ -105,30 +99,30 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
 void frmPayment::buildUi() {
     resize(pxFromTwips(13500), pxFromTwips(8400));
 
-    lblHeader = paymentNamed(new QLabel(QStringLiteral("PAYMENT"), this), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("PAYMENT"), this), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 6);
     lblHeader->setFont(hf);
-    lblImport = paymentNamed(new QLabel(QStringLiteral("Import Excel"), this), "lblImport");
+    lblImport = named(new QLabel(QStringLiteral("Import Excel"), this), "lblImport");
     lblImport->setCursor(Qt::PointingHandCursor);
 
-    txtDate = paymentNamed(new QLineEdit(this), "txtDate");
-    dtpDate = paymentNamed(new DateBox(this), "dtpDate");
-    txtVchNo = paymentNamed(new QLineEdit(this), "txtVchNo");
-    cboDC = paymentNamed(new QComboBox(this), "cboDC");
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new DateBox(this), "dtpDate");
+    txtVchNo = named(new QLineEdit(this), "txtVchNo");
+    cboDC = named(new QComboBox(this), "cboDC");
     cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
-    cboAccountName = paymentNamed(new QComboBox(this), "cboAccountName");
+    cboAccountName = named(new QComboBox(this), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
-    txtAmount = paymentNamed(new QLineEdit(this), "txtAmount");
+    txtAmount = named(new QLineEdit(this), "txtAmount");
     txtAmount->setAlignment(Qt::AlignRight);
-    cboShortNarration = paymentNamed(new QComboBox(this), "cboShortNarration");
+    cboShortNarration = named(new QComboBox(this), "cboShortNarration");
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
-    lblBalance = paymentNamed(new QLabel(this), "lblBalance");
+    lblBalance = named(new QLabel(this), "lblBalance");
 
-    Lvw1 = paymentNamed(new QTreeWidget(this), "Lvw1");
+    Lvw1 = named(new QTreeWidget(this), "Lvw1");
     Lvw1->setColumnCount(6);
     Lvw1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("DC"), QStringLiteral("Account Name"),
                            QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Short Narration")});
@@ -147,38 +141,38 @@ void frmPayment::buildUi() {
     Lvw1->headerItem()->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
     Lvw1->headerItem()->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
 
-    txtTotalDrAmount = paymentNamed(new QLineEdit(this), "txtTotalDrAmount");
-    txtTotalCrAmount = paymentNamed(new QLineEdit(this), "txtTotalCrAmount");
+    txtTotalDrAmount = named(new QLineEdit(this), "txtTotalDrAmount");
+    txtTotalCrAmount = named(new QLineEdit(this), "txtTotalCrAmount");
     for (QLineEdit* t : {txtTotalDrAmount, txtTotalCrAmount}) {
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
         t->setAlignment(Qt::AlignRight);
     }
-    txtLongNarration = paymentNamed(new QLineEdit(this), "txtLongNarration");
+    txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
     txtLongNarration->setMaxLength(250);
 
-    cmdSave = paymentNamed(new QPushButton(kSaveCaption, this), "cmdSave");
-    cmDelete = paymentNamed(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
+    cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
+    cmDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
     cmDelete->hide();
-    cmdclose = paymentNamed(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
+    cmdclose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
 
-    Frame2 = paymentNamed(new QFrame(this), "Frame2");
-    txtTranType = paymentNamed(new QLineEdit(Frame2), "txtTranType");
-    txtVoucherID = paymentNamed(new QLineEdit(Frame2), "txtVoucherID");
-    txtAccountID = paymentNamed(new QLineEdit(Frame2), "txtAccountID");
+    Frame2 = named(new QFrame(this), "Frame2");
+    txtTranType = named(new QLineEdit(Frame2), "txtTranType");
+    txtVoucherID = named(new QLineEdit(Frame2), "txtVoucherID");
+    txtAccountID = named(new QLineEdit(Frame2), "txtAccountID");
     auto* hidden = new QHBoxLayout(Frame2);
     hidden->addWidget(txtTranType);
     hidden->addWidget(txtVoucherID);
     hidden->addWidget(txtAccountID);
     Frame2->hide();
 
-    fraImport = paymentNamed(new QGroupBox(QStringLiteral("EXCEL DATA IMPORT UTILITY"), this), "fraImport");
-    cmdSelectExcelFile = paymentNamed(new QPushButton(QStringLiteral("Select Excel File"), fraImport), "cmdSelectExcelFile");
-    txtPath = paymentNamed(new QLineEdit(fraImport), "txtPath");
-    txtFromRow = paymentNamed(new QLineEdit(fraImport), "txtFromRow");
-    txtToRow = paymentNamed(new QLineEdit(fraImport), "txtToRow");
-    cmdImport = paymentNamed(new QPushButton(QStringLiteral("&Import Data"), fraImport), "cmdImport");
-    cmdCloseImport = paymentNamed(new QPushButton(QStringLiteral("X"), fraImport), "cmdCloseImport");
+    fraImport = named(new QGroupBox(QStringLiteral("EXCEL DATA IMPORT UTILITY"), this), "fraImport");
+    cmdSelectExcelFile = named(new QPushButton(QStringLiteral("Select Excel File"), fraImport), "cmdSelectExcelFile");
+    txtPath = named(new QLineEdit(fraImport), "txtPath");
+    txtFromRow = named(new QLineEdit(fraImport), "txtFromRow");
+    txtToRow = named(new QLineEdit(fraImport), "txtToRow");
+    cmdImport = named(new QPushButton(QStringLiteral("&Import Data"), fraImport), "cmdImport");
+    cmdCloseImport = named(new QPushButton(QStringLiteral("X"), fraImport), "cmdCloseImport");
     auto* imp = new QGridLayout(fraImport);
     imp->addWidget(cmdSelectExcelFile, 0, 0);
     imp->addWidget(txtPath, 0, 1, 1, 3);

@@ -43,12 +43,6 @@ namespace {
 
 constexpr quint32 kQpRefStripe = 16115898;
 
-template <class T>
-T* qpNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // Creates the columns of a list: caption, width in twips (0 hides), alignment.
 struct QpColumn {
     const char* caption;
@@ -172,35 +166,35 @@ void frmQuickPayment::buildUi() {
     root->setContentsMargins(4, 4, 4, 4);
 
     // ---- header frame ----
-    fraVoucher = qpNamed(new QFrame(this), "fraVoucher");
+    fraVoucher = named(new QFrame(this), "fraVoucher");
     fraVoucher->setFrameShape(QFrame::StyledPanel);
-    lblHeader = qpNamed(new QLabel(QStringLiteral("QUICK PAYMENT"), fraVoucher), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("QUICK PAYMENT"), fraVoucher), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label4 = qpNamed(new QLabel(QStringLiteral("Date"), fraVoucher), "Label4");
-    txtDate = qpNamed(new QLineEdit(fraVoucher), "txtDate");
+    Label4 = named(new QLabel(QStringLiteral("Date"), fraVoucher), "Label4");
+    txtDate = named(new QLineEdit(fraVoucher), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));
-    dtpDate = qpNamed(new DateBox(fraVoucher), "dtpDate");
+    dtpDate = named(new DateBox(fraVoucher), "dtpDate");
     dtpDate->setMaximumWidth(pxFromTwips(2000));
-    lblDay = qpNamed(new QLabel(fraVoucher), "lblDay");
-    lblMode = qpNamed(new QLabel(QStringLiteral("Payment Mode"), fraVoucher), "lblMode");
-    cboAccountName1 = qpNamed(new QComboBox(fraVoucher), "cboAccountName1");
+    lblDay = named(new QLabel(fraVoucher), "lblDay");
+    lblMode = named(new QLabel(QStringLiteral("Payment Mode"), fraVoucher), "lblMode");
+    cboAccountName1 = named(new QComboBox(fraVoucher), "cboAccountName1");
     cboAccountName1->setMinimumWidth(pxFromTwips(3500));
-    lblBalance1 = qpNamed(new QLabel(fraVoucher), "lblBalance1");
+    lblBalance1 = named(new QLabel(fraVoucher), "lblBalance1");
     lblBalance1->setMinimumWidth(pxFromTwips(2500));
     const char* editNames[] = {"cmdEdit_0", "cmdEdit_1", "cmdEdit_2", "cmdEdit_3", "cmdEdit_4", "cmdEdit_5"};
     for (int i = 0; i < 6; ++i) {
-        cmdEdit[size_t(i)] = qpNamed(new QToolButton(fraVoucher), editNames[i]);
+        cmdEdit[size_t(i)] = named(new QToolButton(fraVoucher), editNames[i]);
         cmdEdit[size_t(i)]->setIcon(style()->standardIcon(i % 2 == 0 ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView));
     }
     cmdEdit[0]->setToolTip(QStringLiteral("New cash or bank account"));
     cmdEdit[1]->setToolTip(QStringLiteral("Edit the payment mode's account"));
-    cmdclose = qpNamed(new QToolButton(fraVoucher), "cmdclose");
+    cmdclose = named(new QToolButton(fraVoucher), "cmdclose");
     cmdclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdclose->setToolTip(QStringLiteral("Close"));
-    lblTabSetting = qpNamed(new QLabel(QStringLiteral("F1 - Tab Settings"), fraVoucher), "lblTabSetting");
+    lblTabSetting = named(new QLabel(QStringLiteral("F1 - Tab Settings"), fraVoucher), "lblTabSetting");
 
     auto* hv1 = new QGridLayout(fraVoucher);
     hv1->addWidget(lblHeader, 0, 0, 1, 4);
@@ -221,31 +215,31 @@ void frmQuickPayment::buildUi() {
     root->addWidget(fraVoucher);
 
     // ---- entry frame ----
-    fraDr = qpNamed(new QFrame(this), "fraDr");
+    fraDr = named(new QFrame(this), "fraDr");
     fraDr->setFrameShape(QFrame::StyledPanel);
-    Label22 = qpNamed(new QLabel(QStringLiteral("Receipt No."), fraDr), "Label22");
-    txtVchNo = qpNamed(new QLineEdit(fraDr), "txtVchNo");
-    Label25 = qpNamed(new QLabel(QStringLiteral("Case No."), fraDr), "Label25");
-    txtCaseNo = qpNamed(new QLineEdit(fraDr), "txtCaseNo");
-    Label2 = qpNamed(new QLabel(QStringLiteral("Account Name"), fraDr), "Label2");
-    txtAccountName = qpNamed(new QLineEdit(fraDr), "txtAccountName");
+    Label22 = named(new QLabel(QStringLiteral("Receipt No."), fraDr), "Label22");
+    txtVchNo = named(new QLineEdit(fraDr), "txtVchNo");
+    Label25 = named(new QLabel(QStringLiteral("Case No."), fraDr), "Label25");
+    txtCaseNo = named(new QLineEdit(fraDr), "txtCaseNo");
+    Label2 = named(new QLabel(QStringLiteral("Account Name"), fraDr), "Label2");
+    txtAccountName = named(new QLineEdit(fraDr), "txtAccountName");
     txtAccountName->setMinimumWidth(pxFromTwips(4500));
-    lblBalance = qpNamed(new QLabel(fraDr), "lblBalance");
+    lblBalance = named(new QLabel(fraDr), "lblBalance");
     lblBalance->setMinimumWidth(pxFromTwips(2500));
-    lblAmount = qpNamed(new QLabel(QStringLiteral("Total Amount"), fraDr), "lblAmount");
-    txtAmount = qpNamed(new QLineEdit(fraDr), "txtAmount");
+    lblAmount = named(new QLabel(QStringLiteral("Total Amount"), fraDr), "lblAmount");
+    txtAmount = named(new QLineEdit(fraDr), "txtAmount");
     txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label12 = qpNamed(new QLabel(QStringLiteral("Plenty"), fraDr), "Label12");
-    txtDiscountAmount = qpNamed(new QLineEdit(fraDr), "txtDiscountAmount");
+    Label12 = named(new QLabel(QStringLiteral("Plenty"), fraDr), "Label12");
+    txtDiscountAmount = named(new QLineEdit(fraDr), "txtDiscountAmount");
     txtDiscountAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label7 = qpNamed(new QLabel(QStringLiteral("Remarks"), fraDr), "Label7");
-    cboShortNarration = qpNamed(new QComboBox(fraDr), "cboShortNarration");
+    Label7 = named(new QLabel(QStringLiteral("Remarks"), fraDr), "Label7");
+    cboShortNarration = named(new QComboBox(fraDr), "cboShortNarration");
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
     cboShortNarration->setMinimumWidth(pxFromTwips(4500));
 
-    fraBroker = qpNamed(new QFrame(fraDr), "fraBroker");
-    cboBrokerName = qpNamed(new QComboBox(fraBroker), "cboBrokerName");
+    fraBroker = named(new QFrame(fraDr), "fraBroker");
+    cboBrokerName = named(new QComboBox(fraBroker), "cboBrokerName");
     auto* brokerRow = new QHBoxLayout(fraBroker);
     brokerRow->setContentsMargins(0, 0, 0, 0);
     brokerRow->addWidget(new QLabel(QStringLiteral("Agent Name"), fraBroker));
@@ -256,16 +250,16 @@ void frmQuickPayment::buildUi() {
     cmdEdit[5]->setParent(fraBroker);
     fraBroker->hide();
 
-    fraCheque = qpNamed(new QFrame(fraDr), "fraCheque");
+    fraCheque = named(new QFrame(fraDr), "fraCheque");
     fraCheque->setFrameShape(QFrame::Box);
     auto* chequeGrid = new QGridLayout(fraCheque);
     auto* chequeTitle = new QLabel(QStringLiteral("Enter Cheque Information"), fraCheque);
     QFont bf = chequeTitle->font();
     bf.setBold(true);
     chequeTitle->setFont(bf);
-    txtChequeNo = qpNamed(new QLineEdit(fraCheque), "txtChequeNo");
-    txtChequeDt = qpNamed(new QLineEdit(fraCheque), "txtChequeDt");
-    cboBankName = qpNamed(new QComboBox(fraCheque), "cboBankName");
+    txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
+    txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
+    cboBankName = named(new QComboBox(fraCheque), "cboBankName");
     cboBankName->setEditable(true);
     cboBankName->setInsertPolicy(QComboBox::NoInsert);
     chequeGrid->addWidget(chequeTitle, 0, 0, 1, 2);
@@ -276,7 +270,7 @@ void frmQuickPayment::buildUi() {
     chequeGrid->addWidget(new QLabel(QStringLiteral("Bank Name"), fraCheque), 3, 0);
     chequeGrid->addWidget(cboBankName, 3, 1);
 
-    cmdSave = qpNamed(new QPushButton(kSaveCaption, fraDr), "cmdSave");
+    cmdSave = named(new QPushButton(kSaveCaption, fraDr), "cmdSave");
     for (QLineEdit* box : {txtVchNo, txtCaseNo, txtAmount, txtDiscountAmount})
         box->setMaximumWidth(pxFromTwips(2400));
 
@@ -301,9 +295,9 @@ void frmQuickPayment::buildUi() {
     root->addWidget(fraDr);
 
     // ---- party search (shown while the party box has the focus) ----
-    fraAccount = qpNamed(new QFrame(this), "fraAccount");
+    fraAccount = named(new QFrame(this), "fraAccount");
     fraAccount->setFrameShape(QFrame::Box);
-    LvAccount = qpNamed(new QTreeWidget(fraAccount), "LvAccount");
+    LvAccount = named(new QTreeWidget(fraAccount), "LvAccount");
     LvAccount->setRootIsDecorated(false);
     LvAccount->setUniformRowHeights(true);
     LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -315,7 +309,7 @@ void frmQuickPayment::buildUi() {
     const char* addressNames[] = {"lblAddress_0", "lblAddress_1", "lblAddress_2", "lblAddress_3",
                                   "lblAddress_4", "lblAddress_5", "lblAddress_6"};
     for (int i = 0; i < 7; ++i) {
-        lblAddress[size_t(i)] = qpNamed(new QLabel(QString::fromUtf8(addressCaptions[i]), fraAccount), addressNames[i]);
+        lblAddress[size_t(i)] = named(new QLabel(QString::fromUtf8(addressCaptions[i]), fraAccount), addressNames[i]);
         addr->addWidget(lblAddress[size_t(i)], i / 3, i % 3);
     }
     accLayout->addLayout(addr);
@@ -323,22 +317,22 @@ void frmQuickPayment::buildUi() {
     root->addWidget(fraAccount, 1);
 
     // ---- pending instalments ----
-    fraRef = qpNamed(new QFrame(this), "fraRef");
+    fraRef = named(new QFrame(this), "fraRef");
     fraRef->setFrameShape(QFrame::Box);
     auto* refTitle = new QLabel(QStringLiteral("Adjust This Invoice Value"), fraRef);
     refTitle->setFont(bf);
-    cmdCloseRef = qpNamed(new QPushButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
-    LvRef = qpNamed(new QTreeWidget(fraRef), "LvRef");
+    cmdCloseRef = named(new QPushButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
+    LvRef = named(new QTreeWidget(fraRef), "LvRef");
     LvRef->setRootIsDecorated(false);
     LvRef->setUniformRowHeights(true);
     LvRef->setSelectionMode(QAbstractItemView::SingleSelection);
-    txtAdjAmt = qpNamed(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
+    txtAdjAmt = named(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
     txtAdjAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtAdjAmt->hide();
-    lblRefBillAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefBillAmt");
-    lblRefRectAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefRectAmt");
-    lblRefBalAmt = qpNamed(new QLabel(QStringLiteral("0"), fraRef), "lblRefBalAmt");
-    cmdContinue = qpNamed(new QPushButton(QStringLiteral("Continue"), fraRef), "cmdContinue");
+    lblRefBillAmt = named(new QLabel(QStringLiteral("0"), fraRef), "lblRefBillAmt");
+    lblRefRectAmt = named(new QLabel(QStringLiteral("0"), fraRef), "lblRefRectAmt");
+    lblRefBalAmt = named(new QLabel(QStringLiteral("0"), fraRef), "lblRefBalAmt");
+    cmdContinue = named(new QPushButton(QStringLiteral("Continue"), fraRef), "cmdContinue");
     auto* refLayout = new QVBoxLayout(fraRef);
     auto* refTop = new QHBoxLayout;
     refTop->addWidget(refTitle, 1);
@@ -360,14 +354,14 @@ void frmQuickPayment::buildUi() {
     root->addWidget(fraRef, 1);
 
     // ---- day list and its totals ----
-    Lv1 = qpNamed(new QTreeWidget(this), "Lv1");
+    Lv1 = named(new QTreeWidget(this), "Lv1");
     Lv1->setRootIsDecorated(false);
     Lv1->setUniformRowHeights(true);
     Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     root->addWidget(Lv1, 2);
-    txtTotalAmount = qpNamed(new QLineEdit(this), "txtTotalAmount");
-    txtTotalDiscountAmt = qpNamed(new QLineEdit(this), "txtTotalDiscountAmt");
-    txtTotalPaymentAmt = qpNamed(new QLineEdit(this), "txtTotalPaymentAmt");
+    txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
+    txtTotalDiscountAmt = named(new QLineEdit(this), "txtTotalDiscountAmt");
+    txtTotalPaymentAmt = named(new QLineEdit(this), "txtTotalPaymentAmt");
     for (QLineEdit* t : {txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt}) {
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
@@ -375,17 +369,17 @@ void frmQuickPayment::buildUi() {
     }
 
     // ---- window buttons and navigation ----
-    cmdDelete = qpNamed(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
-    cmdPrint = qpNamed(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdAttach = qpNamed(new QPushButton(QStringLiteral("&Attach"), this), "cmdAttach");
-    fraNavigation = qpNamed(new QFrame(this), "fraNavigation");
+    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdAttach = named(new QPushButton(QStringLiteral("&Attach"), this), "cmdAttach");
+    fraNavigation = named(new QFrame(this), "fraNavigation");
     auto* navLayout = new QHBoxLayout(fraNavigation);
     navLayout->setContentsMargins(0, 0, 0, 0);
     navLayout->addWidget(new QLabel(QStringLiteral("Information Section"), fraNavigation));
-    cmdFirst = qpNamed(new QToolButton(fraNavigation), "cmdFirst");
-    cmdPrev = qpNamed(new QToolButton(fraNavigation), "cmdPrev");
-    cmdNext = qpNamed(new QToolButton(fraNavigation), "cmdNext");
-    cmdLast = qpNamed(new QToolButton(fraNavigation), "cmdLast");
+    cmdFirst = named(new QToolButton(fraNavigation), "cmdFirst");
+    cmdPrev = named(new QToolButton(fraNavigation), "cmdPrev");
+    cmdNext = named(new QToolButton(fraNavigation), "cmdNext");
+    cmdLast = named(new QToolButton(fraNavigation), "cmdLast");
     cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     cmdPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
@@ -412,18 +406,18 @@ void frmQuickPayment::buildUi() {
     root->addLayout(bottom);
 
     // ---- print panel ----
-    fraPrint = qpNamed(new QFrame(this), "fraPrint");
+    fraPrint = named(new QFrame(this), "fraPrint");
     fraPrint->setFrameShape(QFrame::Box);
     auto* printLayout = new QGridLayout(fraPrint);
-    Label23 = qpNamed(new QLabel(QStringLiteral("PRINT"), fraPrint), "Label23");
+    Label23 = named(new QLabel(QStringLiteral("PRINT"), fraPrint), "Label23");
     Label23->setFont(bf);
-    optVoucher = qpNamed(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
-    optCheque = qpNamed(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheque = named(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
     optVoucher->setChecked(true);
     optCheque->hide();
-    cmdPrint1 = qpNamed(new QPushButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
-    cmdPreview = qpNamed(new QPushButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
-    Image5 = qpNamed(new QToolButton(fraPrint), "Image5");
+    cmdPrint1 = named(new QPushButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
+    cmdPreview = named(new QPushButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
+    Image5 = named(new QToolButton(fraPrint), "Image5");
     Image5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     printLayout->addWidget(Label23, 0, 0);
     printLayout->addWidget(Image5, 0, 2, Qt::AlignRight);
@@ -438,7 +432,7 @@ void frmQuickPayment::buildUi() {
     fraPrint->hide();
 
     // ---- tab settings ----
-    fraSettings = qpNamed(new QFrame(this), "fraSettings");
+    fraSettings = named(new QFrame(this), "fraSettings");
     fraSettings->setFrameShape(QFrame::Box);
     auto* setLayout = new QGridLayout(fraSettings);
     setLayout->addWidget(new QLabel(QStringLiteral("Tab Settings"), fraSettings), 0, 0, 1, 2);
@@ -447,18 +441,18 @@ void frmQuickPayment::buildUi() {
     const char* tabNames[] = {"chkTab_0", "chkTab_1", "chkTab_2", "chkTab_3",
                               "chkTab_4", "chkTab_5", "chkTab_6", "chkTab_7"};
     for (int i = 0; i < 8; ++i) {
-        chkTab[size_t(i)] = qpNamed(new QCheckBox(QString::fromUtf8(tabCaptions[i]), fraSettings), tabNames[i]);
+        chkTab[size_t(i)] = named(new QCheckBox(QString::fromUtf8(tabCaptions[i]), fraSettings), tabNames[i]);
         chkTab[size_t(i)]->setChecked(true);
         setLayout->addWidget(chkTab[size_t(i)], 1 + i / 2, i % 2);
     }
-    cmdApply = qpNamed(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    cmdApply = named(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
     setLayout->addWidget(cmdApply, 5, 1);
     fraSettings->hide();
     root->addWidget(fraSettings);
 
     // ---- shortcut line ----
-    FraShortcut = qpNamed(new QFrame(this), "FraShortcut");
-    Label20 = qpNamed(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  "
+    FraShortcut = named(new QFrame(this), "FraShortcut");
+    Label20 = named(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  "
                                                 "[F1 - Edit Account]  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
                                  FraShortcut),
                       "Label20");
@@ -468,7 +462,7 @@ void frmQuickPayment::buildUi() {
     root->addWidget(FraShortcut);
 
     // ---- working boxes ----
-    Frame2 = qpNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     auto* wl = new QGridLayout(Frame2);
     struct Box {
         QLineEdit** box;
@@ -487,7 +481,7 @@ void frmQuickPayment::buildUi() {
                          {&txtReceiptNo, "txtReceiptNo", "Receipt No."}};
     int row = 0;
     for (const Box& b : boxes) {
-        *b.box = qpNamed(new QLineEdit(Frame2), b.name);
+        *b.box = named(new QLineEdit(Frame2), b.name);
         wl->addWidget(new QLabel(QString::fromUtf8(b.caption), Frame2), row, 0);
         wl->addWidget(*b.box, row, 1);
         ++row;

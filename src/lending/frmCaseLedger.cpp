@@ -26,12 +26,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* cldwNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The ledger's columns: heading, width in twips, alignment (the first, the instalment's id, hidden).
 const QVector<ListColumn> kCldwLedgerColumns = {
     {"ID", 0, Qt::AlignLeft},           {"Installment Date", 2100, Qt::AlignLeft},
@@ -77,31 +71,31 @@ frmCaseLedger::frmCaseLedger(QWidget* parent) : QWidget(parent) {
 
 void frmCaseLedger::buildUi() {
     // ---- header frame ----
-    fraHeader = cldwNamed(new QFrame(this), "fraHeader");
+    fraHeader = named(new QFrame(this), "fraHeader");
     fraHeader->setFrameShape(QFrame::StyledPanel);
-    lblHeader = cldwNamed(new QLabel(QStringLiteral("CASE LEDGER"), fraHeader), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("CASE LEDGER"), fraHeader), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    lblHint = cldwNamed(new QLabel(QStringLiteral("{F4 - Search}"), fraHeader), "lblHint");
-    txtCaseNo = cldwNamed(new QLineEdit(fraHeader), "txtCaseNo");
+    lblHint = named(new QLabel(QStringLiteral("{F4 - Search}"), fraHeader), "lblHint");
+    txtCaseNo = named(new QLineEdit(fraHeader), "txtCaseNo");
     txtCaseNo->setMaximumWidth(pxFromTwips(2000));
-    txtName = cldwNamed(new QLineEdit(fraHeader), "txtName");
-    txtDate = cldwNamed(new QLineEdit(fraHeader), "txtDate");
-    txtAmount = cldwNamed(new QLineEdit(fraHeader), "txtAmount");
-    txtEMIAmount = cldwNamed(new QLineEdit(fraHeader), "txtEMIAmount");
-    txtGName = cldwNamed(new QLineEdit(fraHeader), "txtGName");
-    lblMobile = cldwNamed(new QLabel(fraHeader), "lblMobile");
-    fraHidden = cldwNamed(new QFrame(fraHeader), "fraHidden");
-    txtVoucherID = cldwNamed(new QLineEdit(fraHidden), "txtVoucherID");
+    txtName = named(new QLineEdit(fraHeader), "txtName");
+    txtDate = named(new QLineEdit(fraHeader), "txtDate");
+    txtAmount = named(new QLineEdit(fraHeader), "txtAmount");
+    txtEMIAmount = named(new QLineEdit(fraHeader), "txtEMIAmount");
+    txtGName = named(new QLineEdit(fraHeader), "txtGName");
+    lblMobile = named(new QLabel(fraHeader), "lblMobile");
+    fraHidden = named(new QFrame(fraHeader), "fraHidden");
+    txtVoucherID = named(new QLineEdit(fraHidden), "txtVoucherID");
     fraHidden->hide();
-    cmdOK = cldwNamed(new QPushButton(QStringLiteral("&OK"), fraHeader), "cmdOK");
-    cmdPrint = cldwNamed(new QPushButton(QStringLiteral("&Print"), fraHeader), "cmdPrint");
-    cmdClose = cldwNamed(new QPushButton(fraHeader), "cmdClose");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), fraHeader), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), fraHeader), "cmdPrint");
+    cmdClose = named(new QPushButton(fraHeader), "cmdClose");
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setAccessibleName(QStringLiteral("Close"));
-    Picture1 = cldwNamed(new QWidget(fraHeader), "Picture1");
+    Picture1 = named(new QWidget(fraHeader), "Picture1");
     Picture1->hide();
 
     auto* hg = new QGridLayout(fraHeader);
@@ -138,15 +132,15 @@ void frmCaseLedger::buildUi() {
     hg->addWidget(lblMobile, 4, 1, 1, 5);
 
     // ---- the ledger ----
-    lv1 = cldwNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     setUpListColumns(lv1, kCldwLedgerColumns);
 
     // ---- totals bar ----
-    fraTotals = cldwNamed(new QFrame(this), "fraTotals");
+    fraTotals = named(new QFrame(this), "fraTotals");
     fraTotals->setFrameShape(QFrame::StyledPanel);
-    txtV1 = cldwNamed(new QLineEdit(fraTotals), "txtV1");
-    txtV2 = cldwNamed(new QLineEdit(fraTotals), "txtV2");
-    txtV3 = cldwNamed(new QLineEdit(fraTotals), "txtV3");
+    txtV1 = named(new QLineEdit(fraTotals), "txtV1");
+    txtV2 = named(new QLineEdit(fraTotals), "txtV2");
+    txtV3 = named(new QLineEdit(fraTotals), "txtV3");
     auto* tl = new QHBoxLayout(fraTotals);
     tl->addStretch();
     const QPair<const char*, QLineEdit*> totals[] = {
@@ -167,10 +161,10 @@ void frmCaseLedger::buildUi() {
     root->addWidget(fraTotals);
 
     // ---- search panel (over the ledger) ----
-    fraSearch = cldwNamed(new QFrame(this), "fraSearch");
+    fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    lblClose = cldwNamed(new QLabel(QStringLiteral("SEARCH CASE DETAIL"), fraSearch), "lblClose");
+    lblClose = named(new QLabel(QStringLiteral("SEARCH CASE DETAIL"), fraSearch), "lblClose");
     lblClose->setAlignment(Qt::AlignCenter);
     lblClose->setAutoFillBackground(true);
     QPalette cp = lblClose->palette();
@@ -188,10 +182,10 @@ void frmCaseLedger::buildUi() {
     cl->setContentsMargins(6, 2, 8, 2);
     cl->addStretch();
     cl->addWidget(closeX);
-    txtSearch = cldwNamed(new QLineEdit(fraSearch), "txtSearch");
-    txtSearch1 = cldwNamed(new QLineEdit(fraSearch), "txtSearch1");
-    txtSearch2 = cldwNamed(new QLineEdit(fraSearch), "txtSearch2");
-    LvSearch = cldwNamed(new QTreeWidget(fraSearch), "LvSearch");
+    txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
+    txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
+    txtSearch2 = named(new QLineEdit(fraSearch), "txtSearch2");
+    LvSearch = named(new QTreeWidget(fraSearch), "LvSearch");
     setUpListColumns(LvSearch, kCldwSearchColumns);
     auto* sg = new QGridLayout(fraSearch);
     sg->addWidget(lblClose, 0, 0, 1, 3);

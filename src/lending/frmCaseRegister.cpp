@@ -34,12 +34,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* crNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The list's columns: header, width in twips, alignment.
 const QVector<CaseBookListColumn> kCrColumns = {
     {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
@@ -69,31 +63,31 @@ frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
 
 void frmCaseRegister::buildUi() {
     // ---- top bar ----
-    Frame5 = crNamed(new QFrame(this), "Frame5");
+    Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = crNamed(new QLabel(QStringLiteral("NEW CASE BOOK"), Frame5), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("NEW CASE BOOK"), Frame5), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label16 = crNamed(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
-    txtFromDate = crNamed(new QLineEdit(Frame5), "txtFromDate");
-    dtpFromDate = crNamed(new DateBox(Frame5), "dtpFromDate");
-    Label17 = crNamed(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
-    txtToDate = crNamed(new QLineEdit(Frame5), "txtToDate");
-    dtpToDate = crNamed(new DateBox(Frame5), "dtpToDate");
+    Label16 = named(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
+    txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");
+    Label17 = named(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
+    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
+    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
     for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setFocusPolicy(Qt::NoFocus);
-    chkSelect = crNamed(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
-    cmdOK = crNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdNew = crNamed(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
-    cmdPrint = crNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdSendtoExcel = crNamed(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
-    cmdSearch = crNamed(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
-    cmdClose = crNamed(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
-    Picture1 = crNamed(new QWidget(Frame5), "Picture1");
+    chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
+    cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
+    cmdSendtoExcel = named(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
+    cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    Picture1 = named(new QWidget(Frame5), "Picture1");
     Picture1->hide();
 
     auto* bar = new QVBoxLayout(Frame5);
@@ -115,17 +109,17 @@ void frmCaseRegister::buildUi() {
     }
 
     // ---- the list ----
-    Lv1 = crNamed(new QTreeWidget(this), "Lv1");
+    Lv1 = named(new QTreeWidget(this), "Lv1");
     setUpCaseBookList(Lv1, kCrColumns);
 
     // ---- totals bar ----
-    Frame3 = crNamed(new QFrame(this), "Frame3");
+    Frame3 = named(new QFrame(this), "Frame3");
     Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV7 = crNamed(new QLineEdit(Frame3), "txtV7");
-    txtV8 = crNamed(new QLineEdit(Frame3), "txtV8");
-    txtV9 = crNamed(new QLineEdit(Frame3), "txtV9");
-    txtV10 = crNamed(new QLineEdit(Frame3), "txtV10");
-    ProgressBar1 = crNamed(new QProgressBar(Frame3), "ProgressBar1");
+    txtV7 = named(new QLineEdit(Frame3), "txtV7");
+    txtV8 = named(new QLineEdit(Frame3), "txtV8");
+    txtV9 = named(new QLineEdit(Frame3), "txtV9");
+    txtV10 = named(new QLineEdit(Frame3), "txtV10");
+    ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
     auto* totals = new QGridLayout(Frame3);
     const QPair<const char*, QLineEdit*> boxes[] = {
@@ -150,10 +144,10 @@ void frmCaseRegister::buildUi() {
     root->addWidget(Frame3);
 
     // ---- search frame (over the list) ----
-    fraSearch = crNamed(new QFrame(this), "fraSearch");
+    fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    lblClose1 = crNamed(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
+    lblClose1 = named(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
     lblClose1->setAutoFillBackground(true);
     QPalette cp = lblClose1->palette();
     cp.setColor(QPalette::Window, QColor(39, 135, 182));
@@ -162,19 +156,19 @@ void frmCaseRegister::buildUi() {
     QFont cf = lblClose1->font();
     cf.setBold(true);
     lblClose1->setFont(cf);
-    cboSearch = crNamed(new QComboBox(fraSearch), "cboSearch");
-    cboSearch1 = crNamed(new QComboBox(fraSearch), "cboSearch1");
+    cboSearch = named(new QComboBox(fraSearch), "cboSearch");
+    cboSearch1 = named(new QComboBox(fraSearch), "cboSearch1");
     for (QComboBox* c : {cboSearch, cboSearch1}) {
         c->addItems(caseBookSearchChoices());
         c->setMinimumWidth(pxFromTwips(1800));
     }
-    txtSearch = crNamed(new QLineEdit(fraSearch), "txtSearch");
-    txtSearch1 = crNamed(new QLineEdit(fraSearch), "txtSearch1");
-    Label5 = crNamed(new QLabel(QStringLiteral("Case Amount Range"), fraSearch), "Label5");
-    txtSearch3 = crNamed(new QLineEdit(fraSearch), "txtSearch3");
+    txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
+    txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
+    Label5 = named(new QLabel(QStringLiteral("Case Amount Range"), fraSearch), "Label5");
+    txtSearch3 = named(new QLineEdit(fraSearch), "txtSearch3");
     for (QLineEdit* e : {txtSearch, txtSearch1, txtSearch3})
         e->setMinimumWidth(pxFromTwips(3000));
-    cmdSearch1 = crNamed(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
+    cmdSearch1 = named(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
     auto* sg = new QGridLayout(fraSearch);
     sg->addWidget(lblClose1, 0, 0, 1, 2);
     sg->addWidget(cboSearch, 1, 0);

@@ -29,12 +29,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* crpNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The list's columns: header, width in twips (0 hides the column), alignment.
 const QVector<ListColumn> kCrpColumns = {
     {"", 0, Qt::AlignLeft},
@@ -64,33 +58,33 @@ frmCaseReport::frmCaseReport(QWidget* parent) : QWidget(parent) {
 
 void frmCaseReport::buildUi() {
     // ---- top bar ----
-    Frame1 = crpNamed(new QFrame(this), "Frame1");
+    Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = crpNamed(new QLabel(QStringLiteral("CASE REPORT"), Frame1), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("CASE REPORT"), Frame1), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    lblFrom = crpNamed(new QLabel(QStringLiteral("From"), Frame1), "lblFrom");
-    txtFromDate = crpNamed(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = crpNamed(new DateBox(Frame1), "dtpFromDate");
-    lblTo = crpNamed(new QLabel(QStringLiteral("To"), Frame1), "lblTo");
-    txtToDate = crpNamed(new QLineEdit(Frame1), "txtToDate");
-    dtpToDate = crpNamed(new DateBox(Frame1), "dtpToDate");
+    lblFrom = named(new QLabel(QStringLiteral("From"), Frame1), "lblFrom");
+    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
+    lblTo = named(new QLabel(QStringLiteral("To"), Frame1), "lblTo");
+    txtToDate = named(new QLineEdit(Frame1), "txtToDate");
+    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setFocusPolicy(Qt::NoFocus);
-    chkZeroBalance = crpNamed(new QCheckBox(QStringLiteral("Show Zero Balance"), Frame1), "chkZeroBalance");
-    cboSearch = crpNamed(new QComboBox(Frame1), "cboSearch");
+    chkZeroBalance = named(new QCheckBox(QStringLiteral("Show Zero Balance"), Frame1), "chkZeroBalance");
+    cboSearch = named(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(caseReportSearchChoices());
     cboSearch->setMinimumWidth(pxFromTwips(1800));
-    txtSearch = crpNamed(new QLineEdit(Frame1), "txtSearch");
+    txtSearch = named(new QLineEdit(Frame1), "txtSearch");
     txtSearch->setMinimumWidth(pxFromTwips(3500));
-    cmdOK = crpNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = crpNamed(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdExport = crpNamed(new QPushButton(QStringLiteral("&Excel"), Frame1), "cmdExport");
-    cmdClose = crpNamed(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
+    cmdExport = named(new QPushButton(QStringLiteral("&Excel"), Frame1), "cmdExport");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
 
     auto* bar = new QVBoxLayout(Frame1);
     bar->setContentsMargins(6, 4, 6, 4);
@@ -118,19 +112,19 @@ void frmCaseReport::buildUi() {
     }
 
     // ---- the list ----
-    lv1 = crpNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     setUpListColumns(lv1, kCrpColumns);
     lv1->setSortingEnabled(false);
-    picGrdClr = crpNamed(new QWidget(this), "picGrdClr");
+    picGrdClr = named(new QWidget(this), "picGrdClr");
     picGrdClr->hide();
 
     // ---- totals bar ----
-    Frame2 = crpNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     Frame2->setFrameShape(QFrame::StyledPanel);
-    txtV4 = crpNamed(new QLineEdit(Frame2), "txtV4");
-    txtV1 = crpNamed(new QLineEdit(Frame2), "txtV1");
-    txtV2 = crpNamed(new QLineEdit(Frame2), "txtV2");
-    txtV3 = crpNamed(new QLineEdit(Frame2), "txtV3");
+    txtV4 = named(new QLineEdit(Frame2), "txtV4");
+    txtV1 = named(new QLineEdit(Frame2), "txtV1");
+    txtV2 = named(new QLineEdit(Frame2), "txtV2");
+    txtV3 = named(new QLineEdit(Frame2), "txtV3");
     auto* totalsGrid = new QGridLayout(Frame2);
     const QPair<const char*, QLineEdit*> boxes[] = {
         {"Total Case", txtV4}, {"Total Amount", txtV1}, {"Receive Amount", txtV2}, {"Balance Amount", txtV3}};

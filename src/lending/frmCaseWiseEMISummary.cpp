@@ -30,12 +30,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* csmNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The list's columns: header, width in twips (0 hides the case's key), alignment.
 const QVector<ListColumn> kCsmColumns = {
     {"", 0, Qt::AlignLeft},
@@ -84,36 +78,36 @@ frmCaseWiseEMISummary::frmCaseWiseEMISummary(QWidget* parent) : QWidget(parent) 
 
 void frmCaseWiseEMISummary::buildUi() {
     // ---- top bar ----
-    Frame1 = csmNamed(new QFrame(this), "Frame1");
+    Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = csmNamed(new QLabel(QStringLiteral("CASE SUMMARY"), Frame1), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("CASE SUMMARY"), Frame1), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
     auto* fromLabel = new QLabel(QStringLiteral("From"), Frame1);
-    txtFromDate = csmNamed(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = csmNamed(new DateBox(Frame1), "dtpFromDate");
+    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
     auto* toLabel = new QLabel(QStringLiteral("To"), Frame1);
-    txtToDate = csmNamed(new QLineEdit(Frame1), "txtToDate");
-    dtpToDate = csmNamed(new DateBox(Frame1), "dtpToDate");
+    txtToDate = named(new QLineEdit(Frame1), "txtToDate");
+    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
     for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setFocusPolicy(Qt::NoFocus);
-    optCaseDate = csmNamed(new QRadioButton(QStringLiteral("Case Date"), Frame1), "optCaseDate");
-    optCaseEndDate = csmNamed(new QRadioButton(QStringLiteral("Case End Date"), Frame1), "optCaseEndDate");
+    optCaseDate = named(new QRadioButton(QStringLiteral("Case Date"), Frame1), "optCaseDate");
+    optCaseEndDate = named(new QRadioButton(QStringLiteral("Case End Date"), Frame1), "optCaseEndDate");
     optCaseDate->setChecked(true);
-    cboSearch = csmNamed(new QComboBox(Frame1), "cboSearch");
+    cboSearch = named(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(caseSummarySearchChoices());
     cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    txtSearch = csmNamed(new QLineEdit(Frame1), "txtSearch");
+    txtSearch = named(new QLineEdit(Frame1), "txtSearch");
     txtSearch->setMinimumWidth(pxFromTwips(2400));
-    cmdOK = csmNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = csmNamed(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdExport = csmNamed(new QPushButton(QStringLiteral("&Excel"), Frame1), "cmdExport");
-    cmdClose = csmNamed(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    picGrdClr = csmNamed(new QWidget(Frame1), "picGrdClr");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
+    cmdExport = named(new QPushButton(QStringLiteral("&Excel"), Frame1), "cmdExport");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    picGrdClr = named(new QWidget(Frame1), "picGrdClr");
     picGrdClr->hide();
 
     // The title with the buttons beside it; the period, the date option and the search below.
@@ -144,16 +138,16 @@ void frmCaseWiseEMISummary::buildUi() {
     top->addWidget(txtSearch, 1);
 
     // ---- the list ----
-    lv1 = csmNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     setUpListColumns(lv1, kCsmColumns);
 
     // ---- totals bar ----
-    Frame2 = csmNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     Frame2->setFrameShape(QFrame::StyledPanel);
-    txtV4 = csmNamed(new QLineEdit(Frame2), "txtV4");
-    txtV1 = csmNamed(new QLineEdit(Frame2), "txtV1");
-    txtV2 = csmNamed(new QLineEdit(Frame2), "txtV2");
-    txtV3 = csmNamed(new QLineEdit(Frame2), "txtV3");
+    txtV4 = named(new QLineEdit(Frame2), "txtV4");
+    txtV1 = named(new QLineEdit(Frame2), "txtV1");
+    txtV2 = named(new QLineEdit(Frame2), "txtV2");
+    txtV3 = named(new QLineEdit(Frame2), "txtV3");
     auto* totals = new QGridLayout(Frame2);
     const QPair<const char*, QLineEdit*> boxes[] = {
         {"Total Case", txtV4}, {"Total EMI", txtV1}, {"Receive EMI", txtV2}, {"Balance EMI", txtV3}};

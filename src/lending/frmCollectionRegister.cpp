@@ -36,12 +36,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* ecbNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 Qt::Alignment ecbAlignment(int column) {
     switch (column) {
     case ColCaseDate:
@@ -102,26 +96,26 @@ frmCollectionRegister::frmCollectionRegister(QWidget* parent) : QWidget(parent) 
 
 void frmCollectionRegister::buildUi() {
     // ---- top panel ----
-    Frame5 = ecbNamed(new QFrame(this), "Frame5");
+    Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = ecbNamed(new QLabel(QStringLiteral("EMI COLLECTION BOOK"), Frame5), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("EMI COLLECTION BOOK"), Frame5), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label8 = ecbNamed(new QLabel(QStringLiteral("As on Date"), Frame5), "Label8");
-    txtToDate = ecbNamed(new QLineEdit(Frame5), "txtToDate");
+    Label8 = named(new QLabel(QStringLiteral("As on Date"), Frame5), "Label8");
+    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
     txtToDate->setMaximumWidth(pxFromTwips(1500));
-    dtpToDate = ecbNamed(new DateBox(Frame5), "dtpToDate");
-    cmdOK = ecbNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = ecbNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdExcel = ecbNamed(new QPushButton(QStringLiteral("E&xcel"), Frame5), "cmdExcel");
-    cmdSMS = ecbNamed(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
-    cmdClose = ecbNamed(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
-    chkSelectAll = ecbNamed(new QCheckBox(QStringLiteral("Select All"), Frame5), "chkSelectAll");
+    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
+    cmdExcel = named(new QPushButton(QStringLiteral("E&xcel"), Frame5), "cmdExcel");
+    cmdSMS = named(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select All"), Frame5), "chkSelectAll");
     chkSelectAll->setChecked(true);
-    chkClear = ecbNamed(new QCheckBox(QStringLiteral("Clear"), Frame5), "chkClear");
-    chkPending = ecbNamed(new QCheckBox(QStringLiteral("Pending"), Frame5), "chkPending");
+    chkClear = named(new QCheckBox(QStringLiteral("Clear"), Frame5), "chkClear");
+    chkPending = named(new QCheckBox(QStringLiteral("Pending"), Frame5), "chkPending");
     chkPending->setChecked(true);
 
     auto* bar = new QVBoxLayout(Frame5);
@@ -142,7 +136,7 @@ void frmCollectionRegister::buildUi() {
     }
 
     // ---- the list ----
-    lv1 = ecbNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setColumnCount(ColCount);
     lv1->setRootIsDecorated(false);
     lv1->setUniformRowHeights(true);
@@ -167,27 +161,27 @@ void frmCollectionRegister::buildUi() {
                         std::max(pxFromTwips(250), lv1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36));
 
     // ---- bottom panel ----
-    Frame2 = ecbNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     Frame2->setFrameShape(QFrame::StyledPanel);
-    cboSearch = ecbNamed(new QComboBox(Frame2), "cboSearch");
-    cboSearch1 = ecbNamed(new QComboBox(Frame2), "cboSearch1");
+    cboSearch = named(new QComboBox(Frame2), "cboSearch");
+    cboSearch1 = named(new QComboBox(Frame2), "cboSearch1");
     for (QComboBox* c : {cboSearch, cboSearch1}) {
         c->addItems(CollectionBook::searchChoices());
         c->setMinimumWidth(pxFromTwips(1800));
     }
-    txtSearch = ecbNamed(new QLineEdit(Frame2), "txtSearch");
-    txtSearch1 = ecbNamed(new QLineEdit(Frame2), "txtSearch1");
-    Label3 = ecbNamed(new QLabel(QStringLiteral("Search Group"), Frame2), "Label3");
-    txtSearch2 = ecbNamed(new QLineEdit(Frame2), "txtSearch2");
+    txtSearch = named(new QLineEdit(Frame2), "txtSearch");
+    txtSearch1 = named(new QLineEdit(Frame2), "txtSearch1");
+    Label3 = named(new QLabel(QStringLiteral("Search Group"), Frame2), "Label3");
+    txtSearch2 = named(new QLineEdit(Frame2), "txtSearch2");
     for (QLineEdit* e : {txtSearch, txtSearch1, txtSearch2})
         e->setMinimumWidth(pxFromTwips(2200));
-    Label7 = ecbNamed(new QLabel(QStringLiteral("Total"), Frame2), "Label7");
-    txtBalance = ecbNamed(new QLineEdit(Frame2), "txtBalance");
+    Label7 = named(new QLabel(QStringLiteral("Total"), Frame2), "Label7");
+    txtBalance = named(new QLineEdit(Frame2), "txtBalance");
     txtBalance->setReadOnly(true);
     txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtBalance->setMaximumWidth(pxFromTwips(2000));
     txtBalance->setFocusPolicy(Qt::ClickFocus);
-    ProgressBar1 = ecbNamed(new QProgressBar(Frame2), "ProgressBar1");
+    ProgressBar1 = named(new QProgressBar(Frame2), "ProgressBar1");
     ProgressBar1->hide();
     auto* bottom = new QGridLayout(Frame2);
     bottom->setContentsMargins(6, 4, 6, 4);
@@ -203,10 +197,10 @@ void frmCollectionRegister::buildUi() {
     bottom->setColumnStretch(4, 1);
 
     // ---- hidden panel: the financial year's start and the stripes' surface ----
-    Frame1 = ecbNamed(new QFrame(this), "Frame1");
-    txtFromDate = ecbNamed(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = ecbNamed(new DateBox(Frame1), "dtpFromDate");
-    Picture2 = ecbNamed(new QWidget(Frame1), "Picture2");
+    Frame1 = named(new QFrame(this), "Frame1");
+    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
+    Picture2 = named(new QWidget(Frame1), "Picture2");
     Frame1->hide();
 
     auto* root = new QVBoxLayout(this);

@@ -28,12 +28,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* acrNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The report's columns: header, width in twips, alignment.
 const QVector<ListColumn> kAcrColumns = {
     {"AccountID", 0, Qt::AlignLeft},      {"Party Name", 3000, Qt::AlignLeft}, {"City", 0, Qt::AlignLeft},
@@ -63,32 +57,32 @@ frmCollectionRegisterAuto::frmCollectionRegisterAuto(QWidget* parent) : QWidget(
 
 void frmCollectionRegisterAuto::buildUi() {
     // ---- top bar ----
-    Frame1 = acrNamed(new QFrame(this), "Frame1");
+    Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = acrNamed(new QLabel(QStringLiteral("Auto Bill By Bill Report"), Frame1), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("Auto Bill By Bill Report"), Frame1), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    cboSearch = acrNamed(new QComboBox(Frame1), "cboSearch");
+    cboSearch = named(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(billByBillFirstChoices());
-    cboSearch1 = acrNamed(new QComboBox(Frame1), "cboSearch1");
+    cboSearch1 = named(new QComboBox(Frame1), "cboSearch1");
     cboSearch1->addItems(billByBillSecondChoices());
-    txtSearch = acrNamed(new QLineEdit(Frame1), "txtSearch");
-    txtSearch1 = acrNamed(new QLineEdit(Frame1), "txtSearch1");
+    txtSearch = named(new QLineEdit(Frame1), "txtSearch");
+    txtSearch1 = named(new QLineEdit(Frame1), "txtSearch1");
     for (QComboBox* c : {cboSearch, cboSearch1})
         c->setMinimumWidth(pxFromTwips(2200));
     for (QLineEdit* e : {txtSearch, txtSearch1})
         e->setMinimumWidth(pxFromTwips(2200));
-    cmdCity = acrNamed(new QPushButton(QStringLiteral("Select City"), Frame1), "cmdCity");
-    lblDate = acrNamed(new QLabel(QStringLiteral("As on Date"), Frame1), "lblDate");
-    txtDate = acrNamed(new QLineEdit(Frame1), "txtDate");
+    cmdCity = named(new QPushButton(QStringLiteral("Select City"), Frame1), "cmdCity");
+    lblDate = named(new QLabel(QStringLiteral("As on Date"), Frame1), "lblDate");
+    txtDate = named(new QLineEdit(Frame1), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));
-    dtpToDate = acrNamed(new DateBox(Frame1), "dtpToDate");
-    cmdOK = acrNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = acrNamed(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdClose = acrNamed(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    Picture1 = acrNamed(new QWidget(Frame1), "Picture1");
+    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    Picture1 = named(new QWidget(Frame1), "Picture1");
     Picture1->hide();
 
     auto* bar = new QVBoxLayout(Frame1);
@@ -114,19 +108,19 @@ void frmCollectionRegisterAuto::buildUi() {
     }
 
     // ---- the list ----
-    lv1 = acrNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     setUpListColumns(lv1, kAcrColumns);
 
     // ---- total bar ----
-    Frame2 = acrNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     Frame2->setFrameShape(QFrame::StyledPanel);
-    lblTotal = acrNamed(new QLabel(QStringLiteral("Total"), Frame2), "lblTotal");
-    txtBalance = acrNamed(new QLineEdit(Frame2), "txtBalance");
+    lblTotal = named(new QLabel(QStringLiteral("Total"), Frame2), "lblTotal");
+    txtBalance = named(new QLineEdit(Frame2), "txtBalance");
     txtBalance->setReadOnly(true);
     txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtBalance->setMaximumWidth(pxFromTwips(2000));
     txtBalance->setFocusPolicy(Qt::ClickFocus);
-    ProgressBar1 = acrNamed(new QProgressBar(Frame2), "ProgressBar1");
+    ProgressBar1 = named(new QProgressBar(Frame2), "ProgressBar1");
     ProgressBar1->hide();
     auto* totals = new QHBoxLayout(Frame2);
     totals->setContentsMargins(6, 4, 6, 4);
@@ -142,19 +136,19 @@ void frmCollectionRegisterAuto::buildUi() {
     root->addWidget(Frame2);
 
     // ---- city panel (over the list) ----
-    fraSearch = acrNamed(new QFrame(this), "fraSearch");
+    fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    Lv3 = acrNamed(new QTreeWidget(fraSearch), "Lv3");
+    Lv3 = named(new QTreeWidget(fraSearch), "Lv3");
     Lv3->setColumnCount(2);
     Lv3->setHeaderLabels({QStringLiteral("Select Source"), QStringLiteral("ID")});
     Lv3->setColumnHidden(1, true);
     Lv3->setRootIsDecorated(false);
     Lv3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv3->setMinimumSize(pxFromTwips(4000), pxFromTwips(4500));
-    txtIndex = acrNamed(new QLineEdit(fraSearch), "txtIndex");
+    txtIndex = named(new QLineEdit(fraSearch), "txtIndex");
     txtIndex->hide();
-    cmdContine = acrNamed(new QPushButton(QStringLiteral("Continue"), fraSearch), "cmdContine");
+    cmdContine = named(new QPushButton(QStringLiteral("Continue"), fraSearch), "cmdContine");
     auto* panel = new QVBoxLayout(fraSearch);
     panel->addWidget(Lv3, 1);
     panel->addWidget(cmdContine, 0, Qt::AlignRight);

@@ -32,12 +32,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* dlNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The list's columns: header, width in twips (0 hides the column), alignment.
 const QVector<CaseBookListColumn> kDlColumns = {
     {"", 250, Qt::AlignLeft},
@@ -73,36 +67,36 @@ frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
 
 void frmDueList::buildUi() {
     // ---- top bar ----
-    Frame5 = dlNamed(new QFrame(this), "Frame5");
+    Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = dlNamed(new QLabel(QStringLiteral("DUES LIST"), Frame5), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("DUES LIST"), Frame5), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    lblFrom = dlNamed(new QLabel(QStringLiteral("From"), Frame5), "lblFrom");
-    txtFromDate = dlNamed(new QLineEdit(Frame5), "txtFromDate");
-    dtpFromDate = dlNamed(new DateBox(Frame5), "dtpFromDate");
-    lblTo = dlNamed(new QLabel(QStringLiteral("To"), Frame5), "lblTo");
-    txtToDate = dlNamed(new QLineEdit(Frame5), "txtToDate");
-    dtpToDate = dlNamed(new DateBox(Frame5), "dtpToDate");
+    lblFrom = named(new QLabel(QStringLiteral("From"), Frame5), "lblFrom");
+    txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");
+    lblTo = named(new QLabel(QStringLiteral("To"), Frame5), "lblTo");
+    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
+    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     for (DateBox* picker : {dtpFromDate, dtpToDate}) {
         picker->setCalendarPopup(true);
         picker->setFocusPolicy(Qt::NoFocus);
     }
-    chkZeroBalance = dlNamed(new QCheckBox(QStringLiteral("Zero Balance"), Frame5), "chkZeroBalance");
-    cboSearch = dlNamed(new QComboBox(Frame5), "cboSearch");
+    chkZeroBalance = named(new QCheckBox(QStringLiteral("Zero Balance"), Frame5), "chkZeroBalance");
+    cboSearch = named(new QComboBox(Frame5), "cboSearch");
     cboSearch->addItems(duesListSearchChoices());
-    txtSearch = dlNamed(new QLineEdit(Frame5), "txtSearch");
+    txtSearch = named(new QLineEdit(Frame5), "txtSearch");
     txtSearch->setMinimumWidth(pxFromTwips(2000));
-    cmdOK = dlNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = dlNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdExcel = dlNamed(new QPushButton(QStringLiteral("&Excel"), Frame5), "cmdExcel");
-    cmdSMS = dlNamed(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
-    cmdClose = dlNamed(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
-    picGrdClr = dlNamed(new QWidget(Frame5), "picGrdClr");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
+    cmdExcel = named(new QPushButton(QStringLiteral("&Excel"), Frame5), "cmdExcel");
+    cmdSMS = named(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    picGrdClr = named(new QWidget(Frame5), "picGrdClr");
     picGrdClr->hide();
 
     // The title with the buttons above; the period, the search pair and the switch below.
@@ -133,18 +127,18 @@ void frmDueList::buildUi() {
     dates->addStretch();
 
     // ---- the list ----
-    lv1 = dlNamed(new QTreeWidget(this), "lv1");
+    lv1 = named(new QTreeWidget(this), "lv1");
     setUpCaseBookList(lv1, kDlColumns);
-    ProgressBar1 = dlNamed(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->hide();
 
     // ---- totals ----
-    Frame3 = dlNamed(new QFrame(this), "Frame3");
+    Frame3 = named(new QFrame(this), "Frame3");
     Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV1 = dlNamed(new QLineEdit(Frame3), "txtV1");
-    txtV2 = dlNamed(new QLineEdit(Frame3), "txtV2");
-    txtV3 = dlNamed(new QLineEdit(Frame3), "txtV3");
-    txtV4 = dlNamed(new QLineEdit(Frame3), "txtV4");
+    txtV1 = named(new QLineEdit(Frame3), "txtV1");
+    txtV2 = named(new QLineEdit(Frame3), "txtV2");
+    txtV3 = named(new QLineEdit(Frame3), "txtV3");
+    txtV4 = named(new QLineEdit(Frame3), "txtV4");
     auto* totals = new QGridLayout(Frame3);
     const QPair<const char*, QLineEdit*> boxes[] = {{"Installment Receivable", txtV1},
                                                     {"Installment Received", txtV2},
@@ -180,14 +174,14 @@ void frmDueList::buildUi() {
 }
 
 void frmDueList::buildSmsPanel() {
-    fraSMS = dlNamed(new QFrame(this), "fraSMS");
+    fraSMS = named(new QFrame(this), "fraSMS");
     fraSMS->setFrameShape(QFrame::Box);
     fraSMS->setAutoFillBackground(true);
-    lblSMSTitle = dlNamed(new QLabel(QString(8, QLatin1Char(' ')) + QStringLiteral("SEND SMS TO SELECTED PARTIES") +
+    lblSMSTitle = named(new QLabel(QString(8, QLatin1Char(' ')) + QStringLiteral("SEND SMS TO SELECTED PARTIES") +
                                          QString(8, QLatin1Char(' ')),
                                      fraSMS),
                           "lblSMSTitle");
-    lblClose = dlNamed(new QLabel(QStringLiteral("X"), fraSMS), "lblClose");
+    lblClose = named(new QLabel(QStringLiteral("X"), fraSMS), "lblClose");
     for (QLabel* l : {lblSMSTitle, lblClose}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -200,7 +194,7 @@ void frmDueList::buildSmsPanel() {
     }
     lblClose->setCursor(Qt::PointingHandCursor);
     auto* lblPick = new QLabel(QStringLiteral("Select SMS Template to Send"), fraSMS);
-    GridSMS = dlNamed(new QTableWidget(0, 1, fraSMS), "GridSMS");
+    GridSMS = named(new QTableWidget(0, 1, fraSMS), "GridSMS");
     GridSMS->setHorizontalHeaderLabels({QStringLiteral("Select Templates")});
     GridSMS->horizontalHeader()->setStretchLastSection(true);
     GridSMS->verticalHeader()->hide();
@@ -208,18 +202,18 @@ void frmDueList::buildSmsPanel() {
     GridSMS->setMaximumHeight(pxFromTwips(1800));
     auto* lblDefine = new QLabel(QStringLiteral("Define a New SMS Template"), fraSMS);
     auto* lblSendThis = new QLabel(QStringLiteral("Send this message to the selected parties"), fraSMS);
-    txtMessage = dlNamed(new QPlainTextEdit(fraSMS), "txtMessage");
+    txtMessage = named(new QPlainTextEdit(fraSMS), "txtMessage");
     txtMessage->setMinimumSize(pxFromTwips(6000), pxFromTwips(1500));
     auto* lblNoSms = new QLabel(QStringLiteral("No. of SMS"), fraSMS);
-    lblSMS = dlNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblSMS");
+    lblSMS = named(new QLabel(QStringLiteral("0"), fraSMS), "lblSMS");
     auto* lblChars = new QLabel(QStringLiteral("Total Characters"), fraSMS);
-    lblLength = dlNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblLength");
+    lblLength = named(new QLabel(QStringLiteral("0"), fraSMS), "lblLength");
     auto* lblApi =
         new QLabel(QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options"), fraSMS);
     lblApi->setWordWrap(true);
-    cmdSendSMS = dlNamed(new QPushButton(QStringLiteral("Send SMS"), fraSMS), "cmdSendSMS");
-    cmdWhatsapp = dlNamed(new QPushButton(QStringLiteral("Send Whatsapp"), fraSMS), "cmdWhatsapp");
-    Timer1 = dlNamed(new QTimer(fraSMS), "Timer1");
+    cmdSendSMS = named(new QPushButton(QStringLiteral("Send SMS"), fraSMS), "cmdSendSMS");
+    cmdWhatsapp = named(new QPushButton(QStringLiteral("Send Whatsapp"), fraSMS), "cmdWhatsapp");
+    Timer1 = named(new QTimer(fraSMS), "Timer1");
 
     auto* g = new QGridLayout(fraSMS);
     auto* caption = new QHBoxLayout;

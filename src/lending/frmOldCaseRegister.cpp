@@ -35,12 +35,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* ocrNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The list's columns: header, width in twips, alignment.
 const QVector<CaseBookListColumn> kOcrColumns = {
     {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
@@ -81,32 +75,32 @@ frmOldCaseRegister::frmOldCaseRegister(QWidget* parent) : QWidget(parent) {
 
 void frmOldCaseRegister::buildUi() {
     // ---- top bar ----
-    Frame5 = ocrNamed(new QFrame(this), "Frame5");
+    Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = ocrNamed(new QLabel(QStringLiteral("OLD CASE BOOK"), Frame5), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("OLD CASE BOOK"), Frame5), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label16 = ocrNamed(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
-    txtFromDate = ocrNamed(new QLineEdit(Frame5), "txtFromDate");
-    dtpFromDate = ocrNamed(new DateBox(Frame5), "dtpFromDate");
-    Label17 = ocrNamed(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
-    txtToDate = ocrNamed(new QLineEdit(Frame5), "txtToDate");
-    dtpToDate = ocrNamed(new DateBox(Frame5), "dtpToDate");
+    Label16 = named(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
+    txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
+    dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");
+    Label17 = named(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
+    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
+    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
     for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setFocusPolicy(Qt::NoFocus);
-    chkSelect = ocrNamed(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
-    cmdOK = ocrNamed(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = ocrNamed(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdSendtoExcel = ocrNamed(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
-    cmdSearch = ocrNamed(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
-    cmdClose = ocrNamed(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
-    cmdNew = ocrNamed(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
-    cmdSMS = ocrNamed(new QPushButton(QStringLiteral("S&MS"), Frame5), "cmdSMS");
-    Picture1 = ocrNamed(new QWidget(Frame5), "Picture1");
+    chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
+    cmdSendtoExcel = named(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
+    cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
+    cmdSMS = named(new QPushButton(QStringLiteral("S&MS"), Frame5), "cmdSMS");
+    Picture1 = named(new QWidget(Frame5), "Picture1");
     Picture1->hide();
 
     auto* bar = new QVBoxLayout(Frame5);
@@ -128,16 +122,16 @@ void frmOldCaseRegister::buildUi() {
     }
 
     // ---- the list ----
-    Lv1 = ocrNamed(new QTreeWidget(this), "Lv1");
+    Lv1 = named(new QTreeWidget(this), "Lv1");
     setUpCaseBookList(Lv1, kOcrColumns);
 
     // ---- totals bar ----
-    Frame3 = ocrNamed(new QFrame(this), "Frame3");
+    Frame3 = named(new QFrame(this), "Frame3");
     Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV8 = ocrNamed(new QLineEdit(Frame3), "txtV8");
-    txtV9 = ocrNamed(new QLineEdit(Frame3), "txtV9");
-    txtV10 = ocrNamed(new QLineEdit(Frame3), "txtV10");
-    ProgressBar1 = ocrNamed(new QProgressBar(Frame3), "ProgressBar1");
+    txtV8 = named(new QLineEdit(Frame3), "txtV8");
+    txtV9 = named(new QLineEdit(Frame3), "txtV9");
+    txtV10 = named(new QLineEdit(Frame3), "txtV10");
+    ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
     auto* totals = new QGridLayout(Frame3);
     const QPair<const char*, QLineEdit*> boxes[] = {
@@ -162,22 +156,22 @@ void frmOldCaseRegister::buildUi() {
     root->addWidget(Frame3);
 
     // ---- search frame (over the list) ----
-    fraSearch = ocrNamed(new QFrame(this), "fraSearch");
+    fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    lblClose1 = ocrNamed(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
+    lblClose1 = named(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
     ocrCaptionBar(lblClose1);
-    cboSearch = ocrNamed(new QComboBox(fraSearch), "cboSearch");
-    cboSearch1 = ocrNamed(new QComboBox(fraSearch), "cboSearch1");
+    cboSearch = named(new QComboBox(fraSearch), "cboSearch");
+    cboSearch1 = named(new QComboBox(fraSearch), "cboSearch1");
     for (QComboBox* c : {cboSearch, cboSearch1}) {
         c->addItems(oldCaseBookSearchChoices());
         c->setMinimumWidth(pxFromTwips(1800));
     }
-    txtSearch = ocrNamed(new QLineEdit(fraSearch), "txtSearch");
-    txtSearch1 = ocrNamed(new QLineEdit(fraSearch), "txtSearch1");
+    txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
+    txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
     for (QLineEdit* e : {txtSearch, txtSearch1})
         e->setMinimumWidth(pxFromTwips(3000));
-    cmdSearch1 = ocrNamed(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
+    cmdSearch1 = named(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
     auto* sg = new QGridLayout(fraSearch);
     sg->addWidget(lblClose1, 0, 0, 1, 2);
     sg->addWidget(cboSearch, 1, 0);
@@ -188,32 +182,32 @@ void frmOldCaseRegister::buildUi() {
     fraSearch->hide();
 
     // ---- SMS frame (over the list) ----
-    fraSMS = ocrNamed(new QFrame(this), "fraSMS");
+    fraSMS = named(new QFrame(this), "fraSMS");
     fraSMS->setFrameShape(QFrame::Box);
     fraSMS->setAutoFillBackground(true);
-    lblSmsTitle = ocrNamed(new QLabel(QStringLiteral("SEND SMS TO SELECTED PARTIES"), fraSMS), "lblSmsTitle");
+    lblSmsTitle = named(new QLabel(QStringLiteral("SEND SMS TO SELECTED PARTIES"), fraSMS), "lblSmsTitle");
     ocrCaptionBar(lblSmsTitle);
-    lblClose = ocrNamed(new QLabel(QStringLiteral("X"), fraSMS), "lblClose");
+    lblClose = named(new QLabel(QStringLiteral("X"), fraSMS), "lblClose");
     ocrCaptionBar(lblClose);
     lblClose->setAlignment(Qt::AlignCenter);
     lblClose->setMinimumWidth(pxFromTwips(300));
     auto* lblSelect = new QLabel(QStringLiteral("Select SMS Template to Send"), fraSMS);
-    GridSMS = ocrNamed(new QTableWidget(0, 1, fraSMS), "GridSMS");
+    GridSMS = named(new QTableWidget(0, 1, fraSMS), "GridSMS");
     GridSMS->horizontalHeader()->setStretchLastSection(true);
     GridSMS->horizontalHeader()->hide();
     GridSMS->verticalHeader()->hide();
     GridSMS->setMinimumHeight(pxFromTwips(1500));
     auto* lblSend = new QLabel(QStringLiteral("Send this message to the selected parties"), fraSMS);
-    txtMessage = ocrNamed(new QPlainTextEdit(fraSMS), "txtMessage");
+    txtMessage = named(new QPlainTextEdit(fraSMS), "txtMessage");
     txtMessage->setMinimumSize(pxFromTwips(5000), pxFromTwips(1200));
-    lblLength = ocrNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblLength");
-    lblSMS = ocrNamed(new QLabel(QStringLiteral("0"), fraSMS), "lblSMS");
-    lblDefine = ocrNamed(new QLabel(QStringLiteral("Define a New SMS Template"), fraSMS), "lblDefine");
-    lblStatus = ocrNamed(
+    lblLength = named(new QLabel(QStringLiteral("0"), fraSMS), "lblLength");
+    lblSMS = named(new QLabel(QStringLiteral("0"), fraSMS), "lblSMS");
+    lblDefine = named(new QLabel(QStringLiteral("Define a New SMS Template"), fraSMS), "lblDefine");
+    lblStatus = named(
         new QLabel(QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options"), fraSMS),
         "lblStatus");
     lblStatus->setWordWrap(true);
-    cmdSendSMS = ocrNamed(new QPushButton(QStringLiteral("Send SMS"), fraSMS), "cmdSendSMS");
+    cmdSendSMS = named(new QPushButton(QStringLiteral("Send SMS"), fraSMS), "cmdSendSMS");
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     auto* mg = new QGridLayout(fraSMS);

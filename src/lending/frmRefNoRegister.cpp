@@ -29,12 +29,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* rnNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The register's columns, in the order of RefNoRegisterColumn.
 const QVector<ListColumn> kRnColumns = {
     {"ID", 0, Qt::AlignLeft},           {"Date", 1600, Qt::AlignLeft},   {"Rect No.", 1600, Qt::AlignHCenter},
@@ -59,27 +53,27 @@ frmRefNoRegister::frmRefNoRegister(QWidget* parent) : QWidget(parent) {
 
 void frmRefNoRegister::buildUi() {
     // ---- the dates, buttons and header ----
-    fraVoucher = rnNamed(new QFrame(this), "fraVoucher");
+    fraVoucher = named(new QFrame(this), "fraVoucher");
     fraVoucher->setFrameShape(QFrame::StyledPanel);
-    lblHeader = rnNamed(new QLabel(QString::fromLatin1(kRefNoRegisterHeader), fraVoucher), "lblHeader");
+    lblHeader = named(new QLabel(QString::fromLatin1(kRefNoRegisterHeader), fraVoucher), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label1 = rnNamed(new QLabel(QStringLiteral("From Date"), fraVoucher), "Label1");
-    txtFromDate = rnNamed(new QLineEdit(fraVoucher), "txtFromDate");
-    dtpFromDate = rnNamed(new DateBox(fraVoucher), "dtpFromDate");
-    Label2 = rnNamed(new QLabel(QStringLiteral("To Date"), fraVoucher), "Label2");
-    txtToDate = rnNamed(new QLineEdit(fraVoucher), "txtToDate");
-    dtpToDate = rnNamed(new DateBox(fraVoucher), "dtpToDate");
+    Label1 = named(new QLabel(QStringLiteral("From Date"), fraVoucher), "Label1");
+    txtFromDate = named(new QLineEdit(fraVoucher), "txtFromDate");
+    dtpFromDate = named(new DateBox(fraVoucher), "dtpFromDate");
+    Label2 = named(new QLabel(QStringLiteral("To Date"), fraVoucher), "Label2");
+    txtToDate = named(new QLineEdit(fraVoucher), "txtToDate");
+    dtpToDate = named(new DateBox(fraVoucher), "dtpToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
     Label1->setBuddy(txtFromDate);
     Label2->setBuddy(txtToDate);
-    cmdOK = rnNamed(new QPushButton(QStringLiteral("&OK"), fraVoucher), "cmdOK");
-    cmdPrint = rnNamed(new QPushButton(QStringLiteral("&Print"), fraVoucher), "cmdPrint");
-    cmdClose = rnNamed(new QPushButton(QStringLiteral("&Close"), fraVoucher), "cmdClose");
-    Picture1 = rnNamed(new QLabel(QStringLiteral("Select Account Name"), fraVoucher), "Picture1");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), fraVoucher), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), fraVoucher), "cmdPrint");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), fraVoucher), "cmdClose");
+    Picture1 = named(new QLabel(QStringLiteral("Select Account Name"), fraVoucher), "Picture1");
     Picture1->hide();
 
     auto* bar = new QVBoxLayout(fraVoucher);
@@ -101,16 +95,16 @@ void frmRefNoRegister::buildUi() {
     }
 
     // ---- the register ----
-    Lv1 = rnNamed(new QTreeWidget(this), "Lv1");
+    Lv1 = named(new QTreeWidget(this), "Lv1");
     setUpListColumns(Lv1, kRnColumns);
 
     // ---- the search and the total ----
-    fraDr = rnNamed(new QGroupBox(QStringLiteral("Total Amount"), this), "fraDr");
-    Label3 = rnNamed(new QLabel(QStringLiteral("Account Name"), fraDr), "Label3");
-    txtSearch5 = rnNamed(new QLineEdit(fraDr), "txtSearch5");
+    fraDr = named(new QGroupBox(QStringLiteral("Total Amount"), this), "fraDr");
+    Label3 = named(new QLabel(QStringLiteral("Account Name"), fraDr), "Label3");
+    txtSearch5 = named(new QLineEdit(fraDr), "txtSearch5");
     txtSearch5->setMinimumWidth(pxFromTwips(3500));
-    Label4 = rnNamed(new QLabel(QStringLiteral("Total Amount"), fraDr), "Label4");
-    txtTotalAmount = rnNamed(new QLineEdit(fraDr), "txtTotalAmount");
+    Label4 = named(new QLabel(QStringLiteral("Total Amount"), fraDr), "Label4");
+    txtTotalAmount = named(new QLineEdit(fraDr), "txtTotalAmount");
     txtTotalAmount->setReadOnly(true);
     txtTotalAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTotalAmount->setMinimumWidth(pxFromTwips(2500));

@@ -31,12 +31,6 @@ namespace hv {
 
 namespace {
 
-template <class T>
-T* rpsNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 struct RpsColumn {
     const char* heading;
     int twips;
@@ -93,24 +87,24 @@ frmRefPartySummary::frmRefPartySummary(QWidget* parent) : QWidget(parent) {
 
 void frmRefPartySummary::buildUi() {
     // ---- top frame ----
-    Frame1 = rpsNamed(new QFrame(this), "Frame1");
+    Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = rpsNamed(new QLabel(QStringLiteral("EMI Customer Vs. Summary"), Frame1), "lblHeader");
+    lblHeader = named(new QLabel(QStringLiteral("EMI Customer Vs. Summary"), Frame1), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 4);
     lblHeader->setFont(hf);
-    Label1 = rpsNamed(new QLabel(QStringLiteral("As on Date"), Frame1), "Label1");
-    txtDate = rpsNamed(new QLineEdit(Frame1), "txtDate");
+    Label1 = named(new QLabel(QStringLiteral("As on Date"), Frame1), "Label1");
+    txtDate = named(new QLineEdit(Frame1), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));
-    dtpDate = rpsNamed(new DateBox(Frame1), "dtpDate");
+    dtpDate = named(new DateBox(Frame1), "dtpDate");
     dtpDate->setFocusPolicy(Qt::NoFocus);
-    optAsOn = rpsNamed(new QRadioButton(QStringLiteral("As On Date"), Frame1), "optAsOn");
-    optSelectedDate = rpsNamed(new QRadioButton(QStringLiteral("Show only Selected Date"), Frame1), "optSelectedDate");
+    optAsOn = named(new QRadioButton(QStringLiteral("As On Date"), Frame1), "optAsOn");
+    optSelectedDate = named(new QRadioButton(QStringLiteral("Show only Selected Date"), Frame1), "optSelectedDate");
     optAsOn->setChecked(true);
-    cmdOK = rpsNamed(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = rpsNamed(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdClose = rpsNamed(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
     auto* top = new QHBoxLayout(Frame1);
     top->setContentsMargins(6, 4, 6, 4);
     top->addWidget(Label1);
@@ -128,7 +122,7 @@ void frmRefPartySummary::buildUi() {
     }
 
     // ---- the grid ----
-    Grid = rpsNamed(new QTableWidget(0, RpColumnCount, this), "Grid");
+    Grid = named(new QTableWidget(0, RpColumnCount, this), "Grid");
     for (int c = 0; c < RpColumnCount; ++c) {
         auto* h = new QTableWidgetItem(QString::fromLatin1(kRpsColumns[c].heading));
         h->setTextAlignment(kRpsColumns[c].align | Qt::AlignVCenter);
@@ -157,17 +151,17 @@ void frmRefPartySummary::buildUi() {
     Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(rows).height() + 6);
 
     // ---- bottom frame ----
-    Frame2 = rpsNamed(new QFrame(this), "Frame2");
+    Frame2 = named(new QFrame(this), "Frame2");
     Frame2->setFrameShape(QFrame::StyledPanel);
-    cboSearch = rpsNamed(new QComboBox(Frame2), "cboSearch");
+    cboSearch = named(new QComboBox(Frame2), "cboSearch");
     cboSearch->addItems(refPartySummarySearchChoices());
     cboSearch->setMinimumWidth(pxFromTwips(1800));
-    txtSearch = rpsNamed(new QLineEdit(Frame2), "txtSearch");
+    txtSearch = named(new QLineEdit(Frame2), "txtSearch");
     txtSearch->setMinimumWidth(pxFromTwips(3000));
-    chkZeroBalance = rpsNamed(new QCheckBox(QStringLiteral("Zero Balance"), Frame2), "chkZeroBalance");
-    txtV1 = rpsNamed(new QLineEdit(Frame2), "txtV1");
-    txtV2 = rpsNamed(new QLineEdit(Frame2), "txtV2");
-    txtV3 = rpsNamed(new QLineEdit(Frame2), "txtV3");
+    chkZeroBalance = named(new QCheckBox(QStringLiteral("Zero Balance"), Frame2), "chkZeroBalance");
+    txtV1 = named(new QLineEdit(Frame2), "txtV1");
+    txtV2 = named(new QLineEdit(Frame2), "txtV2");
+    txtV3 = named(new QLineEdit(Frame2), "txtV3");
     auto* bottom = new QGridLayout(Frame2);
     bottom->setContentsMargins(6, 4, 6, 4);
     bottom->addWidget(new QLabel(QStringLiteral("Search"), Frame2), 0, 0);

@@ -31,11 +31,6 @@ const QString kNA = QStringLiteral("N.A.");
 const QString kAdd = QStringLiteral("&Add");
 
 
-template <class T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 }  // namespace
 
 frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {

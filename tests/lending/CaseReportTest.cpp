@@ -485,7 +485,7 @@ TEST_F(CaseReportReopenTest, DoubleClickOnACaseWithABalanceOpensItForEditing) {
     const QDate d(2024, 4, 10);
     const qint64 id = saveCase("61", ravi, d, 1000, 200, {600, 600});
     receive(id, ravi, 600, d);
-    frmCaseReport* r = openReport();
+    openReport();
     frmCase* w = doubleClick("61");
     ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_EQ(login().OpenRecordID, QString::number(id));
