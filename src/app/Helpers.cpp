@@ -114,6 +114,13 @@ bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- lists ----
 
+void setHeaderFont(QWidget* label) {
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    label->setFont(f);
+}
+
 void setUpListColumns(QTreeWidget* list, const QVector<ListColumn>& columns) {
     const int n = int(columns.size());
     list->setColumnCount(n);

@@ -29,6 +29,9 @@ inline constexpr quint32 kPaleBlue = 16709619;   // RGB 243,247,254
 // Screen pixels of a size given in twips (15 twips a pixel).
 inline int pxFromTwips(int twips) { return twips / 15; }
 
+// The look of a window's header label: the control's font, bold and four points larger.
+void setHeaderFont(QWidget* label);
+
 // Gives a control the name the program and its tests find it by, and hands it back.
 template <typename T>
 T* named(T* control, const char* name) {

@@ -89,10 +89,7 @@ void frmAddressBook::buildUi() {
     // ---- main area ----
     Frame1 = named(new QFrame(this), "Frame1");
     lblHeader = named(new QLabel(QStringLiteral("ADDRESS BOOK"), Frame1), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame1), "cmdNew");
     cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame1), "cmdSearch");

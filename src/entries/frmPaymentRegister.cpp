@@ -55,10 +55,7 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(this);
     name(lblHeader, "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     setHeader(QStringLiteral("PAYMENT REGISTER"));
 
     txtFromDate = new QLineEdit(this);

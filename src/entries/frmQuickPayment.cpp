@@ -169,10 +169,7 @@ void frmQuickPayment::buildUi() {
     fraVoucher = named(new QFrame(this), "fraVoucher");
     fraVoucher->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("QUICK PAYMENT"), fraVoucher), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     Label4 = named(new QLabel(QStringLiteral("Date"), fraVoucher), "Label4");
     txtDate = named(new QLineEdit(fraVoucher), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));

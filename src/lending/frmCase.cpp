@@ -189,10 +189,7 @@ void frmCase::buildUi() {
     fraParty = fcNamed(new QFrame(this), QStringLiteral("fraParty"));
     fraParty->setFrameShape(QFrame::StyledPanel);
     lblHeader = fcNamed(new QLabel(QStringLiteral("NEW CASE"), fraParty), QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     txtDate = fcNamed(new QLineEdit(fraParty), QStringLiteral("txtDate"));
     txtDate->setMaximumWidth(pxFromTwips(1600));
     dtpDate = fcNamed(new DateBox(fraParty), QStringLiteral("dtpDate"));

@@ -74,10 +74,7 @@ void frmCaseLedger::buildUi() {
     fraHeader = named(new QFrame(this), "fraHeader");
     fraHeader->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("CASE LEDGER"), fraHeader), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     lblHint = named(new QLabel(QStringLiteral("{F4 - Search}"), fraHeader), "lblHint");
     txtCaseNo = named(new QLineEdit(fraHeader), "txtCaseNo");
     txtCaseNo->setMaximumWidth(pxFromTwips(2000));

@@ -66,10 +66,7 @@ void frmCaseRegister::buildUi() {
     Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("NEW CASE BOOK"), Frame5), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     Label16 = named(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
     txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
     dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");

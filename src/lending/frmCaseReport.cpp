@@ -61,10 +61,7 @@ void frmCaseReport::buildUi() {
     Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("CASE REPORT"), Frame1), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     lblFrom = named(new QLabel(QStringLiteral("From"), Frame1), "lblFrom");
     txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
     dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");

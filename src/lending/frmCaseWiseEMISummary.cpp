@@ -81,10 +81,7 @@ void frmCaseWiseEMISummary::buildUi() {
     Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("CASE SUMMARY"), Frame1), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     auto* fromLabel = new QLabel(QStringLiteral("From"), Frame1);
     txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
     dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");

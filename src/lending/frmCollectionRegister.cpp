@@ -99,10 +99,7 @@ void frmCollectionRegister::buildUi() {
     Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("EMI COLLECTION BOOK"), Frame5), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     Label8 = named(new QLabel(QStringLiteral("As on Date"), Frame5), "Label8");
     txtToDate = named(new QLineEdit(Frame5), "txtToDate");
     txtToDate->setMaximumWidth(pxFromTwips(1500));

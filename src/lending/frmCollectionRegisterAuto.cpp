@@ -60,10 +60,7 @@ void frmCollectionRegisterAuto::buildUi() {
     Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("Auto Bill By Bill Report"), Frame1), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     cboSearch = named(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(billByBillFirstChoices());
     cboSearch1 = named(new QComboBox(Frame1), "cboSearch1");

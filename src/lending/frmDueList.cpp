@@ -70,10 +70,7 @@ void frmDueList::buildUi() {
     Frame5 = named(new QFrame(this), "Frame5");
     Frame5->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("DUES LIST"), Frame5), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     lblFrom = named(new QLabel(QStringLiteral("From"), Frame5), "lblFrom");
     txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
     dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");

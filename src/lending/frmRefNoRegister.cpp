@@ -56,10 +56,7 @@ void frmRefNoRegister::buildUi() {
     fraVoucher = named(new QFrame(this), "fraVoucher");
     fraVoucher->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QString::fromLatin1(kRefNoRegisterHeader), fraVoucher), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     Label1 = named(new QLabel(QStringLiteral("From Date"), fraVoucher), "Label1");
     txtFromDate = named(new QLineEdit(fraVoucher), "txtFromDate");
     dtpFromDate = named(new DateBox(fraVoucher), "dtpFromDate");

@@ -90,10 +90,7 @@ void frmRefPartySummary::buildUi() {
     Frame1 = named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("EMI Customer Vs. Summary"), Frame1), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     Label1 = named(new QLabel(QStringLiteral("As on Date"), Frame1), "Label1");
     txtDate = named(new QLineEdit(Frame1), "txtDate");
     txtDate->setMaximumWidth(pxFromTwips(1500));

@@ -37,10 +37,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ACCOUNT GROUP"));
 
     lblHeader = named(new QLabel(QStringLiteral("ACCOUNT GROUP"), this), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     fraInformation = named(new QFrame(this), "fraInformation");
     txtAccountsGroupName = named(new QLineEdit(fraInformation), "txtAccountsGroupName");

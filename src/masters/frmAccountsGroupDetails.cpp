@@ -40,10 +40,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
 
     lblHeader = new QLabel(QStringLiteral("GROUP DETAILS"), this);
     name(lblHeader, "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     txtAccountsGroupID = new QLineEdit(this);
     name(txtAccountsGroupID, "txtAccountsGroupID");

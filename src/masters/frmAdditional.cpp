@@ -1,5 +1,6 @@
 #include "masters/frmAdditional.h"
 
+#include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "masters/Additional.h"
 #include "platform/Db.h"
@@ -28,10 +29,7 @@ frmAdditional::frmAdditional(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("ADDITIONAL FIELDS"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     cboMasterType = new QComboBox(this);
     cboMasterType->setObjectName(QStringLiteral("cboMasterType"));

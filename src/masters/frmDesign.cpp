@@ -1,4 +1,5 @@
 #include "masters/frmDesign.h"
+#include "app/Helpers.h"
 #include "app/Captions.h"
 #include "app/WindowKeys.h"
 
@@ -36,10 +37,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("Report Builder Tool"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
     cmdClose = new QPushButton(QStringLiteral("X"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 

@@ -56,10 +56,7 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("LOAN MASTER"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     // Name, account, count and the six defaults.
     fraSaleTypeInformation = new QGroupBox(this);

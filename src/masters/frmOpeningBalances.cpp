@@ -77,10 +77,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     name(fraParty, "fraParty");
     lblHeader = new QLabel(QStringLiteral("OPENING BALANCE EDITOR"), fraParty);
     name(lblHeader, "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     auto makeFilter = [&](QComboBox*& cbo, QLineEdit*& txt, const char* cboName, const char* txtName) {
         cbo = new QComboBox(fraParty);

@@ -1,5 +1,6 @@
 #include "masters/frmOptions.h"
 
+#include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "masters/Options.h"
 #include "platform/Db.h"
@@ -24,10 +25,7 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("OPTIONS"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     txtBillFooter4 = new QLineEdit(this);
     txtBillFooter4->setObjectName(QStringLiteral("txtBillFooter4"));

@@ -1,4 +1,5 @@
 #include "masters/frmStdNarration.h"
+#include "app/Helpers.h"
 #include "app/Captions.h"
 
 #include "app/WindowHost.h"
@@ -32,10 +33,7 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("STANDARD NARRATION"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     txtStdNarrationName = new QLineEdit(this);
     txtStdNarrationName->setObjectName(QStringLiteral("txtStdNarrationName"));

@@ -1,5 +1,6 @@
 #include "masters/frmVoucherNumbering.h"
 
+#include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "data/VoucherNumber.h"
 #include "masters/Numbering.h"
@@ -29,10 +30,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("VOUCHER NUMBERING"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     lstVoucherType = new QListWidget(this);
     lstVoucherType->setObjectName(QStringLiteral("lstVoucherType"));

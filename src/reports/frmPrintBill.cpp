@@ -1,5 +1,6 @@
 #include "reports/frmPrintBill.h"
 
+#include "app/Helpers.h"
 #include "reports/EwayBill.h"
 
 #include "app/LoginState.h"
@@ -136,10 +137,7 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
 
     lblHeader = new QLabel(QStringLiteral("PRINT BILL"), this);
     name(lblHeader, "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    lblHeader->setFont(hf);
+    setHeaderFont(lblHeader);
 
     auto* lblFormat = new QLabel(QStringLiteral("Format"), this);
     name(lblFormat, "lblFormat");
