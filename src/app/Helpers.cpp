@@ -258,16 +258,20 @@ QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) 
     return ExportListViewToExcel(list ? list->model() : nullptr, baseName);
 }
 
-QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName) {
-    if (!model)
-        throw XlsxError(QStringLiteral("There is no list to export."));
+QString newExportPath(const QString& baseName) {
     const QString dir = Home::path(QStringLiteral("Exports"));
     QDir().mkpath(dir);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = QStringLiteral("%1/%2 %3.xlsx").arg(dir, baseName, stamp);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QStringLiteral("%1/%2 %3 (%4).xlsx").arg(dir, baseName, stamp).arg(n);
+    return path;
+}
 
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName) {
+    if (!model)
+        throw XlsxError(QStringLiteral("There is no list to export."));
+    const QString path = newExportPath(baseName);
     XlsxWriter book(path, true);
     book.addSheet();
     const int columns = model->columnCount();

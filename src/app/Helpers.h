@@ -125,6 +125,10 @@ QString BrowseForFolder(QWidget* parent, const QString& preselect, const QString
 // True when the values were read.
 bool GetSmsGatewayOptions();
 
+// A new workbook's path under the home's "Exports" folder (created when missing): baseName, the
+// time of day and, should that file exist, a number: "Dues List 20261214-071500 (2).xlsx".
+QString newExportPath(const QString& baseName);
+
 // Writes a list into a new workbook under the home's "Exports" folder and opens it with the
 // desktop's program for workbooks: row 1 the column headings (hidden columns and empty headings
 // included), row 2 empty, the list's rows from row 3, every cell as text. No limit on columns or

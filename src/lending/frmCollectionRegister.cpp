@@ -7,17 +7,13 @@
 #include "app/WindowKeys.h"
 #include "lending/CollectionBook.h"
 #include "platform/Format.h"
-#include "platform/Home.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,17 +47,6 @@ Qt::Alignment ecbAlignment(int column) {
     default:
         return Qt::AlignLeft;
     }
-}
-
-// A new workbook's path under the home's "Exports" folder.
-QString ecbWorkbookPath() {
-    const QString dir = Home::path(QStringLiteral("Exports"));
-    QDir().mkpath(dir);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = QStringLiteral("%1/EMI Collection Book %2.xlsx").arg(dir, stamp);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QStringLiteral("%1/EMI Collection Book %2 (%3).xlsx").arg(dir, stamp).arg(n);
-    return path;
 }
 
 QVector<CollectionLine> ecbListLines(const QTreeWidget* list) {
@@ -304,7 +289,7 @@ QString frmCollectionRegister::cmdExcel_Click() {
         ticked.reserve(lv1->topLevelItemCount());
         for (int i = 0; i < lv1->topLevelItemCount(); ++i)
             ticked << (lv1->topLevelItem(i)->checkState(ColRefID) == Qt::Checked);
-        const QString path = ecbWorkbookPath();
+        const QString path = newExportPath(QStringLiteral("EMI Collection Book"));
         CollectionBook::writeWorkbook(path, ecbListLines(lv1), ticked, login().CurrentCompanyName,
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
                                                                     dtpToDate->date()));

@@ -6,13 +6,9 @@
 #include "app/WhatsAppOutbox.h"
 #include "lending/DuesList.h"
 #include "lending/frmDueList.h"
-#include "platform/Home.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -29,12 +25,7 @@ void frmDueList::cmdPrint_Click() {
 QString frmDueList::cmdExcel_Click() {
     QString path;
     runShowingErrors([&] {
-        const QString dir = Home::path(QStringLiteral("Exports"));
-        QDir().mkpath(dir);
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString file = QStringLiteral("%1/Dues List %2.xlsx").arg(dir, stamp);
-        for (int n = 2; QFileInfo::exists(file); ++n)
-            file = QStringLiteral("%1/Dues List %2 (%3).xlsx").arg(dir, stamp).arg(n);
+        const QString file = newExportPath(QStringLiteral("Dues List"));
         writeDuesListWorkbook(file, listedRows(), login().CurrentCompanyName, dtpFromDate->date(), dtpToDate->date());
         path = file;
         openWithDesktop(file);
