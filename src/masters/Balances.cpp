@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -125,23 +126,48 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
     try {
         QSqlDatabase db = companyDb();
         Transaction tx(db);
-        const QVector<QVariantMap> accounts =
-            rows(db,
-                 QStringLiteral("SELECT A.AccountID, A.OpBal, A.DC, (SELECT SUM(L.Amount1) FROM Ledger L WHERE "
-                                "(L.ON5=0 OR L.ON5 IS NULL) AND L.AccountID = A.AccountID AND L.EntryDate <= ?) "
-                                "AS AccBal FROM Account A ORDER BY A.AccountID"),
-                 {isoDate(asOn)});
+        // Each account's live lines are summed in LedgerPaise (kept up by the Ledger triggers); an
+        // account whose sum is not known yet gets it counted once here. The balance as on the day
+        // is that sum less the lines dated after the day, which at the year end are none, so the
+        // cost follows the lines after the day and not the whole book.
+        exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(CAST(round(COALESCE(L.Amount1, 0) "
+                                "* 100) AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = Account.AccountID AND "
+                                "COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL"));
+        QHash<qint64, qint64> later;
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
+                                     "WHERE EntryDate > ? AND COALESCE(ON5, 0) = 0 GROUP BY AccountID"));
+            q.addBindValue(isoDate(asOn));
+            if (!q.exec())
+                throw DbError(q.lastError().text(), q.lastQuery());
+            while (q.next())
+                later.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        }
+        QSqlQuery accounts(db);
+        accounts.setForwardOnly(true);
+        if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, LedgerPaise, Amount1 FROM Account")))
+            throw DbError(accounts.lastError().text(), accounts.lastQuery());
         QSqlQuery update(db);
         if (!update.prepare(QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?")))
             throw DbError(update.lastError().text(), update.lastQuery());
-        for (const QVariantMap& a : accounts) {
-            const double opBal = num(a.value(QStringLiteral("OpBal")));
-            const double accBal = num(a.value(QStringLiteral("AccBal")));
-            const double balance = a.value(QStringLiteral("DC")).toString() == QLatin1String("D") ? opBal + accBal
-                                                                                                   : accBal - opBal;
-            update.bindValue(0, round15(balance));
-            update.bindValue(1, a.value(QStringLiteral("AccountID")).isNull() ? QVariant(0)
-                                                                              : a.value(QStringLiteral("AccountID")));
+        QVector<std::pair<QVariant, double>> changed;
+        while (accounts.next()) {
+            const QVariant id = accounts.value(0);
+            const double opBal = num(accounts.value(1));
+            const double accBal = double(accounts.value(3).toLongLong() - later.value(id.toLongLong())) / 100.0;
+            const double balance =
+                round15(accounts.value(2).toString() == QLatin1String("D") ? opBal + accBal : accBal - opBal);
+            // An unchanged balance is not written again.
+            const QVariant stored = accounts.value(4);
+            if (stored.isNull() || num(stored) != balance)
+                changed.append({id.isNull() ? QVariant(0) : id, balance});
+        }
+        accounts.finish();
+        for (const auto& [id, balance] : changed) {
+            update.bindValue(0, balance);
+            update.bindValue(1, id);
             if (!update.exec())
                 throw DbError(update.lastError().text(), update.lastQuery());
         }

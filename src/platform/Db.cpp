@@ -270,7 +270,17 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 
 qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column, const QString& where,
                const QVariantList& params) {
-    QString sql = QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2").arg(ident(column), ident(table));
+    // A table's INTEGER PRIMARY KEY holds integers only and is the table's own order: its
+    // largest value is one step down the tree. Any other column is cast, which reads every row.
+    const bool rowKey =
+        where.isEmpty() &&
+        scalar(db,
+               QStringLiteral("SELECT COUNT(*) = 1 AND SUM(name = ? COLLATE NOCASE AND upper(type) = 'INTEGER') = 1 "
+                              "FROM pragma_table_info(?) WHERE pk > 0"),
+               {column, table})
+                .toBool();
+    QString sql = rowKey ? QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(column), ident(table))
+                         : QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2").arg(ident(column), ident(table));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QVariant v = scalar(db, sql, params);

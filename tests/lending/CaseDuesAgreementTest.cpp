@@ -4,7 +4,7 @@
 #include "lending/DuesList.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
-#include "support/GeneratedBook.h"
+#include "book/GeneratedBook.h"
 
 namespace hv::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
-#include "support/GeneratedBook.h"
+#include "book/GeneratedBook.h"
 
 namespace hv::test {
 namespace {

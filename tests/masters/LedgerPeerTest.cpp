@@ -4,8 +4,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
-#include "support/GeneratedBook.h"
-#include "support/LedgerJournal.h"
+#include "book/GeneratedBook.h"
+#include "book/LedgerJournal.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

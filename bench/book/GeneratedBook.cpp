@@ -1,4 +1,4 @@
-#include "support/GeneratedBook.h"
+#include "book/GeneratedBook.h"
 
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
@@ -40,8 +40,10 @@ void gbMasters(const BookSize& size) {
     tx.commit();
 }
 
-CaseValues gbCase(int index, qint64 customerId, const QString& customerName, double finance, const QDate& date,
-                  int instalments) {
+}  // namespace
+
+CaseValues generatedCaseValues(int index, qint64 customerId, const QString& customerName, double finance,
+                               const QDate& date, int instalments) {
     const double interest = roundToPaise(finance * 0.12);
     const double total = finance + interest;
     const double emi = roundToPaise(total / instalments);
@@ -78,7 +80,32 @@ CaseValues gbCase(int index, qint64 customerId, const QString& customerName, dou
     return v;
 }
 
-}  // namespace
+double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
+                       double penalty, const QString& vchNo, qint64* voucherId) {
+    QVector<PendingRef> refs = QuickEntry::LvLoadRef(c.customerId, c.voucherId);
+    double pending = 0;
+    for (const PendingRef& p : refs)
+        pending += p.pending;
+    pending = roundToPaise(pending);
+    if (pending <= 0)
+        return 0;
+    if (amount <= 0 || amount > pending)
+        amount = pending;
+    QuickEntry::GetRectAmtCalculate(refs, amount);
+    QuickVoucher q;
+    q.vchNo = vchNo;
+    q.entryDate = date;
+    q.paymentMode = {into.id, into.name};
+    q.party = {c.customerId, c.customerName};
+    q.amount = amount;
+    q.penalty = penalty;
+    q.caseNo = c.caseNo;
+    q.refs = refs;
+    const QuickPosted posted = QuickPosting::GetSaveRecord(q);
+    if (voucherId)
+        *voucherId = posted.voucherId;
+    return amount;
+}
 
 GeneratedBook generateLendingBook(const BookSize& size) {
     QRandomGenerator rng(size.seed);
@@ -105,8 +132,8 @@ GeneratedBook generateLendingBook(const BookSize& size) {
         const QDate date = size.yearStart.addDays(rng.bounded(150));
         if (tx == nullptr)
             tx = std::make_unique<Transaction>(conn);
-        const CaseSaved saved = CaseSave::save(gbCase(i, customerId, name, finance, date, size.instalments));
-        book.cases.append({saved.voucherId, customerId, QString::number(i + 1), roundToPaise(finance * 1.12)});
+        const CaseSaved saved = CaseSave::save(generatedCaseValues(i, customerId, name, finance, date, size.instalments));
+        book.cases.append({saved.voucherId, customerId, name, QString::number(i + 1), roundToPaise(finance * 1.12)});
         step();
     }
     // Receipts: a case picked at random pays half an instalment's worth up to three, or now and
@@ -116,31 +143,16 @@ GeneratedBook generateLendingBook(const BookSize& size) {
         const GeneratedCase& gc = book.cases.at(int(rng.bounded(qint64(book.cases.size()))));
         if (tx == nullptr)
             tx = std::make_unique<Transaction>(conn);
-        QVector<PendingRef> refs = QuickEntry::LvLoadRef(gc.customerId, gc.voucherId);
-        double pending = 0;
-        for (const PendingRef& p : refs)
-            pending += p.pending;
-        pending = roundToPaise(pending);
-        if (pending <= 0)
-            continue;
         const double emi = roundToPaise(gc.total / size.instalments);
         const double wanted = roundToPaise(emi * (0.5 * double(1 + rng.bounded(6))));
         // One receipt in twenty closes the case early: all that is pending at once.
-        const double amount = rng.bounded(20) == 0 ? pending : std::min(pending, wanted);
-        QuickEntry::GetRectAmtCalculate(refs, amount);
-        QuickVoucher q;
-        q.vchNo = QString::number(r + 1);
-        q.entryDate = size.yearStart.addDays(150 + rng.bounded(200));
-        q.paymentMode = {1, QStringLiteral("Cash")};
-        q.party = {gc.customerId, QString()};
-        q.amount = amount;
-        q.penalty = rng.bounded(10) == 0 ? 10.0 * double(1 + rng.bounded(5)) : 0.0;
-        q.caseNo = gc.caseNo;
-        q.refs = refs;
-        const auto party = firstRow(conn, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
-                                    {gc.customerId});
-        q.party.name = party.value(QStringLiteral("AccountName")).toString();
-        QuickPosting::GetSaveRecord(q);
+        const bool closing = rng.bounded(20) == 0;
+        const QDate date = size.yearStart.addDays(150 + rng.bounded(200));
+        const double penalty = rng.bounded(10) == 0 ? 10.0 * double(1 + rng.bounded(5)) : 0.0;
+        const double amount = postCaseReceipt(gc, closing ? 0.0 : wanted, date, ReceiptAccount(), penalty,
+                                              QString::number(r + 1));
+        if (amount <= 0)
+            continue;
         ++book.receipts;
         book.received = roundToPaise(book.received + amount);
         step();

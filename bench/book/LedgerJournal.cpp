@@ -1,4 +1,4 @@
-#include "support/LedgerJournal.h"
+#include "book/LedgerJournal.h"
 
 #include "platform/Db.h"
 #include "platform/Format.h"

@@ -4,6 +4,8 @@
 // quick entry's own spread and posting. Deterministic for a seed. The company must be open and
 // logged in; the fixed accounts of a case (cash 1, file charges 63, interest 990) and the penalty
 // account 42 come from the company template.
+#include "lending/CaseSave.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -23,6 +25,7 @@ struct BookSize {
 struct GeneratedCase {
     qint64 voucherId = 0;
     qint64 customerId = 0;
+    QString customerName;
     QString caseNo;
     double total = 0;  // finance plus interest
 };
@@ -34,5 +37,23 @@ struct GeneratedBook {
 };
 
 GeneratedBook generateLendingBook(const BookSize& size);
+
+// The case window's values of a generated case: `finance` lent on `date` at 12% flat, paid in
+// cash, repaid in `instalments` monthly instalments from a month later.
+CaseValues generatedCaseValues(int index, qint64 customerId, const QString& customerName, double finance,
+                               const QDate& date, int instalments);
+
+// A cash or bank account receipts are taken into.
+struct ReceiptAccount {
+    qint64 id = 1;
+    QString name = QStringLiteral("Cash");
+};
+
+// Posts one quick receipt of a case the way the quick entry does: its pending instalments
+// loaded, `amount` spread over them in their order (all that is pending when `amount` is 0 or
+// more), then saved with an optional penalty. Returns the amount set against instalments, 0
+// when nothing was pending (and nothing was posted); the voucher key in *voucherId.
+double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
+                       double penalty, const QString& vchNo, qint64* voucherId = nullptr);
 
 }  // namespace hv::test

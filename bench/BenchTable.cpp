@@ -1,0 +1,173 @@
+#include "BenchTable.h"
+
+#include "platform/Msg.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int g_messages = 0;
+
+class BenchMessages : public hv::MsgHandler {
+public:
+    hv::MsgResult box(const QString& text, hv::MsgButtons buttons, hv::MsgIcon, const QString& title) override {
+        ++g_messages;
+        std::fprintf(stderr, "message box \"%s\": %s\n", qPrintable(title), qPrintable(text));
+        switch (buttons) {
+        case hv::MsgButtons::Ok: return hv::MsgResult::Ok;
+        case hv::MsgButtons::YesNo: return hv::MsgResult::No;
+        default: return hv::MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override {
+        ++g_messages;
+        std::fprintf(stderr, "input box: %s\n", qPrintable(prompt));
+        return std::nullopt;
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Target {
+    const char* name;
+    const char* what;
+    double limitMs;      // 0: measured only
+    double minPeerRatio; // 0: no peer
+    double limitMiB;     // 0: no memory bound
+};
+
+const Target kTargets[] = {
+    {"AllBalances", "every account's balance as on the year end", 100, 200, 100},
+    {"AllBalancesMidYear", "every account's balance as on a mid-year date", 100, 200, 100},
+    {"LogBookQuery", "log book of one account: query and list model", 100, 0, 0},
+    {"LogBookWindow", "log book of one account: the window shows it", 300, 0, 0},
+    {"DayBookQuery", "day book of the busiest month: query", 0, 0, 0},
+    {"DayBookWindow", "day book of the busiest month: the window shows it", 100, 0, 0},
+    {"DuesListQuery", "dues list of a month over every case: query", 300, 0, 0},
+    {"DuesListWindow", "dues list of a month over every case: the window shows it", 300, 0, 0},
+    {"CaseReport", "case report over every case of the year", 0, 0, 0},
+    {"QuickReceipt", "one quick receipt with its spread, committed", 5, 0, 0},
+    {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
+    {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
+};
+
+QString figure(double ms) {
+    return ms >= 100 ? QString::number(ms, 'f', 0) + QStringLiteral(" ms") : QString::number(ms, 'f', ms >= 10 ? 1 : 2) + QStringLiteral(" ms");
+}
+
+}  // namespace
+
+void installBenchMessages() {
+    static BenchMessages handler;
+    hv::Msg::setHandler(&handler);
+}
+
+int takeBenchMessages() { return std::exchange(g_messages, 0); }
+
+int timeLedgerPeer(const QString& journal, int runs, const QString& out) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        p.start(QStringLiteral("ledger"), {QStringLiteral("-f"), journal, QStringLiteral("bal")});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::fprintf(stderr, "ledger failed: %s\n", p.readAllStandardError().constData());
+            return 1;
+        }
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    QJsonObject o{{"median_ms", median(times)}, {"peak_MiB", double(u.ru_maxrss) / 1024.0}, {"runs", runs}};
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(QJsonDocument(o).toJson());
+    return 0;
+}
+
+int printBenchTable(const QString& folder) {
+    const QDir dir(folder);
+    auto readJson = [&dir](const QString& name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    };
+    const QJsonObject peer = readJson(QStringLiteral("peer.json"));
+    const double peerMs = peer.value(QStringLiteral("median_ms")).toDouble();
+    QSettings info(dir.filePath(QStringLiteral("info.ini")), QSettings::IniFormat);
+    std::printf("\nThe company: %s accounts, %s cases, %s receipts, %s ledger lines; log book account %s lines; "
+                "busiest month %s lines; %s companies.\n\n",
+                qPrintable(info.value("accounts").toString()), qPrintable(info.value("cases").toString()),
+                qPrintable(info.value("receipts").toString()), qPrintable(info.value("ledgerLines").toString()),
+                qPrintable(info.value("bankLines").toString()), qPrintable(info.value("busyMonthLines").toString()),
+                qPrintable(info.value("companies").toString()));
+    std::printf("%-21s %-56s %10s %9s %10s %9s %9s  %s\n", "benchmark", "what", "median", "target", "vs ledger",
+                "peak", "rows", "met");
+    int unmet = 0;
+    for (const Target& t : kTargets) {
+        const QJsonObject o = readJson(QString::fromUtf8(t.name) + QStringLiteral(".json"));
+        const QJsonArray runs = o.value(QStringLiteral("benchmarks")).toArray();
+        QJsonObject med;
+        for (const QJsonValue& v : runs) {
+            const QJsonObject r = v.toObject();
+            if (r.value(QStringLiteral("aggregate_name")).toString() == QLatin1String("median") ||
+                (med.isEmpty() && r.value(QStringLiteral("run_type")).toString() == QLatin1String("iteration")))
+                med = r;
+        }
+        if (med.isEmpty() || med.contains(QStringLiteral("error_occurred"))) {
+            std::printf("%-21s %-56s %10s\n", t.name, t.what, "failed");
+            ++unmet;
+            continue;
+        }
+        double ms = med.value(QStringLiteral("real_time")).toDouble();
+        const QString unit = med.value(QStringLiteral("time_unit")).toString();
+        if (unit == QLatin1String("us"))
+            ms /= 1000;
+        else if (unit == QLatin1String("ns"))
+            ms /= 1e6;
+        else if (unit == QLatin1String("s"))
+            ms *= 1000;
+        const double mib = med.value(QStringLiteral("peak_MiB")).toDouble();
+        const double rowsShown = med.value(QStringLiteral("rows")).toDouble();
+        bool met = t.limitMs <= 0 || ms <= t.limitMs;
+        QString target = t.limitMs > 0 ? QStringLiteral("<= ") + figure(t.limitMs) : QStringLiteral("-");
+        QString ratio = QStringLiteral("-");
+        if (t.minPeerRatio > 0 && peerMs > 0 && ms > 0) {
+            ratio = QString::number(peerMs / ms, 'f', 0) + QLatin1Char('x');
+            met = met && peerMs / ms >= t.minPeerRatio;
+        }
+        if (t.limitMiB > 0)
+            met = met && mib <= t.limitMiB;
+        unmet += !met;
+        std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB %9s  %s\n", t.name, t.what, qPrintable(figure(ms)),
+                    qPrintable(target), qPrintable(ratio), mib,
+                    rowsShown > 0 ? qPrintable(QString::number(qint64(rowsShown))) : "-",
+                    t.limitMs > 0 ? (met ? "yes" : "NO") : "");
+    }
+    if (peerMs > 0)
+        std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",
+                    qPrintable(figure(peerMs)), "-", "1x", peer.value(QStringLiteral("peak_MiB")).toDouble());
+    std::printf("\nTargets: AllBalances also at least 200x faster than ledger bal and at most 100 MiB at its peak.\n");
+    return unmet == 0 ? 0 : 3;
+}

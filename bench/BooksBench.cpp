@@ -1,0 +1,439 @@
+// The books on a big company: every account's balance, one busy account's log book, the day book
+// of the busiest month, the dues list and the case report over every case, one quick receipt
+// posted and committed, opening the company and logging in, and the company list at start-up.
+//
+//   bench_books --generate --home DIR [--small]   make the home (or keep the one made before)
+//   bench_books --journal FILE --home DIR          write the big company as a ledger-cli journal
+//   bench_books --peer FILE --runs N --out JSON    time "ledger bal" on a journal
+//   bench_books --home DIR [benchmark flags]       run the benchmarks on the home
+//   bench_books --table DIR                        print the table of a run's results
+//   bench_books --small-check DIR                  make a small home in DIR, check every
+//                                                  balance against ledger-cli, run each
+//                                                  benchmark once (the test run; nothing timed)
+#include "BenchTable.h"
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/Startup.h"
+#include "app/TypedDate.h"
+#include "app/frmCompanyList.h"
+#include "book/BigCompany.h"
+#include "book/GeneratedBook.h"
+#include "book/LedgerJournal.h"
+#include "books/BookList.h"
+#include "books/DayBook.h"
+#include "books/LogBook.h"
+#include "books/frmDayBook.h"
+#include "books/frmLogBook.h"
+#include "entries/VoucherPosting.h"
+#include "lending/CaseReport.h"
+#include "lending/DuesList.h"
+#include "lending/frmDueList.h"
+#include "masters/Balances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Home.h"
+#include "platform/Msg.h"
+#include "shell/MDIForm1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+QString g_home;
+BigCompanyInfo g_info;
+bool g_small = false;
+std::unique_ptr<MDIForm1> g_main;
+
+double peakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// Every benchmark reports the process's peak memory so far; bench/run runs each in a process of
+// its own.
+void finish(benchmark::State& state, qint64 items = 0) {
+    if (takeBenchMessages() > 0)
+        state.SkipWithError("a message box was shown");
+    state.counters["peak_MiB"] = peakMiB();
+    if (items > 0)
+        state.counters["rows"] = double(items);
+}
+
+// Paints a widget as the screen would.
+void paint(QWidget* w) {
+    QCoreApplication::processEvents();
+    (void)w->grab();
+}
+
+QDate duesMonth() { return g_info.yearStart.addMonths(9); }  // every case has an instalment due
+
+void openBigCompany() {
+    OpenCompany(g_info.folder);
+    if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
+        throw std::runtime_error("cannot log into the big company");
+}
+
+// ---- the benchmarks ----
+
+void AllBalances(benchmark::State& state) {
+    for (auto _ : state)
+        if (!UpdateMasterBalanceAsOn(g_info.yearEnd))
+            state.SkipWithError("the balances were not written");
+    finish(state, g_info.accounts);
+}
+
+void AllBalancesMidYear(benchmark::State& state) {
+    // A date inside the year: the lines after it are taken off the kept totals.
+    const QDate asOn = g_info.yearStart.addMonths(6).addDays(-1);
+    for (auto _ : state)
+        if (!UpdateMasterBalanceAsOn(asOn))
+            state.SkipWithError("the balances were not written");
+    UpdateMasterBalanceAsOn(g_info.yearEnd);
+    finish(state, g_info.accounts);
+}
+
+const BookColumn kLedgerColumns[LedgerColumnCount] = {
+    {"Date", 1100, Qt::AlignLeft},  {"Type", 800, Qt::AlignLeft},   {"Voucher ID", 0, Qt::AlignLeft},
+    {"Name", 2500, Qt::AlignLeft},  {"Remarks", 2500, Qt::AlignLeft}, {"Debit", 1200, Qt::AlignRight},
+    {"Credit", 1200, Qt::AlignRight}, {"Winner", 0, Qt::AlignRight}, {"Balance", 1500, Qt::AlignRight},
+    {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft}};
+
+void LogBookQuery(benchmark::State& state) {
+    BookListModel model(kLedgerColumns, LedgerColumnCount);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        LedgerView v = LogBook(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd).ledger();
+        rows = v.rows.size();
+        model.setRows(std::move(v.rows));
+    }
+    if (rows < g_info.bankLines)
+        state.SkipWithError("the log book lists fewer lines than the account has");
+    finish(state, rows);
+}
+
+void LogBookWindow(benchmark::State& state) {
+    auto* w = new frmLogBook();
+    w->show();
+    w->cboAccountName->setCurrentText(QStringLiteral("Bank 1"));
+    w->dtpFromDate->setDate(g_info.yearStart);
+    w->dtpToDate->setDate(g_info.yearEnd);
+    for (auto _ : state) {
+        w->GetLedgerLoad();
+        paint(w);
+    }
+    const qint64 rows = w->lv1->model()->rowCount();
+    if (rows < g_info.bankLines)
+        state.SkipWithError("the window lists fewer lines than the account has");
+    delete w;
+    finish(state, rows);
+}
+
+void DayBookQuery(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = LoadDayBook(g_info.busyMonth, g_info.busyMonth.addMonths(1).addDays(-1), {}).size();
+    if (rows != g_info.busyMonthLines)
+        state.SkipWithError("the day book does not list every line of the month");
+    finish(state, rows);
+}
+
+void DayBookWindow(benchmark::State& state) {
+    auto* w = new frmDayBook();
+    w->show();
+    w->dtpFromDate->setDate(g_info.busyMonth);
+    w->dtpToDate->setDate(g_info.busyMonth.addMonths(1).addDays(-1));
+    for (auto _ : state) {
+        w->GetSimpleSearch();
+        paint(w);
+    }
+    const qint64 rows = w->Lvw1->model()->rowCount();
+    delete w;
+    finish(state, rows);
+}
+
+void DuesListQuery(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = loadDuesList(duesMonth(), duesMonth().addMonths(1).addDays(-1), {}, false).size();
+    if (rows == 0)
+        state.SkipWithError("the dues list is empty");
+    finish(state, rows);
+}
+
+void DuesListWindow(benchmark::State& state) {
+    auto* w = new frmDueList();
+    w->show();
+    w->dtpFromDate->setDate(duesMonth());
+    w->dtpToDate->setDate(duesMonth().addMonths(1).addDays(-1));
+    for (auto _ : state) {
+        w->Lv1Load();
+        paint(w);
+    }
+    const qint64 rows = w->lv1->topLevelItemCount();
+    delete w;
+    finish(state, rows);
+}
+
+void CaseReport(benchmark::State& state) {
+    CaseReportFilter filter;
+    filter.from = g_info.yearStart;
+    filter.to = g_info.yearEnd;
+    filter.pick = caseReportSearchChoices().value(0);
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = loadCaseReport(filter).size();
+    if (rows == 0)
+        state.SkipWithError("the case report is empty");
+    finish(state, rows);
+}
+
+// One quick receipt of half an instalment on a case with something pending: its pending list
+// loaded, the amount spread, the voucher written and committed. The receipts are taken out again
+// afterwards, so the home stays as it was made.
+void QuickReceipt(benchmark::State& state) {
+    const QString conn = QString::fromUtf8(CompanyDb);
+    const QVector<QVariantMap> found =
+        rows(conn, QStringLiteral("SELECT VoucherID, PartyID, PartyName, PurchaseBillNo, TotalAmount, "
+                                  "NoOfInstallments FROM Voucher WHERE TransactionType = 'New Case' "
+                                  "ORDER BY VoucherID DESC LIMIT 2000"));
+    QVector<GeneratedCase> cases;
+    for (const QVariantMap& r : found)
+        cases.append({r.value(QStringLiteral("VoucherID")).toLongLong(), r.value(QStringLiteral("PartyID")).toLongLong(),
+                      r.value(QStringLiteral("PartyName")).toString(), r.value(QStringLiteral("PurchaseBillNo")).toString(),
+                      r.value(QStringLiteral("TotalAmount")).toDouble() /
+                          std::max(1.0, r.value(QStringLiteral("NoOfInstallments")).toDouble())});
+    QVector<qint64> posted;
+    int next = 0;
+    for (auto _ : state) {
+        qint64 id = 0;
+        for (int tries = 0; tries < cases.size() && id == 0; ++tries) {
+            const GeneratedCase& c = cases.at(next++ % cases.size());
+            postCaseReceipt(c, roundToPaise(c.total / 2), g_info.yearEnd, ReceiptAccount(), 0,
+                            QStringLiteral("B%1").arg(posted.size() + 1), &id);
+        }
+        if (id == 0) {
+            state.SkipWithError("no case has anything pending");
+            break;
+        }
+        posted.append(id);
+    }
+    for (qint64 id : posted)
+        VoucherPosting::remove(id, true);
+    finish(state);
+}
+
+void OpenCompanyAndLogin(benchmark::State& state) {
+    for (auto _ : state) {
+        LeaveLoggedInCompany();
+        openBigCompany();
+        Q_EMIT AppEvents::instance().companyOpened();
+        Q_EMIT AppEvents::instance().loggedIn();
+        paint(g_main.get());
+    }
+    finish(state);
+}
+
+void StartToCompanyList(benchmark::State& state) {
+    // From the shared databases to the company list on the screen, as the program starts (the
+    // splash's own pause aside).
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_main.reset();
+        CloseAllDatabases();
+        state.ResumeTiming();
+        OpenSharedDatabases();
+        g_main = std::make_unique<MDIForm1>();
+        g_main->show();
+        ShowCompanySelection();
+        auto* list = g_main->findChild<frmCompanyList*>(QStringLiteral("frmCompanyList"));
+        if (!list || list->Lv1->topLevelItemCount() < g_info.companies) {
+            state.SkipWithError("the company list does not list every company");
+            break;
+        }
+        paint(g_main.get());
+    }
+    // The big company is opened again for whatever runs next.
+    openBigCompany();
+    finish(state, g_info.companies);
+}
+
+struct BenchEntry {
+    const char* name;
+    void (*fn)(benchmark::State&);
+};
+
+const BenchEntry kBenchmarks[] = {
+    {"AllBalances", AllBalances},
+    {"AllBalancesMidYear", AllBalancesMidYear},
+    {"LogBookQuery", LogBookQuery},
+    {"LogBookWindow", LogBookWindow},
+    {"DayBookQuery", DayBookQuery},
+    {"DayBookWindow", DayBookWindow},
+    {"DuesListQuery", DuesListQuery},
+    {"DuesListWindow", DuesListWindow},
+    {"CaseReport", CaseReport},
+    {"QuickReceipt", QuickReceipt},
+    {"OpenCompanyAndLogin", OpenCompanyAndLogin},
+    {"StartToCompanyList", StartToCompanyList},
+};
+
+void registerBenchmarks() {
+    for (const BenchEntry& b : kBenchmarks) {
+        auto* r = benchmark::RegisterBenchmark(b.name, b.fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (g_small)
+            r->Iterations(1);
+    }
+}
+
+// Opens the home's big company, logged in, under a shown main window.
+void openHome() {
+    g_info = readBigCompanyInfo(g_home);
+    if (g_info.folder.isEmpty())
+        throw std::runtime_error("no generated company in " + g_home.toStdString() + "; run --generate first");
+    Home::setDir(g_home);
+    OpenSharedDatabases();
+    g_main = std::make_unique<MDIForm1>();
+    g_main->show();
+    openBigCompany();
+    Q_EMIT AppEvents::instance().companyOpened();
+    Q_EMIT AppEvents::instance().loggedIn();
+}
+
+// Every account's balance as the program computes it equals ledger-cli's on the same postings.
+int checkAgainstLedger(const QString& journal) {
+    writeLedgerJournal(journal);
+    const QMap<qint64, qint64> peer = ledgerCliBalances(journal);
+    if (!UpdateMasterBalanceAsOn(g_info.yearEnd))
+        return 1;
+    const QVector<QVariantMap> accounts = rows(QString::fromUtf8(CompanyDb),
+                                               QStringLiteral("SELECT AccountID, Amount1 FROM Account ORDER BY AccountID"));
+    int wrong = 0;
+    qint64 nonZero = 0;
+    for (const QVariantMap& a : accounts) {
+        const qint64 id = a.value(QStringLiteral("AccountID")).toLongLong();
+        const qint64 ours = qRound64(a.value(QStringLiteral("Amount1")).toDouble() * 100.0);
+        const qint64 theirs = peer.value(id, 0);
+        nonZero += ours != 0;
+        if (ours != theirs && ++wrong <= 10)
+            std::fprintf(stderr, "account %lld: balance %lld paise, ledger-cli %lld paise\n", static_cast<long long>(id),
+                         static_cast<long long>(ours), static_cast<long long>(theirs));
+    }
+    if (accounts.size() != g_info.accounts || nonZero < g_info.accounts / 2)
+        ++wrong;
+    std::fprintf(stderr, "%lld accounts checked against ledger-cli, %d differ\n",
+                 static_cast<long long>(accounts.size()), wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
+QString takeOption(QStringList& args, const QString& name) {
+    const int i = args.indexOf(name);
+    if (i < 0)
+        return QString();
+    const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
+    args.remove(i, std::min<qsizetype>(2, args.size() - i));
+    return value.isEmpty() ? QStringLiteral("-") : value;
+}
+
+bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+
+int runBenchmarks(const QStringList& rest, const char* argv0) {
+    std::vector<std::string> keep{argv0};
+    for (const QString& a : rest)
+        keep.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : keep)
+        argv.push_back(s.data());
+    int argc = int(argv.size());
+    benchmark::Initialize(&argc, argv.data());
+    if (benchmark::ReportUnrecognizedArguments(argc, argv.data()))
+        return 2;
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    installBenchMessages();
+    // The main window goes before the application object does.
+    struct MainWindowGone {
+        ~MainWindowGone() {
+            g_main.reset();
+            CloseAllDatabases();
+        }
+    } mainWindowGone;
+    try {
+        const QString table = takeOption(args, QStringLiteral("--table"));
+        if (!table.isEmpty())
+            return printBenchTable(table);
+        const QString peer = takeOption(args, QStringLiteral("--peer"));
+        if (!peer.isEmpty()) {
+            const int runs = std::max(1, takeOption(args, QStringLiteral("--runs")).toInt());
+            return timeLedgerPeer(peer, runs, takeOption(args, QStringLiteral("--out")));
+        }
+        const QString smallCheck = takeOption(args, QStringLiteral("--small-check"));
+        if (!smallCheck.isEmpty()) {
+            g_small = true;
+            g_home = QDir(smallCheck).absoluteFilePath(QStringLiteral("home"));
+            generateBigCompany(g_home, BigCompanySize::small());
+            openHome();
+            if (checkAgainstLedger(QDir(smallCheck).absoluteFilePath(QStringLiteral("book.ledger"))) != 0)
+                return 1;
+            return runBenchmarks(args, argv[0]);
+        }
+        g_home = takeOption(args, QStringLiteral("--home"));
+        if (g_home.isEmpty())
+            throw std::runtime_error("--home DIR is needed");
+        g_home = QDir(g_home).absolutePath();
+        g_small = takeFlag(args, QStringLiteral("--small"));
+        if (takeFlag(args, QStringLiteral("--generate"))) {
+            const BigCompanySize size = g_small ? BigCompanySize::small() : BigCompanySize();
+            const BigCompanyInfo made = readBigCompanyInfo(g_home);
+            if (!made.folder.isEmpty() && QSettings(g_home + QStringLiteral("/bench-book.ini"), QSettings::IniFormat)
+                                                  .value(QStringLiteral("key"))
+                                                  .toString() == size.key()) {
+                std::fprintf(stderr, "reusing the company made before in %s\n", qPrintable(g_home));
+                return 0;
+            }
+            QDir(g_home).removeRecursively();
+            generateBigCompany(g_home, size);
+            return 0;
+        }
+        const QString journal = takeOption(args, QStringLiteral("--journal"));
+        openHome();
+        if (!journal.isEmpty()) {
+            writeLedgerJournal(journal);
+            return 0;
+        }
+        return runBenchmarks(args, argv[0]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_books: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,379 @@
+#include "book/BigCompany.h"
+
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "book/GeneratedBook.h"
+#include "entries/VoucherPosting.h"
+#include "lending/CaseSave.h"
+#include "masters/AccountService.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Home.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace hv::test {
+
+namespace {
+
+// Raised whenever what the generator makes changes, so that older homes are made again.
+constexpr int bcVersion = 1;
+constexpr int bcBanks = 4;
+constexpr qint64 bcLoanType = 7001;
+
+struct BcAccount {
+    qint64 id = 0;
+    QString name;
+};
+
+void bcProgress(const char* what, qint64 done, qint64 total, const QElapsedTimer& clock) {
+    std::fprintf(stderr, "  %-10s %8lld of %8lld  (%.0f s)\n", what, static_cast<long long>(done),
+                 static_cast<long long>(total), double(clock.elapsed()) / 1000.0);
+}
+
+CompanyDetails bcDetails(const QString& name, const QDate& start) {
+    CompanyDetails d;
+    d.CompanyName = name;
+    d.address = QStringLiteral("1 Station Road");
+    d.city = QStringLiteral("Pune");
+    d.mobile = QStringLiteral("9800000000");
+    d.SubName = QStringLiteral("27");
+    d.EnableSED = QStringLiteral("Maharashtra");
+    d.StartDate = start;
+    d.EndDate = start.addYears(1).addDays(-1);
+    return d;
+}
+
+// Commits every `every` steps.
+class BcBatch {
+public:
+    explicit BcBatch(int every) : m_every(every) {}
+    void begin() {
+        if (!m_tx)
+            m_tx = std::make_unique<Transaction>(QString::fromUtf8(CompanyDb));
+    }
+    void step() {
+        if (++m_count >= m_every)
+            finish();
+    }
+    void finish() {
+        if (m_tx)
+            m_tx->commit();
+        m_tx.reset();
+        m_count = 0;
+    }
+
+private:
+    int m_every;
+    int m_count = 0;
+    std::unique_ptr<Transaction> m_tx;
+};
+
+BcAccount bcSaveAccount(const QString& name, const QString& group, double opening, bool debit,
+                        const QString& mobile = QString(), const QString& city = QString()) {
+    AccountRecord rec;
+    rec.name = name;
+    rec.printName = name;
+    rec.groupName = group;
+    rec.opBal = opening;
+    rec.debit = debit;
+    rec.mobile = mobile;
+    rec.city = city;
+    const AccountSaveResult saved = saveAccount(rec, {}, {});
+    return {saved.id, name};
+}
+
+// Spreads `total` over days in proportion to their weights, the rounding carried on.
+QVector<int> bcSpread(qint64 total, const QVector<double>& weights) {
+    double sum = 0;
+    for (double w : weights)
+        sum += w;
+    QVector<int> out(weights.size(), 0);
+    if (sum <= 0)
+        return out;
+    double carried = 0;
+    qint64 given = 0;
+    for (int i = 0; i < weights.size(); ++i) {
+        carried += double(total) * weights[i] / sum;
+        const qint64 upTo = qint64(carried + 0.5);
+        out[i] = int(upTo - given);
+        given = upTo;
+    }
+    return out;
+}
+
+void bcPostTwoLines(const QString& kind, const QDate& date, double vchNo, const BcAccount& debit,
+                    const BcAccount& credit, double amount, const QString& narration) {
+    VoucherHead head;
+    head.transactionType = kind;
+    head.vchNo = vchNo;
+    head.entryDate = date;
+    head.longNarration = narration;
+    head.userId = login().CurrentUserID;
+    head.userName = login().CurrentUserName;
+    VoucherPosting::save(head, {VoucherLine{debit.id, debit.name, true, amount, narration},
+                                VoucherLine{credit.id, credit.name, false, amount, narration}});
+}
+
+}  // namespace
+
+BigCompanySize BigCompanySize::small() {
+    BigCompanySize s;
+    s.accounts = 400;
+    s.cases = 300;
+    s.receipts = 1500;
+    s.payments = 150;
+    s.journals = 60;
+    s.contras = 30;
+    s.companies = 3;
+    s.savesPerTransaction = 100;
+    return s;
+}
+
+QString BigCompanySize::key() const {
+    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10")
+        .arg(bcVersion)
+        .arg(accounts)
+        .arg(cases)
+        .arg(instalments)
+        .arg(receipts)
+        .arg(payments)
+        .arg(journals)
+        .arg(contras)
+        .arg(companies)
+        .arg(seed);
+}
+
+BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size) {
+    if (!QDir().mkpath(home))
+        throw std::runtime_error("cannot make the folder " + home.toStdString());
+    Home::setDir(home);
+    OpenSharedDatabases();
+    QElapsedTimer clock;
+    clock.start();
+    const QDate yearStart(2024, 4, 1);
+    const QDate yearEnd(2025, 3, 31);
+
+    // The small companies first (each made company stays open, so the big one comes last).
+    SetFastPasswordHashing(true);
+    for (int i = 1; i < size.companies; ++i)
+        CreateCompany(bcDetails(QStringLiteral("Company %1").arg(i + 1, 2, 10, QLatin1Char('0')), yearStart),
+                      QStringLiteral("ADMIN"), QStringLiteral("secret"));
+    SetFastPasswordHashing(false);
+    CreateCompany(bcDetails(QString::fromUtf8(kBigCompanyName), yearStart), QString::fromUtf8(kBigCompanyUser),
+                  QString::fromUtf8(kBigCompanyPassword));
+    if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
+        throw std::runtime_error("cannot log into the new company");
+    const QString conn = QString::fromUtf8(CompanyDb);
+    const QString folder = login().CompanyFolder;
+    bcProgress("companies", size.companies, size.companies, clock);
+
+    QRandomGenerator rng(size.seed);
+    BcBatch batch(size.savesPerTransaction);
+
+    // ---- accounts: banks, expenses, creditors, and customers for the rest ----
+    const int fixed = int(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong());
+    const int expenseCount = std::max(10, size.accounts / 30);
+    const int creditorCount = std::max(10, size.accounts / 35);
+    const int customerCount = size.accounts - fixed - bcBanks - expenseCount - creditorCount;
+    if (customerCount < 10)
+        throw std::runtime_error("too few accounts for the generated company");
+    QVector<BcAccount> receiptAccounts{{1, QStringLiteral("Cash")}};
+    QVector<BcAccount> expenses, creditors, customers;
+    batch.begin();
+    for (int i = 0; i < bcBanks; ++i) {
+        receiptAccounts.append(bcSaveAccount(QStringLiteral("Bank %1").arg(i + 1), QStringLiteral("Bank Accounts"),
+                                             100000.0 * (i + 1), true));
+        batch.step();
+    }
+    for (int i = 0; i < expenseCount; ++i) {
+        batch.begin();
+        expenses.append(bcSaveAccount(QStringLiteral("Expense %1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                                      QStringLiteral("Indirect Expenses"), 0, true));
+        batch.step();
+    }
+    for (int i = 0; i < creditorCount; ++i) {
+        batch.begin();
+        creditors.append(bcSaveAccount(QStringLiteral("Creditor %1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("Sundry Creditors"), i % 3 ? 0.0 : 5000.0 * (1 + i % 7), false));
+        batch.step();
+    }
+    for (int i = 0; i < customerCount; ++i) {
+        batch.begin();
+        // One customer in ten brings an opening balance, most of them owing, some in credit.
+        const double opening = i % 10 == 0 ? 1000.0 * (1 + i % 13) : 0.0;
+        customers.append(bcSaveAccount(QStringLiteral("Customer %1").arg(i + 1, 5, 10, QLatin1Char('0')),
+                                       QStringLiteral("Sundry Debtors"), opening, i % 30 != 0,
+                                       QStringLiteral("98%1").arg(10000000 + i, 8, 10, QLatin1Char('0')),
+                                       i % 2 ? QStringLiteral("Pune") : QStringLiteral("Agra")));
+        batch.step();
+    }
+    batch.begin();
+    insertRow(conn, QStringLiteral("LoanMaster"),
+              {{"LoanMasterID", bcLoanType}, {"LoanMasterName", "Generated Loan"}, {"NoOfFields", 0}});
+    batch.finish();
+    bcProgress("accounts", size.accounts, size.accounts, clock);
+
+    // ---- the year, day by day: cases over the first eight months; receipts from three weeks
+    // after the first cases on, as many a day as there are cases old enough to pay; payments,
+    // journals and contras evenly ----
+    const int days = int(yearStart.daysTo(yearEnd)) + 1;
+    const int caseDays = std::min(days, 240);
+    QVector<int> casesOn(days, 0);
+    for (int i = 0; i < size.cases; ++i)
+        ++casesOn[int(qint64(i) * caseDays / size.cases)];
+    QVector<int> openedBy(days, 0);  // cases opened up to and including the day
+    for (int d = 0, n = 0; d < days; ++d)
+        openedBy[d] = (n += casesOn[d]);
+    constexpr int payLag = 20;
+    QVector<double> receiptWeight(days, 0);
+    for (int d = payLag; d < days; ++d)
+        receiptWeight[d] = openedBy[d - payLag];
+    const QVector<int> receiptsOn = bcSpread(size.receipts, receiptWeight);
+    const QVector<double> even(days, 1.0);
+    const QVector<int> paymentsOn = bcSpread(size.payments, even);
+    const QVector<int> journalsOn = bcSpread(size.journals, even);
+    const QVector<int> contrasOn = bcSpread(size.contras, even);
+
+    QVector<GeneratedCase> cases;
+    cases.reserve(size.cases);
+    qint64 receipts = 0, vouchers = 0, lastReport = 0;
+    for (int d = 0; d < days; ++d) {
+        const QDate date = yearStart.addDays(d);
+        for (int i = 0; i < casesOn[d]; ++i) {
+            batch.begin();
+            const BcAccount& c = customers.at(int(rng.bounded(qint64(customers.size()))));
+            const double finance = 1000.0 * (10 + rng.bounded(90));
+            const int index = int(cases.size());
+            const CaseSaved saved =
+                CaseSave::save(generatedCaseValues(index, c.id, c.name, finance, date, size.instalments));
+            cases.append({saved.voucherId, c.id, c.name, QString::number(index + 1), roundToPaise(finance * 1.12)});
+            batch.step();
+        }
+        const int payable = d >= payLag ? openedBy[d - payLag] : 0;
+        for (int r = 0; r < receiptsOn[d] && payable > 0; ++r) {
+            batch.begin();
+            // A case old enough pays half an instalment, one or one and a half, or one time in
+            // fifty all it still owes; one in ten with a penalty. A settled case passes the
+            // receipt to the next one.
+            int pick = int(rng.bounded(qint64(payable)));
+            const double share = 0.5 * double(1 + rng.bounded(3));
+            const bool closing = rng.bounded(50) == 0;
+            const double penalty = rng.bounded(10) == 0 ? 10.0 * double(1 + rng.bounded(5)) : 0.0;
+            const BcAccount& into = receiptAccounts.at(int(rng.bounded(qint64(receiptAccounts.size()))));
+            for (int tries = 0; tries < 40; ++tries, pick = (pick + 1) % payable) {
+                const GeneratedCase& gc = cases.at(pick);
+                const double emi = roundToPaise(gc.total / size.instalments);
+                if (postCaseReceipt(gc, closing ? 0.0 : roundToPaise(emi * share), date, {into.id, into.name},
+                                    penalty, QString::number(receipts + 1)) > 0) {
+                    ++receipts;
+                    break;
+                }
+            }
+            batch.step();
+        }
+        for (int i = 0; i < paymentsOn[d]; ++i) {
+            batch.begin();
+            const BcAccount& e = expenses.at(int(rng.bounded(qint64(expenses.size()))));
+            const BcAccount& from = receiptAccounts.at(int(rng.bounded(qint64(receiptAccounts.size()))));
+            bcPostTwoLines(QStringLiteral("Payment"), date, double(++vouchers), e, from,
+                           double(100 + rng.bounded(4900)) + 0.25 * rng.bounded(4), QStringLiteral("Expenses paid"));
+            batch.step();
+        }
+        for (int i = 0; i < journalsOn[d]; ++i) {
+            batch.begin();
+            const BcAccount& e = expenses.at(int(rng.bounded(qint64(expenses.size()))));
+            const BcAccount& c = creditors.at(int(rng.bounded(qint64(creditors.size()))));
+            bcPostTwoLines(QStringLiteral("Journal"), date, double(++vouchers), e, c,
+                           double(500 + rng.bounded(20000)) + 0.5 * rng.bounded(2), QStringLiteral("Bill booked"));
+            batch.step();
+        }
+        for (int i = 0; i < contrasOn[d]; ++i) {
+            batch.begin();
+            const BcAccount& bank = receiptAccounts.at(1 + int(rng.bounded(qint64(bcBanks))));
+            bcPostTwoLines(QStringLiteral("Contra"), date, double(++vouchers), bank, receiptAccounts.at(0),
+                           double(10000 * (1 + rng.bounded(20))), QStringLiteral("Cash deposited"));
+            batch.step();
+        }
+        const qint64 made = cases.size() + receipts + vouchers;
+        if (made - lastReport >= 50000 || d == days - 1) {
+            lastReport = made;
+            bcProgress(qPrintable(date.toString(QStringLiteral("dd-MM-yyyy"))), made,
+                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras, clock);
+        }
+    }
+    batch.finish();
+    exec(conn, QStringLiteral("ANALYZE"));
+
+    BigCompanyInfo info;
+    info.folder = folder;
+    info.yearStart = yearStart;
+    info.yearEnd = yearEnd;
+    info.bankId = receiptAccounts.at(1).id;
+    info.bankLines = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ?"), {info.bankId})
+                         .toLongLong();
+    const QVariantMap busy =
+        firstRow(conn, QStringLiteral("SELECT substr(EntryDate, 1, 7) AS Month, COUNT(*) AS Lines FROM Ledger "
+                                      "GROUP BY Month ORDER BY Lines DESC, Month LIMIT 1"));
+    info.busyMonth = QDate::fromString(busy.value(QStringLiteral("Month")).toString() + QStringLiteral("-01"),
+                                       Qt::ISODate);
+    info.busyMonthLines = busy.value(QStringLiteral("Lines")).toLongLong();
+    info.ledgerLines = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Ledger")).toLongLong();
+    info.accounts = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong();
+    info.cases = cases.size();
+    info.receipts = receipts;
+    info.companies = size.companies;
+    CloseAllDatabases();
+
+    QSettings ini(home + QStringLiteral("/bench-book.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("folder"), QDir(home).relativeFilePath(info.folder));
+    ini.setValue(QStringLiteral("yearStart"), info.yearStart);
+    ini.setValue(QStringLiteral("yearEnd"), info.yearEnd);
+    ini.setValue(QStringLiteral("bankId"), info.bankId);
+    ini.setValue(QStringLiteral("bankLines"), info.bankLines);
+    ini.setValue(QStringLiteral("busyMonth"), info.busyMonth);
+    ini.setValue(QStringLiteral("busyMonthLines"), info.busyMonthLines);
+    ini.setValue(QStringLiteral("ledgerLines"), info.ledgerLines);
+    ini.setValue(QStringLiteral("accounts"), info.accounts);
+    ini.setValue(QStringLiteral("cases"), info.cases);
+    ini.setValue(QStringLiteral("receipts"), info.receipts);
+    ini.setValue(QStringLiteral("companies"), info.companies);
+    ini.setValue(QStringLiteral("key"), size.key());
+    ini.sync();
+    std::fprintf(stderr, "  made in %.0f s: %lld ledger lines\n", double(clock.elapsed()) / 1000.0,
+                 static_cast<long long>(info.ledgerLines));
+    return info;
+}
+
+BigCompanyInfo readBigCompanyInfo(const QString& home) {
+    BigCompanyInfo info;
+    const QString path = home + QStringLiteral("/bench-book.ini");
+    if (!QFileInfo::exists(path))
+        return info;
+    QSettings ini(path, QSettings::IniFormat);
+    const QString folder = ini.value(QStringLiteral("folder")).toString();
+    if (folder.isEmpty())
+        return info;
+    info.folder = QDir(home).absoluteFilePath(folder);
+    info.yearStart = ini.value(QStringLiteral("yearStart")).toDate();
+    info.yearEnd = ini.value(QStringLiteral("yearEnd")).toDate();
+    info.bankId = ini.value(QStringLiteral("bankId")).toLongLong();
+    info.bankLines = ini.value(QStringLiteral("bankLines")).toLongLong();
+    info.busyMonth = ini.value(QStringLiteral("busyMonth")).toDate();
+    info.busyMonthLines = ini.value(QStringLiteral("busyMonthLines")).toLongLong();
+    info.ledgerLines = ini.value(QStringLiteral("ledgerLines")).toLongLong();
+    info.accounts = ini.value(QStringLiteral("accounts")).toLongLong();
+    info.cases = ini.value(QStringLiteral("cases")).toLongLong();
+    info.receipts = ini.value(QStringLiteral("receipts")).toLongLong();
+    info.companies = ini.value(QStringLiteral("companies")).toInt();
+    return info;
+}
+
+}  // namespace hv::test

@@ -1,0 +1,56 @@
+#pragma once
+// A program home holding one big lending company and a number of small ones, made through the
+// program's own company creation, account save, case save, quick-entry spread and posting, and
+// voucher posting: deterministic for a seed. Its parameters name it, so a home made once is
+// reused.
+#include <QDate>
+#include <QString>
+
+namespace hv::test {
+
+struct BigCompanySize {
+    int accounts = 10000;  // every account of the big company, the template's own included
+    int cases = 50000;
+    int instalments = 12;
+    int receipts = 500000;
+    int payments = 30000;
+    int journals = 10000;
+    int contras = 5000;
+    int companies = 50;  // company databases in the home, the big one included
+    quint32 seed = 20240401;
+    int savesPerTransaction = 1000;
+
+    // The size the test run uses: every kind of entry, a few seconds to make.
+    static BigCompanySize small();
+    // The text naming a home made with these parameters (and this generator's version).
+    QString key() const;
+};
+
+// What a benchmark needs to know of a made home (kept in its "bench-book.ini").
+struct BigCompanyInfo {
+    QString folder;          // the big company's folder
+    QDate yearStart, yearEnd;
+    qint64 bankId = 0;       // "Bank 1": the account with about a fifth of the receipts
+    qint64 bankLines = 0;    // its live ledger lines
+    QDate busyMonth;         // the first day of the month with the most ledger lines
+    qint64 busyMonthLines = 0;
+    qint64 ledgerLines = 0;  // every ledger line of the big company
+    qint64 accounts = 0;
+    qint64 cases = 0;
+    qint64 receipts = 0;
+    int companies = 0;
+};
+
+inline constexpr const char* kBigCompanyUser = "ADMIN";
+inline constexpr const char* kBigCompanyPassword = "secret";
+inline constexpr const char* kBigCompanyName = "Big Finance";
+
+// Makes the home under `home` (which must be empty or missing) with the program's home set to
+// it, and leaves every database closed. Progress goes to stderr. Throws on failure.
+BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size);
+
+// The information of a home made before; nullopt-like (empty folder) when it is missing or
+// unfinished.
+BigCompanyInfo readBigCompanyInfo(const QString& home);
+
+}  // namespace hv::test
