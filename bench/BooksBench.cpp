@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTreeView>
@@ -62,10 +63,24 @@ BigCompanyInfo g_info;
 bool g_small = false;
 std::unique_ptr<MDIForm1> g_main;
 
+// The process's peak resident memory (VmHWM), in MiB.
 double peakMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
+}
+
+// Starts the peak over from what is resident now, so that a benchmark's peak is its own and not
+// the login's: the password hash alone takes 64 MiB for a moment, by design.
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // Every benchmark reports the process's peak memory so far; bench/run runs each in a process of
@@ -298,7 +313,10 @@ const BenchEntry kBenchmarks[] = {
 
 void registerBenchmarks() {
     for (const BenchEntry& b : kBenchmarks) {
-        auto* r = benchmark::RegisterBenchmark(b.name, b.fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        auto* r = benchmark::RegisterBenchmark(b.name, [fn = b.fn](benchmark::State& state) {
+                      resetPeak();
+                      fn(state);
+                  })->Unit(benchmark::kMillisecond)->UseRealTime();
         if (g_small)
             r->Iterations(1);
     }
@@ -309,13 +327,26 @@ void openHome() {
     g_info = readBigCompanyInfo(g_home);
     if (g_info.folder.isEmpty())
         throw std::runtime_error("no generated company in " + g_home.toStdString() + "; run --generate first");
+    const bool trace = qEnvironmentVariableIsSet("HV_TRACE");
+    auto step = [trace](const char* what) {
+        if (trace)
+            std::fprintf(stderr, "%-12s peak %.1f MiB\n", what, peakMiB());
+    };
+    step("start");
     Home::setDir(g_home);
     OpenSharedDatabases();
+    step("shared");
     g_main = std::make_unique<MDIForm1>();
     g_main->show();
-    openBigCompany();
+    step("main window");
+    OpenCompany(g_info.folder);
+    step("opened");
+    if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
+        throw std::runtime_error("cannot log into the big company");
+    step("login");
     Q_EMIT AppEvents::instance().companyOpened();
     Q_EMIT AppEvents::instance().loggedIn();
+    step("logged in");
 }
 
 // Every account's balance as the program computes it equals ledger-cli's on the same postings.

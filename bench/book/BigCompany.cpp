@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -24,7 +25,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 1;
+constexpr int bcVersion = 2;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -260,15 +261,15 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
         const int payable = d >= payLag ? openedBy[d - payLag] : 0;
         for (int r = 0; r < receiptsOn[d] && payable > 0; ++r) {
             batch.begin();
-            // A case old enough pays half an instalment, one or one and a half, or one time in
-            // fifty all it still owes; one in ten with a penalty. A settled case passes the
-            // receipt to the next one.
+            // A case old enough pays half an instalment or a whole one, or one time in fifty all
+            // it still owes; one in ten with a penalty. A settled case passes the receipt to the
+            // next one.
             int pick = int(rng.bounded(qint64(payable)));
-            const double share = 0.5 * double(1 + rng.bounded(3));
+            const double share = 0.5 * double(1 + rng.bounded(2));
             const bool closing = rng.bounded(50) == 0;
             const double penalty = rng.bounded(10) == 0 ? 10.0 * double(1 + rng.bounded(5)) : 0.0;
             const BcAccount& into = receiptAccounts.at(int(rng.bounded(qint64(receiptAccounts.size()))));
-            for (int tries = 0; tries < 40; ++tries, pick = (pick + 1) % payable) {
+            for (int tries = 0; tries < 200; ++tries, pick = (pick + 1) % payable) {
                 const GeneratedCase& gc = cases.at(pick);
                 const double emi = roundToPaise(gc.total / size.instalments);
                 if (postCaseReceipt(gc, closing ? 0.0 : roundToPaise(emi * share), date, {into.id, into.name},
@@ -334,11 +335,11 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
 
     QSettings ini(home + QStringLiteral("/bench-book.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("folder"), QDir(home).relativeFilePath(info.folder));
-    ini.setValue(QStringLiteral("yearStart"), info.yearStart);
-    ini.setValue(QStringLiteral("yearEnd"), info.yearEnd);
+    ini.setValue(QStringLiteral("yearStart"), info.yearStart.toString(Qt::ISODate));
+    ini.setValue(QStringLiteral("yearEnd"), info.yearEnd.toString(Qt::ISODate));
     ini.setValue(QStringLiteral("bankId"), info.bankId);
     ini.setValue(QStringLiteral("bankLines"), info.bankLines);
-    ini.setValue(QStringLiteral("busyMonth"), info.busyMonth);
+    ini.setValue(QStringLiteral("busyMonth"), info.busyMonth.toString(Qt::ISODate));
     ini.setValue(QStringLiteral("busyMonthLines"), info.busyMonthLines);
     ini.setValue(QStringLiteral("ledgerLines"), info.ledgerLines);
     ini.setValue(QStringLiteral("accounts"), info.accounts);
@@ -362,11 +363,11 @@ BigCompanyInfo readBigCompanyInfo(const QString& home) {
     if (folder.isEmpty())
         return info;
     info.folder = QDir(home).absoluteFilePath(folder);
-    info.yearStart = ini.value(QStringLiteral("yearStart")).toDate();
-    info.yearEnd = ini.value(QStringLiteral("yearEnd")).toDate();
+    info.yearStart = QDate::fromString(ini.value(QStringLiteral("yearStart")).toString(), Qt::ISODate);
+    info.yearEnd = QDate::fromString(ini.value(QStringLiteral("yearEnd")).toString(), Qt::ISODate);
     info.bankId = ini.value(QStringLiteral("bankId")).toLongLong();
     info.bankLines = ini.value(QStringLiteral("bankLines")).toLongLong();
-    info.busyMonth = ini.value(QStringLiteral("busyMonth")).toDate();
+    info.busyMonth = QDate::fromString(ini.value(QStringLiteral("busyMonth")).toString(), Qt::ISODate);
     info.busyMonthLines = ini.value(QStringLiteral("busyMonthLines")).toLongLong();
     info.ledgerLines = ini.value(QStringLiteral("ledgerLines")).toLongLong();
     info.accounts = ini.value(QStringLiteral("accounts")).toLongLong();

@@ -31,17 +31,22 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
     if (!from.isValid() || !to.isValid())
         return out;
     // One pass over the period. The amount is matched in its plain-number form (15, 150.5), never
-    // with the ".0" of SQLite's own text for a REAL.
-    static const QString sql = QStringLiteral(
+    // with the ".0" of SQLite's own text for a REAL. With no filter typed every voucher of the
+    // period is listed, and the period's lines are read alone: the voucher test would read every
+    // line of the year for nothing.
+    const bool filtered = !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
+    static const QString head = QStringLiteral(
         "SELECT VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount FROM Ledger"
-        " WHERE EntryDate >= ? AND EntryDate < ?"
+        " WHERE EntryDate >= ? AND EntryDate < ?");
+    static const QString voucherTest = QStringLiteral(
         " AND VoucherID IN (SELECT VoucherID FROM Ledger"
         "   WHERE AccountName LIKE ? ESCAPE '\\' AND TranType LIKE ? ESCAPE '\\'"
-        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')"
-        " ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
-    QSqlQuery q = exec(companyDb(), sql,
-                       {isoDate(from), isoDate(to.addDays(1)), likePrefix(filter.account),
-                        likePrefix(filter.type), likePrefix(filter.amount)});
+        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')");
+    static const QString order = QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
+    QVariantList params{isoDate(from), isoDate(to.addDays(1))};
+    if (filtered)
+        params << likePrefix(filter.account) << likePrefix(filter.type) << likePrefix(filter.amount);
+    QSqlQuery q = exec(companyDb(), filtered ? head + voucherTest + order : head + order, params);
     bool havePrevious = false;
     qint64 previous = 0;
     while (q.next()) {

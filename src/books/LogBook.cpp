@@ -30,7 +30,7 @@ QString lbPlain(const QVariant& v) {
     return v.toString();
 }
 
-QString lbDate(const QVariant& v) { return dateFromIso(v).toString(QStringLiteral("dd-MM-yyyy")); }
+QString lbDate(const QVariant& v) { return formatDate(dateFromIso(v)); }
 
 // The signed amount of a Ledger row: debit only for a side of exactly "D".
 double lbSigned(const QVariant& amount, const QVariant& dc) {

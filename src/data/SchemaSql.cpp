@@ -321,6 +321,9 @@ CREATE TABLE IF NOT EXISTS "Voucher" (
   "OM10" TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS ixVoucherType ON "Voucher"("TransactionType","EntryDate");
+-- A party's vouchers of one kind with the penalty they carried (the fines a party has paid on
+-- quick receipts), read from the index alone instead of every quick receipt of the year.
+CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionType","BillSundryAmount");
 CREATE TABLE IF NOT EXISTS "Ledger" (
   "VoucherID" REAL,
   "TranType" TEXT COLLATE NOCASE,
@@ -411,7 +414,11 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
 CREATE INDEX IF NOT EXISTS ixLedgerAccountCover ON "Ledger"("AccountID","EntryDate","ON5","Amount1","DC","TranType","Amount");
 DROP INDEX IF EXISTS ixLedgerAccount;
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
-CREATE INDEX IF NOT EXISTS ixLedgerDate ON "Ledger"("EntryDate");
+-- The lines of a period (day book, cash books) and, holding the account, the book and the signed
+-- amount, every account's lines after a day summed from the index alone: every balance as on a
+-- day is each account's kept sum less those lines. It takes the place of the plain date index.
+CREATE INDEX IF NOT EXISTS ixLedgerDateCover ON "Ledger"("EntryDate","AccountID","ON5","Amount1");
+DROP INDEX IF EXISTS ixLedgerDate;
 -- Account.LedgerPaise: the sum of the account's live Ledger lines (ON5 0 or empty) in paise, kept up
 -- by these triggers whoever writes the lines, so that refreshing an account's cached balance after
 -- a save costs one row and not a pass over all its lines. NULL means not known yet: the balance
@@ -503,7 +510,16 @@ CREATE TABLE IF NOT EXISTS "Ref" (
 );
 CREATE INDEX IF NOT EXISTS ixRefAccount ON "Ref"("AccountID");
 CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
-CREATE INDEX IF NOT EXISTS ixRefRefID ON "Ref"("RefID");
+-- An item's rows with their kind and amount: what has been set against an instalment is summed
+-- from the index alone (dues list, case report, pending lists). It takes the place of the plain
+-- RefID index, whose order it keeps.
+CREATE INDEX IF NOT EXISTS ixRefItem ON "Ref"("RefID","Method","RefAmount");
+DROP INDEX IF EXISTS ixRefRefID;
+-- The instalments falling due in a period (dues list, collection books), found without reading
+-- every reference row, and holding what the dues list needs to tell a settled instalment from an
+-- open one, so that only the open ones' rows are read: a month's dues among a million rows took
+-- seconds.
+CREATE INDEX IF NOT EXISTS ixRefDueCover ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID");
 CREATE TABLE IF NOT EXISTS "Ref1" (
   "RefID" REAL,
   "RefNo" REAL,

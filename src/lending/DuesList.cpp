@@ -61,52 +61,85 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                                           QStringLiteral("r.VoucherID"), QString()},
                         where, params);
     // The received amount of an instalment: every "Adjustment" row of its RefID, whatever its side,
-    // kind or date. The fine collected: the penalties of all the party's quick receipts.
+    // kind or date. A month holds as many instalments as there are running cases, most of them
+    // settled: the first pass reads the due-date index alone, and the party's and the case's
+    // details are read for the lines that stay in the list only.
     const QString sql =
         QStringLiteral(
-            "SELECT r.VoucherID, r.EntryDate, r.AccountName, r.RefNo, r.DueDate, r.RefAmount, "
-            "a.AccountID IS NOT NULL AS DlHasAccount, a.mobile, a.phone, a.OT20, a.city, "
-            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived, "
-            "v.VoucherID IS NOT NULL AS DlHasCase, v.GuarantorName, v.GuarantorPhone, v.Surcharge, "
-            "f.DlCollected "
-            "FROM Ref r "
-            "LEFT JOIN Account a ON a.AccountID = r.AccountID "
-            "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
-            "LEFT JOIN (SELECT PartyID, SUM(BillSundryAmount) AS DlCollected FROM Voucher "
-            "WHERE TransactionType = 'Quick Receipt' GROUP BY PartyID) f ON f.PartyID = r.AccountID "
-            "WHERE ") +
+            "SELECT r.rowid, r.VoucherID, r.RefNo, r.DueDate, r.RefAmount, r.AccountID, "
+            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived "
+            "FROM Ref r WHERE ") +
         where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY r.RefID, r.RefNo");
-    QSqlQuery q = exec(companyDb(), sql, params);
-    QVector<DuesListRow> out;
+    const QSqlDatabase db = companyDb();
+    QSqlQuery q = exec(db, sql, params);
+    struct DlLine {
+        qint64 rowid = 0;
+        QVariant voucherId, refNo, party;
+        QDate due;
+        double receivable = 0, received = 0, balance = 0;
+    };
+    QVector<DlLine> lines;
     while (q.next()) {
+        DlLine l;
+        l.receivable = roundToPaise(q.value(4).toDouble());
+        l.received = roundToPaise(q.value(6).toDouble());
+        l.balance = roundToPaise(l.receivable - l.received);
+        if (!keepZeroBalance && isZeroAmount(l.balance))
+            continue;
+        l.rowid = q.value(0).toLongLong();
+        l.voucherId = q.value(1);
+        l.refNo = q.value(2);
+        l.due = dateFromIso(q.value(3));
+        l.party = q.value(5);
+        lines << l;
+    }
+    q.finish();
+    // The fine collected: the penalties of all the party's quick receipts, summed once a party.
+    QHash<QString, double> collected;
+    QVector<DuesListRow> out;
+    out.reserve(lines.size());
+    for (const DlLine& l : lines) {
+        const QVariantMap d = firstRow(
+            db,
+            QStringLiteral("SELECT r.EntryDate, r.AccountName, a.AccountID IS NOT NULL AS DlHasAccount, a.mobile, "
+                           "a.phone, a.OT20, a.city, v.VoucherID IS NOT NULL AS DlHasCase, v.GuarantorName, "
+                           "v.GuarantorPhone, v.Surcharge FROM Ref r "
+                           "LEFT JOIN Account a ON a.AccountID = r.AccountID "
+                           "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID WHERE r.rowid = ?"),
+            {l.rowid});
         DuesListRow row;
         auto& c = row.cells;
-        c[DlVoucherID] = q.value(0).isNull() ? QString() : plainNumber(q.value(0).toDouble());
-        c[DlCaseDate] = dlDateText(q.value(1));
-        c[DlPartyName] = q.value(2).toString();
-        if (q.value(6).toBool()) {
-            c[DlMobile] = q.value(7).toString();
-            c[DlPhone] = q.value(8).toString();
-            c[DlArea] = q.value(9).toString() + QLatin1Char(',') + q.value(10).toString();
+        c[DlVoucherID] = l.voucherId.isNull() ? QString() : plainNumber(l.voucherId.toDouble());
+        c[DlCaseDate] = dlDateText(d.value(QStringLiteral("EntryDate")));
+        c[DlPartyName] = d.value(QStringLiteral("AccountName")).toString();
+        if (d.value(QStringLiteral("DlHasAccount")).toBool()) {
+            c[DlMobile] = d.value(QStringLiteral("mobile")).toString();
+            c[DlPhone] = d.value(QStringLiteral("phone")).toString();
+            c[DlArea] = d.value(QStringLiteral("OT20")).toString() + QLatin1Char(',') +
+                        d.value(QStringLiteral("city")).toString();
         }
-        const QDate due = dateFromIso(q.value(4));
-        c[DlInstNo] = plainNumber(q.value(3).toDouble()) + QStringLiteral(" (") + due.toString(QStringLiteral("dd-MM")) +
+        c[DlInstNo] = plainNumber(l.refNo.toDouble()) + QStringLiteral(" (") + formatDate(l.due).left(5) +
                       QLatin1Char(')');
-        c[DlReceivable] = format00(q.value(5).toDouble());
-        c[DlReceived] = format00(q.value(11).toDouble());
-        const double balance = roundToPaise(Val(c[DlReceivable]) - Val(c[DlReceived]));
-        c[DlBalance] = format00(balance);
-        const qint64 days = due.isValid() ? due.daysTo(to) : 0;
+        c[DlReceivable] = format00(l.receivable);
+        c[DlReceived] = format00(l.received);
+        c[DlBalance] = format00(l.balance);
+        const qint64 days = l.due.isValid() ? l.due.daysTo(to) : 0;
         c[DlDays] = QString::number(days);
         double surcharge = 0;
-        if (q.value(12).toBool()) {
-            c[DlGurName] = q.value(13).toString();
-            c[DlGurMobile] = q.value(14).toString();
-            surcharge = q.value(15).toDouble();
+        if (d.value(QStringLiteral("DlHasCase")).toBool()) {
+            c[DlGurName] = d.value(QStringLiteral("GuarantorName")).toString();
+            c[DlGurMobile] = d.value(QStringLiteral("GuarantorPhone")).toString();
+            surcharge = d.value(QStringLiteral("Surcharge")).toDouble();
         }
-        c[DlFine] = format00(duesLineFine(surcharge, days, q.value(16).toDouble()));
-        if (!keepZeroBalance && isZeroAmount(balance))
-            continue;
+        const QString party = l.party.toString();
+        auto it = collected.constFind(party);
+        if (it == collected.cend())
+            it = collected.insert(party, scalar(db,
+                                                QStringLiteral("SELECT SUM(BillSundryAmount) FROM Voucher WHERE PartyID = ? "
+                                                               "AND TransactionType = 'Quick Receipt'"),
+                                                {l.party})
+                                             .toDouble());
+        c[DlFine] = format00(duesLineFine(surcharge, days, it.value()));
         out << row;
     }
     return out;

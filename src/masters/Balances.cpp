@@ -138,7 +138,7 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
-                                     "WHERE EntryDate > ? AND COALESCE(ON5, 0) = 0 GROUP BY AccountID"));
+                                     "INDEXED BY ixLedgerDateCover WHERE EntryDate > ? AND COALESCE(ON5, 0) = 0 GROUP BY AccountID"));
             q.addBindValue(isoDate(asOn));
             if (!q.exec())
                 throw DbError(q.lastError().text(), q.lastQuery());

@@ -81,7 +81,9 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (!readOnly) {
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // A saved entry is on the disk when the save returns: a power cut loses no entry the
+        // user was told is saved.
+        q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     }
     q.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
     return db;
@@ -364,7 +366,23 @@ QDate dateFromIso(const QVariant& v) {
         return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
-    QString s = v.toString().trimmed();
+    const QString s = v.toString().trimmed();
+    // Stored dates are "yyyy-MM-dd" (a time may follow): read the digits straight, as the books
+    // read hundreds of thousands of them; anything else goes through the date parser.
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
+        (s.size() == 10 || !s.at(10).isDigit())) {
+        int digits[8];
+        int n = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const QChar c = s.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                break;
+            digits[n++] = c.unicode() - '0';
+        }
+        if (n == 8)
+            return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                         digits[6] * 10 + digits[7]);
+    }
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

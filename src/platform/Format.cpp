@@ -199,10 +199,19 @@ QString groupIndian(const QString& digits) {
 QString formatDate(const QDate& d) {
     if (!d.isValid())
         return QString();
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    int day = 0, month = 0, year = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return QStringLiteral("%1-%2-%3")
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(year, 4, 10, QLatin1Char('0'));
+    // Written digit by digit: the books format a date for each of their lines.
+    const QChar text[10] = {QChar(u'0' + day / 10),     QChar(u'0' + day % 10),         QLatin1Char('-'),
+                            QChar(u'0' + month / 10),   QChar(u'0' + month % 10),       QLatin1Char('-'),
+                            QChar(u'0' + year / 1000),  QChar(u'0' + year / 100 % 10),  QChar(u'0' + year / 10 % 10),
+                            QChar(u'0' + year % 10)};
+    return QString(text, 10);
 }
 
 QString formatDateShort(const QDate& d) {

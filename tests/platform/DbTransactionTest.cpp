@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <tuple>
 
 using namespace hv;
 
@@ -130,3 +131,21 @@ TEST_F(TransactionScopeTest, SingleScopeCommitsOrRollsBack) {
 }
 
 }  // namespace
+
+// The next key of a table: the largest number plus one, read from the end of an INTEGER PRIMARY
+// KEY; any other column is read as numbers, so that text keys count by value ("10" above "9").
+TEST_F(TransactionScopeTest, NextKeyCountsByValueWhateverTheKeyColumn) {
+    exec(conn, QStringLiteral("CREATE TABLE K (id INTEGER PRIMARY KEY, code TEXT, kind TEXT)"));
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("id")), 1);
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("code")), 1);
+    for (const auto& [id, code, kind] : {std::tuple{7, "9", "A"}, std::tuple{3, "10", "B"}, std::tuple{12, "2", "A"}})
+        exec(conn, QStringLiteral("INSERT INTO K (id, code, kind) VALUES (?, ?, ?)"), {id, code, kind});
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("id")), 13);
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("ID")), 13);
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("code")), 11);
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("K"), QStringLiteral("id"), QStringLiteral("kind = ?"), {"B"}), 4);
+    // A column named like the key of a table whose key has two columns is not taken for it.
+    exec(conn, QStringLiteral("CREATE TABLE P (id INTEGER, part TEXT, PRIMARY KEY (id, part))"));
+    exec(conn, QStringLiteral("INSERT INTO P (id, part) VALUES ('5', 'x'), (40, 'y')"));
+    EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("P"), QStringLiteral("id")), 41);
+}
