@@ -153,12 +153,14 @@ private:
 void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
                   const QDate& from, const QDate& to, const QString& bookCond, bool current, double& balance,
                   QVector<QStringList>& out) {
+    // In this year's file the voucher terms come from their covering index, which the planner
+    // would pass over for the table's own key; a previous year's file may not have it.
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
         "V.VoucherID, V.FinanceAmt, V.Surcharge "
-        "FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+        "FROM Ledger L LEFT JOIN Voucher V %2ON V.VoucherID = L.VoucherID "
         "WHERE %1 AND L.EntryDate BETWEEN ? AND ?");
-    sql = sql.arg(accountWhere);
+    sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
     sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");

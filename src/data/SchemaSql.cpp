@@ -321,6 +321,9 @@ CREATE TABLE IF NOT EXISTS "Voucher" (
   "OM10" TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS ixVoucherType ON "Voucher"("TransactionType","EntryDate");
+-- The case terms a ledger line shows beside its voucher (the finance amount and the fine rate),
+-- read from the index alone: an account's ledger looks them up for each of its lines.
+CREATE INDEX IF NOT EXISTS ixVoucherCaseTerms ON "Voucher"("VoucherID","FinanceAmt","Surcharge");
 -- A party's vouchers of one kind with the penalty they carried (the fines a party has paid on
 -- quick receipts), read from the index alone instead of every quick receipt of the year.
 CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionType","BillSundryAmount");
@@ -408,10 +411,13 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
   "OD5" TEXT COLLATE NOCASE
 );
 -- An account's lines by date, holding the columns the balances, books and ledgers sum and test
--- (ON5, Amount1, DC, TranType, Amount), so that a balance over many lines reads the index alone
--- instead of visiting every line's row: about twenty times faster on a book of a million lines.
--- It takes the place of the plain (AccountID, EntryDate) index, whose order it keeps.
-CREATE INDEX IF NOT EXISTS ixLedgerAccountCover ON "Ledger"("AccountID","EntryDate","ON5","Amount1","DC","TranType","Amount");
+-- (ON5, Amount1, DC, TranType, Amount) and those the log book lists (VoucherID, OT5, OM6, OM7), so
+-- that a balance or an account's ledger over many lines reads the index alone instead of visiting
+-- every line's row, which lie scattered over the whole table: a balance over a million lines came
+-- out about twenty times faster, a ledger of 100,000 lines about five times. It takes the place of
+-- the plain (AccountID, EntryDate) index and of its narrower covering form, whose order it keeps.
+CREATE INDEX IF NOT EXISTS ixLedgerAccountBook ON "Ledger"("AccountID","EntryDate","ON5","Amount1","DC","TranType","Amount","VoucherID","OT5","OM6","OM7");
+DROP INDEX IF EXISTS ixLedgerAccountCover;
 DROP INDEX IF EXISTS ixLedgerAccount;
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
 -- The lines of a period (day book, cash books) and, holding the account, the book and the signed

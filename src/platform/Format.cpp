@@ -64,6 +64,47 @@ Decimal toDecimal(double v) {
     return d;
 }
 
+// An amount that is already a whole number of paise (every stored amount is): the paise. The
+// books format hundreds of thousands of such amounts, and for them the decimal rounding below
+// comes out at the same paise, so they skip it. Anything else (more decimals, very large) is
+// left to the decimal path.
+bool exactPaise(double v, qint64* paise) {
+    if (!(std::fabs(v) < 1e12))
+        return false;
+    const qint64 p = std::llround(v * 100.0);
+    if (double(p) / 100.0 != v)
+        return false;
+    *paise = p;
+    return true;
+}
+
+// Paise as text: two decimals, or (trimmed) without the zeros at the end of the decimals.
+QString paiseText(qint64 paise, bool trimmed) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* at = end;
+    const bool negative = paise < 0;
+    quint64 u = negative ? quint64(0) - quint64(paise) : quint64(paise);
+    int cents = int(u % 100);
+    u /= 100;
+    if (!trimmed || cents != 0) {
+        if (trimmed && cents % 10 == 0) {
+            *--at = char('0' + cents / 10);
+        } else {
+            *--at = char('0' + cents % 10);
+            *--at = char('0' + cents / 10);
+        }
+        *--at = '.';
+    }
+    do {
+        *--at = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative)
+        *--at = '-';
+    return QString::fromLatin1(at, end - at);
+}
+
 enum class Half { AwayFromZero, ToEven };
 
 // Rounds to the given number of decimals.
@@ -254,6 +295,9 @@ QDate addMonthsClamped(const QDate& d, int months) {
 QString formatFixed(double value, int decimals) {
     if (decimals < 0)
         decimals = 0;
+    qint64 paise = 0;
+    if (decimals == 2 && exactPaise(value, &paise))
+        return paiseText(paise, false);
     Decimal d = roundDecimal(toDecimal(value), decimals, Half::AwayFromZero);
     return QString::fromStdString(toFixed(d, decimals));
 }
@@ -261,6 +305,9 @@ QString formatFixed(double value, int decimals) {
 double roundToPaise(double amount) {
     if (!std::isfinite(amount))
         return 0.0;
+    qint64 paise = 0;
+    if (exactPaise(amount, &paise))
+        return double(paise) / 100.0;
     const double r = fromFixed(toFixed(roundDecimal(toDecimal(amount), 2, Half::AwayFromZero), -1));
     return r == 0.0 ? 0.0 : r;  // no negative zero
 }
@@ -299,7 +346,12 @@ double roundHalfEven(double value, int decimals) {
     return fromFixed(toFixed(roundDecimal(toDecimal(value), decimals, Half::ToEven), -1));
 }
 
-QString plainNumber(double value) { return QString::fromStdString(toFixed(toDecimal(value), -1)); }
+QString plainNumber(double value) {
+    qint64 paise = 0;
+    if (exactPaise(value, &paise))
+        return paiseText(paise, true);
+    return QString::fromStdString(toFixed(toDecimal(value), -1));
+}
 
 double Val(const QString& text) {
     // Blanks, tabs and line breaks are left out wherever they stand.

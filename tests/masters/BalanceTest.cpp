@@ -162,6 +162,26 @@ TEST_F(BalanceTest, UpdateMasterBalanceAsOnSignsOpBalByDcForEveryAccount) {
     EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1002").toDouble(), 20 - 40);
 }
 
+// The balances as on a day follow the day back and forth, and lines written between two runs.
+TEST_F(BalanceTest, UpdateMasterBalanceAsOnFollowsTheDayAndNewLines) {
+    const auto balance = [this](int id) {
+        return value(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID=%1").arg(id)).toDouble();
+    };
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
+    EXPECT_DOUBLE_EQ(balance(1001), 250.3);
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 9)));
+    EXPECT_DOUBLE_EQ(balance(1001), 100);
+    EXPECT_DOUBLE_EQ(balance(1002), -40);
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
+    EXPECT_DOUBLE_EQ(balance(1001), 250.3);
+    ledgerLine(9, 1002, "Sunil", "2024-04-11", -2.5, QVariant());
+    ledgerLine(10, 1002, "Sunil", "2024-05-02", 1000, 0);  // after the day
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
+    EXPECT_DOUBLE_EQ(balance(1002), 15 + 5 - 2.5 - 40);
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 5, 31)));
+    EXPECT_DOUBLE_EQ(balance(1002), 1015 + 5 - 2.5 - 40);
+}
+
 TEST_F(BalanceTest, BookCodesAndConditions) {
     EXPECT_EQ(bookFromCode("1"), Book::Main);
     EXPECT_EQ(bookFromCode("2"), Book::Second);

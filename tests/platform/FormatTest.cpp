@@ -1,5 +1,8 @@
 // The number, text, time and colour rules of platform/Format.
 #include "platform/Format.h"
+#include "platform/Db.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,53 @@ TEST(Dates, ExistingFormsStay) {
     EXPECT_EQ(formatDate(QDate(2024, 4, 7)), QStringLiteral("07-04-2024"));
     EXPECT_EQ(formatDateShort(QDate(2025, 2, 18)), QStringLiteral("18-Feb-25"));
     EXPECT_EQ(parseDate(QStringLiteral("7-4-2024")), QDate(2024, 4, 7));
+}
+
+// Amounts that are whole paise (every stored amount) take a quicker way to their text; it must
+// come out as the decimal rounding does, across the range of amounts and at its edges.
+TEST(Format00, WholePaiseComeOutAsTheDecimalRoundingHasThem) {
+    QRandomGenerator rng(20240401);
+    QVector<qint64> paise{0, 1, -1, 5, 10, 99, 100, 101, -100, 123456, 99999999999999, -99999999999999};
+    for (int i = 0; i < 20000; ++i)
+        paise << qint64(rng.bounded(2000000000)) * (i % 3 ? 1 : 50000) - (i % 2 ? 0 : 1000000000);
+    for (qint64 p : paise) {
+        const double v = double(p) / 100.0;
+        QString three = formatFixed(v, 3);  // the decimal path
+        ASSERT_TRUE(three.endsWith(QLatin1Char('0'))) << p;
+        three.chop(1);
+        EXPECT_EQ(format00(v), three) << p;
+        QString trimmed = three;
+        while (trimmed.endsWith(QLatin1Char('0')))
+            trimmed.chop(1);
+        if (trimmed.endsWith(QLatin1Char('.')))
+            trimmed.chop(1);
+        EXPECT_EQ(plainNumber(v), trimmed == QLatin1String("-0") ? QStringLiteral("0") : trimmed) << p;
+        EXPECT_EQ(roundToPaise(v), v) << p;
+    }
+}
+
+// Stored dates are read digit by digit; whatever is not a plain "yyyy-MM-dd" still goes through
+// the date parser, with the same results.
+TEST(Dates, StoredDatesReadAsTheParserReadsThem) {
+    const struct {
+        const char* stored;
+        QDate expected;
+    } cases[] = {
+        {"2024-04-07", QDate(2024, 4, 7)},          {" 2025-03-31 ", QDate(2025, 3, 31)},
+        {"2024-04-07 10:11:12", QDate(2024, 4, 7)}, {"2024-04-07T10:11:12", QDate(2024, 4, 7)},
+        {"2024-02-30", QDate()},                    {"2024-13-01", QDate()},
+        {"2024-4-07", QDate()},                     {"20240407", QDate()},
+        {"", QDate()},                              {"2024-04-0x", QDate()},
+        {"0999-12-31", QDate(999, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dateFromIso(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+        EXPECT_EQ(dateFromIso(QString::fromLatin1(c.stored)),
+                  QDate::fromString(QString::fromLatin1(c.stored).trimmed().left(10), QStringLiteral("yyyy-MM-dd")))
+            << c.stored;
+    }
+    EXPECT_EQ(formatDate(QDate(999, 1, 2)), QStringLiteral("02-01-0999"));
+    EXPECT_EQ(formatDate(QDate()), QString());
 }
 
 }  // namespace
