@@ -20,6 +20,9 @@ QString dayBookShortType(const QString& tranType) {
 }
 
 QString dayBookAmount(double amount) {
+    // A whole number of paise (every stored amount) has no third decimal.
+    if (roundToPaise(amount) == amount)
+        return format00(amount);
     QString text = formatFixed(amount, 3);
     if (text.endsWith(QLatin1Char('0')))
         text.chop(1);

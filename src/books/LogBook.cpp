@@ -189,10 +189,10 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
             row[LgWinner] = amount;
         } else if (isDebit(q.value(7).toString())) {
             row[LgDebit] = amount;
-            balance += lbNum(q.value(6));
+            balance = roundToPaise(balance + lbNum(q.value(6)));
         } else {
             row[LgCredit] = amount;
-            balance -= lbNum(q.value(6));
+            balance = roundToPaise(balance - lbNum(q.value(6)));
         }
         row[LgBalance] = balanceText(balance);
         out << row;

@@ -179,15 +179,20 @@ void frmDayBook::GetSimpleSearch() {
     }
     if (!lines.isEmpty())
         ProgressBar1->setMaximum(int(qMin<qsizetype>(lines.size(), INT_MAX)));
+    // The totals of the lines are those of the list's cells (TotAmt), summed before the lines
+    // become the list's rows.
+    const DayBookTotals totals = dayBookTotals(lines);
     QVector<QStringList> rows;
     rows.reserve(lines.size());
     for (const DayBookLine& l : lines) {
         const QString id = QString::number(l.voucherId);
         rows.push_back({id, l.date, l.type, l.firstOfVoucher ? id : QString(), l.account, l.remarks, l.debit, l.credit});
     }
+    lines = {};
     Lvw1Rows->setRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
-    TotAmt();
+    txtV1->setText(totals.debit);
+    txtV2->setText(totals.credit);
     ProgressBar1->setVisible(false);
 }
 

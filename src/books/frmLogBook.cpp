@@ -773,7 +773,9 @@ void frmLogBook::GetLedgerLoad() {
         txtOpBal->setText(v.opening);
         txtBalance->setText(v.closing);
         RunningBalance = v.closingBalance;
-        TotAmt();
+        // The load has summed the rows already, as TotAmt would.
+        txtTotalDr->setText(v.totalDebit);
+        txtTotalCr->setText(v.totalCredit);
     });
 }
 
