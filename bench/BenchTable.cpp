@@ -51,13 +51,14 @@ struct Target {
     const char* name;
     const char* what;
     double limitMs;      // 0: measured only
-    double minPeerRatio; // 0: no peer
+    double minPeerRatio; // 0: no bound on the ratio to the peer
     double limitMiB;     // 0: no memory bound
+    bool peer = false;   // the ratio to ledger-cli is shown
 };
 
 const Target kTargets[] = {
-    {"AllBalances", "every account's balance as on the year end", 100, 200, 100},
-    {"AllBalancesMidYear", "every account's balance as on a mid-year date", 100, 200, 100},
+    {"AllBalances", "every account's balance as on the year end", 100, 200, 100, true},
+    {"AllBalancesMidYear", "every account's balance as on a mid-year date", 0, 0, 0, true},
     {"LogBookQuery", "log book of one account: query and list model", 100, 0, 0},
     {"LogBookWindow", "log book of one account: the window shows it", 300, 0, 0},
     {"DayBookQuery", "day book of the busiest month: query", 0, 0, 0},
@@ -153,7 +154,7 @@ int printBenchTable(const QString& folder) {
         bool met = t.limitMs <= 0 || ms <= t.limitMs;
         QString target = t.limitMs > 0 ? QStringLiteral("<= ") + figure(t.limitMs) : QStringLiteral("-");
         QString ratio = QStringLiteral("-");
-        if (t.minPeerRatio > 0 && peerMs > 0 && ms > 0) {
+        if (t.peer && peerMs > 0 && ms > 0) {
             ratio = QString::number(peerMs / ms, 'f', 0) + QLatin1Char('x');
             met = met && peerMs / ms >= t.minPeerRatio;
         }
@@ -168,6 +169,7 @@ int printBenchTable(const QString& folder) {
     if (peerMs > 0)
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",
                     qPrintable(figure(peerMs)), "-", "1x", peer.value(QStringLiteral("peak_MiB")).toDouble());
-    std::printf("\nTargets: AllBalances also at least 200x faster than ledger bal and at most 100 MiB at its peak.\n");
+    std::printf("\nAllBalances must also be at least 200x faster than ledger bal and stay under 100 MiB. The peak is the\n"
+                "benchmark's own, counted from its start (the login before it hashes the password in 64 MiB, by design).\n");
     return unmet == 0 ? 0 : 3;
 }

@@ -30,9 +30,11 @@ void fillCaseBookList(QTreeWidget* list, const QVector<CaseBookListColumn>& colu
         for (int i = 0; i < n; ++i)
             it->setTextAlignment(i, columns.at(i).align | Qt::AlignVCenter);
         items << it;
-        ++done;
-        progress->setValue(int(std::min<qint64>(done, INT_MAX)));
+        // The bar moves every thousand rows: each step it shows costs a repaint.
+        if (++done % 1024 == 0)
+            progress->setValue(int(std::min<qint64>(done, INT_MAX)));
     }
+    progress->setValue(int(std::min<qint64>(done, INT_MAX)));
     list->addTopLevelItems(items);
     if (!items.isEmpty())
         list->setCurrentItem(items.first());

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -67,14 +68,14 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     const QString sql =
         QStringLiteral(
             "SELECT r.rowid, r.VoucherID, r.RefNo, r.DueDate, r.RefAmount, r.AccountID, "
-            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived "
-            "FROM Ref r WHERE ") +
-        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY r.RefID, r.RefNo");
+            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived, "
+            "r.RefID FROM Ref r WHERE ") +
+        where.join(QStringLiteral(" AND "));
     const QSqlDatabase db = companyDb();
     QSqlQuery q = exec(db, sql, params);
     struct DlLine {
         qint64 rowid = 0;
-        QVariant voucherId, refNo, party;
+        QVariant voucherId, refNo, party, refId;
         QDate due;
         double receivable = 0, received = 0, balance = 0;
     };
@@ -91,32 +92,52 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
         l.refNo = q.value(2);
         l.due = dateFromIso(q.value(3));
         l.party = q.value(5);
+        l.refId = q.value(7);
         lines << l;
     }
     q.finish();
+    // By RefID and RefNo as the database orders numbers (an empty one first), sorted here for the
+    // lines that stay rather than in the query for every instalment of the period.
+    const auto key = [](const QVariant& v) {
+        return std::pair<bool, double>(!v.isNull(), v.isNull() ? 0.0 : v.toDouble());
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&key](const DlLine& a, const DlLine& b) {
+        const auto ka = key(a.refId), kb = key(b.refId);
+        if (ka != kb)
+            return ka < kb;
+        return key(a.refNo) < key(b.refNo);
+    });
+    QSqlQuery details(db);
+    details.setForwardOnly(true);
+    if (!details.prepare(QStringLiteral(
+            "SELECT r.EntryDate, r.AccountName, a.AccountID IS NOT NULL, a.mobile, a.phone, a.OT20, a.city, "
+            "v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.Surcharge FROM Ref r "
+            "LEFT JOIN Account a ON a.AccountID = r.AccountID "
+            "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID WHERE r.rowid = ?")))
+        throw DbError(details.lastError().text(), details.lastQuery());
+    QSqlQuery fines(db);
+    fines.setForwardOnly(true);
+    if (!fines.prepare(QStringLiteral("SELECT SUM(BillSundryAmount) FROM Voucher WHERE PartyID = ? "
+                                      "AND TransactionType = 'Quick Receipt'")))
+        throw DbError(fines.lastError().text(), fines.lastQuery());
     // The fine collected: the penalties of all the party's quick receipts, summed once a party.
     QHash<QString, double> collected;
     QVector<DuesListRow> out;
     out.reserve(lines.size());
     for (const DlLine& l : lines) {
-        const QVariantMap d = firstRow(
-            db,
-            QStringLiteral("SELECT r.EntryDate, r.AccountName, a.AccountID IS NOT NULL AS DlHasAccount, a.mobile, "
-                           "a.phone, a.OT20, a.city, v.VoucherID IS NOT NULL AS DlHasCase, v.GuarantorName, "
-                           "v.GuarantorPhone, v.Surcharge FROM Ref r "
-                           "LEFT JOIN Account a ON a.AccountID = r.AccountID "
-                           "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID WHERE r.rowid = ?"),
-            {l.rowid});
+        details.bindValue(0, l.rowid);
+        if (!details.exec())
+            throw DbError(details.lastError().text(), details.lastQuery());
+        const bool found = details.next();
         DuesListRow row;
         auto& c = row.cells;
         c[DlVoucherID] = l.voucherId.isNull() ? QString() : plainNumber(l.voucherId.toDouble());
-        c[DlCaseDate] = dlDateText(d.value(QStringLiteral("EntryDate")));
-        c[DlPartyName] = d.value(QStringLiteral("AccountName")).toString();
-        if (d.value(QStringLiteral("DlHasAccount")).toBool()) {
-            c[DlMobile] = d.value(QStringLiteral("mobile")).toString();
-            c[DlPhone] = d.value(QStringLiteral("phone")).toString();
-            c[DlArea] = d.value(QStringLiteral("OT20")).toString() + QLatin1Char(',') +
-                        d.value(QStringLiteral("city")).toString();
+        c[DlCaseDate] = found ? dlDateText(details.value(0)) : QString();
+        c[DlPartyName] = found ? details.value(1).toString() : QString();
+        if (found && details.value(2).toBool()) {
+            c[DlMobile] = details.value(3).toString();
+            c[DlPhone] = details.value(4).toString();
+            c[DlArea] = details.value(5).toString() + QLatin1Char(',') + details.value(6).toString();
         }
         c[DlInstNo] = plainNumber(l.refNo.toDouble()) + QStringLiteral(" (") + formatDate(l.due).left(5) +
                       QLatin1Char(')');
@@ -126,19 +147,21 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
         const qint64 days = l.due.isValid() ? l.due.daysTo(to) : 0;
         c[DlDays] = QString::number(days);
         double surcharge = 0;
-        if (d.value(QStringLiteral("DlHasCase")).toBool()) {
-            c[DlGurName] = d.value(QStringLiteral("GuarantorName")).toString();
-            c[DlGurMobile] = d.value(QStringLiteral("GuarantorPhone")).toString();
-            surcharge = d.value(QStringLiteral("Surcharge")).toDouble();
+        if (found && details.value(7).toBool()) {
+            c[DlGurName] = details.value(8).toString();
+            c[DlGurMobile] = details.value(9).toString();
+            surcharge = details.value(10).toDouble();
         }
+        details.finish();
         const QString party = l.party.toString();
         auto it = collected.constFind(party);
-        if (it == collected.cend())
-            it = collected.insert(party, scalar(db,
-                                                QStringLiteral("SELECT SUM(BillSundryAmount) FROM Voucher WHERE PartyID = ? "
-                                                               "AND TransactionType = 'Quick Receipt'"),
-                                                {l.party})
-                                             .toDouble());
+        if (it == collected.cend()) {
+            fines.bindValue(0, l.party);
+            if (!fines.exec())
+                throw DbError(fines.lastError().text(), fines.lastQuery());
+            it = collected.insert(party, fines.next() ? fines.value(0).toDouble() : 0.0);
+            fines.finish();
+        }
         c[DlFine] = format00(duesLineFine(surcharge, days, it.value()));
         out << row;
     }
