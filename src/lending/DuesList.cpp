@@ -8,6 +8,8 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -107,38 +109,70 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             return ka < kb;
         return key(a.refNo) < key(b.refNo);
     });
-    QSqlQuery details(db);
-    details.setForwardOnly(true);
-    if (!details.prepare(QStringLiteral(
-            "SELECT r.EntryDate, r.AccountName, a.AccountID IS NOT NULL, a.mobile, a.phone, a.OT20, a.city, "
-            "v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.Surcharge FROM Ref r "
-            "LEFT JOIN Account a ON a.AccountID = r.AccountID "
-            "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID WHERE r.rowid = ?")))
-        throw DbError(details.lastError().text(), details.lastQuery());
-    QSqlQuery fines(db);
-    fines.setForwardOnly(true);
-    if (!fines.prepare(QStringLiteral("SELECT SUM(BillSundryAmount) FROM Voucher WHERE PartyID = ? "
-                                      "AND TransactionType = 'Quick Receipt'")))
-        throw DbError(fines.lastError().text(), fines.lastQuery());
-    // The fine collected: the penalties of all the party's quick receipts, summed once a party.
+    // The details of the lines kept, and the fines their parties have paid (the penalties of all
+    // the party's quick receipts), each read in one statement for all of them: the keys go in as
+    // one bound list, and the rows are visited in key order rather than one seek a line.
+    struct DlDetails {
+        QString caseDate, party, mobile, phone, area, gurName, gurMobile;
+        double surcharge = 0;
+    };
+    QHash<qint64, DlDetails> details;
     QHash<QString, double> collected;
+    {
+        QJsonArray rowids, parties;
+        QSet<QString> seen;
+        for (const DlLine& l : lines) {
+            rowids.append(l.rowid);
+            const QString party = l.party.toString();
+            if (!l.party.isNull() && !seen.contains(party)) {
+                seen.insert(party);
+                parties.append(QJsonValue::fromVariant(l.party));
+            }
+        }
+        QSqlQuery d = exec(
+            db,
+            QStringLiteral("SELECT r.rowid, r.EntryDate, r.AccountName, a.AccountID IS NOT NULL, a.mobile, a.phone, "
+                           "a.OT20, a.city, v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.Surcharge "
+                           "FROM Ref r LEFT JOIN Account a ON a.AccountID = r.AccountID "
+                           "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
+                           "WHERE r.rowid IN (SELECT value FROM json_each(?))"),
+            {QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))});
+        while (d.next()) {
+            DlDetails x;
+            x.caseDate = dlDateText(d.value(1));
+            x.party = d.value(2).toString();
+            if (d.value(3).toBool()) {
+                x.mobile = d.value(4).toString();
+                x.phone = d.value(5).toString();
+                x.area = d.value(6).toString() + QLatin1Char(',') + d.value(7).toString();
+            }
+            if (d.value(8).toBool()) {
+                x.gurName = d.value(9).toString();
+                x.gurMobile = d.value(10).toString();
+                x.surcharge = d.value(11).toDouble();
+            }
+            details.insert(d.value(0).toLongLong(), x);
+        }
+        QSqlQuery f = exec(db,
+                           QStringLiteral("SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE "
+                                          "TransactionType = 'Quick Receipt' AND PartyID IN "
+                                          "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
+                           {QString::fromUtf8(QJsonDocument(parties).toJson(QJsonDocument::Compact))});
+        while (f.next())
+            collected.insert(f.value(0).toString(), f.value(1).toDouble());
+    }
     QVector<DuesListRow> out;
     out.reserve(lines.size());
     for (const DlLine& l : lines) {
-        details.bindValue(0, l.rowid);
-        if (!details.exec())
-            throw DbError(details.lastError().text(), details.lastQuery());
-        const bool found = details.next();
+        const DlDetails x = details.value(l.rowid);
         DuesListRow row;
         auto& c = row.cells;
         c[DlVoucherID] = l.voucherId.isNull() ? QString() : plainNumber(l.voucherId.toDouble());
-        c[DlCaseDate] = found ? dlDateText(details.value(0)) : QString();
-        c[DlPartyName] = found ? details.value(1).toString() : QString();
-        if (found && details.value(2).toBool()) {
-            c[DlMobile] = details.value(3).toString();
-            c[DlPhone] = details.value(4).toString();
-            c[DlArea] = details.value(5).toString() + QLatin1Char(',') + details.value(6).toString();
-        }
+        c[DlCaseDate] = x.caseDate;
+        c[DlPartyName] = x.party;
+        c[DlMobile] = x.mobile;
+        c[DlPhone] = x.phone;
+        c[DlArea] = x.area;
         c[DlInstNo] = plainNumber(l.refNo.toDouble()) + QStringLiteral(" (") + formatDate(l.due).left(5) +
                       QLatin1Char(')');
         c[DlReceivable] = format00(l.receivable);
@@ -146,23 +180,9 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
         c[DlBalance] = format00(l.balance);
         const qint64 days = l.due.isValid() ? l.due.daysTo(to) : 0;
         c[DlDays] = QString::number(days);
-        double surcharge = 0;
-        if (found && details.value(7).toBool()) {
-            c[DlGurName] = details.value(8).toString();
-            c[DlGurMobile] = details.value(9).toString();
-            surcharge = details.value(10).toDouble();
-        }
-        details.finish();
-        const QString party = l.party.toString();
-        auto it = collected.constFind(party);
-        if (it == collected.cend()) {
-            fines.bindValue(0, l.party);
-            if (!fines.exec())
-                throw DbError(fines.lastError().text(), fines.lastQuery());
-            it = collected.insert(party, fines.next() ? fines.value(0).toDouble() : 0.0);
-            fines.finish();
-        }
-        c[DlFine] = format00(duesLineFine(surcharge, days, it.value()));
+        c[DlGurName] = x.gurName;
+        c[DlGurMobile] = x.gurMobile;
+        c[DlFine] = format00(duesLineFine(x.surcharge, days, collected.value(l.party.toString())));
         out << row;
     }
     return out;
