@@ -3,6 +3,7 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
 namespace hv {
@@ -49,21 +50,21 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
     QVariantList params{isoDate(from), isoDate(to.addDays(1))};
     if (filtered)
         params << likePrefix(filter.account) << likePrefix(filter.type) << likePrefix(filter.amount);
-    QSqlQuery q = exec(companyDb(), filtered ? head + voucherTest + order : head + order, params);
+    SqlRows q(companyDb(), filtered ? head + voucherTest + order : head + order, params);
     bool havePrevious = false;
     qint64 previous = 0;
     while (q.next()) {
         DayBookLine line;
-        line.voucherId = qint64(q.value(0).toDouble());
+        line.voucherId = qint64(q.real(0));
         line.firstOfVoucher = !havePrevious || line.voucherId != previous;
         if (line.firstOfVoucher) {
-            line.date = formatDate(dateFromIso(q.value(1)));
-            line.type = dayBookShortType(q.value(2).toString());
+            line.date = formatDate(dateFromIso(q.text(1)));
+            line.type = dayBookShortType(q.text(2));
         }
-        line.account = q.value(3).toString();
-        line.remarks = q.value(4).toString();
-        const QString amount = dayBookAmount(q.value(6).toDouble());  // empty counts 0
-        if (isDebit(q.value(5).toString()))
+        line.account = q.text(3);
+        line.remarks = q.text(4);
+        const QString amount = dayBookAmount(q.real(6));  // empty counts 0
+        if (isDebit(q.text(5)))
             line.debit = amount;
         else
             line.credit = amount;

@@ -5,6 +5,7 @@
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -164,35 +165,35 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
     sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
-    QSqlQuery q = exec(db, sql, {accountKey, isoDate(from), isoDate(to)});
+    SqlRows q(db, sql, {accountKey, isoDate(from), isoDate(to)});
     while (q.next()) {
         QStringList row = lbEmptyRow(LedgerColumnCount);
-        const QString kind = q.value(1).toString();
-        row[LgDate] = lbDate(q.value(0));
-        row[LgName] = q.value(3).toString();
-        const QString amount = format00(lbNum(q.value(6)));
+        const QString kind = q.text(1);
+        row[LgDate] = lbDate(q.text(0));
+        row[LgName] = q.text(3);
+        const QString amount = format00(q.real(6));
         if (current) {
             row[LgType] = GetShortVoucherType(kind);
             row[LgVoucherId] = lbPlain(q.value(2));
-            if (!q.value(8).isNull()) {
-                row[LgRemarks] = q.value(4).toString();
-                if (lbNum(q.value(9)) != 0.0)
+            if (!q.isNull(8)) {
+                row[LgRemarks] = q.text(4);
+                if (q.real(9) != 0.0)
                     row[LgRemarks] += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
                                       QStringLiteral(",Plenty ") + lbPlain(q.value(10));
             }
-            row[LgAdjustments] = q.value(5).toString();
+            row[LgAdjustments] = q.text(5);
         } else {
             row[LgType] = kind;
-            row[LgRemarks] = q.value(4).toString();
+            row[LgRemarks] = q.text(4);
         }
         if (current && kind == QLatin1String("Winner Entry")) {
             row[LgWinner] = amount;
-        } else if (isDebit(q.value(7).toString())) {
+        } else if (isDebit(q.text(7))) {
             row[LgDebit] = amount;
-            balance = roundToPaise(balance + lbNum(q.value(6)));
+            balance = roundToPaise(balance + q.real(6));
         } else {
             row[LgCredit] = amount;
-            balance = roundToPaise(balance - lbNum(q.value(6)));
+            balance = roundToPaise(balance - q.real(6));
         }
         row[LgBalance] = balanceText(balance);
         out << row;

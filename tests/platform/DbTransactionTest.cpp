@@ -1,5 +1,6 @@
 // Transaction scopes: one save is one transaction, and a scope nested in another joins it.
 #include "platform/Db.h"
+#include "platform/SqlRows.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -148,4 +149,36 @@ TEST_F(TransactionScopeTest, NextKeyCountsByValueWhateverTheKeyColumn) {
     exec(conn, QStringLiteral("CREATE TABLE P (id INTEGER, part TEXT, PRIMARY KEY (id, part))"));
     exec(conn, QStringLiteral("INSERT INTO P (id, part) VALUES ('5', 'x'), (40, 'y')"));
     EXPECT_EQ(nextKey(Db::get(conn), QStringLiteral("P"), QStringLiteral("id")), 41);
+}
+
+// Rows read straight from SQLite: parameters bound whatever their type (a quote in a text stays
+// a character), cells read as the query layer would hand them, errors raised as DbError.
+TEST_F(TransactionScopeTest, RowsReadStraightFromTheDatabase) {
+    exec(conn, QStringLiteral("CREATE TABLE R (n INTEGER, x REAL, t TEXT)"));
+    exec(conn, QStringLiteral("INSERT INTO R VALUES (1, 2.5, 'O''Brien'), (NULL, NULL, NULL), (3, -0.25, 'Zoë')"));
+    {
+        SqlRows rows(Db::get(conn), QStringLiteral("SELECT n, x, t FROM R WHERE t = ? OR n IS NULL OR x < ? ORDER BY rowid"),
+                     {QStringLiteral("O'Brien"), 0.0});
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.integer(0), 1);
+        EXPECT_DOUBLE_EQ(rows.real(1), 2.5);
+        EXPECT_EQ(rows.text(2), QStringLiteral("O'Brien"));
+        EXPECT_EQ(rows.value(0), QVariant(qint64(1)));
+        EXPECT_EQ(rows.value(1), QVariant(2.5));
+        ASSERT_TRUE(rows.next());
+        EXPECT_TRUE(rows.isNull(0));
+        EXPECT_TRUE(rows.value(2).isNull());
+        EXPECT_EQ(rows.text(2), QString());
+        EXPECT_DOUBLE_EQ(rows.real(1), 0.0);
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.text(2), QStringLiteral("Zoë"));
+        EXPECT_FALSE(rows.next());
+    }
+    {
+        SqlRows rows(Db::get(conn), QStringLiteral("SELECT count(*) FROM R WHERE n = ? OR n IS ?"), {qint64(3), QVariant()});
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.integer(0), 2);
+    }
+    EXPECT_THROW(SqlRows(Db::get(conn), QStringLiteral("SELECT nothing FROM Nowhere")), DbError);
+    EXPECT_THROW(SqlRows(QSqlDatabase(), QStringLiteral("SELECT 1")), DbError);
 }
