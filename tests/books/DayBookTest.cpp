@@ -261,3 +261,17 @@ TEST_F(DayBookTest, PrintWritesTheRowsAndShowsTheTemplate) {
     EXPECT_TRUE(printingRows().isEmpty());
     EXPECT_TRUE(msg->records().empty()) << dbStr(msg->lastText());
 }
+
+// With no filter typed the period's lines are listed as they stand, a voucher whose lines carry
+// no account name or amount among them; any filter keeps to the vouchers with a matching line.
+TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
+    post("Receipt", QDate(2024, 6, 3), {dr(kBkCash, "Cash", 50), cr(kBkPartyA, "Party A", 50)});
+    ledger(9300, "Journal", QDate(2024, 6, 3), kBkRent, QString(), QVariant(), "D");
+    const QVector<DayBookLine> all = LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {});
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.last().voucherId, 9300);
+    EXPECT_EQ(dbStr(all.last().debit), "0.00");
+    const QVector<DayBookLine> typed = LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QString(), QStringLiteral("J"), QString()});
+    EXPECT_TRUE(typed.isEmpty());
+    EXPECT_EQ(LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QStringLiteral("Party"), QString(), QString()}).size(), 2);
+}
