@@ -6,6 +6,7 @@
 #include "platform/Msg.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -357,6 +358,35 @@ void datepicker(const DateTargets& targets, const QStringList& ownKinds, OnEmpty
     case DefaultDate::None:
         break;
     }
+}
+
+PeriodBoxes makePeriodBoxes(QWidget* parent, const QString& fromText, const char* fromName, const QString& toText,
+                            const char* toName) {
+    const auto caption = [parent](const QString& text, const char* name) {
+        auto* label = new QLabel(text, parent);
+        if (name)
+            label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+    const auto typed = [parent](const char* name) {
+        auto* box = new QLineEdit(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    const auto picker = [parent](const char* name) {
+        auto* p = new DateBox(parent);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setFocusPolicy(Qt::NoFocus);
+        return p;
+    };
+    // One statement a box, so that they are made (and take the focus chain) in this order.
+    QLabel* fromCaption = caption(fromText, fromName);
+    QLineEdit* from = typed("txtFromDate");
+    DateBox* fromPicker = picker("dtpFromDate");
+    QLabel* toCaption = caption(toText, toName);
+    QLineEdit* to = typed("txtToDate");
+    DateBox* toPicker = picker("dtpToDate");
+    return {fromCaption, from, fromPicker, toCaption, to, toPicker};
 }
 
 }  // namespace hv

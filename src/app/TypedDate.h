@@ -11,9 +11,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class QLineEdit;
 class QKeyEvent;
+
+class QLabel;
 
 namespace hv {
 
@@ -118,5 +121,13 @@ DefaultDate defaultDateOption();
 // Sets the first date by Options.OT15: maxdaterecord, maxtypedaterecord over ownKinds, or today
 // into the pickers with the boxes showing it; nothing for any other value.
 void datepicker(const DateTargets& targets, const QStringList& ownKinds = {}, OnEmpty onEmpty = OnEmpty::Today);
+
+// The From and To boxes of a report's period, made in `parent` in this order: a caption, the
+// typed box (txtFromDate / txtToDate) and its picker (dtpFromDate / dtpToDate) for each end. The
+// pickers take no focus: the typed boxes do. A caption is named only when a name is given.
+// Taken apart with std::tie into the window's members.
+using PeriodBoxes = std::tuple<QLabel*, QLineEdit*, DateBox*, QLabel*, QLineEdit*, DateBox*>;
+PeriodBoxes makePeriodBoxes(QWidget* parent, const QString& fromText, const char* fromName, const QString& toText,
+                            const char* toName);
 
 }  // namespace hv

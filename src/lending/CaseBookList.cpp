@@ -1,5 +1,7 @@
 #include "lending/CaseBookList.h"
 
+#include <QLabel>
+
 #include "app/Helpers.h"
 
 #include <QHeaderView>
@@ -64,6 +66,23 @@ void tickCaseBookList(QTreeWidget* list, bool ticked) {
 QString caseBookSearchCaption() {
     return QString(36, QLatin1Char(' ')) + QStringLiteral("SEARCH OPTIONS") + QString(27, QLatin1Char(' ')) +
            QStringLiteral("X") + QString(8, QLatin1Char(' '));
+}
+
+int layTotalBoxes(QGridLayout* grid, QWidget* frame, std::initializer_list<QPair<const char*, QLineEdit*>> boxes,
+                  int maxTwips, int minTwips) {
+    int col = 0;
+    for (const auto& [caption, box] : boxes) {
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (minTwips > 0)
+            box->setMinimumWidth(pxFromTwips(minTwips));
+        box->setMaximumWidth(pxFromTwips(maxTwips));
+        box->setFocusPolicy(Qt::ClickFocus);
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), frame), 0, col);
+        grid->addWidget(box, 1, col);
+        ++col;
+    }
+    return col;
 }
 
 }  // namespace hv

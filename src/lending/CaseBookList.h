@@ -4,11 +4,15 @@
 // case behind a progress bar, and the caption bar of the search frame.
 #include "app/Helpers.h"
 
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPair>
 #include <QProgressBar>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVector>
+#include <initializer_list>
 
 namespace hv {
 
@@ -28,6 +32,12 @@ QVector<QStringList> caseBookListRows(const QTreeWidget* list);
 
 // Ticks or clears every row.
 void tickCaseBookList(QTreeWidget* list, bool ticked);
+
+// The row of total boxes under a list: each box read-only, right-aligned, taking the focus on a
+// click only, at most maxTwips wide (at least minTwips when given), under its caption in `frame`,
+// laid into the grid's first two rows from column 0. Returns the first column left free.
+int layTotalBoxes(QGridLayout* grid, QWidget* frame, std::initializer_list<QPair<const char*, QLineEdit*>> boxes,
+                  int maxTwips, int minTwips = 0);
 
 // The caption bar of a book's search frame.
 QString caseBookSearchCaption();

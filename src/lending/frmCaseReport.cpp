@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
 #include "lending/CaseReLoan.h"
 #include "lending/CaseReport.h"
 #include "lending/frmCase.h"
@@ -62,16 +63,10 @@ void frmCaseReport::buildUi() {
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("CASE REPORT"), Frame1), "lblHeader");
     setHeaderFont(lblHeader);
-    lblFrom = named(new QLabel(QStringLiteral("From"), Frame1), "lblFrom");
-    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
-    lblTo = named(new QLabel(QStringLiteral("To"), Frame1), "lblTo");
-    txtToDate = named(new QLineEdit(Frame1), "txtToDate");
-    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
+    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
+        makePeriodBoxes(Frame1, QStringLiteral("From"), "lblFrom", QStringLiteral("To"), "lblTo");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    for (DateBox* picker : {dtpFromDate, dtpToDate})
-        picker->setFocusPolicy(Qt::NoFocus);
     chkZeroBalance = named(new QCheckBox(QStringLiteral("Show Zero Balance"), Frame1), "chkZeroBalance");
     cboSearch = named(new QComboBox(Frame1), "cboSearch");
     cboSearch->addItems(caseReportSearchChoices());
@@ -123,19 +118,9 @@ void frmCaseReport::buildUi() {
     txtV2 = named(new QLineEdit(Frame2), "txtV2");
     txtV3 = named(new QLineEdit(Frame2), "txtV3");
     auto* totalsGrid = new QGridLayout(Frame2);
-    const QPair<const char*, QLineEdit*> boxes[] = {
-        {"Total Case", txtV4}, {"Total Amount", txtV1}, {"Receive Amount", txtV2}, {"Balance Amount", txtV3}};
-    int col = 0;
-    for (const auto& [caption, box] : boxes) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMinimumWidth(pxFromTwips(1800));
-        box->setMaximumWidth(pxFromTwips(2400));
-        box->setFocusPolicy(Qt::ClickFocus);
-        totalsGrid->addWidget(new QLabel(QString::fromLatin1(caption), Frame2), 0, col);
-        totalsGrid->addWidget(box, 1, col);
-        ++col;
-    }
+    const int col = layTotalBoxes(totalsGrid, Frame2,
+        {{"Total Case", txtV4}, {"Total Amount", txtV1}, {"Receive Amount", txtV2}, {"Balance Amount", txtV3}},
+        2400, 1800);
     totalsGrid->setColumnStretch(col, 1);
 
     auto* root = new QVBoxLayout(this);

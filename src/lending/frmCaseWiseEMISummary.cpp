@@ -6,6 +6,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/VoucherDispatch.h"
+#include "lending/CaseBookList.h"
 #include "lending/CaseSummary.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
@@ -82,16 +83,12 @@ void frmCaseWiseEMISummary::buildUi() {
     Frame1->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("CASE SUMMARY"), Frame1), "lblHeader");
     setHeaderFont(lblHeader);
-    auto* fromLabel = new QLabel(QStringLiteral("From"), Frame1);
-    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
-    auto* toLabel = new QLabel(QStringLiteral("To"), Frame1);
-    txtToDate = named(new QLineEdit(Frame1), "txtToDate");
-    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
+    QLabel* fromLabel = nullptr;
+    QLabel* toLabel = nullptr;
+    std::tie(fromLabel, txtFromDate, dtpFromDate, toLabel, txtToDate, dtpToDate) =
+        makePeriodBoxes(Frame1, QStringLiteral("From"), nullptr, QStringLiteral("To"), nullptr);
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
-    for (DateBox* picker : {dtpFromDate, dtpToDate})
-        picker->setFocusPolicy(Qt::NoFocus);
     optCaseDate = named(new QRadioButton(QStringLiteral("Case Date"), Frame1), "optCaseDate");
     optCaseEndDate = named(new QRadioButton(QStringLiteral("Case End Date"), Frame1), "optCaseEndDate");
     optCaseDate->setChecked(true);
@@ -146,18 +143,9 @@ void frmCaseWiseEMISummary::buildUi() {
     txtV2 = named(new QLineEdit(Frame2), "txtV2");
     txtV3 = named(new QLineEdit(Frame2), "txtV3");
     auto* totals = new QGridLayout(Frame2);
-    const QPair<const char*, QLineEdit*> boxes[] = {
-        {"Total Case", txtV4}, {"Total EMI", txtV1}, {"Receive EMI", txtV2}, {"Balance EMI", txtV3}};
-    int col = 0;
-    for (const auto& [caption, box] : boxes) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(pxFromTwips(2000));
-        box->setFocusPolicy(Qt::ClickFocus);
-        totals->addWidget(new QLabel(QString::fromLatin1(caption), Frame2), 0, col);
-        totals->addWidget(box, 1, col);
-        ++col;
-    }
+    const int col = layTotalBoxes(totals, Frame2,
+        {{"Total Case", txtV4}, {"Total EMI", txtV1}, {"Receive EMI", txtV2}, {"Balance EMI", txtV3}},
+        2000);
     totals->setColumnStretch(col, 1);
 
     auto* root = new QVBoxLayout(this);

@@ -71,18 +71,12 @@ void frmDueList::buildUi() {
     Frame5->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("DUES LIST"), Frame5), "lblHeader");
     setHeaderFont(lblHeader);
-    lblFrom = named(new QLabel(QStringLiteral("From"), Frame5), "lblFrom");
-    txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
-    dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");
-    lblTo = named(new QLabel(QStringLiteral("To"), Frame5), "lblTo");
-    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
-    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
+    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
+        makePeriodBoxes(Frame5, QStringLiteral("From"), "lblFrom", QStringLiteral("To"), "lblTo");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    for (DateBox* picker : {dtpFromDate, dtpToDate}) {
+    for (DateBox* picker : {dtpFromDate, dtpToDate})
         picker->setCalendarPopup(true);
-        picker->setFocusPolicy(Qt::NoFocus);
-    }
     chkZeroBalance = named(new QCheckBox(QStringLiteral("Zero Balance"), Frame5), "chkZeroBalance");
     cboSearch = named(new QComboBox(Frame5), "cboSearch");
     cboSearch->addItems(duesListSearchChoices());
@@ -137,20 +131,9 @@ void frmDueList::buildUi() {
     txtV3 = named(new QLineEdit(Frame3), "txtV3");
     txtV4 = named(new QLineEdit(Frame3), "txtV4");
     auto* totals = new QGridLayout(Frame3);
-    const QPair<const char*, QLineEdit*> boxes[] = {{"Installment Receivable", txtV1},
-                                                    {"Installment Received", txtV2},
-                                                    {"Balance Amt", txtV3},
-                                                    {"Fine Amt", txtV4}};
-    int col = 0;
-    for (const auto& [caption, box] : boxes) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(pxFromTwips(2200));
-        box->setFocusPolicy(Qt::ClickFocus);
-        totals->addWidget(new QLabel(QString::fromLatin1(caption), Frame3), 0, col);
-        totals->addWidget(box, 1, col);
-        ++col;
-    }
+    const int col = layTotalBoxes(totals, Frame3,
+        {{"Installment Receivable", txtV1}, {"Installment Received", txtV2}, {"Balance Amt", txtV3}, {"Fine Amt", txtV4}},
+        2200);
     totals->setColumnStretch(col, 1);
 
     auto* root = new QVBoxLayout(this);

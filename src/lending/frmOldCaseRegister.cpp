@@ -79,16 +79,10 @@ void frmOldCaseRegister::buildUi() {
     Frame5->setFrameShape(QFrame::StyledPanel);
     lblHeader = named(new QLabel(QStringLiteral("OLD CASE BOOK"), Frame5), "lblHeader");
     setHeaderFont(lblHeader);
-    Label16 = named(new QLabel(QStringLiteral("From Date"), Frame5), "Label16");
-    txtFromDate = named(new QLineEdit(Frame5), "txtFromDate");
-    dtpFromDate = named(new DateBox(Frame5), "dtpFromDate");
-    Label17 = named(new QLabel(QStringLiteral("To Date"), Frame5), "Label17");
-    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
-    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
+    std::tie(Label16, txtFromDate, dtpFromDate, Label17, txtToDate, dtpToDate) =
+        makePeriodBoxes(Frame5, QStringLiteral("From Date"), "Label16", QStringLiteral("To Date"), "Label17");
     for (QLineEdit* box : {txtFromDate, txtToDate})
         box->setMaximumWidth(pxFromTwips(1500));
-    for (DateBox* picker : {dtpFromDate, dtpToDate})
-        picker->setFocusPolicy(Qt::NoFocus);
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
@@ -131,18 +125,9 @@ void frmOldCaseRegister::buildUi() {
     ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
     auto* totals = new QGridLayout(Frame3);
-    const QPair<const char*, QLineEdit*> boxes[] = {
-        {"No. of Cases", txtV8}, {"Finance Amt", txtV9}, {"Interest Amt", txtV10}};
-    int col = 0;
-    for (const auto& [caption, box] : boxes) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(pxFromTwips(2000));
-        box->setFocusPolicy(Qt::ClickFocus);
-        totals->addWidget(new QLabel(QString::fromLatin1(caption), Frame3), 0, col);
-        totals->addWidget(box, 1, col);
-        ++col;
-    }
+    const int col = layTotalBoxes(totals, Frame3,
+        {{"No. of Cases", txtV8}, {"Finance Amt", txtV9}, {"Interest Amt", txtV10}},
+        2000);
     totals->addWidget(ProgressBar1, 1, col);
     totals->setColumnStretch(col, 1);
 
