@@ -68,21 +68,34 @@ QString caseBookSearchCaption() {
            QStringLiteral("X") + QString(8, QLatin1Char(' '));
 }
 
-int layTotalBoxes(QGridLayout* grid, QWidget* frame, std::initializer_list<QPair<const char*, QLineEdit*>> boxes,
-                  int maxTwips, int minTwips) {
-    int col = 0;
-    for (const auto& [caption, box] : boxes) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (minTwips > 0)
-            box->setMinimumWidth(pxFromTwips(minTwips));
+void setUpTotalBox(QLineEdit* box, int maxTwips, int minTwips) {
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (minTwips > 0)
+        box->setMinimumWidth(pxFromTwips(minTwips));
+    if (maxTwips > 0)
         box->setMaximumWidth(pxFromTwips(maxTwips));
-        box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(Qt::ClickFocus);
+}
+
+int layTotalBoxes(QGridLayout* grid, QWidget* frame, std::initializer_list<QPair<const char*, QLineEdit*>> boxes,
+                  int maxTwips, int minTwips, int firstColumn) {
+    int col = firstColumn;
+    for (const auto& [caption, box] : boxes) {
+        setUpTotalBox(box, maxTwips, minTwips);
         grid->addWidget(new QLabel(QString::fromLatin1(caption), frame), 0, col);
         grid->addWidget(box, 1, col);
         ++col;
     }
     return col;
+}
+
+void placeSearchPanel(QWidget* window, QWidget* panel, const QWidget* above) {
+    panel->adjustSize();
+    QPoint at(window->width() - panel->width() - 8, above->geometry().bottom() + 4);
+    at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - panel->width())));
+    panel->move(at);
+    panel->raise();
 }
 
 }  // namespace hv

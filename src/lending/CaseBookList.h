@@ -33,11 +33,19 @@ QVector<QStringList> caseBookListRows(const QTreeWidget* list);
 // Ticks or clears every row.
 void tickCaseBookList(QTreeWidget* list, bool ticked);
 
-// The row of total boxes under a list: each box read-only, right-aligned, taking the focus on a
-// click only, at most maxTwips wide (at least minTwips when given), under its caption in `frame`,
-// laid into the grid's first two rows from column 0. Returns the first column left free.
+// A total box under a list: read-only, right-aligned, taking the focus on a click only, at most
+// maxTwips wide and at least minTwips (either bound left out when 0).
+void setUpTotalBox(QLineEdit* box, int maxTwips, int minTwips = 0);
+
+// The row of total boxes under a list: each set up as setUpTotalBox says, under its caption in
+// `frame`, laid into the grid's first two rows from firstColumn on. Returns the first column left
+// free.
 int layTotalBoxes(QGridLayout* grid, QWidget* frame, std::initializer_list<QPair<const char*, QLineEdit*>> boxes,
-                  int maxTwips, int minTwips = 0);
+                  int maxTwips, int minTwips = 0, int firstColumn = 0);
+
+// A window's search panel when it is shown: sized to its contents and laid over the list at the
+// window's right edge, just below `above`, kept inside the window and on top.
+void placeSearchPanel(QWidget* window, QWidget* panel, const QWidget* above);
 
 // The caption bar of a book's search frame.
 QString caseBookSearchCaption();

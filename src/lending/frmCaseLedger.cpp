@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
 #include "lending/CaseLedger.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -143,10 +144,7 @@ void frmCaseLedger::buildUi() {
     const QPair<const char*, QLineEdit*> totals[] = {
         {"Total Amount", txtV1}, {"Receive Amount", txtV2}, {"Balance Amount", txtV3}};
     for (const auto& [caption, box] : totals) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(pxFromTwips(2000));
-        box->setFocusPolicy(Qt::ClickFocus);
+        setUpTotalBox(box, 2000);
         tl->addWidget(new QLabel(QString::fromLatin1(caption), fraTotals));
         tl->addWidget(box);
     }

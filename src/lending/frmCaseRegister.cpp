@@ -320,11 +320,7 @@ bool frmCaseRegister::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         if (watched == fraSearch) {
             // The frame opens over the list, below the buttons, whole.
-            fraSearch->adjustSize();
-            QPoint at(width() - fraSearch->width() - 8, Frame5->geometry().bottom() + 4);
-            at.setX(std::clamp(at.x(), 0, std::max(0, width() - fraSearch->width())));
-            fraSearch->move(at);
-            fraSearch->raise();
+            placeSearchPanel(this, fraSearch, Frame5);
         }
         break;
     default:

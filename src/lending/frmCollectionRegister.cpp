@@ -5,6 +5,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
 #include "lending/CollectionBook.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -159,10 +160,7 @@ void frmCollectionRegister::buildUi() {
         e->setMinimumWidth(pxFromTwips(2200));
     Label7 = named(new QLabel(QStringLiteral("Total"), Frame2), "Label7");
     txtBalance = named(new QLineEdit(Frame2), "txtBalance");
-    txtBalance->setReadOnly(true);
-    txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtBalance->setMaximumWidth(pxFromTwips(2000));
-    txtBalance->setFocusPolicy(Qt::ClickFocus);
+    setUpTotalBox(txtBalance, 2000);
     ProgressBar1 = named(new QProgressBar(Frame2), "ProgressBar1");
     ProgressBar1->hide();
     auto* bottom = new QGridLayout(Frame2);

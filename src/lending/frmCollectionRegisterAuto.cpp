@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
@@ -113,10 +114,7 @@ void frmCollectionRegisterAuto::buildUi() {
     Frame2->setFrameShape(QFrame::StyledPanel);
     lblTotal = named(new QLabel(QStringLiteral("Total"), Frame2), "lblTotal");
     txtBalance = named(new QLineEdit(Frame2), "txtBalance");
-    txtBalance->setReadOnly(true);
-    txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtBalance->setMaximumWidth(pxFromTwips(2000));
-    txtBalance->setFocusPolicy(Qt::ClickFocus);
+    setUpTotalBox(txtBalance, 2000);
     ProgressBar1 = named(new QProgressBar(Frame2), "ProgressBar1");
     ProgressBar1->hide();
     auto* totals = new QHBoxLayout(Frame2);
@@ -297,11 +295,7 @@ bool frmCollectionRegisterAuto::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         if (watched == fraSearch) {
             // The panel opens over the list, below the top bar, whole.
-            fraSearch->adjustSize();
-            QPoint at(width() - fraSearch->width() - 8, Frame1->geometry().bottom() + 4);
-            at.setX(std::clamp(at.x(), 0, std::max(0, width() - fraSearch->width())));
-            fraSearch->move(at);
-            fraSearch->raise();
+            placeSearchPanel(this, fraSearch, Frame1);
         }
         break;
     default:

@@ -6,6 +6,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/VoucherDispatch.h"
+#include "lending/CaseBookList.h"
 #include "lending/RefNoRegister.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
@@ -102,10 +103,7 @@ void frmRefNoRegister::buildUi() {
     txtSearch5->setMinimumWidth(pxFromTwips(3500));
     Label4 = named(new QLabel(QStringLiteral("Total Amount"), fraDr), "Label4");
     txtTotalAmount = named(new QLineEdit(fraDr), "txtTotalAmount");
-    txtTotalAmount->setReadOnly(true);
-    txtTotalAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtTotalAmount->setMinimumWidth(pxFromTwips(2500));
-    txtTotalAmount->setFocusPolicy(Qt::ClickFocus);
+    setUpTotalBox(txtTotalAmount, 0, 2500);
     Label3->setBuddy(txtSearch5);
     Label4->setBuddy(txtTotalAmount);
     auto* dr = new QHBoxLayout(fraDr);

@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "lending/CaseBookList.h"
 #include "lending/RefPartySummary.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -166,17 +167,7 @@ void frmRefPartySummary::buildUi() {
     bottom->addWidget(txtSearch, 1, 1);
     bottom->addWidget(chkZeroBalance, 1, 2);
     bottom->setColumnStretch(3, 1);
-    const QPair<const char*, QLineEdit*> totals[] = {{"Debit Amt", txtV1}, {"Credit Amt", txtV2}, {"Balance Amt", txtV3}};
-    int col = 4;
-    for (const auto& [caption, box] : totals) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(pxFromTwips(2000));
-        box->setFocusPolicy(Qt::ClickFocus);
-        bottom->addWidget(new QLabel(QString::fromLatin1(caption), Frame2), 0, col);
-        bottom->addWidget(box, 1, col);
-        ++col;
-    }
+    layTotalBoxes(bottom, Frame2, {{"Debit Amt", txtV1}, {"Credit Amt", txtV2}, {"Balance Amt", txtV3}}, 2000, 0, 4);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
