@@ -327,26 +327,13 @@ void openHome() {
     g_info = readBigCompanyInfo(g_home);
     if (g_info.folder.isEmpty())
         throw std::runtime_error("no generated company in " + g_home.toStdString() + "; run --generate first");
-    const bool trace = qEnvironmentVariableIsSet("HV_TRACE");
-    auto step = [trace](const char* what) {
-        if (trace)
-            std::fprintf(stderr, "%-12s peak %.1f MiB\n", what, peakMiB());
-    };
-    step("start");
     Home::setDir(g_home);
     OpenSharedDatabases();
-    step("shared");
     g_main = std::make_unique<MDIForm1>();
     g_main->show();
-    step("main window");
-    OpenCompany(g_info.folder);
-    step("opened");
-    if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
-        throw std::runtime_error("cannot log into the big company");
-    step("login");
+    openBigCompany();
     Q_EMIT AppEvents::instance().companyOpened();
     Q_EMIT AppEvents::instance().loggedIn();
-    step("logged in");
 }
 
 // Every account's balance as the program computes it equals ledger-cli's on the same postings.
