@@ -246,7 +246,7 @@ TEST_F(BillShareTest, AServerThatStopsReadingEndsTheTransferWithAMessage) {
         int total, lowSpeedLimit, lowSpeedSeconds;
     } cases[] = {
         {"low-speed limit", 120, 1024 * 1024, 1},
-        {"overall limit", 2, 1, 120},
+        {"overall limit", 3, 1, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
