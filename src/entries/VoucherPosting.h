@@ -48,8 +48,9 @@ public:
     // A line whose key names another account than the one it carries by name.
     static QString accountChangedText(const QString& name);
 
-    // Refuses (PostingRefused) a voucher without lines or whose debit and credit
-    // totals differ by a paisa or more.
+    // Refuses (PostingRefused) a voucher without lines, with a line beyond the
+    // amount bound (amountBoundText), or whose debit and credit totals differ by a
+    // paisa or more.
     static void checkBalanced(const QVector<VoucherLine>& lines);
 
     // Writes a new voucher (head.voucherId 0: the key is the largest VoucherID
