@@ -947,7 +947,8 @@ void frmAccounts::cmdAdd_Click() {
     if (!opBal)
         return;
     try {
-        CheckOpeningAmountSign(txtAccountName->text(), QStringLiteral("Op. Bal."), *opBal);  // Dr. or Cr. gives the sign
+        // the opening-balance editor's rule: Dr. or Cr. gives the sign, the amount has none
+        CheckOpeningAmountSign(txtAccountName->text(), QStringLiteral("Op. Bal."), *opBal);
     } catch (const MasterRefusal& r) {
         Msg::exclamation(r.text());
         focusBox(txtOPBal);

@@ -278,7 +278,8 @@ TEST_F(TypedDateWindowTest, YearReplacingBox) {
 // it is refused with the date message, the box keeps the text and the picker its date.
 TEST_F(TypedDateWindowTest, FullDateOutsideTheYearIsRefusedNotMoved) {
     CompleteTypedDate(box, picker, next);
-    for (const QString& typed : {QStringLiteral("15-05-2025"), QStringLiteral("15-05-25"), QStringLiteral("15-03-2024")}) {
+    for (const QString& typed :
+         {QStringLiteral("15-05-2025"), QStringLiteral("15-05-25"), QStringLiteral("15-03-2024")}) {
         msg->clear();
         box->setFocus();
         type(typed);

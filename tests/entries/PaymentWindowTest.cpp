@@ -266,7 +266,8 @@ TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
 TEST_F(PaymentWindowTest, AmountsBeyondTheBoundAreRefusedAndNothingIsStored) {
     frmPayment* w = open("Journal");
     ASSERT_TRUE(showActive(w));
-    for (const QString& typed : {QStringLiteral("10,00,00,00,00,00,00,00,000"), QStringLiteral("200000000000000000000")}) {
+    for (const QString& typed :
+         {QStringLiteral("10,00,00,00,00,00,00,00,000"), QStringLiteral("200000000000000000000")}) {
         msg->clear();
         addLine(w, "D", "Rent", typed);
         EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0) << typed.toStdString();

@@ -692,7 +692,8 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         {"txtOPBal", "99,99,99,999.99", "OpBal", 999999999.99, nullptr},
         {"txtOPBal", "1,00,00,00,000", nullptr, 0,
          "Op. Bal.: \"1,00,00,00,000\" is too large.\nThe largest amount allowed is 99,99,99,999.99."},
-        {"txtCreditLimit", "200000000000000000000", nullptr, 0, "Credit Limit: \"200000000000000000000\" is too large."},
+        {"txtCreditLimit", "200000000000000000000", nullptr, 0,
+         "Credit Limit: \"200000000000000000000\" is too large."},
         {"txtCreditLimit", "1,00,000", "CreditLimit", 100000, nullptr},
         {"txtCreditLimit", "5 000", nullptr, 0, "Credit Limit: \"5 000\" is not an amount."},
     };

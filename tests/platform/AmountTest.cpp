@@ -211,7 +211,8 @@ TEST(ReadAmount, AmountsBeyondTheBoundAreRefusedForTheirSize) {
     // a text that is no amount is refused for its form, whatever its size
     EXPECT_FALSE(isAmountBeyondBound(QStringLiteral("1e20")));
     EXPECT_FALSE(isAmountBeyondBound(QStringLiteral("1,0000,00,00,000")));
-    EXPECT_TRUE(amountRefusal(QStringLiteral("Amount"), QStringLiteral("1e20")).contains(QStringLiteral("is not an amount")));
+    EXPECT_TRUE(amountRefusal(QStringLiteral("Amount"), QStringLiteral("1e20"))
+                    .contains(QStringLiteral("is not an amount")));
 }
 
 TEST(AmountBound, OneBoundInPaiseAndRupees) {
