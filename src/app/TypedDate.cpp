@@ -160,18 +160,23 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
         return inRange(start) ? start : QDate(fyEndYear, month, day);
     };
     if (dm->year) {
+        // A full date is taken as typed, however short its year ("1-1-5" is 01-01-2005), and only
+        // within the limits: a date outside the year is refused, never moved into it.
         const QDate withYear(*dm->year, dm->month, dm->day);
-        if (!withYear.isValid() || withYear == kZeroDate)
+        if (!withYear.isValid() || withYear == kZeroDate || !inRange(withYear))
             return r;
+        r.valid = true;
+        r.date = withYear;
+        r.boxText = formatDate(withYear);
+        r.pickerDate = withYear;
+        return r;
     }
 
+    // A day and month without a year: the rule gives the year.
     QDate pick = pickerDate;
     switch (rule) {
     case YearRule::ShortText: {
-        // A day and month without a year take the financial year's; a typed year stays, however
-        // short the text ("1-1-5" is 01-01-2005).
-        QDate date = !dm->year && text.size() <= 5 ? inFinancialYear(dm->day, dm->month)
-                                                   : QDate(dm->year.value_or(today.year()), dm->month, dm->day);
+        const QDate date = inFinancialYear(dm->day, dm->month);
         if (!date.isValid() || date == kZeroDate)
             return r;
         r.date = date;
@@ -199,12 +204,10 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
         break;
     }
     case YearRule::FromBox: {
-        // Without a year the date is read in the current calendar year; a day and month that year
-        // lacks (29-02 in a common year) count as a date outside the limits and take the
-        // financial year's year below.
-        const QDate typedDate(dm->year.value_or(today.year()), dm->month, dm->day);
-        if (!typedDate.isValid() && dm->year)
-            return r;
+        // The date is read in the current calendar year; a day and month that year lacks (29-02 in
+        // a common year) count as a date outside the limits and take the financial year's year
+        // below.
+        const QDate typedDate(today.year(), dm->month, dm->day);
         // Outside the limits: the start year, or the end year when only that one holds the day
         // and month (29 February of a financial year ending in a leap year).
         int year = fyStartYear;

@@ -34,20 +34,22 @@ public:
 // The same refusal for any date picker.
 bool setPickerDate(QDateEdit* picker, const QDate& date);
 
-// How a typed date gets its year.
+// How a day and month typed without a year get their year. Under every rule a full date (one
+// typed with a year, short or not: "1-1-5" is 01-01-2005, "15-05-27" is 15-05-2027) is taken as
+// typed when it lies within the picker's limits (the financial year, as datepickaa sets them) and
+// is no date otherwise: a date outside the year is refused, never moved into it.
 enum class YearRule {
-    // A day and month typed without a year (1 to 5 characters): FyStartYear when that date lies
-    // within the picker's limits, FyEndYear otherwise. A text with a year keeps it, short or not
-    // ("1-1-5" is 01-01-2005); when the picker refuses the date, the day and month move into the
-    // year of the picker's date. A date the picker refuses either way is no date: the box and
-    // the picker never show different dates.
+    // FyStartYear when that date lies within the picker's limits, FyEndYear otherwise; when the
+    // picker refuses that date, the day and month move into the year of the picker's date. A
+    // date the picker refuses either way is no date: the box and the picker never show
+    // different dates.
     ShortText,
-    // Every date takes FyStartYear, or FyEndYear when the day and month in FyStartYear make no
-    // date or lie outside the picker's limits; a typed year is discarded.
+    // FyStartYear, or FyEndYear when the day and month in FyStartYear make no date or lie
+    // outside the picker's limits.
     ReplaceYear,
-    // A date within the picker's limits keeps its year (without a year: the current calendar
-    // year); any other date takes FyStartYear, or FyEndYear when only that year holds its day
-    // and month (29-02 typed while the calendar year is a common one).
+    // The current calendar year when that date lies within the picker's limits; otherwise
+    // FyStartYear, or FyEndYear when only that year holds the day and month (29-02 typed while
+    // the calendar year is a common one).
     FromBox,
     // As ReplaceYear (the To picker carries the same limits as the From picker).
     ToBox,

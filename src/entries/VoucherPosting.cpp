@@ -34,8 +34,11 @@ void VoucherPosting::checkBalanced(const QVector<VoucherLine>& lines) {
         throw PostingRefused(emptyText());
     qint64 debit = 0;
     qint64 credit = 0;
-    for (const VoucherLine& line : lines)
+    for (const VoucherLine& line : lines) {
+        if (!isWithinAmountBound(line.amount))
+            throw PostingRefused(amountBoundText());
         (line.debit ? debit : credit) += toPaise(line.amount);
+    }
     if (debit != credit)
         throw PostingRefused(unbalancedText());
 }
@@ -84,7 +87,10 @@ void VoucherPosting::checkBalanced(const QVector<QVariantMap>& ledger) {
         throw PostingRefused(emptyText());
     qint64 sum = 0;
     for (const QVariantMap& line : ledger) {
-        const qint64 paise = toPaise(line.value(QStringLiteral("Amount")).toDouble());
+        const double amount = line.value(QStringLiteral("Amount")).toDouble();
+        if (!isWithinAmountBound(amount))
+            throw PostingRefused(amountBoundText());
+        const qint64 paise = toPaise(amount);
         sum += isDebit(line.value(QStringLiteral("DC")).toString()) ? paise : -paise;
     }
     if (sum != 0)

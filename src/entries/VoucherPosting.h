@@ -53,8 +53,9 @@ public:
     // A replace or delete whose voucher is no longer stored as the window loaded it.
     static QString staleText();
 
-    // Refuses (PostingRefused) a voucher without lines or whose debit and credit
-    // totals differ by a paisa or more.
+    // Refuses (PostingRefused) a voucher without lines, with a line beyond the
+    // amount bound (amountBoundText), or whose debit and credit totals differ by a
+    // paisa or more.
     static void checkBalanced(const QVector<VoucherLine>& lines);
 
     // The stored voucher's kind and edit stamp, as a window loading it keeps them; voucherId 0

@@ -50,18 +50,32 @@ std::optional<double> OpeningCellValue(const QString& text) {
     return money(*v);  // sign and zero are decided on paise
 }
 
+namespace {
+const QString& openingNothingSaved() {
+    static const QString text = QStringLiteral(" Nothing has been saved.");
+    return text;
+}
+}  // namespace
+
+void CheckOpeningAmountSign(const QString& accountName, const QString& column, double amount) {
+    if (amountSign(amount) < 0)
+        throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
+                                .arg(accountName, column, format00(amount)) +
+                            openingNothingSaved());
+}
+
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
-    const QString nothingSaved = QStringLiteral(" Nothing has been saved.");
     auto amount = [&](const QString& text, const QString& column) {
         std::optional<double> v = OpeningCellValue(text);
+        if (!v && isAmountBeyondBound(text))
+            throw MasterRefusal(QStringLiteral("Opening Balance of %1: \"%2\" in %3 is too large. ")
+                                    .arg(row.AccountName, text.trimmed(), column) +
+                                amountBoundText() + openingNothingSaved());
         if (!v)
             throw MasterRefusal(QStringLiteral("Opening Balance of %1: \"%2\" in %3 is not an amount.")
                                     .arg(row.AccountName, text, column) +
-                                nothingSaved);
-        if (*v < 0)
-            throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
-                                    .arg(row.AccountName, column, format00(*v)) +
-                                nothingSaved);
+                                openingNothingSaved());
+        CheckOpeningAmountSign(row.AccountName, column, *v);
         return *v;
     };
     const double dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
@@ -70,7 +84,7 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
         throw MasterRefusal(
             QStringLiteral("Opening Balance of %1 has both a Dr. Balance and a Cr. Balance: keep only one.")
                 .arg(row.AccountName) +
-            nothingSaved);
+            openingNothingSaved());
     if (amountSign(dr) > 0)
         return OpeningValue{dr, QStringLiteral("D"), dr};
     if (amountSign(cr) > 0)

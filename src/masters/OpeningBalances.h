@@ -66,9 +66,15 @@ struct OpeningSaveRow {
     QString Cr;
     QString AccountName;
 };
+// An opening balance is never negative: its side (Dr. or Cr.) gives its sign. Throws MasterRefusal
+// "Opening Balance of <account> can't be negative (<column> <amount>). Nothing has been saved." for
+// an amount below zero on paise. The opening-balance editor's cells and the account master's
+// opening balance box are both checked by it.
+void CheckOpeningAmountSign(const QString& accountName, const QString& column, double amount);
+
 // The save rule of one row: a debit amount saves a debit, a credit amount a credit, both zero (or
-// blank) a zero credit. A cell that is not an amount, a negative amount, or a debit and a credit
-// together cannot be saved: throws MasterRefusal naming the account.
+// blank) a zero credit. A cell that is not an amount (or one beyond the amount bound), a negative
+// amount, or a debit and a credit together cannot be saved: throws MasterRefusal naming the account.
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 
 // Writes OpBal, DC and OpBal1 of every row by the save rule, all rows in one transaction, and

@@ -6,6 +6,7 @@
 #include "app/WindowKeys.h"
 #include "masters/AccountService.h"
 #include "masters/Groups.h"
+#include "masters/OpeningBalances.h"
 #include "masters/frmAccountsGroup.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -945,6 +946,15 @@ void frmAccounts::cmdAdd_Click() {
     const std::optional<double> opBal = readAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
     if (!opBal)
         return;
+    try {
+        // the opening-balance editor's rule: Dr. or Cr. gives the sign, the amount has none
+        CheckOpeningAmountSign(txtAccountName->text(), QStringLiteral("Op. Bal."), *opBal);
+    } catch (const MasterRefusal& r) {
+        Msg::exclamation(r.text());
+        focusBox(txtOPBal);
+        txtOPBal->selectAll();
+        return;
+    }
     const std::optional<double> creditLimit = readAmountBox(txtCreditLimit, QStringLiteral("Credit Limit"));
     if (!creditLimit)
         return;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -332,6 +333,19 @@ qint64 toPaise(double amount) {
     return qint64(std::llround(p));
 }
 
+bool isWithinAmountBound(double amount) {
+    if (std::isnan(amount))
+        return true;  // the paise rounding takes it as zero
+    if (!(std::fabs(amount) < 1e10))
+        return false;  // infinite, or far beyond: decided before any rounding
+    const qint64 paise = toPaise(amount);
+    return paise <= kMaxAmountPaise && paise >= -kMaxAmountPaise;
+}
+
+QString amountBoundText() {
+    return QStringLiteral("The largest amount allowed is %1.").arg(FormatIndianAmount(double(kMaxAmountPaise) / 100.0));
+}
+
 QString format00(double value) { return formatFixed(roundToPaise(value), 2); }
 
 double roundHalfAway(double value, int decimals) {
@@ -440,27 +454,58 @@ std::optional<double> toNumber(const QString& text, bool allowGrouping) {
     return neg ? -v : v;
 }
 
-std::optional<double> readAmount(const QString& text, bool emptyIsZero) {
+namespace {
+// What a typed text comes to under the amount rule.
+struct FmtTypedAmount {
+    enum Kind { Amount, NotAnAmount, BeyondBound } kind = NotAnAmount;
+    double value = 0;
+};
+
+FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return emptyIsZero ? std::optional<double>(0.0) : std::nullopt;
+        return emptyIsZero ? FmtTypedAmount{FmtTypedAmount::Amount, 0.0} : FmtTypedAmount{};
     static const QRegularExpression re(QStringLiteral("^(-?)([0-9][0-9,]*)?(\\.[0-9]*)?$"));
     const auto m = re.match(t);
     if (!m.hasMatch())
-        return std::nullopt;
+        return {};
     const QString whole = m.captured(2);
     const QString fraction = m.captured(3);
     // at least one digit, on either side of the point
     if (whole.isEmpty() && fraction.size() < 2)
-        return std::nullopt;
+        return {};
     if (!groupedInPlaces(whole))
-        return std::nullopt;
+        return {};
     QString digits = whole;
     digits.remove(QLatin1Char(','));
-    return decimalValue(digits + fraction, !m.captured(1).isEmpty());
+    const std::optional<double> v = decimalValue(digits + fraction, !m.captured(1).isEmpty());
+    if (!v) {
+        // Written as an amount, yet too many digits for a double: a whole part that large is as
+        // much beyond the bound as any other; a fraction that small is no paisa.
+        if (std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+            return {FmtTypedAmount::BeyondBound, 0.0};
+        return {FmtTypedAmount::Amount, 0.0};
+    }
+    if (!isWithinAmountBound(*v))
+        return {FmtTypedAmount::BeyondBound, 0.0};
+    return {FmtTypedAmount::Amount, *v};
+}
+}  // namespace
+
+std::optional<double> readAmount(const QString& text, bool emptyIsZero) {
+    const FmtTypedAmount a = fmtReadTypedAmount(text, emptyIsZero);
+    if (a.kind != FmtTypedAmount::Amount)
+        return std::nullopt;
+    return a.value;
+}
+
+bool isAmountBeyondBound(const QString& text) {
+    return fmtReadTypedAmount(text, true).kind == FmtTypedAmount::BeyondBound;
 }
 
 QString amountRefusal(const QString& field, const QString& text) {
+    if (isAmountBeyondBound(text))
+        return QStringLiteral("%1: \"%2\" is too large.\n").arg(field, text.trimmed()) + amountBoundText();
     return QStringLiteral("%1: \"%2\" is not an amount.\nType digits with at most one decimal point and a "
                           "leading minus where needed; grouping commas go in Indian or Western places "
                           "(1,50,000 or 150,000).")

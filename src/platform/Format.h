@@ -48,9 +48,26 @@ bool isZeroAmount(double amount);
 // -1, 0 or 1.
 int amountSign(double amount);
 bool sameAmount(double a, double b);
-// The amount in paise as a 64-bit whole number; a value beyond its range is held at the nearest
-// end (never overflows).
+// The amount in paise as a 64-bit whole number. Every value the program meets lies far inside its
+// range: amounts are held to kMaxAmount (below), and the sums of a company's amounts stay below
+// 2^63 paise by a wide margin. Beyond +-2^63 paise (about 9.2 x 10^16 rupees, which only a value
+// that bypassed the amount bound can reach) the result is held at the nearest end of the range
+// (never overflows); infinities and NaN give 0.
 qint64 toPaise(double amount);
+
+// The largest amount the program takes, typed or posted, in paise and in rupees: 99,99,99,999.99,
+// one paisa under 100 crore, far above any one amount of a business of this size. The bound keeps
+// the arithmetic exact: an amount is below 10^11 paise, so the 64-bit paise sums of a year's
+// vouchers never come near their ends, and totals up to thousands of lines at the bound (below
+// 2^43 rupees) still hold each paisa in the REAL columns, where a double's step is then below a
+// thousandth of a rupee.
+inline constexpr qint64 kMaxAmountPaise = 99'999'999'999;
+inline constexpr double kMaxAmount = 999'999'999.99;
+// True when the amount, rounded to paise, is within the bound on either side (-kMaxAmount to
+// kMaxAmount). Infinities are beyond it; NaN, which the paise rounding takes as zero, is not.
+bool isWithinAmountBound(double amount);
+// "The largest amount allowed is 99,99,99,999.99." (the bound in the Indian grouping).
+QString amountBoundText();
 
 // Fixed decimals, halves away from zero ("0.00" with decimals = 2). The value is first taken to
 // 15 significant digits, so 1.005 gives "1.01" and 2.675 gives "2.68". No digit grouping;
@@ -85,10 +102,15 @@ inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
 // are ignored; then an optional leading minus, digits with grouping commas in Indian places
 // ("1,50,000", "12,34,567.50") or Western places ("150,000"), and at most one decimal point with
 // digits after it. The number shown is the number read. Anything else ("1,5", "12A", "1.2.3",
-// "1e5", "+5", "1 500") is nullopt, as is a number too large to hold. An empty text reads 0 when
-// emptyIsZero, nullopt otherwise.
+// "1e5", "+5", "1 500") is nullopt, as is an amount beyond the bound on either side (more than
+// kMaxAmount once rounded to paise). An empty text reads 0 when emptyIsZero, nullopt otherwise.
 std::optional<double> readAmount(const QString& text, bool emptyIsZero = true);
-// The message that refuses a typed amount, naming the field it was typed into.
+// True when the text is written as an amount but its size is beyond the bound ("1000000000",
+// "-10,00,00,00,000", four hundred nines): readAmount refuses it for its size, not its form.
+bool isAmountBeyondBound(const QString& text);
+// The message that refuses a typed amount, naming the field it was typed into: for an amount
+// beyond the bound, that it is too large and the largest amount allowed (amountBoundText);
+// otherwise how an amount is written.
 QString amountRefusal(const QString& field, const QString& text);
 
 // Two decimals with Indian digit grouping: a minus sign in front, the last three digits of the

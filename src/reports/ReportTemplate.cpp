@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace hv {
 
 namespace {
@@ -97,7 +99,8 @@ QVector<Token> tokenize(const QString& line, const QString& name, int lineNo) {
 double number(const QString& text, const QString& what, const QString& name, int lineNo) {
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok || v < 0)
+    // toDouble takes "inf" and "nan" in any case and sign: no size or offset on a page
+    if (!ok || !std::isfinite(v) || v < 0)
         fail(name, lineNo, QStringLiteral("%1 must be a number of millimetres, not '%2'").arg(what, text));
     return v;
 }

@@ -39,9 +39,9 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         {"15/2", YearRule::ShortText, jan10, "15-02-2025", QDate(2025, 2, 15)},
         {"31-03", YearRule::ShortText, jan10, "31-03-2025", QDate(2025, 3, 31)},
         {"31-02", YearRule::ShortText, jan10, nullptr, {}},
-        {"18-02-2030", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
-        {"18-06-2030", YearRule::ShortText, jan10, nullptr, {}},  // outside in either year: refused, never shown
-        {"1-1-5", YearRule::ShortText, jan10, "01-01-2025", QDate(2025, 1, 1)},  // 2005 refused, then the picker's year
+        {"18-02-2030", YearRule::ShortText, jan10, nullptr, {}},  // a full date outside the year: refused
+        {"18-06-2030", YearRule::ShortText, jan10, nullptr, {}},
+        {"1-1-5", YearRule::ShortText, jan10, nullptr, {}},  // 2005, never moved into the year
         {"18.02.2025", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
         {"1-5-24", YearRule::ShortText, jan10, "01-05-2024", QDate(2024, 5, 1)},
         {"30-12-1899", YearRule::ShortText, jan10, nullptr, {}},
@@ -53,18 +53,20 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         {"7.4", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
         {"18-2", YearRule::ReplaceYear, jan10, "18-02-2025", QDate(2025, 2, 18)},
         {"31-02", YearRule::ReplaceYear, jan10, nullptr, {}},
-        {"18-02-2030", YearRule::ReplaceYear, jan10, "18-02-2025", QDate(2025, 2, 18)},
-        {"07-04-2031", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"18-02-2030", YearRule::ReplaceYear, jan10, nullptr, {}},
+        {"07-04-2031", YearRule::ReplaceYear, jan10, nullptr, {}},
+        {"07-04-2024", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
         {"29-02-2023", YearRule::ReplaceYear, jan10, nullptr, {}},
-        // To box: the year is always replaced
+        // To box: a day and month take the financial year's year
         {"7.4", YearRule::ToBox, jan10, "07-04-2024", QDate(2024, 4, 7)},
-        {"18-2-2019", YearRule::ToBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"18-2-2019", YearRule::ToBox, jan10, nullptr, {}},
         {"31-02", YearRule::ToBox, jan10, nullptr, {}},
-        // From box: a date within the limits keeps its year, any other takes the start year
+        // From box: a day and month within the limits in the calendar year keep it, any other
+        // takes the start year
         {"18-02-2025", YearRule::FromBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
         {"7.4", YearRule::FromBox, jan10, "07-04-2024", QDate(2024, 4, 7)},
         {"18-2", YearRule::FromBox, jan10, "18-02-2024", jan10},  // outside: the box shows it, the picker keeps its date
-        {"18-02-2030", YearRule::FromBox, jan10, "18-02-2024", jan10},
+        {"18-02-2030", YearRule::FromBox, jan10, nullptr, {}},
         {"31-02", YearRule::FromBox, jan10, nullptr, {}},
     };
     for (const auto& c : cases) {
@@ -78,6 +80,48 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         ASSERT_TRUE(r.valid) << label;
         EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
         EXPECT_EQ(r.pickerDate, c.pickerAfter) << label;
+    }
+}
+
+// A full date (typed with a year, two or four digits) is taken as typed within the financial year
+// and refused outside it, before its start or after its end, whatever the rule; a day and month
+// without a year are still completed by the rule. Nothing is ever moved into the year.
+TEST(CompleteTypedDateRule, FullDateOutsideTheYearIsRefused) {
+    const QDate jan10(2025, 1, 10);
+    const QDate today(2024, 6, 15);
+    struct Case {
+        const char* typed;
+        const char* box;  // nullptr: "Date not valid!!!"
+    };
+    const Case fullDates[] = {
+        {"15-05-2024", "15-05-2024"}, {"15-05-24", "15-05-2024"}, {"15.5.24", "15-05-2024"},
+        {"31-03-2025", "31-03-2025"}, {"1-4-24", "01-04-2024"},   {"01/04/2024", "01-04-2024"},
+        {"15-05-2025", nullptr},      {"15-05-25", nullptr},      {"15-05-2027", nullptr},
+        {"01-04-2025", nullptr},      {"31-03-2024", nullptr},    {"31-03-24", nullptr},
+        {"15-05-2023", nullptr},      {"15-05-23", nullptr},      {"1-1-5", nullptr},
+    };
+    for (YearRule rule : {YearRule::ShortText, YearRule::ReplaceYear, YearRule::FromBox, YearRule::ToBox}) {
+        for (const Case& c : fullDates) {
+            const std::string label = std::string(c.typed) + " rule " + std::to_string(int(rule));
+            const TypedDateResult r =
+                completeTypedDate(QString::fromLatin1(c.typed), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today);
+            if (!c.box) {
+                EXPECT_FALSE(r.valid) << label << " gave " << r.boxText.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(r.valid) << label;
+            EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
+            EXPECT_EQ(formatDate(r.pickerDate), QString::fromLatin1(c.box)) << label;
+        }
+        // a short text without a year is still completed into the year
+        const TypedDateResult shortText =
+            completeTypedDate(QStringLiteral("15-5"), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today);
+        ASSERT_TRUE(shortText.valid) << int(rule);
+        EXPECT_EQ(shortText.boxText, QStringLiteral("15-05-2024")) << int(rule);
+        const TypedDateResult early =
+            completeTypedDate(QStringLiteral("15.2"), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today);
+        ASSERT_TRUE(early.valid) << int(rule);
+        EXPECT_EQ(early.pickerDate, rule == YearRule::FromBox ? jan10 : QDate(2025, 2, 15)) << int(rule);
     }
 }
 
@@ -108,7 +152,7 @@ TEST(CompleteTypedDateRule, LeapDaysShortYearsAndRefusedDates) {
         // the short-text rule on the same year
         {"29-02", YearRule::ShortText, lo, hi, in, 2023, 2024, common, "29-02-2024", QDate(2024, 2, 29)},
         {"29-02-2028", YearRule::ShortText, lo, hi, in, 2023, 2024, common, nullptr, {}},  // 29-02-2023 is no date
-        {"15-06-2030", YearRule::ShortText, lo, hi, in, 2023, 2024, common, "15-06-2023", QDate(2023, 6, 15)},
+        {"15-06-2030", YearRule::ShortText, lo, hi, in, 2023, 2024, common, nullptr, {}},
         {"15-06-2030", YearRule::ShortText, lo, hi, QDate(2024, 2, 1), 2023, 2024, common, nullptr, {}},
         // a typed year, however short, stays
         {"1-1-5", YearRule::ShortText, wideLo, wideHi, QDate(2024, 6, 1), 2024, 2025, common, "01-01-2005",
@@ -224,9 +268,32 @@ TEST_F(TypedDateWindowTest, OnlyDateKeysReachTheBox) {
 
 TEST_F(TypedDateWindowTest, YearReplacingBox) {
     CompleteTypedDate(box, picker, next, YearRule::ReplaceYear);
-    type(QStringLiteral("18-02-2030"));
+    type(QStringLiteral("18-2"));
     EXPECT_EQ(box->text(), QStringLiteral("18-02-2025"));
     EXPECT_EQ(picker->date(), QDate(2025, 2, 18));
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// A full date outside the financial year was moved into it ("15-05-2027" became 15-05-2026):
+// it is refused with the date message, the box keeps the text and the picker its date.
+TEST_F(TypedDateWindowTest, FullDateOutsideTheYearIsRefusedNotMoved) {
+    CompleteTypedDate(box, picker, next);
+    for (const QString& typed :
+         {QStringLiteral("15-05-2025"), QStringLiteral("15-05-25"), QStringLiteral("15-03-2024")}) {
+        msg->clear();
+        box->setFocus();
+        type(typed);
+        ASSERT_EQ(msg->records().size(), 1u) << typed.toStdString();
+        EXPECT_EQ(msg->lastText(), QStringLiteral("Date not valid!!!"));
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
+        EXPECT_TRUE(box->hasFocus());
+    }
+    msg->clear();
+    type(QStringLiteral("15-05-24"));
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(box->text(), QStringLiteral("15-05-2024"));
+    EXPECT_EQ(picker->date(), QDate(2024, 5, 15));
 }
 
 TEST_F(TypedDateWindowTest, PickersAreLimitedToTheFinancialYear) {

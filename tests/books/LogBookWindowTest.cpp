@@ -156,7 +156,8 @@ TEST_F(LogBookWindowTest, DateBoxesCompleteWithTheWindowsOwnYears) {
     const Case cases[] = {
         {"5.4", "05-04-2024", QDate(2024, 4, 5)},
         {"5-2", "05-02-2025", QDate(2025, 2, 5)},
-        {"05-04-2019", "05-04-2024", QDate(2024, 4, 5)},
+        {"05-04-2019", nullptr, {}},  // a full date outside the year: refused, not moved into it
+        {"05-04-24", "05-04-2024", QDate(2024, 4, 5)},
         {"31-12", "31-12-2024", QDate(2024, 12, 31)},
         {"31-13-2024", nullptr, {}},
         {"30-2", nullptr, {}},

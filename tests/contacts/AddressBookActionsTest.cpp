@@ -173,7 +173,8 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
     const Case cases[] = {
         {"05-06", "05-06-2024", QDate(2024, 6, 5)},
         {"15.02", "15-02-2025", QDate(2025, 2, 15)},
-        {"15-06-2019", "15-06-2024", QDate(2024, 6, 15)},
+        {"15-06-2019", "", QDate()},  // a full date outside the year: refused, not moved into it
+        {"15-06-2024", "15-06-2024", QDate(2024, 6, 15)},
         {"31-02", "", QDate()},
         {"ab1x-04", "01-04-2024", QDate(2024, 4, 1)},  // letters are dropped as typed
     };

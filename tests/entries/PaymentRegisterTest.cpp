@@ -337,17 +337,21 @@ struct RegisterDateCase {
     bool refused;      // "Date not valid!!!"
 };
 
-// Every typed date takes the financial year's year; Enter moves From -> To -> OK.
+// A day and month take the financial year's year; a full date is taken within the year and
+// refused outside it, never moved into it. Enter moves From -> To -> OK.
 TEST_F(PaymentRegisterTest, TypedDatesTakeTheFinancialYearsYear) {
     const QDate start(2024, 7, 20);
     const RegisterDateCase cases[] = {
-        {false, "20-11-2022", "20-11-2024", QDate(2024, 11, 20), false},
-        {false, "15-06-2023", "15-06-2024", QDate(2024, 6, 15), false},
+        {false, "20-11-2022", "20-11-2022", start, true},
+        {false, "15-06-2023", "15-06-2023", start, true},
+        {false, "15-06-2024", "15-06-2024", QDate(2024, 6, 15), false},
         {false, "15.6", "15-06-2024", QDate(2024, 6, 15), false},
         {false, "5/1", "05-01-2025", QDate(2025, 1, 5), false},
         {true, "28-2", "28-02-2025", QDate(2025, 2, 28), false},
         {true, "31-3", "31-03-2025", QDate(2025, 3, 31), false},
-        {true, "1-4-2030", "01-04-2024", QDate(2024, 4, 1), false},
+        {true, "1-4-2030", "1-4-2030", start, true},
+        {true, "1-4-25", "1-4-25", start, true},
+        {true, "31-3-25", "31-03-2025", QDate(2025, 3, 31), false},
         {false, "32-13", "32-13", start, true},
         {true, "32-13", "32-13", start, true},
         {true, "29-02-2023", "29-02-2023", start, true},

@@ -242,6 +242,9 @@ TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
         {"12A", false, "", "*"},
         {"-5", false, "", "The amount of a line cannot be negative."},
         {"", false, "", ""},
+        {"99,99,99,999.99", true, "999999999.99", ""},
+        {"1,00,00,00,000", false, "", "*"},
+        {"-1,00,00,00,000", false, "", "*"},
     };
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -256,6 +259,39 @@ TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
         const QString expected = QString(c.message) == "*" ? amountRefusal("Amount", c.typed) : QString(c.message);
         EXPECT_EQ(msg->lastText(), expected);
     }
+}
+
+// Amounts beyond the one bound never reach the voucher: two of them used to look equal in paise
+// and an unbalanced voucher was stored.
+TEST_F(PaymentWindowTest, AmountsBeyondTheBoundAreRefusedAndNothingIsStored) {
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    for (const QString& typed :
+         {QStringLiteral("10,00,00,00,00,00,00,00,000"), QStringLiteral("200000000000000000000")}) {
+        msg->clear();
+        addLine(w, "D", "Rent", typed);
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0) << typed.toStdString();
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_EQ(msg->lastText(),
+                  QString("Amount: \"%1\" is too large.\nThe largest amount allowed is 99,99,99,999.99.").arg(typed));
+        EXPECT_EQ(focused(), w->txtAmount);
+        EXPECT_EQ(w->txtAmount->text(), typed);  // kept to be corrected
+    }
+    addLine(w, "C", "Party", "1,00,00,00,00,00,00,00,000");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    msg->clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "No Entry To Save");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+
+    // the bound itself is an amount like any other
+    addLine(w, "D", "Rent", "99,99,99,999.99");
+    addLine(w, "C", "Party", "99,99,99,999.99");
+    msg->clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE Amount = ?", {999999999.99}), 2);
 }
 
 // The proposal of the amount box, the totals' form and the side that follows each line.
@@ -560,7 +596,8 @@ TEST_F(PaymentWindowTest, TypedDatesInTheDateBox) {
         {"20-1", QDate(2024, 6, 1), "20-01-2025"},
         {"20.1", QDate(2024, 6, 1), "20-01-2025"},
         {"15-06-2024", QDate(2024, 6, 1), "15-06-2024"},
-        {"20-11-2022", QDate(2024, 8, 12), "20-11-2024"},
+        {"20-11-2022", QDate(2024, 8, 12), ""},  // a full date outside the year: refused, not moved
+        {"20-11-24", QDate(2024, 8, 12), "20-11-2024"},
         {"30-02-2025", QDate(2024, 6, 1), ""},
         {"32-13", QDate(2024, 6, 1), ""},
     };

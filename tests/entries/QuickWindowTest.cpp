@@ -247,7 +247,8 @@ TEST_F(QuickWindowTest, TypedDatesTakeTheirYearAndMoveOnToThePaymentMode) {
     const DateCase cases[] = {
         {"10-6", "10-06-2024", "(Mon)"},
         {"10.2", "10-02-2025", "(Mon)"},
-        {"05-06-2023", "05-06-2024", "(Wed)"},
+        {"05-06-2023", nullptr, ""},  // a full date outside the year: refused, not moved into it
+        {"05-06-24", "05-06-2024", "(Wed)"},
         {"29-02-2025", nullptr, ""},
         {"31-02-2024", nullptr, ""},
     };

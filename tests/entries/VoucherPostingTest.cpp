@@ -1,5 +1,6 @@
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,16 @@ TEST_F(VoucherPostingTest, UnbalancedOrEmptyVoucherIsRefusedBeforeAnythingIsWrit
         {"missing account, unbalanced",
          {line(9999, "Gone", true, 5), line(kC, "Cash", false, 4)},
          "Debit & Credit Total Should be Equal"},
+        // beyond the amount bound the paise would be held at their range's end and look equal
+        {"2e20 against 1e20",
+         {line(kA, "Rent", true, 2e20), line(kC, "Cash", false, 1e20)},
+         "The largest amount allowed is 99,99,99,999.99."},
+        {"balanced beyond the bound",
+         {line(kA, "Rent", true, 1e9), line(kC, "Cash", false, 1e9)},
+         "The largest amount allowed is 99,99,99,999.99."},
+        {"a negative line beyond the bound",
+         {line(kA, "Rent", true, -1e20), line(kC, "Cash", false, -1e20)},
+         "The largest amount allowed is 99,99,99,999.99."},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +171,31 @@ TEST_F(VoucherPostingTest, UnbalancedOrEmptyVoucherIsRefusedBeforeAnythingIsWrit
         EXPECT_EQ(total("Voucher"), 0);
         EXPECT_EQ(total("Ledger"), 0);
     }
+}
+
+// The general entry point refuses the same lines, before anything is written; the bound itself
+// is an amount like any other.
+TEST_F(VoucherPostingTest, PostRefusesALineBeyondTheAmountBound) {
+    auto rowsOf = [](double debit, double credit) {
+        PostingRows r;
+        r.head = {{"TransactionType", "Journal"}, {"EntryDate", "2024-04-05"}};
+        r.ledger = {{{"AccountID", kA}, {"AccountName", "Rent"}, {"DC", "D"}, {"Amount", debit}},
+                    {{"AccountID", kC}, {"AccountName", "Cash"}, {"DC", "C"}, {"Amount", credit}}};
+        return r;
+    };
+    try {
+        VoucherPosting::post(rowsOf(2e20, 1e20));
+        ADD_FAILURE() << "not refused";
+    } catch (const PostingRefused& e) {
+        EXPECT_EQ(e.message(), "The largest amount allowed is 99,99,99,999.99.");
+    }
+    EXPECT_THROW(VoucherPosting::post(rowsOf(999999999.995, 999999999.995)), PostingRefused);
+    EXPECT_EQ(total("Voucher"), 0);
+    EXPECT_EQ(total("Ledger"), 0);
+
+    const qint64 id = VoucherPosting::post(rowsOf(kMaxAmount, kMaxAmount));
+    EXPECT_EQ(count("Ledger", id), 2);
+    EXPECT_EQ(toPaise(cached(kA)), kMaxAmountPaise);
 }
 
 TEST_F(VoucherPostingTest, AmountsEqualOnPaiseAreBalanced) {

@@ -687,6 +687,13 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         {"txtOPBal", "1,e5", nullptr, 0, "Op. Bal.: \"1,e5\" is not an amount."},
         {"txtOPBal", "12A", nullptr, 0, "Op. Bal.: \"12A\" is not an amount."},
         {"txtOPBal", "1.2.3", nullptr, 0, "Op. Bal.: \"1.2.3\" is not an amount."},
+        {"txtOPBal", "-5", nullptr, 0, "Opening Balance of Lender can't be negative (Op. Bal. -5.00)."},
+        {"txtOPBal", "-0.004", "OpBal", 0, nullptr},  // no paisa: zero, not negative
+        {"txtOPBal", "99,99,99,999.99", "OpBal", 999999999.99, nullptr},
+        {"txtOPBal", "1,00,00,00,000", nullptr, 0,
+         "Op. Bal.: \"1,00,00,00,000\" is too large.\nThe largest amount allowed is 99,99,99,999.99."},
+        {"txtCreditLimit", "200000000000000000000", nullptr, 0,
+         "Credit Limit: \"200000000000000000000\" is too large."},
         {"txtCreditLimit", "1,00,000", "CreditLimit", 100000, nullptr},
         {"txtCreditLimit", "5 000", nullptr, 0, "Credit Limit: \"5 000\" is not an amount."},
     };
@@ -720,6 +727,32 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         EXPECT_DOUBLE_EQ(row["OpBal"].toDouble(), 900);
         EXPECT_DOUBLE_EQ(row["OpBal1"].toDouble(), 900);
         EXPECT_DOUBLE_EQ(row["CreditLimit"].toDouble(), 50);
+    }
+}
+
+// A negative opening balance is refused whichever side is chosen, as the opening-balance editor
+// refuses it: the side gives the sign. Nothing is stored.
+TEST_F(AccountWindowTest, NegativeOpeningBalanceIsRefused) {
+    for (const char* side : {"Dr.", "Cr."}) {
+        SCOPED_TRACE(side);
+        frmAccounts w;
+        activate(&w);
+        w.txtAccountName->setText("Minus Five");
+        chooseGroup(w, "CUSTOMERS");
+        w.txtOPBal->setFocus();
+        w.txtOPBal->clear();
+        type("-5");
+        w.cboDC->setCurrentIndex(w.cboDC->findText(QString::fromLatin1(side)));
+        msg->clear();
+        w.cmdAdd->click();
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_EQ(msg->lastText(),
+                  "Opening Balance of Minus Five can't be negative (Op. Bal. -5.00). Nothing has been saved.");
+        EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(focused(), w.txtOPBal);
+        EXPECT_EQ(w.txtOPBal->text(), "-5");
+        EXPECT_EQ(w.cmdAdd->text(), "&Save");
+        EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Minus Five'"), 0);
     }
 }
 

@@ -151,6 +151,12 @@ TEST_F(OpeningBalanceTest, RowsThatCannotBeSavedAreRefusedByName) {
         {"1.2.3", "", "Opening Balance of Kamala Traders: \"1.2.3\" in Dr. Balance is not an amount."},
         {"", "1.2.3", "Opening Balance of Kamala Traders: \"1.2.3\" in Cr. Balance is not an amount."},
         {"12-5", "", "Opening Balance of Kamala Traders: \"12-5\" in Dr. Balance is not an amount."},
+        {"1,00,00,00,000", "",
+         "Opening Balance of Kamala Traders: \"1,00,00,00,000\" in Dr. Balance is too large. The largest amount "
+         "allowed is 99,99,99,999.99."},
+        {"", "-100000000000000000000",
+         "Opening Balance of Kamala Traders: \"-100000000000000000000\" in Cr. Balance is too large. The largest "
+         "amount allowed is 99,99,99,999.99."},
     };
     addAccount(1, "Alpha", 16, "Sundry Debtors", Opening{10.0, "D", 10.0});
     addAccount(2, "Kamala Traders", 16, "Sundry Debtors", Opening{20.0, "D", 20.0});
@@ -388,6 +394,17 @@ TEST_F(OpeningBalanceTest, CellThatIsNoAmountIsRefused) {
     EXPECT_TRUE(msg->lastText().contains("is not an amount")) << msg->lastText().toStdString();
     EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);  // nothing written
     EXPECT_DOUBLE_EQ(account(2)["OpBal"].toDouble(), 50.0);
+
+    // an amount beyond the bound is refused for its size, naming the largest allowed
+    msg->clear();
+    typeInto(w.Grid, 0, frmOpeningBalances::ColDr, "10,00,00,00,00,00,00,00,000");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "Dr. Balance of Alpha: \"10,00,00,00,00,00,00,00,000\" is too large.\nThe largest "
+                               "amount allowed is 99,99,99,999.99.");
+    EXPECT_EQ(w.txtDr->text(), "0.00");
+    w.cmdSave_Click();
+    EXPECT_TRUE(msg->lastText().contains("is too large")) << msg->lastText().toStdString();
+    EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);
 }
 
 TEST_F(OpeningBalanceTest, TotalsPassThroughTwoDecimals) {

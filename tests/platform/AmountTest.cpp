@@ -160,13 +160,77 @@ TEST(ReadAmount, TableOfTypedTexts) {
     }
 }
 
-TEST(ReadAmount, EmptyRefusedWhereTheBoxNeedsAnAmountAndHugeNeverInfinite) {
+TEST(ReadAmount, EmptyRefusedWhereTheBoxNeedsAnAmount) {
     EXPECT_FALSE(readAmount(QString(), false).has_value());
     EXPECT_FALSE(readAmount(QStringLiteral("  "), false).has_value());
     EXPECT_EQ(readAmount(QStringLiteral("7"), false), 7.0);
-    // too large to hold: refused, not infinite
-    EXPECT_FALSE(readAmount(QString(400, QLatin1Char('9'))).has_value());
-    EXPECT_EQ(readAmount(QString::fromStdString(kOneE308)), 1e308);
+}
+
+// One bound for every amount, on either side: 99,99,99,999.99, decided on paise.
+TEST(ReadAmount, AmountsBeyondTheBoundAreRefusedForTheirSize) {
+    const std::string fourHundredNines(400, '9');
+    const std::string tinyFraction = "0." + std::string(400, '0') + "1";
+    const struct {
+        std::string text;
+        std::optional<double> value;  // nullopt: refused for its size
+    } cases[] = {
+        {"999999999.99", 999999999.99},
+        {"99,99,99,999.99", 999999999.99},
+        {"999,999,999.99", 999999999.99},
+        {"-99,99,99,999.99", -999999999.99},
+        {"999999999.994", 999999999.994},  // a paisa's remainder: stored as the bound itself
+        {"1,00,00,000", 10000000},
+        {tinyFraction, 0},                 // too small for a double: no paisa at all
+        {"1000000000", std::nullopt},      // 100 crore
+        {"1,00,00,00,000.00", std::nullopt},
+        {"999999999.995", std::nullopt},   // rounds to 100 crore
+        {"-1000000000", std::nullopt},
+        {"-99,99,99,999.995", std::nullopt},
+        {"100000000000000000000", std::nullopt},  // 1e20
+        {"10,00,00,00,00,00,00,00,000", std::nullopt},
+        {"1,00,00,00,00,00,00,00,000", std::nullopt},
+        {"-200,000,000,000,000,000,000", std::nullopt},
+        {kOneE308, std::nullopt},
+        {fourHundredNines, std::nullopt},  // more than a double holds: too large, never infinite
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromStdString(c.text);
+        const std::optional<double> v = readAmount(text);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text.substr(0, 40);
+        EXPECT_EQ(isAmountBeyondBound(text), !c.value.has_value()) << c.text.substr(0, 40);
+        if (v) {
+            EXPECT_EQ(*v, *c.value) << c.text;
+            EXPECT_LE(std::llabs(toPaise(*v)), kMaxAmountPaise) << c.text;
+        } else {
+            EXPECT_EQ(amountRefusal(QStringLiteral("Amount"), text),
+                      QStringLiteral("Amount: \"%1\" is too large.\nThe largest amount allowed is 99,99,99,999.99.")
+                          .arg(text))
+                << c.text.substr(0, 40);
+        }
+    }
+    // a text that is no amount is refused for its form, whatever its size
+    EXPECT_FALSE(isAmountBeyondBound(QStringLiteral("1e20")));
+    EXPECT_FALSE(isAmountBeyondBound(QStringLiteral("1,0000,00,00,000")));
+    EXPECT_TRUE(amountRefusal(QStringLiteral("Amount"), QStringLiteral("1e20"))
+                    .contains(QStringLiteral("is not an amount")));
+}
+
+TEST(AmountBound, OneBoundInPaiseAndRupees) {
+    EXPECT_EQ(toPaise(kMaxAmount), kMaxAmountPaise);
+    EXPECT_EQ(FormatIndianAmount(kMaxAmount), QStringLiteral("99,99,99,999.99"));
+    EXPECT_EQ(amountBoundText(), QStringLiteral("The largest amount allowed is 99,99,99,999.99."));
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool within;
+    } cases[] = {
+        {kMaxAmount, true},      {-kMaxAmount, true},      {999999999.994, true},  {0, true},
+        {1e9, false},            {-1e9, false},            {999999999.995, false}, {1e20, false},
+        {-1e20, false},          {2e20, false},            {1e308, false},         {inf, false},
+        {-inf, false},           {std::nan(""), true},  // NaN is zero to the paise rounding
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWithinAmountBound(c.value), c.within) << c.value;
 }
 
 TEST(ReadAmount, RefusalNamesTheField) {

@@ -82,6 +82,33 @@ TEST(ReportTemplate, RefusesWhatItDoesNotUnderstandNamingTheLine) {
     }
 }
 
+// Sizes and offsets are finite numbers: "inf" and "nan" in any case or sign are no number of
+// millimetres, refused by the template's name and line like every other fault.
+TEST(ReportTemplate, RefusesInfiniteAndNotANumberSizes) {
+    struct Case {
+        const char* text;
+        const char* part;
+    } cases[] = {
+        {"[detail]\ntext x=inf", "line 2: x must be a number of millimetres, not 'inf'"},
+        {"[detail]\ntext x=0 y=nan", "line 2: y must be a number of millimetres, not 'nan'"},
+        {"[detail]\n\nbox w=INF h=5", "line 3: w must be a number of millimetres, not 'INF'"},
+        {"[detail]\nbox w=5 h=+inf", "line 2: h must be a number of millimetres, not '+inf'"},
+        {"[detail]\nline x=0 width=NaN", "line 2: width must be a number of millimetres, not 'NaN'"},
+        {"[detail]\ntext x=-nan", "line 2: x must be a number of millimetres, not '-nan'"},
+        {"[detail]\ntext size=Inf", "line 2: size must be a number of millimetres, not 'Inf'"},
+        {"[detail]\ntext x=infinity", "line 2: x must be a number of millimetres, not 'infinity'"},
+        {"[detail]\nheight = inf", "line 2: height must be a number of millimetres, not 'inf'"},
+        {"[page]\nmargins = nan", "line 2: margins must be a number of millimetres, not 'nan'"},
+        {"[page]\nmargins = 1 2 inf 4", "line 2: margins must be a number of millimetres, not 'inf'"},
+        {"[page]\nfont-size = inf", "line 2: font-size must be a number of millimetres, not 'inf'"},
+    };
+    for (const Case& c : cases) {
+        const QString err = parseError(QString::fromUtf8(c.text));
+        EXPECT_TRUE(err.startsWith("Report template Bad.rpt, line ")) << c.text << " -> " << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.part))) << c.text << " -> " << err.toStdString();
+    }
+}
+
 TEST(ReportTemplate, CommentsQuotesAndBracesInTexts) {
     const ReportTemplate t = ReportTemplate::parse(
         QStringLiteral("# a comment\n[detail]   ; another\n"
