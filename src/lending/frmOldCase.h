@@ -126,7 +126,7 @@ public:
     static frmOldCase* OpenOldCaseForUpdate();
     // Registers the loader with the reopening dispatcher for "Old Case".
     static void RegisterOldCaseLoaders();
-    // Locks (or frees) the terms and the schedule of a case with receipts.
+    // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void setOldCaseTermsLocked(bool locked);
     // ---- end of reopening ----
 
@@ -225,6 +225,8 @@ private:
     void onLoanMasterEnter();
     void applyTabColors(int page);
     void showAccountWindow(const QString& group, const QString& tag);
+
+    bool m_oldTermsLocked = false;  // setOldCaseTermsLocked
 };
 
 // Opens the old case window (creating it when needed), as the old case book's New does.

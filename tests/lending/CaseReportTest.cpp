@@ -168,8 +168,10 @@ TEST_F(CaseReportTest, TotalReceivedAndBalancePerCaseWithTheZeroBalanceSwitchBot
                                      [](CaseValues& v) { v.chargesType = "Adjustment"; });
     // Received in full, over two receipts.
     const qint64 settled = saveCase("4", naresh, d, 5000, 1000, QVector<double>(6, 1000));
-    // The schedule was edited above the total: more is received than the case total.
-    const qint64 over = saveCase("5", obrien, d, 10000, 2000, QVector<double>(12, 1050));
+    // A case stored with its schedule edited above the total (before a save refused that): more
+    // is received than the case total.
+    const qint64 over = saveCase("5", obrien, d, 10000, 2000, QVector<double>(12, 1000));
+    exec(companyDb(), "UPDATE Ref SET RefAmount = 1050 WHERE VoucherID = ? AND Method = 'New Ref'", {over});
     // Out of the period, and an old case within it: neither is listed.
     saveCase("6", ravi, QDate(2024, 5, 2), 1000, 100, {1100});
     insertRow(companyConnection(), "Voucher",
