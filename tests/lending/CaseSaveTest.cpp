@@ -103,8 +103,8 @@ TEST_F(CaseSaveTest, TestsRefuseInTheirOrderWithTheirMessagesAndFocus) {
          "amounts: the installments must add up to the case total.",
          QString(), CaseField::Grid, false},
         {"a schedule a paisa above the total", [](CaseValues& v) { v.instalments[0].amount = "4666.68"; },
-         *scheduleTotalRefusal(QVector<double>(1, 56000.01), 50000, 6000, 500, "Pending"), QString(), CaseField::Grid,
-         false},
+         scheduleTotalRefusal(QVector<double>(1, 56000.01), 50000, 6000, 500, "Pending").value_or(""), QString(),
+         CaseField::Grid, false},
         {"file charges by adjustment belong to the total the schedule must reach",
          [](CaseValues& v) { v.chargesType = "Adjustment"; },
          "The installments add up to 56000.00, but the case total is 56500.00 (Finance Amount 50000.00 + Interest "

@@ -36,7 +36,7 @@ TEST(CaseScheduleTotalRules, ComparedInPaiseWithTheChargesOnlyByAdjustment) {
     for (const Row& c : cases)
         EXPECT_EQ(!scheduleTotalRefusal(c.amounts, c.finance, c.interest, c.charges, c.type).has_value(), c.agrees)
             << c.type << " " << c.amounts.size();
-    EXPECT_EQ(*scheduleTotalRefusal({5995}, 30000, 6000, 500, "Adjustment"),
+    EXPECT_EQ(scheduleTotalRefusal({5995}, 30000, 6000, 500, "Adjustment").value_or(""),
               stTotalText("5995.00", "36500.00", "Finance Amount 30000.00 + Interest Amount 6000.00 + File Charges "
                                                  "500.00"));
     // The rows Calculate makes add up to the total whatever the first and later amounts.
