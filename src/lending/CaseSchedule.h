@@ -99,10 +99,9 @@ struct ScheduleProblem {
 // fails being the answer: N is 0 ("Enter No. of Installments"), the start box is empty ("Enter
 // Start On Date"), the first instalment is 0 ("Enter First Installment Amt."), the finance amount
 // is 0 ("Enter Finance Amt.  Can't leave blank section") or below 0 (negativeFinanceText). Each
-// amount is read by the typed-amount
-// rule when its turn comes (grouping commas read as the number they show; other text refused,
-// naming the box); the number of instalments and the step must be whole numbers, the first from
-// 0 to kMaxInstalments and the step from 1. The interest, the charges and the rest amount may be
+// amount is read by the typed-amount rule when its turn comes (grouping commas read as the number
+// they show; other text refused, naming the box); the number of instalments and the step must be
+// whole numbers, the first from 0 to kMaxInstalments and the step from 1. The interest, the charges and the rest amount may be
 // empty (0).
 std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& texts, ScheduleTerms& terms);
 

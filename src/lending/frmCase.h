@@ -156,9 +156,10 @@ public:
     // ---- the save, payout lines and delete: frmCaseSave.cpp ----
     // The case as the window holds it, for the save.
     CaseValues GetCaseValues() const;
-    // "&Save"/"&Update" of cmdNew: the tests, the ids by name, the case written in one
-    // transaction, then (after the commit) the print rows, the SMS when online, the
-    // confirmation, the print question and CleanBox. A refusal leaves the entry as it is.
+    // "&Save"/"&Update" of cmdNew: the case date box (caseDateConfirmed), the tests, the ids by
+    // name, the case written in one transaction, then (after the commit) the print rows, the SMS
+    // when online, the confirmation, the print question and CleanBox. A refusal leaves the entry
+    // as it is.
     void GetSaveCase();
     // The delete guard: true when no receipt is set off against an instalment of the case;
     // false after the refusal message.
