@@ -98,6 +98,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
 
     PostingRows rows;
     rows.voucherId = e.voucherId;
+    rows.loaded = e.loaded;
     rows.replaceRefs = true;
     rows.head = {{QStringLiteral("TransactionType"), e.kind},
                  {QStringLiteral("VchNo"), Val(R)},

@@ -126,17 +126,6 @@ qint64 csKey(const QString& text) {
     return qint64(std::trunc(*v));
 }
 
-// True when the key is a stored voucher of the kind.
-bool csIsStoredCase(const QSqlDatabase& db, qint64 key, const QString& kind) {
-    const QVariant stored =
-        scalar(db, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {key});
-    return stored.isValid() && !stored.isNull() && stored.toString() == kind;
-}
-
-QString csStoredCaseText() {
-    return QStringLiteral("This case is no longer stored as it was opened (it was deleted, or another company is "
-                          "open). Open it again from the case book.");
-}
 
 // A finance amount below 0 is refused by name (the payouts would be refused for adding up to
 // 0.00 while the cash box shows the negative amount).
@@ -301,8 +290,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     const qint64 key = v.update ? csKey(v.voucherIdText) : 0;
     QSet<qint64> storedRefIds;
     if (v.update) {
-        if (!csIsStoredCase(db, key, v.tranType))
-            throw PostingRefused(csStoredCaseText());
+        checkLoaded(key, v.tranType, v.loaded);
         QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"),
                            {key, kCsNewRef});
         while (q.next())
@@ -351,6 +339,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     // ---- the Voucher row ----
     PostingRows rows;
     rows.voucherId = key;
+    rows.loaded = v.loaded;
     rows.replaceRefs = true;
     QVariantMap& h = rows.head;
     h.insert(QStringLiteral("TransactionType"), v.tranType);
@@ -463,7 +452,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     // the receipts set off against it find it again. Every other row takes the next new RefID.
     CaseSaved saved;
     saved.customerId = customer.id;
-    qint64 nextRefId = qint64(scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble()) + 1;
+    qint64 nextRefId = CaseLists::nextRefId();
     QSet<qint64> kept;
     QVector<CaseInstalmentKept> written;
     for (const CaseInstalment& row : v.instalments) {
@@ -490,6 +479,8 @@ CaseSaved CaseSave::save(const CaseValues& v) {
             r.insert(it.key(), it.value());
         rows.refs.append(r);
     }
+
+    CaseLists::keepRefIdsIssued(nextRefId - 1);
 
     // ---- an update keeps its schedule in step with its total and what receipts stand on ----
     if (v.update) {
@@ -625,6 +616,12 @@ bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint6
     return i == amounts.size();
 }
 
+void CaseSave::checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded) {
+    if (key == 0 || loaded.voucherId != key || loaded.kind.compare(kind, Qt::CaseInsensitive) != 0)
+        throw PostingRefused(VoucherPosting::staleText());
+    VoucherPosting::checkLoaded(loaded);
+}
+
 CaseAccount CaseSave::resolveAccount(const AccountPick& pick, const QString& role) {
     return csResolve(pick, role);
 }
@@ -676,15 +673,12 @@ QString CaseSave::deleteDescription(const CaseDeleteValues& v) {
 
 void CaseSave::remove(const CaseDeleteValues& v) {
     const qint64 key = csKey(v.voucherIdText);
-    if (key == 0)
-        throw PostingRefused(csStoredCaseText());
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    if (!csIsStoredCase(db, key, v.tranType))
-        throw PostingRefused(csStoredCaseText());
+    checkLoaded(key, v.tranType, v.loaded);
     if (hasReceipts(key, v.gridRefIds))
         throw PostingRefused(inUseText());
-    VoucherPosting::remove(key, true);
+    VoucherPosting::remove(v.loaded, true);
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
     const LoginState& ls = login();
     insertRow(db, QStringLiteral("TimeLine"),

@@ -43,6 +43,7 @@ struct CaseValues {
     // The mode: a new case, or the stored case of voucherIdText replaced under its key.
     bool update = false;
     QString voucherIdText;  // txtVoucherID (read only on an update)
+    VoucherStamp loaded;    // an update: the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
     QString vchNo;          // txtvchno
     QString caseNo;         // txtPurchaseBillNo
@@ -118,6 +119,7 @@ struct CaseInstalmentKept {
 // The values of a delete, as the window holds the loaded case.
 struct CaseDeleteValues {
     QString voucherIdText;   // txtVoucherID
+    VoucherStamp loaded;     // the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
     QString vchNo;           // txtvchno: the audit row's OT2
     QDate entryDate;         // dtpDate: the audit row's date
@@ -150,6 +152,10 @@ public:
     // change to an instalment with receipts set off against it (checkSetOffInstalments). A
     // failing statement throws DbError. In every refusal or failure nothing is written or removed.
     static CaseSaved save(const CaseValues& v);
+    // Refuses (PostingRefused, the posting writer's stale-entry text) unless the window loaded a
+    // case of that kind under the key and it is still stored as loaded. Inside the save's or
+    // delete's transaction.
+    static void checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded);
 
     // Inside an update's transaction: refuses (PostingRefused) an update of the case of that key
     // that drops an instalment carrying set-off rows (a receipt's "Adjustment" rows on its RefID),
