@@ -130,6 +130,8 @@ public:
     static void RegisterOldCaseLoaders();
     // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void setOldCaseTermsLocked(bool locked);
+    // True while they are locked.
+    bool oldCaseTermsLocked() const { return m_oldTermsLocked; }
     // ---- end of reopening ----
 
     // ---- top buttons ----
