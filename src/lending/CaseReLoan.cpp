@@ -7,6 +7,7 @@
 #include "entries/VoucherDispatch.h"
 #include "lending/frmCase.h"
 #include "platform/Format.h"
+#include "platform/Msg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,22 +16,29 @@
 
 namespace hv {
 
+QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd) {
+    return QStringLiteral("Today (%1) lies outside the financial year (%2 to %3): the re-loan cannot be dated "
+                          "today.\r\nType the date of the re-loan into the Date box and press Enter.")
+        .arg(formatDate(today), formatDate(yearStart), formatDate(yearEnd));
+}
+
 void turnCaseIntoReLoan(frmCase* w, const QDate& today) {
     w->txtReLoan->setText(QStringLiteral("1"));
-    w->dtpDate->setDate(today);
-    w->txtDate->setText(formatDate(w->dtpDate->date()));
+    // The picker refuses a date outside the financial year and keeps the settled case's: the box
+    // then stays empty, so that the re-loan is never dated with that date unseen.
+    const bool dated = w->dtpDate->setDate(today);
+    w->txtDate->setText(dated ? formatDate(w->dtpDate->date()) : QString());
     w->cmdNew->setText(kSaveCaption);
     w->cmdDelete->setEnabled(false);
     w->Grid->setRowCount(0);
-    // The loader locks the terms of a case with receipts, and a settled case has them: the
-    // re-loan is a new case whose schedule is generated afresh.
-    w->cmdCalculate->setEnabled(true);
-    w->Grid->setEnabled(true);
-    for (QLineEdit* e : {w->txtFinanceAmt, w->txtInterestAmt, w->txtNoOfInstallment, w->txtFirstEMI, w->txtRestEMI,
-                         w->txtStartOnDate, w->txtDays})
-        e->setReadOnly(false);
-    w->cmdInterest->setEnabled(true);
-    w->cmdReset->setVisible(true);
+    // The loader locks the terms and the customer of a case with receipts, and a settled case has
+    // them: the re-loan is a new case whose schedule is generated afresh.
+    w->setTermsLocked(false);
+    if (!dated) {
+        Msg::box(reLoanDateText(today, w->dtpDate->minimumDate(), w->dtpDate->maximumDate()), MsgButtons::Ok,
+                 MsgIcon::Exclamation, QStringLiteral(""));
+        w->txtDate->setFocus();
+    }
 }
 
 frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {

@@ -3,18 +3,22 @@
 // in the case window as stored, then entered again as a new case for the same customer and case
 // number, dated today, with an empty schedule to be generated before it is saved.
 #include <QDate>
+#include <QString>
 
 namespace hv {
 
 class frmCase;
 
 // Turns the stored case open in w into a re-loan, in this order: txtReLoan "1" (the case number
-// box keeps the loaded number), dtpDate today (a date outside the picker's limits is refused and
-// the picker keeps its own), txtDate the picker's date, cmdNew "&Save" (the save writes a new
-// case under a new key), cmdDelete disabled, the schedule Grid emptied. The terms and the
-// schedule are unlocked, so that a new schedule can be generated. Everything else loaded stays;
-// nothing is written.
+// box keeps the loaded number), dtpDate today, txtDate the picker's date, cmdNew "&Save" (the
+// save writes a new case under a new key), cmdDelete disabled, the schedule Grid emptied. The
+// terms, the schedule and the customer are unlocked, so that a new schedule can be generated.
+// When today lies outside the picker's limits (the financial year), txtDate stays empty, a
+// message (reLoanDateText) says the date must be typed and the focus goes into txtDate.
+// Everything else loaded stays; nothing is written.
 void turnCaseIntoReLoan(frmCase* w, const QDate& today = QDate::currentDate());
+// "Today (dd-MM-yyyy) lies outside the financial year (start to end): ..."
+QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd);
 
 // Opens the case of that key through the reopening dispatcher (OpenRecordID, then
 // LoadVoucherForUpdate); with settled the opened case then becomes a re-loan. Returns the case

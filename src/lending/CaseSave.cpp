@@ -7,6 +7,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QTime>
 #include <cmath>
@@ -125,6 +127,54 @@ qint64 csKey(const QString& text) {
 }
 
 
+// A finance amount below 0 is refused by name (the payouts would be refused for adding up to
+// 0.00 while the cash box shows the negative amount).
+std::optional<CaseCheck> csNegativeFinance(const CaseValues& v, const CsNumbers& n) {
+    if (amountSign(n.finance) >= 0)
+        return std::nullopt;
+    return CaseCheck{negativeFinanceText(v.finance), QString(), MsgIcon::Exclamation, CaseField::FinanceAmt, false};
+}
+
+// The instalments must add up to the case total, to the paisa: the customer's debit and the dues
+// are the same amount.
+std::optional<CaseCheck> csScheduleTotal(const CaseValues& v, const CsNumbers& n, const QVector<double>& amounts) {
+    const std::optional<QString> text = scheduleTotalRefusal(amounts, n.finance, n.interest, n.charges, v.chargesType);
+    if (!text)
+        return std::nullopt;
+    return CaseCheck{*text, QString(), MsgIcon::Exclamation, CaseField::Grid, false};
+}
+
+// The instalment amounts of the schedule, as check() has read them.
+QVector<double> csInstalmentAmounts(const CaseValues& v) {
+    QVector<double> amounts;
+    for (const CaseInstalment& row : v.instalments)
+        amounts.append(readAmount(row.amount).value_or(0));
+    return amounts;
+}
+
+// An update's schedule adds up to the case total, unless the stored case already held both as
+// they are now (throws CaseRefused).
+void csCheckUpdatedScheduleTotal(const QSqlDatabase& db, qint64 key, const CaseValues& v, const CsNumbers& n) {
+    const QVector<double> amounts = csInstalmentAmounts(v);
+    const std::optional<CaseCheck> c = csScheduleTotal(v, n, amounts);
+    if (!c)
+        return;
+    if (CaseSave::storedScheduleUnchanged(db, key, caseTotalPaise(n.finance, n.interest, n.charges, v.chargesType),
+                                          amounts, false))
+        return;
+    throw CaseRefused(*c);
+}
+
+// One line of a set-off refusal per receipt: its kind, number and date.
+QString csReceiptText(const QVariantMap& r, qint64 voucherId) {
+    if (r.isEmpty())
+        return QStringLiteral("voucher %1").arg(voucherId);
+    return QStringLiteral("%1 No. %2 dated %3")
+        .arg(r.value(QStringLiteral("TransactionType")).toString(),
+             plainNumber(r.value(QStringLiteral("VchNo")).toDouble()),
+             formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))));
+}
+
 // A number of a loaded case's box as the audit row takes it: the amount it shows, or the number
 // the text begins with when it is no amount.
 double csLoose(const QString& text) {
@@ -191,8 +241,11 @@ std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
 
     if (auto c = csReadNumbers(v, n))
         return c;
+    if (auto c = csNegativeFinance(v, n))
+        return c;
 
     // Every instalment row: its amount and due date.
+    QVector<double> amounts;
     for (const CaseInstalment& row : v.instalments) {
         double amount = 0;
         const QString which = QStringLiteral("Installment Amount of Installment No. %1").arg(row.no);
@@ -202,7 +255,13 @@ std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
             return CaseCheck{QStringLiteral("Due Dt. of Installment No. %1: \"%2\" is not a date (dd-MM-yyyy).")
                                  .arg(row.no, row.due),
                              QString(), MsgIcon::Exclamation, CaseField::Grid, false};
+        amounts.append(amount);
     }
+    // A new case's schedule adds up to its total; an update's is tested by the save, which knows
+    // the stored case.
+    if (!v.update)
+        if (auto c = csScheduleTotal(v, n, amounts))
+            return c;
 
     // The payouts take the whole finance amount, or the case's lines would not balance.
     const qint64 paid = csPayoutPaise(n);
@@ -395,12 +454,14 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     saved.customerId = customer.id;
     qint64 nextRefId = CaseLists::nextRefId();
     QSet<qint64> kept;
+    QVector<CaseInstalmentKept> written;
     for (const CaseInstalment& row : v.instalments) {
         qint64 refId = qint64(Val(row.refId));
         if (refId == 0 || !storedRefIds.contains(refId) || kept.contains(refId))
             refId = nextRefId++;
         kept.insert(refId);
         saved.refIds.append(refId);
+        written.append(CaseInstalmentKept{refId, toPaise(readAmount(row.amount).value_or(0))});
         QVariantMap r{{QStringLiteral("RefID"), refId},
                       {QStringLiteral("RefNo"), Val(row.no)},
                       {QStringLiteral("VchNo"), Val(v.vchNo)},
@@ -421,6 +482,12 @@ CaseSaved CaseSave::save(const CaseValues& v) {
 
     CaseLists::keepRefIdsIssued(nextRefId - 1);
 
+    // ---- an update keeps its schedule in step with its total and what receipts stand on ----
+    if (v.update) {
+        csCheckUpdatedScheduleTotal(db, key, v, n);
+        checkSetOffInstalments(db, key, customer, written);
+    }
+
     // ---- write: the case's own attachment rows go and come with it ----
     if (v.update)
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
@@ -437,6 +504,116 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     }
     tx.commit();
     return saved;
+}
+
+// ---- what an update must keep ----
+
+void CaseSave::checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const CaseAccount& customer,
+                                      const QVector<CaseInstalmentKept>& written) {
+    // The stored instalments that receipts are set off against.
+    const QVector<QVariantMap> held =
+        rows(db,
+             QStringLiteral("SELECT n.RefID, n.RefNo, n.RefAmount, n.AccountID, n.AccountName FROM Ref n "
+                            "WHERE n.VoucherID = ? AND n.Method = ? AND EXISTS "
+                            "(SELECT 1 FROM Ref a WHERE a.RefID = n.RefID AND a.Method = 'Adjustment') "
+                            "ORDER BY n.RefNo, n.rowid"),
+             {key, kCsNewRef});
+    if (held.isEmpty())
+        return;
+    QHash<qint64, qint64> writtenPaise;
+    for (const CaseInstalmentKept& w : written)
+        writtenPaise.insert(w.refId, w.amountPaise);
+
+    QStringList removed, changes;
+    QString movedFrom;
+    QVector<qint64> offending;
+    for (const QVariantMap& r : held) {
+        const qint64 refId = qint64(r.value(QStringLiteral("RefID")).toDouble());
+        const QString no = plainNumber(r.value(QStringLiteral("RefNo")).toDouble());
+        const qint64 stored = toPaise(r.value(QStringLiteral("RefAmount")).toDouble());
+        bool wrong = false;
+        if (!writtenPaise.contains(refId)) {
+            removed << no;
+            wrong = true;
+        } else if (writtenPaise.value(refId) != stored) {
+            changes << QStringLiteral("Installment No. %1 would change from %2 to %3.")
+                           .arg(no, format00(double(stored) / 100.0),
+                                format00(double(writtenPaise.value(refId)) / 100.0));
+            wrong = true;
+        }
+        if (qint64(r.value(QStringLiteral("AccountID")).toDouble()) != customer.id) {
+            if (movedFrom.isEmpty())
+                movedFrom = r.value(QStringLiteral("AccountName")).toString();
+            wrong = true;
+        }
+        if (wrong)
+            offending.append(refId);
+    }
+    if (offending.isEmpty())
+        return;
+
+    // The receipts behind those instalments, oldest first.
+    QMap<QPair<QString, qint64>, QString> receipts;
+    for (qint64 refId : offending) {
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT DISTINCT a.VoucherID, v.TransactionType, v.VchNo, v.EntryDate FROM Ref a "
+                                          "LEFT JOIN Voucher v ON v.VoucherID = a.VoucherID "
+                                          "WHERE a.RefID = ? AND a.Method = 'Adjustment'"),
+                           {refId});
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            QVariantMap r;
+            if (!q.value(1).isNull())
+                r = {{QStringLiteral("TransactionType"), q.value(1)},
+                     {QStringLiteral("VchNo"), q.value(2)},
+                     {QStringLiteral("EntryDate"), q.value(3)}};
+            receipts.insert({isoDate(dateFromIso(q.value(3))), id}, csReceiptText(r, id));
+        }
+    }
+
+    QStringList lines;
+    lines << QStringLiteral("This case cannot be updated: receipts are set off against its installments (%1).")
+                 .arg(QStringList(receipts.values()).join(QStringLiteral("; ")));
+    if (!movedFrom.isEmpty())
+        lines << QStringLiteral("The customer would change from %1 to %2.").arg(movedFrom, customer.name);
+    if (!removed.isEmpty())
+        lines << QStringLiteral("Installment No. %1 would be removed.").arg(removed.join(QStringLiteral(", ")));
+    const int shown = 5;
+    lines << changes.mid(0, shown);
+    if (changes.size() > shown)
+        lines << QStringLiteral("... and %1 more installments would change.").arg(changes.size() - shown);
+    lines << QStringLiteral("An installment with receipts set off against it keeps its customer and its amount and "
+                            "cannot be removed. Open the case again to see it as it is stored now.");
+    throw PostingRefused(lines.join(QStringLiteral("\r\n")));
+}
+
+bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint64 totalPaise,
+                                       const QVector<double>& amounts, bool oldCase) {
+    const QVariantMap head =
+        firstRow(db,
+                 QStringLiteral("SELECT FinanceAmt, InterestAmt, Charges, InvoiceTypeName FROM Voucher WHERE VoucherID = ?"),
+                 {key});
+    if (head.isEmpty())
+        return false;
+    const qint64 stored = caseTotalPaise(head.value(QStringLiteral("FinanceAmt")).toDouble(),
+                                         head.value(QStringLiteral("InterestAmt")).toDouble(),
+                                         head.value(QStringLiteral("Charges")).toDouble(),
+                                         head.value(QStringLiteral("InvoiceTypeName")).toString());
+    if (stored != totalPaise)
+        return false;
+    // The amount column is one of two fixed names, never typed text.
+    const QString column = oldCase ? QStringLiteral("ON1") : QStringLiteral("RefAmount");
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT %1 FROM Ref WHERE VoucherID = ? AND Method = ? ORDER BY RefNo, rowid")
+                           .arg(column),
+                       {key, kCsNewRef});
+    qsizetype i = 0;
+    while (q.next()) {
+        if (i >= amounts.size() || toPaise(q.value(0).toDouble()) != toPaise(amounts.at(i)))
+            return false;
+        ++i;
+    }
+    return i == amounts.size();
 }
 
 void CaseSave::checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded) {

@@ -13,6 +13,7 @@
 #include "platform/Msg.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -108,6 +109,13 @@ struct CaseSaved {
     QVector<qint64> refIds;  // the RefID of each instalment, in grid order
 };
 
+// One instalment as an update writes it: the RefID it is stored under and the amount it is due
+// with, in paise.
+struct CaseInstalmentKept {
+    qint64 refId = 0;
+    qint64 amountPaise = 0;
+};
+
 // The values of a delete, as the window holds the loaded case.
 struct CaseDeleteValues {
     QString voucherIdText;   // txtVoucherID
@@ -130,20 +138,39 @@ public:
     // The tests of a save, the first that fails being the answer: the customer name (blanks
     // only count as empty), the schedule, the loan type, then card 1, card 2, eWallet and cheque
     // each with an amount above 0 but no account; then every amount, count and due date must
-    // read as one, and the payouts above 0 must add up to the finance amount.
+    // read as one, the finance amount must not be below 0, a new case's instalments must add up
+    // to its case total (an update's are tested by save(), against the stored case), and the
+    // payouts above 0 must add up to the finance amount.
     static std::optional<CaseCheck> check(const CaseValues& v);
     static QString payoutAccountText();  // "No Account has been Selected against Card Payment" CRLF ...
     static QString payoutTotalText(double payouts, double finance);
 
     // Writes the case (after check(); a failed test throws CaseRefused). Refuses (PostingRefused)
     // a name that is not exactly one account or loan type, a missing fixed account, and on an
-    // update a key that is no stored case of the kind. A failing statement throws DbError. In
-    // every refusal or failure nothing is written or removed.
+    // update a key that is no stored case of the kind, a schedule that does not add up to the
+    // case total (CaseRefused; unless both are as stored, see storedScheduleUnchanged) and a
+    // change to an instalment with receipts set off against it (checkSetOffInstalments). A
+    // failing statement throws DbError. In every refusal or failure nothing is written or removed.
     static CaseSaved save(const CaseValues& v);
     // Refuses (PostingRefused, the posting writer's stale-entry text) unless the window loaded a
     // case of that kind under the key and it is still stored as loaded. Inside the save's or
     // delete's transaction.
     static void checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded);
+
+    // Inside an update's transaction: refuses (PostingRefused) an update of the case of that key
+    // that drops an instalment carrying set-off rows (a receipt's "Adjustment" rows on its RefID),
+    // changes its amount, or moves it to another customer than the one it is stored with. The
+    // message names the receipts (kind, number and date) and what the update would do. written:
+    // every instalment the update writes.
+    static void checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const CaseAccount& customer,
+                                       const QVector<CaseInstalmentKept>& written);
+    // Inside an update's transaction: true when the stored case of that key has this case total
+    // (its FinanceAmt, InterestAmt, Charges and InvoiceTypeName) and these instalment amounts, in
+    // instalment order, to the paisa. A case stored before its schedule had to agree with its
+    // total is not refused for an update that leaves both as they are (it could not be updated
+    // at all once receipts lock its terms). oldCase: the instalments' amounts are in ON1.
+    static bool storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint64 totalPaise,
+                                        const QVector<double>& amounts, bool oldCase);
 
     // The one account a box names: with an id, that account, which must carry the name (letter
     // case ignored); without, the one account of that whole name. Refuses (PostingRefused) with

@@ -136,6 +136,8 @@ std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, Schedu
     if (t.finance == 0)
         return schedMissing(QStringLiteral("Enter Finance Amt.  Can't leave blank section"),
                             QStringLiteral("txtFinanceAmt"));
+    if (amountSign(t.finance) < 0)
+        return schedRefused(negativeFinanceText(in.finance), QStringLiteral("txtFinanceAmt"));
     if (auto p = schedAmount(in.interest, QStringLiteral("Interrest Amount"), QStringLiteral("txtInterestAmt"),
                              t.interest))
         return p;
@@ -189,6 +191,66 @@ std::optional<QString> cashFromFinance(const QString& financeText) {
         return std::nullopt;
     return plainNumber(*v);
 }
+
+qint64 caseTotalPaise(double finance, double interest, double charges, const QString& chargesType) {
+    qint64 total = toPaise(finance) + toPaise(interest);
+    if (chargesType == QLatin1String("Adjustment"))
+        total += toPaise(charges);
+    return total;
+}
+
+qint64 instalmentsPaise(const QVector<double>& amounts) {
+    qint64 sum = 0;
+    for (double a : amounts)
+        sum += toPaise(a);
+    return sum;
+}
+
+std::optional<QString> scheduleTotalRefusal(const QVector<double>& amounts, double finance, double interest,
+                                            double charges, const QString& chargesType) {
+    const qint64 schedule = instalmentsPaise(amounts);
+    const qint64 total = caseTotalPaise(finance, interest, charges, chargesType);
+    if (schedule == total)
+        return std::nullopt;
+    QString parts = QStringLiteral("Finance Amount %1 + Interest Amount %2").arg(format00(finance), format00(interest));
+    if (chargesType == QLatin1String("Adjustment"))
+        parts += QStringLiteral(" + File Charges %1").arg(format00(charges));
+    return QStringLiteral("The installments add up to %1, but the case total is %2 (%3).\r\nPress Calculate to make "
+                          "the schedule again from the terms, or correct the installment amounts: the installments "
+                          "must add up to the case total.")
+        .arg(format00(double(schedule) / 100.0), format00(double(total) / 100.0), parts);
+}
+
+QVector<double> scheduleAmounts(double total, double first, double rest, qint64 n) {
+    n = std::max<qint64>(n, 1);
+    QVector<double> out;
+    out.reserve(n);
+    qint64 written = 0;
+    for (qint64 i = 1; i < n; ++i) {
+        const qint64 p = toPaise(i == 1 ? first : rest);
+        out.append(double(p) / 100.0);
+        written += p;
+    }
+    out.append(double(toPaise(total) - written) / 100.0);
+    return out;
+}
+
+QString negativeFinanceText(const QString& typed) {
+    return QStringLiteral("Finance Amount: \"%1\" is below 0. Enter the amount lent.").arg(typed.trimmed());
+}
+
+QString scheduleLockedText() {
+    return QStringLiteral("Receipts are set off against the installments of this case: its schedule stays as it "
+                          "is stored and is not calculated again.");
+}
+
+QString scheduleReplaceText(int rows) {
+    return QStringLiteral("Calculate the schedule again from the terms?\r\nThe %1 installment rows shown now are "
+                          "replaced, with any changes typed into them.")
+        .arg(rows);
+}
+
+QString scheduleReplaceTitle() { return QStringLiteral("Calculate"); }
 
 bool instalmentHasReceipts(const QSqlDatabase& db, qint64 refId) {
     if (refId == 0)

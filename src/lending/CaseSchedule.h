@@ -98,10 +98,10 @@ struct ScheduleProblem {
 // Reads the terms for a generation. The checks of the window come in this order, the first that
 // fails being the answer: N is 0 ("Enter No. of Installments"), the start box is empty ("Enter
 // Start On Date"), the first instalment is 0 ("Enter First Installment Amt."), the finance amount
-// is 0 ("Enter Finance Amt.  Can't leave blank section"). Each amount is read by the typed-amount
-// rule when its turn comes (grouping commas read as the number they show; other text refused,
-// naming the box); the number of instalments and the step must be whole numbers, the first from
-// 0 to kMaxInstalments and the step from 1. The interest, the charges and the rest amount may be
+// is 0 ("Enter Finance Amt.  Can't leave blank section") or below 0 (negativeFinanceText). Each
+// amount is read by the typed-amount rule when its turn comes (grouping commas read as the number
+// they show; other text refused, naming the box); the number of instalments and the step must be
+// whole numbers, the first from 0 to kMaxInstalments and the step from 1. The interest, the charges and the rest amount may be
 // empty (0).
 std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& texts, ScheduleTerms& terms);
 
@@ -116,6 +116,34 @@ std::optional<QString> proposeRestEMI(const ScheduleTexts& texts);
 // The finance amount as the payout's cash amount takes it: its plain number ("10,000" -> "10000",
 // "2500.50" -> "2500.5"); nullopt when the text is not an amount.
 std::optional<QString> cashFromFinance(const QString& financeText);
+
+// ---- the schedule against the case ----
+
+// The case total in paise: finance + interest, with the file charges only when the charges type
+// is exactly "Adjustment"; each amount is taken to paise first, so the sum is exact.
+qint64 caseTotalPaise(double finance, double interest, double charges, const QString& chargesType);
+
+// The instalments taken to paise as they are stored (each rounded to paise), added up.
+qint64 instalmentsPaise(const QVector<double>& amounts);
+
+// The refusal of a schedule whose instalments do not add up to the case total, naming both
+// figures and what the total is made of; nullopt when they agree to the paisa.
+std::optional<QString> scheduleTotalRefusal(const QVector<double>& amounts, double finance, double interest,
+                                            double charges, const QString& chargesType);
+
+// The amounts of n rows (at least one): the first row first, every later row rest, each rounded
+// to paise, and the last row what is left of total after the earlier rows, so that the rows add
+// up to total to the paisa.
+QVector<double> scheduleAmounts(double total, double first, double rest, qint64 n);
+
+// A finance amount below 0, refused by the box's name.
+QString negativeFinanceText(const QString& typed);
+
+// Calculate on a case whose receipts hold its schedule.
+QString scheduleLockedText();
+// The question before Calculate replaces the rows the grid holds by a schedule made afresh.
+QString scheduleReplaceText(int rows);
+QString scheduleReplaceTitle();  // "Calculate"
 
 // ---- the receipt guard ----
 

@@ -36,6 +36,22 @@ qint64 osKey(const QString& text) {
 }
 
 
+// A schedule adds up to the case total, to the paisa; a case without a schedule posts T - R and
+// has nothing to disagree with. An update whose total and instalments are as stored is let
+// through (throws PostingRefused).
+void osCheckScheduleTotal(const QSqlDatabase& db, qint64 key, const OldCaseValues& v, double finance, double interest,
+                          double charges, const QVector<double>& amounts) {
+    if (amounts.isEmpty())
+        return;
+    const std::optional<QString> text = scheduleTotalRefusal(amounts, finance, interest, charges, v.chargesType);
+    if (!text)
+        return;
+    if (v.update && CaseSave::storedScheduleUnchanged(db, key, caseTotalPaise(finance, interest, charges, v.chargesType),
+                                                      amounts, true))
+        return;
+    throw PostingRefused(*text);
+}
+
 }  // namespace
 
 QString OldCaseSave::kindText() { return kOsKind; }
@@ -60,6 +76,8 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
 
     // ---- every number read before anything is written ----
     const double finance = osAmount(v.finance, QStringLiteral("Finance Amount"));
+    if (amountSign(finance) < 0)
+        throw PostingRefused(negativeFinanceText(v.finance));
     const double interest = osAmount(v.interest, QStringLiteral("Interrest Amt"));
     const double count = osAmount(v.installments, QStringLiteral("No. of Inst."));
     const double charges = osAmount(v.fileCharge, QStringLiteral("File Charges"));
@@ -103,6 +121,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
         while (q.next())
             storedRefIds.insert(q.value(0).toLongLong());
     }
+    osCheckScheduleTotal(db, key, v, finance, interest, charges, amounts);
 
     // ---- every name settled before anything is written ----
     const CaseAccount customer = CaseSave::resolveAccount(v.customer, QStringLiteral("Customer Name"));
@@ -194,6 +213,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     saved.balance = balance;
     qint64 nextRefId = CaseLists::nextRefId();
     QSet<qint64> kept;
+    QVector<CaseInstalmentKept> written;
     for (qsizetype i = 0; i < v.instalments.size(); ++i) {
         const OldCaseInstalment& row = v.instalments.at(i);
         qint64 refId = osKey(row.refId);
@@ -201,6 +221,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
             refId = nextRefId++;
         kept.insert(refId);
         saved.refIds.append(refId);
+        written.append(CaseInstalmentKept{refId, toPaise(spread.at(i).balance)});
         QVariantMap r{{QStringLiteral("RefID"), refId},
                       {QStringLiteral("RefNo"), Val(row.no)},
                       {QStringLiteral("VchNo"), Val(v.vchNo)},
@@ -223,6 +244,11 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     }
 
     CaseLists::keepRefIdsIssued(nextRefId - 1);
+
+    // An update keeps what the receipts set off against its instalments stand on.
+    if (v.update)
+        CaseSave::checkSetOffInstalments(db, key, customer, written);
+
     if (v.update)
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
     saved.voucherId = VoucherPosting::post(rows);

@@ -71,8 +71,11 @@ public:
     // Writes the case. Refused (PostingRefused, nothing written or removed): an empty customer
     // (noCustomerText()), a customer name that is not the picked or exactly one account, a loan
     // type that is not one, or whose posting account does not exist, an agent that is not one
-    // account, a box or grid cell that holds no amount or date, and on an update a key that is
-    // no stored old case. A failing statement throws DbError and leaves the books as they were.
+    // account, a box or grid cell that holds no amount or date, a finance amount below 0, a
+    // schedule whose instalments do not add up to the case total (unless an update leaves both
+    // as stored), and on an update a key that is no stored old case or a change to an instalment
+    // with receipts set off against it (CaseSave::checkSetOffInstalments). A failing statement
+    // throws DbError and leaves the books as they were.
     static OldCaseSaved save(const OldCaseValues& v);
 
     // Removes the case with its audit row ("Delete") in one transaction; a case with a receipt

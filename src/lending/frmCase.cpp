@@ -125,7 +125,10 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     // Hand-backs of the account and loan-type windows.
     const QString accounts = QStringLiteral("frmAccounts");
     HandBack::setRoute(accounts, QStringLiteral("NEWCASE"), this, [this] { LvLoadAccount(); },
-                       [this](const QString& name) { txtAccount->setText(name); });
+                       [this](const QString& name) {
+                           if (!m_termsLocked)
+                               txtAccount->setText(name);
+                       });
     HandBack::setRoute(
         accounts, QStringLiteral("CASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
@@ -811,13 +814,22 @@ void frmCase::CleanBox() {
 }
 
 void frmCase::setTermsLocked(bool locked) {
+    m_termsLocked = locked;
     cmdCalculate->setEnabled(!locked);
     Grid->setEnabled(!locked);
     for (QLineEdit* e : {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFirstEMI, txtRestEMI, txtStartOnDate, txtDays})
         e->setReadOnly(locked);
     cmdInterest->setEnabled(!locked);
     cmdReset->setVisible(!locked);
+    // The receipts belong to the customer the instalments are stored with: the customer stays too
+    // (the save refuses a move of such instalments in any case).
+    txtAccount->setReadOnly(locked);
+    cmdEdit[0]->setEnabled(!locked);
+    if (locked)
+        fraAccount->hide();
 }
+
+bool frmCase::termsLocked() const { return m_termsLocked; }
 
 void frmCase::GetCloseForm() {
     if (cmdNew->text() == kNewCaption) {
@@ -875,7 +887,8 @@ void frmCase::editAccount(const QString& name) {
 void frmCase::cmdEdit_Click(int index) {
     switch (index) {
     case 0:
-        showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
+        if (!m_termsLocked)
+            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
         break;
     case 1:
         if (!txtAccount->text().isEmpty())
@@ -988,7 +1001,7 @@ bool frmCase::GetPickAccName() {
 
 void frmCase::onAccountListEnter() {
     QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it)
+    if (LvAccount->topLevelItemCount() == 0 || !it || m_termsLocked)
         return;
     const QString id = it->text(0);
     const QString name = it->text(1);
@@ -1325,7 +1338,8 @@ bool frmCase::keyFor(QObject* watched, int key) {
             return true;
         }
         if (key == Qt::Key_F3) {
-            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
+            if (!m_termsLocked)
+                showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
             return true;
         }
         return false;
@@ -1490,7 +1504,8 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
             }
             SelectAllText(txtPurchaseBillNo);
         } else if (watched == txtAccount) {
-            fraAccount->show();
+            if (!m_termsLocked)
+                fraAccount->show();
             SelectAllText(txtAccount);
             setBackColor(txtAccount, oleColor(kWhite));
         } else if (watched == txtDate) {

@@ -124,8 +124,17 @@ public:
     void CalculateRestEMI();
     // Every key release in txtFinanceAmt: the finance amount into txtCashAmt in "&Save".
     void txtFinanceAmt_KeyUp();
-    // The Click of cmdCalculate: checks, then the rows into an empty grid and the case end date.
+    // The Click of cmdCalculate: checks, then the schedule made from the terms into the grid and
+    // the case end date. A grid that already shows that schedule keeps its rows (and their
+    // RefIDs); other rows are replaced after a question. A case whose receipts lock its terms is
+    // not calculated again: a message says so.
     void GenerateEMIChart();
+    // Locks (or frees) the terms, the schedule and the customer of a case with receipts: the
+    // terms boxes read-only, Calculate, the grid and the interest button disabled, Reset hidden,
+    // the customer box read-only with its search list and its new-account button shut.
+    void setTermsLocked(bool locked);
+    // True while they are locked.
+    bool termsLocked() const;
     // True when no receipt is set against the instalment RefID (0 for an unsaved row); false
     // after the refusal message.
     bool GetCheckRefIdEntry(qint64 RefID);
@@ -149,9 +158,10 @@ public:
     // ---- the save, payout lines and delete: frmCaseSave.cpp ----
     // The case as the window holds it, for the save.
     CaseValues GetCaseValues() const;
-    // "&Save"/"&Update" of cmdNew: the tests, the ids by name, the case written in one
-    // transaction, then (after the commit) the print rows, the SMS when online, the
-    // confirmation, the print question and CleanBox. A refusal leaves the entry as it is.
+    // "&Save"/"&Update" of cmdNew: the case date box (caseDateConfirmed), the tests, the ids by
+    // name, the case written in one transaction, then (after the commit) the print rows, the SMS
+    // when online, the confirmation, the print question and CleanBox. A refusal leaves the entry
+    // as it is.
     void GetSaveCase();
     // The delete guard: true when no receipt is set off against an instalment of the case;
     // false after the refusal message.
@@ -161,6 +171,9 @@ public:
     void cmdDelete_Click();
     // Shows a refused test and sends the focus to its box.
     void showCaseCheck(const CaseCheck& check);
+    // True when the case date box shows the date its picker holds (a date confirmed with Enter);
+    // otherwise says so and puts the focus into the box. The save takes the picker's date.
+    bool caseDateConfirmed();
     // The steps that follow a committed save, each called only when set: the print rows of the
     // case (GetPrintRecord), the case SMS to the customer's mobile returning the gateway's reply
     // (empty when none; GetSendPartySMS with CaseSmsReply) and the preview of the case print
@@ -356,10 +369,10 @@ private:
     void showAccountWindow(const QString& group, const QString& tag);
     void editAccount(const QString& name);
     void applyTabColors(int page);
-    void setTermsLocked(bool locked);
     QLineEdit* photoPath(int n) const;
     QLabel* photoBox(int n) const;
 
+    bool m_termsLocked = false;  // setTermsLocked
     QString m_pickedAccount;   // the stored name txtAccountID belongs to
     VoucherStamp m_loaded;     // the reopened case an Update or Delete acts on
     QString m_defaultsType;    // the loan type whose defaults this entry has taken

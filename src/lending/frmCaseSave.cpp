@@ -145,9 +145,20 @@ void frmCase::showCaseCheck(const CaseCheck& check) {
         box->selectAll();
 }
 
+bool frmCase::caseDateConfirmed() {
+    if (txtDate->text().trimmed() == formatDate(dtpDate->date()))
+        return true;
+    Msg::box(QStringLiteral("Enter the case date: type it into the Date box (dd-MM-yyyy) and press Enter."),
+             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral(""));
+    txtDate->setFocus();
+    return false;
+}
+
 void frmCase::GetSaveCase() {
     CaseSaved saved;
     try {
+        if (!caseDateConfirmed())
+            return;
         if (std::optional<CaseCheck> c = CaseSave::check(GetCaseValues())) {
             showCaseCheck(*c);
             return;

@@ -60,8 +60,27 @@ void frmCase::txtFinanceAmt_KeyUp() {
     });
 }
 
+// True when the grid already shows the schedule, row by row: number, amount (to the paisa) and
+// due date.
+static bool fcsGridShows(const frmCase& w, const Schedule& schedule) {
+    if (w.Grid->rowCount() != schedule.rows.size())
+        return false;
+    for (int r = 0; r < w.Grid->rowCount(); ++r) {
+        const ScheduleRow& s = schedule.rows.at(r);
+        const std::optional<double> amount = readAmount(w.GridCellText(r, frmCase::GridAmount));
+        if (w.GridCellText(r, frmCase::GridNo) != s.numberText() || !amount || toPaise(*amount) != toPaise(s.amount) ||
+            parseDate(w.GridCellText(r, frmCase::GridDueDate)) != s.due)
+            return false;
+    }
+    return true;
+}
+
 void frmCase::GenerateEMIChart() {
     runShowingErrors([&] {
+        if (m_termsLocked) {
+            Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+            return;
+        }
         ScheduleTerms terms;
         if (const std::optional<ScheduleProblem> p = readScheduleTerms(caseScheduleTexts(*this), terms)) {
             if (p->refusal)
@@ -76,22 +95,29 @@ void frmCase::GenerateEMIChart() {
             }
             return;
         }
-        // A schedule is generated only into an empty grid.
-        if (Grid->rowCount() > 0)
+        // The schedule is always made from the terms as they stand. Rows that already show it stay
+        // as they are (with their RefIDs and cheque numbers); other rows are replaced only when
+        // the user says so.
+        const Schedule schedule = hv::GenerateEMIChart(terms);
+        const bool shown = Grid->rowCount() > 0 && fcsGridShows(*this, schedule);
+        if (Grid->rowCount() > 0 && !shown &&
+            Msg::box(scheduleReplaceText(Grid->rowCount()), MsgButtons::YesNo, MsgIcon::Question,
+                     scheduleReplaceTitle()) != MsgResult::Yes)
             return;
         dtpEMIDueDate->setDate(dtpStartOn->date());
-        const Schedule schedule = hv::GenerateEMIChart(terms);
-        Grid->setRowCount(0);
-        Grid->setUpdatesEnabled(false);
-        for (const ScheduleRow& r : schedule.rows) {
-            const int row = GridAddItem();
-            setGridCellText(row, GridNo, r.numberText());
-            setGridCellText(row, GridAmount, r.amountText());
-            setGridCellText(row, GridDueDate, r.dueText());
-            dtpCaseEndDate->setDate(r.due);
+        if (!shown) {
+            Grid->setRowCount(0);
+            Grid->setUpdatesEnabled(false);
+            for (const ScheduleRow& r : schedule.rows) {
+                const int row = GridAddItem();
+                setGridCellText(row, GridNo, r.numberText());
+                setGridCellText(row, GridAmount, r.amountText());
+                setGridCellText(row, GridDueDate, r.dueText());
+            }
+            Grid->setUpdatesEnabled(true);
+            GridColForceFit();
         }
-        Grid->setUpdatesEnabled(true);
-        GridColForceFit();
+        dtpCaseEndDate->setDate(schedule.endDate);
         txtCaseEndDate->setText(formatDate(dtpCaseEndDate->date()));
     });
 }

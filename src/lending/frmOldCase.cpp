@@ -78,7 +78,10 @@ frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
     // Hand-backs of the account window.
     const QString accounts = QStringLiteral("frmAccounts");
     HandBack::setRoute(accounts, QStringLiteral("OLDCASEACCOUNT"), this, [this] { LvLoadAccount(); },
-                       [this](const QString& name) { txtAccount->setText(name); });
+                       [this](const QString& name) {
+                           if (!m_oldTermsLocked)
+                               txtAccount->setText(name);
+                       });
     HandBack::setRoute(
         accounts, QStringLiteral("OLDCASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
@@ -471,12 +474,7 @@ void frmOldCase::CleanBox() {
         e->clear();
     txtDays->setText(QStringLiteral("1"));
     // The locks of a reopened case with receipts are lifted.
-    cmdCalculate->setEnabled(true);
-    Grid->setEnabled(true);
-    for (QLineEdit* e : {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFirstEMI, txtStartOnDate, txtDays})
-        e->setReadOnly(false);
-    cmdInterest->setEnabled(true);
-    cmdReset->setVisible(true);
+    setOldCaseTermsLocked(false);
     for (QLineEdit* e : {txtFileCharge, txtReceiptAmt, txtBalanceAmt})
         e->clear();
     Grid->setRowCount(0);
@@ -543,7 +541,8 @@ void frmOldCase::cmdEdit_Click(int index) {
     LoginState& ls = login();
     switch (index) {
     case 0:
-        showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("OLDCASEACCOUNT"));
+        if (!m_oldTermsLocked)
+            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("OLDCASEACCOUNT"));
         break;
     case 1:
         if (!txtAccount->text().isEmpty()) {
@@ -631,7 +630,7 @@ bool frmOldCase::GetPickAccName() {
 
 void frmOldCase::pickListedAccount() {
     QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it)
+    if (LvAccount->topLevelItemCount() == 0 || !it || m_oldTermsLocked)
         return;
     // The row's texts are read first: writing the name reloads the list.
     const QString id = it->text(0);
@@ -840,7 +839,8 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
                 });
             }
         } else if (watched == txtAccount) {
-            fraAccount->show();
+            if (!m_oldTermsLocked)
+                fraAccount->show();
             SelectAllText(txtAccount);
             setBackColor(txtAccount, oleColor(kWhite));
         } else if (watched == cboLoanMaster) {

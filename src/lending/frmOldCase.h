@@ -128,8 +128,10 @@ public:
     static frmOldCase* OpenOldCaseForUpdate();
     // Registers the loader with the reopening dispatcher for "Old Case".
     static void RegisterOldCaseLoaders();
-    // Locks (or frees) the terms and the schedule of a case with receipts.
+    // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void setOldCaseTermsLocked(bool locked);
+    // True while they are locked.
+    bool oldCaseTermsLocked() const { return m_oldTermsLocked; }
     // ---- end of reopening ----
 
     // ---- top buttons ----
@@ -228,6 +230,8 @@ private:
     void applyTabColors(int page);
     void showAccountWindow(const QString& group, const QString& tag);
     VoucherStamp m_loaded;  // the reopened case an Update or Delete acts on
+
+    bool m_oldTermsLocked = false;  // setOldCaseTermsLocked
 };
 
 // Opens the old case window (creating it when needed), as the old case book's New does.

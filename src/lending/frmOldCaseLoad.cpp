@@ -33,6 +33,7 @@ std::optional<StoredCase> olReadForReopen() { return readCaseForReopen(QStringLi
 }  // namespace
 
 void frmOldCase::setOldCaseTermsLocked(bool locked) {
+    m_oldTermsLocked = locked;
     cmdCalculate->setEnabled(!locked);
     Grid->setEnabled(!locked);
     for (QLineEdit* e : {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFirstEMI, txtRestEMI, txtStartOnDate,
@@ -41,6 +42,12 @@ void frmOldCase::setOldCaseTermsLocked(bool locked) {
     if (cmdInterest)
         cmdInterest->setEnabled(!locked);
     cmdReset->setVisible(!locked);
+    // The receipts belong to the customer the instalments are stored with: the customer stays too
+    // (the save refuses a move of such instalments in any case).
+    txtAccount->setReadOnly(locked);
+    cmdEdit[0]->setEnabled(!locked);
+    if (locked)
+        fraAccount->hide();
 }
 
 bool frmOldCase::LoadOldCaseForUpdate() {

@@ -91,7 +91,24 @@ void frmOldCase::txtBalanceAmt_KeyUp() {
     txtReceiptAmt->setText(format00(*total - *b));
 }
 
+// True when the grid already shows these rows: number, amount (to the paisa) and due date.
+static bool ocsGridShows(const frmOldCase* w, const QVector<double>& amounts, const QVector<QDate>& dues) {
+    if (w->Grid->rowCount() != dues.size())
+        return false;
+    for (int r = 0; r < w->Grid->rowCount(); ++r) {
+        const std::optional<double> a = readAmount(w->GridCellText(r, frmOldCase::GridAmount));
+        if (w->GridCellText(r, frmOldCase::GridNo) != QString::number(r + 1) || !a ||
+            toPaise(*a) != toPaise(amounts.at(r)) || parseDate(w->GridCellText(r, frmOldCase::GridDueDate)) != dues.at(r))
+            return false;
+    }
+    return true;
+}
+
 void frmOldCase::GenerateOldCaseEMIChart() {
+    if (m_oldTermsLocked) {
+        Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        return;
+    }
     const auto n = ocsAmount(txtNoOfInstallment);
     if (!n)
         return void(ocsRefuse(txtNoOfInstallment, QStringLiteral("No. of Inst.")));
@@ -121,8 +138,15 @@ void frmOldCase::GenerateOldCaseEMIChart() {
         txtFinanceAmt->setFocus();
         return;
     }
-    if (Grid->rowCount() > 0)
+    if (amountSign(*f) < 0) {
+        Msg::exclamation(negativeFinanceText(txtFinanceAmt->text()), QStringLiteral(""));
+        txtFinanceAmt->setFocus();
         return;
+    }
+    if (!ocsAmount(txtInterestAmt))
+        return void(ocsRefuse(txtInterestAmt, QStringLiteral("Interrest Amt")));
+    if (!ocsAmount(txtFileCharge))
+        return void(ocsRefuse(txtFileCharge, QStringLiteral("File Charges")));
     const auto k = ocsAmount(txtDays);
     if (!k || *k < 0 || *k != double(qint64(*k)))
         return void(ocsRefuse(txtDays, QStringLiteral("Frequency")));
@@ -138,19 +162,32 @@ void frmOldCase::GenerateOldCaseEMIChart() {
     }
     const StepUnit unit = cboFrequency->currentText() == QLatin1String("Month") ? StepUnit::Month : StepUnit::Day;
     const QVector<QDate> dues = oldCaseDueDates(dtpStartOn->date(), qint64(*k), unit, rows);
+    // Every row carries E and the last what is left of the case total, so that the schedule adds
+    // up to the total the save posts.
+    const QVector<double> amounts = scheduleAmounts(*ocsTotal(this), *e, *e, dues.size());
 
-    Grid->setUpdatesEnabled(false);
-    Grid->setRowCount(0);
-    const QString amount = format00(*e);
-    for (qsizetype i = 0; i < dues.size(); ++i) {
-        const int row = GridAddItem();
-        setGridCellText(row, GridNo, QString::number(i + 1));
-        setGridCellText(row, GridDueDate, formatDate(dues.at(i)));
-        setGridCellText(row, GridAmount, amount);
-        if (dues.at(i).isValid())
-            dtpEMIDueDate->setDate(dues.at(i));
+    // The schedule is always made from the terms as they stand. Rows that already show it stay
+    // (with their RefIDs and cheque numbers) and take the spread again; other rows are replaced
+    // only when the user says so.
+    const bool shown = Grid->rowCount() > 0 && ocsGridShows(this, amounts, dues);
+    if (Grid->rowCount() > 0 && !shown &&
+        Msg::box(scheduleReplaceText(Grid->rowCount()), MsgButtons::YesNo, MsgIcon::Question, scheduleReplaceTitle()) !=
+            MsgResult::Yes)
+        return;
+    if (!shown) {
+        Grid->setUpdatesEnabled(false);
+        Grid->setRowCount(0);
+        for (qsizetype i = 0; i < dues.size(); ++i) {
+            const int row = GridAddItem();
+            setGridCellText(row, GridNo, QString::number(i + 1));
+            setGridCellText(row, GridDueDate, formatDate(dues.at(i)));
+            setGridCellText(row, GridAmount, format00(amounts.at(i)));
+        }
+        Grid->setUpdatesEnabled(true);
     }
-    Grid->setUpdatesEnabled(true);
+    for (const QDate& due : dues)
+        if (due.isValid())
+            dtpEMIDueDate->setDate(due);
     GetRectAmtCalculate();
 }
 

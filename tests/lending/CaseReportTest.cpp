@@ -168,8 +168,10 @@ TEST_F(CaseReportTest, TotalReceivedAndBalancePerCaseWithTheZeroBalanceSwitchBot
                                      [](CaseValues& v) { v.chargesType = "Adjustment"; });
     // Received in full, over two receipts.
     const qint64 settled = saveCase("4", naresh, d, 5000, 1000, QVector<double>(6, 1000));
-    // The schedule was edited above the total: more is received than the case total.
-    const qint64 over = saveCase("5", obrien, d, 10000, 2000, QVector<double>(12, 1050));
+    // A case stored with its schedule edited above the total (before a save refused that): more
+    // is received than the case total.
+    const qint64 over = saveCase("5", obrien, d, 10000, 2000, QVector<double>(12, 1000));
+    exec(companyDb(), "UPDATE Ref SET RefAmount = 1050 WHERE VoucherID = ? AND Method = 'New Ref'", {over});
     // Out of the period, and an old case within it: neither is listed.
     saveCase("6", ravi, QDate(2024, 5, 2), 1000, 100, {1100});
     insertRow(companyConnection(), "Voucher",
@@ -563,6 +565,58 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     EXPECT_EQ(cases.at(1).value("PurchaseBillNo").toString(), "62");
     EXPECT_EQ(cases.at(1).value("EntryDate").toString(), isoDate(QDate::currentDate()));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'", {id}).toInt(), 2);
+}
+
+// Today after the end of the financial year: the re-loan is not dated with the settled case's date
+// unseen. The date box stays empty with the focus in it, a message says why, and the save waits
+// for a typed date.
+TEST_F(CaseReportReopenTest, AReLoanWhenTodayIsOutsideTheYearAsksForItsDate) {
+    exec(companyDb(), "UPDATE FinancialYear SET EndDate = ?", {"2025-03-31"});
+    const QDate today = QDate::currentDate();
+    ASSERT_GT(today, QDate(2025, 3, 31));
+    const QDate d(2024, 4, 10);
+    const qint64 id = saveCase("65", sita, d, 1000, 200, {600, 600});
+    receive(id, sita, 1200, d.addDays(20));
+    msg->clear();
+    frmCase* w = reopenCaseFromReport(id, true);
+    ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
+    win = w;
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), "Today (" + formatDate(today) +
+                                   ") lies outside the financial year (01-04-2024 to 31-03-2025): the re-loan cannot "
+                                   "be dated today.\r\nType the date of the re-loan into the Date box and press Enter.");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(w->txtDate->text(), "");
+    ASSERT_TRUE(showActive(w));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+    EXPECT_EQ(w->txtReLoan->text(), "1");
+    EXPECT_EQ(w->cmdNew->text(), kSaveCaption);
+
+    // The save waits for the date.
+    w->m_afterSavePrint = {};
+    w->m_afterSaveSms = {};
+    w->m_previewPrint = {};
+    w->GenerateEMIChart();
+    ASSERT_EQ(w->Grid->rowCount(), 2) << msg->texts().join('|').toStdString();
+    msg->clear();
+    w->cmdNew->click();
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), "Enter the case date: type it into the Date box (dd-MM-yyyy) and press Enter.");
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'New Case'").toInt(), 1);
+
+    // A typed date within the year dates the re-loan.
+    w->txtDate->setText("15-05-2024");
+    QTest::keyClick(w->txtDate, Qt::Key_Return);
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 5, 15));
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    EXPECT_EQ(msg->lastText(), "Do You want to Print") << msg->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Voucher WHERE TransactionType = 'New Case' AND VoucherID <> ?", {id})
+                  .toString(),
+              "2024-05-15");
 }
 
 TEST_F(CaseReportReopenTest, EnterOpensTheCurrentRowAndNothingOpensWithoutOne) {

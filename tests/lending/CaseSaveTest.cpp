@@ -86,6 +86,31 @@ TEST_F(CaseSaveTest, TestsRefuseInTheirOrderWithTheirMessagesAndFocus) {
         {"a due date that is no date", [](CaseValues& v) { v.instalments[1].due = "31-02-2024"; },
          "Due Dt. of Installment No. 2: \"31-02-2024\" is not a date (dd-MM-yyyy).", QString(), CaseField::Grid,
          false},
+        {"a negative finance amount, copied into the cash box",
+         [](CaseValues& v) {
+             v.finance = "-5";
+             v.cashAmt = "-5";
+         },
+         "Finance Amount: \"-5\" is below 0. Enter the amount lent.", QString(), CaseField::FinanceAmt, false},
+        {"a schedule left from other terms",
+         [](CaseValues& v) {
+             v.finance = "30000";
+             v.cashAmt = "30000";
+             v.instalments[11].amount = "4666.67";
+         },
+         "The installments add up to 56000.04, but the case total is 36000.00 (Finance Amount 30000.00 + Interest "
+         "Amount 6000.00).\r\nPress Calculate to make the schedule again from the terms, or correct the installment "
+         "amounts: the installments must add up to the case total.",
+         QString(), CaseField::Grid, false},
+        {"a schedule a paisa above the total", [](CaseValues& v) { v.instalments[0].amount = "4666.68"; },
+         scheduleTotalRefusal(QVector<double>(1, 56000.01), 50000, 6000, 500, "Pending").value_or(""), QString(),
+         CaseField::Grid, false},
+        {"file charges by adjustment belong to the total the schedule must reach",
+         [](CaseValues& v) { v.chargesType = "Adjustment"; },
+         "The installments add up to 56000.00, but the case total is 56500.00 (Finance Amount 50000.00 + Interest "
+         "Amount 6000.00 + File Charges 500.00).\r\nPress Calculate to make the schedule again from the terms, or "
+         "correct the installment amounts: the installments must add up to the case total.",
+         QString(), CaseField::Grid, false},
         {"payouts short of the finance amount", [](CaseValues& v) { v.cashAmt = "45000"; },
          "The payouts (Cash, Card 1, Card 2, eWallet and Cheque) add up to 45000.00, but the Finance Amount is "
          "50000.00.\r\nSplit the whole finance amount over the payouts: the case's debits and credits must be equal.",
@@ -130,9 +155,17 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
              v.cardAmt2 = "0";
              v.eWalletAmt = "-5";
          }},
-        {"an empty case number and a schedule that does not match the terms",
+        {"an empty case number and a schedule that does not follow the terms but adds up to the total",
          [](CaseValues& v) {
              v.caseNo.clear();
+             v.instalments.resize(2);
+             v.instalments[0].amount = "50000";
+             v.instalments[1].amount = "6,000.00";
+         }},
+        {"an update whose schedule disagrees is tested by the save, not here",
+         [](CaseValues& v) {
+             v.update = true;
+             v.voucherIdText = "7";
              v.instalments.resize(2);
          }},
         {"amounts with grouping commas",
@@ -144,6 +177,8 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
          [](CaseValues& v) {
              v.finance = "0";
              v.cashAmt = "";
+             v.instalments.resize(1);
+             v.instalments[0].amount = "6000";
          }},
     };
     for (const Row& r : table) {
@@ -265,6 +300,7 @@ TEST_F(CaseSaveTest, LinesByChargesTypeWithTheirNarrationsAndTotals) {
         v.chargesType = r.type;
         v.fileCharge = r.charges;
         v.interest = r.interest;
+        fitSchedule(v);
         const qint64 id = CaseSave::save(v).voucherId;
         const QVector<QVariantMap> lines = ledger(id);
         ASSERT_EQ(lines.size(), r.lines.size() + 1);  // and the cash payout
@@ -358,6 +394,7 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
         v.caseNo = "17";
         v.cardAccount2 = "State Bank";
         r.change(v);
+        fitSchedule(v);
         const qint64 id = CaseSave::save(v).voucherId;
         QVector<QVariantMap> lines;
         for (const QVariantMap& l : ledger(id))
@@ -399,6 +436,7 @@ TEST_F(CaseSaveTest, OneNewRefRowPerInstalmentWithConsecutiveNewRefIDs) {
     v.instalments[0].due = "05-04-2024";
     v.instalments[0].chqNo = "CHQ-1";
     v.instalments[5].amount = "0";
+    v.instalments[6].amount = "9333.34";  // the schedule still adds up to the case total
     const CaseSaved saved = CaseSave::save(v);
     QVector<qint64> expected;
     for (int i = 0; i < 12; ++i)
@@ -585,6 +623,7 @@ TEST_F(CaseSaveTest, AFailureAtTheLastRowWritesNothingAndKeepsTheStoredCase) {
     CaseValues u = reopened(v, stored);
     u.finance = "60000";
     u.cashAmt = "60000";
+    fitSchedule(u);
     EXPECT_THROW(CaseSave::save(u), DbError);
     EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
     EXPECT_EQ(count("Ref"), 12);

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "lending/CaseSave.h"
+#include "lending/CaseSchedule.h"
 #include "lending/CaseWindowTestUtil.h"
 
 #include <QTime>
@@ -79,6 +80,16 @@ protected:
         w->GenerateEMIChart();
         ASSERT_EQ(w->Grid->rowCount(), 12);
         ASSERT_EQ(msg->records().size(), shown) << msg->texts().join('|').toStdString();
+    }
+
+    // The last instalment takes what is left of the case total, as Calculate makes it: the
+    // schedule adds up to the total again after a test changed the terms.
+    static void fitSchedule(CaseValues& v) {
+        qint64 rest = caseTotalPaise(readAmount(v.finance).value_or(0), readAmount(v.interest).value_or(0),
+                                     readAmount(v.fileCharge).value_or(0), v.chargesType);
+        for (int i = 0; i + 1 < v.instalments.size(); ++i)
+            rest -= toPaise(readAmount(v.instalments.at(i).amount).value_or(0));
+        v.instalments.last().amount = format00(double(rest) / 100.0);
     }
 
     // The case as the loader reopens a stored one: its key and the RefIDs of its instalments.

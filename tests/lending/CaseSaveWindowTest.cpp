@@ -49,7 +49,12 @@ protected:
         // the boxes as the test fills them.
         login().OpenRecordID = QString::number(voucherId);
         ASSERT_TRUE(w->LoadNewCaseForUpdate());
+        // A case with receipts comes locked; the test's boxes and schedule go in all the same,
+        // and the lock stays as the loader left it.
+        const bool locked = w->termsLocked();
+        w->setTermsLocked(false);
         fillCase(w);
+        w->setTermsLocked(locked);
         w->txtVoucherID->setText(QString::number(voucherId));
         const QVector<QVariantMap> refs =
             rows(db(), "SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {voucherId});

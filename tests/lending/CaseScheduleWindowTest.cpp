@@ -194,12 +194,35 @@ TEST_F(CaseScheduleWindowTest, TwelveMonthsFromATypedStartDate) {
     EXPECT_EQ(win->dtpCaseEndDate->date(), QDate(2026, 2, 28));
     EXPECT_EQ(win->dtpEMIDueDate->date(), QDate(2025, 3, 31));
 
-    // A filled grid is left alone, silently.
-    box("txtFirstEMI")->setText("999");
+    // Calculate again with the same terms: the rows already show the schedule and stay as they
+    // are, with the keys and cheque numbers they hold, and nothing is asked.
+    grid()->item(0, frmCase::GridRefID)->setText("41");
+    grid()->item(0, frmCase::GridChqNo)->setText("CHQ-1");
     generate();
-    EXPECT_TRUE(msg->records().empty());
-    EXPECT_EQ(grid()->rowCount(), 12);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+    EXPECT_EQ(grid()->item(0, frmCase::GridRefID)->text(), "41");
+    EXPECT_EQ(grid()->item(0, frmCase::GridChqNo)->text(), "CHQ-1");
+
+    // Changed terms: Calculate asks before it replaces the rows; No keeps them.
+    box("txtFirstEMI")->setText("999");
+    msg->answer(MsgResult::No);
+    generate();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records().back().text, "Calculate the schedule again from the terms?\r\nThe 12 installment rows "
+                                          "shown now are replaced, with any changes typed into them.");
+    EXPECT_EQ(msg->records().back().title, "Calculate");
+    EXPECT_EQ(msg->records().back().buttons, MsgButtons::YesNo);
     EXPECT_EQ(grid()->item(0, frmCase::GridAmount)->text(), "1100.00");
+    EXPECT_EQ(grid()->item(0, frmCase::GridRefID)->text(), "41");
+
+    // Yes: the schedule of the new terms, new rows without keys, the last taking the rest.
+    msg->answer(MsgResult::Yes);
+    generate();
+    ASSERT_EQ(grid()->rowCount(), 12);
+    EXPECT_EQ(grid()->item(0, frmCase::GridAmount)->text(), "999.00");
+    EXPECT_EQ(grid()->item(11, frmCase::GridAmount)->text(), "1201.00");
+    EXPECT_EQ(column(frmCase::GridRefID), QStringList(12, QString()));
+    EXPECT_EQ(column(frmCase::GridChqNo), QStringList(12, QString()));
 }
 
 TEST_F(CaseScheduleWindowTest, RowsOfTheEdgeCases) {

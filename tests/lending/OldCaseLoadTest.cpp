@@ -273,6 +273,10 @@ TEST_F(OldCaseLoadTest, TheBooksEnterOnAnEmptyListOpensNothingAndNewStartsABlank
 
 TEST_F(OldCaseLoadTest, AReopenedCaseSavedWithoutEditsKeepsItsKeysAndNumber) {
     olStoreCaseA();
+    // The save works the spread of the amount received out again: the instalment under the
+    // receipt is stored as the save writes it, so that saving without edits changes nothing a
+    // receipt stands on (case A's schedule and total disagree as stored, and stay so).
+    exec(companyDb(), "UPDATE Ref SET RefAmount = 4000, ON3 = 4000 WHERE RefID = 702");
     receiptAgainst(5000, 702, 7.0);
     frmOldCase* w = reopen(7);
     ASSERT_NE(w, nullptr);

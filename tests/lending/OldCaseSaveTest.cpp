@@ -24,7 +24,12 @@ protected:
         // the boxes as the test fills them.
         login().OpenRecordID = QString::number(id);
         ASSERT_TRUE(w->LoadOldCaseForUpdate());
+        // A case with receipts comes locked; the test's boxes and schedule go in all the same,
+        // and the lock stays as the loader left it.
+        const bool locked = w->oldCaseTermsLocked();
+        w->setOldCaseTermsLocked(false);
         fillOld(w);
+        w->setOldCaseTermsLocked(locked);
         w->txtVoucherID->setText(QString::number(id));
         const QVector<QVariantMap> refs =
             rows(db(), "SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {id});

@@ -109,7 +109,7 @@ TEST_F(OldCaseScheduleWindowTest, ReceivedAndBalanceFollowEachOther) {
 
 TEST_F(OldCaseScheduleWindowTest, CalculateBuildsTheRowsAndSpreadsTheReceipt) {
     frmOldCase* w = openOld();
-    w->txtFinanceAmt->setText("3000");
+    w->txtFinanceAmt->setText("4000");
     w->txtNoOfInstallment->setText("4");
     w->txtFirstEMI->setText("1000");
     w->dtpStartOn->setDate(QDate(2025, 1, 30));
@@ -126,10 +126,16 @@ TEST_F(OldCaseScheduleWindowTest, CalculateBuildsTheRowsAndSpreadsTheReceipt) {
     EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridBalAmt), QStringList({"0", "0", "500", "1000"}));
     EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridRefID), QStringList({"", "", "", ""}));
 
-    // A second Calculate on a filled grid changes nothing; Reset and Yes empty it.
+    // A second Calculate with the same rows keeps them (and what they hold) without a question,
+    // and spreads the amount received as it now reads; Reset and Yes empty the grid.
+    w->setGridCellText(1, frmOldCase::GridChqNo, "CHQ-2");
     w->txtReceiptAmt->setText("0");
+    msg->clear();
     w->cmdCalculate->click();
-    EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridAdjAmt), QStringList({"1000", "1000", "500", "0"}));
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(w->GridCellText(1, frmOldCase::GridChqNo), "CHQ-2");
+    EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridAdjAmt), QStringList({"0", "0", "0", "0"}));
+    EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridBalAmt), QStringList({"1000", "1000", "1000", "1000"}));
     msg->answer(MsgResult::No);
     w->cmdReset->click();
     EXPECT_EQ(w->Grid->rowCount(), 4);
