@@ -12,6 +12,7 @@
 #include "entries/QuickStore.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherDispatch.h"
+#include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
@@ -804,7 +805,9 @@ void frmQuickPayment::LoadAllRemarks() {
 
 void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
     try {
-        auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+        frmAccounts* w = ShowAccountForNew();
+        if (!w)
+            return;
         if (cashGroup)
             w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
         w->setEntryFocus(tag);
@@ -1017,6 +1020,8 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
+    if (!requireSaveRight(txtTranType->text(), cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0))
+        return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
     const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
@@ -1255,6 +1260,8 @@ void frmQuickPayment::deleteSelectedRow() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    if (!requireVoucherRight({qint64(Val(it->text(0)))}, Right::Delete))
+        return;
     const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") + it->text(1) +
                              QStringLiteral("\r\nName : ") + it->text(3);
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None))
@@ -1284,7 +1291,7 @@ void frmQuickPayment::cmdDelete_Click() {
             if (cmdSave->text() != kUpdateCaption || Val(txtVoucherID->text()) <= 0) {
                 Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
                                          "to delete it."));
-            } else {
+            } else if (requireVoucherRight({qint64(Val(txtVoucherID->text()))}, Right::Delete)) {
                 const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
                                          txtVchNo->text() + QStringLiteral("\r\nName : ") + txtAccountName->text();
                 if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None)) {
@@ -1295,7 +1302,7 @@ void frmQuickPayment::cmdDelete_Click() {
                     dtpDate->setFocus();
                 }
             }
-        } else {
+        } else if (requireVoucherRight(ticked, Right::Delete)) {
             const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
                                      QStringLiteral(" entries of ") + kind +
                                      QStringLiteral("\r\n\r\nAre you sure to Delete these entries?");
