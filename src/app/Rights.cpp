@@ -69,12 +69,12 @@ UserRights UserRights::read(const QString& position) {
     for (const QVariantMap& r : stored) {
         const QString entry = r.value(QStringLiteral("Entry")).toString();
         for (const RightsAreaDef& def : RightsAreas()) {
-            if (entry != QLatin1String(def.entry))
+            if (entry.compare(QLatin1String(def.entry), Qt::CaseInsensitive) != 0)
                 continue;
             for (int c = 0; c < kRightCount; ++c) {
                 const Right right = static_cast<Right>(c);
                 const QString value = r.value(rightColumn(right)).toString().trimmed();
-                if (!value.isEmpty() && value != QLatin1String("Y"))
+                if (!value.isEmpty() && value.compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0)
                     rights.refuse(def.row, right);
             }
         }

@@ -24,10 +24,11 @@
 // A stored voucher is governed by the row of its kind (rightsAreaOfKind), whichever window acts
 // on it (entries/VoucherRights.h).
 //
-// Reading the stored values: "Y" allows, any other stored value refuses; an empty column (one the
-// editor does not write, such as Print of "Accounts") and a row not stored for the position
-// leave the right allowed, as the menu rights do. Where a position has two rows of one Entry, a
-// right is allowed only when both allow it.
+// Reading the stored values (Entry and the values compared ignoring letter case, as the columns
+// are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
+// write, such as Print of "Accounts") and a row not stored for the position leave the right
+// allowed, as the menu rights do. Where a position has two rows of one Entry, a right is allowed
+// only when both allow it.
 #include <QString>
 #include <array>
 #include <optional>
