@@ -86,7 +86,9 @@ bool UserRights::allows(RightsArea row, Right right) const {
     return m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))];
 }
 
-void UserRights::refuse(RightsArea row, Right right) { m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))] = false; }
+void UserRights::refuse(RightsArea row, Right right) {
+    m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))] = false;
+}
 
 QString noRightText(RightsArea row, Right right) {
     return QStringLiteral("You do not have the right to %1 in %2. Ask the administrator.")

@@ -493,9 +493,9 @@ void frmPayment::Getida() {
 void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
-    if (!requireSaveRight(txtTranType->text(), cmdSave->text() == kUpdateCaption
-                                                   ? static_cast<qint64>(std::floor(Val(txtVoucherID->text())))
-                                                   : 0))
+    const qint64 replaced =
+        cmdSave->text() == kUpdateCaption ? static_cast<qint64>(std::floor(Val(txtVoucherID->text()))) : 0;
+    if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     if (toPaise(Val(txtTotalCrAmount->text())) != toPaise(Val(txtTotalDrAmount->text()))) {
         Msg::info(VoucherPosting::unbalancedText());

@@ -1020,7 +1020,8 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
-    if (!requireSaveRight(txtTranType->text(), cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0))
+    const qint64 replaced = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+    if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.

@@ -206,7 +206,7 @@ void frmCase::GetSaveCase() {
     // A user without the Print right is not offered the print.
     const bool print = can(RightsArea::CaseEntry, Right::Print) &&
                        Msg::box(QStringLiteral("Do You want to Print"), MsgButtons::YesNo, MsgIcon::Question,
-                                QStringLiteral("Print")) == MsgResult::Yes;
+                                         QStringLiteral("Print")) == MsgResult::Yes;
     CleanBox();
     if (print && m_previewPrint) {
         try {

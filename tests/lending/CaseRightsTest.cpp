@@ -59,8 +59,9 @@ TEST_F(CaseRightsTest, CaseFromTheBookWithoutModifyIsNotReplaced) {
     w->cmdNew->click();
     EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::CaseEntry, Right::Modify)});
     EXPECT_EQ(case71(), QList<qint64>({1, 3, 2}));
-    EXPECT_EQ(scalar(companyConnection(), "SELECT IFNULL(GuarantorName, '') FROM Voucher WHERE VoucherID = 71").toString(),
-              "");
+    const QString guarantor =
+        scalar(companyConnection(), "SELECT IFNULL(GuarantorName, '') FROM Voucher WHERE VoucherID = 71").toString();
+    EXPECT_EQ(guarantor, "");
     EXPECT_EQ(w->cmdNew->text(), "&Update");
 }
 
@@ -110,7 +111,8 @@ class OldCaseRightsTest : public OcStoredCaseTest {};
 TEST_F(OldCaseRightsTest, OldCaseWithoutDeleteOrModifyStays) {
     storeOldCase(91, {{"PurchaseBillNo", "OC-91"}}, {{901, 1, 4000, 0, 4000, "2024-04-15", ""}});
     const auto countOf = [](const char* table) {
-        return scalar(companyConnection(), QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = 91").arg(table)).toLongLong();
+        const QString sql = QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = 91").arg(table);
+        return scalar(companyConnection(), sql).toLongLong();
     };
     const QList<qint64> before{countOf("Voucher"), countOf("Ledger"), countOf("Ref")};
     LoginWithout({{RightsArea::CaseEntry, Right::Delete}, {RightsArea::CaseEntry, Right::Modify}});

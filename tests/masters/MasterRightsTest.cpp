@@ -32,7 +32,8 @@ TEST_F(MasterRightsTest, AccountIsNotOpenedForChangeWithoutModify) {
     LoginWithout({{RightsArea::Accounts, Right::Modify}});
     msg->clear();
     EXPECT_EQ(LoadAccountForUpdate("Ledger", QString(), "Ravi Kumar"), nullptr);
-    EXPECT_EQ(msg->texts(), QStringList{"You do not have the right to Modify in Accounts Master. Ask the administrator."});
+    EXPECT_EQ(msg->texts(),
+              QStringList{"You do not have the right to Modify in Accounts Master. Ask the administrator."});
     EXPECT_EQ(accountWindow(), nullptr);
 }
 
