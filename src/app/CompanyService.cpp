@@ -291,6 +291,7 @@ bool Login(const QString& userName, const QString& password) {
     s.CurrentUserID = user.value(QStringLiteral("UserID")).toLongLong();
     s.CurrentUserName = user.value(QStringLiteral("UserName")).toString();
     s.CurrentUserPosition = user.value(QStringLiteral("UserPosition")).toString();
+    s.Rights = UserRights::read(s.CurrentUserPosition);
 
     QVariantMap company = firstRow(CompanyDb, QStringLiteral("SELECT * FROM Company LIMIT 1"));
     s.CurrentCompanyName = company.value(QStringLiteral("CompanyName")).toString();

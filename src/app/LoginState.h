@@ -1,5 +1,7 @@
 #pragma once
 // The values set when a company is opened and a user logs in, read by every window.
+#include "app/Rights.h"
+
 #include <QDate>
 #include <QString>
 
@@ -34,6 +36,7 @@ struct LoginState {
     QString CurrentUserName;
     QString CurrentUserPosition;  // "SUPER USER" has every right
     bool isSuperUser() const { return CurrentUserPosition == QLatin1String("SUPER USER"); }
+    UserRights Rights;  // the position's rights over the entry and master windows (app/Rights.h)
 
     // SMS gateway parts (Options.OM1, OT9, OT10)
     QString SmsGatewayBase;

@@ -11,6 +11,7 @@
 #include "books/LogBookPrint.h"
 #include "books/LogBookSummary.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
 #include "entries/frmPayment.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -134,6 +135,12 @@ void frmLogBook::cmdDelete_Click() {
             ++n;
             ids << lvInterestRows->cell(r, InVoucherId);
         }
+    // Each voucher goes only with the Delete right of the row governing its kind.
+    QVector<qint64> keys;
+    for (const QString& id : ids)
+        keys << qint64(Val(id));
+    if (!requireVoucherRight(keys, Right::Delete))
+        return;
     const QString question = QStringLiteral("You have selected to delete ") + QString::number(n) +
                              QStringLiteral(" entries of \r\rAre you sure to Delete these entries?");
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete")))

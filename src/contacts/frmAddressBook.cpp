@@ -407,7 +407,7 @@ void frmAddressBook::editSelected() {
     LoadAccountForUpdate();
 }
 
-void frmAddressBook::newAccount() { showWindow<frmAccounts>(QStringLiteral("frmAccounts")); }
+void frmAddressBook::newAccount() { ShowAccountForNew(); }
 
 void frmAddressBook::showDateRange() {
     QTreeWidgetItem* item = Lv1->currentItem();

@@ -10,6 +10,8 @@
 #include "entries/PaymentEntry.h"
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
+#include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
 #include "platform/Db.h"
@@ -491,6 +493,10 @@ void frmPayment::Getida() {
 void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
+    const qint64 replaced =
+        cmdSave->text() == kUpdateCaption ? static_cast<qint64>(std::floor(Val(txtVoucherID->text()))) : 0;
+    if (!requireSaveRight(txtTranType->text(), replaced))
+        return;
     if (toPaise(Val(txtTotalCrAmount->text())) != toPaise(Val(txtTotalDrAmount->text()))) {
         Msg::info(VoucherPosting::unbalancedText());
         return;
@@ -547,6 +553,8 @@ void frmPayment::cmDelete_Click() {
     // Only a reopened voucher is deleted: after a save or a delete the key box holds a voucher
     // that is no longer shown.
     if (cmdSave->text() != kUpdateCaption)
+        return;
+    if (!requireVoucherRight({static_cast<qint64>(std::floor(Val(txtVoucherID->text())))}, Right::Delete))
         return;
     if (!Msg::yesNo(QStringLiteral("Are You To Delete Entry"), QStringLiteral("Sale")))
         return;
@@ -693,7 +701,8 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == cboAccountName && key == Qt::Key_F3) {
-            showWindow<frmAccounts>(QStringLiteral("frmAccounts"))->setEntryFocus(kSpaymentTag);
+            if (frmAccounts* accounts = ShowAccountForNew())
+                accounts->setEntryFocus(kSpaymentTag);
             return true;
         }
         if (watched == Lvw1 && key == Qt::Key_Delete) {

@@ -12,6 +12,7 @@
 #include "entries/QuickStore.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherDispatch.h"
+#include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
@@ -813,7 +814,9 @@ void frmQuickPayment::LoadAllRemarks() {
 
 void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
     try {
-        auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+        frmAccounts* w = ShowAccountForNew();
+        if (!w)
+            return;
         if (cashGroup)
             w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
         w->setEntryFocus(tag);
@@ -1026,6 +1029,9 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
+    const qint64 replaced = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+    if (!requireSaveRight(txtTranType->text(), replaced))
+        return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
     const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
@@ -1267,6 +1273,8 @@ void frmQuickPayment::deleteSelectedRow() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    if (!requireVoucherRight({qint64(Val(it->text(0)))}, Right::Delete))
+        return;
     const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") + it->text(1) +
                              QStringLiteral("\r\nName : ") + it->text(3);
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None))
@@ -1300,7 +1308,7 @@ void frmQuickPayment::cmdDelete_Click() {
             if (cmdSave->text() != kUpdateCaption || Val(txtVoucherID->text()) <= 0) {
                 Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
                                          "to delete it."));
-            } else {
+            } else if (requireVoucherRight({qint64(Val(txtVoucherID->text()))}, Right::Delete)) {
                 const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
                                          txtVchNo->text() + QStringLiteral("\r\nName : ") + txtAccountName->text();
                 if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None)) {
@@ -1311,7 +1319,7 @@ void frmQuickPayment::cmdDelete_Click() {
                     dtpDate->setFocus();
                 }
             }
-        } else {
+        } else if (requireVoucherRight(ticked, Right::Delete)) {
             const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
                                      QStringLiteral(" entries of ") + kind +
                                      QStringLiteral("\r\n\r\nAre you sure to Delete these entries?");

@@ -1,6 +1,7 @@
 // The print panel of the quick entry window: receipts, payment vouchers and cheques of the entries
 // ticked in the day list.
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "entries/QuickPrint.h"
 #include "entries/frmQuickPayment.h"
@@ -31,6 +32,15 @@ bool qppFill(frmQuickPayment* w) {
         Msg::error(e);
         return false;
     }
+}
+
+// The Print right of the row governing the window's kind; refused, the print panel closes.
+bool qppMayPrint(frmQuickPayment* w) {
+    const std::optional<RightsArea> row = rightsAreaOfKind(w->txtTranType->text());
+    if (!row || requireRight(*row, Right::Print))
+        return true;
+    w->fraPrint->hide();
+    return false;
 }
 
 QString qppTemplate(const frmQuickPayment* w) { return QuickPrint::templatePath(!w->optVoucher->isChecked()); }
@@ -65,6 +75,8 @@ void frmQuickPayment::cmdPrint_Click() {
         fraPrint->hide();
         return;
     }
+    if (!qppMayPrint(this))
+        return;
     try {
         GETAccount1ID();
     } catch (const std::exception& e) {
@@ -84,6 +96,8 @@ void frmQuickPayment::cmdPrint_Click() {
 void frmQuickPayment::cmdPreview_Click() {
     // The rows are written again, so the preview shows the ticked entries even when another
     // report has used `Printing` since the panel opened.
+    if (!qppMayPrint(this))
+        return;
     if (!qppFill(this))
         return;
     try {
@@ -95,6 +109,8 @@ void frmQuickPayment::cmdPreview_Click() {
 
 void frmQuickPayment::cmdPrint1_Click() {
     // The printer gets what the preview shows: the ticked entries with the chosen template.
+    if (!qppMayPrint(this))
+        return;
     if (!qppFill(this))
         return;
     try {

@@ -871,7 +871,9 @@ void frmCase::showPage(int page) {
 // ---- the small buttons ----
 
 void frmCase::showAccountWindow(const QString& group, const QString& tag) {
-    auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    frmAccounts* w = ShowAccountForNew();
+    if (!w)
+        return;
     if (!group.isEmpty())
         w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(group));
     w->setEntryFocus(tag);

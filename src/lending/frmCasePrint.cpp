@@ -1,5 +1,6 @@
 // The print of the case window (the rows of "Case.rpt" and its preview) and the case SMS.
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "lending/CasePrint.h"
 #include "lending/CaseSms.h"
@@ -75,6 +76,8 @@ void frmCase::GetPrintRecord() {
 }
 
 void frmCase::cmdPrint_Click() {
+    if (!requireRight(RightsArea::CaseEntry, Right::Print))
+        return;
     try {
         GetPrintRecord();
         ShowReportPreview(CasePrint::templatePath(), CasePrint::kZoom);

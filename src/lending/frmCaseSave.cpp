@@ -1,5 +1,6 @@
 // The case window's save, payout lines and delete: the window side of CaseSave.
 #include "app/Captions.h"
+#include "app/Rights.h"
 #include "app/SmsGateway.h"
 #include "app/TypedDate.h"
 #include "lending/CaseSave.h"
@@ -155,6 +156,8 @@ bool frmCase::caseDateConfirmed() {
 }
 
 void frmCase::GetSaveCase() {
+    if (!requireRight(RightsArea::CaseEntry, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+        return;
     CaseSaved saved;
     try {
         if (!caseDateConfirmed())
@@ -212,8 +215,10 @@ void frmCase::GetSaveCase() {
     Msg::box(reply.isEmpty() ? QStringLiteral("New Case has been Saved")
                              : QStringLiteral("New Case has been Saved") + QChar(13) + reply,
              MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
-    const bool print = Msg::box(QStringLiteral("Do You want to Print"), MsgButtons::YesNo, MsgIcon::Question,
-                                QStringLiteral("Print")) == MsgResult::Yes;
+    // A user without the Print right is not offered the print.
+    const bool print = can(RightsArea::CaseEntry, Right::Print) &&
+                       Msg::box(QStringLiteral("Do You want to Print"), MsgButtons::YesNo, MsgIcon::Question,
+                                         QStringLiteral("Print")) == MsgResult::Yes;
     CleanBox();
     if (print && m_previewPrint) {
         try {
@@ -235,6 +240,8 @@ bool frmCase::recordentry() {
 }
 
 void frmCase::cmdDelete_Click() {
+    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
+        return;
     try {
         if (!recordentry())
             return;

@@ -532,7 +532,9 @@ void frmOldCase::cmdAttach_Click() { fraAttachements->show(); }
 // ---- the small buttons ----
 
 void frmOldCase::showAccountWindow(const QString& group, const QString& tag) {
-    auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    frmAccounts* w = ShowAccountForNew();
+    if (!w)
+        return;
     w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(group));
     w->setEntryFocus(tag);
 }

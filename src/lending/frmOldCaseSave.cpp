@@ -3,6 +3,7 @@
 #include "lending/frmOldCase.h"
 
 #include "app/Captions.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "lending/OldCaseSave.h"
 #include "platform/Format.h"
@@ -16,6 +17,8 @@
 namespace hv {
 
 void frmOldCase::GetSaveRecord() {
+    if (!requireRight(RightsArea::CaseEntry, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+        return;
     if (txtAccount->text().isEmpty()) {
         Msg::box(OldCaseSave::noCustomerText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         return;
@@ -71,6 +74,8 @@ void frmOldCase::GetSaveRecord() {
 }
 
 void frmOldCase::cmdDelete_Click() {
+    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
+        return;
     // A case with receipts set off against its instalments stays: the receipts would point to
     // instalments that no longer exist.
     QVector<qint64> gridRefIds;

@@ -1,6 +1,7 @@
 #include "masters/AccountLoader.h"
 
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "masters/AccountService.h"
 #include "masters/frmAccounts.h"
@@ -15,6 +16,8 @@ frmAccounts* LoadAccountForUpdate() {
 }
 
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name) {
+    if (!requireRight(RightsArea::Accounts, Right::Modify))
+        return nullptr;
     auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
     std::optional<StoredAccount> account;
     try {
@@ -34,6 +37,12 @@ frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const 
     }
     w->fillStored(*account, name.isEmpty() ? QStringLiteral("N") : QString());
     return w;
+}
+
+frmAccounts* ShowAccountForNew() {
+    if (!requireRight(RightsArea::Accounts, Right::Add))
+        return nullptr;
+    return showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
 }
 
 }  // namespace hv

@@ -5,7 +5,8 @@
 //   OpenRecordMode "Ledger" and OpenRecordName: by name, letter case ignored.
 // The account master is opened when it is not open; the account found fills it in "&Update" mode
 // with its own attachments and draw memberships. An account that is not found is reported and
-// the window stays as it was.
+// the window stays as it was. Both need the logged-in user's Modify right of "Accounts Master":
+// without it the refusal is shown, the window is not opened and nullptr is returned.
 #include <QString>
 
 namespace hv {
@@ -15,5 +16,10 @@ class frmAccounts;
 frmAccounts* LoadAccountForUpdate();
 // The same with the hand-over values given directly.
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name);
+
+// Opens the account master for a new account (the F3 key and the new-account buttons of other
+// windows). Needs the Add right of "Accounts Master": without it the refusal is shown, nothing is
+// opened and nullptr is returned.
+frmAccounts* ShowAccountForNew();
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 #include "app/Captions.h"
 
 #include "app/Helpers.h"
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "masters/AccountService.h"
@@ -932,6 +933,8 @@ void frmAccounts::cmdAdd_Click() {
         focusBox(txtAccountName);
         return;
     }
+    if (!requireRight(RightsArea::Accounts, mode() == kUpdateCaption ? Right::Modify : Right::Add))
+        return;
     if (txtAccountName->text().isEmpty()) {
         Msg::box(QStringLiteral("Fill Up Account Name"), MsgButtons::Ok, MsgIcon::Information, kNoTitle);
         focusBox(txtAccountName);
@@ -1053,6 +1056,8 @@ void frmAccounts::cmdAdd_Click() {
 void frmAccounts::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
     if (id == 0 || !cmdDelete->isEnabled())
+        return;
+    if (!requireRight(RightsArea::Accounts, Right::Delete))
         return;
     try {
         if (std::optional<MasterRefusal> r = accountDeleteRefusal(id)) {

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "masters/LoanMaster.h"
@@ -310,6 +311,8 @@ void frmLoanMaster::cmdNew_Click() {
 }
 
 bool frmLoanMaster::save() {
+    if (!requireRight(RightsArea::LoanMaster, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+        return false;
     if (txtLoanMasterName->text().isEmpty()) {
         Msg::info(QStringLiteral("Enter Loan Master Name"));
         return false;
@@ -368,6 +371,8 @@ bool frmLoanMaster::save() {
 void frmLoanMaster::cmdDelete_Click() {
     try {
         if (!cmdDelete->isEnabled() || txtLoanMasterID->text().trimmed().isEmpty())
+            return;
+        if (!requireRight(RightsArea::LoanMaster, Right::Delete))
             return;
         if (!recordentry())
             return;

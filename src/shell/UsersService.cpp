@@ -1,6 +1,7 @@
 #include "shell/UsersService.h"
 
 #include "app/CompanyService.h"
+#include "app/Rights.h"
 #include "platform/Db.h"
 
 #include <QVariantMap>
@@ -85,12 +86,16 @@ void checkDelete(qint64 userId) {
 }  // namespace
 
 const QStringList& RightsEntries() {
-    static const QStringList entries = {
-        QStringLiteral("LoanMaster"),   QStringLiteral("CaseEntry"),    QStringLiteral("User"),
-        QStringLiteral("Receipt"),      QStringLiteral("Payment"),      QStringLiteral("Journal"),
-        QStringLiteral("Bank"),         QStringLiteral("Gen"),          QStringLiteral("Masters Menu"),
-        QStringLiteral("Entries Menu"), QStringLiteral("Reports Menu"), QStringLiteral("Financial Reports"),
-        QStringLiteral("Accounts")};
+    // The eight entry rows, the four menu rows, then "Accounts" (app/Rights.h names the nine).
+    static const QStringList entries = [] {
+        QStringList e;
+        for (const RightsAreaDef& d : RightsAreas())
+            if (d.row != RightsArea::Accounts)
+                e << QString::fromUtf8(d.entry);
+        e << QStringLiteral("Masters Menu") << QStringLiteral("Entries Menu") << QStringLiteral("Reports Menu")
+          << QStringLiteral("Financial Reports") << rightsEntry(RightsArea::Accounts);
+        return e;
+    }();
     return entries;
 }
 
@@ -209,9 +214,9 @@ QStringList Positions() {
 UserRight UserRightOf(const QString& position) {
     UserRight right;
     QVariantMap row = firstRow(companyDb(),
-                               QStringLiteral("SELECT Add1, Modify1, Delete1 FROM UserProfile WHERE Entry = 'User' "
+                               QStringLiteral("SELECT Add1, Modify1, Delete1 FROM UserProfile WHERE Entry = ? "
                                               "AND upper(Position1) = upper(?) ORDER BY rowid"),
-                               {position});
+                               {rightsEntry(RightsArea::User), position});
     if (row.isEmpty())
         return right;
     right.found = true;

@@ -1,5 +1,6 @@
 #include "shell/frmPosition.h"
 #include "app/Captions.h"
+#include "app/Rights.h"
 
 #include "app/WindowHost.h"
 #include "platform/Db.h"
@@ -97,28 +98,28 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     };
 
     struct RowDef {
-        const char* label;
+        RightsArea row;
         const char* prefix;
         QCheckBox** boxes[5];
     };
     const RowDef defs[] = {
-        {"Loan Master", "Loan", {&chkLoanAdd, &chkLoanModify, &chkLoanDelete, &chkLoanView, &chkLoanPrint}},
-        {"Case Entry",
+        {RightsArea::LoanMaster, "Loan", {&chkLoanAdd, &chkLoanModify, &chkLoanDelete, &chkLoanView, &chkLoanPrint}},
+        {RightsArea::CaseEntry,
          "Admission",
          {&chkAdmissionAdd, &chkAdmissionModify, &chkAdmissionDelete, &chkAdmissionView, &chkAdmissionPrint}},
-        {"User", "User", {&chkUserAdd, &chkUserModify, &chkUserDelete, &chkUserView, &chkUserPrint}},
-        {"Receipts",
+        {RightsArea::User, "User", {&chkUserAdd, &chkUserModify, &chkUserDelete, &chkUserView, &chkUserPrint}},
+        {RightsArea::Receipt,
          "Receipt",
          {&chkReceiptAdd, &chkReceiptModify, &chkReceiptDelete, &chkReceiptView, &chkReceiptPrint}},
-        {"Payments",
+        {RightsArea::Payment,
          "Payment",
          {&chkPaymentAdd, &chkPaymentModify, &chkPaymentDelete, &chkPaymentView, &chkPaymentPrint}},
-        {"Journal / Contra",
+        {RightsArea::Journal,
          "Journal",
          {&chkJournalAdd, &chkJournalModify, &chkJournalDelete, &chkJournalView, &chkJournalPrint}},
-        {"Bank Entry", "Bank", {&chkBankAdd, &chkBankModify, &chkBankDelete, &chkBankView, &chkBankPrint}},
-        {"Gen. Voucher", "Gen", {&chkGenAdd, &chkGenModify, &chkGenDelete, &chkGenView, &chkGenPrint}},
-        {"Accounts Master",
+        {RightsArea::Bank, "Bank", {&chkBankAdd, &chkBankModify, &chkBankDelete, &chkBankView, &chkBankPrint}},
+        {RightsArea::Gen, "Gen", {&chkGenAdd, &chkGenModify, &chkGenDelete, &chkGenView, &chkGenPrint}},
+        {RightsArea::Accounts,
          "Accounts",
          {&chkAccountsAdd, &chkAccountsModify, &chkAccountsDelete, &chkAccountsView, nullptr}},
     };
@@ -133,7 +134,7 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
 
     int row = 2;
     for (const RowDef& d : defs) {
-        grid->addWidget(new QLabel(QString::fromUtf8(d.label), fraRights), row, 0);
+        grid->addWidget(new QLabel(rightsLabel(d.row), fraRights), row, 0);
         for (int c = 0; c < 5; ++c) {
             if (!d.boxes[c])
                 continue;
@@ -204,20 +205,24 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
 
 QVector<frmPosition::RightsBoxes> frmPosition::rightsRows() const {
     return {
-        {QStringLiteral("LoanMaster"), {chkLoanAdd, chkLoanModify, chkLoanDelete, chkLoanView, chkLoanPrint}},
-        {QStringLiteral("CaseEntry"),
+        {rightsEntry(RightsArea::LoanMaster), {chkLoanAdd, chkLoanModify, chkLoanDelete, chkLoanView, chkLoanPrint}},
+        {rightsEntry(RightsArea::CaseEntry),
          {chkAdmissionAdd, chkAdmissionModify, chkAdmissionDelete, chkAdmissionView, chkAdmissionPrint}},
-        {QStringLiteral("User"), {chkUserAdd, chkUserModify, chkUserDelete, chkUserView, chkUserPrint}},
-        {QStringLiteral("Receipt"), {chkReceiptAdd, chkReceiptModify, chkReceiptDelete, chkReceiptView, chkReceiptPrint}},
-        {QStringLiteral("Payment"), {chkPaymentAdd, chkPaymentModify, chkPaymentDelete, chkPaymentView, chkPaymentPrint}},
-        {QStringLiteral("Journal"), {chkJournalAdd, chkJournalModify, chkJournalDelete, chkJournalView, chkJournalPrint}},
-        {QStringLiteral("Bank"), {chkBankAdd, chkBankModify, chkBankDelete, chkBankView, chkBankPrint}},
-        {QStringLiteral("Gen"), {chkGenAdd, chkGenModify, chkGenDelete, chkGenView, chkGenPrint}},
+        {rightsEntry(RightsArea::User), {chkUserAdd, chkUserModify, chkUserDelete, chkUserView, chkUserPrint}},
+        {rightsEntry(RightsArea::Receipt),
+         {chkReceiptAdd, chkReceiptModify, chkReceiptDelete, chkReceiptView, chkReceiptPrint}},
+        {rightsEntry(RightsArea::Payment),
+         {chkPaymentAdd, chkPaymentModify, chkPaymentDelete, chkPaymentView, chkPaymentPrint}},
+        {rightsEntry(RightsArea::Journal),
+         {chkJournalAdd, chkJournalModify, chkJournalDelete, chkJournalView, chkJournalPrint}},
+        {rightsEntry(RightsArea::Bank), {chkBankAdd, chkBankModify, chkBankDelete, chkBankView, chkBankPrint}},
+        {rightsEntry(RightsArea::Gen), {chkGenAdd, chkGenModify, chkGenDelete, chkGenView, chkGenPrint}},
         {QStringLiteral("Masters Menu"), {nullptr, nullptr, nullptr, chkMasterMenu, nullptr}},
         {QStringLiteral("Entries Menu"), {nullptr, nullptr, nullptr, chkEntriesMenu, nullptr}},
         {QStringLiteral("Reports Menu"), {nullptr, nullptr, nullptr, chkReportsMenu, nullptr}},
         {QStringLiteral("Financial Reports"), {nullptr, nullptr, nullptr, chkFinancialReports, nullptr}},
-        {QStringLiteral("Accounts"), {chkAccountsAdd, chkAccountsModify, chkAccountsDelete, chkAccountsView, nullptr}},
+        {rightsEntry(RightsArea::Accounts),
+         {chkAccountsAdd, chkAccountsModify, chkAccountsDelete, chkAccountsView, nullptr}},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "books/frmLogBook.h"
 
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "entries/frmPayment.h"
 #include "support/KeyPress.h"
 
@@ -278,6 +279,29 @@ TEST_F(LogBookInterestWindowTest, DeleteRefusesAVoucherWithReceiptsSetOffAgainst
     w->cmdDelete->click();
     EXPECT_EQ(liwStr(msg->lastText()), "2 Delete Sucessfully");
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {receipt}), 0);
+}
+
+// Delete Entries without Delete of "Receipts": with the receipt ticked nothing goes and nothing
+// is asked; with the receipt unticked, the payment (whose row keeps Delete) goes alone.
+TEST_F(LogBookInterestWindowTest, DeleteEntriesFollowsTheDeleteRightOfEachVouchersKind) {
+    auto w = liwOpen("O'Neil Traders");
+    const LiwVouchers v = liwWorkedExample(*w);
+    LoginWithout({{RightsArea::Receipt, Right::Delete}});
+    w->cmdInterest->click();
+    ASSERT_EQ(rowCount(w->lvInterest), 3);
+    msg->clear();
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Receipt, Right::Delete)});
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 2);
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Ledger WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 4);
+
+    w->lvInterestRows->setTicked(2, false);
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(liwStr(msg->lastText()), "2 Delete Sucessfully");
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {v.payment}), 0);
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {v.receipt}), 1);
 }
 
 // The monthly summary lists April to March with the financial year's own years, even while the

@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "platform/Home.h"
+#include "shell/UsersService.h"
 
 namespace hv::test {
 
@@ -34,6 +35,8 @@ void HomeTest::SetUp() {
 }
 
 void HomeTest::TearDown() {
+    // The rights of a user logged in by the test do not reach the next test.
+    login().Rights = UserRights();
     msg.reset();
     home.reset();
 }
@@ -63,6 +66,20 @@ qint64 moveVoucherKey(qint64 from, qint64 to) {
     markIssuedKey(db, QStringLiteral("Voucher.VoucherID"), to);
     tx.commit();
     return to;
+}
+
+void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused) {
+    QVector<RightsRow> rows;
+    for (const QString& entry : RightsEntries()) {
+        RightsRow r{entry, "Y", "Y", "Y", "Y", "Y"};
+        QString* columns[kRightCount] = {&r.Add1, &r.Modify1, &r.Delete1, &r.View1, &r.Print1};
+        for (const auto& [area, right] : refused)
+            if (rightsEntry(area) == entry)
+                *columns[int(right)] = QStringLiteral("N");
+        rows << r;
+    }
+    users::SaveProfile(0, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
+    ASSERT_TRUE(Login(QString::fromUtf8(kClerk), QStringLiteral("clerk1")));
 }
 
 }  // namespace hv::test

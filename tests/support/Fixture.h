@@ -9,7 +9,9 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace hv::test {
 
@@ -48,6 +50,11 @@ protected:
 
 // A file of the source tree.
 QString sourcePath(const QString& relative);
+
+// Saves the user kClerk (his own position) through the rights editor's store with every right of
+// the nine rows and the four menus ticked but the ones given, and logs him in in place of ADMIN.
+inline constexpr const char* kClerk = "CLERK";
+void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused);
 
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();

@@ -1,0 +1,107 @@
+#include "app/Rights.h"
+
+#include "app/LoginState.h"
+#include "platform/Db.h"
+#include "platform/Msg.h"
+
+namespace hv {
+
+namespace {
+
+int areaIndex(RightsArea row) { return static_cast<int>(row); }
+int rightIndex(Right right) { return static_cast<int>(right); }
+
+const char* const kRightNames[kRightCount] = {"Add", "Modify", "Delete", "View", "Print"};
+
+}  // namespace
+
+const std::array<RightsAreaDef, kRightsAreaCount>& RightsAreas() {
+    static const std::array<RightsAreaDef, kRightsAreaCount> defs = {{
+        {RightsArea::LoanMaster, "LoanMaster", "Loan Master"},
+        {RightsArea::CaseEntry, "CaseEntry", "Case Entry"},
+        {RightsArea::User, "User", "User"},
+        {RightsArea::Receipt, "Receipt", "Receipts"},
+        {RightsArea::Payment, "Payment", "Payments"},
+        {RightsArea::Journal, "Journal", "Journal / Contra"},
+        {RightsArea::Bank, "Bank", "Bank Entry"},
+        {RightsArea::Gen, "Gen", "Gen. Voucher"},
+        {RightsArea::Accounts, "Accounts", "Accounts Master"},
+    }};
+    return defs;
+}
+
+QString rightsEntry(RightsArea row) { return QString::fromUtf8(RightsAreas()[size_t(areaIndex(row))].entry); }
+QString rightsLabel(RightsArea row) { return QString::fromUtf8(RightsAreas()[size_t(areaIndex(row))].label); }
+QString rightName(Right right) { return QString::fromUtf8(kRightNames[rightIndex(right)]); }
+QString rightColumn(Right right) { return rightName(right) + QLatin1Char('1'); }
+
+std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType) {
+    static const struct {
+        const char* kind;
+        RightsArea row;
+    } kinds[] = {
+        {"Payment", RightsArea::Payment},        {"Quick Payment", RightsArea::Payment},
+        {"Simple Payment", RightsArea::Payment}, {"Receipt", RightsArea::Receipt},
+        {"Quick Receipt", RightsArea::Receipt},  {"Simple Receipt", RightsArea::Receipt},
+        {"Journal", RightsArea::Journal},        {"Contra", RightsArea::Journal},
+        {"New Case", RightsArea::CaseEntry},     {"Old Case", RightsArea::CaseEntry},
+    };
+    for (const auto& k : kinds)
+        if (transactionType == QLatin1String(k.kind))
+            return k.row;
+    return std::nullopt;
+}
+
+UserRights::UserRights() {
+    for (auto& row : m_allowed)
+        row.fill(true);
+}
+
+UserRights UserRights::read(const QString& position) {
+    UserRights rights;
+    if (position == QLatin1String("SUPER USER"))
+        return rights;
+    const QVector<QVariantMap> stored =
+        rows(CompanyDb,
+             QStringLiteral("SELECT Entry, Add1, Modify1, Delete1, View1, Print1 FROM UserProfile "
+                            "WHERE upper(Position1) = upper(?)"),
+             {position});
+    for (const QVariantMap& r : stored) {
+        const QString entry = r.value(QStringLiteral("Entry")).toString();
+        for (const RightsAreaDef& def : RightsAreas()) {
+            if (entry.compare(QLatin1String(def.entry), Qt::CaseInsensitive) != 0)
+                continue;
+            for (int c = 0; c < kRightCount; ++c) {
+                const Right right = static_cast<Right>(c);
+                const QString value = r.value(rightColumn(right)).toString().trimmed();
+                if (!value.isEmpty() && value.compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0)
+                    rights.refuse(def.row, right);
+            }
+        }
+    }
+    return rights;
+}
+
+bool UserRights::allows(RightsArea row, Right right) const {
+    return m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))];
+}
+
+void UserRights::refuse(RightsArea row, Right right) {
+    m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))] = false;
+}
+
+QString noRightText(RightsArea row, Right right) {
+    return QStringLiteral("You do not have the right to %1 in %2. Ask the administrator.")
+        .arg(rightName(right), rightsLabel(row));
+}
+
+bool can(RightsArea row, Right right) { return login().Rights.allows(row, right); }
+
+bool requireRight(RightsArea row, Right right) {
+    if (can(row, right))
+        return true;
+    Msg::exclamation(noRightText(row, right));
+    return false;
+}
+
+}  // namespace hv

@@ -1,0 +1,85 @@
+#pragma once
+// The rights of the logged-in user over the windows named by the nine rows of the rights editor.
+//
+// Each row is a UserProfile row (Entry below) of the user's position with the columns Add1,
+// Modify1, Delete1, View1 and Print1. They are read once at login into LoginState::Rights. A
+// window asks requireRight() before it saves a new entry (Add), saves a reopened one (Modify),
+// deletes (Delete) or prints (Print); a refused right shows one message and the window does
+// nothing. The position "SUPER USER" has every right.
+//
+// Rows (RightsArea) and the windows they govern:
+//   LoanMaster "Loan Master"      the loan type master frmLoanMaster
+//   CaseEntry  "Case Entry"       the case window frmCase and the old case window frmOldCase
+//                                 (the case books reopen cases into them)
+//   User       "User"             the users window frmUsers (its own Part reads the row)
+//   Receipt    "Receipts"         frmPayment as "Receipt"; frmQuickPayment as "Quick Receipt"
+//                                 and "Simple Receipt"
+//   Payment    "Payments"         frmPayment as "Payment"; frmQuickPayment as "Quick Payment"
+//                                 and "Simple Payment"
+//   Journal    "Journal / Contra" frmPayment as "Journal" and "Contra"
+//   Bank       "Bank Entry"       the bank entry window (not built yet)
+//   Gen        "Gen. Voucher"     the general voucher window (not built yet)
+//   Accounts   "Accounts Master"  the account master frmAccounts, also when F3 (new account) or
+//                                 F1 (change an account) of another window opens it
+// A stored voucher is governed by the row of its kind (rightsAreaOfKind), whichever window acts
+// on it (entries/VoucherRights.h).
+//
+// Reading the stored values (Entry and the values compared ignoring letter case, as the columns
+// are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
+// write, such as Print of "Accounts") and a row not stored for the position leave the right
+// allowed, as the menu rights do. Where a position has two rows of one Entry, a right is allowed
+// only when both allow it.
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace hv {
+
+// The nine rows of the rights editor, top to bottom.
+enum class RightsArea { LoanMaster, CaseEntry, User, Receipt, Payment, Journal, Bank, Gen, Accounts };
+inline constexpr int kRightsAreaCount = 9;
+
+enum class Right { Add, Modify, Delete, View, Print };
+inline constexpr int kRightCount = 5;
+
+struct RightsAreaDef {
+    RightsArea row;
+    const char* entry;  // UserProfile.Entry
+    const char* label;  // the label of the row in the rights editor
+};
+
+// The nine rows in the rights editor's order (top to bottom).
+const std::array<RightsAreaDef, kRightsAreaCount>& RightsAreas();
+QString rightsEntry(RightsArea row);  // "LoanMaster", "CaseEntry", ...
+QString rightsLabel(RightsArea row);  // "Loan Master", "Case Entry", ...
+QString rightName(Right right);       // "Add", "Modify", "Delete", "View", "Print"
+QString rightColumn(Right right);     // "Add1", "Modify1", "Delete1", "View1", "Print1"
+
+// The row governing stored vouchers of a kind (Voucher.TransactionType, letter case counts);
+// nullopt for a kind no row names.
+std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType);
+
+// The rights of one position: every right unless a stored row refuses it.
+class UserRights {
+public:
+    UserRights();  // every right
+    // The stored rights of a position in the open company (every right for "SUPER USER"). Throws
+    // DbError when the rows cannot be read.
+    static UserRights read(const QString& position);
+
+    bool allows(RightsArea row, Right right) const;
+    void refuse(RightsArea row, Right right);
+
+private:
+    std::array<std::array<bool, kRightCount>, kRightsAreaCount> m_allowed;
+};
+
+// "You do not have the right to Delete in Journal / Contra. Ask the administrator."
+QString noRightText(RightsArea row, Right right);
+
+// The logged-in user's right (login().Rights).
+bool can(RightsArea row, Right right);
+// can(); when refused, shows noRightText once and returns false.
+bool requireRight(RightsArea row, Right right);
+
+}  // namespace hv

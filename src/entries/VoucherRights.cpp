@@ -1,0 +1,38 @@
+#include "entries/VoucherRights.h"
+
+#include "entries/VoucherDispatch.h"
+#include "platform/Msg.h"
+
+namespace hv {
+
+bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right) {
+    bool everyRow = true;
+    for (const RightsAreaDef& def : RightsAreas())
+        everyRow = everyRow && can(def.row, right);
+    if (everyRow)
+        return true;
+    try {
+        for (qint64 id : voucherIds) {
+            const std::optional<VoucherKind> kind = voucherKind(id);
+            if (!kind)
+                continue;
+            if (const std::optional<RightsArea> row = rightsAreaOfKind(kind->transactionType))
+                if (!requireRight(*row, right))
+                    return false;
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    return true;
+}
+
+bool requireSaveRight(const QString& kind, qint64 replacedId) {
+    const Right right = replacedId != 0 ? Right::Modify : Right::Add;
+    if (const std::optional<RightsArea> row = rightsAreaOfKind(kind))
+        if (!requireRight(*row, right))
+            return false;
+    return replacedId == 0 || requireVoucherRight({replacedId}, Right::Modify);
+}
+
+}  // namespace hv

@@ -1,0 +1,21 @@
+#pragma once
+// The right the logged-in user needs to replace or delete stored vouchers: the right of the rights
+// row governing each voucher's stored kind (app/Rights.h), whatever window acts on it. A window
+// asks it before it hands a replace or a delete to the posting writer.
+#include "app/Rights.h"
+
+#include <QVector>
+
+namespace hv {
+
+// True when the user holds `right` over every voucher of these keys (a key no longer stored, or a
+// kind that no row governs, asks nothing). Otherwise shows the one refusal (or the error box when
+// the kinds cannot be read) and returns false.
+bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right);
+
+// The right a save of a voucher of this kind needs: Add of the kind's row for a new voucher
+// (replacedId 0); for a replace, Modify of the kind's row and of the replaced voucher's stored
+// kind. Shows the one refusal and returns false when a right is missing.
+bool requireSaveRight(const QString& kind, qint64 replacedId);
+
+}  // namespace hv
