@@ -493,8 +493,7 @@ void frmPayment::Getida() {
 void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
-    const qint64 replaced =
-        cmdSave->text() == kUpdateCaption ? static_cast<qint64>(std::floor(Val(txtVoucherID->text()))) : 0;
+    const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     if (toPaise(Val(txtTotalCrAmount->text())) != toPaise(Val(txtTotalDrAmount->text()))) {
@@ -554,7 +553,7 @@ void frmPayment::cmDelete_Click() {
     // that is no longer shown.
     if (cmdSave->text() != kUpdateCaption)
         return;
-    if (!requireVoucherRight({static_cast<qint64>(std::floor(Val(txtVoucherID->text())))}, Right::Delete))
+    if (!requireVoucherRight({m_loaded.voucherId}, Right::Delete))
         return;
     if (!Msg::yesNo(QStringLiteral("Are You To Delete Entry"), QStringLiteral("Sale")))
         return;

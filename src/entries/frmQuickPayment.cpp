@@ -1029,7 +1029,7 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
-    const qint64 replaced = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+    const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
@@ -1308,7 +1308,7 @@ void frmQuickPayment::cmdDelete_Click() {
             if (cmdSave->text() != kUpdateCaption || Val(txtVoucherID->text()) <= 0) {
                 Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
                                          "to delete it."));
-            } else if (requireVoucherRight({qint64(Val(txtVoucherID->text()))}, Right::Delete)) {
+            } else if (requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
                 const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
                                          txtVchNo->text() + QStringLiteral("\r\nName : ") + txtAccountName->text();
                 if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None)) {
@@ -1319,7 +1319,14 @@ void frmQuickPayment::cmdDelete_Click() {
                     dtpDate->setFocus();
                 }
             }
-        } else if (requireVoucherRight(ticked, Right::Delete)) {
+        } else if (requireVoucherRight(
+                       [&ticked] {
+                           QVector<qint64> ids;
+                           for (const VoucherStamp& v : ticked)
+                               ids << v.voucherId;
+                           return ids;
+                       }(),
+                       Right::Delete)) {
             const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
                                      QStringLiteral(" entries of ") + kind +
                                      QStringLiteral("\r\n\r\nAre you sure to Delete these entries?");
