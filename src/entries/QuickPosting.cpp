@@ -80,8 +80,8 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
         if (toPaise(r.adjusted) <= 0)
             continue;
         const QVariantMap item = firstRow(db,
-                                          QStringLiteral("SELECT AccountID, RefAmount FROM Ref "
-                                                         "WHERE RefID = ? AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
+                                          QStringLiteral("SELECT AccountID, RefAmount FROM Ref WHERE RefID = ? "
+                                                         "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
                                           {r.refId});
         if (item.isEmpty())
             throw PendingListChanged(quickItemText(r) +
@@ -208,8 +208,8 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
             if (toPaise(r.adjusted) <= 0)
                 continue;
             const QVariantMap item = firstRow(db,
-                                              QStringLiteral("SELECT VoucherID FROM Ref "
-                                                             "WHERE RefID = ? AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
+                                              QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
+                                                             "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
                                               {r.refId});
             QVariantMap ref{{QStringLiteral("RefID"), r.refId},
                             {QStringLiteral("RefNo"), Val(r.refNo)},
