@@ -252,7 +252,7 @@ void QuickReceipt(benchmark::State& state) {
         posted.append(id);
     }
     for (qint64 id : posted)
-        VoucherPosting::remove(id, true);
+        VoucherPosting::remove(VoucherPosting::stampOf(id), true);
     finish(state);
 }
 

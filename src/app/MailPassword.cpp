@@ -10,19 +10,26 @@ namespace hv {
 
 namespace {
 bool g_enabled = true;
+KeyringBackend* g_backend = nullptr;
 
 const QString kService = QStringLiteral("Halvane");
 
 QString keyOf(int companyId) { return QStringLiteral("company-%1-mail").arg(companyId); }
 
+QString fileTransferKey(const QString& host, const QString& user) {
+    return QStringLiteral("file-transfer-%1@%2").arg(user, host.trimmed().toLower());
+}
+
+KeyringAnswer switchedOff() {
+    KeyringAnswer a;
+    a.error = QStringLiteral("The keyring is switched off.");
+    return a;
+}
+
 // Runs a keychain job to its end. A keyring that asks the user to unlock it may take a while;
 // one that does not answer at all counts as absent.
 KeyringAnswer run(QKeychain::Job& job) {
     KeyringAnswer a;
-    if (!g_enabled) {
-        a.error = QStringLiteral("The keyring is switched off.");
-        return a;
-    }
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     QEventLoop loop;
@@ -46,29 +53,49 @@ KeyringAnswer run(QKeychain::Job& job) {
     }
     return a;
 }
-}  // namespace
 
-KeyringAnswer storeMailPassword(int companyId, const QString& password) {
+KeyringAnswer keyringWrite(const QString& key, const QString& value) {
+    if (!g_enabled)
+        return switchedOff();
+    if (g_backend)
+        return g_backend->write(key, value);
     QKeychain::WritePasswordJob job(kService);
-    job.setKey(keyOf(companyId));
-    job.setTextData(password);
+    job.setKey(key);
+    job.setTextData(value);
     return run(job);
 }
 
-KeyringAnswer readMailPassword(int companyId) {
+KeyringAnswer keyringRead(const QString& key) {
+    if (!g_enabled)
+        return switchedOff();
+    if (g_backend)
+        return g_backend->read(key);
     QKeychain::ReadPasswordJob job(kService);
-    job.setKey(keyOf(companyId));
+    job.setKey(key);
     KeyringAnswer a = run(job);
     if (a.status == KeyringStatus::Ok)
         a.value = job.textData();
     return a;
 }
 
-KeyringAnswer removeMailPassword(int companyId) {
+KeyringAnswer keyringRemove(const QString& key) {
+    if (!g_enabled)
+        return switchedOff();
+    if (g_backend)
+        return g_backend->remove(key);
     QKeychain::DeletePasswordJob job(kService);
-    job.setKey(keyOf(companyId));
+    job.setKey(key);
     return run(job);
 }
+}  // namespace
+
+KeyringAnswer storeMailPassword(int companyId, const QString& password) {
+    return keyringWrite(keyOf(companyId), password);
+}
+
+KeyringAnswer readMailPassword(int companyId) { return keyringRead(keyOf(companyId)); }
+
+KeyringAnswer removeMailPassword(int companyId) { return keyringRemove(keyOf(companyId)); }
 
 std::optional<QString> mailPasswordForSending(int companyId, const QString& senderAddress) {
     const KeyringAnswer a = readMailPassword(companyId);
@@ -78,6 +105,18 @@ std::optional<QString> mailPasswordForSending(int companyId, const QString& send
                        QStringLiteral("Email Password"));
 }
 
+KeyringAnswer storeFileTransferPassword(const QString& host, const QString& user, const QString& password) {
+    return keyringWrite(fileTransferKey(host, user), password);
+}
+
+KeyringAnswer readFileTransferPassword(const QString& host, const QString& user) {
+    return keyringRead(fileTransferKey(host, user));
+}
+
+KeyringAnswer removeFileTransferPassword(const QString& host, const QString& user) {
+    return keyringRemove(fileTransferKey(host, user));
+}
+
 QString noKeyringText() {
     return QStringLiteral("No desktop keyring is available, so the e-mail password was not stored.\n"
                           "It will be asked for when mail is sent.");
@@ -85,5 +124,6 @@ QString noKeyringText() {
 
 void setKeyringEnabled(bool enabled) { g_enabled = enabled; }
 bool keyringEnabled() { return g_enabled; }
+void setKeyringBackend(KeyringBackend* backend) { g_backend = backend; }
 
 }  // namespace hv

@@ -1,7 +1,9 @@
 #pragma once
-// The company's e-mail (SMTP) password lives in the desktop keyring, never in a database.
-// It is keyed by the company-list id of the company. Where no keyring service runs nothing is
-// stored: mail then asks for the password when it is sent.
+// The secrets the program must send — the company's e-mail (SMTP) password and the password of
+// the file-transfer account bills are shared through — live in the desktop keyring, never in a
+// database or a settings file. The mail password is keyed by the company-list id of the company,
+// the file-transfer password by its account (user and host). Where no keyring service runs
+// nothing is stored: the password is asked for each time it is needed.
 #include <QString>
 #include <optional>
 
@@ -24,11 +26,27 @@ KeyringAnswer removeMailPassword(int companyId);
 // the user cancels the box.
 std::optional<QString> mailPasswordForSending(int companyId, const QString& senderAddress);
 
+// The password of the file-transfer account user at host.
+KeyringAnswer storeFileTransferPassword(const QString& host, const QString& user, const QString& password);
+KeyringAnswer readFileTransferPassword(const QString& host, const QString& user);
+KeyringAnswer removeFileTransferPassword(const QString& host, const QString& user);
+
 // The text shown when the password could not be kept.
 QString noKeyringText();
 
 // Tests switch the keyring off, so that nothing reaches a developer's real keyring.
 void setKeyringEnabled(bool enabled);
 bool keyringEnabled();
+
+// A stand-in for the desktop keyring (tests): while one is set, every read, write and removal
+// goes to it instead (switching the keyring off still wins). nullptr returns to the real keyring.
+class KeyringBackend {
+public:
+    virtual ~KeyringBackend() = default;
+    virtual KeyringAnswer read(const QString& key) = 0;
+    virtual KeyringAnswer write(const QString& key, const QString& value) = 0;
+    virtual KeyringAnswer remove(const QString& key) = 0;
+};
+void setKeyringBackend(KeyringBackend* backend);
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "books/LogBook.h"
 #include "books/LogBookPrint.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -206,10 +207,10 @@ qsizetype deleteInterestVouchers(const QStringList& voucherIdCells) {
     for (qint64 id : ids)
         if (scalar(db, setOff, QVariantList(others) << id << id).isValid())
             throw InterestDeleteRefused();
+    // Through the posting writer, so that the kept balances of the accounts follow; a key no
+    // longer stored (deleted elsewhere since the list was read) refuses the whole delete.
     for (qint64 id : ids) {
-        exec(db, QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
-        exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
-        exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {id});
+        VoucherPosting::remove(VoucherPosting::stampOf(id), true);
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {id});
     }
     tx.commit();

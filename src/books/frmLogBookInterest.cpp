@@ -10,6 +10,7 @@
 #include "books/LogBookInterest.h"
 #include "books/LogBookPrint.h"
 #include "books/LogBookSummary.h"
+#include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -141,6 +142,9 @@ void frmLogBook::cmdDelete_Click() {
         deleteInterestVouchers(ids);
     } catch (const InterestDeleteRefused& e) {
         Msg::box(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    } catch (const PostingRefused& e) {
+        Msg::info(e.message());
         return;
     } catch (const std::exception& e) {
         Msg::error(e);

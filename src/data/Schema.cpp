@@ -22,9 +22,15 @@ struct ParsedSchema {
     QStringList otherStatements;  // indexes
 };
 
+// The statements of a schema text, without its comment lines ("--" at the start of a line), so
+// that a comment may stand before a table or beside a column.
 QStringList statements(const char* sql) {
+    static const QRegularExpression commentLine(QStringLiteral("^\\s*--[^\n]*\n?"),
+                                                QRegularExpression::MultilineOption);
+    QString text = QString::fromUtf8(sql);
+    text.remove(commentLine);
     QStringList out;
-    for (const QString& s : QString::fromUtf8(sql).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+    for (const QString& s : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
         QString t = s.trimmed();
         if (t.endsWith(QLatin1Char(';')))
             t.chop(1);

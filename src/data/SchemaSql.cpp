@@ -318,7 +318,10 @@ CREATE TABLE IF NOT EXISTS "Voucher" (
   "OM7" TEXT COLLATE NOCASE,
   "OM8" TEXT COLLATE NOCASE,
   "OM9" TEXT COLLATE NOCASE,
-  "OM10" TEXT COLLATE NOCASE
+  "OM10" TEXT COLLATE NOCASE,
+  -- Set anew by every save of the voucher: a window that replaces or deletes it compares the
+  -- stamp it loaded with the stored one.
+  "EditStamp" INTEGER
 );
 CREATE INDEX IF NOT EXISTS ixVoucherType ON "Voucher"("TransactionType","EntryDate");
 -- The case terms a ledger line shows beside its voucher (the finance amount and the fine rate),
@@ -1813,6 +1816,13 @@ CREATE TABLE IF NOT EXISTS "BillSundryTransaction" (
   "OnValue" REAL,
   "Percentage" REAL,
   "Amount" REAL
+);
+-- The largest key ever issued under a name (a table's key column, or the voucher edit stamps):
+-- a key freed by a delete is never given again, so a window still holding it cannot reach a
+-- row saved later.
+CREATE TABLE IF NOT EXISTS "KeyMark" (
+  "Name" TEXT PRIMARY KEY,
+  "LastKey" INTEGER NOT NULL
 );
 )SQL";
 

@@ -87,7 +87,7 @@ QString lineNarrationOf(const QString& stored, const QString& longNarration) {
 StoredVoucher readStoredVoucher(qint64 voucherId) {
     QSqlDatabase db = companyDb();
     const QVariantMap head = firstRow(
-        db, QStringLiteral("SELECT VoucherID, EntryDate, VchNo, TransactionType, LongNarration FROM Voucher "
+        db, QStringLiteral("SELECT VoucherID, EntryDate, VchNo, TransactionType, LongNarration, EditStamp FROM Voucher "
                            "WHERE VoucherID = ?"),
         {voucherId});
     if (head.isEmpty())
@@ -98,6 +98,7 @@ StoredVoucher readStoredVoucher(qint64 voucherId) {
     v.vchNo = head.value(QStringLiteral("VchNo")).toDouble();
     v.transactionType = head.value(QStringLiteral("TransactionType")).toString();
     v.longNarration = head.value(QStringLiteral("LongNarration")).toString();
+    v.stamp = VoucherStamp{voucherId, v.transactionType, head.value(QStringLiteral("EditStamp")).toLongLong()};
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger "
                                       "WHERE VoucherID = ? ORDER BY rowid"),

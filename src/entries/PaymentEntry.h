@@ -3,6 +3,8 @@
 // offered per kind and side, the resolution of a typed account name, an account's balance, the
 // standard narrations of a kind and the reading of a stored voucher for reopening. Values in,
 // values out; every query binds its values and throws DbError on failure.
+#include "entries/VoucherRecords.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,7 @@ struct StoredVoucherLine {
 };
 struct StoredVoucher {
     qint64 voucherId = 0;
+    VoucherStamp stamp;  // what a replace or delete of it must still find
     QDate entryDate;
     double vchNo = 0;
     QString transactionType;

@@ -82,7 +82,7 @@ QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int 
 QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& kind, const QString& paymentMode) {
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT VoucherID, PurchaseBillNo, TagNo, PartyName, ChequeNo, ChequeDate, BankName, "
-                                      "TotalAmount, BillSundryAmount, BasicAmount, LongNarration, PartyID FROM Voucher "
+                                      "TotalAmount, BillSundryAmount, BasicAmount, LongNarration, PartyID, EditStamp FROM Voucher "
                                       "WHERE EntryDate = ? AND TransactionType = ? AND AccountName = ? COLLATE NOCASE "
                                       "ORDER BY EntryDate, VchNo, VoucherID"),
                        {isoDate(date), kind, paymentMode});
@@ -101,6 +101,7 @@ QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& 
         r.total = q.value(9).toDouble();
         r.remarks = q.value(10).toString();
         r.partyId = qint64(q.value(11).toDouble());
+        r.stamp = VoucherStamp{r.voucherId, kind, q.value(12).toLongLong()};
         out.push_back(r);
     }
     return out;

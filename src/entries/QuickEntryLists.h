@@ -4,6 +4,8 @@
 // the look-up of a typed account name and the balance captions. Every
 // typed text is bound; the party search treats "%", "_" and "\" as plain characters. Each read
 // throws DbError when the company database cannot answer.
+#include "entries/VoucherRecords.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,6 +55,7 @@ struct QuickDayRow {
     double total = 0;    // BasicAmount
     QString remarks;     // LongNarration
     qint64 partyId = 0;
+    VoucherStamp stamp;  // what a delete from the list must still find
 };
 
 // What a typed account name comes to.

@@ -141,6 +141,10 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
                {party.id, e.voucherId, e.voucherId})
             .isValid();
     if (hasRefs && !e.refs.isEmpty()) {
+        // A replace of a voucher changed elsewhere since it was loaded is refused as such (the
+        // writer checks it again), before its list is checked against what is stored.
+        if (e.voucherId != 0)
+            VoucherPosting::checkLoaded(e.loaded);
         checkPendingList(e.refs, party.id, party.name, e.voucherId);
         checkSpread(e.refs, e.amount);
     }
@@ -154,6 +158,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
 
     PostingRows rows;
     rows.voucherId = e.voucherId;
+    rows.loaded = e.loaded;
     rows.replaceRefs = true;
     rows.head = {{QStringLiteral("TransactionType"), e.kind},
                  {QStringLiteral("VchNo"), Val(R)},

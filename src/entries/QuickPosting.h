@@ -7,6 +7,7 @@
 #include "entries/PostingAccount.h"
 #include "entries/QuickEntry.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +19,7 @@ namespace hv {
 struct QuickVoucher {
     QString kind = QString::fromUtf8(kQuickReceipt);  // txtTranType
     qint64 voucherId = 0;     // 0: a new voucher; else the stored voucher to replace under its key
+    VoucherStamp loaded;      // a replace: the voucher as the window loaded it
     QString vchNo;            // the receipt or payment number as typed (R)
     QDate entryDate;
     AccountPick paymentMode;  // the cash or bank account

@@ -67,6 +67,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     QuickStored s;
     s.voucherId = voucherId;
     s.kind = text("TransactionType");
+    s.stamp = VoucherStamp{voucherId, s.kind, v.value(QStringLiteral("EditStamp")).toLongLong()};
     s.vchNo = text("VchNo");
     s.caseNo = text("TagNo");
     s.entryDate = dateFromIso(v.value(QStringLiteral("EntryDate")));
@@ -121,10 +122,10 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     return s;
 }
 
-void QuickStore::deleteVouchers(const QVector<qint64>& voucherIds) {
+void QuickStore::deleteVouchers(const QVector<VoucherStamp>& vouchers) {
     Transaction tx(companyDb());
-    for (qint64 id : voucherIds)
-        VoucherPosting::remove(id, true);
+    for (const VoucherStamp& v : vouchers)
+        VoucherPosting::remove(v, true);
     tx.commit();
 }
 

@@ -28,6 +28,7 @@ struct QuickActivity {
 // empty columns give empty text.
 struct QuickStored {
     qint64 voucherId = 0;
+    VoucherStamp stamp;  // what an Update or Delete of it must still find
     QString kind;
     QString vchNo;
     QString caseNo;        // TagNo
@@ -72,7 +73,7 @@ public:
 
     // Deletes the vouchers' Voucher, Ledger and Ref rows, all in one transaction (none when a
     // statement fails), and refreshes the balances of the accounts they touched. Throws DbError.
-    static void deleteVouchers(const QVector<qint64>& voucherIds);
+    static void deleteVouchers(const QVector<VoucherStamp>& vouchers);
 
     // The date the browse buttons move to from `from`: the first or last date of any voucher of
     // the kind, the latest date before or the earliest after it; nullopt when there is none.

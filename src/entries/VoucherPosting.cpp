@@ -19,6 +19,15 @@ QString VoucherPosting::accountChangedText(const QString& name) {
 QString VoucherPosting::emptyText() {
     return QStringLiteral("No Entry To Save");
 }
+QString VoucherPosting::staleText() {
+    return QStringLiteral("This entry is no longer stored as it was opened: it was changed or deleted in another "
+                          "window, or another company is open. Nothing was saved. Open it again.");
+}
+
+namespace {
+const char* const kVoucherKeyMark = "Voucher.VoucherID";
+const char* const kEditStampMark = "Voucher.EditStamp";
+}  // namespace
 
 void VoucherPosting::checkBalanced(const QVector<VoucherLine>& lines) {
     if (lines.isEmpty())
@@ -32,7 +41,25 @@ void VoucherPosting::checkBalanced(const QVector<VoucherLine>& lines) {
 }
 
 qint64 VoucherPosting::nextVoucherId() {
-    return nextKey(companyDb(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+    return peekIssuedKey(companyDb(), QString::fromLatin1(kVoucherKeyMark), QStringLiteral("Voucher"),
+                         QStringLiteral("VoucherID"));
+}
+
+VoucherStamp VoucherPosting::stampOf(qint64 voucherId) {
+    const QVariantMap row = firstRow(companyDb(),
+                                     QStringLiteral("SELECT TransactionType, EditStamp FROM Voucher WHERE VoucherID = ?"),
+                                     {voucherId});
+    if (row.isEmpty())
+        return {};
+    return VoucherStamp{voucherId, row.value(QStringLiteral("TransactionType")).toString(),
+                        row.value(QStringLiteral("EditStamp")).toLongLong()};
+}
+
+void VoucherPosting::checkLoaded(const VoucherStamp& loaded) {
+    const VoucherStamp stored = loaded.voucherId > 0 ? stampOf(loaded.voucherId) : VoucherStamp{};
+    if (stored.voucherId == 0 || stored.stamp != loaded.stamp ||
+        stored.kind.compare(loaded.kind, Qt::CaseInsensitive) != 0)
+        throw PostingRefused(staleText());
 }
 
 QSet<qint64> VoucherPosting::accountsOf(qint64 voucherId) {
@@ -75,6 +102,7 @@ qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>
     checkBalanced(lines);
     PostingRows rows;
     rows.voucherId = given.voucherId;
+    rows.loaded = given.loaded;
     rows.head = {{QStringLiteral("TransactionType"), given.transactionType},
                  {QStringLiteral("VchNo"), given.vchNo},
                  {QStringLiteral("EntryDate"), isoDate(given.entryDate)},
@@ -106,14 +134,19 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     qint64 voucherId = given.voucherId;
     QSet<qint64> touched;
     if (voucherId != 0) {
+        if (given.loaded.voucherId != voucherId)
+            throw PostingRefused(staleText());
+        checkLoaded(given.loaded);
         touched = accountsOf(voucherId);
         deleteRows(voucherId, given.replaceRefs);
     } else {
-        voucherId = nextVoucherId();
+        voucherId = issueKey(db, QString::fromLatin1(kVoucherKeyMark), QStringLiteral("Voucher"),
+                             QStringLiteral("VoucherID"));
     }
 
     QVariantMap head = given.head;
     head.insert(QStringLiteral("VoucherID"), voucherId);
+    head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
     insertRow(db, QStringLiteral("Voucher"), head);
 
     for (const QVariantMap& line : given.ledger) {
@@ -159,17 +192,14 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     return voucherId;
 }
 
-bool VoucherPosting::remove(qint64 voucherId, bool refs) {
+void VoucherPosting::remove(const VoucherStamp& loaded, bool refs) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    const QSet<qint64> touched = accountsOf(voucherId);
-    const bool had =
-        !touched.isEmpty() ||
-        scalar(db, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong() > 0;
-    deleteRows(voucherId, refs);
+    checkLoaded(loaded);
+    const QSet<qint64> touched = accountsOf(loaded.voucherId);
+    deleteRows(loaded.voucherId, refs);
     refreshBalances(touched);
     tx.commit();
-    return had;
 }
 
 }  // namespace hv

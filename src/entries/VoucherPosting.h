@@ -27,6 +27,8 @@ private:
 // Column maps name the stored columns; the writer sets VoucherID on every row.
 struct PostingRows {
     qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
+    // A replace: the voucher as the window loaded it (its key must be voucherId).
+    VoucherStamp loaded;
     // The Voucher head.
     QVariantMap head;
     // One map per Ledger line, in the order of the lines. Each needs AccountID,
@@ -48,32 +50,44 @@ public:
     // A line whose key names another account than the one it carries by name.
     static QString accountChangedText(const QString& name);
 
+    // A replace or delete whose voucher is no longer stored as the window loaded it.
+    static QString staleText();
+
     // Refuses (PostingRefused) a voucher without lines or whose debit and credit
     // totals differ by a paisa or more.
     static void checkBalanced(const QVector<VoucherLine>& lines);
 
-    // Writes a new voucher (head.voucherId 0: the key is the largest VoucherID
-    // plus 1, read inside the transaction) or replaces one (head.voucherId set:
-    // its old Ledger and Voucher rows are deleted and the new ones written under
-    // the same key). Returns the key. All rows or none: a failing statement or a
-    // line naming an account missing from Account throws DbError and leaves the
-    // books as they were.
+    // The stored voucher's kind and edit stamp, as a window loading it keeps them; voucherId 0
+    // when no voucher is stored under the key.
+    static VoucherStamp stampOf(qint64 voucherId);
+    // Refuses (PostingRefused, staleText) unless the voucher is still stored under the loaded key
+    // with the loaded kind and stamp. Run it inside the transaction that acts on the voucher.
+    static void checkLoaded(const VoucherStamp& loaded);
+
+    // Writes a new voucher (head.voucherId 0: the key is the next one never issued,
+    // read inside the transaction) or replaces one (head.voucherId set, head.loaded
+    // the voucher as loaded: its old Ledger and Voucher rows are deleted and the new
+    // ones written under the same key). Returns the key. All rows or none: a failing
+    // statement or a line naming an account missing from Account throws DbError, a
+    // stale replace throws PostingRefused, and the books stay as they were.
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
     // The general entry point: writes a new voucher (rows.voucherId 0) or
     // replaces one under its key (its Ledger and Voucher rows, and its Ref rows
     // when rows.replaceRefs, are deleted first), in one transaction. Refuses
     // (PostingRefused) lines whose debit and credit totals differ by a paisa or
-    // more, or no line at all. A failing statement or a line naming an account
-    // missing from Account throws DbError and leaves the books as they were.
-    // Returns the key.
+    // more, no line at all, or a replace of a voucher no longer stored as
+    // rows.loaded says. A failing statement or a line naming an account missing
+    // from Account throws DbError and leaves the books as they were. Every save
+    // writes a new edit stamp. Returns the key.
     static qint64 post(const PostingRows& rows);
 
-    // Deletes the voucher's Ledger rows and its Voucher row, and with refs its Ref
-    // rows as well, in one transaction. False when it had no head and no line.
-    static bool remove(qint64 voucherId, bool refs = false);
+    // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs
+    // its Ref rows as well, in one transaction; refuses (PostingRefused, staleText)
+    // when the voucher is no longer stored as loaded.
+    static void remove(const VoucherStamp& loaded, bool refs = false);
 
-    // The key a new voucher would take now.
+    // The key a new voucher would take now: a key once issued is never given again.
     static qint64 nextVoucherId();
 
 private:

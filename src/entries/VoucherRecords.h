@@ -9,12 +9,22 @@
 
 namespace hv {
 
+// What a window loaded of a stored voucher: its key, its kind (TransactionType) and the edit stamp
+// of the save that wrote it. A replace or delete acts only while the stored voucher still carries
+// all three; a voucherId of 0 names no voucher.
+struct VoucherStamp {
+    qint64 voucherId = 0;
+    QString kind;
+    qint64 stamp = 0;  // 0: a voucher written before stamps were kept
+};
+
 // The Voucher head as the journal kinds ("Payment", "Receipt", "Contra",
 // "Journal") write it. Every other column of Voucher stays empty for these
 // kinds; SubType is written only when set (the journal window leaves it empty,
 // the draw posting sets "Draw").
 struct VoucherHead {
     qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
+    VoucherStamp loaded;   // a replace: the voucher as the window loaded it
     QString transactionType;
     QString subType;
     double vchNo = 0;

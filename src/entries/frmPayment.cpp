@@ -501,7 +501,8 @@ void frmPayment::cmdSave_Click() {
     }
     const bool update = cmdSave->text() == kUpdateCaption;
     VoucherHead head;
-    head.voucherId = update ? static_cast<qint64>(std::floor(Val(txtVoucherID->text()))) : 0;
+    head.voucherId = update ? m_loaded.voucherId : 0;
+    head.loaded = m_loaded;
     head.transactionType = txtTranType->text();
     head.vchNo = Val(txtVchNo->text());
     head.entryDate = dtpDate->date();
@@ -538,6 +539,7 @@ void frmPayment::cmdSave_Click() {
              QStringLiteral(""));
     Clear();
     cmdSave->setText(kSaveCaption);
+    m_loaded = {};
     txtDate->setFocus();
 }
 
@@ -549,7 +551,10 @@ void frmPayment::cmDelete_Click() {
     if (!Msg::yesNo(QStringLiteral("Are You To Delete Entry"), QStringLiteral("Sale")))
         return;
     try {
-        VoucherPosting::remove(static_cast<qint64>(std::floor(Val(txtVoucherID->text()))));
+        VoucherPosting::remove(m_loaded);
+    } catch (const PostingRefused& e) {
+        Msg::info(e.message());
+        return;
     } catch (const DbError& e) {
         Msg::box(e.message());
         return;
@@ -559,6 +564,7 @@ void frmPayment::cmDelete_Click() {
     }
     Msg::info(txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     cmdSave->setText(kSaveCaption);
+    m_loaded = {};
     Clear();
     txtDate->setFocus();
 }
@@ -576,6 +582,7 @@ void frmPayment::failedLoad() {
     txtVchNo->clear();
     txtLongNarration->clear();
     cmdSave->setText(kSaveCaption);
+    m_loaded = {};
     cmdSave->setEnabled(false);
     cmDelete->hide();
 }
@@ -617,6 +624,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
         Lvw1->addTopLevelItem(item);
     }
     txtVoucherID->setText(QString::number(v.voucherId));
+    m_loaded = v.stamp;
     setPickerDate(dtpDate, v.entryDate);
     txtDate->setText(formatDate(v.entryDate));
     txtVchNo->setText(plainNumber(v.vchNo));

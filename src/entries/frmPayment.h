@@ -4,6 +4,8 @@
 // one date, one number and one long narration. The window keeps the debit and credit totals,
 // proposes the amount that balances them, shows the balance of the chosen account and posts the
 // voucher through VoucherPosting.
+#include "entries/VoucherRecords.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -107,6 +109,7 @@ private:
     QString m_numberingMode;         // VoucherNumbering.Journal, read when the window opens
     bool m_narrationFailed = false;  // the last narration refill showed its error box
     bool m_lineRefused = false;      // Add refused the line being entered with a message
+    VoucherStamp m_loaded;           // the reopened voucher an Update or Delete acts on
 };
 
 // Shows the voucher window (creating it when it is not open) and writes the kind into it.

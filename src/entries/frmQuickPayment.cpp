@@ -43,6 +43,15 @@ namespace {
 
 constexpr quint32 kQpRefStripe = 16115898;
 
+// A day-list row keeps the kind and edit stamp its voucher had when the list was read: a delete
+// from the list acts only on the voucher as it was shown.
+constexpr int kQpStampRole = Qt::UserRole + 1;
+constexpr int kQpKindRole = Qt::UserRole + 2;
+VoucherStamp qpListStamp(const QTreeWidgetItem* it) {
+    return VoucherStamp{qint64(Val(it->text(0))), it->data(0, kQpKindRole).toString(),
+                        it->data(0, kQpStampRole).toLongLong()};
+}
+
 // Creates the columns of a list: caption, width in twips (0 hides), alignment.
 struct QpColumn {
     const char* caption;
@@ -1074,7 +1083,8 @@ void frmQuickPayment::cmdSave_Click() {
 
         QuickVoucher v;
         v.kind = txtTranType->text();
-        v.voucherId = cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0;
+        v.voucherId = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
+        v.loaded = m_loaded;
         v.vchNo = txtVchNo->text();
         v.entryDate = dtpDate->date();
         v.paymentMode = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
@@ -1227,6 +1237,8 @@ void frmQuickPayment::Lvwload() {
                                                    format00(r.total), r.remarks, QString::number(r.partyId)});
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
+        it->setData(0, kQpStampRole, r.stamp.stamp);
+        it->setData(0, kQpKindRole, r.stamp.kind);
         for (int c : {7, 8, 9})
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
@@ -1290,7 +1302,11 @@ void frmQuickPayment::deleteSelectedRow() {
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None))
         return;
     try {
-        QuickStore::deleteVouchers({qint64(Val(it->text(0)))});
+        QuickStore::deleteVouchers({qpListStamp(it)});
+    } catch (const PostingRefused& e) {
+        Msg::info(e.message());
+        Lvwload();
+        return;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -1301,11 +1317,11 @@ void frmQuickPayment::deleteSelectedRow() {
 
 void frmQuickPayment::cmdDelete_Click() {
     const QString kind = txtTranType->text();
-    QVector<qint64> ticked;
+    QVector<VoucherStamp> ticked;
     for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = Lv1->topLevelItem(i);
         if (it->checkState(0) == Qt::Checked)
-            ticked << qint64(Val(it->text(0)));
+            ticked << qpListStamp(it);
     }
     try {
         if (ticked.isEmpty()) {
@@ -1318,7 +1334,7 @@ void frmQuickPayment::cmdDelete_Click() {
                 const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
                                          txtVchNo->text() + QStringLiteral("\r\nName : ") + txtAccountName->text();
                 if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None)) {
-                    QuickStore::deleteVouchers({qint64(Val(txtVoucherID->text()))});
+                    QuickStore::deleteVouchers({m_loaded});
                     Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
                     Clean();
                     cmdSave->setText(kSaveCaption);
@@ -1335,6 +1351,12 @@ void frmQuickPayment::cmdDelete_Click() {
                 cmdSave->setText(kSaveCaption);
             }
         }
+    } catch (const PostingRefused& e) {
+        // An entry changed or deleted elsewhere since it was shown: nothing was deleted, and the
+        // list is read again as it now stands.
+        Msg::info(e.message());
+        Lvwload();
+        return;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -1376,6 +1398,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     cmdDelete->setEnabled(true);
     Clean();
     txtVoucherID->setText(QString::number(v.voucherId));
+    m_loaded = v.stamp;
     setKind(v.kind, false);
     txtVchNo->setText(v.vchNo);
     txtCaseNo->setText(v.caseNo);

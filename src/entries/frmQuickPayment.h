@@ -254,6 +254,7 @@ private:
     bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported
     bool m_smsSwitch = false;       // some event of the window sends
     QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read
+    VoucherStamp m_loaded;          // the reopened entry an Update or Delete acts on
     bool m_saving = false;          // a save is under way: a second press waits for none
 };
 

@@ -1,11 +1,13 @@
 #include "lending/CaseLists.h"
 
 #include "data/VoucherNumber.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace hv {
 
@@ -103,11 +105,22 @@ double CaseLists::nextVchNo(const QString& kind) {
 }
 
 qint64 CaseLists::nextVoucherId() {
-    return qint64(scalar(companyDb(), QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toDouble()) + 1;
+    return VoucherPosting::nextVoucherId();
+}
+
+namespace {
+const char* const kClRefIdMark = "Ref.RefID";
 }
 
 qint64 CaseLists::nextRefId() {
-    return qint64(scalar(companyDb(), QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble()) + 1;
+    const QSqlDatabase db = companyDb();
+    // RefID is no table key (set-off rows repeat it): its largest value is read from its index.
+    const qint64 stored = qint64(scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble());
+    return std::max(stored, issuedKeyMark(db, QString::fromLatin1(kClRefIdMark))) + 1;
+}
+
+void CaseLists::keepRefIdsIssued(qint64 last) {
+    markIssuedKey(companyDb(), QString::fromLatin1(kClRefIdMark), last);
 }
 
 }  // namespace hv

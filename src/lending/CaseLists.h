@@ -58,8 +58,12 @@ public:
     static double nextVchNo(const QString& kind);
     // The highest VoucherID of all vouchers + 1 (1 when none).
     static qint64 nextVoucherId();
+    // Instalment keys (RefID of "New Ref" rows) are never given twice either: nextRefId is one
+    // above every key stored or issued; a save records the last key it gave with keepRefIdsIssued
+    // inside its transaction.
     // The highest RefID of all Ref rows + 1 (1 when none).
     static qint64 nextRefId();
+    static void keepRefIdsIssued(qint64 last);
 };
 
 }  // namespace hv

@@ -39,6 +39,8 @@ std::optional<StoredCase> crReadVoucher(qint64 voucherId, const QString& kind) {
     if (c.voucher.isEmpty() ||
         c.voucher.value(QStringLiteral("TransactionType")).toString().compare(kind, Qt::CaseInsensitive) != 0)
         return std::nullopt;
+    c.stamp = VoucherStamp{voucherId, c.voucher.value(QStringLiteral("TransactionType")).toString(),
+                           c.voucher.value(QStringLiteral("EditStamp")).toLongLong()};
     c.schedule = rows(db, QStringLiteral("SELECT * FROM Ref WHERE VoucherID = ? ORDER BY RefNo, rowid"), {voucherId});
     c.attachments =
         rows(db, QStringLiteral("SELECT * FROM Barcode WHERE ItemId = ? AND ON5 = 0 ORDER BY rowid"), {voucherId});

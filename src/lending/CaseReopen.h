@@ -2,6 +2,8 @@
 // The reads behind reopening a saved case: the case's Voucher row, its schedule of instalments,
 // its own attachment rows, the names of the accounts it refers to by id, and whether a receipt
 // is already set off against it.
+#include "entries/VoucherRecords.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@ namespace hv {
 
 struct StoredCase {
     QVariantMap voucher;               // the Voucher row
+    VoucherStamp stamp;                // what an Update or Delete of it must still find
     QVector<QVariantMap> schedule;     // its Ref rows, by instalment number (RefNo)
     QVector<QVariantMap> attachments;  // its Barcode rows of owner kind 0, in stored order
     QHash<qint64, QString> accountNames;  // AccountName of the agent and payout accounts it names

@@ -124,17 +124,6 @@ qint64 csKey(const QString& text) {
     return qint64(std::trunc(*v));
 }
 
-// True when the key is a stored voucher of the kind.
-bool csIsStoredCase(const QSqlDatabase& db, qint64 key, const QString& kind) {
-    const QVariant stored =
-        scalar(db, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {key});
-    return stored.isValid() && !stored.isNull() && stored.toString() == kind;
-}
-
-QString csStoredCaseText() {
-    return QStringLiteral("This case is no longer stored as it was opened (it was deleted, or another company is "
-                          "open). Open it again from the case book.");
-}
 
 // A number of a loaded case's box as the audit row takes it: the amount it shows, or the number
 // the text begins with when it is no amount.
@@ -242,8 +231,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     const qint64 key = v.update ? csKey(v.voucherIdText) : 0;
     QSet<qint64> storedRefIds;
     if (v.update) {
-        if (!csIsStoredCase(db, key, v.tranType))
-            throw PostingRefused(csStoredCaseText());
+        checkLoaded(key, v.tranType, v.loaded);
         QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"),
                            {key, kCsNewRef});
         while (q.next())
@@ -292,6 +280,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     // ---- the Voucher row ----
     PostingRows rows;
     rows.voucherId = key;
+    rows.loaded = v.loaded;
     rows.replaceRefs = true;
     QVariantMap& h = rows.head;
     h.insert(QStringLiteral("TransactionType"), v.tranType);
@@ -404,7 +393,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     // the receipts set off against it find it again. Every other row takes the next new RefID.
     CaseSaved saved;
     saved.customerId = customer.id;
-    qint64 nextRefId = qint64(scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble()) + 1;
+    qint64 nextRefId = CaseLists::nextRefId();
     QSet<qint64> kept;
     for (const CaseInstalment& row : v.instalments) {
         qint64 refId = qint64(Val(row.refId));
@@ -430,6 +419,8 @@ CaseSaved CaseSave::save(const CaseValues& v) {
         rows.refs.append(r);
     }
 
+    CaseLists::keepRefIdsIssued(nextRefId - 1);
+
     // ---- write: the case's own attachment rows go and come with it ----
     if (v.update)
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
@@ -446,6 +437,12 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     }
     tx.commit();
     return saved;
+}
+
+void CaseSave::checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded) {
+    if (key == 0 || loaded.voucherId != key || loaded.kind.compare(kind, Qt::CaseInsensitive) != 0)
+        throw PostingRefused(VoucherPosting::staleText());
+    VoucherPosting::checkLoaded(loaded);
 }
 
 CaseAccount CaseSave::resolveAccount(const AccountPick& pick, const QString& role) {
@@ -499,15 +496,12 @@ QString CaseSave::deleteDescription(const CaseDeleteValues& v) {
 
 void CaseSave::remove(const CaseDeleteValues& v) {
     const qint64 key = csKey(v.voucherIdText);
-    if (key == 0)
-        throw PostingRefused(csStoredCaseText());
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    if (!csIsStoredCase(db, key, v.tranType))
-        throw PostingRefused(csStoredCaseText());
+    checkLoaded(key, v.tranType, v.loaded);
     if (hasReceipts(key, v.gridRefIds))
         throw PostingRefused(inUseText());
-    VoucherPosting::remove(key, true);
+    VoucherPosting::remove(v.loaded, true);
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
     const LoginState& ls = login();
     insertRow(db, QStringLiteral("TimeLine"),

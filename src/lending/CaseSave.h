@@ -42,6 +42,7 @@ struct CaseValues {
     // The mode: a new case, or the stored case of voucherIdText replaced under its key.
     bool update = false;
     QString voucherIdText;  // txtVoucherID (read only on an update)
+    VoucherStamp loaded;    // an update: the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
     QString vchNo;          // txtvchno
     QString caseNo;         // txtPurchaseBillNo
@@ -110,6 +111,7 @@ struct CaseSaved {
 // The values of a delete, as the window holds the loaded case.
 struct CaseDeleteValues {
     QString voucherIdText;   // txtVoucherID
+    VoucherStamp loaded;     // the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
     QString vchNo;           // txtvchno: the audit row's OT2
     QDate entryDate;         // dtpDate: the audit row's date
@@ -138,6 +140,10 @@ public:
     // update a key that is no stored case of the kind. A failing statement throws DbError. In
     // every refusal or failure nothing is written or removed.
     static CaseSaved save(const CaseValues& v);
+    // Refuses (PostingRefused, the posting writer's stale-entry text) unless the window loaded a
+    // case of that kind under the key and it is still stored as loaded. Inside the save's or
+    // delete's transaction.
+    static void checkLoaded(qint64 key, const QString& kind, const VoucherStamp& loaded);
 
     // The one account a box names: with an id, that account, which must carry the name (letter
     // case ignored); without, the one account of that whole name. Refuses (PostingRefused) with

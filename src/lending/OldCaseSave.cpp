@@ -35,15 +35,6 @@ qint64 osKey(const QString& text) {
     return qint64(std::trunc(*v));
 }
 
-QString osStoredCaseText() {
-    return QStringLiteral("This old case is no longer stored as it was opened (it was deleted, or another company "
-                          "is open). Open it again from the old case book.");
-}
-
-bool osIsStoredCase(const QSqlDatabase& db, qint64 key) {
-    const QVariant stored = scalar(db, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {key});
-    return stored.isValid() && !stored.isNull() && stored.toString() == kOsKind;
-}
 
 }  // namespace
 
@@ -107,8 +98,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     const qint64 key = v.update ? osKey(v.voucherIdText) : 0;
     QSet<qint64> storedRefIds;
     if (v.update) {
-        if (key == 0 || !osIsStoredCase(db, key))
-            throw PostingRefused(osStoredCaseText());
+        CaseSave::checkLoaded(key, kOsKind, v.loaded);
         QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"), {key, kOsNewRef});
         while (q.next())
             storedRefIds.insert(q.value(0).toLongLong());
@@ -134,6 +124,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     // ---- the Voucher row ----
     PostingRows rows;
     rows.voucherId = key;
+    rows.loaded = v.loaded;
     rows.replaceRefs = true;
     QVariantMap& h = rows.head;
     h.insert(QStringLiteral("TransactionType"), kOsKind);
@@ -201,7 +192,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     // the next new RefID, so a new case never reuses another case's instalment keys.
     OldCaseSaved saved;
     saved.balance = balance;
-    qint64 nextRefId = scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toLongLong() + 1;
+    qint64 nextRefId = CaseLists::nextRefId();
     QSet<qint64> kept;
     for (qsizetype i = 0; i < v.instalments.size(); ++i) {
         const OldCaseInstalment& row = v.instalments.at(i);
@@ -231,6 +222,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
         rows.refs.append(r);
     }
 
+    CaseLists::keepRefIdsIssued(nextRefId - 1);
     if (v.update)
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
     saved.voucherId = VoucherPosting::post(rows);

@@ -30,6 +30,7 @@ struct OldCaseInstalment {
 struct OldCaseValues {
     bool update = false;    // replace the stored case of voucherIdText under its key
     QString voucherIdText;  // txtVoucherID (read only on an update)
+    VoucherStamp loaded;    // an update: the case as the window loaded it
     QString vchNo;          // txtvchno
     QString caseNo;         // txtPurchaseBillNo
     QDate entryDate;        // dtpDate

@@ -10,6 +10,8 @@
 //
 // Object names are the member names; the arrays carry their index: "cmdEdit_0" .. "cmdEdit_18",
 // "cmdEdit_31", "txtOT1" .. "txtOT30", "lblField1" .. "lblField30".
+#include "entries/VoucherRecords.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -359,6 +361,7 @@ private:
     QLabel* photoBox(int n) const;
 
     QString m_pickedAccount;   // the stored name txtAccountID belongs to
+    VoucherStamp m_loaded;     // the reopened case an Update or Delete acts on
     QString m_defaultsType;    // the loan type whose defaults this entry has taken
 };
 

@@ -50,6 +50,7 @@ bool frmCase::LoadNewCaseForUpdate() {
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
+    m_loaded = stored->stamp;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     // ---- the window back to its blank state: nothing of the case shown before stays ----

@@ -30,6 +30,7 @@ CaseValues frmCase::GetCaseValues() const {
     CaseValues v;
     v.update = cmdNew->text() == kUpdateCaption;
     v.voucherIdText = txtVoucherID->text();
+    v.loaded = m_loaded;
     v.tranType = txtTranType->text();
     v.vchNo = txtvchno->text();
     v.caseNo = txtPurchaseBillNo->text();
@@ -234,6 +235,7 @@ void frmCase::cmdDelete_Click() {
             return;
         CaseDeleteValues d;
         d.voucherIdText = txtVoucherID->text();
+        d.loaded = m_loaded;
         d.tranType = txtTranType->text();
         d.vchNo = txtvchno->text();
         d.entryDate = dtpDate->date();

@@ -11,6 +11,8 @@
 // Object names are the member names; the arrays carry their index: "cmdEdit_0", "cmdEdit_1",
 // "cmdEdit_4", "cmdEdit_5", "cmdEdit_6", "cmdEdit_31", "txtOT1" .. "txtOT30",
 // "lblField1" .. "lblField30"; the hidden work frame Frame3(2) is "Frame3_2".
+#include "entries/VoucherRecords.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -225,6 +227,7 @@ private:
     void onLoanMasterEnter();
     void applyTabColors(int page);
     void showAccountWindow(const QString& group, const QString& tag);
+    VoucherStamp m_loaded;  // the reopened case an Update or Delete acts on
 };
 
 // Opens the old case window (creating it when needed), as the old case book's New does.

@@ -49,6 +49,7 @@ bool frmOldCase::LoadOldCaseForUpdate() {
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
+    m_loaded = stored->stamp;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     // ---- the window back to its blank state: nothing of the case shown before stays ----

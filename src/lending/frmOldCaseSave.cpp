@@ -26,6 +26,7 @@ void frmOldCase::GetSaveRecord() {
     OldCaseValues v;
     v.update = cmdNew->text() == kUpdateCaption;
     v.voucherIdText = txtVoucherID->text();
+    v.loaded = m_loaded;
     v.vchNo = txtvchno->text();
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
@@ -84,6 +85,7 @@ void frmOldCase::cmdDelete_Click() {
         return;
     CaseDeleteValues d;
     d.voucherIdText = txtVoucherID->text();
+    d.loaded = m_loaded;
     d.vchNo = txtvchno->text();
     d.entryDate = dtpDate->date();
     d.customerName = txtAccount->text();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace hv {
@@ -287,6 +288,28 @@ qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& colu
         sql += QStringLiteral(" WHERE ") + where;
     QVariant v = scalar(db, sql, params);
     return v.isNull() ? 1 : v.toLongLong() + 1;
+}
+
+qint64 issuedKeyMark(const QSqlDatabase& db, const QString& name) {
+    return scalar(db, QStringLiteral("SELECT LastKey FROM KeyMark WHERE Name = ?"), {name}).toLongLong();
+}
+
+void markIssuedKey(const QSqlDatabase& db, const QString& name, qint64 key) {
+    exec(db,
+         QStringLiteral("INSERT INTO KeyMark (Name, LastKey) VALUES (?, ?) "
+                        "ON CONFLICT (Name) DO UPDATE SET LastKey = max(LastKey, excluded.LastKey)"),
+         {name, key});
+}
+
+qint64 peekIssuedKey(const QSqlDatabase& db, const QString& name, const QString& table, const QString& column) {
+    const qint64 stored = table.isEmpty() ? 1 : nextKey(db, table, column);
+    return std::max(stored, issuedKeyMark(db, name) + 1);
+}
+
+qint64 issueKey(const QSqlDatabase& db, const QString& name, const QString& table, const QString& column) {
+    const qint64 key = peekIssuedKey(db, name, table, column);
+    markIssuedKey(db, name, key);
+    return key;
 }
 
 qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& column, const QString& where,

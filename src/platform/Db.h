@@ -84,6 +84,15 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 // Next key: largest + 1, 1 for an empty table (where optional, a WHERE clause with bound values).
 qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column,
                const QString& where = {}, const QVariantList& params = {});
+// Keys that are never given twice. The database's "KeyMark" table keeps, under a name, the largest
+// key ever issued; a key freed by a delete stays used. The next key is one above both that mark and
+// the largest key stored (table.column; an empty table skips the stored part).
+// issueKey records the key it returns: call it inside the save's transaction.
+qint64 issuedKeyMark(const QSqlDatabase& db, const QString& name);  // 0 when none was issued
+void markIssuedKey(const QSqlDatabase& db, const QString& name, qint64 key);  // raises the mark to key
+qint64 peekIssuedKey(const QSqlDatabase& db, const QString& name, const QString& table = {},
+                     const QString& column = {});
+qint64 issueKey(const QSqlDatabase& db, const QString& name, const QString& table = {}, const QString& column = {});
 // Smallest - 1 (draw memberships and carried bills); -1 for an empty table.
 qint64 lowerKey(const QSqlDatabase& db, const QString& table, const QString& column,
                 const QString& where = {}, const QVariantList& params = {});

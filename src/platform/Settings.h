@@ -1,7 +1,7 @@
 #pragma once
 // The program's own settings (what the original kept in the user's registry settings), stored in
 // the program's home as "Halvane.ini", so that every home — and every test's temporary home —
-// has its own.
+// has its own. The file is readable by its owner only (mode 0600).
 #include <QSettings>
 #include <memory>
 

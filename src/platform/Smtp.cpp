@@ -76,6 +76,11 @@ void smtpAppend(SmtpList& list, const QByteArray& line) {
     list.reset(next);
 }
 
+int smtpCheckCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 void smtpCheck(CURLcode code, const char* errorBuffer) {
     if (code == CURLE_OK)
         return;
@@ -133,7 +138,7 @@ QByteArray mailboxHeader(const QString& name, const QString& address) {
     return shown + '<' + address.toUtf8() + '>';
 }
 
-void SendMail(const SmtpServer& server, const MailMessage& message) {
+void SendMail(const SmtpServer& server, const MailMessage& message, const std::atomic<bool>* cancel) {
     smtpCheckAddress(message.fromAddress, QStringLiteral("sender's"));
     smtpCheckAddress(message.toAddress, QStringLiteral("recipient's"));
     for (const QString& path : message.attachments) {
@@ -166,6 +171,13 @@ void SendMail(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(server.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(server.totalTimeoutSeconds));
+    // The connection is closed by this handle when the mail is done, so that its goodbye too
+    // can be cancelled (a kept connection is closed later without the cancel check, waiting for
+    // the server's answer to QUIT).
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, smtpCheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     if (server.security == SmtpSecurity::StartTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!user.isEmpty()) {
@@ -210,7 +222,12 @@ void SendMail(const SmtpServer& server, const MailMessage& message) {
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-    smtpCheck(curl_easy_perform(c), errorBuffer);
+    const CURLcode sent = curl_easy_perform(c);
+    if (sent == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->load())
+        throw SmtpError(int(sent), QStringLiteral("Sending the mail was cancelled."), true);
+    smtpCheck(sent, errorBuffer);
 }
+
+QString MailCancelledText() { return QStringLiteral("The e-mail was not sent: sending was cancelled."); }
 
 }  // namespace hv

@@ -5,22 +5,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace hv {
 
 // A mail that could not be sent (no connection, login refused, time-out, a refused address, an
-// attachment that cannot be read). number is libcurl's code.
+// attachment that cannot be read, or sending cancelled). number is libcurl's code.
 class SmtpError : public std::runtime_error {
 public:
-    SmtpError(int number, const QString& message)
-        : std::runtime_error(message.toStdString()), m_number(number), m_message(message) {}
+    SmtpError(int number, const QString& message, bool cancelled = false)
+        : std::runtime_error(message.toStdString()), m_number(number), m_message(message), m_cancelled(cancelled) {}
     int number() const { return m_number; }
     QString message() const { return m_message; }
+    // Sending was ended because the caller's cancel flag became true.
+    bool cancelled() const { return m_cancelled; }
 
 private:
     int m_number;
     QString m_message;
+    bool m_cancelled;
 };
 
 // How the connection is encrypted: SSL from the first byte (port 465), STARTTLS after the
@@ -57,8 +61,12 @@ struct MailMessage {
 // ASCII. Exposed for the tests.
 QByteArray mailboxHeader(const QString& name, const QString& address);
 
-// Sends the message (blocking, on the calling thread). Throws SmtpError on any failure; nothing
-// counts as sent unless the server took the whole message.
-void SendMail(const SmtpServer& server, const MailMessage& message);
+// Sends the message (blocking, on the calling thread; any thread may send). Throws SmtpError on
+// any failure; nothing counts as sent unless the server took the whole message. When cancel is
+// given and becomes true, sending ends at once with a cancelled SmtpError.
+void SendMail(const SmtpServer& server, const MailMessage& message, const std::atomic<bool>* cancel = nullptr);
+
+// The box shown when the user cancelled sending: "The e-mail was not sent: sending was cancelled."
+QString MailCancelledText();
 
 }  // namespace hv

@@ -3,9 +3,11 @@
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
 #include "app/SmsGateway.h"
+#include "app/WaitWindow.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Http.h"
+#include "platform/Msg.h"
 #include "platform/Settings.h"
 #include "platform/Smtp.h"
 
@@ -29,12 +31,28 @@ namespace {
 
 const QString kBillShareGroup = QStringLiteral("BillShare/");
 
-// A setting of bill sharing; the port, the file-transfer account's password and WhatsApp's
-// click-to-chat host have defaults in the program's settings defaults. The other hosts and the
-// user name stay empty until they are set, and a share then stops with a message before
+// A setting of bill sharing; the port, the transfer's limits, the plain-FTP switch (off) and
+// WhatsApp's click-to-chat host have defaults in the program's settings defaults. The other hosts
+// and the user name stay empty until they are set, and a share then stops with a message before
 // anything is sent.
 QVariant billShareSetting(const QString& key) {
     return settingValue(kBillShareGroup + key);
+}
+
+// A count of seconds or bytes of the settings; a value that is no positive number gives the
+// default.
+int billSharePositive(const QString& key, int fallback) {
+    bool ok = false;
+    const int v = billShareSetting(key).toInt(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+// Where an older version kept the file-transfer password, in clear.
+const QString kBillShareOldPasswordKey = QStringLiteral("BillShare/FtpPassword");
+
+int billShareCheckCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
+    return cancel && cancel->load() ? 1 : 0;
 }
 
 QString billShareHostBase(const QString& host) {
@@ -86,8 +104,11 @@ BillShareHooks billShareDefaultHooks() {
         if (!m.attachment.isEmpty())
             mail.attachments << m.attachment;
         try {
-            SendMail(server, mail);
+            RunWhileWaiting(nullptr, QStringLiteral("Sending the bill by e-mail to %1 …").arg(m.toAddress),
+                            [&](const std::atomic<bool>& cancel) { SendMail(server, mail, &cancel); });
         } catch (const SmtpError& e) {
+            if (e.cancelled())
+                throw;
             throw BillShareError(e.number(), e.message());
         }
     };
@@ -101,7 +122,10 @@ BillShareSettings loadBillShareSettings() {
     s.ftpHost = billShareSetting(QStringLiteral("FtpHost")).toString().trimmed();
     s.ftpPort = billShareSetting(QStringLiteral("FtpPort")).toInt();
     s.ftpUser = billShareSetting(QStringLiteral("FtpUser")).toString();
-    s.ftpPassword = billShareSetting(QStringLiteral("FtpPassword")).toString();
+    s.allowPlainFtp = billShareSetting(QStringLiteral("AllowPlainFtp")).toBool();
+    s.ftpTimeoutSeconds = billSharePositive(QStringLiteral("FtpTimeout"), BillShareSettings{}.ftpTimeoutSeconds);
+    s.ftpLowSpeedLimit = billSharePositive(QStringLiteral("FtpLowSpeedLimit"), BillShareSettings{}.ftpLowSpeedLimit);
+    s.ftpLowSpeedSeconds = billSharePositive(QStringLiteral("FtpLowSpeedTime"), BillShareSettings{}.ftpLowSpeedSeconds);
     s.publicHost = billShareSetting(QStringLiteral("PublicHost")).toString().trimmed();
     s.shortenerHost = billShareSetting(QStringLiteral("ShortenerHost")).toString().trimmed();
     s.whatsAppHost = billShareSetting(QStringLiteral("WhatsAppHost")).toString().trimmed();
@@ -113,7 +137,10 @@ void storeBillShareSettings(const BillShareSettings& s) {
     settings->setValue(kBillShareGroup + QStringLiteral("FtpHost"), s.ftpHost);
     settings->setValue(kBillShareGroup + QStringLiteral("FtpPort"), s.ftpPort);
     settings->setValue(kBillShareGroup + QStringLiteral("FtpUser"), s.ftpUser);
-    settings->setValue(kBillShareGroup + QStringLiteral("FtpPassword"), s.ftpPassword);
+    settings->setValue(kBillShareGroup + QStringLiteral("AllowPlainFtp"), s.allowPlainFtp);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpTimeout"), s.ftpTimeoutSeconds);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpLowSpeedLimit"), s.ftpLowSpeedLimit);
+    settings->setValue(kBillShareGroup + QStringLiteral("FtpLowSpeedTime"), s.ftpLowSpeedSeconds);
     settings->setValue(kBillShareGroup + QStringLiteral("PublicHost"), s.publicHost);
     settings->setValue(kBillShareGroup + QStringLiteral("ShortenerHost"), s.shortenerHost);
     settings->setValue(kBillShareGroup + QStringLiteral("WhatsAppHost"), s.whatsAppHost);
@@ -124,7 +151,47 @@ QString UploadNameFor(const QString& localPdf) {
            QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".pdf");
 }
 
-void UploadBillPdf(const BillShareSettings& s, const QString& localPdf, const QString& remoteName) {
+QString PlainFtpWarning() {
+    return QStringLiteral("Plain FTP is allowed (setting BillShare/AllowPlainFtp): the file-transfer password and "
+                          "the bills go to the server unencrypted.");
+}
+
+std::optional<FileTransferPassword> FileTransferPasswordForSending(const BillShareSettings& s) {
+    {
+        auto settings = openSettings();
+        if (settings->contains(kBillShareOldPasswordKey)) {
+            const QString old = settings->value(kBillShareOldPasswordKey).toString();
+            settings->remove(kBillShareOldPasswordKey);
+            settings->sync();
+            if (!old.isEmpty()) {
+                const bool kept =
+                    storeFileTransferPassword(s.ftpHost, s.ftpUser, old).status == KeyringStatus::Ok;
+                return FileTransferPassword{old, kept};
+            }
+        }
+    }
+    const KeyringAnswer a = readFileTransferPassword(s.ftpHost, s.ftpUser);
+    if (a.status == KeyringStatus::Ok && !a.value.isEmpty())
+        return FileTransferPassword{a.value, true};
+    const std::optional<QString> typed =
+        Msg::secret(QStringLiteral("Enter the password of the file-transfer account %1 at %2").arg(s.ftpUser, s.ftpHost),
+                    QStringLiteral("File Transfer Password"));
+    if (!typed)
+        return std::nullopt;
+    return FileTransferPassword{*typed, false};
+}
+
+void AfterFileTransfer(const BillShareSettings& s, const FileTransferPassword& p, bool stored, bool loginRefused) {
+    if (stored && !p.kept)
+        storeFileTransferPassword(s.ftpHost, s.ftpUser, p.value);  // without a keyring it is asked next time
+    else if (loginRefused && p.kept)
+        removeFileTransferPassword(s.ftpHost, s.ftpUser);
+}
+
+bool IsLoginRefused(const BillShareError& e) { return e.number() == int(CURLE_LOGIN_DENIED); }
+
+void UploadBillPdf(const BillShareSettings& s, const QString& password, const QString& localPdf,
+                   const QString& remoteName, const std::atomic<bool>* cancel) {
     if (s.ftpHost.isEmpty())
         throw BillShareError(0, QStringLiteral("No file-transfer server is set for sending bills "
                                                "(setting BillShare/FtpHost)."));
@@ -143,14 +210,16 @@ void UploadBillPdf(const BillShareSettings& s, const QString& localPdf, const QS
                             QString::fromLatin1(QUrl::toPercentEncoding(remoteName)))
                                .toUtf8();
     const QByteArray user = s.ftpUser.toUtf8();
-    const QByteArray password = s.ftpPassword.toUtf8();
+    const QByteArray passwordText = password.toUtf8();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     CURL* c = h.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_PASSWORD, passwordText.constData());
+    // TLS before the login, or nothing at all: a server that offers none never sees the
+    // password, unless plain FTP is allowed in the settings
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(s.allowPlainFtp ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, billShareRead);
@@ -160,8 +229,27 @@ void UploadBillPdf(const BillShareSettings& s, const QString& localPdf, const QS
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 60L);
     curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    // a server that stops taking the file, or takes it too slowly, does not hold the window
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(s.ftpTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, long(s.ftpLowSpeedLimit));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(s.ftpLowSpeedSeconds));
+    // closed by this handle when done, where the cancel check still holds (see SendMail)
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, billShareCheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->load())
+        throw BillShareError(int(rc), QStringLiteral("The file transfer was cancelled; the PDF was not sent."));
+    if (rc == CURLE_USE_SSL_FAILED)
+        throw BillShareError(int(rc), QStringLiteral("The file-transfer server %1 offers no encrypted connection (TLS), "
+                                                     "so neither the password nor the PDF was sent. Plain FTP is used "
+                                                     "only when the setting BillShare/AllowPlainFtp allows it.")
+                                          .arg(host));
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        throw BillShareError(int(rc), QStringLiteral("The file transfer was ended because the server stopped "
+                                                     "answering or taking the PDF; the PDF was not sent."));
     if (rc != CURLE_OK) {
         QString why = QString::fromUtf8(errorBuffer);
         if (why.isEmpty())

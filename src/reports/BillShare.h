@@ -5,10 +5,14 @@
 // e-mail and the general SMS sender offered to the bill window's opener.
 //
 // The server, its account and the web addresses are settings of the program (group "BillShare"
-// of Halvane.ini): FtpHost, FtpPort, FtpUser, FtpPassword, PublicHost (the web host that serves
-// the stored copies), ShortenerHost and WhatsAppHost.
+// of Halvane.ini): FtpHost, FtpPort, FtpUser, PublicHost (the web host that serves the stored
+// copies), ShortenerHost and WhatsAppHost; AllowPlainFtp, FtpTimeout, FtpLowSpeedLimit and
+// FtpLowSpeedTime rule the transfer. The account's password is no setting: it lives in the
+// desktop keyring, or is asked for where none runs.
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace hv {
@@ -31,7 +35,12 @@ struct BillShareSettings {
     QString ftpHost;
     int ftpPort = 21;
     QString ftpUser;
-    QString ftpPassword;
+    // The transfer is encrypted (FTP over TLS, asked for with AUTH) and refused when the server
+    // offers no TLS; only with this set does it go on in plain FTP, password and file unencrypted.
+    bool allowPlainFtp = false;
+    int ftpTimeoutSeconds = 300;    // the whole transfer
+    int ftpLowSpeedLimit = 512;     // bytes a second; slower than this ...
+    int ftpLowSpeedSeconds = 30;    // ... for this long ends the transfer
     QString publicHost;     // "https://host" the stored copies are served from
     QString shortenerHost;  // "https://host" of the URL-shortening service
     QString whatsAppHost;   // "https://host" of WhatsApp's click-to-chat address
@@ -47,10 +56,31 @@ inline constexpr const char* kBillPublicFolder = "/cloud/pdfs/";
 // before ".pdf", so that no other bill (of this or another installation) can take its place.
 QString UploadNameFor(const QString& localPdf);
 
-// Stores the local file on the server under kBillUploadFolder + remoteName, and waits for the
-// end of the transfer (60 seconds at most). Throws BillShareError when the server is not set,
-// cannot be reached, refuses the login or the file, or the transfer does not complete.
-void UploadBillPdf(const BillShareSettings& s, const QString& localPdf, const QString& remoteName);
+// The text the bill window shows while plain FTP is allowed.
+QString PlainFtpWarning();
+
+// The password of the file-transfer account for one upload: the one kept in the keyring, or one
+// typed into a box that does not show it. A password an older version kept in Halvane.ini
+// (BillShare/FtpPassword) is taken from there once, moved into the keyring when one runs and
+// removed from the file. nullopt when the box is cancelled.
+struct FileTransferPassword {
+    QString value;
+    bool kept = false;  // it is in the keyring
+};
+std::optional<FileTransferPassword> FileTransferPasswordForSending(const BillShareSettings& s);
+// After an upload with p: a typed password that served is kept in the keyring (when one runs);
+// a kept one the server refused leaves it, so that the next upload asks again.
+void AfterFileTransfer(const BillShareSettings& s, const FileTransferPassword& p, bool stored, bool loginRefused);
+
+// Stores the local file on the server under kBillUploadFolder + remoteName, logged in with
+// password, and waits for the end of the transfer: over TLS unless plain FTP is allowed, within
+// the settings' overall and low-speed limits, and until cancel (when given) becomes true. Throws
+// BillShareError when the server is not set, cannot be reached, offers no TLS, refuses the login
+// or the file, stalls, or the transfer is cancelled or does not complete.
+void UploadBillPdf(const BillShareSettings& s, const QString& password, const QString& localPdf,
+                   const QString& remoteName, const std::atomic<bool>* cancel = nullptr);
+// Whether a failure of UploadBillPdf is the server refusing the login.
+bool IsLoginRefused(const BillShareError& e);
 
 // The public address of a stored copy: PublicHost + kBillPublicFolder + the name.
 QString PublicPdfAddress(const BillShareSettings& s, const QString& remoteName);
@@ -127,7 +157,9 @@ struct BillShareHooks {
     // Opens an address in the web browser; false when nothing could be started.
     std::function<bool(const QString& address)> openAddress;
     // Sends the bill's mail; throws on failure. By default through the mail server of the
-    // program's settings, logged in as the sender with the password from the keyring (or asked).
+    // program's settings, logged in as the sender with the password from the keyring (or asked),
+    // on a worker thread while the waiting window shows; a cancelled send throws a cancelled
+    // SmtpError.
     std::function<void(const BillMail& mail)> sendMail;
 };
 BillShareHooks& billShareHooks();

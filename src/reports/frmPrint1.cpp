@@ -2,6 +2,7 @@
 
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
+#include "app/WaitWindow.h"
 #include "app/WhatsAppOutbox.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
@@ -322,17 +323,21 @@ void frmPrint1::SendMailmod() {
     mail.body = QStringLiteral("Kindly Find Attached here with\r\r......");
     if (!lastMailPdf.isEmpty())
         mail.attachments << lastMailPdf;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // sent on a worker while the waiting window shows: the windows stay painted and the user may
+    // cancel
     try {
-        SendMail(server, mail);
-    } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
+        RunWhileWaiting(this, QStringLiteral("Sending the report by e-mail to %1 …").arg(to),
+                        [&](const std::atomic<bool>& cancel) { SendMail(server, mail, &cancel); });
+    } catch (const std::exception& e) {
+        if (auto* s = dynamic_cast<const SmtpError*>(&e); s && s->cancelled()) {
+            Msg::box(MailCancelledText(), MsgButtons::Ok, MsgIcon::Information);
+            return;
+        }
         Msg::box(QStringLiteral("An error occoured when sending email. Please try again.\r\n"
                                 "And please also check for right gmail address & password."),
                  MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
         return;
     }
-    QApplication::restoreOverrideCursor();
     Msg::box(QStringLiteral("Email(s) sent sucessfully."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Sucess"));
 }
 

@@ -4,11 +4,13 @@
 #include "reports/EwayBill.h"
 
 #include "app/LoginState.h"
+#include "app/WaitWindow.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "platform/Db.h"
 #include "platform/Http.h"
 #include "platform/Msg.h"
+#include "platform/Smtp.h"
 #include "reports/BillShare.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
@@ -20,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <thread>
 
 namespace hv {
 
@@ -66,29 +66,6 @@ void printBillOpenRegister() {
         }
 }
 
-// Runs work on a worker thread and waits for it while the window repaints; rethrows its failure.
-void printBillAwait(const std::function<void()>& work) {
-    std::exception_ptr failure;
-    QEventLoop loop;
-    bool done = false;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, [&] {
-            done = true;
-            loop.quit();
-        }, Qt::QueuedConnection);
-    });
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // The standard error box of a share step.
 void printBillShareFailed(const std::exception& e) {
     if (auto* s = dynamic_cast<const BillShareError*>(&e))
@@ -97,6 +74,16 @@ void printBillShareFailed(const std::exception& e) {
         Msg::error(h->number(), h->message());
     else
         Msg::error(e);
+}
+
+// The box of a bill mail that was not sent: cancelled by the user, or failed.
+void printBillMailFailed(bool cancelled) {
+    if (cancelled)
+        Msg::info(MailCancelledText());
+    else
+        Msg::critical(QStringLiteral("An error occoured when sending email. Please try again.\r\nAnd please also check "
+                                     "for right gmail address & password."),
+                      QStringLiteral("Error"));
 }
 
 int printBillErrorNumber(const std::exception& e) {
@@ -215,7 +202,12 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
         g->addWidget(caption(QStringLiteral("PDF SMS Service Available only for GST  Regsiterd  Customers (B2B Invoices)"),
                              fraPDFSMS),
                      4, 0, 1, 2);
-        g->setRowStretch(5, 1);
+        // shown while the settings allow the transfer without encryption
+        lblPlainFtp = caption(PlainFtpWarning(), fraPDFSMS);
+        name(lblPlainFtp, "lblPlainFtp");
+        lblPlainFtp->setStyleSheet(QStringLiteral("color: rgb(192,0,0); font-weight: bold;"));
+        g->addWidget(lblPlainFtp, 5, 0, 1, 2);
+        g->setRowStretch(6, 1);
     }
     fraEBill = new QFrame(this);
     name(fraEBill, "fraEBill");
@@ -370,6 +362,7 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
     // Load: the formats, then the company's default copies.
     loadformat();
     GetEwayBillStatus();
+    showTransferWarning(loadBillShareSettings());
     setFocusProxy(cboFormat);
     resize(printBillPx(11800), sizeHint().height());
 }
@@ -387,6 +380,11 @@ void frmPrintBill::reload() {
     SingleCopyPrint.clear();
     loadformat();
     GetEwayBillStatus();
+    showTransferWarning(loadBillShareSettings());
+}
+
+void frmPrintBill::showTransferWarning(const BillShareSettings& s) {
+    lblPlainFtp->setVisible(s.allowPlainFtp);
 }
 
 BillCopies frmPrintBill::copies() const {
@@ -525,10 +523,11 @@ void frmPrintBill::SendMailmod() {
         const BillMail mail = ComposeBillMail(login().CurrentCompanyName, login().MailSenderAddress, b.BillCustomerEmail,
                                               b.BillNumber, lblAttachment->text());
         billShareHooks().sendMail(mail);
+    } catch (const SmtpError& e) {
+        printBillMailFailed(e.cancelled());
+        return;
     } catch (...) {
-        Msg::critical(QStringLiteral("An error occoured when sending email. Please try again.\r\nAnd please also check "
-                                     "for right gmail address & password."),
-                      QStringLiteral("Error"));
+        printBillMailFailed(false);
         return;
     }
     Msg::info(QStringLiteral("Email(s) sent sucessfully."), QStringLiteral("Sucess"));
@@ -536,6 +535,7 @@ void frmPrintBill::SendMailmod() {
 
 QString frmPrintBill::uploadAndShorten() {
     const BillShareSettings s = loadBillShareSettings();
+    showTransferWarning(s);
     txtHostName->setText(s.ftpHost);
     txtUserName->setText(s.ftpUser);
     // everything the link needs is asked for before the PDF is made
@@ -548,23 +548,22 @@ QString frmPrintBill::uploadAndShorten() {
     if (s.shortenerHost.isEmpty())
         throw BillShareError(0, QStringLiteral("No URL-shortening service is set for sending bills "
                                                "(setting BillShare/ShortenerHost)."));
-    // the hourglass shows until the link is there; the window waits for the transfer and stays
-    // painted meanwhile
-    struct Hourglass {
-        QPointer<frmPrintBill> window;
-        explicit Hourglass(frmPrintBill* w) : window(w) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            w->setEnabled(false);
-        }
-        ~Hourglass() {
-            QApplication::restoreOverrideCursor();
-            if (window)
-                window->setEnabled(true);
-        }
-    } hourglass(this);
+    const std::optional<FileTransferPassword> password = FileTransferPasswordForSending(s);
+    if (!password)
+        throw BillShareError(0, QStringLiteral("No password was given for the file-transfer account; the PDF was not "
+                                               "sent."));
     const QString pdf = exportBillPdf();
     const QString remote = UploadNameFor(pdf);
-    printBillAwait([&] { UploadBillPdf(s, pdf, remote); });
+    // the transfer runs on a worker while the waiting window shows (and can cancel it); every
+    // window stays painted meanwhile
+    try {
+        RunWhileWaiting(this, QStringLiteral("Sending the bill's PDF to the file-transfer server …"),
+                        [&](const std::atomic<bool>& cancel) { UploadBillPdf(s, password->value, pdf, remote, &cancel); });
+    } catch (const BillShareError& e) {
+        AfterFileTransfer(s, *password, false, IsLoginRefused(e));
+        throw;
+    }
+    AfterFileTransfer(s, *password, true, false);
     return ShortenAddress(s, PublicPdfAddress(s, remote));
 }
 

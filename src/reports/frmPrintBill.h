@@ -3,6 +3,7 @@
 // `Printing` in a format registered for the bill's kind, with the copy captions ticked, shows it
 // in the report window, mails its PDF and sends a download link of it by SMS or WhatsApp.
 // Open it with OpenPrintBill (after FillBillPrinting or the opener's own rows and billValues()).
+#include "reports/BillShare.h"
 #include "reports/PrintBill.h"
 
 #include <QWidget>
@@ -80,6 +81,7 @@ public:
     QLineEdit* txtMobile = nullptr;
     QPushButton* cmdPDFSMS = nullptr;
     QPushButton* imgWhatsapp = nullptr;
+    QLabel* lblPlainFtp = nullptr;  // the warning shown while plain FTP is allowed
     QFrame* fraEBill = nullptr;
     QLabel* lblEBillID = nullptr;
     QFrame* fraZarn = nullptr;
@@ -113,6 +115,7 @@ private:
     // short link of the stored copy; throws BillShareError and the report layer's errors.
     QString uploadAndShorten();
     void showPanel(QFrame* panel, QPushButton* button);
+    void showTransferWarning(const BillShareSettings& s);
     QString m_gatewayPart1, m_gatewayPart2, m_gatewayPart3;
     QString m_smsText;
 };

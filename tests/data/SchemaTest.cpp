@@ -28,10 +28,14 @@ TEST(Schema, UpgradeAddsMissingColumnsOnce) {
     // An older company database: Ref without its group and draw columns, no Reminder table.
     exec(db, "CREATE TABLE Ref (RefID REAL, RefNo TEXT, AccountID REAL, RefAmount REAL)");
     exec(db, "INSERT INTO Ref (RefID, RefNo, AccountID, RefAmount) VALUES (1, 'A', 5, 100)");
+    exec(db, "CREATE TABLE Voucher (VoucherID INTEGER PRIMARY KEY, TransactionType TEXT)");
     schema::UpdateDatabaseSchema(db);
     EXPECT_TRUE(columnExists(db, "Ref", "DrawNo"));
     EXPECT_TRUE(columnExists(db, "Ref", "AccountsGroupID"));
     EXPECT_TRUE(tableExists(db, "Reminder"));
+    // A column declared beside a comment, and a table declared below one, come in as well.
+    EXPECT_TRUE(columnExists(db, "Voucher", "EditStamp"));
+    EXPECT_TRUE(tableExists(db, "KeyMark"));
     EXPECT_EQ(scalar(db, "SELECT RefAmount FROM Ref WHERE RefID=1").toDouble(), 100.0);
     int cols = scalar(db, "SELECT count(*) FROM pragma_table_info('Ref')").toInt();
     schema::UpdateDatabaseSchema(db);  // second opening changes nothing

@@ -66,14 +66,13 @@ protected:
     static qint64 post(const QString& kind, const QDate& date, const QVector<VoucherLine>& lines,
                        const QString& longNarration = {}, qint64 id = 0) {
         VoucherHead h;
-        h.voucherId = id;
         h.transactionType = kind;
         h.vchNo = 1;
         h.entryDate = date;
         h.longNarration = longNarration;
         h.userId = 1;
         h.userName = "ADMIN";
-        return VoucherPosting::save(h, lines);
+        return moveVoucherKey(VoucherPosting::save(h, lines), id);
     }
 
     std::unique_ptr<frmPaymentRegister> window(const QString& header = "PAYMENT REGISTER") {

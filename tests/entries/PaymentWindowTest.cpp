@@ -522,7 +522,8 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(ledger(keep).size(), 2);
     EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
     EXPECT_EQ(w->cmdSave->text(), "&Save");
-    EXPECT_EQ(VoucherPosting::nextVoucherId(), keep + 1);
+    // The deleted key is not given again.
+    EXPECT_EQ(VoucherPosting::nextVoucherId(), id + 1);
     // The key box still names the deleted voucher; a second click acts on nothing.
     msg->clear();
     w->cmDelete_Click();
@@ -919,3 +920,44 @@ TEST_F(PaymentWindowTest, PickedDateIsShownInTheDateBox) {
 }
 
 }  // namespace
+
+// Two windows on one voucher: after the other window saved or deleted it, this window's Update and
+// Delete are refused with one message and nothing of the other's work is touched.
+TEST_F(PaymentWindowTest, UpdateOrDeleteAfterAnotherWindowChangedTheVoucherIsRefused) {
+    struct Meanwhile {
+        const char* what;
+        bool remove;  // the other window deleted it; else it saved it again
+    };
+    for (const Meanwhile& m : {Meanwhile{"saved again elsewhere", false}, Meanwhile{"deleted elsewhere", true}}) {
+        SCOPED_TRACE(m.what);
+        const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+        frmPayment* w = open("Payment");
+        ASSERT_TRUE(w->loadVoucher(id));
+        // The other window.
+        if (m.remove) {
+            VoucherPosting::remove(VoucherPosting::stampOf(id));
+        } else {
+            VoucherHead h;
+            h.voucherId = id;
+            h.loaded = VoucherPosting::stampOf(id);
+            h.transactionType = "Payment";
+            h.entryDate = QDate(2024, 4, 5);
+            VoucherPosting::save(h, {line(kRent, "Rent", true, 35), line(1, "Cash", false, 35)});
+        }
+        // A case saved meanwhile takes a key of its own, never the deleted one.
+        const qint64 later = post("Receipt", {line(1, "Cash", true, 60), line(kRent, "Rent", false, 60)});
+        EXPECT_GT(later, id);
+        const QVector<QVariantMap> before = rows(db(), "SELECT * FROM Ledger ORDER BY rowid");
+
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), VoucherPosting::staleText());
+        EXPECT_EQ(w->cmdSave->text(), "&Update");  // the entry stays on screen
+        msg->clear();
+        msg->answer(MsgResult::Yes);
+        w->cmDelete_Click();
+        EXPECT_EQ(msg->lastText(), VoucherPosting::staleText());
+        EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
+        w->close();
+    }
+}

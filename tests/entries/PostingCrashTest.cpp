@@ -118,8 +118,10 @@ public:
                 const int at = int(pick(0, ids.size() - 1));
                 const qint64 id = ids.at(at);
                 note(QStringLiteral("B X %1").arg(id));
-                if (!VoucherPosting::remove(id))
+                const VoucherStamp stored = VoucherPosting::stampOf(id);
+                if (stored.voucherId == 0)
                     FAIL() << "voucher " << id << " was not there to delete";
+                VoucherPosting::remove(stored);
                 ids.remove(at);
                 note(QStringLiteral("C %1").arg(id));
             } else {
@@ -161,9 +163,11 @@ public:
                 const bool replace = !ids.isEmpty() && roll < 40;
                 if (replace) {
                     head.voucherId = ids.at(int(pick(0, ids.size() - 1)));
+                    head.loaded = VoucherPosting::stampOf(head.voucherId);
                     note(QStringLiteral("B R %1 %2").arg(head.voucherId).arg(signature));
                 } else {
-                    note(QStringLiteral("B N %1").arg(signature));
+                    // a new voucher takes the next key never issued; the acknowledgement must name it
+                    note(QStringLiteral("B N %1 %2").arg(VoucherPosting::nextVoucherId()).arg(signature));
                 }
                 const qint64 id = VoucherPosting::save(head, posted);
                 if (!replace)
@@ -193,12 +197,14 @@ struct CrashReplay {
     qint64 inFlightId = 0;            // the key of the change begun and not acknowledged; 0 when none
     std::optional<QString> inFlight;  // what that key holds if the change was committed; nullopt: a delete
     int acknowledged = 0;
+    qint64 highestIssued = 0;  // the largest new key the log announced
     QString error;  // the log broke its own rules
 };
 
 CrashReplay crashReplay(const QMap<qint64, QString>& before, const QByteArray& log) {
     CrashReplay r;
     r.expected = before;
+    r.highestIssued = before.isEmpty() ? 0 : before.lastKey();
     QList<QByteArray> lines = log.split('\n');
     lines.removeLast();  // the text after the last newline: empty, or a line cut short by the kill
     bool pending = false;
@@ -217,10 +223,15 @@ CrashReplay crashReplay(const QMap<qint64, QString>& before, const QByteArray& l
             pending = false;
             r.inFlightId = 0;
             r.inFlight.reset();
-        } else if (!pending && f.size() == 3 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("N")) {
-            // the new key is the largest stored plus 1
-            r.inFlightId = r.expected.isEmpty() ? 1 : r.expected.lastKey() + 1;
-            r.inFlight = f.at(2);
+        } else if (!pending && f.size() == 4 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("N")) {
+            // a new key: above every key stored, and never one given before
+            r.inFlightId = f.at(2).toLongLong();
+            if (r.inFlightId <= r.highestIssued) {
+                r.error = QStringLiteral("a key given twice: ") + QString::fromUtf8(raw);
+                return r;
+            }
+            r.highestIssued = r.inFlightId;
+            r.inFlight = f.at(3);
             pending = true;
         } else if (!pending && f.size() == 4 && f.at(0) == QLatin1String("B") && f.at(1) == QLatin1String("R")) {
             r.inFlightId = f.at(2).toLongLong();

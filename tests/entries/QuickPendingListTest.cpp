@@ -135,7 +135,7 @@ TEST_F(QuickPendingListTest, AnItemChangedAfterTheListWasShownRefusesTheSave) {
         QString message;
     };
     const Case cases[] = {
-        {"an earlier receipt deleted", [](qint64, qint64 earlier) { QuickStore::deleteVouchers({earlier}); },
+        {"an earlier receipt deleted", [](qint64, qint64 earlier) { QuickStore::deleteVouchers({VoucherPosting::stampOf(earlier)}); },
          QString("EMI No. 1 (New Case, due 05-05-2024) was pending 3666.67 when the list was shown and is pending "
                  "4666.67 now.") +
              kQuickListAgain},
@@ -179,12 +179,14 @@ TEST_F(QuickPendingListTest, AReopenedReceiptCountsItsOwnSetOffAsPending) {
     EXPECT_EQ(loaded->refs.at(0).pendingText(), "4666.67");
     QuickVoucher edit = receipt(1000, loaded->refs);
     edit.voucherId = stored.voucherId;
+    edit.loaded = loaded->stamp;
     ASSERT_NO_THROW(QuickStore::saveWithActivity(edit, activityOf(edit)));
     EXPECT_EQ(paidOf(caseId), (QVector<qint64>{100000, 0, 0}));
 
     // Reopened again; meanwhile another receipt sets 500 against the first instalment.
     loaded = QuickStore::load(stored.voucherId);
     ASSERT_TRUE(loaded);
+    edit.loaded = loaded->stamp;
     edit.refs = loaded->refs;
     QuickPosting::GetSaveRecord(receipt(500, spread(kRavi, 500, caseId)));
     expectListRefused(edit, QString("EMI No. 1 (New Case, due 05-05-2024) was pending 4666.67 when the list was "
@@ -196,6 +198,32 @@ TEST_F(QuickPendingListTest, AReopenedReceiptCountsItsOwnSetOffAsPending) {
     ASSERT_NO_THROW(QuickStore::saveWithActivity(edit, activityOf(edit)));
     EXPECT_EQ(paidOf(caseId), (QVector<qint64>{150000, 0, 0}));
     EXPECT_EQ(countOf("Ref", stored.voucherId), 1);
+}
+
+// A reopened receipt deleted elsewhere is refused as a voucher no longer stored as loaded, not as
+// a list to show again, even when its items have changed meanwhile.
+TEST_F(QuickPendingListTest, AReopenedReceiptDeletedElsewhereIsRefusedAsSuch) {
+    const qint64 caseId = writeCase("New Case", "23", kRavi, kPendingInstalments);
+    const qint64 id = QuickPosting::GetSaveRecord(receipt(1000, spread(kRavi, 1000, caseId))).voucherId;
+    const std::optional<QuickStored> loaded = QuickStore::load(id);
+    ASSERT_TRUE(loaded);
+    QuickStore::deleteVouchers({loaded->stamp});
+    QuickPosting::GetSaveRecord(receipt(300, spread(kRavi, 300, caseId)));
+
+    QuickVoucher edit = receipt(1000, loaded->refs);
+    edit.voucherId = id;
+    edit.loaded = loaded->stamp;
+    const Counts before = counts();
+    try {
+        QuickStore::saveWithActivity(edit, activityOf(edit));
+        ADD_FAILURE() << "saved";
+    } catch (const PendingListChanged& r) {
+        ADD_FAILURE() << r.message().toStdString();
+    } catch (const PostingRefused& r) {
+        EXPECT_EQ(r.message(), VoucherPosting::staleText());
+    }
+    EXPECT_TRUE(counts() == before);
+    EXPECT_EQ(paidOf(caseId), (QVector<qint64>{30000, 0, 0}));
 }
 
 // The save checks the amount against what is set off, as Continue does, whatever became of the

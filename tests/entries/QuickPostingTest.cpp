@@ -249,11 +249,11 @@ TEST_F(QuickPostingTest, AgentIsWrittenOnlyWhenSwitchedOnAndChosen) {
 
 TEST_F(QuickPostingTest, NewKeyCountsVouchersOfEveryKind) {
     VoucherHead j;
-    j.voucherId = 55;
     j.transactionType = "Journal";
     j.entryDate = QDate(2024, 4, 5);
-    VoucherPosting::save(j, {VoucherLine{kCashAc, "Cash", true, 10, {}}, VoucherLine{42, "Penalty", false, 10, {}}});
-    EXPECT_EQ(QuickPosting::GetSaveRecord(cashReceipt()).voucherId, 56);
+    const qint64 journal =
+        VoucherPosting::save(j, {VoucherLine{kCashAc, "Cash", true, 10, {}}, VoucherLine{42, "Penalty", false, 10, {}}});
+    EXPECT_EQ(QuickPosting::GetSaveRecord(cashReceipt()).voucherId, journal + 1);
 }
 
 // A receipt spread over the three instalments of a case.
@@ -335,6 +335,7 @@ TEST_F(QuickPostingTest, ReplaceLeavesExactlyTheNewRowsUnderTheSameKey) {
     // Reopened: the list counts the other set-offs but not this entry's own, and is spread again.
     QuickVoucher edit = cashReceipt();
     edit.voucherId = id;
+    edit.loaded = VoucherPosting::stampOf(id);
     edit.amount = 1600;
     edit.penalty = 0;
     edit.vchNo = "13";
@@ -369,6 +370,7 @@ TEST_F(QuickPostingTest, AFailureMidwayKeepsTheStoredVoucher) {
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     QuickVoucher edit = e;
     edit.voucherId = id;
+    edit.loaded = VoucherPosting::stampOf(id);
     edit.amount = 700;
     edit.refs = spread(kRavi, 700, 0, id);
     EXPECT_THROW(QuickPosting::GetSaveRecord(edit), DbError);
@@ -411,6 +413,7 @@ TEST_F(QuickPostingTest, RefusalsWriteNothing) {
         {"replace with an unknown party",
          [stored](QuickVoucher& e) {
              e.voucherId = stored;
+             e.loaded = VoucherPosting::stampOf(stored);
              e.party = {0, "Nobody"};
          },
          "Account Name: \"Nobody\" is not an account."},

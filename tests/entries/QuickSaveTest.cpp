@@ -541,6 +541,57 @@ TEST_F(QuickSaveTest, DeleteKeyDeletesTheSelectedRowAndKeepsTheEntry) {
     EXPECT_EQ(win->txtAccountName->text(), "Typed Party");
 }
 
+// Another window changed the entry after this one loaded it (or read its day list): Update, Delete
+// and the list's delete act on nothing and say so once.
+TEST_F(QuickSaveTest, UpdateAndDeletesOfAnEntryChangedElsewhereAreRefused) {
+    open("Quick Receipt");
+    setPickerDate(win->dtpDate, QDate(2024, 6, 10));
+    mode("Cash");
+    save("Ravi Kumar", "100", "", "5");
+    const qint64 id = lastVoucher();
+    doubleClickRow(0);
+    ASSERT_EQ(win->cmdSave->text(), "&Update");
+
+    // The other window saves the entry again under its key.
+    std::optional<QuickStored> there = QuickStore::load(id);
+    ASSERT_TRUE(there);
+    QuickVoucher other;
+    other.voucherId = id;
+    other.loaded = there->stamp;
+    other.vchNo = "5";
+    other.entryDate = QDate(2024, 6, 10);
+    other.paymentMode = {1, "Cash"};
+    other.party = {qwRavi, "Ravi Kumar"};
+    other.amount = 150;
+    QuickPosting::GetSaveRecord(other);
+    const QVector<QVariantMap> before = rows(db(), "SELECT * FROM Ledger ORDER BY rowid");
+
+    msg->clear();
+    win->txtAmount->setText("120");
+    win->cmdSave->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(msg->texts().contains(VoucherPosting::staleText())) << msg->texts().join('|').toStdString();
+    msg->clear();
+    win->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), VoucherPosting::staleText()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
+
+    // The day list read before the other saves: its delete refuses too, and the list is read again.
+    win->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QuickPosting::GetSaveRecord([&] {
+        QuickVoucher again = other;
+        again.loaded = QuickStore::load(id)->stamp;
+        again.amount = 175;
+        return again;
+    }());
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    win->cmdDelete->click();
+    EXPECT_TRUE(msg->texts().contains(VoucherPosting::staleText())) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}), 1);
+    EXPECT_EQ(value("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 175);
+}
+
 // ---- reopening ----
 
 TEST_F(QuickSaveTest, AReopenedReceiptKeepsItsSetOffAgentAndTagThroughAnUnchangedSave) {

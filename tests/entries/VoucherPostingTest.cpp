@@ -3,6 +3,7 @@
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 using namespace hv;
@@ -43,6 +44,8 @@ protected:
     static VoucherHead head(qint64 id = 0, const QString& kind = "Journal") {
         VoucherHead h;
         h.voucherId = id;
+        if (id != 0)
+            h.loaded = VoucherPosting::stampOf(id);  // replaced as it stands now
         h.transactionType = kind;
         h.vchNo = 7;
         h.entryDate = QDate(2024, 4, 5);
@@ -190,20 +193,24 @@ TEST_F(VoucherPostingTest, ReplaceLeavesExactlyTheNewLinesUnderTheSameKey) {
     EXPECT_DOUBLE_EQ(cached(kD), -40.0);
 }
 
-TEST_F(VoucherPostingTest, DeleteRemovesHeadAndLinesAndTheHighestKeyIsGivenOutAgain) {
+TEST_F(VoucherPostingTest, DeleteRemovesHeadAndLinesAndTheFreedKeyIsNeverGivenAgain) {
     const qint64 first = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
     const qint64 second = VoucherPosting::save(head(), {line(kB, "Power", true, 8), line(kC, "Cash", false, 8)});
     ASSERT_EQ(second, first + 1);
+    const VoucherStamp loaded = VoucherPosting::stampOf(second);
 
-    EXPECT_TRUE(VoucherPosting::remove(second));
+    VoucherPosting::remove(loaded);
     EXPECT_EQ(count("Voucher", second), 0);
     EXPECT_EQ(count("Ledger", second), 0);
     EXPECT_EQ(count("Ledger", first), 2);
     EXPECT_DOUBLE_EQ(cached(kB), 10.0);
     EXPECT_DOUBLE_EQ(cached(kC), 995.0);
-    EXPECT_FALSE(VoucherPosting::remove(second));
+    // A second delete of the same loaded voucher finds nothing to act on.
+    EXPECT_THROW(VoucherPosting::remove(loaded), PostingRefused);
 
-    EXPECT_EQ(VoucherPosting::save(head(), {line(kA, "Rent", true, 1), line(kC, "Cash", false, 1)}), second);
+    // The top key was freed, but the next voucher takes a key never issued before.
+    EXPECT_EQ(VoucherPosting::nextVoucherId(), second + 1);
+    EXPECT_EQ(VoucherPosting::save(head(), {line(kA, "Rent", true, 1), line(kC, "Cash", false, 1)}), second + 1);
 }
 
 struct FailureCase {
@@ -304,3 +311,82 @@ TEST_F(VoucherPostingTest, SingleLineOfZeroHasNoOtherSide) {
 }
 
 }  // namespace
+
+// A window acts only on the voucher it loaded: a replace or delete that finds the voucher deleted,
+// saved again by another window, or of another kind is refused and writes nothing.
+TEST_F(VoucherPostingTest, ReplaceOrDeleteOfAVoucherNoLongerStoredAsLoadedIsRefused) {
+    struct StaleCase {
+        const char* what;
+        std::function<void(const VoucherStamp& loaded)> meanwhile;
+        bool bumpKind;  // the window holds another kind than the stored one
+    };
+    const QVector<VoucherLine> original{line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)};
+    const QVector<StaleCase> cases{
+        {"deleted by another window", [](const VoucherStamp& l) { VoucherPosting::remove(l); }, false},
+        {"saved again by another window",
+         [&](const VoucherStamp& l) {
+             VoucherHead h = head(l.voucherId);
+             VoucherPosting::save(h, {line(kA, "Rent", true, 7), line(kC, "Cash", false, 7)});
+         },
+         false},
+        {"loaded as another kind", [](const VoucherStamp&) {}, true},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = VoucherPosting::save(head(), original);
+        VoucherStamp loaded = VoucherPosting::stampOf(id);
+        ASSERT_EQ(loaded.voucherId, id);
+        if (c.bumpKind)
+            loaded.kind = "Quick Payment";
+        c.meanwhile(loaded);
+        const QVector<QVariantMap> before = ledger(id);
+        const int vouchers = total("Voucher");
+
+        VoucherHead stale = head();
+        stale.voucherId = id;
+        stale.loaded = loaded;
+        try {
+            VoucherPosting::save(stale, {line(kB, "Power", true, 9), line(kC, "Cash", false, 9)});
+            ADD_FAILURE() << "a stale replace was written";
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), VoucherPosting::staleText());
+        }
+        EXPECT_THROW(VoucherPosting::remove(loaded), PostingRefused);
+        EXPECT_EQ(ledger(id), before);
+        EXPECT_EQ(total("Voucher"), vouchers);
+    }
+}
+
+// A deleted top voucher's key is not handed to the next save, so a window still holding that key
+// cannot replace or delete what was saved later (a case of many instalments, say).
+TEST_F(VoucherPostingTest, AWindowHoldingADeletedKeyCannotReachTheVoucherSavedAfter) {
+    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+    const VoucherStamp heldByWindow = VoucherPosting::stampOf(id);
+    VoucherPosting::remove(VoucherPosting::stampOf(id));
+    const qint64 later = VoucherPosting::save(head(0, "Receipt"), {line(kC, "Cash", true, 50), line(kB, "Power", false, 50)});
+    EXPECT_NE(later, id);
+
+    EXPECT_THROW(VoucherPosting::remove(heldByWindow), PostingRefused);
+    VoucherHead stale = head();
+    stale.voucherId = id;
+    stale.loaded = heldByWindow;
+    EXPECT_THROW(VoucherPosting::save(stale, {line(kA, "Rent", true, 1), line(kC, "Cash", false, 1)}), PostingRefused);
+    EXPECT_EQ(count("Ledger", later), 2);
+    EXPECT_EQ(count("Voucher", id), 0);
+
+    // The mark is kept in the company file itself.
+    EXPECT_EQ(issuedKeyMark(db(), "Voucher.VoucherID"), later);
+}
+
+// A replace must name what it loaded: a bare key is not enough.
+TEST_F(VoucherPostingTest, ReplaceWithoutTheLoadedVoucherIsRefused) {
+    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+    VoucherHead bare = head();
+    bare.voucherId = id;
+    EXPECT_THROW(VoucherPosting::save(bare, {line(kA, "Rent", true, 1), line(kC, "Cash", false, 1)}), PostingRefused);
+    EXPECT_EQ(scalar(db(), "SELECT Amount FROM Ledger WHERE VoucherID = ? LIMIT 1", {id}).toDouble(), 5.0);
+    // Every save writes a new stamp.
+    const qint64 before = VoucherPosting::stampOf(id).stamp;
+    VoucherPosting::save(head(id), {line(kA, "Rent", true, 2), line(kC, "Cash", false, 2)});
+    EXPECT_GT(VoucherPosting::stampOf(id).stamp, before);
+}

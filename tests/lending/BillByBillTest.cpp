@@ -62,14 +62,13 @@ protected:
         const bool bill = dc == QLatin1String("D");
         const QString k = !kind.isEmpty() ? kind : bill ? QStringLiteral("Sale") : QStringLiteral("Quick Receipt");
         PostingRows r;
-        r.voucherId = voucherId;
         r.head = {{"TransactionType", k}, {"EntryDate", date}, {"PartyID", party}};
         auto line = [&](qint64 account, const char* side) {
             return QVariantMap{{"TranType", k},       {"EntryDate", date}, {"AccountID", account},
                                {"DC", side},          {"Amount", amount},  {"OM6", narration}};
         };
         r.ledger = {line(party, bill ? "D" : "C"), line(bill ? bbSales : bbCash, bill ? "C" : "D")};
-        return VoucherPosting::post(r);
+        return moveVoucherKey(VoucherPosting::post(r), voucherId);
     }
 
     frmCollectionRegisterAuto* bbOpen() {

@@ -58,7 +58,6 @@ protected:
         const double i = h.value("InterestAmt").toDouble();
         h.insert("TotalAmount", f + i);
         PostingRows rows;
-        rows.voucherId = id;
         rows.head = h;
         const QString kind = h.value("TransactionType").toString();
         const qint64 party = h.value("PartyID").toLongLong();
@@ -78,7 +77,7 @@ protected:
                 ref.insert(it.key(), it.value());
             rows.refs << ref;
         }
-        const qint64 key = VoucherPosting::post(rows);
+        const qint64 key = moveVoucherKey(VoucherPosting::post(rows), id);
         int n = 0;
         for (const QVariantMap& a : attachments) {
             QVariantMap row{{"ItemId", key}, {"ON5", 0}, {"ON1", n++}};

@@ -45,7 +45,7 @@ protected:
     qint64 cldReceipt(qint64 caseId, const CldReceipt& r) {
         double total = 0;
         PostingRows rows;
-        rows.voucherId = ++receiptKey;
+
         for (const auto& [no, amount] : r.setOffs) {
             total += amount;
             rows.refs << QVariantMap{{"RefID", double(caseId * 100 + no)},
@@ -69,7 +69,7 @@ protected:
                                {"AccountName", QString()},     {"DC", dc},           {"Amount", total}};
         };
         rows.ledger = {line(1, "D"), line(cwRavi, "C")};
-        return VoucherPosting::post(rows);
+        return moveVoucherKey(VoucherPosting::post(rows), ++receiptKey);
     }
 
     frmCaseLedger* open() {

@@ -601,11 +601,12 @@ TEST_F(CaseSaveTest, AnUpdateOfAKeyThatIsNoStoredCaseIsRefused) {
         CaseValues v = goodCase();
         v.update = true;
         v.voucherIdText = key;
+        v.loaded = VoucherPosting::stampOf(QString::fromLatin1(key).toLongLong());  // what a loader would find
         try {
             CaseSave::save(v);
             ADD_FAILURE() << "saved";
         } catch (const PostingRefused& e) {
-            EXPECT_TRUE(e.message().startsWith("This case is no longer stored")) << e.message().toStdString();
+            EXPECT_EQ(e.message(), VoucherPosting::staleText());
         }
     }
     EXPECT_EQ(count("Voucher"), 1);
@@ -623,6 +624,7 @@ TEST_F(CaseSaveTest, DeleteRemovesTheCaseAndWritesItsAuditRow) {
 
     CaseDeleteValues d;
     d.voucherIdText = QString::number(stored.voucherId);
+    d.loaded = VoucherPosting::stampOf(stored.voucherId);
     d.vchNo = "23";
     d.entryDate = QDate(2024, 4, 10);
     d.customerName = "Party A";
@@ -681,6 +683,7 @@ TEST_F(CaseSaveTest, DeleteIsRefusedWhileAReceiptIsSetAgainstAnyInstalment) {
         EXPECT_TRUE(CaseSave::hasReceipts(stored.voucherId, grid));
         CaseDeleteValues d;
         d.voucherIdText = QString::number(stored.voucherId);
+        d.loaded = VoucherPosting::stampOf(stored.voucherId);
         d.gridRefIds = grid;
         try {
             CaseSave::remove(d);
@@ -715,6 +718,7 @@ TEST_F(CaseSaveTest, AFailingAuditRowTakesTheDeleteBack) {
     exec(db(), "CREATE TRIGGER csAuditFail BEFORE INSERT ON TimeLine BEGIN SELECT RAISE(ABORT, 'locked'); END");
     CaseDeleteValues d;
     d.voucherIdText = QString::number(stored.voucherId);
+    d.loaded = VoucherPosting::stampOf(stored.voucherId);
     d.gridRefIds = stored.refIds;
     EXPECT_THROW(CaseSave::remove(d), DbError);
     EXPECT_EQ(count("Voucher"), 1);

@@ -85,6 +85,7 @@ protected:
     static CaseValues reopened(CaseValues v, const CaseSaved& stored) {
         v.update = true;
         v.voucherIdText = QString::number(stored.voucherId);
+        v.loaded = VoucherPosting::stampOf(stored.voucherId);
         for (int i = 0; i < v.instalments.size() && i < stored.refIds.size(); ++i)
             v.instalments[i].refId = QString::number(stored.refIds.at(i));
         return v;

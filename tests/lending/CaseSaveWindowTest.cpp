@@ -45,6 +45,10 @@ protected:
     // The window as the loader leaves a stored case: filled, its key, its instalments' RefIDs,
     // "&Update", Delete and Print enabled.
     void reopen(frmCase* w, qint64 voucherId) {
+        // Loaded through the loader (which keeps what an Update or Delete must still find), then
+        // the boxes as the test fills them.
+        login().OpenRecordID = QString::number(voucherId);
+        ASSERT_TRUE(w->LoadNewCaseForUpdate());
         fillCase(w);
         w->txtVoucherID->setText(QString::number(voucherId));
         const QVector<QVariantMap> refs =

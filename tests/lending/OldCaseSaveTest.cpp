@@ -20,6 +20,10 @@ protected:
     }
     // The window as the loader leaves a stored case: filled, its keys, "&Update", Delete enabled.
     void reopenOld(frmOldCase* w, qint64 id) {
+        // Loaded through the loader (which keeps what an Update or Delete must still find), then
+        // the boxes as the test fills them.
+        login().OpenRecordID = QString::number(id);
+        ASSERT_TRUE(w->LoadOldCaseForUpdate());
         fillOld(w);
         w->txtVoucherID->setText(QString::number(id));
         const QVector<QVariantMap> refs =

@@ -12,6 +12,7 @@
 #include "reports/frmPrintBill.h"
 #include "support/LoopbackFtp.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/WaitWindowDriver.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,8 +20,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <map>
 
 using namespace hv;
 using namespace hv::test;
@@ -29,11 +34,36 @@ namespace {
 
 const char* const kBsUser = "billshare";
 const char* const kBsPassword = "Kelp#8675%";
+const QString kBsPasswordPrompt = QStringLiteral("Enter the password of the file-transfer account billshare at 127.0.0.1");
+
+// A keyring in memory, for the paths where one runs.
+class BsMemoryKeyring : public KeyringBackend {
+public:
+    KeyringAnswer read(const QString& key) override {
+        KeyringAnswer a;
+        auto it = values.find(key);
+        a.status = it == values.end() ? KeyringStatus::NotFound : KeyringStatus::Ok;
+        if (it != values.end())
+            a.value = it->second;
+        return a;
+    }
+    KeyringAnswer write(const QString& key, const QString& value) override {
+        values[key] = value;
+        return KeyringAnswer{KeyringStatus::Ok, {}, {}};
+    }
+    KeyringAnswer remove(const QString& key) override {
+        values.erase(key);
+        return KeyringAnswer{KeyringStatus::Ok, {}, {}};
+    }
+    std::map<QString, QString> values;
+};
 
 class BillShareTest : public ReportTest {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
+        keyringWas = keyringEnabled();
+        setKeyringEnabled(false);  // as where no keyring runs: the password is asked for
         savedHooks = billShareHooks();
         billShareHooks().openAddress = [this](const QString& a) {
             openedAddresses << a;
@@ -52,15 +82,19 @@ protected:
             delete w.data();
         billShareHooks() = savedHooks;
         billValues() = BillValues{};
+        setKeyringBackend(nullptr);
+        setKeyringEnabled(keyringWas);
         ReportTest::TearDown();
     }
 
-    static BillShareSettings settingsFor(const LoopbackFtp& ftp, const QString& web = QString()) {
+    // The loopback server has no TLS of its own, so a transfer that is to succeed there runs
+    // with plain FTP allowed; the tests of the TLS rule pass plain = false.
+    static BillShareSettings settingsFor(const LoopbackFtp& ftp, const QString& web = QString(), bool plain = true) {
         BillShareSettings s;
         s.ftpHost = "127.0.0.1";
         s.ftpPort = ftp.port();
         s.ftpUser = kBsUser;
-        s.ftpPassword = kBsPassword;
+        s.allowPlainFtp = plain;
         s.publicHost = "https://bills.example.in";
         s.shortenerHost = web;
         s.whatsAppHost = "https://wa.example.com";
@@ -95,37 +129,143 @@ protected:
         return QUrlQuery(QUrl(url).query()).queryItemValue(key, QUrl::FullyDecoded);
     }
 
+    static QByteArray settingsFileText() {
+        QFile f(Home::path("Halvane.ini"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    // The password prompts shown.
+    int passwordPrompts() const {
+        int n = 0;
+        for (const MsgRecord& r : msg->records())
+            if (r.kind == MsgRecord::Input && r.text == kBsPasswordPrompt)
+                ++n;
+        return n;
+    }
+    QStringList boxTexts() const {
+        QStringList out;
+        for (const MsgRecord& r : msg->records())
+            if (r.kind == MsgRecord::Box)
+                out << r.text;
+        return out;
+    }
+    // A web server whose every answer is the short link.
+    static std::unique_ptr<LoopbackHttpServer> shortener() {
+        return std::make_unique<LoopbackHttpServer>([](const std::string&) -> std::optional<std::string> {
+            return LoopbackHttpServer::answer("200 OK", "text/plain", "https://sho.rt/w1");
+        });
+    }
+
     BillShareHooks savedHooks;
     QStringList openedAddresses;
     std::vector<BillMail> mails;
+    bool keyringWas = true;
 };
 
-TEST_F(BillShareTest, UploadStoresTheFileAndWaitsForIt) {
+TEST_F(BillShareTest, WithPlainFtpAllowedTheFileIsStoredAfterTlsWasAskedFor) {
     LoopbackFtp ftp(kBsUser, kBsPassword);
     QByteArray bytes("%PDF-1.4 bill\r\n");
     bytes.append(QByteArray(70000, 'x'));
     const QString local = writeFile("0511101530.pdf", bytes);
     const QString remote = UploadNameFor(local);
-    UploadBillPdf(settingsFor(ftp), local, remote);
+    UploadBillPdf(settingsFor(ftp), kBsPassword, local, remote);
     const std::optional<std::string> stored = ftp.file(std::string(kBillUploadFolder) + remote.toStdString());
     ASSERT_TRUE(stored);
     EXPECT_EQ(QByteArray::fromStdString(*stored), bytes);
-    // the password never travels in a command the server keeps
-    for (const std::string& c : ftp.commands())
-        EXPECT_EQ(c.find("Kelp"), std::string::npos);
+    // TLS was asked for first; refused, the login went in clear, as the setting allows
+    const std::vector<std::string> commands = ftp.commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands[0].rfind("AUTH ", 0), 0u) << commands[0];
+    EXPECT_NE(std::find(commands.begin(), commands.end(), std::string("PASS ") + kBsPassword), commands.end());
+}
+
+TEST_F(BillShareTest, AServerWithoutTlsNeverReceivesThePassword) {
+    LoopbackFtp ftp(kBsUser, kBsPassword, FtpTls::Refused);
+    const QString local = writeFile("0511101532.pdf", "%PDF-1.4 bill");
+    try {
+        UploadBillPdf(settingsFor(ftp, QString(), false), kBsPassword, local, "a.pdf");
+        ADD_FAILURE() << "stored without TLS";
+    } catch (const BillShareError& e) {
+        EXPECT_EQ(e.message(), "The file-transfer server 127.0.0.1 offers no encrypted connection (TLS), so neither the "
+                               "password nor the PDF was sent. Plain FTP is used only when the setting "
+                               "BillShare/AllowPlainFtp allows it.");
+    }
+    // the server saw the requests for TLS and nothing else of the session
+    EXPECT_FALSE(ftp.received("USER"));
+    EXPECT_FALSE(ftp.received("PASS"));
+    EXPECT_FALSE(ftp.received("STOR"));
+    for (const std::string& c : ftp.commands()) {
+        EXPECT_EQ(c.find("Kelp"), std::string::npos) << c;
+        EXPECT_TRUE(c.rfind("AUTH ", 0) == 0 || c == "QUIT") << c;
+    }
+    EXPECT_FALSE(ftp.commands().empty());
+    EXPECT_TRUE(ftp.paths().empty());
+}
+
+TEST_F(BillShareTest, AServerOfferingTlsGetsTheHandshakeBeforeAnyLogin) {
+    // the loopback server takes AUTH but cannot finish a handshake: the login must still not
+    // come in clear, whether plain FTP is allowed or not
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain FTP allowed" : "TLS required");
+        LoopbackFtp ftp(kBsUser, kBsPassword, FtpTls::Offered);
+        const QString local = writeFile("0511101533.pdf", "%PDF-1.4 bill");
+        EXPECT_THROW(UploadBillPdf(settingsFor(ftp, QString(), plain), kBsPassword, local, "a.pdf"), BillShareError);
+        EXPECT_TRUE(ftp.tlsHandshakeSeen());
+        EXPECT_FALSE(ftp.received("USER"));
+        EXPECT_FALSE(ftp.received("PASS"));
+        EXPECT_TRUE(ftp.paths().empty());
+    }
 }
 
 TEST_F(BillShareTest, UploadFailuresAreReported) {
     LoopbackFtp ftp(kBsUser, kBsPassword);
     const QString local = writeFile("0511101531.pdf", "%PDF");
-    BillShareSettings wrong = settingsFor(ftp);
-    wrong.ftpPassword = "other";
-    EXPECT_THROW(UploadBillPdf(wrong, local, "a.pdf"), BillShareError);
+    try {
+        UploadBillPdf(settingsFor(ftp), "other", local, "a.pdf");
+        ADD_FAILURE() << "stored with a wrong password";
+    } catch (const BillShareError& e) {
+        EXPECT_TRUE(IsLoginRefused(e)) << e.message().toStdString();
+    }
     BillShareSettings none = settingsFor(ftp);
     none.ftpHost.clear();
-    EXPECT_THROW(UploadBillPdf(none, local, "b.pdf"), BillShareError);
-    EXPECT_THROW(UploadBillPdf(settingsFor(ftp), Home::path("missing.pdf"), "c.pdf"), BillShareError);
+    EXPECT_THROW(UploadBillPdf(none, kBsPassword, local, "b.pdf"), BillShareError);
+    try {
+        UploadBillPdf(settingsFor(ftp), kBsPassword, Home::path("missing.pdf"), "c.pdf");
+        ADD_FAILURE() << "a missing file was sent";
+    } catch (const BillShareError& e) {
+        EXPECT_FALSE(IsLoginRefused(e));
+    }
     EXPECT_TRUE(ftp.paths().empty());
+}
+
+TEST_F(BillShareTest, AServerThatStopsReadingEndsTheTransferWithAMessage) {
+    // the file is larger than what the connection's buffers can hold, so the transfer itself stalls
+    const QString local = writeFile("0511101534.pdf", QByteArray(8 * 1024 * 1024, 'x'));
+    const struct {
+        const char* limit;
+        int total, lowSpeedLimit, lowSpeedSeconds;
+    } cases[] = {
+        {"low-speed limit", 120, 1024 * 1024, 1},
+        {"overall limit", 3, 1, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        LoopbackFtp ftp(kBsUser, kBsPassword);
+        ftp.stallStores();
+        BillShareSettings s = settingsFor(ftp);
+        s.ftpTimeoutSeconds = c.total;
+        s.ftpLowSpeedLimit = c.lowSpeedLimit;
+        s.ftpLowSpeedSeconds = c.lowSpeedSeconds;
+        try {
+            UploadBillPdf(s, kBsPassword, local, "big.pdf");
+            ADD_FAILURE() << "the stalled transfer was taken as stored";
+        } catch (const BillShareError& e) {
+            EXPECT_EQ(e.message(), "The file transfer was ended because the server stopped answering or taking the PDF; "
+                                   "the PDF was not sent.");
+        }
+        EXPECT_TRUE(ftp.received("STOR"));
+        EXPECT_TRUE(ftp.paths().empty());
+    }
 }
 
 TEST_F(BillShareTest, UploadedNamesAreUniqueAndKeepTheLocalName) {
@@ -141,13 +281,25 @@ TEST_F(BillShareTest, TheSettingsDefaults) {
     EXPECT_EQ(s.ftpHost, "");
     EXPECT_EQ(s.ftpUser, "");
     EXPECT_EQ(s.ftpPort, 21);
-    EXPECT_EQ(s.ftpPassword, "Kelp#8675%");
+    EXPECT_FALSE(s.allowPlainFtp);
+    EXPECT_EQ(s.ftpTimeoutSeconds, 300);
+    EXPECT_EQ(s.ftpLowSpeedLimit, 512);
+    EXPECT_EQ(s.ftpLowSpeedSeconds, 30);
+    // no password is built in
+    EXPECT_FALSE(settingDefault("BillShare/FtpPassword").isValid());
     BillShareSettings changed = s;
     changed.ftpHost = "files.example.in";
-    changed.ftpPassword = "new";
+    changed.allowPlainFtp = true;
+    changed.ftpTimeoutSeconds = 20;
     storeBillShareSettings(changed);
-    EXPECT_EQ(loadBillShareSettings().ftpHost, "files.example.in");
-    EXPECT_EQ(loadBillShareSettings().ftpPassword, "new");
+    const BillShareSettings read = loadBillShareSettings();
+    EXPECT_EQ(read.ftpHost, "files.example.in");
+    EXPECT_TRUE(read.allowPlainFtp);
+    EXPECT_EQ(read.ftpTimeoutSeconds, 20);
+    EXPECT_FALSE(settingsFileText().contains("Password"));
+    // a limit that is no positive number gives the default
+    openSettings()->setValue("BillShare/FtpTimeout", "0");
+    EXPECT_EQ(loadBillShareSettings().ftpTimeoutSeconds, 300);
 }
 
 TEST_F(BillShareTest, OnlyAnHttpAddressIsTakenAsTheShortLink) {
@@ -331,9 +483,10 @@ TEST_F(BillShareTest, PdfSmsUploadsLinksAndSendsEncoded) {
     storeBillShareSettings(settingsFor(ftp, web.url("")));
     setGateway(web.url(""));
     frmPrintBill* w = openBill();
+    msg->answerInput(QString::fromUtf8(kBsPassword));
     w->cmdPDFSMS_Click();
-    ASSERT_EQ(msg->records().size(), 1u) << msg->lastText().toStdString();
-    EXPECT_EQ(msg->lastText(), "Sent 1");
+    EXPECT_EQ(boxTexts(), QStringList{"Sent 1"});
+    EXPECT_EQ(passwordPrompts(), 1);
     // the PDF was stored whole before the link was asked for
     ASSERT_EQ(ftp.paths().size(), 1u);
     const std::string stored = ftp.paths()[0];
@@ -374,22 +527,22 @@ TEST_F(BillShareTest, AFailedStepSendsNothing) {
             gatewayCalled = true;
             return LoopbackHttpServer::answer("200 OK", "text/plain", "Sent 1");
         });
-        BillShareSettings s = settingsFor(ftp, web.url(""));
-        if (c.badLogin)
-            s.ftpPassword = "wrong";
-        storeBillShareSettings(s);
+        storeBillShareSettings(settingsFor(ftp, web.url("")));
         setGateway(web.url(""));
         msg->clear();
         openedAddresses.clear();
         frmPrintBill* w = openBill();
+        for (int click = 0; click < 2; ++click)
+            msg->answerInput(QString::fromUtf8(c.badLogin ? "wrong" : kBsPassword));
         w->cmdPDFSMS_Click();
         w->imgWhatsapp_Click();
         EXPECT_FALSE(gatewayCalled) << c.what;
         EXPECT_TRUE(openedAddresses.isEmpty()) << c.what;
         EXPECT_EQ(shortenerCalled, !c.badLogin) << c.what;
-        ASSERT_EQ(msg->records().size(), 2u) << c.what;
-        for (const MsgRecord& r : msg->records())
-            EXPECT_TRUE(r.text.startsWith("Error ")) << r.text.toStdString();
+        const QStringList boxes = boxTexts();
+        ASSERT_EQ(boxes.size(), 2) << c.what;
+        for (const QString& b : boxes)
+            EXPECT_TRUE(b.startsWith("Error ")) << b.toStdString();
         EXPECT_TRUE(w->isEnabled());
         delete w;
         exec(QString::fromUtf8(CompanyListDb), "DELETE FROM Design");
@@ -414,14 +567,181 @@ TEST_F(BillShareTest, WhatsAppOpensTheClickToChatAddress) {
     login().WhatsAppCountryCode = "91";
     frmPrintBill* w = openBill();
     w->txtMobile->setText("9876543210");
+    msg->answerInput(QString::fromUtf8(kBsPassword));
     w->imgWhatsapp_Click();
-    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_TRUE(boxTexts().isEmpty()) << msg->lastText().toStdString();
     ASSERT_EQ(openedAddresses.size(), 1);
     const QString a = openedAddresses[0];
     EXPECT_TRUE(a.startsWith("https://wa.example.com/send?phone=919876543210&text=Invoice%20No.%20%3A12")) << a.toStdString();
     EXPECT_TRUE(queryValue(a, "text").contains(" Amounting To : 1250 Issued By : Test Finance Download PDF Copy From : "
                                                "https://sho.rt/w1 ....."));
     EXPECT_EQ(ftp.paths().size(), 1u);
+}
+
+TEST_F(BillShareTest, TheWindowRefusesAServerWithoutTlsAndWarnsWhilePlainFtpIsAllowed) {
+    const struct {
+        bool plain;
+        bool sent;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain ? "plain FTP allowed" : "TLS required");
+        LoopbackFtp ftp(kBsUser, kBsPassword, FtpTls::Refused);
+        auto web = shortener();
+        storeBillShareSettings(settingsFor(ftp, web->url(""), c.plain));
+        msg->clear();
+        openedAddresses.clear();
+        frmPrintBill* w = openBill();
+        EXPECT_EQ(w->lblPlainFtp->isVisibleTo(w), c.plain);
+        EXPECT_EQ(w->lblPlainFtp->text(), PlainFtpWarning());
+        msg->answerInput(QString::fromUtf8(kBsPassword));
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(ftp.received("PASS"), c.sent);
+        EXPECT_EQ(openedAddresses.size(), c.sent ? 1 : 0);
+        if (c.sent) {
+            EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(boxTexts(), QStringList{"Error 64\r The file-transfer server 127.0.0.1 offers no encrypted "
+                                              "connection (TLS), so neither the password nor the PDF was sent. Plain "
+                                              "FTP is used only when the setting BillShare/AllowPlainFtp allows it."});
+            EXPECT_TRUE(ftp.paths().empty());
+        }
+        EXPECT_TRUE(w->isEnabled());
+        delete w;
+        exec(QString::fromUtf8(CompanyListDb), "DELETE FROM Design");
+    }
+}
+
+TEST_F(BillShareTest, ThePasswordIsAskedWhereNoKeyringRunsAndWrittenNowhere) {
+    LoopbackFtp ftp(kBsUser, "typed pass 7");
+    auto web = shortener();
+    storeBillShareSettings(settingsFor(ftp, web->url("")));
+    frmPrintBill* w = openBill();
+    for (int click = 1; click <= 2; ++click) {
+        msg->answerInput(QStringLiteral("typed pass 7"));
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(passwordPrompts(), click);  // asked each time
+        EXPECT_EQ(openedAddresses.size(), click);
+    }
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_EQ(msg->records()[0].title, "File Transfer Password");
+    EXPECT_TRUE(ftp.received("PASS"));
+    EXPECT_FALSE(settingsFileText().contains("typed pass 7"));
+    EXPECT_FALSE(w->txtPassword->text().contains("typed"));
+
+    // a cancelled box sends nothing and makes no PDF
+    const int pdfs = QDir(Home::path("PDFs")).entryList({"*.pdf"}).size();
+    const size_t commands = ftp.commands().size();
+    msg->clear();
+    w->imgWhatsapp_Click();
+    EXPECT_EQ(boxTexts(), QStringList{"Error 0\r No password was given for the file-transfer account; the PDF was not sent."});
+    EXPECT_EQ(ftp.commands().size(), commands);
+    EXPECT_EQ(QDir(Home::path("PDFs")).entryList({"*.pdf"}).size(), pdfs);
+}
+
+TEST_F(BillShareTest, AKeptPasswordIsUsedAndOneTheServerRefusesLeavesTheKeyring) {
+    BsMemoryKeyring keyring;
+    setKeyringEnabled(true);
+    setKeyringBackend(&keyring);
+    auto web = shortener();
+    frmPrintBill* w = openBill();
+    {
+        LoopbackFtp ftp(kBsUser, kBsPassword);
+        storeBillShareSettings(settingsFor(ftp, web->url("")));
+        // a typed password that served is kept; the next upload does not ask
+        msg->answerInput(QString::fromUtf8(kBsPassword));
+        w->imgWhatsapp_Click();
+        msg->clear();
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(passwordPrompts(), 0);
+        EXPECT_EQ(ftp.paths().size(), 2u);
+        EXPECT_EQ(keyring.values, (std::map<QString, QString>{{"file-transfer-billshare@127.0.0.1", kBsPassword}}));
+    }
+    {
+        // the server's password changed: the kept one is refused and leaves the keyring
+        LoopbackFtp ftp(kBsUser, "changed");
+        storeBillShareSettings(settingsFor(ftp, web->url("")));
+        msg->clear();
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(passwordPrompts(), 0);
+        ASSERT_EQ(boxTexts().size(), 1);
+        EXPECT_TRUE(boxTexts()[0].startsWith("Error 67\r")) << boxTexts()[0].toStdString();
+        EXPECT_TRUE(keyring.values.empty());
+        // a typed password that the server refuses is not kept either
+        msg->clear();
+        msg->answerInput(QStringLiteral("still wrong"));
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(passwordPrompts(), 1);
+        EXPECT_TRUE(keyring.values.empty());
+        msg->answerInput(QStringLiteral("changed"));
+        w->imgWhatsapp_Click();
+        EXPECT_EQ(keyring.values["file-transfer-billshare@127.0.0.1"], "changed");
+    }
+    EXPECT_FALSE(settingsFileText().contains(kBsPassword));
+    EXPECT_FALSE(settingsFileText().contains("changed"));
+}
+
+TEST_F(BillShareTest, APasswordLeftInTheSettingsFileMovesToTheKeyring) {
+    BsMemoryKeyring keyring;
+    setKeyringEnabled(true);
+    setKeyringBackend(&keyring);
+    LoopbackFtp ftp(kBsUser, kBsPassword);
+    auto web = shortener();
+    storeBillShareSettings(settingsFor(ftp, web->url("")));
+    openSettings()->setValue("BillShare/FtpPassword", QString::fromUtf8(kBsPassword));
+    frmPrintBill* w = openBill();
+    w->imgWhatsapp_Click();
+    EXPECT_EQ(passwordPrompts(), 0);
+    EXPECT_EQ(openedAddresses.size(), 1);
+    EXPECT_FALSE(settingsFileText().contains("FtpPassword"));
+    EXPECT_EQ(keyring.values["file-transfer-billshare@127.0.0.1"], kBsPassword);
+}
+
+TEST_F(BillShareTest, TheWaitingTransferCanBeCancelled) {
+    const struct {
+        const char* how;
+        std::function<void(QDialog*)> cancel;
+    } cases[] = {
+        {"Cancel button", [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); }},
+        {"Esc", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        LoopbackFtp ftp(kBsUser, kBsPassword);
+        ftp.stallStores();
+        auto web = shortener();
+        BillShareSettings s = settingsFor(ftp, web->url(""));
+        s.ftpTimeoutSeconds = 120;  // only the cancel ends it
+        storeBillShareSettings(s);
+        msg->clear();
+        openedAddresses.clear();
+        frmPrintBill* w = openBill();
+        WaitWindowDriver driver([&ftp] { return ftp.stalling(); }, c.cancel);
+        msg->answerInput(QString::fromUtf8(kBsPassword));
+        w->imgWhatsapp_Click();
+        EXPECT_TRUE(driver.acted());
+        EXPECT_EQ(boxTexts(), QStringList{"Error 42\r The file transfer was cancelled; the PDF was not sent."});
+        EXPECT_TRUE(openedAddresses.isEmpty());
+        EXPECT_TRUE(ftp.paths().empty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        delete w;
+        exec(QString::fromUtf8(CompanyListDb), "DELETE FROM Design");
+    }
+}
+
+TEST_F(BillShareTest, TheBillMailCanBeCancelledWhileItIsSent) {
+    LoopbackSmtp smtp(QStringLiteral("shop@gmail.com"), QStringLiteral("pass 1"));
+    smtp.holdMails();
+    setMailServerSettings(QStringLiteral("127.0.0.1"), smtp.port(), SmtpSecurity::None);
+    billShareHooks().sendMail = savedHooks.sendMail;
+    login().MailSenderAddress = "shop@gmail.com";
+    frmPrintBill* w = openBill();
+    WaitWindowDriver driver([&smtp] { return smtp.holding(); },
+                            [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); });
+    msg->answerInput(QStringLiteral("pass 1"));
+    w->cmdEmail_Click();
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(boxTexts(), QStringList{MailCancelledText()});
+    EXPECT_TRUE(smtp.mails().empty());
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "platform/Smtp.h"
 #include "reports/frmPrint1.h"
 #include "support/LoopbackSmtp.h"
+#include "support/WaitWindowDriver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +215,49 @@ TEST_F(ReportSendTest, EmailReportsAFailedSendAndKeepsTheAddress) {
     }
     EXPECT_TRUE(smtp.mails().empty());
     EXPECT_EQ(smtp.refusedLogins(), 1);
+}
+
+TEST_F(ReportSendTest, EmailIsSentOffTheWindowThreadAndCanBeCancelled) {
+    // The server holds the mail unanswered: the window thread keeps handling events meanwhile
+    // (the driver's timer runs and acts on the waiting window), and either lets the server
+    // answer or cancels.
+    const struct {
+        const char* name;
+        bool cancel;
+        QString box;
+        size_t kept;
+    } cases[] = {
+        {"the server answers", false, QStringLiteral("Email(s) sent sucessfully."), 1},
+        {"cancelled", true, MailCancelledText(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackSmtp smtp(kSendSender, kSendPassword);
+        smtp.holdMails();
+        setMailServerSettings(QStringLiteral("127.0.0.1"), smtp.port(), SmtpSecurity::None);
+        frmPrint1* w = sendShowReport();
+        w->txtToEmail->setText(QStringLiteral("rcpt@x.in"));
+        msg->clear();
+        msg->answerInput(kSendPassword);
+        bool painted = false;
+        WaitWindowDriver driver([&smtp] { return smtp.holding(); }, [&](QDialog* d) {
+            EXPECT_EQ(d->findChild<QLabel*>("lblWait")->text(), "Sending the report by e-mail to rcpt@x.in …");
+            w->repaint();  // the report window paints while the mail is out
+            painted = true;
+            if (c.cancel)
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            else
+                smtp.release();
+        });
+        sendClick(w, "cmdEmail");
+        EXPECT_TRUE(driver.acted());
+        EXPECT_TRUE(painted);
+        ASSERT_FALSE(msg->records().empty());
+        EXPECT_EQ(msg->records().back().text, c.box);
+        EXPECT_EQ(msg->records().back().kind, MsgRecord::Box);
+        EXPECT_EQ(smtp.mails().size(), c.kept);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(ReportSendTest, EmailExportFailureShowsTheErrorBoxAndSendsNothing) {

@@ -50,4 +50,19 @@ QString sourcePath(const QString& relative) {
     return root + QLatin1Char('/') + relative;
 }
 
+qint64 moveVoucherKey(qint64 from, qint64 to) {
+    if (from == to || to == 0)
+        return from;
+    const QSqlDatabase db = Db::get(QString::fromUtf8(CompanyDb));
+    Transaction tx(db);
+    if (scalar(db, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {to}).isValid())
+        throw DbError(QStringLiteral("voucher key %1 is taken").arg(to), QString());
+    for (const char* table : {"Voucher", "Ledger", "Ref"})
+        exec(db, QStringLiteral("UPDATE %1 SET VoucherID = ? WHERE VoucherID = ?").arg(QString::fromLatin1(table)),
+             {to, from});
+    markIssuedKey(db, QStringLiteral("Voucher.VoucherID"), to);
+    tx.commit();
+    return to;
+}
+
 }  // namespace hv::test

@@ -52,4 +52,9 @@ QString sourcePath(const QString& relative);
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
 
+// Moves a voucher a fixture has just posted (Voucher, Ledger and Ref rows) to a key of the
+// fixture's own numbering, which no voucher may hold; the key counts as issued. Returns the key.
+// The program itself never chooses a key: this only seeds books whose keys a test names.
+qint64 moveVoucherKey(qint64 from, qint64 to);
+
 }  // namespace hv::test

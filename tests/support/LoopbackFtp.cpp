@@ -13,11 +13,14 @@ namespace hv::test {
 
 namespace {
 
-// A socket listening on the loopback address; port receives the port chosen.
-int ftpListen(int& port) {
+// A socket listening on the loopback address; port receives the port chosen. A receive buffer
+// given (bytes) is set before listening, so that the connections taken keep its small window.
+int ftpListen(int& port, int receiveBuffer = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -32,8 +35,8 @@ int ftpListen(int& port) {
 
 }  // namespace
 
-LoopbackFtp::LoopbackFtp(std::string user, std::string password)
-    : m_user(std::move(user)), m_password(std::move(password)) {
+LoopbackFtp::LoopbackFtp(std::string user, std::string password, FtpTls tls)
+    : m_user(std::move(user)), m_password(std::move(password)), m_tls(tls) {
     m_listen = ftpListen(m_port);
     m_thread = std::thread([this] { run(); });
 }
@@ -60,6 +63,17 @@ std::vector<std::string> LoopbackFtp::paths() const {
 std::vector<std::string> LoopbackFtp::commands() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_commands;
+}
+
+bool LoopbackFtp::received(const std::string& verb) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::string& c : m_commands) {
+        std::string head = c.substr(0, c.find(' '));
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        if (head == verb)
+            return true;
+    }
+    return false;
 }
 
 bool LoopbackFtp::waitReadable(int fd, int timeoutMs) {
@@ -126,6 +140,20 @@ std::string LoopbackFtp::receiveFile(int listenFd) {
     return data;
 }
 
+void LoopbackFtp::holdStalledFile(int control, int listenFd) {
+    if (!waitReadable(listenFd, 10000))
+        return;
+    int d = ::accept(listenFd, nullptr, nullptr);
+    if (d < 0)
+        return;
+    m_stalling = true;
+    // nothing is read from d: the client's data backs up; the session ends when the client
+    // closes the control connection (or sends anything on it) or the server stops
+    waitReadable(control);
+    m_stalling = false;
+    ::close(d);
+}
+
 void LoopbackFtp::serve(int c) {
     reply(c, "220 Loopback FTP ready");
     std::string buffer, line, user;
@@ -138,7 +166,7 @@ void LoopbackFtp::serve(int c) {
         const std::string arg = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_commands.push_back(verb == "PASS" ? std::string("PASS") : line);
+            m_commands.push_back(line);
         }
         if (verb == "USER") {
             user = arg;
@@ -148,6 +176,14 @@ void LoopbackFtp::serve(int c) {
             reply(c, loggedIn ? "230 Logged in" : "530 Login incorrect");
         } else if (verb == "QUIT") {
             reply(c, "221 Bye");
+            break;
+        } else if (verb == "AUTH" && m_tls == FtpTls::Offered) {
+            reply(c, "234 Proceed with the handshake");
+            // a TLS handshake begins with a handshake record: 0x16, then version 3.x
+            unsigned char head[2] = {0, 0};
+            if (waitReadable(c, 10000) && ::recv(c, head, sizeof head, MSG_WAITALL) == 2 && head[0] == 0x16 &&
+                head[1] == 0x03)
+                m_tlsHandshake = true;
             break;
         } else if (verb == "AUTH") {
             reply(c, "502 No TLS here");
@@ -163,7 +199,7 @@ void LoopbackFtp::serve(int c) {
             if (passive >= 0)
                 ::close(passive);
             int port = 0;
-            passive = ftpListen(port);
+            passive = ftpListen(port, m_stall ? 4096 : 0);
             reply(c, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
                          std::to_string(port % 256) + ")");
         } else if (verb == "STOR") {
@@ -172,6 +208,10 @@ void LoopbackFtp::serve(int c) {
                 continue;
             }
             reply(c, "150 Ready for the file");
+            if (m_stall) {
+                holdStalledFile(c, passive);
+                break;
+            }
             std::string data = receiveFile(passive);
             ::close(passive);
             passive = -1;

@@ -1,5 +1,6 @@
 #include "support/LoopbackSmtp.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -242,6 +243,18 @@ void LoopbackSmtp::run() {
                 }
                 if (!ended)
                     break;
+                if (m_hold) {
+                    m_holding = true;
+                    QElapsedTimer held;
+                    held.start();
+                    while (!m_released && !m_stop && s->state() == QAbstractSocket::ConnectedState &&
+                           held.elapsed() < 20000)
+                        s->waitForReadyRead(20);
+                    m_holding = false;
+                    const bool given = m_released.exchange(false);
+                    if (!given && s->state() != QAbstractSocket::ConnectedState)
+                        break;
+                }
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_mails.push_back(mail);

@@ -46,6 +46,13 @@ public:
     // How many logins were refused.
     int refusedLogins() const;
 
+    // From now on each mail is held after its end of data, unanswered, until release() (20
+    // seconds at most); a mail whose client gives up meanwhile is not kept.
+    void holdMails() { m_hold = true; }
+    // Whether a mail is being held now.
+    bool holding() const { return m_holding; }
+    void release() { m_released = true; }
+
     // A loopback port on which nothing listens (it was free a moment ago).
     static int closedPort();
 
@@ -58,6 +65,9 @@ private:
     std::atomic<int> m_port{0};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_hold{false};
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_released{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::vector<ReceivedMail> m_mails;

@@ -1,0 +1,267 @@
+// A save killed inside its transaction leaves the books exactly as before it or exactly as after
+// it. A child process (this test program, started with HALVANE_KILL_CHILD naming the company
+// folder) opens the company as the program does, sets a hook on the database that ends the
+// process at the chosen row written (or inside the commit), and runs one save: a case of many
+// instalments, an update of a case, a receipt spread over many instalments, a long journal. The
+// parent opens the company again, as after a crash, and compares every row with the two states.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "data/Schema.h"
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
+#include "entries/VoucherPosting.h"
+#include "lending/CaseSaveTestUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDriver>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace hv::test {
+namespace {
+
+constexpr char skChildTest[] = "SaveKillChild.RunsOneSave";
+constexpr char skRowsMark[] = "SAVE-KILL-ROWS ";
+// Generous bound for the child to start and end (a loaded machine, a sanitizer build); never a
+// measure of speed.
+constexpr int skPatienceMs = 120000;
+constexpr int skInstalments = 24;
+
+sqlite3* skHandle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The child's kill point: the row written at which it ends (0: none), or the commit.
+int skRowsSeen = 0;
+int skKillAtRow = 0;
+bool skKillInCommit = false;
+void skOnRow(void*, int, const char*, const char*, sqlite3_int64) {
+    if (++skRowsSeen == skKillAtRow)
+        _exit(3);
+}
+int skOnCommit(void*) {
+    if (skKillInCommit)
+        _exit(3);
+    return 0;
+}
+
+// The case every save works on: 24 monthly instalments of Ravi Kumar.
+CaseValues skCase(const CaseValues& base) {
+    CaseValues v = base;
+    v.finance = "48000";
+    v.interest = "0";
+    v.installments = QString::number(skInstalments);
+    v.firstEmi = v.restEmi = "2000.00";
+    v.cashAmt = "48000";
+    v.instalments.clear();
+    for (int i = 0; i < skInstalments; ++i)
+        v.instalments.append(CaseInstalment{"", QString::number(i + 1), "2000.00",
+                                            formatDate(QDate(2024, 5, 1).addMonths(i)), ""});
+    return v;
+}
+
+// The saves, as the child runs them on the company the parent prepared.
+void skRunSave(const QString& which, const CaseValues& base) {
+    const QSqlDatabase db = companyDb();
+    const qint64 stored =
+        scalar(db, "SELECT MIN(VoucherID) FROM Voucher WHERE TransactionType = 'New Case'").toLongLong();
+    if (which == "case-save") {
+        CaseValues v = skCase(base);
+        v.vchNo = v.caseNo = "31";
+        CaseSave::save(v);
+    } else if (which == "case-update") {
+        CaseValues v = skCase(base);
+        v.update = true;
+        v.voucherIdText = QString::number(stored);
+        v.loaded = VoucherPosting::stampOf(stored);
+        const QVector<QVariantMap> refs =
+            rows(db, "SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {stored});
+        for (int i = 0; i < v.instalments.size() && i < refs.size(); ++i)
+            v.instalments[i].refId = refs.at(i).value("RefID").toString();
+        v.gName = "Gopal";
+        CaseSave::save(v);
+    } else if (which == "receipt-spread") {
+        QuickVoucher e;
+        e.kind = "Quick Receipt";
+        e.vchNo = "40";
+        e.entryDate = QDate(2024, 9, 1);
+        e.paymentMode = AccountPick{1, "Cash"};
+        e.party = AccountPick{cwRavi, "Ravi Kumar"};
+        e.amount = 47000;
+        e.refs = QuickEntry::LvLoadRef(cwRavi, stored);
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
+        QuickPosting::GetSaveRecord(e);
+    } else if (which == "journal-long") {
+        VoucherHead h;
+        h.transactionType = "Journal";
+        h.vchNo = 50;
+        h.entryDate = QDate(2024, 10, 1);
+        h.userId = 1;
+        h.userName = "ADMIN";
+        QVector<VoucherLine> lines;
+        for (int i = 0; i < 40; ++i)
+            lines.append(VoucherLine{i % 2 ? cwRavi : cwSita, i % 2 ? "Ravi Kumar" : "Sita Devi", true, 10.0 + i, "L"});
+        lines.append(VoucherLine{1, "Cash", false, 400 + 780, "all"});
+        VoucherPosting::save(h, lines);
+    } else {
+        throw std::runtime_error("no such save");
+    }
+}
+
+// The child: runs only when started by the parent.
+class SaveKillChild : public CaseSaveTest {
+public:
+    void SetUp() override {}
+    void TearDown() override {}
+    void TestBody() override {
+        ScriptedMsg script;
+        SetFastPasswordHashing(true);
+        OpenSharedDatabases();
+        OpenCompany(qEnvironmentVariable("HALVANE_KILL_CHILD"));
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        sqlite3* h = skHandle(companyDb());
+        ASSERT_NE(h, nullptr);
+        const QString at = qEnvironmentVariable("HALVANE_KILL_AT");
+        skKillInCommit = at == "commit";
+        skKillAtRow = skKillInCommit ? 0 : at.toInt();
+        sqlite3_update_hook(h, skOnRow, nullptr);
+        sqlite3_commit_hook(h, skOnCommit, nullptr);
+        skRunSave(qEnvironmentVariable("HALVANE_KILL_SAVE"), goodCase());
+        sqlite3_update_hook(h, nullptr, nullptr);
+        sqlite3_commit_hook(h, nullptr, nullptr);
+        std::printf("%s%d\n", skRowsMark, skRowsSeen);
+        std::fflush(stdout);
+    }
+};
+
+[[maybe_unused]] const bool skChildRegistered =
+    qEnvironmentVariableIsSet("HALVANE_KILL_CHILD") &&
+    (::testing::RegisterTest("SaveKillChild", "RunsOneSave", nullptr, nullptr, __FILE__, __LINE__,
+                             []() -> ::testing::Test* { return new SaveKillChild; }),
+     true);
+
+class SaveKillTest : public CaseSaveTest {
+protected:
+    // Every row the saves write or read, in a text that compares whole states (the activity
+    // rows without their time of day).
+    QStringList state() const {
+        QStringList out;
+        for (const char* table : {"Voucher", "Ledger", "Ref", "KeyMark", "Barcode"})
+            for (const QVariantMap& r : rows(db(), QString("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+                QStringList cells;
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    cells << it.key() + "=" + it.value().toString();
+                out << QString(table) + ": " + cells.join('|');
+            }
+        for (const QVariantMap& r : rows(db(), "SELECT AccountID, Amount1, LedgerPaise FROM Account ORDER BY AccountID"))
+            out << "Account: " + r.value("AccountID").toString() + "|" + r.value("Amount1").toString() + "|" +
+                       r.value("LedgerPaise").toString();
+        for (const QVariantMap& r :
+             rows(db(), "SELECT VoucherID, TransactionType, ActionTaken, Description FROM TimeLine ORDER BY rowid"))
+            out << "TimeLine: " + r.value("VoucherID").toString() + "|" + r.value("TransactionType").toString() + "|" +
+                       r.value("ActionTaken").toString() + "|" + r.value("Description").toString();
+        return out;
+    }
+
+    QString folder;  // the company's folder, kept before the company is closed
+    QString companyFile() const { return folder + "/" + QString::fromUtf8(schema::CompanyFile); }
+
+    // Runs the save in a child killed at `at` ("0": not killed); returns the rows it wrote when it
+    // ran to its end, -1 when it was killed.
+    int runChild(const QString& save, const QString& at) {
+        Db::close(QString::fromUtf8(CompanyDb));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HALVANE_HOME", home->path());
+        env.insert("HALVANE_KILL_CHILD", folder);
+        env.insert("HALVANE_KILL_SAVE", save);
+        env.insert("HALVANE_KILL_AT", at);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1").arg(QString::fromUtf8(skChildTest))});
+        EXPECT_TRUE(child.waitForFinished(skPatienceMs));
+        const QByteArray out = child.readAll();
+        OpenCompany(folder);
+        const int mark = out.indexOf(skRowsMark);
+        if (child.exitCode() == 3)
+            return -1;
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_GE(mark, 0) << out.toStdString();
+        if (mark < 0)
+            return 0;
+        const int from = mark + int(qstrlen(skRowsMark));
+        return out.mid(from, out.indexOf('\n', from) - from).trimmed().toInt();
+    }
+    void copyFile(const QString& from, const QString& to) {
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(from, to));
+    }
+};
+
+class SaveKillEach : public SaveKillTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) {
+    const QString save = QString::fromLatin1(GetParam());
+    // The company: a stored case of 24 instalments, which the update replaces and the receipt
+    // spreads over.
+    CaseSave::save(skCase(goodCase()));
+    folder = login().CompanyFolder;
+    const QString file = companyFile();
+    const QString saved = home->path() + "/before.db";
+    Db::close(QString::fromUtf8(CompanyDb));
+    copyFile(file, saved);
+    OpenCompany(folder);
+    const QStringList before = state();
+
+    const int written = runChild(save, "0");
+    ASSERT_GT(written, skInstalments) << "the save wrote too little to be cut";
+    const QStringList after = state();
+    ASSERT_NE(after, before);
+
+    const QStringList points{"1", QString::number(written / 3), QString::number(written / 2),
+                             QString::number(written - 1), QString::number(written), "commit"};
+    for (const QString& at : points) {
+        SCOPED_TRACE(("killed at " + at).toStdString());
+        Db::close(QString::fromUtf8(CompanyDb));
+        copyFile(saved, file);
+        for (const char* side : {"-wal", "-shm"})
+            QFile::remove(file + side);
+        OpenCompany(folder);
+        ASSERT_EQ(state(), before);
+        EXPECT_EQ(runChild(save, at), -1) << "the child was not killed";
+        const QStringList got = state();
+        EXPECT_TRUE(got == before || got == after)
+            << "neither before nor after; first rows that differ from before:\n"
+            << [&] {
+                   QStringList diff;
+                   for (const QString& row : got)
+                       if (!before.contains(row) && diff.size() < 5)
+                           diff << row;
+                   return diff.join('\n').toStdString();
+               }();
+        // A kill inside the commit may land on either side; a kill at a row never commits.
+        if (at != "commit")
+            EXPECT_EQ(got, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveKillEach,
+                         ::testing::Values("case-save", "case-update", "receipt-spread", "journal-long"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             QString name = QString::fromLatin1(i.param);
+                             name.remove('-');
+                             return name.toStdString();
+                         });
+
+}  // namespace
+}  // namespace hv::test
