@@ -20,6 +20,23 @@ double quickMoneyOfPaise(qint64 paise) {
     return static_cast<double>(paise) / 100.0;
 }
 
+// A pending item as the messages name it: "EMI No. 3 (New Case, due 05-07-2024)".
+QString quickItemText(const PendingRef& r) {
+    QString text = r.refNo.isEmpty() ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.refNo;
+    QStringList about;
+    if (!r.entry.isEmpty())
+        about << r.entry;
+    if (r.dueDate.isValid())
+        about << QStringLiteral("due ") + r.dueDateText();
+    if (!about.isEmpty())
+        text += QStringLiteral(" (") + about.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text;
+}
+
+QString quickListAgainText() {
+    return QStringLiteral(" Nothing was saved: check the pending list as it stands now and save again.");
+}
+
 }  // namespace
 
 QString QuickPosting::noAgentText() {
@@ -56,8 +73,43 @@ QString QuickPosting::lineNarration(int line, bool payment, bool bankMode, const
     return text;
 }
 
+void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 partyId, const QString& partyName,
+                                    qint64 excludeVoucherId) {
+    QSqlDatabase db = companyDb();
+    for (const PendingRef& r : refs) {
+        if (toPaise(r.adjusted) <= 0)
+            continue;
+        const QVariantMap item = firstRow(db,
+                                          QStringLiteral("SELECT AccountID, RefAmount FROM Ref WHERE RefID = ? "
+                                                         "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
+                                          {r.refId});
+        if (item.isEmpty())
+            throw PendingListChanged(quickItemText(r) +
+                                     QStringLiteral(" is no longer stored: its entry was changed or deleted after "
+                                                    "the pending list was shown.") +
+                                     quickListAgainText());
+        if (item.value(QStringLiteral("AccountID")).toLongLong() != partyId)
+            throw PendingListChanged(quickItemText(r) + QStringLiteral(" belongs to another party than ") + partyName +
+                                     QLatin1Char('.') + quickListAgainText());
+        const double now =
+            QuickEntry::GetRefPending(r.refId, item.value(QStringLiteral("RefAmount")).toDouble(), excludeVoucherId);
+        if (toPaise(now) != toPaise(r.pending))
+            throw PendingListChanged(quickItemText(r) + QStringLiteral(" was pending ") + format00(r.pending) +
+                                     QStringLiteral(" when the list was shown and is pending ") + format00(now) +
+                                     QStringLiteral(" now.") + quickListAgainText());
+    }
+}
+
+void QuickPosting::checkSpread(const QVector<PendingRef>& refs, double amount) {
+    if (const std::optional<QString> refusal = QuickEntry::continueRefusal(refs, amount))
+        throw SpreadRefused(*refusal);
+}
+
 QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     QSqlDatabase db = companyDb();
+    // What the entry sets off against is read and written in one transaction, so that no other
+    // save comes between the check of the pending list and the rows written from it.
+    Transaction tx(db);
     const bool payment = QuickEntry::isPayment(e.kind);
 
     // Every account is settled before anything is written.
@@ -88,6 +140,14 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
                               "AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?) LIMIT 1"),
                {party.id, e.voucherId, e.voucherId})
             .isValid();
+    if (hasRefs && !e.refs.isEmpty()) {
+        // A replace of a voucher changed elsewhere since it was loaded is refused as such (the
+        // writer checks it again), before its list is checked against what is stored.
+        if (e.voucherId != 0)
+            VoucherPosting::checkLoaded(e.loaded);
+        checkPendingList(e.refs, party.id, party.name, e.voucherId);
+        checkSpread(e.refs, e.amount);
+    }
 
     const QString& R = e.vchNo;
     const QString& N = e.narration;
@@ -153,13 +213,9 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
             if (toPaise(r.adjusted) <= 0)
                 continue;
             const QVariantMap item = firstRow(db,
-                                              QStringLiteral("SELECT VoucherID, AccountID FROM Ref "
-                                                             "WHERE RefID = ? AND Method = 'New Ref' LIMIT 1"),
+                                              QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
+                                                             "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
                                               {r.refId});
-            if (!item.isEmpty() && item.value(QStringLiteral("AccountID")).toLongLong() != party.id)
-                throw PostingRefused(QStringLiteral("The pending list belongs to another party than %1: press "
-                                                    "Enter in the amount box to list this party's items again.")
-                                         .arg(party.name));
             QVariantMap ref{{QStringLiteral("RefID"), r.refId},
                             {QStringLiteral("RefNo"), Val(r.refNo)},
                             {QStringLiteral("VchNo"), Val(R)},
@@ -188,6 +244,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     posted.voucherId = VoucherPosting::post(rows);
     posted.partyName = party.name;
     posted.bankMode = bankMode;
+    tx.commit();
     return posted;
 }
 

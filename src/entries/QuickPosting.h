@@ -6,6 +6,7 @@
 // Voucher, Ledger and Ref rows under its key first, in the same transaction.
 #include "entries/PostingAccount.h"
 #include "entries/QuickEntry.h"
+#include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
 
 #include <QDate>
@@ -38,6 +39,21 @@ struct QuickVoucher {
     QVector<PendingRef> refs;
 };
 
+// The pending list an entry carries no longer matches what is stored: since it was listed,
+// another entry (another window or program) set off against one of its items, or the item was
+// deleted or moved to another party. Nothing is written; the window lists the items again.
+class PendingListChanged : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
+};
+
+// The amounts set against the pending items do not add up to the amount of the entry: the
+// refusal of Continue (QuickEntry::continueRefusal), made by the save as well.
+class SpreadRefused : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
+};
+
 // What the posting did.
 struct QuickPosted {
     qint64 voucherId = 0;
@@ -52,12 +68,24 @@ public:
     static constexpr qint64 kPenaltyAccountId = 42;
     static QString noAgentText();  // "--Select Agent--"
 
-    // Writes the entry. Refused (PostingRefused, nothing written) when the party, the payment
-    // mode, the agent (when one is written) or, for a penalty, account 42 is not exactly one
-    // existing account; for a negative penalty; for a pending row with an amount set against it
-    // that is not an item of the party. A failing statement throws DbError and leaves the books
-    // as they were.
+    // Writes the entry, all in one transaction (joining the caller's). Refused (PostingRefused,
+    // nothing written) when the party, the payment mode, the agent (when one is written) or, for
+    // a penalty, account 42 is not exactly one existing account; for a negative penalty; when the
+    // pending list no longer matches what is stored (PendingListChanged, checkPendingList); when
+    // the amounts set off in it do not add up to the amount (SpreadRefused, checkSpread). A
+    // failing statement throws DbError and leaves the books as they were.
     static QuickPosted GetSaveRecord(const QuickVoucher& entry);
+
+    // Reads, inside the caller's transaction, every item that a row of refs sets an amount
+    // (above 0) against: it must still be stored, be an item of the party partyId (named
+    // partyName in the message), and have exactly the pending amount the row was listed with,
+    // counted without the set-off rows of excludeVoucherId (the stored entry being replaced,
+    // 0 for a new one). Else throws PendingListChanged naming the item.
+    static void checkPendingList(const QVector<PendingRef>& refs, qint64 partyId, const QString& partyName,
+                                 qint64 excludeVoucherId);
+    // Continue's rule for a pending list that is saved: the amounts set off add up to amount
+    // (QuickEntry::continueRefusal), else throws SpreadRefused with Continue's message.
+    static void checkSpread(const QVector<PendingRef>& refs, double amount);
 
     // The narration OM6 of a line (1 party, 2 cash or bank, 3 penalty), with the case suffix.
     static QString lineNarration(int line, bool payment, bool bankMode, const QString& vchNo,

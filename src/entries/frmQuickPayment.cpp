@@ -936,26 +936,30 @@ void frmQuickPayment::LvLoadRef() {
         return;
     }
     txtAdjAmt->hide();
+    fillRefList();
+    if (m_refs.isEmpty()) {
+        fraRef->hide();
+        txtDiscountAmount->setFocus();
+    } else {
+        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+        GetRectAmtCalculate();
+        cmdContinue->setFocus();
+    }
+    GridTotAmt();
+}
+
+void frmQuickPayment::fillRefList() {
     LvRef->clear();
     QList<QTreeWidgetItem*> items;
     for (const PendingRef& r : m_refs) {
         auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
-                                                   r.pendingText(), QString(), r.balanceText()});
+                                                   r.pendingText(), r.adjustedText(), r.balanceText()});
         it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
         for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
     }
     LvRef->addTopLevelItems(items);
-    if (m_refs.isEmpty()) {
-        fraRef->hide();
-        txtDiscountAmount->setFocus();
-    } else {
-        LvRef->setCurrentItem(items.first());
-        GetRectAmtCalculate();
-        cmdContinue->setFocus();
-    }
-    GridTotAmt();
 }
 
 void frmQuickPayment::GetRectAmtCalculate() {
@@ -981,6 +985,24 @@ void frmQuickPayment::cmdContinue_Click() {
     }
     txtDiscountAmount->setFocus();
     fraRef->hide();
+}
+
+void frmQuickPayment::showPendingListAgain() {
+    // What is pending now, spread with the amount afresh; the frame closes when nothing is.
+    fraRef->show();
+    LvLoadRef();
+}
+
+void frmQuickPayment::showSpreadAgain() {
+    // The list as the save held it (a reopened entry may have been spread anew), with its
+    // amounts, to be put right and continued.
+    txtAdjAmt->hide();
+    fillRefList();
+    GridTotAmt();
+    fraRef->show();
+    if (LvRef->topLevelItemCount() > 0)
+        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+    cmdContinue->setFocus();
 }
 
 void frmQuickPayment::onRefListEnter() {
@@ -1084,10 +1106,10 @@ void frmQuickPayment::cmdSave_Click() {
         v.caseNo = txtCaseNo->text();
         v.tagId = Val(txtTagID->text());
         // A reopened entry whose amount was changed without listing the instalments again is
-        // spread anew, so that its set-off rows carry the amount it is saved with.
+        // spread anew, so that its set-off rows carry the amount it is saved with (of any kind:
+        // the save refuses a set-off that does not add up to the amount).
         if (v.voucherId != 0 && !m_refs.isEmpty() &&
-            toPaise(QuickEntry::GridTotAmt(m_refs).adjusted) != toPaise(*amount) &&
-            QuickEntry::opensPendingList(v.kind)) {
+            toPaise(QuickEntry::GridTotAmt(m_refs).adjusted) != toPaise(*amount)) {
             m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
                                            v.voucherId);
             QuickEntry::GetRectAmtCalculate(m_refs, *amount);
@@ -1108,6 +1130,14 @@ void frmQuickPayment::cmdSave_Click() {
         m_saveAction = posted.saveAction;
         if (posted.bankMode)
             fraCheque->hide();
+    } catch (const PendingListChanged& r) {
+        Msg::exclamation(r.message());
+        showPendingListAgain();
+        return;
+    } catch (const SpreadRefused& r) {
+        Msg::info(r.message(), QuickEntry::continueTitle());
+        showSpreadAgain();
+        return;
     } catch (const PostingRefused& r) {
         Msg::exclamation(r.message());
         return;
@@ -1420,17 +1450,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     m_caseParty = v.caseParty;
     m_refs = v.refs;
     m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
-    LvRef->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const PendingRef& r : m_refs) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
-                                                   r.pendingText(), r.adjustedText(), r.balanceText()});
-        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
-        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
-            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvRef->addTopLevelItems(items);
+    fillRefList();
     GridTotAmt();
     fraAccount->hide();
 

@@ -62,6 +62,13 @@ public:
     void GetRectAmtCalculate();
     void GridTotAmt();
     void cmdContinue_Click();
+    // LvRef filled from the rows held, with their amounts.
+    void fillRefList();
+    // After a save refused for its pending list: the list read again and spread afresh (it no
+    // longer matched what is stored), or shown as it stands to be put right (its amounts do not
+    // add up to the amount).
+    void showPendingListAgain();
+    void showSpreadAgain();
 
     // Save: the posting and its activity row in one transaction, then the party SMS, the
     // confirmation and the clearing for the next entry.

@@ -408,8 +408,8 @@ TEST_F(QuickPostingTest, RefusalsWriteNothing) {
          "Agent Name: \"O'Brien\" is not an account."},
         {"negative penalty", [](QuickVoucher& e) { e.penalty = -5; }, QuickEntry::negativePenaltyText()},
         {"another party's list", [](QuickVoucher& e) { e.refs = spread(kSita, 900); },
-         "The pending list belongs to another party than Ravi Kumar: press Enter in the amount box to list "
-         "this party's items again."},
+         "EMI No. 1 (New Case, due 05-05-2024) belongs to another party than Ravi Kumar. Nothing was saved: "
+         "check the pending list as it stands now and save again."},
         {"replace with an unknown party",
          [stored](QuickVoucher& e) {
              e.voucherId = stored;
