@@ -1,0 +1,419 @@
+// A seeded random sequence of the money paths of several windows on one company: journals, quick
+// receipts and payments, cases and old cases saved, reopened and saved again, and deleted, by
+// windows that may hold what another window has changed since (a stale voucher, a stale pending
+// list, a locked case whose customer is changed). After every step the books must be whole.
+//
+// A failing run prints its seed; HALVANE_SEQUENCE_SEED=<seed> replays exactly that sequence.
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
+#include "entries/QuickStore.h"
+#include "entries/VoucherPosting.h"
+#include "lending/CaseSaveTestUtil.h"
+#include "lending/OldCaseSave.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+
+namespace hv::test {
+namespace {
+
+constexpr qint64 msLoanAccount = 4041;
+constexpr int msSteps = 250;
+
+// A window's hold on a stored voucher: what it loaded, and what it needs to act on it again.
+struct MsHeld {
+    enum Kind { Journal, Case, OldCase, Quick } kind;
+    VoucherStamp stamp;
+    CaseSaved caseSaved;        // Case: the keys it saved
+    CaseValues caseValues;      // Case: the values as the window holds them
+    OldCaseSaved oldSaved;      // OldCase
+    OldCaseValues oldValues;    // OldCase
+    std::optional<QuickStored> quick;  // Quick: as loaded
+};
+
+// A pending list a quick window read and did not save yet.
+struct MsList {
+    qint64 party = 0;
+    QVector<PendingRef> refs;
+};
+
+class MoneySequenceTest : public CaseSaveTest {
+protected:
+    void SetUp() override {
+        CaseSaveTest::SetUp();
+        account(msLoanAccount, "Loan Account", 6, "Current Assets");
+        exec(db(), "UPDATE LoanMaster SET AccountID = ?", {msLoanAccount});
+    }
+
+    std::mt19937_64 rng;
+    qint64 pick(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(rng); }
+    bool chance(int percent) { return pick(0, 99) < percent; }
+    QDate day() { return QDate(2024, 4, 1).addDays(pick(0, 364)); }
+    AccountPick party() { return chance(50) ? AccountPick{cwRavi, "Ravi Kumar"} : AccountPick{cwSita, "Sita Devi"}; }
+
+    QVector<MsHeld> held;
+    QVector<MsList> lists;
+    int vchNo = 100;
+
+    // A schedule of n instalments adding up to total, the last taking the rounding.
+    static QVector<CaseInstalment> schedule(qint64 totalPaise, int n, const QDate& start) {
+        const qint64 emi = (totalPaise + n / 2) / n;
+        QVector<CaseInstalment> out;
+        for (int i = 0; i < n; ++i) {
+            const qint64 amount = i == n - 1 ? totalPaise - emi * (n - 1) : emi;
+            out.append(CaseInstalment{"", QString::number(i + 1), formatFixed(double(amount) / 100.0, 2),
+                                      formatDate(start.addMonths(i)), ""});
+        }
+        return out;
+    }
+    CaseValues randomCase() {
+        CaseValues v = goodCase();
+        const qint64 finance = pick(10, 200) * 10000;  // 1,000 to 20,000 in paise
+        const qint64 interest = pick(0, 300) * 1000;
+        const int n = int(pick(2, 6));
+        v.vchNo = v.caseNo = QString::number(++vchNo);
+        v.entryDate = day();
+        v.customer = party();
+        v.finance = formatFixed(double(finance) / 100.0, 2);
+        v.interest = formatFixed(double(interest) / 100.0, 2);
+        v.installments = QString::number(n);
+        v.instalments = schedule(finance + interest, n, v.entryDate.addMonths(1));
+        v.firstEmi = v.restEmi = v.instalments.first().amount;
+        v.startOn = v.entryDate.addMonths(1);
+        v.caseEnd = v.startOn.addMonths(n);
+        v.cashAmt = v.finance;
+        return v;
+    }
+    OldCaseValues randomOldCase() {
+        OldCaseValues v;
+        const int n = int(pick(2, 5));
+        const qint64 emi = pick(5, 40) * 10000;
+        v.vchNo = v.caseNo = QString::number(++vchNo);
+        v.entryDate = day();
+        v.customer = party();
+        v.loanType = "Monthly Loan";
+        v.agent = "--Select Agent--";
+        v.finance = formatFixed(double(emi * n) / 100.0, 2);
+        v.interest = "0";
+        v.installments = QString::number(n);
+        v.firstEmi = formatFixed(double(emi) / 100.0, 2);
+        v.startOn = v.entryDate.addMonths(1);
+        v.days = "1";
+        v.frequencyType = "Month";
+        v.receipt = chance(50) ? formatFixed(double(emi) / 100.0, 2) : QString("0");
+        for (int i = 0; i < n; ++i)
+            v.instalments.append(OldCaseInstalment{"", QString::number(i + 1), v.firstEmi,
+                                                   formatDate(v.startOn.addMonths(i)), ""});
+        return v;
+    }
+    VoucherHead journalHead(qint64 id = 0) {
+        VoucherHead h;
+        h.voucherId = id;
+        h.transactionType = "Journal";
+        h.vchNo = ++vchNo;
+        h.entryDate = day();
+        h.userId = 1;
+        h.userName = "ADMIN";
+        return h;
+    }
+    QVector<VoucherLine> journalLines() {
+        const double amount = double(pick(1, 500000)) / 100.0;
+        const AccountPick p = party();
+        if (chance(50))
+            return {VoucherLine{p.id, p.name, true, amount, {}}, VoucherLine{1, "Cash", false, amount, {}}};
+        return {VoucherLine{1, "Cash", true, amount, {}}, VoucherLine{p.id, p.name, false, amount, {}}};
+    }
+    QuickVoucher quickEntry(const QString& kind, const AccountPick& who, double amount) {
+        QuickVoucher e;
+        e.kind = kind;
+        e.vchNo = QString::number(++vchNo);
+        e.entryDate = day();
+        e.paymentMode = AccountPick{1, "Cash"};
+        e.party = who;
+        e.amount = amount;
+        return e;
+    }
+    static double total(const QVector<PendingRef>& refs) {
+        double sum = 0;
+        for (const PendingRef& r : refs)
+            sum += r.pending;
+        return sum;
+    }
+    int anyHeld(MsHeld::Kind kind) {
+        QVector<int> at;
+        for (int i = 0; i < held.size(); ++i)
+            if (held.at(i).kind == kind)
+                at << i;
+        return at.isEmpty() ? -1 : at.at(int(pick(0, at.size() - 1)));
+    }
+    void hold(MsHeld h) {
+        held.append(std::move(h));
+        if (held.size() > 12)
+            held.remove(int(pick(0, held.size() - 1)));
+    }
+
+    // One random step; returns what it did, for the trace. A refusal (PostingRefused) is a sound
+    // answer to a stale or locked window; anything else thrown is a fault.
+    QString step() {
+        const qint64 roll = pick(0, 99);
+        if (roll < 12) {
+            const qint64 id = VoucherPosting::save(journalHead(), journalLines());
+            hold({MsHeld::Journal, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}});
+            return QStringLiteral("journal %1").arg(id);
+        }
+        if (roll < 18) {
+            const int at = anyHeld(MsHeld::Journal);
+            if (at < 0)
+                return QStringLiteral("no journal held");
+            const VoucherStamp s = held.at(at).stamp;
+            if (chance(50)) {
+                VoucherHead h = journalHead(s.voucherId);
+                h.loaded = s;
+                VoucherPosting::save(h, journalLines());
+                held[at].stamp = VoucherPosting::stampOf(s.voucherId);
+                return QStringLiteral("journal %1 replaced").arg(s.voucherId);
+            }
+            VoucherPosting::remove(s);
+            return QStringLiteral("journal %1 deleted").arg(s.voucherId);
+        }
+        if (roll < 30) {
+            const CaseValues v = randomCase();
+            const CaseSaved saved = CaseSave::save(v);
+            MsHeld h{MsHeld::Case, VoucherPosting::stampOf(saved.voucherId), saved, reopened(v, saved), {}, {}, {}};
+            hold(h);
+            return QStringLiteral("case %1").arg(saved.voucherId);
+        }
+        if (roll < 42) {
+            const int at = anyHeld(MsHeld::Case);
+            if (at < 0)
+                return QStringLiteral("no case held");
+            MsHeld& h = held[at];
+            CaseValues v = h.caseValues;
+            QString what;
+            const qint64 change = pick(0, 3);
+            if (change == 0) {
+                v.customer = v.customer.id == cwRavi ? AccountPick{cwSita, "Sita Devi"} : AccountPick{cwRavi, "Ravi Kumar"};
+                what = QStringLiteral("customer changed");
+            } else if (change == 1) {
+                // Reset and Calculate: a new schedule of other keys.
+                const int n = int(pick(2, 6));
+                const qint64 total = toPaise(readAmount(v.finance).value_or(0)) + toPaise(readAmount(v.interest).value_or(0));
+                v.instalments = schedule(total, n, v.startOn);
+                v.installments = QString::number(n);
+                v.firstEmi = v.restEmi = v.instalments.first().amount;
+                what = QStringLiteral("schedule recalculated");
+            } else if (change == 2) {
+                v.gName = QStringLiteral("Guarantor %1").arg(pick(1, 99));
+                what = QStringLiteral("guarantor changed");
+            } else {
+                CaseDeleteValues d;
+                d.voucherIdText = v.voucherIdText;
+                d.loaded = v.loaded;
+                d.vchNo = v.vchNo;
+                d.entryDate = v.entryDate;
+                d.customerName = v.customer.name;
+                d.finance = v.finance;
+                d.interest = v.interest;
+                d.installments = v.installments;
+                d.firstEmi = v.firstEmi;
+                d.gridRefIds = h.caseSaved.refIds;
+                CaseSave::remove(d);
+                return QStringLiteral("case %1 deleted").arg(h.stamp.voucherId);
+            }
+            const CaseSaved saved = CaseSave::save(v);
+            h.caseSaved = saved;
+            h.caseValues = reopened(v, saved);
+            h.stamp = h.caseValues.loaded;
+            return QStringLiteral("case %1 updated: %2").arg(saved.voucherId).arg(what);
+        }
+        if (roll < 48) {
+            OldCaseValues v = randomOldCase();
+            const OldCaseSaved saved = OldCaseSave::save(v);
+            v.update = true;
+            v.voucherIdText = QString::number(saved.voucherId);
+            v.loaded = VoucherPosting::stampOf(saved.voucherId);
+            for (int i = 0; i < v.instalments.size() && i < saved.refIds.size(); ++i)
+                v.instalments[i].refId = QString::number(saved.refIds.at(i));
+            hold({MsHeld::OldCase, v.loaded, {}, {}, saved, v, {}});
+            return QStringLiteral("old case %1").arg(saved.voucherId);
+        }
+        if (roll < 54) {
+            const int at = anyHeld(MsHeld::OldCase);
+            if (at < 0)
+                return QStringLiteral("no old case held");
+            MsHeld& h = held[at];
+            OldCaseValues v = h.oldValues;
+            if (chance(30)) {
+                CaseDeleteValues d;
+                d.voucherIdText = v.voucherIdText;
+                d.loaded = v.loaded;
+                d.customerName = v.customer.name;
+                d.gridRefIds = h.oldSaved.refIds;
+                OldCaseSave::remove(d);
+                return QStringLiteral("old case %1 deleted").arg(h.stamp.voucherId);
+            }
+            if (chance(50))
+                v.customer = v.customer.id == cwRavi ? AccountPick{cwSita, "Sita Devi"} : AccountPick{cwRavi, "Ravi Kumar"};
+            else
+                v.folio = QStringLiteral("F-%1").arg(pick(1, 99));
+            const OldCaseSaved saved = OldCaseSave::save(v);
+            h.oldSaved = saved;
+            v.loaded = VoucherPosting::stampOf(saved.voucherId);
+            for (int i = 0; i < v.instalments.size() && i < saved.refIds.size(); ++i)
+                v.instalments[i].refId = QString::number(saved.refIds.at(i));
+            h.oldValues = v;
+            h.stamp = v.loaded;
+            return QStringLiteral("old case %1 updated").arg(saved.voucherId);
+        }
+        if (roll < 60) {
+            // A quick window reads a party's pending list and keeps it on screen.
+            const AccountPick p = party();
+            lists.append(MsList{p.id, QuickEntry::LvLoadRef(p.id)});
+            if (lists.size() > 4)
+                lists.removeFirst();
+            return QStringLiteral("pending list of %1 read").arg(p.name);
+        }
+        if (roll < 76) {
+            // A receipt spread over a list: a fresh one, or one read some steps ago.
+            MsList list;
+            if (!lists.isEmpty() && chance(50)) {
+                list = lists.takeAt(int(pick(0, lists.size() - 1)));
+            } else {
+                const AccountPick p = party();
+                list = MsList{p.id, QuickEntry::LvLoadRef(p.id)};
+            }
+            const double pending = total(list.refs);
+            const AccountPick who = list.party == cwRavi ? AccountPick{cwRavi, "Ravi Kumar"} : AccountPick{cwSita, "Sita Devi"};
+            double amount = double(pick(100, 500000)) / 100.0;
+            if (pending > 0.005)
+                amount = std::max(0.01, roundToPaise(pending * double(pick(1, 100)) / 100.0));
+            QuickVoucher e = quickEntry(QString::fromUtf8(kQuickReceipt), who, amount);
+            if (pending > 0.005) {
+                QuickEntry::GetRectAmtCalculate(list.refs, amount);
+                e.refs = list.refs;
+            }
+            const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
+            hold({MsHeld::Quick, VoucherPosting::stampOf(id), {}, {}, {}, {}, QuickStore::load(id)});
+            return QStringLiteral("receipt %1 of %2").arg(id).arg(amount);
+        }
+        if (roll < 82) {
+            const qint64 id = QuickPosting::GetSaveRecord(
+                                  quickEntry(QString::fromUtf8(kQuickPayment), party(), double(pick(100, 200000)) / 100.0))
+                                  .voucherId;
+            hold({MsHeld::Quick, VoucherPosting::stampOf(id), {}, {}, {}, {}, QuickStore::load(id)});
+            return QStringLiteral("payment %1").arg(id);
+        }
+        // A quick entry reopened earlier: saved again as it stands, or deleted.
+        const int at = anyHeld(MsHeld::Quick);
+        if (at < 0 || !held.at(at).quick)
+            return QStringLiteral("no quick entry held");
+        const QuickStored& s = *held.at(at).quick;
+        if (chance(40)) {
+            QuickStore::deleteVouchers({s.stamp});
+            return QStringLiteral("quick %1 deleted").arg(s.voucherId);
+        }
+        QuickVoucher e;
+        e.kind = s.kind;
+        e.voucherId = s.voucherId;
+        e.loaded = s.stamp;
+        e.vchNo = s.vchNo;
+        e.entryDate = s.entryDate;
+        e.paymentMode = AccountPick{1, "Cash"};
+        e.party = AccountPick{qint64(Val(s.partyId)), s.partyName};
+        e.amount = readAmount(s.amount).value_or(0);
+        e.refs = s.refs;
+        QuickPosting::GetSaveRecord(e);
+        held[at].quick = QuickStore::load(s.voucherId);
+        held[at].stamp = held[at].quick ? held[at].quick->stamp : VoucherStamp{};
+        return QStringLiteral("quick %1 saved again").arg(e.voucherId);
+    }
+
+    // What must hold of the books after every step; the faults found, empty when whole.
+    QStringList faults() const {
+        QStringList out;
+        const auto each = [&](const QString& what, const QString& sql) {
+            for (const QVariantMap& r : rows(db(), sql)) {
+                QStringList cells;
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    cells << it.key() + "=" + it.value().toString();
+                out << what + ": " + cells.join(", ");
+            }
+        };
+        each("a voucher that does not balance",
+             "SELECT VoucherID, SUM(CAST(round(Amount1 * 100) AS INTEGER)) AS paise FROM Ledger "
+             "GROUP BY VoucherID HAVING paise <> 0");
+        each("an instalment paid beyond its amount or below nothing",
+             "SELECT n.RefID, n.RefAmount, COALESCE((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = n.RefID "
+             "AND a.Method = 'Adjustment'), 0) AS paid FROM Ref n WHERE n.Method = 'New Ref' "
+             "AND (CAST(round(paid * 100) AS INTEGER) < 0 "
+             "OR CAST(round(paid * 100) AS INTEGER) > CAST(round(n.RefAmount * 100) AS INTEGER))");
+        each("an instalment key given twice",
+             "SELECT RefID, COUNT(*) AS n FROM Ref WHERE Method = 'New Ref' GROUP BY RefID HAVING n > 1");
+        each("a line of no voucher",
+             "SELECT rowid, VoucherID FROM Ledger WHERE VoucherID NOT IN (SELECT VoucherID FROM Voucher)");
+        each("a reference row of no voucher",
+             "SELECT rowid, VoucherID FROM Ref WHERE VoucherID NOT IN (SELECT VoucherID FROM Voucher)");
+        each("a set-off of no instalment",
+             "SELECT a.rowid, a.RefID, a.VoucherID FROM Ref a WHERE a.Method = 'Adjustment' AND NOT EXISTS "
+             "(SELECT 1 FROM Ref n WHERE n.RefID = a.RefID AND n.Method = 'New Ref')");
+        each("a set-off on another party's instalment",
+             "SELECT a.rowid, a.RefID, a.AccountID, n.AccountID AS owner FROM Ref a JOIN Ref n ON n.RefID = a.RefID "
+             "AND n.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND a.AccountID <> n.AccountID");
+        each("a kept balance that is not the lines'",
+             "SELECT a.AccountID, a.Amount1, COALESCE(a.OpBal1, 0) + COALESCE((SELECT SUM(CAST(round(l.Amount1 * 100) "
+             "AS INTEGER)) FROM Ledger l WHERE l.AccountID = a.AccountID AND COALESCE(l.ON5, 0) = 0), 0) / 100.0 AS lines "
+             "FROM Account a WHERE CAST(round(COALESCE(a.Amount1, 0) * 100) AS INTEGER) <> "
+             "CAST(round((COALESCE(a.OpBal1, 0) + COALESCE((SELECT SUM(CAST(round(l.Amount1 * 100) AS INTEGER)) "
+             "FROM Ledger l WHERE l.AccountID = a.AccountID AND COALESCE(l.ON5, 0) = 0), 0) / 100.0) * 100) AS INTEGER) "
+             "AND EXISTS (SELECT 1 FROM Ledger l WHERE l.AccountID = a.AccountID)");
+        return out;
+    }
+
+    void run(quint64 seed) {
+        rng.seed(seed);
+        held.clear();
+        lists.clear();
+        SCOPED_TRACE(QString("seed %1 (HALVANE_SEQUENCE_SEED=%1 replays it)").arg(seed).toStdString());
+        QStringList done;
+        int refused = 0;
+        for (int i = 0; i < msSteps; ++i) {
+            QString what;
+            try {
+                what = step();
+            } catch (const PostingRefused& e) {
+                what = QStringLiteral("refused: ") + e.message().left(60);
+                ++refused;
+            } catch (const std::exception& e) {
+                FAIL() << "step " << i << " failed: " << e.what() << "\nsteps:\n"
+                       << done.mid(std::max<qsizetype>(0, done.size() - 15)).join('\n').toStdString();
+            }
+            done << QString::number(i) + " " + what;
+            const QStringList found = faults();
+            if (!found.isEmpty())
+                FAIL() << "after step " << i << " (" << what.toStdString() << "):\n"
+                       << found.join('\n').toStdString() << "\nsteps:\n"
+                       << done.mid(std::max<qsizetype>(0, done.size() - 15)).join('\n').toStdString();
+        }
+        // The sequence did reach the refusals it is there to exercise, and still did real work.
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'").toInt(), 0);
+    }
+};
+
+TEST_F(MoneySequenceTest, RandomSaveUpdateAndDeleteSequencesKeepTheBooksWhole) {
+    const QByteArray given = qgetenv("HALVANE_SEQUENCE_SEED");
+    if (!given.isEmpty()) {
+        run(given.toULongLong());
+        return;
+    }
+    for (quint64 seed : {20261214ull, 7ull}) {
+        run(seed);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
+}  // namespace hv::test
