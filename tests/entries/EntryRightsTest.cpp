@@ -79,15 +79,6 @@ protected:
         save("Sita Devi", "200", "6");
         ASSERT_EQ(win->Lv1->topLevelItemCount(), 2);
     }
-    void doubleClickRow(int row) {
-        QTreeWidgetItem* it = win->Lv1->topLevelItem(row);
-        ASSERT_NE(it, nullptr);
-        win->Lv1->setCurrentItem(it);
-        const QRect r = win->Lv1->visualItemRect(it);
-        QTest::mouseClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-    }
     QStringList texts() const { return msg->texts(); }
 };
 

@@ -111,16 +111,6 @@ protected:
             sum += r.pending;
         return sum;
     }
-    void doubleClickRow(int row) {
-        QTreeWidgetItem* it = win->Lv1->topLevelItem(row);
-        ASSERT_NE(it, nullptr);
-        win->Lv1->setCurrentItem(it);
-        const QRect r = win->Lv1->visualItemRect(it);
-        // A press and a release, then the second press that is the double-click.
-        QTest::mouseClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-    }
 
     LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
         {

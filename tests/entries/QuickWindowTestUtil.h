@@ -139,6 +139,17 @@ protected:
     }
     // A combo's list drops open when the combo gets the focus: Esc closes it without choosing.
     void closeDropDown(QWidget* combo) { hv::test::closeDropDown(win, combo); }
+    // Double-clicks a row of the day list: a press and a release, then the second press that is
+    // the double-click.
+    void doubleClickRow(int row) {
+        QTreeWidgetItem* it = win->Lv1->topLevelItem(row);
+        ASSERT_NE(it, nullptr);
+        win->Lv1->setCurrentItem(it);
+        const QRect r = win->Lv1->visualItemRect(it);
+        QTest::mouseClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
 
     QStringList cells(QTreeWidget* list, int column) const {
         QStringList out;
