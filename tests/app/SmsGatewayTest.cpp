@@ -219,7 +219,9 @@ class GatewaySendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = httpTimeouts();
-        setHttpTimeouts({1, 1, 1});
+        // Roomy limits: an answer that comes is never cut short by a loaded machine; a test whose
+        // point is the time-out sets its own short limit.
+        setHttpTimeouts({30, 60, 60});
     }
     void TearDown() override {
         setHttpTimeouts(m_saved);
@@ -298,6 +300,7 @@ TEST_F(GatewaySendTest, OfflineSendsNothing) {
 }
 
 TEST_F(GatewaySendTest, AGatewayThatDoesNotAnswerGivesTheErrorInTime) {
+    setHttpTimeouts({1, 1, 1});
     try {
         SendGatewaySMS(server.url("/slow?user=U&key=SECRETKEY"), "&mobile=", "&message=", "9123456780", "Hello");
         FAIL() << "no error";

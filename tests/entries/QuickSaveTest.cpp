@@ -37,7 +37,9 @@ protected:
         account(qsNewTraders, "NEW TRADERS", 99, "CUSTOMERS", {{"mobile", "9000000003"}});
         account(qsNoMobile, "Quiet Party", 99, "CUSTOMERS", {{"mobile", ""}});
         m_saved = httpTimeouts();
-        setHttpTimeouts({2, 2, 2});
+        // Roomy limits: an answer that comes is never cut short by a loaded machine; a test whose
+        // point is the time-out sets its own short limit.
+        setHttpTimeouts({30, 60, 60});
         setConnectivityOverride(true);
         login().CurrentLoginNo = 7;
     }

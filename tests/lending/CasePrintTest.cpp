@@ -44,7 +44,9 @@ protected:
                    "WHERE AccountID = ?",
              {cwRavi});
         m_saved = httpTimeouts();
-        setHttpTimeouts({2, 2, 2});
+        // Roomy limits: an answer that comes is never cut short by a loaded machine; a test whose
+        // point is the time-out sets its own short limit.
+        setHttpTimeouts({30, 60, 60});
         setConnectivityOverride(true);
     }
     void TearDown() override {

@@ -61,7 +61,9 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = httpTimeouts();
-        setHttpTimeouts({2, 2, 2});
+        // Roomy limits: an answer that comes is never cut short by a loaded machine; a test whose
+        // point is the time-out sets its own short limit.
+        setHttpTimeouts({30, 60, 60});
         Home::setDir(m_home.path());
     }
     void TearDown() override {
@@ -133,6 +135,7 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyOnSuccess) {
     f.close();
     EXPECT_FALSE(DownloadFile(server.url(QStringLiteral("/missing")), path));
     EXPECT_EQ(contents(), QByteArray("OLD"));
+    setHttpTimeouts({1, 1, 1});  // the silent server's answer never comes
     EXPECT_FALSE(DownloadFile(server.url(QStringLiteral("/slow")), path));
     EXPECT_EQ(contents(), QByteArray("OLD"));
     EXPECT_EQ(QDir(m_home.path() + QStringLiteral("/Updates")).entryList(QDir::Files), QStringList{QStringLiteral("picture.jpg")});
