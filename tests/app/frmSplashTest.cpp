@@ -41,25 +41,18 @@ public:
     QString base() const { return url(QStringLiteral("/")); }
 };
 
-// Holds every answer back until release() is called (or ten seconds pass), so that a test can
-// look at the splash while the request is outstanding.
+// Holds every answer back until release() is called, so that a test can look at the splash
+// while the request is outstanding.
 class HeldAnswerServer : public LoopbackHttpServer {
 public:
     explicit HeldAnswerServer(const std::string& body)
-        : LoopbackHttpServer([this, reply = answer("200 OK", "application/json", body)](const std::string&) {
-              m_asked = true;
-              for (int i = 0; i < 1000 && !m_released; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        : LoopbackHttpServer([reply = answer("200 OK", "application/json", body)](const std::string&) {
               return std::optional<std::string>(reply);
-          }) {}
-    ~HeldAnswerServer() { release(); }
-    void release() { m_released = true; }
-    bool asked() const { return m_asked; }
+          }) {
+        hold();
+    }
+    bool asked() const { return !lastRequestLine().empty(); }
     QString base() const { return url(QStringLiteral("/")); }
-
-private:
-    std::atomic<bool> m_asked{false};
-    std::atomic<bool> m_released{false};
 };
 
 class SplashTest : public HomeAndMsgTest {};

@@ -25,7 +25,11 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : m_handler(std::move(ha
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_released.notify_all();
     m_thread.join();
     ::close(m_listen);
 }
@@ -37,6 +41,19 @@ QString LoopbackHttpServer::url(const QString& path) const {
 std::string LoopbackHttpServer::lastRequestLine() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lastLine;
+}
+
+void LoopbackHttpServer::hold() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held = true;
+}
+
+void LoopbackHttpServer::release() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = false;
+    }
+    m_released.notify_all();
 }
 
 std::string LoopbackHttpServer::answer(const std::string& status, const std::string& contentType, const std::string& body) {
@@ -74,8 +91,9 @@ void LoopbackHttpServer::serve(int c) {
     }
     const std::string line = request.substr(0, request.find("\r\n"));
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_lastLine = line;
+        m_released.wait(lock, [this] { return !m_held || m_stop; });
     }
     const std::string path = line.size() > 4 ? line.substr(4, line.rfind(' ') - 4) : std::string();
     const std::optional<std::string> reply = m_handler(path);

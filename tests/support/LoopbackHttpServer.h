@@ -1,9 +1,11 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: answers one request at a time on its own thread
-// and keeps the last request line.
+// and keeps the last request line. Held, it keeps every answer back until released, so that a
+// test can look at the client while a request is outstanding for as long as it likes.
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -27,6 +29,11 @@ public:
     QString url(const QString& path) const;
     std::string lastRequestLine() const;
 
+    // From hold() on, answers wait until release() (or the server's end); release() lets the
+    // waiting answer and every later one go.
+    void hold();
+    void release();
+
     // An HTTP/1.1 answer with this status ("200 OK"), content type and body; the connection closes.
     static std::string answer(const std::string& status, const std::string& contentType, const std::string& body);
 
@@ -41,6 +48,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
     std::string m_lastLine;
 };
 
