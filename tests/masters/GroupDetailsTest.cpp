@@ -284,8 +284,7 @@ TEST_F(GroupDetailsTest, EscapeCloses) {
     w->activateWindow();
     w->lv1->setFocus();
     QTest::keyClick(w->lv1, Qt::Key_Escape);
-    QTest::qWait(1);
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 120000));
 }
 
 // Zero and side of a closing balance are decided on paise: a remainder the doubles leave

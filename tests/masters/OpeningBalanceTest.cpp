@@ -424,8 +424,7 @@ TEST_F(OpeningBalanceTest, EscapeClosesWithoutSaving) {
     w->activateWindow();
     w->txtSearch->setFocus();
     QTest::keyClick(w->txtSearch, Qt::Key_Escape);
-    QTest::qWait(1);
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 120000));
     EXPECT_DOUBLE_EQ(account(1)["OpBal"].toDouble(), 100.0);
     EXPECT_TRUE(msg->records().empty());
 }

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "support/ScriptedMsg.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,11 +27,18 @@ bool alive(qint64 pid) {
     return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
 }
 
-// Waits (briefly) for a process to end; the signal is delivered asynchronously.
-bool ended(qint64 pid) {
-    for (int i = 0; i < 200 && alive(pid); ++i)
+// Waits for a state that follows asynchronously (a signal delivered, a process reaped); the bound
+// is generous, for a loaded machine, and never a measure of speed.
+template <typename Pred>
+bool becomes(Pred pred) {
+    QDeadlineTimer patience(120000);
+    while (!pred() && !patience.hasExpired())
         QThread::msleep(10);
-    return !alive(pid);
+    return pred();
+}
+
+bool ended(qint64 pid) {
+    return becomes([pid] { return !alive(pid); });
 }
 
 class ProcessTest : public ::testing::Test {
@@ -86,9 +94,7 @@ TEST_F(ProcessTest, KillEndsOnlyStartedProcessesOfThatName) {
 
     EXPECT_EQ(KillProcessByName(QStringLiteral("dll performance.EXE")), 1);
     EXPECT_EQ(runningStartedProcesses(QStringLiteral("Other.exe")), 1);
-    for (int i = 0; i < 200 && runningStartedProcesses(QStringLiteral("DLL Performance.exe")) > 0; ++i)
-        QThread::msleep(10);
-    EXPECT_EQ(runningStartedProcesses(QStringLiteral("DLL Performance.exe")), 0);
+    EXPECT_TRUE(becomes([] { return runningStartedProcesses(QStringLiteral("DLL Performance.exe")) == 0; }));
     EXPECT_TRUE(alive(foreign));
     EXPECT_EQ(KillProcessByName(QStringLiteral("Nothing.exe")), 0);
 

@@ -326,12 +326,17 @@ TEST_F(MainWindowTest, CloseCompanyLogsOutTheCurrentLoginOnly) {
     QSignalSpy closed(&AppEvents::instance(), &AppEvents::companyClosed);
     QSignalSpy selection(&AppEvents::instance(), &AppEvents::showCompanySelection);
 
+    // The clock read around the logout bounds its time, which is stored to the whole second.
+    QDateTime from = QDateTime::currentDateTime();
+    from = from.addMSecs(-from.time().msec());
     w->mnuCloseCompany->trigger();
+    const QDateTime to = QDateTime::currentDateTime();
 
     EXPECT_TRUE(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=1").isNull());
     QDateTime out = dateTimeFromIso(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=2"));
     EXPECT_TRUE(out.isValid());
-    EXPECT_LE(std::llabs(out.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_GE(out, from);
+    EXPECT_LE(out, to);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(selection.count(), 1);
     EXPECT_FALSE(login().loggedIn);
