@@ -1,8 +1,10 @@
 // A posting writer killed at any moment leaves the books whole. A child process (this same test
 // program, started with HALVANE_CRASH_CHILD naming the company folder) opens the company as the
 // program does and posts, replaces and deletes vouchers without end, logging each change before
-// it starts and again once it is committed; it is killed with SIGKILL at a random moment, the
-// company is opened again as after a crash, and every stored voucher is checked against the log.
+// it starts and again once it is committed. Hooks on its database kill it (SIGKILL, from inside)
+// at a point the parent chose from the seed: at a given row written, inside a given commit, or
+// just after a given commit and before its acknowledgement. The company is opened again as after
+// a crash, and every stored voucher is checked against the log.
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "entries/VoucherPosting.h"
@@ -15,12 +17,14 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
+#include <QSqlDriver>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <signal.h>
+#include <sqlite3.h>
 
 using namespace hv;
 using namespace hv::test;
@@ -60,6 +64,41 @@ QString crashSignature(const QString& kind, qint64 vchNo, const QString& narrati
     for (const CrashLine& l : lines)
         parts << QStringLiteral("%1:%2:%3").arg(l.account).arg(l.dc).arg(l.paise);
     return QStringLiteral("%1|%2|%3|%4").arg(kind).arg(vchNo).arg(narration, parts.join(QLatin1Char(',')));
+}
+
+// Where the writer is killed: at the n-th row it writes (update hook), inside its n-th commit
+// (commit hook: the transaction is not yet stored), or just after its n-th commit (WAL hook: stored,
+// not yet acknowledged in the log).
+enum class CrashKill { AtRow, InCommit, AfterCommit };
+const char* const kCrashKillNames[] = {"row", "in-commit", "after-commit"};
+
+CrashKill crashKillKind = CrashKill::AtRow;
+int crashKillAt = 0;
+int crashRowsSeen = 0;
+int crashCommitsSeen = 0;
+void crashOnRow(void*, int, const char*, const char*, sqlite3_int64) {
+    if (crashKillKind == CrashKill::AtRow && ++crashRowsSeen == crashKillAt)
+        ::raise(SIGKILL);
+}
+int crashOnCommit(void*) {
+    if (crashKillKind == CrashKill::InCommit && ++crashCommitsSeen == crashKillAt)
+        ::raise(SIGKILL);
+    return 0;
+}
+int crashOnWal(void*, sqlite3* h, const char* name, int pages) {
+    if (crashKillKind == CrashKill::AfterCommit && ++crashCommitsSeen == crashKillAt)
+        ::raise(SIGKILL);
+    // Setting this hook replaces the automatic checkpoint; do what it does.
+    if (pages >= 1000)
+        sqlite3_wal_checkpoint(h, name);
+    return SQLITE_OK;
+}
+
+sqlite3* crashHandle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 // Every stored voucher by key, as crashSignature writes it.
@@ -109,6 +148,21 @@ public:
         QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT VoucherID FROM Voucher"));
         while (q.next())
             ids.push_back(q.value(0).toLongLong());
+
+        // The kill point the parent chose: "<kind> <n>".
+        const QStringList kill = qEnvironmentVariable("HALVANE_CRASH_KILL").split(QLatin1Char(' '));
+        ASSERT_EQ(kill.size(), 2);
+        const auto kind = std::find_if(std::begin(kCrashKillNames), std::end(kCrashKillNames),
+                                       [&](const char* name) { return kill.at(0) == QLatin1String(name); });
+        ASSERT_NE(kind, std::end(kCrashKillNames));
+        crashKillKind = CrashKill(kind - std::begin(kCrashKillNames));
+        crashKillAt = kill.at(1).toInt();
+        ASSERT_GT(crashKillAt, 0);
+        sqlite3* h = crashHandle(companyDb());
+        ASSERT_NE(h, nullptr);
+        sqlite3_update_hook(h, crashOnRow, nullptr);
+        sqlite3_commit_hook(h, crashOnCommit, nullptr);
+        sqlite3_wal_hook(h, crashOnWal, nullptr);
 
         std::printf("%s\n", kCrashReady);
         std::fflush(stdout);
@@ -306,7 +360,7 @@ protected:
     }
 };
 
-TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
+TEST_F(PostingCrashTest, WriterKilledAtChosenPointsLeavesEveryVoucherWhole) {
     const QString folder = login().CompanyFolder;
     const QString logPath = home->path() + QStringLiteral("/posting-crash.log");
     const quint64 seed = std::random_device{}();
@@ -316,7 +370,12 @@ TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
     QMap<qint64, QString> stored = crashStoredVouchers(db());
     int acknowledged = 0;
     for (int run = 0; run < kCrashRuns; ++run) {
-        SCOPED_TRACE(testing::Message() << "run " << run);
+        // The kinds in turn; where within the writing, from the seed. A change writes a handful of
+        // rows (head, lines, balances, activity), so these reach from the first change to some tens.
+        const CrashKill kind = CrashKill(run % 3);
+        const int at = std::uniform_int_distribution<int>(1, kind == CrashKill::AtRow ? 400 : 40)(rng);
+        const QString kill = QStringLiteral("%1 %2").arg(QString::fromUtf8(kCrashKillNames[int(kind)])).arg(at);
+        SCOPED_TRACE(testing::Message() << "run " << run << ", killed at " << kill.toStdString());
         // The company is closed while the child writes, so that opening it afterwards recovers
         // the file as the program does after a crash.
         Db::close(QString::fromUtf8(CompanyDb));
@@ -328,6 +387,7 @@ TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
         env.insert("HALVANE_CRASH_CHILD", folder);
         env.insert("HALVANE_CRASH_LOG", logPath);
         env.insert("HALVANE_CRASH_SEED", QString::number(seed + quint64(run)));
+        env.insert("HALVANE_CRASH_KILL", kill);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
@@ -342,9 +402,12 @@ TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
             FAIL() << "the writer did not start writing:\n" << (out + child.readAll()).toStdString();
         }
 
-        QThread::msleep(std::uniform_int_distribution<unsigned long>(5, 150)(rng));
-        child.kill();  // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(kCrashPatienceMs));
+        // The writer kills itself at the chosen point.
+        if (!child.waitForFinished(kCrashPatienceMs)) {
+            child.kill();
+            child.waitForFinished(kCrashPatienceMs);
+            FAIL() << "the writer never reached its kill point:\n" << (out + child.readAll()).toStdString();
+        }
         out += child.readAll();
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the writer stopped before it was killed:\n"
                                                            << out.toStdString();
@@ -354,28 +417,38 @@ TEST_F(PostingCrashTest, WriterKilledAtRandomMomentsLeavesEveryVoucherWhole) {
         const CrashReplay replay = crashReplay(stored, logFile.readAll());
         ASSERT_TRUE(replay.error.isEmpty()) << replay.error.toStdString();
         acknowledged += replay.acknowledged;
+        // Every kill point lies within a change: begun in the log, not acknowledged.
+        ASSERT_NE(replay.inFlightId, 0) << "no change was under way at the kill";
 
         ASSERT_NO_THROW(OpenCompany(folder));
         EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
         expectWholeBooks();
 
         // Every acknowledged change is there and nothing else; the change under way at the kill
-        // is there whole or not at all.
+        // is there whole or not at all: not at all when killed at a row, whole when killed after
+        // its commit, either when killed inside the commit.
         stored = crashStoredVouchers(db());
         QSet<qint64> keys(stored.keyBegin(), stored.keyEnd());
         for (auto it = replay.expected.keyBegin(); it != replay.expected.keyEnd(); ++it)
             keys.insert(*it);
+        keys.insert(replay.inFlightId);  // a new voucher under way is in neither when it is missing
         for (qint64 id : keys) {
             const std::optional<QString> got =
                 stored.contains(id) ? std::optional<QString>(stored.value(id)) : std::nullopt;
             const std::optional<QString> before =
                 replay.expected.contains(id) ? std::optional<QString>(replay.expected.value(id)) : std::nullopt;
-            if (got == before || (id == replay.inFlightId && got == replay.inFlight))
+            bool fits = got == before;
+            if (id == replay.inFlightId && kind == CrashKill::AfterCommit)
+                fits = got == replay.inFlight;
+            else if (id == replay.inFlightId && kind == CrashKill::InCommit)
+                fits = fits || got == replay.inFlight;
+            if (fits)
                 continue;
             ADD_FAILURE() << "voucher " << id << " holds " << got.value_or("nothing").toStdString() << "\nexpected "
                           << before.value_or("nothing").toStdString()
                           << (id == replay.inFlightId
-                                  ? "\nor, the change under way, " + replay.inFlight.value_or("nothing").toStdString()
+                                  ? "\n(before the change under way; after it: " +
+                                        replay.inFlight.value_or("nothing").toStdString() + ")"
                                   : std::string());
         }
         if (HasFailure())
