@@ -1,6 +1,7 @@
 #include "app/TypedDate.h"
 
 #include "app/LoginState.h"
+#include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -85,10 +86,10 @@ void setLatestDate(const QStringList& kinds, const DateTargets& targets, OnEmpty
         if (latest)
             setPickers(targets, *latest);
         else if (onEmpty == OnEmpty::Today)
-            setPickers(targets, QDate::currentDate());
+            setPickers(targets, clockToday());
     } catch (const DbError&) {
         if (onError == OnEmpty::Today)
-            setPickers(targets, QDate::currentDate());
+            setPickers(targets, clockToday());
     }
     showPickerDates(targets);
 }
@@ -123,7 +124,7 @@ private:
 
 // ---- DateBox ----
 
-DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent) {
+DateBox::DateBox(QWidget* parent) : QDateEdit(clockToday(), parent) {
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
 }
@@ -257,11 +258,11 @@ bool isTypedDateKey(const QKeyEvent* e) {
 bool runTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule,
                   const std::function<void()>& followUp) {
     const LoginState& ls = login();
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = clockToday().year();
     const int fyStart = yearOf(ls.FyStartYear(), thisYear);
     const int fyEnd = yearOf(ls.FyEndYear(), fyStart + 1);
     const TypedDateResult r = completeTypedDate(box->text(), rule, picker->minimumDate(), picker->maximumDate(),
-                                                picker->date(), fyStart, fyEnd);
+                                                picker->date(), fyStart, fyEnd, clockToday());
     if (!r.valid) {
         Msg::info(QStringLiteral("Date not valid!!!"));
         box->setFocus();
@@ -355,7 +356,7 @@ void datepicker(const DateTargets& targets, const QStringList& ownKinds, OnEmpty
         maxtypedaterecord(ownKinds, targets, onEmpty);
         break;
     case DefaultDate::CurrentDate:
-        setPickers(targets, QDate::currentDate());
+        setPickers(targets, clockToday());
         showPickerDates(targets);
         break;
     case DefaultDate::None:

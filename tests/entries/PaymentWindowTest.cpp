@@ -5,6 +5,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
+#include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
@@ -63,6 +64,7 @@ protected:
                        {"OpBal1", a.opBal}});
     }
     void TearDown() override {
+        setClockToday(QDate());  // back to the system clock
         clearVoucherLoaders();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -631,25 +633,35 @@ TEST_F(PaymentWindowTest, TypedDatesInTheDateBox) {
     EXPECT_EQ(w->txtDate->text(), "1-4");
 }
 
-// The first date by Options.OT15.
+// The first date by Options.OT15, with today inside the company's year and outside it.
 TEST_F(PaymentWindowTest, DefaultDateByTheCompanyOption) {
     post("Receipt", {line(1, "Cash", true, 10), line(kParty, "Party", false, 10)}, {}, 1, QDate(2024, 8, 12));
     post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)}, {}, 1, QDate(2024, 6, 3));
-    const QDate today = QDate::currentDate();
-    const bool todayInYear = today >= QDate(2024, 4, 1) && today <= QDate(2025, 3, 31);
-    for (const char* option : {"Show Max Date", "Show Last Voucher Date", "Show Current Date"}) {
-        SCOPED_TRACE(option);
-        exec(db(), "UPDATE Options SET OT15 = ?", {option});
-        frmPayment w;
-        EXPECT_EQ(w.txtDate->text(), formatDate(w.dtpDate->date()));
-        if (QString(option) == "Show Max Date") {
-            EXPECT_EQ(w.txtDate->text(), "12-08-2024");
-        } else {
-            // The kind is not written yet when the window opens: today's date (refused by a
-            // picker whose year it lies outside), never the last payment's.
-            EXPECT_NE(w.txtDate->text(), "03-06-2024");
-            if (todayInYear) {
-                EXPECT_EQ(w.dtpDate->date(), today);
+    struct Today {
+        QDate date;
+        bool inYear;
+    };
+    const Today todays[] = {{QDate(2024, 10, 15), true}, {QDate(2026, 5, 20), false}, {QDate(2023, 12, 1), false}};
+    for (const Today& t : todays) {
+        setClockToday(t.date);
+        for (const char* option : {"Show Max Date", "Show Last Voucher Date", "Show Current Date"}) {
+            SCOPED_TRACE(testing::Message() << option << ", today " << formatDate(t.date).toStdString());
+            exec(db(), "UPDATE Options SET OT15 = ?", {option});
+            frmPayment w;
+            EXPECT_EQ(w.txtDate->text(), formatDate(w.dtpDate->date()));
+            if (QString(option) == "Show Max Date") {
+                EXPECT_EQ(w.txtDate->text(), "12-08-2024");
+            } else {
+                // The kind is not written yet when the window opens: today's date (refused by a
+                // picker whose year it lies outside), never the last payment's.
+                EXPECT_NE(w.txtDate->text(), "03-06-2024");
+                if (t.inYear) {
+                    EXPECT_EQ(w.dtpDate->date(), t.date);
+                } else {
+                    EXPECT_NE(w.dtpDate->date(), t.date);
+                    EXPECT_GE(w.dtpDate->date(), QDate(2024, 4, 1));
+                    EXPECT_LE(w.dtpDate->date(), QDate(2025, 3, 31));
+                }
             }
         }
     }
