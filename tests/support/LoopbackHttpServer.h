@@ -26,6 +26,9 @@ public:
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString& path) const;
     std::string lastRequestLine() const;
+    // How many of the requests left unanswered (nullopt) the client has given up on: it closed the
+    // connection while the server was still silent.
+    int givenUp() const { return m_givenUp; }
 
     // An HTTP/1.1 answer with this status ("200 OK"), content type and body; the connection closes.
     static std::string answer(const std::string& status, const std::string& contentType, const std::string& body);
@@ -39,6 +42,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_givenUp{0};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::string m_lastLine;
