@@ -1,4 +1,3 @@
-#include "app/AppEvents.h"
 #include "app/Startup.h"
 #include "app/WindowKeys.h"
 #include "shell/MDIForm1.h"
@@ -16,14 +15,9 @@ int main(int argc, char** argv) {
     hv::installApplicationKeys();
 
     hv::MDIForm1 main;
-    hv::AppEvents& events = hv::AppEvents::instance();
-    // The main window comes up when the splash moves on to company selection.
-    QObject::connect(&events, &hv::AppEvents::showCompanySelection, &main, [&main] {
-        if (!main.isVisible())
-            main.showMaximized();
-        hv::ShowCompanySelection();
-    });
-    QObject::connect(&events, &hv::AppEvents::quitRequested, &main, [&main] { main.closeProgram(); });
+    // The main window comes up when the splash moves on to company selection; company
+    // selection's Close ends the program.
+    hv::connectProgramEvents(main);
 
     // The shared databases, the splash, then company selection.
     if (!hv::RunStartUp())

@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/Startup.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Process.h"
@@ -814,6 +815,16 @@ void MDIForm1::windowTabClicked(const QString& key, const QString&, int button) 
                 activate(sw->widget());
             return;
         }
+}
+
+void connectProgramEvents(MDIForm1& main) {
+    AppEvents& events = AppEvents::instance();
+    QObject::connect(&events, &AppEvents::showCompanySelection, &main, [&main] {
+        if (!main.isVisible())
+            main.showMaximized();
+        ShowCompanySelection();
+    });
+    QObject::connect(&events, &AppEvents::quitRequested, &main, [&main] { main.closeProgram(); });
 }
 
 }  // namespace hv

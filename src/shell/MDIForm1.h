@@ -192,4 +192,9 @@ private:
 // main window is made.
 void WireMenus();
 
+// Connects the program's main window to the notifications it answers for the whole run: company
+// selection asked for shows the main window (maximised) and the company list; company
+// selection's request to end the program closes the main window, and with it the program.
+void connectProgramEvents(MDIForm1& main);
+
 }  // namespace hv

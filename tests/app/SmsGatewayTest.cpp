@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <curl/curl.h>
 
 #include <atomic>
 #include <mutex>
@@ -300,13 +303,25 @@ TEST_F(GatewaySendTest, OfflineSendsNothing) {
 }
 
 TEST_F(GatewaySendTest, AGatewayThatDoesNotAnswerGivesTheErrorInTime) {
+    // A gateway that takes the request and never answers: the send ends in the program's time-out
+    // error, after one request, within a generous bound of that time-out (a send that ignored it,
+    // or asked again, would take many times longer), and the error shows no key.
     setHttpTimeouts({1, 1, 1});
+    constexpr qint64 kGenerousMs = 10000;
+    QElapsedTimer clock;
+    clock.start();
     try {
         SendGatewaySMS(server.url("/slow?user=U&key=SECRETKEY"), "&mobile=", "&message=", "9123456780", "Hello");
         FAIL() << "no error";
     } catch (const HttpError& e) {
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(e.number(), int(CURLE_OPERATION_TIMEDOUT)) << e.message().toStdString();
+        EXPECT_LT(took, kGenerousMs);
         EXPECT_FALSE(e.message().contains("SECRETKEY")) << e.message().toStdString();
     }
+    std::lock_guard<std::mutex> lock(req.m);
+    EXPECT_EQ(req.count, 1);
+    EXPECT_EQ(req.path, "/slow?user=U&key=SECRETKEY&mobile=9123456780&message=Hello");
 }
 
 TEST_F(GatewaySendTest, MaskedAddressKeepsNoKeyInClear) {

@@ -10,6 +10,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -173,14 +174,30 @@ TEST_F(SplashTest, AnAnswerAfterMovingOnIsDropped) {
 
 TEST_F(SplashTest, ClosingTheSplashEndsAnOutstandingRequest) {
     // A server that never answers: destroying the splash cancels the request instead of
-    // waiting for its time-out.
+    // waiting for its time-out. The time-out is made long; the bound on the close is generous
+    // but far below it.
+    struct TimeoutsBack {
+        HttpTimeouts saved = httpTimeouts();
+        ~TimeoutsBack() { setHttpTimeouts(saved); }
+    } timeoutsBack;
+    setHttpTimeouts({60, 60, 60});
+    constexpr qint64 kGenerousMs = 15000;
+
     LoopbackHttpServer silent([](const std::string&) { return std::optional<std::string>(); });
     setWebServiceBase(silent.url(QStringLiteral("/")));
     auto* w = new frmSplash();
     w->GetReleaseDetails();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.lastRequestLine().empty(); }, 10000));
     EXPECT_TRUE(w->releaseDetailsPending());
+    EXPECT_EQ(silent.givenUp(), 0);
+
+    QElapsedTimer clock;
+    clock.start();
     delete w;
+    EXPECT_LT(clock.elapsed(), kGenerousMs);
+    // The request has ended: its connection is closed, long before the time-out would close it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.givenUp() == 1; }, kGenerousMs));
+    EXPECT_LT(clock.elapsed(), kGenerousMs);
 }
 
 TEST_F(SplashTest, StartUpShowsSplashThenCompanySelection) {

@@ -198,8 +198,8 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          CaseSave::payoutAccountText(), "cboBankAccountName", true},
         {"payouts short of the finance amount", [](frmCase* w) { w->txtCashAmt->setText("45000"); },
          CaseSave::payoutTotalText(45000, 50000), "txtCashAmt", true},
-        {"a customer that is no account", [](frmCase* w) { w->txtAccount->setText("Nobody Known"); }, "",
-         "txtAccount", false},
+        {"a customer that is no account", [](frmCase* w) { w->txtAccount->setText("Nobody Known"); },
+         "No account is named \"Nobody Known\". Pick the Customer Name from the list.", "txtAccount", false},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.name);
@@ -209,9 +209,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
         r.change(w);
         w->cmdNew->click();
         ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
-        if (!r.text.isEmpty()) {
-            EXPECT_EQ(msg->records().at(0).text, r.text);
-        }
+        EXPECT_EQ(msg->records().at(0).text, r.text) << msg->records().at(0).text.toStdString();
         if (!r.focus.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), r.focus);
         }

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -115,7 +117,10 @@ TEST_F(HttpTest, ASilentServerEndsInATimeOut) {
         HttpGetText(server.url(QStringLiteral("/slow")));
         FAIL() << "no time-out";
     } catch (const HttpError& e) {
+        // The request reached the server and ended because no answer came, not for any other fault.
+        EXPECT_EQ(e.number(), int(CURLE_OPERATION_TIMEDOUT)) << e.message().toStdString();
         EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_EQ(server.lastRequestLine(), "GET /slow HTTP/1.1");
     }
 }
 

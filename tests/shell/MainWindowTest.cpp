@@ -374,11 +374,29 @@ TEST_F(MainWindowTest, CloseIsRefusedUnlessCompanySelectionIsTheLatestWindow) {
 }
 
 TEST_F(MainWindowTest, CompanySelectionsCloseEndsTheProgram) {
-    w->show();
+    // The program's own wiring: asking for company selection brings up the main window and the
+    // company list, and the list's Close ends the program's event loop, even while another window
+    // is the latest one (when a plain close of the main window is refused).
+    connectProgramEvents(*w);
+    Q_EMIT AppEvents::instance().showCompanySelection();
+    ASSERT_TRUE(w->isVisible());
+    QPointer<frmCompanyList> list = qobject_cast<frmCompanyList*>(findWindow("frmCompanyList"));
+    ASSERT_TRUE(list);
     showWindow<QWidget>("frmLogBook");
     ASSERT_FALSE(w->canClose());
-    w->closeProgram();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        ASSERT_TRUE(t == w.get() || !t->isVisible()) << t->objectName().toStdString();
+
+    // The program runs the event loop until its last window closes; the guard ends a loop that
+    // would run on, as a failure.
+    QTimer::singleShot(0, list.data(), [list] { list->cmdClose->click(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, ChildWindowsOpenOnceAtTheTopLeft) {

@@ -98,9 +98,13 @@ void LoopbackHttpServer::serve(int c) {
     const std::string path = line.size() > 4 ? line.substr(4, line.rfind(' ') - 4) : std::string();
     const std::optional<std::string> reply = m_handler(path);
     if (!reply) {
-        while (waitReadable(c) && ::recv(c, buf, sizeof buf, 0) > 0) {
+        while (waitReadable(c)) {
+            if (::recv(c, buf, sizeof buf, 0) <= 0) {
+                ++m_givenUp;  // the client gave up
+                return;
+            }
         }
-        return;  // the client gave up
+        return;  // the server is stopping
     }
     ::send(c, reply->data(), reply->size(), MSG_NOSIGNAL);
 }

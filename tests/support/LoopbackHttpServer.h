@@ -28,6 +28,9 @@ public:
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString& path) const;
     std::string lastRequestLine() const;
+    // How many of the requests left unanswered (nullopt) the client has given up on: it closed the
+    // connection while the server was still silent.
+    int givenUp() const { return m_givenUp; }
 
     // From hold() on, answers wait until release() (or the server's end); release() lets the
     // waiting answer and every later one go.
@@ -46,6 +49,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_givenUp{0};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
