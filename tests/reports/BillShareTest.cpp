@@ -177,6 +177,17 @@ TEST_F(BillShareTest, WithPlainFtpAllowedTheFileIsStoredAfterTlsWasAskedFor) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0].rfind("AUTH ", 0), 0u) << commands[0];
     EXPECT_NE(std::find(commands.begin(), commands.end(), std::string("PASS ") + kBsPassword), commands.end());
+    // sent in binary mode, to the upload folder named whole from the root, no folder change
+    const std::string store = "STOR " + std::string(kBillUploadFolder) + remote.toStdString();
+    const auto stor = std::find(commands.begin(), commands.end(), store);
+    ASSERT_NE(stor, commands.end()) << "no " << store;
+    std::string type;
+    for (auto it = commands.begin(); it != stor; ++it) {
+        EXPECT_NE(it->rfind("CWD", 0), 0u) << *it;
+        if (it->rfind("TYPE ", 0) == 0)
+            type = *it;
+    }
+    EXPECT_EQ(type, "TYPE I");
 }
 
 TEST_F(BillShareTest, AServerWithoutTlsNeverReceivesThePassword) {
@@ -452,6 +463,8 @@ TEST_F(BillShareTest, TheBillMailGoesThroughTheMailServerOfTheSettings) {
     auto received = smtp.mails();
     ASSERT_EQ(received.size(), 1u) << msg->texts().join('|').toStdString();
     EXPECT_EQ(received[0].authUser, "shop@gmail.com");
+    EXPECT_EQ(received[0].authPassword, "pass 1");
+    EXPECT_EQ(smtp.logins().size(), 1u);
     EXPECT_EQ(received[0].rcptTo, QStringList{"buyer@x.in"});
     EXPECT_EQ(received[0].header("To"), "Hello<buyer@x.in>");
     EXPECT_EQ(received[0].header("From"), "Test Finance<shop@gmail.com>");

@@ -108,6 +108,8 @@ TEST_F(ReportSendTest, EmailSendsTheReportPdfAndAsksForTheAddressOnce) {
     ASSERT_EQ(mails.size(), 1u);
     const ReceivedMail& m = mails[0];
     EXPECT_EQ(m.authUser, kSendSender);
+    EXPECT_EQ(m.authPassword, kSendPassword);
+    EXPECT_EQ(smtp.logins().size(), 1u);
     EXPECT_EQ(m.mailFrom, kSendSender);
     EXPECT_EQ(m.rcptTo, QStringList{"rcpt@x.in"});
     EXPECT_EQ(m.header("To"), "Hello<rcpt@x.in>");
@@ -215,6 +217,10 @@ TEST_F(ReportSendTest, EmailReportsAFailedSendAndKeepsTheAddress) {
     }
     EXPECT_TRUE(smtp.mails().empty());
     EXPECT_EQ(smtp.refusedLogins(), 1);
+    const auto logins = smtp.logins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].user, kSendSender);
+    EXPECT_EQ(logins[0].password, kSendPassword);
 }
 
 TEST_F(ReportSendTest, EmailIsSentOffTheWindowThreadAndCanBeCancelled) {
