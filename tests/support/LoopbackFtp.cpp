@@ -175,7 +175,7 @@ void LoopbackFtp::serve(int c) {
     reply(c, "220 Loopback FTP ready");
     std::string buffer, line, user;
     bool loggedIn = false;
-    std::string folder = "/";  // the session's current folder, as CWD left it
+    std::string folder;  // the session's current folder, as CWD left it: the login's home at first
     bool binary = false;       // TYPE I; a session begins in ASCII, as FTP's does
     int passive = -1;
     while (readLine(c, buffer, line)) {
@@ -192,6 +192,7 @@ void LoopbackFtp::serve(int c) {
             reply(c, "331 Password required");
         } else if (verb == "PASS") {
             loggedIn = user == m_user && arg == m_password;
+            folder = "/home/" + user;
             reply(c, loggedIn ? "230 Logged in" : "530 Login incorrect");
         } else if (verb == "QUIT") {
             reply(c, "221 Bye");
