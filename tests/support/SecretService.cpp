@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 namespace hv::test {
@@ -16,7 +19,6 @@ namespace {
 pid_t g_secretBusPid = 0;
 
 void secretServiceStop() {
-    // the keyring daemon ends with the bus it serves
     if (g_secretBusPid > 0)
         ::kill(g_secretBusPid, SIGTERM);
 }
@@ -31,20 +33,34 @@ QString secretServiceStart() {
         !QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return QStringLiteral("cannot make the keyring folders");
 
-    QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--fork"),
-                                              QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
-    if (!bus.waitForFinished(30000) || bus.exitStatus() != QProcess::NormalExit || bus.exitCode() != 0)
-        return QStringLiteral("dbus-daemon did not start (scripts/setup installs it): ") + bus.errorString() +
-               QString::fromUtf8(bus.readAllStandardError());
-    const QStringList lines = QString::fromUtf8(bus.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 2)
-        return QStringLiteral("dbus-daemon gave no address and process id");
-    g_secretBusPid = pid_t(lines.at(1).trimmed().toLongLong());
-    if (g_secretBusPid <= 0)
-        return QStringLiteral("dbus-daemon gave no process id");
+    // The bus runs as this program's child, and ends with it even when the program is killed;
+    // the keyring daemon ends with the bus it serves.
+    int out[2];
+    if (::pipe(out) != 0)
+        return QStringLiteral("no pipe for dbus-daemon");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return QStringLiteral("cannot start dbus-daemon");
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    g_secretBusPid = pid;
     std::atexit(secretServiceStop);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0).trimmed().toUtf8());
+    QByteArray address;
+    char c = 0;
+    pollfd wait{out[0], POLLIN, 0};
+    while (::poll(&wait, 1, 30000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
+        address += c;
+    ::close(out[0]);
+    if (c != '\n' || address.isEmpty())
+        return QStringLiteral("dbus-daemon did not start (scripts/setup installs it)");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
