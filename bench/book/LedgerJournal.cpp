@@ -43,7 +43,9 @@ qint64 writeLedgerJournal(const QString& path) {
     }
     out << "    Equity\n\n";
 
-    QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, EntryDate, AccountID, Amount1 FROM Ledger "
+    // Each line signed by its own side and amount, not by the program's signed Amount1, so that a
+    // line written with the wrong sign shows as a difference (or an unbalanced transaction).
+    QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, EntryDate, AccountID, Amount, DC FROM Ledger "
                                           "WHERE COALESCE(ON5, 0) = 0 ORDER BY VoucherID, rowid"));
     qint64 voucher = -1;
     while (q.next()) {
@@ -54,7 +56,9 @@ qint64 writeLedgerJournal(const QString& path) {
             voucher = v;
             out << dateFromIso(q.value(1)).toString(QStringLiteral("yyyy-MM-dd")) << " * V" << v << '\n';
         }
-        out << "    A" << q.value(2).toLongLong() << "    " << ljAmount(toPaise(q.value(3).toDouble())) << '\n';
+        const qint64 amount = toPaise(q.value(3).toDouble());
+        const qint64 paise = q.value(4).toString() == QLatin1String("D") ? amount : -amount;
+        out << "    A" << q.value(2).toLongLong() << "    " << ljAmount(paise) << '\n';
         ++postings;
     }
     out << '\n';

@@ -1,8 +1,9 @@
 #pragma once
 // The open company's books as a plain-text journal for ledger-cli, the outside ledger program the
 // balance routines are checked (and timed) against: one transaction per voucher of its live lines
-// (ON5 0 or empty), and one opening transaction of every account's signed opening balance against
-// "Equity". Accounts are named "A" + AccountID.
+// (ON5 0 or empty), and one opening transaction of every account's opening balance against
+// "Equity". Every amount is signed here from its own side ("D" debit, anything else credit) and its
+// unsigned amount, never taken from the program's signed columns. Accounts are named "A" + AccountID.
 #include <QMap>
 #include <QString>
 

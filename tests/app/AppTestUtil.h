@@ -2,6 +2,7 @@
 // Helpers for the start-up window tests.
 #include "app/MailPassword.h"
 #include "support/Fixture.h"
+#include "support/SecretService.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,18 @@ protected:
         closeAllWindows();
         HomeTest::TearDown();
     }
+};
+
+// Switches the keyring off while the guard lives, as where no keyring runs.
+class NoKeyring {
+public:
+    NoKeyring() : was(keyringEnabled()) { setKeyringEnabled(false); }
+    ~NoKeyring() { setKeyringEnabled(was); }
+    NoKeyring(const NoKeyring&) = delete;
+    NoKeyring& operator=(const NoKeyring&) = delete;
+
+private:
+    const bool was;
 };
 
 // Types text into a box, replacing what it held.

@@ -1,5 +1,5 @@
-// The start-up tests never reach a real desktop keyring: it is switched off for this whole
-// test program, as on a machine where no keyring runs.
+// No start-up test reaches a developer's own keyring: the keyring is off unless a test switches
+// on the program's private Secret Service (RealKeyring in AppTestUtil.h).
 #include "app/MailPassword.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "AppTestUtil.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
@@ -88,7 +89,7 @@ TEST(OpenCompany, ClearSecretsOfAnOlderDatabaseAreDealtWithOnceAtOpening) {
     EXPECT_TRUE(VerifyPassword("ravi2", users[1].value("Password1").toString()));
     EXPECT_TRUE(scalar(db, "SELECT OT3 FROM Company").toString().isEmpty());
     EXPECT_TRUE(scalar(CompanyListDb, "SELECT OT3 FROM Company WHERE CompanyID=?", {id}).toString().isEmpty());
-    // No keyring runs in the tests: the mail password is dropped, and the user is told once.
+    // The keyring is off here: the mail password is dropped, and the user is told once.
     EXPECT_EQ(msg.texts(), QStringList{noKeyringText()});
     EXPECT_FALSE(readMailPassword(id).status == KeyringStatus::Ok);
 
@@ -99,6 +100,34 @@ TEST(OpenCompany, ClearSecretsOfAnOlderDatabaseAreDealtWithOnceAtOpening) {
     EXPECT_EQ(scalar(db, "SELECT Password FROM Users WHERE UserID=3").toString(), hash);
     EXPECT_TRUE(msg.records().empty());
     EXPECT_TRUE(Login("RAVI", "ravi1"));
+}
+
+TEST(OpenCompany, AClearMailPasswordOfAnOlderDatabaseMovesToTheKeyring) {
+    TempHome home;
+    ScriptedMsg msg;
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    const int id = CreateCompany(sampleCompany(), "ADMIN", "pw");
+    const QString folder = login().CompanyFolder;
+    Db::close(CompanyDb);
+    {
+        QSqlDatabase old = Db::open("OlderMailSecret", folder + "/Brevant12.db");
+        exec(old, "UPDATE Company SET OT3='mail-secret'");
+    }
+    Db::close("OlderMailSecret");
+    exec(CompanyListDb, "UPDATE Company SET OT3='mail-secret' WHERE CompanyID=?", {id});
+
+    OpenCompany(folder);
+    EXPECT_TRUE(msg.records().empty()) << msg.texts().join('|').toStdString();
+    EXPECT_TRUE(scalar(Db::get(CompanyDb), "SELECT OT3 FROM Company").toString().isEmpty());
+    EXPECT_TRUE(scalar(CompanyListDb, "SELECT OT3 FROM Company WHERE CompanyID=?", {id}).toString().isEmpty());
+    bool found = false;
+    EXPECT_EQ(secretToolLookup(QStringLiteral("company-%1-mail").arg(id), &found), "mail-secret");
+    EXPECT_TRUE(found);
+    const KeyringAnswer read = readMailPassword(id);
+    EXPECT_EQ(read.status, KeyringStatus::Ok) << read.error.toStdString();
+    EXPECT_EQ(read.value, "mail-secret");
+    EXPECT_EQ(removeMailPassword(id).status, KeyringStatus::Ok);
 }
 
 TEST(OpenCompany, CompanyFilesAreOpenedWithAnUntrustedSchema) {

@@ -70,8 +70,35 @@ TEST_F(CompanyWindowTest, SaveWritesBothRowsAndKeepsUneditedColumns) {
     EXPECT_EQ(login().MailSenderAddress, "accounts@example.com");
 }
 
-TEST_F(CompanyWindowTest, MailPasswordNeverReachesTheDatabase) {
-    ASSERT_FALSE(keyringEnabled());
+TEST_F(CompanyWindowTest, MailPasswordGoesToTheKeyringAndNeverToTheDatabase) {
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    bool found = true;
+    secretToolLookup(QStringLiteral("company-%1-mail").arg(companyId), &found);
+    ASSERT_FALSE(found);
+    // An older database that still holds the password in clear.
+    exec(db(), "UPDATE Company SET OT3='old-secret'");
+    frmCompany* w = showWindow<frmCompany>("frmCompany");
+    EXPECT_TRUE(w->txtEmailPassword->text().isEmpty());
+    typeInto(w->txtEmailPassword, "smtp-secret");
+    w->cmdSave->click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "Company details saved.");
+    EXPECT_TRUE(scalar(db(), "SELECT OT3 FROM Company").toString().isEmpty());
+    EXPECT_TRUE(listRow().value("OT3").toString().isEmpty());
+    EXPECT_TRUE(w->txtEmailPassword->text().isEmpty());
+    // in the Secret Service itself, as another client reads it, and back through the program
+    EXPECT_EQ(secretToolLookup(QStringLiteral("company-%1-mail").arg(companyId), &found), "smtp-secret");
+    EXPECT_TRUE(found);
+    const KeyringAnswer read = readMailPassword(companyId);
+    EXPECT_EQ(read.status, KeyringStatus::Ok) << read.error.toStdString();
+    EXPECT_EQ(read.value, "smtp-secret");
+    EXPECT_EQ(removeMailPassword(companyId).status, KeyringStatus::Ok);
+    EXPECT_EQ(readMailPassword(companyId).status, KeyringStatus::NotFound);
+}
+
+TEST_F(CompanyWindowTest, WithoutAKeyringTheMailPasswordIsDroppedWithANotice) {
+    NoKeyring off;
     // An older database that still holds the password in clear.
     exec(db(), "UPDATE Company SET OT3='old-secret'");
     frmCompany* w = showWindow<frmCompany>("frmCompany");

@@ -142,8 +142,11 @@ protected:
     static QString pdfText(const QString& file) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!p.waitForFinished(30000))
+        if (!p.waitForFinished(30000)) {
+            ADD_FAILURE() << "pdftotext did not run (scripts/setup installs it, poppler-utils): "
+                          << p.errorString().toStdString();
             return QString();
+        }
         return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
 
@@ -407,7 +410,7 @@ TEST_F(QuickPrintTest, AFailedFillShowsTheStandardBoxAndNothingIsShown) {
 
 TEST_F(QuickPrintTest, DirectPrintPrintsTheChosenTemplate) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
     // Ravi's entry listed as a bank payment
     exec(db(), "UPDATE Voucher SET TransactionType = 'Quick Payment' WHERE VoucherID = ?", {qptReceipt});
     openDayList("Quick Payment", "State Bank", {0});
@@ -433,7 +436,7 @@ TEST_F(QuickPrintTest, DirectPrintPrintsTheChosenTemplate) {
 
 TEST_F(QuickPrintTest, ReceiptPdfShowsPartyAmountWordsAndBalance) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
     openDayList("Quick Receipt", "State Bank", {0});
     win->cmdPrint->click();
     const QString file = Home::path("receipt.pdf");

@@ -158,8 +158,11 @@ protected:
     static QString pdfText(const QString& file) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!p.waitForFinished(30000))
+        if (!p.waitForFinished(30000)) {
+            ADD_FAILURE() << "pdftotext did not run (scripts/setup installs it, poppler-utils): "
+                          << p.errorString().toStdString();
             return QString();
+        }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
@@ -401,7 +404,7 @@ TEST_F(CasePrintTest, FailuresShowTheErrorBoxAndNoPreview) {
 
 TEST_F(CasePrintTest, CasePdfShowsCustomerAmountsAndTheTwelveInstalments) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
     frmCase* w = load();
     fillCase(w);
     w->GetPrintRecord();

@@ -219,7 +219,7 @@ TEST_F(GroupDetailsTest, PrintingAnEmptyListEmptiesPrinting) {
 TEST_F(GroupDetailsTest, PdfHoldsTheGroupsRowsAndTotals) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
     frmAccountsGroupDetails w;
     openFor(w, 16, "SUNDRY DEBTORS", QDate(2024, 12, 31));
     QVector<GroupDetailRow> rows;

@@ -62,6 +62,11 @@ TEST_F(SmtpTest, SendsTheMessageAndItsAttachmentWithEitherLogin) {
         ASSERT_EQ(mails.size(), 1u);
         const ReceivedMail& m = mails[0];
         EXPECT_EQ(m.authUser, "firm@gmail.com");
+        EXPECT_EQ(m.authPassword, "pa:ss word");
+        const auto logins = server.logins();
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_EQ(logins[0].mechanism, mechanism);
+        EXPECT_TRUE(logins[0].accepted);
         EXPECT_EQ(m.mailFrom, "firm@gmail.com");
         EXPECT_EQ(m.rcptTo, QStringList{"rcpt@x.in"});
         EXPECT_EQ(m.header("From"), "Test Finance<firm@gmail.com>");
@@ -110,6 +115,12 @@ TEST_F(SmtpTest, AFailedSendThrowsAndDeliversNothing) {
     }
     EXPECT_TRUE(server.mails().empty());
     EXPECT_EQ(server.refusedLogins(), 1);
+    // the refused login reached the server as typed; no other case got as far as a login
+    const auto logins = server.logins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].user, "firm@gmail.com");
+    EXPECT_EQ(logins[0].password, "wrong");
+    EXPECT_FALSE(logins[0].accepted);
 }
 
 TEST_F(SmtpTest, ServerSettingsDefaultToGmailOverSsl) {

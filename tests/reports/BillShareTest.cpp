@@ -11,6 +11,7 @@
 #include "reports/frmPrint1.h"
 #include "reports/frmPrintBill.h"
 #include "support/LoopbackFtp.h"
+#include "support/SecretService.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WaitWindowDriver.h"
 
@@ -36,27 +37,20 @@ const char* const kBsUser = "billshare";
 const char* const kBsPassword = "Kelp#8675%";
 const QString kBsPasswordPrompt = QStringLiteral("Enter the password of the file-transfer account billshare at 127.0.0.1");
 
-// A keyring in memory, for the paths where one runs.
-class BsMemoryKeyring : public KeyringBackend {
-public:
-    KeyringAnswer read(const QString& key) override {
-        KeyringAnswer a;
-        auto it = values.find(key);
-        a.status = it == values.end() ? KeyringStatus::NotFound : KeyringStatus::Ok;
-        if (it != values.end())
-            a.value = it->second;
-        return a;
-    }
-    KeyringAnswer write(const QString& key, const QString& value) override {
-        values[key] = value;
-        return KeyringAnswer{KeyringStatus::Ok, {}, {}};
-    }
-    KeyringAnswer remove(const QString& key) override {
-        values.erase(key);
-        return KeyringAnswer{KeyringStatus::Ok, {}, {}};
-    }
-    std::map<QString, QString> values;
-};
+// The file-transfer password the keyring holds for the loopback account, read past the program.
+QString bsKept(bool* found = nullptr) {
+    bool kept = false;
+    const QString value = secretToolLookup(QStringLiteral("file-transfer-billshare@127.0.0.1"), &kept);
+    if (found)
+        *found = kept;
+    return value;
+}
+
+bool bsKeeps() {
+    bool found = false;
+    bsKept(&found);
+    return found;
+}
 
 class BillShareTest : public ReportTest {
 protected:
@@ -82,7 +76,6 @@ protected:
             delete w.data();
         billShareHooks() = savedHooks;
         billValues() = BillValues{};
-        setKeyringBackend(nullptr);
         setKeyringEnabled(keyringWas);
         ReportTest::TearDown();
     }
@@ -177,6 +170,16 @@ TEST_F(BillShareTest, WithPlainFtpAllowedTheFileIsStoredAfterTlsWasAskedFor) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0].rfind("AUTH ", 0), 0u) << commands[0];
     EXPECT_NE(std::find(commands.begin(), commands.end(), std::string("PASS ") + kBsPassword), commands.end());
+    // sent in binary mode (the stored bytes above are whole, CR LF included), into the upload
+    // folder counted from the server's root, not from the login's home
+    const auto stor = std::find_if(commands.begin(), commands.end(), [](const std::string& c) { return c.rfind("STOR ", 0) == 0; });
+    ASSERT_NE(stor, commands.end());
+    std::string type;
+    for (auto it = commands.begin(); it != stor; ++it)
+        if (it->rfind("TYPE ", 0) == 0)
+            type = *it;
+    EXPECT_EQ(type, "TYPE I");
+    EXPECT_EQ(ftp.paths(), std::vector<std::string>{std::string(kBillUploadFolder) + remote.toStdString()});
 }
 
 TEST_F(BillShareTest, AServerWithoutTlsNeverReceivesThePassword) {
@@ -452,6 +455,8 @@ TEST_F(BillShareTest, TheBillMailGoesThroughTheMailServerOfTheSettings) {
     auto received = smtp.mails();
     ASSERT_EQ(received.size(), 1u) << msg->texts().join('|').toStdString();
     EXPECT_EQ(received[0].authUser, "shop@gmail.com");
+    EXPECT_EQ(received[0].authPassword, "pass 1");
+    EXPECT_EQ(smtp.logins().size(), 1u);
     EXPECT_EQ(received[0].rcptTo, QStringList{"buyer@x.in"});
     EXPECT_EQ(received[0].header("To"), "Hello<buyer@x.in>");
     EXPECT_EQ(received[0].header("From"), "Test Finance<shop@gmail.com>");
@@ -639,9 +644,10 @@ TEST_F(BillShareTest, ThePasswordIsAskedWhereNoKeyringRunsAndWrittenNowhere) {
 }
 
 TEST_F(BillShareTest, AKeptPasswordIsUsedAndOneTheServerRefusesLeavesTheKeyring) {
-    BsMemoryKeyring keyring;
-    setKeyringEnabled(true);
-    setKeyringBackend(&keyring);
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    removeFileTransferPassword(QStringLiteral("127.0.0.1"), QString::fromUtf8(kBsUser));
+    ASSERT_FALSE(bsKeeps());
     auto web = shortener();
     frmPrintBill* w = openBill();
     {
@@ -654,7 +660,7 @@ TEST_F(BillShareTest, AKeptPasswordIsUsedAndOneTheServerRefusesLeavesTheKeyring)
         w->imgWhatsapp_Click();
         EXPECT_EQ(passwordPrompts(), 0);
         EXPECT_EQ(ftp.paths().size(), 2u);
-        EXPECT_EQ(keyring.values, (std::map<QString, QString>{{"file-transfer-billshare@127.0.0.1", kBsPassword}}));
+        EXPECT_EQ(bsKept(), kBsPassword);
     }
     {
         // the server's password changed: the kept one is refused and leaves the keyring
@@ -665,25 +671,27 @@ TEST_F(BillShareTest, AKeptPasswordIsUsedAndOneTheServerRefusesLeavesTheKeyring)
         EXPECT_EQ(passwordPrompts(), 0);
         ASSERT_EQ(boxTexts().size(), 1);
         EXPECT_TRUE(boxTexts()[0].startsWith("Error 67\r")) << boxTexts()[0].toStdString();
-        EXPECT_TRUE(keyring.values.empty());
+        EXPECT_FALSE(bsKeeps());
         // a typed password that the server refuses is not kept either
         msg->clear();
         msg->answerInput(QStringLiteral("still wrong"));
         w->imgWhatsapp_Click();
         EXPECT_EQ(passwordPrompts(), 1);
-        EXPECT_TRUE(keyring.values.empty());
+        EXPECT_FALSE(bsKeeps());
         msg->answerInput(QStringLiteral("changed"));
         w->imgWhatsapp_Click();
-        EXPECT_EQ(keyring.values["file-transfer-billshare@127.0.0.1"], "changed");
+        EXPECT_EQ(bsKept(), "changed");
     }
     EXPECT_FALSE(settingsFileText().contains(kBsPassword));
     EXPECT_FALSE(settingsFileText().contains("changed"));
+    removeFileTransferPassword(QStringLiteral("127.0.0.1"), QString::fromUtf8(kBsUser));
 }
 
 TEST_F(BillShareTest, APasswordLeftInTheSettingsFileMovesToTheKeyring) {
-    BsMemoryKeyring keyring;
-    setKeyringEnabled(true);
-    setKeyringBackend(&keyring);
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    removeFileTransferPassword(QStringLiteral("127.0.0.1"), QString::fromUtf8(kBsUser));
+    ASSERT_FALSE(bsKeeps());
     LoopbackFtp ftp(kBsUser, kBsPassword);
     auto web = shortener();
     storeBillShareSettings(settingsFor(ftp, web->url("")));
@@ -693,7 +701,8 @@ TEST_F(BillShareTest, APasswordLeftInTheSettingsFileMovesToTheKeyring) {
     EXPECT_EQ(passwordPrompts(), 0);
     EXPECT_EQ(openedAddresses.size(), 1);
     EXPECT_FALSE(settingsFileText().contains("FtpPassword"));
-    EXPECT_EQ(keyring.values["file-transfer-billshare@127.0.0.1"], kBsPassword);
+    EXPECT_EQ(bsKept(), kBsPassword);
+    removeFileTransferPassword(QStringLiteral("127.0.0.1"), QString::fromUtf8(kBsUser));
 }
 
 TEST_F(BillShareTest, TheWaitingTransferCanBeCancelled) {

@@ -8,6 +8,7 @@
 #include "platform/Smtp.h"
 #include "reports/frmPrint1.h"
 #include "support/LoopbackSmtp.h"
+#include "support/SecretService.h"
 #include "support/WaitWindowDriver.h"
 
 #include <QApplication>
@@ -108,6 +109,8 @@ TEST_F(ReportSendTest, EmailSendsTheReportPdfAndAsksForTheAddressOnce) {
     ASSERT_EQ(mails.size(), 1u);
     const ReceivedMail& m = mails[0];
     EXPECT_EQ(m.authUser, kSendSender);
+    EXPECT_EQ(m.authPassword, kSendPassword);
+    EXPECT_EQ(smtp.logins().size(), 1u);
     EXPECT_EQ(m.mailFrom, kSendSender);
     EXPECT_EQ(m.rcptTo, QStringList{"rcpt@x.in"});
     EXPECT_EQ(m.header("To"), "Hello<rcpt@x.in>");
@@ -141,6 +144,25 @@ TEST_F(ReportSendTest, EmailSendsTheReportPdfAndAsksForTheAddressOnce) {
     parts = mails[1].parts();
     ASSERT_EQ(parts.size(), 2);
     EXPECT_TRUE(sendPdfBytesText(parts[1].body).contains("Later Report Row"));
+}
+
+TEST_F(ReportSendTest, EmailSendsWithThePasswordKeptInTheKeyringWithoutAskingForIt) {
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    ASSERT_EQ(storeMailPassword(login().CompanyID, kSendPassword).status, KeyringStatus::Ok);
+    LoopbackSmtp smtp(kSendSender, kSendPassword);
+    setMailServerSettings(QStringLiteral("127.0.0.1"), smtp.port(), SmtpSecurity::None);
+    frmPrint1* w = sendShowReport();
+    ASSERT_TRUE(w);
+    msg->answerInput(QStringLiteral("rcpt@x.in"));
+    sendClick(w, "cmdEmail");
+    EXPECT_EQ(sendShown(), (QStringList{"Enter Email ID|Email ID", "Email(s) sent sucessfully.|Sucess"}));
+    const auto logins = smtp.logins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].user, kSendSender);
+    EXPECT_EQ(logins[0].password, kSendPassword);
+    EXPECT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(removeMailPassword(login().CompanyID).status, KeyringStatus::Ok);
 }
 
 TEST_F(ReportSendTest, EmailRefusesABadSenderOrRecipientAfterMakingThePdf) {
@@ -215,6 +237,10 @@ TEST_F(ReportSendTest, EmailReportsAFailedSendAndKeepsTheAddress) {
     }
     EXPECT_TRUE(smtp.mails().empty());
     EXPECT_EQ(smtp.refusedLogins(), 1);
+    const auto logins = smtp.logins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].user, kSendSender);
+    EXPECT_EQ(logins[0].password, kSendPassword);
 }
 
 TEST_F(ReportSendTest, EmailIsSentOffTheWindowThreadAndCanBeCancelled) {

@@ -64,8 +64,11 @@ protected:
     static QString pdfText(const QString& file) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!p.waitForFinished(30000))
+        if (!p.waitForFinished(30000)) {
+            ADD_FAILURE() << "pdftotext did not run (scripts/setup installs it, poppler-utils): "
+                          << p.errorString().toStdString();
             return QString();
+        }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

@@ -33,6 +33,23 @@ int ftpListen(int& port, int receiveBuffer = 0) {
     return fd;
 }
 
+// A path against the current folder: an absolute one as it is, a relative one below the folder.
+std::string ftpResolve(const std::string& folder, const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return path;
+    return folder + (folder.empty() || folder.back() != '/' ? "/" : "") + path;
+}
+
+// A file received in ASCII mode as a Unix server keeps it: every CR LF becomes LF.
+std::string ftpAsciiToUnix(const std::string& data) {
+    std::string out;
+    out.reserve(data.size());
+    for (size_t i = 0; i < data.size(); ++i)
+        if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n'))
+            out += data[i];
+    return out;
+}
+
 }  // namespace
 
 LoopbackFtp::LoopbackFtp(std::string user, std::string password, FtpTls tls)
@@ -158,6 +175,8 @@ void LoopbackFtp::serve(int c) {
     reply(c, "220 Loopback FTP ready");
     std::string buffer, line, user;
     bool loggedIn = false;
+    std::string folder;  // the session's current folder, as CWD left it: the login's home at first
+    bool binary = false;       // TYPE I; a session begins in ASCII, as FTP's does
     int passive = -1;
     while (readLine(c, buffer, line)) {
         const size_t blank = line.find(' ');
@@ -173,6 +192,7 @@ void LoopbackFtp::serve(int c) {
             reply(c, "331 Password required");
         } else if (verb == "PASS") {
             loggedIn = user == m_user && arg == m_password;
+            folder = "/home/" + user;
             reply(c, loggedIn ? "230 Logged in" : "530 Login incorrect");
         } else if (verb == "QUIT") {
             reply(c, "221 Bye");
@@ -190,10 +210,14 @@ void LoopbackFtp::serve(int c) {
         } else if (!loggedIn) {
             reply(c, "530 Not logged in");
         } else if (verb == "PWD") {
-            reply(c, "257 \"/\" is the current folder");
+            reply(c, "257 \"" + folder + "\" is the current folder");
         } else if (verb == "CWD") {
+            folder = ftpResolve(folder, arg);
             reply(c, "250 Folder changed");
         } else if (verb == "TYPE") {
+            std::string type = arg;
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+            binary = type == "I";
             reply(c, "200 Type set");
         } else if (verb == "PASV") {
             if (passive >= 0)
@@ -215,10 +239,13 @@ void LoopbackFtp::serve(int c) {
             std::string data = receiveFile(passive);
             ::close(passive);
             passive = -1;
+            if (!binary)
+                data = ftpAsciiToUnix(data);
+            const std::string path = ftpResolve(folder, arg);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_files[arg] = std::move(data);
-                m_paths.push_back(arg);
+                m_files[path] = std::move(data);
+                m_paths.push_back(path);
             }
             reply(c, "226 Transfer complete");
         } else {

@@ -4,7 +4,9 @@
 // command line exactly as it arrived (a PASS line with its password), so that a test sees what
 // travelled. It has no TLS of its own: AUTH is refused with 502, as a plain old server does, or
 // (FtpTls::Offered) accepted with 234, after which the server records whether the client began a
-// TLS handshake and ends the session. Stored files are kept in memory by path.
+// TLS handshake and ends the session. Stored files are kept in memory by path, a relative STOR
+// path taken below the folder CWD last chose (at first the login's home, "/home/" + user); a file sent before "TYPE I" is kept as a Unix server
+// keeps an ASCII transfer, its CR LF turned into LF.
 #include <QString>
 
 #include <atomic>

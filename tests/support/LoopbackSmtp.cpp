@@ -145,6 +145,11 @@ int LoopbackSmtp::refusedLogins() const {
     return m_refused;
 }
 
+std::vector<ReceivedLogin> LoopbackSmtp::logins() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins;
+}
+
 int LoopbackSmtp::closedPort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
@@ -168,12 +173,15 @@ void LoopbackSmtp::run() {
         bool authenticated = false;
         ReceivedMail mail;
         QByteArray line;
-        auto login = [&](const QByteArray& user, const QByteArray& password) {
+        auto login = [&](const QByteArray& mechanism, const QByteArray& user, const QByteArray& password) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (QString::fromUtf8(user) == m_user && QString::fromUtf8(password) == m_password) {
+            ReceivedLogin sent{mechanism, QString::fromUtf8(user), QString::fromUtf8(password), false};
+            sent.accepted = sent.user == m_user && sent.password == m_password;
+            m_logins.push_back(sent);
+            if (sent.accepted) {
                 authenticated = true;
-                mail.authUser = m_user;
-                mail.authPassword = m_password;
+                mail.authUser = sent.user;
+                mail.authPassword = sent.password;
                 return QByteArray("235 2.7.0 Authentication successful\r\n");
             }
             ++m_refused;
@@ -199,7 +207,7 @@ void LoopbackSmtp::run() {
                             break;
                     }
                     const QList<QByteArray> fields = QByteArray::fromBase64(initial.trimmed()).split('\0');
-                    smtpTestSend(*s, login(fields.value(1), fields.value(2)));
+                    smtpTestSend(*s, login(mechanism, fields.value(1), fields.value(2)));
                 } else if (mechanism == "LOGIN") {
                     QByteArray user = initial;
                     QByteArray password;
@@ -211,7 +219,7 @@ void LoopbackSmtp::run() {
                     smtpTestSend(*s, "334 UGFzc3dvcmQ6\r\n");
                     if (!smtpTestReadLine(*s, m_stop, &password))
                         break;
-                    smtpTestSend(*s, login(QByteArray::fromBase64(user.trimmed()), QByteArray::fromBase64(password.trimmed())));
+                    smtpTestSend(*s, login(mechanism, QByteArray::fromBase64(user.trimmed()), QByteArray::fromBase64(password.trimmed())));
                 } else {
                     smtpTestSend(*s, "504 5.5.4 Unrecognized authentication type\r\n");
                 }

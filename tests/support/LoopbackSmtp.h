@@ -1,7 +1,8 @@
 #pragma once
 // A small SMTP server on 127.0.0.1 for tests: one session at a time on its own thread, no TLS.
 // It speaks EHLO/HELO, AUTH PLAIN and AUTH LOGIN, MAIL, RCPT, DATA, RSET, NOOP and QUIT, and keeps
-// every message it took. A login with another user or password than the expected one is refused.
+// every message it took and every login as the client sent it. A login with another user or
+// password than the expected one is refused.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,8 +22,16 @@ struct MailPart {
     QByteArray header(const QByteArray& name) const;  // value of the first header of that name
 };
 
+// A login as the client sent it, refused or not.
+struct ReceivedLogin {
+    QByteArray mechanism;  // "PLAIN" or "LOGIN"
+    QString user;
+    QString password;
+    bool accepted = false;
+};
+
 struct ReceivedMail {
-    QString authUser;
+    QString authUser;      // the login of the session, as sent
     QString authPassword;
     QString mailFrom;     // the address of MAIL FROM, without angle brackets
     QStringList rcptTo;   // the addresses of RCPT TO
@@ -45,6 +54,8 @@ public:
     std::vector<ReceivedMail> mails() const;
     // How many logins were refused.
     int refusedLogins() const;
+    // Every login tried, in order, as sent.
+    std::vector<ReceivedLogin> logins() const;
 
     // From now on each mail is held after its end of data, unanswered, until release() (20
     // seconds at most); a mail whose client gives up meanwhile is not kept.
@@ -71,6 +82,7 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::vector<ReceivedMail> m_mails;
+    std::vector<ReceivedLogin> m_logins;
     int m_refused = 0;
 };
 
