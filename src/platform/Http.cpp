@@ -55,9 +55,9 @@ size_t receive(char* data, size_t size, size_t count, void* target) {
     return t->sink(data, n) ? size * count : 0;
 }
 
-int checkCancel(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* t = static_cast<const Transfer*>(target);
-    return t->cancel && t->cancel->load() ? 1 : 0;
+int checkCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
+    return cancel && cancel->load() ? 1 : 0;
 }
 
 // A handle set up for GETs with the program's connection time-out; only http and https are
@@ -77,9 +77,7 @@ CurlHandle makeHandle(Transfer& t, char* errorBuffer) {
     curl_easy_setopt(h.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.limit));
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, checkCancel);
-    curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &t);
+    setTransferCancel(h.get(), t.cancel);
     curl_easy_setopt(h.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     return h;
 }
@@ -137,6 +135,12 @@ HttpTimeouts httpTimeouts() {
 void setHttpTimeouts(const HttpTimeouts& t) {
     std::lock_guard<std::mutex> lock(g_httpMutex);
     g_timeouts = t;
+}
+
+void setTransferCancel(void* handle, const std::atomic<bool>* cancel) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkCancel);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
 }
 
 QString HttpGetText(const QString& url, qint64 maxBytes, const std::atomic<bool>* cancel) {

@@ -43,6 +43,11 @@ inline constexpr qint64 kHttpDownloadLimit = qint64(64) * 1024 * 1024;
 // Throws HttpError when the request cannot be made, does not finish in time, its answer is larger
 // than maxBytes, a redirect is refused, or cancel (when given) becomes true; the request may run
 // on any thread.
+// Lets a libcurl transfer on handle (a CURL*) end as soon as *cancel becomes true (never, when
+// cancel is null): its progress callback aborts the transfer, which then ends in
+// CURLE_ABORTED_BY_CALLBACK. The mail and the file transfer share it with the requests here.
+void setTransferCancel(void* handle, const std::atomic<bool>* cancel);
+
 QString HttpGetText(const QString& url, qint64 maxBytes = kHttpTextLimit, const std::atomic<bool>* cancel = nullptr);
 
 // Whether a request for from may follow a redirect to to: only to http or https, and a request

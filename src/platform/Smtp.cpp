@@ -1,5 +1,6 @@
 #include "platform/Smtp.h"
 
+#include "platform/Http.h"
 #include "platform/Settings.h"
 
 #include <QDateTime>
@@ -74,11 +75,6 @@ void smtpAppend(SmtpList& list, const QByteArray& line) {
         throw SmtpError(CURLE_OUT_OF_MEMORY, QStringLiteral("The mail could not be prepared."));
     (void)list.release();
     list.reset(next);
-}
-
-int smtpCheckCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
-    return cancel && cancel->load() ? 1 : 0;
 }
 
 void smtpCheck(CURLcode code, const char* errorBuffer) {
@@ -175,9 +171,7 @@ void SendMail(const SmtpServer& server, const MailMessage& message, const std::a
     // can be cancelled (a kept connection is closed later without the cancel check, waiting for
     // the server's answer to QUIT).
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, smtpCheckCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    setTransferCancel(c, cancel);
     if (server.security == SmtpSecurity::StartTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!user.isEmpty()) {

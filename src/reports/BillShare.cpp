@@ -50,11 +50,6 @@ int billSharePositive(const QString& key, int fallback) {
 // Where an older version kept the file-transfer password, in clear.
 const QString kBillShareOldPasswordKey = QStringLiteral("BillShare/FtpPassword");
 
-int billShareCheckCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(flag);
-    return cancel && cancel->load() ? 1 : 0;
-}
-
 QString billShareHostBase(const QString& host) {
     QString h = host.trimmed();
     while (h.endsWith(QLatin1Char('/')))
@@ -235,9 +230,7 @@ void UploadBillPdf(const BillShareSettings& s, const QString& password, const QS
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(s.ftpLowSpeedSeconds));
     // closed by this handle when done, where the cancel check still holds (see SendMail)
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, billShareCheckCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    setTransferCancel(c, cancel);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->load())
