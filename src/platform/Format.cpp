@@ -360,6 +360,46 @@ double roundHalfEven(double value, int decimals) {
     return fromFixed(toFixed(roundDecimal(toDecimal(value), decimals, Half::ToEven), -1));
 }
 
+namespace {
+// Cuts the 15-digit form at the given decimals; away from zero when `away` and anything was cut.
+double cutDecimal(double value, int decimals, bool away) {
+    if (!std::isfinite(value))
+        return value;
+    Decimal d = toDecimal(value);
+    if (d.isZero())
+        return 0.0;
+    const int keep = d.exp + decimals;
+    bool cut = false;
+    if (keep < int(d.digits.size())) {
+        cut = true;
+        d.digits.resize(size_t(std::max(keep, 0)));
+    }
+    double r = d.digits.empty() ? 0.0 : fromFixed(toFixed(d, -1));
+    if (away && cut) {
+        const double step = std::pow(10.0, -decimals);
+        r = value < 0 ? r - step : r + step;
+        r = fromFixed(toFixed(roundDecimal(toDecimal(r), decimals, Half::AwayFromZero), -1));
+    }
+    return r == 0.0 ? 0.0 : r;
+}
+}  // namespace
+
+double roundTowardZero(double value, int decimals) { return cutDecimal(value, decimals, false); }
+
+double roundFloor(double value, int decimals) { return cutDecimal(value, decimals, value < 0); }
+
+QString formatPaise(qint64 paise) { return paiseText(paise, false); }
+
+QString formatIndianPaise(qint64 paise) {
+    QString s = paiseText(paise, false);
+    const bool neg = s.startsWith(QLatin1Char('-'));
+    if (neg)
+        s.remove(0, 1);
+    const int dot = s.indexOf(QLatin1Char('.'));
+    QString out = groupIndian(s.left(dot)) + s.mid(dot);
+    return neg ? QLatin1Char('-') + out : out;
+}
+
 QString plainNumber(double value) {
     qint64 paise = 0;
     if (exactPaise(value, &paise))

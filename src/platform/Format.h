@@ -79,6 +79,14 @@ QString format00(double value);
 double roundHalfAway(double value, int decimals = 0);
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2) to the given decimals.
 double roundHalfEven(double value, int decimals = 0);
+// Drops the digits beyond the given decimals (toward zero: 2.679 -> 2.67, -2.679 -> -2.67), and
+// takes the next lower value at the given decimals (-2.671 -> -2.68), both on the 15-digit form
+// (so 0.29 x 100 is 29, not 28.99…).
+double roundTowardZero(double value, int decimals = 0);
+double roundFloor(double value, int decimals = 0);
+// A count of paise as "0.00" text ("-1234.50") and with Indian grouping ("-12,34,567.50").
+QString formatPaise(qint64 paise);
+QString formatIndianPaise(qint64 paise);
 
 // The plain decimal text of a number as it is written into a text cell: at most 15 significant
 // digits, no grouping, no exponent, no trailing zeros (916.66; 10000/12 -> 833.333333333333).
