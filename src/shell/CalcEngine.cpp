@@ -178,7 +178,7 @@ int overflowingNumber(const char* text, int*, mu::value_type*) {
 
 // A text in double quotes, a doubled quote standing for one quote. The expression reaches the
 // engine as UTF-8, which is taken back here unchanged.
-int quotedText(const char* text, int* pos, mu::value_type* value) {
+int calcQuotedText(const char* text, int* pos, mu::value_type* value) {
     if (text[0] != '"')
         return 0;
     std::string out;
@@ -205,7 +205,7 @@ int quotedText(const char* text, int* pos, mu::value_type* value) {
 thread_local QDateTime calcNow;
 
 // Date (today, no time) and Now (today and the time), each also written with empty parentheses.
-int dateFunction(const char* text, int* pos, mu::value_type* value) {
+int calcDateFunction(const char* text, int* pos, mu::value_type* value) {
     auto word = [text](const char* name) {
         const std::size_t n = std::strlen(name);
         if (std::strncmp(text, name, n) != 0)
@@ -286,7 +286,7 @@ mu::value_type Pow(mu::value_type a, mu::value_type b) {
     return inRange(std::pow(x, y));
 }
 // & joins the texts of any two values.
-mu::value_type Join(mu::value_type a, mu::value_type b) {
+mu::value_type calcJoin(mu::value_type a, mu::value_type b) {
     CalcValue v;
     v.kind = CalcValue::Text;
     v.text = calcText(calcUnbox(a)) + calcText(calcUnbox(b));
@@ -360,7 +360,7 @@ void setUp(mu::Parser& p) {
     p.DefineOprt(">", Gt, 3);
     p.DefineOprt("<=", Le, 3);
     p.DefineOprt(">=", Ge, 3);
-    p.DefineOprt("&", Join, 4);
+    p.DefineOprt("&", calcJoin, 4);
     p.DefineOprt("+", Add, 5);
     p.DefineOprt("-", Sub, 5);
     p.DefineOprt("mod", Mod, 6);
@@ -384,8 +384,8 @@ void setUp(mu::Parser& p) {
     p.DefineFun("sqr", Sqr, false);
     p.DefineFun("tan", Tan, false);
     p.AddValIdent(overflowingNumber);
-    p.AddValIdent(quotedText);
-    p.AddValIdent(dateFunction);
+    p.AddValIdent(calcQuotedText);
+    p.AddValIdent(calcDateFunction);
 }
 
 Result failure(int number, const QString& description) {
