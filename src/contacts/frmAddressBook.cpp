@@ -5,6 +5,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "books/frmLogBook.h"
 #include "contacts/AddressBook.h"
 #include "masters/AccountLoader.h"
 #include "masters/frmAccounts.h"
@@ -82,6 +83,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, &frmAddressBook::newAccount);
+    connect(cmdOK1, &QPushButton::clicked, this, &frmAddressBook::showLedger);
     Lv1->setFocus();
 }
 
@@ -423,6 +425,15 @@ void frmAddressBook::showDateRange() {
     fraDateRange->raise();
     txtFromDate->setFocus();
     SelectAllText(txtFromDate);
+}
+
+void frmAddressBook::showLedger() {
+    const QString name = txtAccountName->text();
+    if (name.isEmpty())
+        return;
+    // The log book loads the ledger of the account and the pickers' period as it opens.
+    frmLogBook::ShowLedgerOf(name, dtpFromDate->date(), dtpToDate->date());
+    fraDateRange->hide();
 }
 
 void frmAddressBook::toggleSearch() {

@@ -35,6 +35,8 @@ public:
     void editSelected();    // Enter / double-click: the account master for the selected account
     void newAccount();      // F3 / "&New"
     void showDateRange();   // F8 in the list
+    // "&OK" of the date frame: the log book on the ledger of the frame's account for its dates.
+    void showLedger();
     void rebuildMobileNumbers();
 
     // Header and buttons

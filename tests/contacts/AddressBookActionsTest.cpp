@@ -6,10 +6,15 @@
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "app/CompanyService.h"
+#include "books/frmLogBook.h"
+#include "entries/VoucherPosting.h"
 #include "masters/frmAccounts.h"
 #include "shell/MDIForm1.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTreeView>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -208,6 +213,65 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
     EXPECT_EQ(QApplication::focusWidget(), book->cmdOK1);
     // The frame stays shown while the window is open.
     EXPECT_TRUE(book->fraDateRange->isVisible());
+}
+
+// "&OK" of the date frame opens the log book on the ledger of the frame's account for the typed
+// period and hides the frame; a second "&OK" for another account reuses the open log book.
+TEST_F(AddressBookTest, DateFrameOkOpensTheLogBookOfTheAccountForThePeriod) {
+    const qint64 alpha = add("Alpha", {{"AccountsGroupName", "Sundry Debtors"}});
+    const qint64 beta = add("Beta", {{"AccountsGroupName", "Loans"}});
+    auto postPair = [&](const QDate& date, double amount) {
+        VoucherHead h;
+        h.transactionType = "Journal";
+        h.vchNo = 1;
+        h.entryDate = date;
+        h.userId = 1;
+        h.userName = "ADMIN";
+        VoucherPosting::save(h, {VoucherLine{beta, "Beta", true, amount, {}}, VoucherLine{alpha, "Alpha", false, amount, {}}});
+    };
+    postPair(QDate(2024, 6, 10), 250);
+    postPair(QDate(2024, 8, 10), 100);  // after the period
+    open();
+    ASSERT_TRUE(activateWindow(book.get()));
+    book->Lv1->setCurrentItem(row("Beta"));
+    book->Lv1->setFocus();
+    QTest::keyClick(book->Lv1, Qt::Key_F8);
+    ASSERT_TRUE(book->fraDateRange->isVisible());
+    QTest::keyClicks(book->txtFromDate, "01-05");
+    QTest::keyClick(book->txtFromDate, Qt::Key_Return);
+    QTest::keyClicks(book->txtToDate, "30-06");
+    QTest::keyClick(book->txtToDate, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), book->cmdOK1);
+    QTest::keyClick(book->cmdOK1, Qt::Key_Return);
+
+    frmLogBook* log = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->cboAccountName->currentText(), "Beta");
+    EXPECT_EQ(log->txtAccountID->text(), QString::number(beta));
+    EXPECT_EQ(log->txtFromDate->text(), "01-05-2024");
+    EXPECT_EQ(log->txtToDate->text(), "30-06-2024");
+    EXPECT_EQ(log->viewArea->currentWidget(), log->fraLedger);
+    QStringList amounts;
+    for (int r = 0; r < log->lv1->model()->rowCount(); ++r)
+        for (int c = 0; c < log->lv1->model()->columnCount(); ++c)
+            amounts << log->lv1->model()->index(r, c).data().toString();
+    EXPECT_TRUE(amounts.contains("250.00")) << amounts.join('|').toStdString();
+    EXPECT_FALSE(amounts.contains("100.00")) << amounts.join('|').toStdString();
+    EXPECT_FALSE(book->fraDateRange->isVisible());
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+
+    // Alpha from the frame again: the same log book, now on Alpha.
+    book->Lv1->setCurrentItem(row("Alpha"));
+    book->Lv1->setFocus();
+    QTest::keyClick(book->Lv1, Qt::Key_F8);
+    ASSERT_TRUE(book->fraDateRange->isVisible());
+    QTest::mouseClick(book->cmdOK1, Qt::LeftButton);
+    EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), log);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Alpha");
+    EXPECT_EQ(log->txtAccountID->text(), QString::number(alpha));
+    EXPECT_EQ(log->txtFromDate->text(), "01-05-2024");  // the frame keeps the dates of its last use
+    delete log;
 }
 
 // The Masters item "Account" (Ctrl+A) and the side-bar label open the address book, under the

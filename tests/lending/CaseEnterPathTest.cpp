@@ -7,22 +7,49 @@ namespace {
 class CaseEnterPathTest : public CaseWindowTest {
 protected:
     QWidget* focused() const { return QApplication::focusWidget(); }
+    std::string focusName() const {
+        return focused() ? focused()->objectName().toStdString() + " (" + focused()->metaObject()->className() + ")"
+                         : std::string("no focus");
+    }
+    // The window's activation and the focus that goes with it reach the window through the event
+    // queue, after the call that asked for them (showing the window, activating it, a list
+    // closing): on a busy machine they arrive later, and the offscreen platform may leave no
+    // window active once a list has closed. Each step therefore settles that state first (with
+    // no list open, the window is given its activation back as a desktop gives it to the only
+    // window, and the focus it holds is waited for) and the checks wait for the focus they
+    // expect, instead of taking the state of the moment for the final one.
+    bool ready() const {
+        return QApplication::activePopupWidget() != nullptr || (QApplication::activeWindow() == win.data() && focused());
+    }
+    bool settle() {
+        if (!QApplication::activePopupWidget() && QApplication::activeWindow() != win.data())
+            backToWindow(win, lastField);
+        return QTest::qWaitFor([&] { return ready(); });
+    }
+    bool focusSettlesOn(QWidget* w) {
+        settle();
+        return QTest::qWaitFor([&] { return ready() && focused() == w; });
+    }
+    bool listOpensOrFocusSettlesOn(QWidget* w) {
+        settle();
+        return QTest::qWaitFor([&] { return ready() && focusIn(w); });
+    }
     // A key into the open list, else into the field with the focus; its release goes where the
-    // focus is by then, as on a desktop, and a closed list gives the window back its focus.
+    // focus is by then, as on a desktop.
     void key(Qt::Key k) {
-        QWidget* target = keyTarget(focused() ? focused() : win.data());
-        const bool popup = QApplication::activePopupWidget() != nullptr;
+        ASSERT_TRUE(settle()) << "no focus for key " << k;
+        QWidget* target = keyTarget(focused());
         QTest::keyPress(target, k);
         QApplication::processEvents();
         QWidget* now = focused() ? focused() : win.data();
         QTest::keyRelease(keyTarget(now), k);
         QApplication::processEvents();
-        if (popup && !QApplication::activePopupWidget() && focused() == nullptr)
-            backToWindow(win, lastField);
-        if (focused())
+        settle();
+        if (focused() && focused()->window() == win.data())  // a list's own view is not a field
             lastField = focused();
     }
     void typeText(const QString& text) {
+        ASSERT_TRUE(settle()) << "no focus for typing " << text.toStdString();
         QTest::keyClicks(focused(), text);
         QApplication::processEvents();
     }
@@ -32,88 +59,88 @@ protected:
 TEST_F(CaseEnterPathTest, KeyboardAloneGeneratesATwelveMonthSchedule) {
     frmCase* w = open();
     lastField = w->txtDate;
-    ASSERT_TRUE(w->txtDate->hasFocus());
+    ASSERT_TRUE(focusSettlesOn(w->txtDate)) << focusName();
 
     typeText("5-4");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtPurchaseBillNo);
+    ASSERT_TRUE(focusSettlesOn(w->txtPurchaseBillNo)) << focusName();
     EXPECT_EQ(w->txtPurchaseBillNo->text(), "1");
     EXPECT_EQ(w->txtStartOnDate->text(), "05-04-2024");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtAccount);
+    ASSERT_TRUE(focusSettlesOn(w->txtAccount)) << focusName();
     typeText("ravi kumar");
     key(Qt::Key_Return);
     EXPECT_EQ(w->txtAccountID->text(), "4001");
 
     // The loan type's list drops down: the third name; one Enter picks it, applies it and
     // moves on.
-    ASSERT_TRUE(focusIn(w->cboLoanMaster));
+    ASSERT_TRUE(listOpensOrFocusSettlesOn(w->cboLoanMaster)) << focusName();
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_EQ(w->cboLoanMaster->currentText(), "Monthly Loan");
-    ASSERT_EQ(focused(), w->cboBrokerName);
+    ASSERT_TRUE(focusSettlesOn(w->cboBrokerName)) << focusName();
     EXPECT_EQ(w->txtFinanceAmt->text(), "50000");
     EXPECT_EQ(shownFields(w), 5);
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtFinanceAmt);
+    ASSERT_TRUE(focusSettlesOn(w->txtFinanceAmt)) << focusName();
 
     // The finance amount with its grouping commas, then the interest calculator.
     typeText("60,000");
     EXPECT_EQ(w->txtCashAmt->text(), "60000");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cmdInterest);
+    ASSERT_TRUE(focusSettlesOn(w->cmdInterest)) << focusName();
     key(Qt::Key_Return);
     ASSERT_TRUE(w->fraInterest->isVisible());
     EXPECT_EQ(w->txtTempAmt->text(), "60000");
-    ASSERT_EQ(focused(), w->txtInterestRate);
+    ASSERT_TRUE(focusSettlesOn(w->txtInterestRate)) << focusName();
     typeText("2");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtPeriod);
+    ASSERT_TRUE(focusSettlesOn(w->txtPeriod)) << focusName();
     typeText("12");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cboYears);
+    ASSERT_TRUE(focusSettlesOn(w->cboYears)) << focusName();
     key(Qt::Key_Return);
     EXPECT_EQ(w->txtTempIntAmt->text(), "14400.00");
-    ASSERT_EQ(focused(), w->txtTempIntAmt);
+    ASSERT_TRUE(focusSettlesOn(w->txtTempIntAmt)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cmdOK);
+    ASSERT_TRUE(focusSettlesOn(w->cmdOK)) << focusName();
     key(Qt::Key_Return);
     EXPECT_FALSE(w->fraInterest->isVisible());
     EXPECT_EQ(w->txtInterestAmt->text(), "14400");
     EXPECT_EQ(w->txtNoOfInstallment->text(), "12");
-    ASSERT_EQ(focused(), w->txtInterestAmt);
+    ASSERT_TRUE(focusSettlesOn(w->txtInterestAmt)) << focusName();
 
     // The terms: the proposals follow the keys released in their trigger fields.
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtNoOfInstallment);
+    ASSERT_TRUE(focusSettlesOn(w->txtNoOfInstallment)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtFileCharge);
+    ASSERT_TRUE(focusSettlesOn(w->txtFileCharge)) << focusName();
     typeText("500");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cboChargesType);
+    ASSERT_TRUE(focusSettlesOn(w->cboChargesType)) << focusName();
     EXPECT_EQ(w->txtFirstEMI->text(), "6200.00");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtFirstEMI);
+    ASSERT_TRUE(focusSettlesOn(w->txtFirstEMI)) << focusName();
     EXPECT_EQ(w->txtRestEMI->text(), "6200.00");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtRestEMI);
+    ASSERT_TRUE(focusSettlesOn(w->txtRestEMI)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtStartOnDate);
+    ASSERT_TRUE(focusSettlesOn(w->txtStartOnDate)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtDays);
+    ASSERT_TRUE(focusSettlesOn(w->txtDays)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cboFrequency);
+    ASSERT_TRUE(focusSettlesOn(w->cboFrequency)) << focusName();
     key(Qt::Key_Up);  // "Month"
     EXPECT_EQ(w->cboFrequency->currentText(), "Month");
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtFine);
+    ASSERT_TRUE(focusSettlesOn(w->txtFine)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cboFineType);
+    ASSERT_TRUE(focusSettlesOn(w->cboFineType)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->txtGraceDays);
+    ASSERT_TRUE(focusSettlesOn(w->txtGraceDays)) << focusName();
     key(Qt::Key_Return);
-    ASSERT_EQ(focused(), w->cmdCalculate);
+    ASSERT_TRUE(focusSettlesOn(w->cmdCalculate)) << focusName();
     key(Qt::Key_Return);
 
     ASSERT_EQ(w->Grid->rowCount(), 12);

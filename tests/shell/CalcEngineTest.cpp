@@ -1,6 +1,7 @@
 // The calculator: expressions and their values, errors, and the window's keys.
 #include "shell/CalcEngine.h"
 #include "shell/frmCalculator.h"
+#include "platform/Format.h"
 #include "support/Fixture.h"
 
 #include <QLineEdit>
@@ -45,7 +46,8 @@ TEST(CalcEngineTest, ExpressionsAndTheirValues) {
         {"fix(-2.5)", "-2"},
         {"Sgn(-4)", "-1"},
         {"1.5e3", "1500"},
-        {"True", "-1"},
+        {"True", "True"},     // a truth value shows as one
+        {"True+0", "-1"},
         {"-0", "0"},
         {" 2 + 2 ", "4"},
     };
@@ -60,7 +62,9 @@ TEST(CalcEngineTest, RejectedExpressions) {
     const std::pair<const char*, int> cases[] = {
         {"2+", 1002},   {"", 1002},         {"(1+2", 1002},   {"1,2", 1002},      {"1?2:3", 1002},
         {"1/0", 11},    {"5 Mod 0", 11},    {"0/0", 6},       {"Sqr(-1)", 5},     {"10^400", 6},
-        {"Date", 500},  {"CreateObject(1)", 500}, {"x=1", 500}, {"\"a\" & \"b\"", 1002},
+        {"Dates", 500}, {"CreateObject(1)", 500}, {"x=1", 500}, {"DateAdd(1)", 500},
+        {"\"a\" * 2", 13}, {"\"\" + 1", 13},   {"-\"x\"", 13}, {"Date + 1e7", 6},  {"\"abc", 1033},
+        {"\"a\" & ", 1002}, {"\"a\" \"b\"", 1002}, {"Date(1)", 1002},
     };
     for (const auto& [expr, number] : cases) {
         calc::Result r = calc::Evaluate(QString::fromUtf8(expr));
@@ -68,6 +72,80 @@ TEST(CalcEngineTest, RejectedExpressions) {
         EXPECT_EQ(r.errorNumber, number) << expr << ": " << r.errorDescription.toStdString();
         EXPECT_FALSE(r.errorDescription.isEmpty());
     }
+}
+
+TEST(CalcEngineTest, TextsJoinWithAmpersand) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"Ram\" & \" Lal\"", "Ram Lal"},
+        {"\"Total: \" & 2+3", "Total: 5"},       // + binds tighter than &
+        {"1 & 2", "12"},                           // numbers join as their texts
+        {"1/4 & \"\"", "0.25"},
+        {"10^15 & \"\"", "1E+15"},
+        {"(2=2) & \"\"", "True"},
+        {"\"a\" & 1 = \"a1\"", "True"},         // & binds tighter than =
+        {"\"say \"\"hi\"\"\"", "say \"hi\""},  // a doubled quote is one quote
+        {"\"Mod, Date & \\\" & \"x\"", "Mod, Date & \\x"},  // a text is taken as typed
+        {"\"AbC\"", "AbC"},                      // its case kept
+        {"\"a\" + \"b\"", "ab"},                 // + joins two texts
+        {"\"2\" + 3", "5"},                      // a text with a number is read as a number
+        {"\"2\" * \"3\"", "6"},
+        {"\"\"", ""},
+        {"\"a\" = \"a\"", "True"},
+        {"\"a\" = \"A\"", "False"},              // texts compare by their character codes
+        {"\"a\" < \"b\"", "True"},
+        {"\"10\" = 10", "False"},                // a number is less than any text
+        {"10 < \"1\"", "True"},
+    };
+    for (const auto& [expr, expected] : cases) {
+        const calc::Result r = calc::Evaluate(QString::fromUtf8(expr));
+        EXPECT_TRUE(r.ok) << expr << ": " << r.errorDescription.toStdString();
+        EXPECT_EQ(r.text, QString::fromUtf8(expected)) << expr;
+    }
+}
+
+TEST(CalcEngineTest, DateAndNowAndTheirArithmetic) {
+    const QDateTime at(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Date", "05-Mar-24"},
+        {"date()", "05-Mar-24"},
+        {"DATE ( )", "05-Mar-24"},
+        {"Now", "05-Mar-24 02:07:09 PM"},
+        {"Now()", "05-Mar-24 02:07:09 PM"},
+        {"Date + 1", "06-Mar-24"},
+        {"Date + 26", "31-Mar-24"},
+        {"1 + Date", "06-Mar-24"},
+        {"Date - 5", "29-Feb-24"},                 // a leap year
+        {"Date - 65", "31-Dec-23"},
+        {"Date - (Date - 10)", "10"},              // a date less a date: the days between
+        {"(Now - Date) * 24 > 14.1", "True"},    // a time is the fraction of a day
+        {"(Now - Date) * 24 < 14.2", "True"},
+        {"Date + 0.5", "05-Mar-24 12:00:00 PM"},
+        {"Date - Date + Now - Now", "0"},
+        {"Date * 1", "45356"},                     // in arithmetic a date is its day number
+        {"Date \\ 1", "45356"},
+        {"Now - 45356", "02:07:09 PM"},          // a time without a day shows only the time
+        {"Now - 45356 + 0.25", "08:07:09 PM"},
+        {"Date - 45356", "12:00:00 AM"},
+        {"Date - 45357", "29-Dec-99"},
+        {"Date - 45356 - 0.25", "06:00:00 AM"},    // before the first day: the time is counted back
+        {"Date = Now", "False"},
+        {"Date < Now", "True"},
+        {"Date = 45356", "True"},
+        {"Int(Now) = Date", "True"},
+        {"\"Today is \" & Date", "Today is 05-Mar-24"},
+        {"Now & \"\"", "05-Mar-24 02:07:09 PM"},
+        {"-Date", "25-Oct-75"},
+    };
+    for (const auto& [expr, expected] : cases) {
+        const calc::Result r = calc::Evaluate(QString::fromUtf8(expr), at);
+        EXPECT_TRUE(r.ok) << expr << ": " << r.errorDescription.toStdString();
+        EXPECT_EQ(r.text, QString::fromUtf8(expected)) << expr;
+    }
+    // without a given moment the clock's day is read
+    const QDate before = QDate::currentDate();
+    const QString today = calc::Evaluate(QStringLiteral("Date")).text;
+    const QDate after = QDate::currentDate();  // the same day unless midnight passed
+    EXPECT_TRUE(today == formatDateShort(before) || today == formatDateShort(after)) << today.toStdString();
 }
 
 TEST(CalcEngineTest, ValuesBeyondTheRangeOfADoubleAreAnOverflow) {
@@ -137,6 +215,25 @@ TEST_F(CalcWindowTest, EnterEvaluatesAndABadExpressionShowsTheErrorBox) {
     ASSERT_EQ(msg.records().size(), 1u);
     EXPECT_EQ(msg.lastText(), "Error 6\r Overflow");
     EXPECT_EQ(msg.records().back().icon, MsgIcon::Critical);
+    EXPECT_TRUE(w.txtresult->text().isEmpty());
+}
+
+TEST_F(CalcWindowTest, TypedTextsAndDatesShowTheirValues) {
+    frmCalculator w;
+    w.show();
+    QTest::keyClicks(w.txttype, "\"Paid on \" & DATE");
+    const QDate before = QDate::currentDate();
+    QTest::keyClick(w.txttype, Qt::Key_Return);
+    const QDate after = QDate::currentDate();  // the same day unless midnight passed
+    EXPECT_TRUE(w.txtresult->text() == "Paid on " + formatDateShort(before) ||
+                w.txtresult->text() == "Paid on " + formatDateShort(after))
+        << w.txtresult->text().toStdString();
+    EXPECT_TRUE(msg.records().empty());
+
+    w.txttype->setText("\"unclosed");
+    QTest::keyClick(w.txttype, Qt::Key_Return);
+    ASSERT_EQ(msg.records().size(), 1u);
+    EXPECT_EQ(msg.lastText(), "Error 1033\r Unterminated string constant");
     EXPECT_TRUE(w.txtresult->text().isEmpty());
 }
 
