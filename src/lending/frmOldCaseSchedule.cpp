@@ -105,7 +105,7 @@ static bool ocsGridShows(const frmOldCase* w, const QVector<double>& amounts, co
 }
 
 void frmOldCase::GenerateOldCaseEMIChart() {
-    if (m_oldTermsLocked) {
+    if (termsLocked()) {
         Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         return;
     }
