@@ -84,7 +84,84 @@ void CaseWindowBase::setFileOpener(FileOpener opener) {
 
 QString CaseWindowBase::chooseFile(const QString& title, const QString& filter) { return cwChooser()(this, title, filter); }
 
+// ---- building ----
+
+QGridLayout* CaseWindowBase::buildFrame(bool hideFieldBoxes) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+    buildTopButtons(root);
+    buildHeader(root);
+    auto* pages = new QWidget(this);
+    auto* pg = new QGridLayout(pages);
+    pg->setContentsMargins(0, 0, 0, 0);
+    buildTermsPage(pages);
+    pg->addWidget(fraEMI, 0, 0);
+    buildFieldsPage(pages, hideFieldBoxes);
+    // The fields page lies under the terms until its tab label brings it up.
+    fraBasic->hide();
+    pg->addWidget(fraBasic, 0, 0);
+    root->addWidget(pages, 1);
+    return pg;
+}
+
+void CaseWindowBase::styleScheduleGrid(quint32 lineColor) {
+    Grid->setShowGrid(true);
+    Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(lineColor).name()));
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void CaseWindowBase::chainTabOrder(const QList<QWidget*>& order) {
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void CaseWindowBase::watchKeys(const QList<QWidget*>& controls) {
+    for (QWidget* w : controls)
+        w->installEventFilter(this);
+    for (int n = 1; n <= 30; ++n)
+        txtOT[size_t(n)]->installEventFilter(this);
+}
+
+// ---- the schedule grid ----
+
+QString CaseWindowBase::GridCellText(int row, int column) const {
+    const QTableWidgetItem* it = Grid->item(row, column);
+    return it ? it->text() : QString();
+}
+
+void CaseWindowBase::setGridCellText(int row, int column, const QString& text) {
+    QTableWidgetItem* it = Grid->item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(column == StoredRefID ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        Grid->setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
 // ---- modes, pages and Esc ----
+
+void CaseWindowBase::enterIdleMode() {
+    cmdNew->setText(kNewCaption);
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    fraParty->setEnabled(false);
+    fraEMI->setEnabled(false);
+    cmdNew->setFocus();
+}
+
+void CaseWindowBase::enterEntryMode() {
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        setGridCellText(r, StoredRefID, QString());
+    txtVoucherID->clear();
+    fraParty->setEnabled(true);
+    fraEMI->setEnabled(true);
+    cmdNew->setText(kSaveCaption);
+    txtDate->setFocus();
+}
 
 void CaseWindowBase::cmdNew_Click() {
     if (cmdNew->text() == kNewCaption) {
@@ -232,6 +309,23 @@ void CaseWindowBase::customerBoxFocused() {
 }
 
 void CaseWindowBase::showListedCustomer(const QTreeWidgetItem&) {}
+
+bool CaseWindowBase::GetPickAccName() {
+    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
+    if (l.match != NameMatch::One) {
+        if (!(m_silentUnknownCustomer && l.match == NameMatch::None))
+            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
+                             QStringLiteral(""));
+        txtAccount->setFocus();
+        return false;
+    }
+    m_pickedAccount = l.account.accountName;
+    txtAccount->setText(l.account.accountName);
+    txtAccountID->setText(QString::number(l.account.accountId));
+    cboLoanMaster->setFocus();
+    fraAccount->hide();
+    return true;
+}
 
 void CaseWindowBase::pickListedCustomer() {
     QTreeWidgetItem* it = LvAccount->currentItem();
@@ -447,6 +541,13 @@ void CaseWindowBase::caseDateLeft() {
 
 void CaseWindowBase::GetVchNo() { txtvchno->setText(plainNumber(CaseLists::nextVchNo(txtTranType->text()))); }
 
+void CaseWindowBase::proposeCaseNumber() {
+    runShowingErrors([this] {
+        GetVchNo();
+        txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
+    });
+}
+
 // ---- agent and loan type lists, the account and loan-type windows ----
 
 void CaseWindowBase::LoadAllBroker() {
@@ -454,6 +555,14 @@ void CaseWindowBase::LoadAllBroker() {
     cboBrokerName->clear();
     cboBrokerName->addItems(names);
     cboBrokerName->setCurrentIndex(0);
+}
+
+std::optional<CaseLoanType> CaseWindowBase::showLoanTypeCaptions() {
+    std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
+    if (t)
+        for (int n = 1; n <= 30; ++n)
+            lblField[size_t(n)]->setText(t->caption[size_t(n - 1)]);
+    return t;
 }
 
 void CaseWindowBase::LoadLoanMaster() {
@@ -477,6 +586,27 @@ void CaseWindowBase::editAccount(const QString& name) {
     ls.OpenRecordMode = QStringLiteral("Ledger");
     ls.OpenRecordName = name;
     LoadAccountForUpdate();
+}
+
+bool CaseWindowBase::sharedEditButton(int index, const QString& customerTag) {
+    switch (index) {
+    case 0:
+        if (!m_termsLocked)
+            showAccountWindow(QStringLiteral("CUSTOMERS"), customerTag);
+        return true;
+    case 1:
+        if (!txtAccount->text().isEmpty())
+            editAccount(txtAccount->text());
+        return true;
+    case 4:
+        newLoanType();
+        return true;
+    case 31:
+        editLoanType();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CaseWindowBase::newLoanType() {
@@ -515,6 +645,7 @@ std::optional<StoredCase> CaseWindowBase::readCaseToOpen(const QString& kind, co
 void CaseWindowBase::showStoredCase(const StoredCase& stored) {
     const QVariantMap& v = stored.voucher;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
+    m_loaded = stored.stamp;
     txtVoucherID->setText(QString::number(col("VoucherID").toLongLong()));
     txtTranType->setText(col("TransactionType").toString());
     txtvchno->setText(storedNumberText(col("VchNo")));
@@ -553,6 +684,23 @@ void CaseWindowBase::showStoredCase(const StoredCase& stored) {
         showInCombo(cboChargesType, col("InvoiceTypeName").toString(), false);
     for (int n = 1; n <= 30; ++n)
         txtOT[size_t(n)]->setText(storedText(v.value(QStringLiteral("OT%1").arg(n))));
+}
+
+void CaseWindowBase::showStoredSchedule(const StoredCase& stored, const QString& amountColumn,
+                                        const std::function<void(int row, const QVariantMap& ref)>& more) {
+    Grid->setUpdatesEnabled(false);
+    Grid->setRowCount(0);
+    for (const QVariantMap& ref : stored.schedule) {
+        const int r = GridAddItem();
+        setGridCellText(r, StoredRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
+        setGridCellText(r, StoredNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
+        setGridCellText(r, StoredAmount, format00(ref.value(amountColumn).toDouble()));
+        setGridCellText(r, StoredDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
+        setGridCellText(r, StoredChqNo, storedText(ref.value(QStringLiteral("OT4"))));
+        if (more)
+            more(r, ref);
+    }
+    Grid->setUpdatesEnabled(true);
 }
 
 void CaseWindowBase::enterUpdateMode() {

@@ -8,8 +8,11 @@
 // and keeps its own captions, keys and messages.
 #include "app/WindowHost.h"
 #include "entries/VoucherRecords.h"
+#include "lending/CaseLists.h"
+#include "lending/CaseReopen.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <QWidget>
 #include <array>
@@ -18,6 +21,7 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +34,6 @@ class QVBoxLayout;
 namespace hv {
 
 class DateBox;
-struct StoredCase;
 
 class CaseWindowBase : public QWidget {
     Q_OBJECT
@@ -67,9 +70,11 @@ public:
     // ---- customer, agent and loan type ----
     // Refills the customer list from the text of txtAccount.
     void LvLoadAccount();
-    // Takes the account whose whole name is in txtAccount (each window its own refusal). True
+    // Takes the account whose whole name is in txtAccount into txtAccountID, closes the list and
+    // goes on to the loan type. A name that is not one account keeps the focus in the box, after
+    // the refusal message (the old case window says nothing for a name of no account). True
     // when picked.
-    virtual bool GetPickAccName() = 0;
+    bool GetPickAccName();
     void LoadAllBroker();
     void LoadLoanMaster();
     // Proposes the next VchNo of the window's kind (txtTranType) into txtvchno.
@@ -83,6 +88,16 @@ public:
 
     // True while the terms, the schedule and the customer of a case with receipts are locked.
     bool termsLocked() const { return m_termsLocked; }
+
+    // ---- the schedule grid Grid: both windows' grids begin with the columns RefID, No, Amount,
+    // Due date and Cheque no. ----
+    enum StoredColumn { StoredRefID = 0, StoredNo = 1, StoredAmount = 2, StoredDueDate = 3, StoredChqNo = 4 };
+    // Adds an empty row (its "Del" button cell included) at the end and returns its index.
+    virtual int GridAddItem() = 0;
+    // The text of a cell; empty for a cell without an item.
+    QString GridCellText(int row, int column) const;
+    // Sets a cell's text (an item made when there is none: centred, the RefID left-aligned).
+    void setGridCellText(int row, int column, const QString& text);
 
     // Opens (or brings forward) the case window of that name, fitted to the work area.
     template <class W>
@@ -173,6 +188,20 @@ protected:
     virtual void showListedCustomer(const QTreeWidgetItem& row);
 
     // ---- shared builders ----
+    // The window's layout: the top buttons and the head (the window's own builders), then the
+    // pages one above the other: the terms page fraEMI and the fields page fraBasic under it
+    // (hidden). Returns the pages' grid, for a further page.
+    QGridLayout* buildFrame(bool hideFieldBoxes);
+    virtual void buildTopButtons(QVBoxLayout* root) = 0;
+    virtual void buildHeader(QVBoxLayout* root) = 0;
+    virtual void buildTermsPage(QWidget* pages) = 0;
+    // The look of the schedule grid: its lines in the colour given (OLE), no row headers, one
+    // row selected at a time.
+    void styleScheduleGrid(quint32 lineColor);
+    // The tab order along the Enter path.
+    void chainTabOrder(const QList<QWidget*>& order);
+    // The window's filter on these controls and the 30 field boxes.
+    void watchKeys(const QList<QWidget*>& controls);
     // How the customer list looks in the window.
     struct CustomerListLook {
         bool hideUnusedColumns;  // the columns of width 0 hidden rather than squeezed
@@ -200,6 +229,19 @@ protected:
     void addPopup(QFrame* frame, QWidget* anchor);
 
     // ---- shared steps ----
+    // Back to "&New": Print and Delete off, both frames disabled, focus on cmdNew.
+    void enterIdleMode();
+    // A new entry: the keys of a stored case left in the window (its VoucherID and the RefIDs of
+    // the schedule) cleared, both frames enabled, "&Save", focus in txtDate.
+    void enterEntryMode();
+    // The next case number into the case number box (on entering it in "&Save").
+    void proposeCaseNumber();
+    // The small buttons both windows have: 0 new customer (not while locked; handed back by
+    // customerTag), 1 edit customer, 4 new loan type, 31 edit loan type. False for another index.
+    bool sharedEditButton(int index, const QString& customerTag);
+    // The loan type chosen in cboLoanMaster with its field captions shown; nullopt when the name
+    // is no loan type.
+    std::optional<CaseLoanType> showLoanTypeCaptions();
     // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void lockTerms(bool locked);
     // Shows the first count of the 30 fields (count a whole number 0..30; otherwise nothing).
@@ -236,14 +278,24 @@ protected:
     // The case named by the hand-over key, read and checked before the window is touched; nullopt
     // after the message. Both the window's door and its loader read through here.
     static std::optional<StoredCase> readCaseToOpen(const QString& kind, const QStringList& required);
-    // Shows in the shared boxes what both windows show of a stored case: the head, the customer,
+    // Shows in the shared boxes what both windows show of a stored case (and keeps its stamp for
+    // the Update and Delete): the head, the customer,
     // the loan type, the terms, the guarantor, the interest calculator, the charges, the agent and
     // the fields. The caller first brings the window to its blank state and afterwards shows its
     // own boxes, the schedule and the start date.
     void showStoredCase(const StoredCase& stored);
+    // The stored schedule into Grid, each instalment keeping its RefID in the hidden column; the
+    // amount is read from amountColumn; more fills the window's further cells of the row.
+    void showStoredSchedule(const StoredCase& stored, const QString& amountColumn,
+                            const std::function<void(int row, const QVariantMap& ref)>& more = {});
     // The window into "&Update" with both frames enabled and Delete on.
     void enterUpdateMode();
+    // The door of the book and the dispatcher: the window opens (or comes forward) only for a case
+    // it can show, then loads it. nullptr when nothing was loaded.
+    template <class W>
+    static W* openStoredCase(const QString& name, const QString& kind, const QStringList& required, bool (W::*load)());
     QString m_pickedAccount;  // the stored name txtAccountID belongs to
+    bool m_silentUnknownCustomer = false;  // GetPickAccName refuses a name of no account silently
     VoucherStamp m_loaded;    // the reopened case an Update or Delete acts on
 
 private:
@@ -254,6 +306,15 @@ private:
     QVector<QFrame*> m_escPopups;
     QVector<QPair<QFrame*, QWidget*>> m_popups;
 };
+
+template <class W>
+W* CaseWindowBase::openStoredCase(const QString& name, const QString& kind, const QStringList& required,
+                                  bool (W::*load)()) {
+    if (!readCaseToOpen(kind, required))
+        return nullptr;
+    auto* w = openCaseWindow<W>(name);
+    return (w->*load)() ? w : nullptr;
+}
 
 template <class W>
 W* CaseWindowBase::openCaseWindow(const QString& name) {

@@ -67,6 +67,12 @@ QLabel* fcCaption(const QString& text, QWidget* parent) {
 
 QPixmap fcDefaultPhoto(QStyle* style) { return style->standardPixmap(QStyle::SP_FileDialogContentsView); }
 
+// The shared loader fills the first columns of the schedule by the base's positions.
+static_assert(int(frmCase::GridRefID) == CaseWindowBase::StoredRefID && int(frmCase::GridNo) == CaseWindowBase::StoredNo &&
+              int(frmCase::GridAmount) == CaseWindowBase::StoredAmount &&
+              int(frmCase::GridDueDate) == CaseWindowBase::StoredDueDate &&
+              int(frmCase::GridChqNo) == CaseWindowBase::StoredChqNo);
+
 }  // namespace
 
 frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
@@ -120,28 +126,13 @@ void frmCase::saveEntry() { GetSaveCase(); }
 // ---- building the window, one builder per frame ----
 
 void frmCase::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
-    buildTopButtons(root);
-    buildHeader(root);
-
-    // ---- the three pages, one above the other ----
-    auto* pages = new QWidget(this);
-    auto* pg = new QGridLayout(pages);
-    pg->setContentsMargins(0, 0, 0, 0);
-    buildTermsPage(pages);
-    pg->addWidget(fraEMI, 0, 0);
-    buildFieldsPage(pages, true);
-    pg->addWidget(fraBasic, 0, 0);
-    buildGuarantorPage(pages);
+    // The three pages lie one above the other.
+    QGridLayout* pg = buildFrame(true);
+    buildGuarantorPage(pg->parentWidget());
     pg->addWidget(fraGurantor, 0, 0);
-    // Page 2 lies under page 1 until its tab label brings it up.
-    fraBasic->hide();
-    root->addWidget(pages, 1);
     setPages({{lblCaseDetail, fraEMI}, {lblBasicInfo, fraBasic}, {lblGurantor, fraGurantor}});
 
-    buildShortcutLine(root);
+    buildShortcutLine(static_cast<QVBoxLayout*>(layout()));
     buildInterestPopup();
     buildPaymentPopup();
     buildCustomerSearch();
@@ -558,11 +549,7 @@ void frmCase::buildScheduleGrid() {
     Grid->setItemDelegateForColumn(GridAmount, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
     Grid->setItemDelegateForColumn(GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
-    Grid->setShowGrid(true);
-    Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kFcGridLines).name()));
-    Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleScheduleGrid(kFcGridLines);
     Grid->viewport()->installEventFilter(this);
 }
 
@@ -585,8 +572,7 @@ void frmCase::finishUi() {
         order << txtOT[size_t(n)];
     order << cboRelation << txtGName << txtGFatherName << txtGAddress << txtGPhone << txtDocument << cmdNew << cmdPrint
           << cmdAttach << cmdDelete << cmdClose;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    chainTabOrder(order);
 
     fraParty->setEnabled(false);
     fraEMI->setEnabled(false);
@@ -603,10 +589,7 @@ void frmCase::wire() {
         cboYears, txtTempIntAmt, txtCashAmt, txtCardAmt, cboCardAccountName1, txtCardTransactionNo1, txtCardAmt2,
         cboCardAccountName2, txtCardTransactionNo2, txteWalletAmt, cboeWalletAccountName, txteWalletTransactionNo,
         txtChequeAmt, cboBankAccountName, txtBankTransactionNo, txtChequeNo, txtBankName, dtpChequeDate, Grid2};
-    for (QWidget* w : watched)
-        w->installEventFilter(this);
-    for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->installEventFilter(this);
+    watchKeys(watched);
 
     // Typed dates.
     CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] { showWeekday(); });
@@ -664,17 +647,11 @@ void frmCase::wire() {
 void frmCase::startNewEntry() {
     // A case left in the window (a loaded one included) is entered as a new case: the stored
     // keys of its instalments and attachments must not come with it.
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        setGridCellText(r, GridRefID, QString());
     for (int r = 0; r < Grid2->rowCount(); ++r)
         if (QTableWidgetItem* it = Grid2->item(r, AttId))
             it->setText(QString());
-    txtVoucherID->clear();
     m_defaultsType.clear();
-    fraParty->setEnabled(true);
-    fraEMI->setEnabled(true);
-    cmdNew->setText(kSaveCaption);
-    txtDate->setFocus();
+    enterEntryMode();
 }
 
 void frmCase::CleanBox() {
@@ -704,12 +681,7 @@ void frmCase::CleanBox() {
     Grid2Load();
     cmdAttach->setText(kFcAttach);
     m_defaultsType.clear();
-    cmdNew->setText(kNewCaption);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    fraParty->setEnabled(false);
-    fraEMI->setEnabled(false);
-    cmdNew->setFocus();
+    enterIdleMode();
 }
 
 void frmCase::setTermsLocked(bool locked) { lockTerms(locked); }
@@ -717,26 +689,14 @@ void frmCase::setTermsLocked(bool locked) { lockTerms(locked); }
 // ---- the small buttons ----
 
 void frmCase::cmdEdit_Click(int index) {
+    if (sharedEditButton(index, QStringLiteral("NEWCASE")))
+        return;
     switch (index) {
-    case 0:
-        if (!termsLocked())
-            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
-        break;
-    case 1:
-        if (!txtAccount->text().isEmpty())
-            editAccount(txtAccount->text());
-        break;
     case 2:
         showAccountWindow(QString(), QStringLiteral("CASEACCOUNT1"));
         break;
     case 3:
         editAccount(cboAccountName1->currentText());
-        break;
-    case 4:
-        newLoanType();
-        break;
-    case 31:
-        editLoanType();
         break;
     case 5:
         addAttachmentRow();
@@ -783,22 +743,6 @@ void frmCase::onAccountTextChanged() {
         m_pickedAccount.clear();
     }
     LvLoadAccount();
-}
-
-bool frmCase::GetPickAccName() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
-    if (l.match != NameMatch::One) {
-        Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
-                         QStringLiteral(""));
-        txtAccount->setFocus();
-        return false;
-    }
-    m_pickedAccount = l.account.accountName;
-    txtAccount->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
-    cboLoanMaster->setFocus();
-    fraAccount->hide();
-    return true;
 }
 
 bool frmCase::GetAccountID() {
@@ -860,11 +804,9 @@ void frmCase::GETLoanMasterID() {
 }
 
 void frmCase::GETLoanMasterAddField() {
-    const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
+    const std::optional<CaseLoanType> t = showLoanTypeCaptions();
     if (!t)
         return;
-    for (int n = 1; n <= 30; ++n)
-        lblField[size_t(n)]->setText(t->caption[size_t(n - 1)]);
     // The defaults fill a new case when its type is chosen; leaving the combo again on the same
     // type keeps what the user has typed since.
     if (cmdNew->text() != kSaveCaption || t->name == m_defaultsType)
@@ -964,22 +906,6 @@ int frmCase::GridAddItem() {
         Grid->setItem(r, c, item);
     }
     return r;
-}
-
-QString frmCase::GridCellText(int row, int column) const {
-    const QTableWidgetItem* it = Grid->item(row, column);
-    return it ? it->text() : QString();
-}
-
-void frmCase::setGridCellText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* it = Grid->item(row, column)) {
-        it->setText(text);
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    if (column != GridRefID)
-        item->setTextAlignment(Qt::AlignCenter);
-    Grid->setItem(row, column, item);
 }
 
 void frmCase::GridColForceFit() {
@@ -1190,12 +1116,8 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == txtPurchaseBillNo) {
-            if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption) {
-                runShowingErrors([this] {
-                    GetVchNo();
-                    txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
-                });
-            }
+            if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption)
+                proposeCaseNumber();
             SelectAllText(txtPurchaseBillNo);
         } else if (watched == txtAccount) {
             customerBoxFocused();

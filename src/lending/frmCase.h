@@ -61,9 +61,8 @@ public:
 
     // ---- customer, agent and paying account ----
     void LoadAllAccount1();
-    // Takes the account whose whole name is in txtAccount; a name matching no account is
-    // refused with a message and the focus stays in the box. True when picked.
-    bool GetPickAccName() override;
+    // (GetPickAccName: a name matching no account is refused with a message and the focus stays
+    // in the box.)
     // The ids of the save: true when the name is exactly one account; otherwise the id is
     // cleared and the name refused with a message.
     bool GetAccountID();
@@ -91,10 +90,8 @@ public:
 
     // ---- grid helpers (frmCase.cpp), the calls of the schedule grid ----
     // Adds an empty row (its "Del" button cell included) at the end and returns its index.
-    int GridAddItem();
-    // The text of a cell; empty for a cell without an item.
-    QString GridCellText(int row, int column) const;
-    void setGridCellText(int row, int column, const QString& text);
+    // (GridCellText and setGridCellText: CaseWindowBase.)
+    int GridAddItem() override;
     // Fits the visible columns to the grid's width.
     void GridColForceFit();
 
@@ -277,9 +274,9 @@ protected:
 private:
     // The builders, one per frame.
     void buildUi();
-    void buildTopButtons(QVBoxLayout* root);
-    void buildHeader(QVBoxLayout* root);
-    void buildTermsPage(QWidget* pages);
+    void buildTopButtons(QVBoxLayout* root) override;
+    void buildHeader(QVBoxLayout* root) override;
+    void buildTermsPage(QWidget* pages) override;
     void buildGuarantorPage(QWidget* pages);
     void buildShortcutLine(QVBoxLayout* root);
     void buildInterestPopup();

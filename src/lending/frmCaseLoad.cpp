@@ -46,7 +46,6 @@ bool frmCase::LoadNewCaseForUpdate() {
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
-    m_loaded = stored->stamp;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     // ---- the window back to its blank state: nothing of the case shown before stays ----
@@ -131,17 +130,7 @@ bool frmCase::LoadNewCaseForUpdate() {
     }
 
     // ---- the schedule: each instalment keeps its RefID in the hidden column ----
-    Grid->setUpdatesEnabled(false);
-    Grid->setRowCount(0);
-    for (const QVariantMap& ref : stored->schedule) {
-        const int r = GridAddItem();
-        setGridCellText(r, GridRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
-        setGridCellText(r, GridNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
-        setGridCellText(r, GridAmount, format00(ref.value(QStringLiteral("RefAmount")).toDouble()));
-        setGridCellText(r, GridDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
-        setGridCellText(r, GridChqNo, storedText(ref.value(QStringLiteral("OT4"))));
-    }
-    Grid->setUpdatesEnabled(true);
+    showStoredSchedule(*stored, QStringLiteral("RefAmount"));
     GridColForceFit();
 
     // ---- the attachments ----
@@ -175,11 +164,8 @@ bool frmCase::LoadNewCaseForUpdate() {
 }
 
 frmCase* frmCase::OpenNewCaseForUpdate() {
-    // The window opens only for a case it can show.
-    if (!readCaseToOpen(QStringLiteral("New Case"), kClRequired))
-        return nullptr;
-    auto* w = openCaseWindow<frmCase>(QStringLiteral("frmCase"));
-    return w->LoadNewCaseForUpdate() ? w : nullptr;
+    return openStoredCase<frmCase>(QStringLiteral("frmCase"), QStringLiteral("New Case"), kClRequired,
+                                   &frmCase::LoadNewCaseForUpdate);
 }
 
 void frmCase::RegisterCaseLoaders() {

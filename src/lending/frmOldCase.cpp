@@ -56,10 +56,19 @@ T* ocNamed(T* w, const QString& name) {
 
 QLabel* ocCaption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// The shared loader fills the first columns of the schedule by the base's positions.
+static_assert(int(frmOldCase::GridRefID) == CaseWindowBase::StoredRefID &&
+              int(frmOldCase::GridNo) == CaseWindowBase::StoredNo &&
+              int(frmOldCase::GridAmount) == CaseWindowBase::StoredAmount &&
+              int(frmOldCase::GridDueDate) == CaseWindowBase::StoredDueDate &&
+              int(frmOldCase::GridChqNo) == CaseWindowBase::StoredChqNo);
+
 }  // namespace
 
 frmOldCase::frmOldCase(QWidget* parent) : CaseWindowBase(parent) {
     setWindowTitle(QStringLiteral("OLD CASE"));
+    // A name of no account is refused without a message.
+    m_silentUnknownCustomer = true;
     buildUi();
     wire();
 
@@ -89,22 +98,8 @@ void frmOldCase::saveEntry() { GetSaveRecord(); }
 // ---- building the window, one builder per frame ----
 
 void frmOldCase::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
-    buildTopButtons(root);
-    buildHeader(root);
-
-    // ---- the two pages, one above the other ----
-    auto* pages = new QWidget(this);
-    auto* pg = new QGridLayout(pages);
-    pg->setContentsMargins(0, 0, 0, 0);
-    buildTermsPage(pages);
-    pg->addWidget(fraEMI, 0, 0);
-    buildFieldsPage(pages, false);
-    fraBasic->hide();
-    pg->addWidget(fraBasic, 0, 0);
-    root->addWidget(pages, 1);
+    // The two pages lie one above the other.
+    buildFrame(false);
     setPages({{lblCaseDetail, fraEMI}, {lblBasicInfo, fraBasic}});
 
     // ---- pop-ups: the customer list and the attachments panel (inert) ----
@@ -326,11 +321,7 @@ void frmOldCase::buildScheduleGrid() {
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
     for (int c : {GridDueDate, GridChqNo})
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
-    Grid->setShowGrid(true);
-    Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kOcGridLines).name()));
-    Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleScheduleGrid(kOcGridLines);
 }
 
 // The colours at rest, the tab order along the Enter path and the idle state.
@@ -353,8 +344,7 @@ void frmOldCase::finishUi() {
     for (int n = 1; n <= 30; ++n)
         order << txtOT[size_t(n)];
     order << cmdNew << cmdDelete << cmdPrint << cmdAttach << cmdClose;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    chainTabOrder(order);
 
     fraParty->setEnabled(false);
     fraEMI->setEnabled(false);
@@ -367,10 +357,7 @@ void frmOldCase::wire() {
         txtNoOfInstallment, txtFileCharge, cboChargesType, txtFirstEMI, txtStartOnDate, txtDays, cboFrequency,
         txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo, cboBrokerName, txtGName, txtGAddress, txtGPhone, txtDocument,
         cmdCalculate};
-    for (QWidget* w : watched)
-        w->installEventFilter(this);
-    for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->installEventFilter(this);
+    watchKeys(watched);
 
     // Typed dates: the case date against the financial year, the first due date unlimited.
     CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] { showWeekday(); });
@@ -395,13 +382,7 @@ void frmOldCase::wire() {
 void frmOldCase::startNewEntry() {
     // A case left in the window (a reopened one included) is entered as a new case: the keys of
     // the stored case and of its instalments must not come with it.
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        setGridCellText(r, GridRefID, QString());
-    txtVoucherID->clear();
-    fraParty->setEnabled(true);
-    fraEMI->setEnabled(true);
-    cmdNew->setText(kSaveCaption);
-    txtDate->setFocus();
+    enterEntryMode();
 }
 
 void frmOldCase::CleanBox() {
@@ -420,35 +401,14 @@ void frmOldCase::CleanBox() {
     // The ids of the finished case go with it: a stale id must never post the next case.
     for (QLineEdit* e : {txtVoucherID, txtAccountID, txtRefID})
         e->clear();
-    cmdNew->setText(kNewCaption);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    fraParty->setEnabled(false);
-    fraEMI->setEnabled(false);
-    cmdNew->setFocus();
+    enterIdleMode();
 }
 
 // ---- the small buttons ----
 
 void frmOldCase::cmdEdit_Click(int index) {
-    switch (index) {
-    case 0:
-        if (!termsLocked())
-            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("OLDCASEACCOUNT"));
-        break;
-    case 1:
-        if (!txtAccount->text().isEmpty())
-            editAccount(txtAccount->text());
-        break;
-    case 4:
-        newLoanType();
-        break;
-    case 31:
-        editLoanType();
-        break;
-    default:  // 5 and 6, the buttons of the attachments panel, do nothing
-        break;
-    }
+    // 5 and 6, the buttons of the attachments panel, do nothing.
+    sharedEditButton(index, QStringLiteral("OLDCASEACCOUNT"));
 }
 
 // ---- dates ----
@@ -483,22 +443,6 @@ void frmOldCase::onAccountTextChanged() {
     LvLoadAccount();
 }
 
-bool frmOldCase::GetPickAccName() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
-    if (l.match != NameMatch::One) {
-        if (l.match != NameMatch::None)
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
-                             QStringLiteral(""));
-        txtAccount->setFocus();
-        return false;
-    }
-    txtAccount->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
-    cboLoanMaster->setFocus();
-    fraAccount->hide();
-    return true;
-}
-
 void frmOldCase::showListedCustomer(const QTreeWidgetItem& row) {
     lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + row.text(10));
     lblPartyBal->setText(QStringLiteral("Balance : ") + row.text(5));
@@ -523,13 +467,7 @@ void frmOldCase::GETLoanMasterID() {
     LoanTypeFieldCount = t->noOfFields;
 }
 
-void frmOldCase::GETLoanMasterAddField() {
-    const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
-    if (!t)
-        return;
-    for (int n = 1; n <= 30; ++n)
-        lblField[size_t(n)]->setText(t->caption[size_t(n - 1)]);
-}
+void frmOldCase::GETLoanMasterAddField() { showLoanTypeCaptions(); }
 
 void frmOldCase::GetLoadTxtField() { showLoanTypeFields(LoanTypeFieldCount); }
 
@@ -667,12 +605,8 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
             SelectAllText(txtDate);
         } else if (watched == txtPurchaseBillNo) {
             SelectAllText(txtPurchaseBillNo);
-            if (cmdNew->text() == kSaveCaption) {
-                runShowingErrors([this] {
-                    GetVchNo();
-                    txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
-                });
-            }
+            if (cmdNew->text() == kSaveCaption)
+                proposeCaseNumber();
         } else if (watched == txtAccount) {
             customerBoxFocused();
         } else if (watched == cboLoanMaster) {

@@ -68,8 +68,8 @@ public:
     void datepicker();
 
     // ---- customer (frmOldCase.cpp) ----
-    // Takes the account whose whole name is in txtAccount (any group). True when found.
-    bool GetPickAccName() override;
+    // (GetPickAccName takes the account of any group; a name of no account is refused without
+    // a message.)
     // Picks the current row of LvAccount into txtAccount and its detail labels.
     void pickListedAccount() { pickListedCustomer(); }
 
@@ -91,10 +91,8 @@ public:
     void GetRectAmtCalculate();
     // The Click of cmdReset: "Are you sure to clear this list", then empties the grid.
     void cmdReset_Click();
-    // Grid helpers.
-    int GridAddItem();
-    QString GridCellText(int row, int column) const;
-    void setGridCellText(int row, int column, const QString& text);
+    // Grid helpers (GridCellText and setGridCellText: CaseWindowBase).
+    int GridAddItem() override;
     // ---- end of the schedule ----
 
     // ---- save and delete: frmOldCaseSave.cpp ----
@@ -150,9 +148,9 @@ protected:
 private:
     // The builders, one per frame.
     void buildUi();
-    void buildTopButtons(QVBoxLayout* root);
-    void buildHeader(QVBoxLayout* root);
-    void buildTermsPage(QWidget* pages);
+    void buildTopButtons(QVBoxLayout* root) override;
+    void buildHeader(QVBoxLayout* root) override;
+    void buildTermsPage(QWidget* pages) override;
     void buildHiddenFields();
     void buildScheduleGrid();
     void finishUi();

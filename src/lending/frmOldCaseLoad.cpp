@@ -38,7 +38,6 @@ bool frmOldCase::LoadOldCaseForUpdate() {
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
-    m_loaded = stored->stamp;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     // ---- the window back to its blank state: nothing of the case shown before stays ----
@@ -77,20 +76,11 @@ bool frmOldCase::LoadOldCaseForUpdate() {
     txtBalanceAmt->setText(storedNumberText(col("NetCommittedAmt")));
 
     // ---- the schedule: each instalment keeps its RefID in the hidden column ----
-    Grid->setUpdatesEnabled(false);
-    Grid->setRowCount(0);
-    for (const QVariantMap& ref : stored->schedule) {
-        const int r = GridAddItem();
-        setGridCellText(r, GridRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
-        setGridCellText(r, GridNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
-        setGridCellText(r, GridAmount, format00(ref.value(QStringLiteral("ON1")).toDouble()));
-        setGridCellText(r, GridDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
-        setGridCellText(r, GridChqNo, storedText(ref.value(QStringLiteral("OT4"))));
+    showStoredSchedule(*stored, QStringLiteral("ON1"), [this](int r, const QVariantMap& ref) {
         setGridCellText(r, GridAdjAmt, format00(ref.value(QStringLiteral("ON2")).toDouble()));
         setGridCellText(r, GridBalAmt, format00(ref.value(QStringLiteral("ON3")).toDouble()));
         setGridCellText(r, GridDel, QString());
-    }
-    Grid->setUpdatesEnabled(true);
+    });
 
     // ---- the receipt lock ----
     setOldCaseTermsLocked(stored->hasReceipts);
@@ -108,11 +98,8 @@ bool frmOldCase::LoadOldCaseForUpdate() {
 }
 
 frmOldCase* frmOldCase::OpenOldCaseForUpdate() {
-    // The window opens only for a case it can show.
-    if (!readCaseToOpen(QStringLiteral("Old Case"), kOlRequired))
-        return nullptr;
-    auto* w = openCaseWindow<frmOldCase>(QStringLiteral("frmOldCase"));
-    return w->LoadOldCaseForUpdate() ? w : nullptr;
+    return openStoredCase<frmOldCase>(QStringLiteral("frmOldCase"), QStringLiteral("Old Case"), kOlRequired,
+                                      &frmOldCase::LoadOldCaseForUpdate);
 }
 
 void frmOldCase::RegisterOldCaseLoaders() {
