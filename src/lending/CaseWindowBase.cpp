@@ -113,6 +113,40 @@ void CaseWindowBase::styleScheduleGrid(quint32 lineColor) {
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+void CaseWindowBase::styleTabLabels(std::initializer_list<QPushButton*> tabs) {
+    for (QPushButton* t : tabs) {
+        t->setFlat(true);
+        t->setAutoFillBackground(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setMinimumWidth(pxFromTwips(2200));
+    }
+}
+
+QHBoxLayout* CaseWindowBase::fieldRow(QWidget* field, std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QHBoxLayout* CaseWindowBase::lineOf(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
+}
+
+QWidget* CaseWindowBase::frequencyBox() {
+    auto* freq = new QWidget(fraEMI);
+    auto* fh = new QHBoxLayout(freq);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->addWidget(txtDays);
+    fh->addWidget(cboFrequency, 1);
+    return freq;
+}
+
 void CaseWindowBase::chainTabOrder(const QList<QWidget*>& order) {
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));

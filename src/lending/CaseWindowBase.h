@@ -17,11 +17,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -198,6 +200,14 @@ protected:
     // The look of the schedule grid: its lines in the colour given (OLE), no row headers, one
     // row selected at a time.
     void styleScheduleGrid(quint32 lineColor);
+    // The tab labels: flat, painted, never taking the focus.
+    static void styleTabLabels(std::initializer_list<QPushButton*> tabs);
+    // A field stretched with its small buttons after it.
+    static QHBoxLayout* fieldRow(QWidget* field, std::initializer_list<QWidget*> buttons);
+    // Widgets side by side, the rest of the line empty.
+    static QHBoxLayout* lineOf(std::initializer_list<QWidget*> widgets);
+    // txtDays and cboFrequency side by side in one cell of the terms.
+    QWidget* frequencyBox();
     // The tab order along the Enter path.
     void chainTabOrder(const QList<QWidget*>& order);
     // The window's filter on these controls and the 30 field boxes.

@@ -204,56 +204,24 @@ void frmCase::buildHeader(QVBoxLayout* root) {
     lblCaseDetail = fcNamed(new QPushButton(QStringLiteral("&1. Case Details"), fraParty), QStringLiteral("lblCaseDetail"));
     lblBasicInfo = fcNamed(new QPushButton(QStringLiteral("&2 Basic Info"), fraParty), QStringLiteral("lblBasicInfo"));
     lblGurantor = fcNamed(new QPushButton(QStringLiteral("&3 Guarantor"), fraParty), QStringLiteral("lblGurantor"));
-    for (QPushButton* t : {lblCaseDetail, lblBasicInfo, lblGurantor}) {
-        t->setFlat(true);
-        t->setAutoFillBackground(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setMinimumWidth(pxFromTwips(2200));
-    }
+    styleTabLabels({lblCaseDetail, lblBasicInfo, lblGurantor});
     for (int i : {0, 1, 2, 3, 4, 31})
         cmdEdit[size_t(i)]->setParent(fraParty);
 
     auto* hg = new QGridLayout(fraParty);
     hg->addWidget(lblHeader, 0, 0, 1, 4);
     hg->addWidget(fcCaption(QStringLiteral("Date"), fraParty), 1, 0);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtDate);
-    dateRow->addWidget(dtpDate);
-    dateRow->addWidget(lblDay);
-    dateRow->addStretch();
-    hg->addLayout(dateRow, 1, 1);
+    hg->addLayout(lineOf({txtDate, dtpDate, lblDay}), 1, 1);
     hg->addWidget(fcCaption(QStringLiteral("Case No."), fraParty), 1, 2);
     hg->addWidget(txtPurchaseBillNo, 1, 3);
     hg->addWidget(fcCaption(QStringLiteral("Customer Name "), fraParty), 2, 0);
-    auto* accRow = new QHBoxLayout;
-    accRow->addWidget(txtAccount, 1);
-    accRow->addWidget(cmdEdit[0]);
-    accRow->addWidget(cmdEdit[1]);
-    hg->addLayout(accRow, 2, 1);
-    auto* infoRow = new QHBoxLayout;
-    infoRow->addWidget(lblBalance);
-    infoRow->addWidget(lblMobile);
-    infoRow->addWidget(lblCity);
-    infoRow->addStretch();
-    hg->addLayout(infoRow, 2, 2, 1, 2);
+    hg->addLayout(fieldRow(txtAccount, {cmdEdit[0], cmdEdit[1]}), 2, 1);
+    hg->addLayout(lineOf({lblBalance, lblMobile, lblCity}), 2, 2, 1, 2);
     hg->addWidget(fcCaption(QStringLiteral("Loan Type"), fraParty), 3, 0);
-    auto* loanRow = new QHBoxLayout;
-    loanRow->addWidget(cboLoanMaster, 1);
-    loanRow->addWidget(cmdEdit[4]);
-    loanRow->addWidget(cmdEdit[31]);
-    hg->addLayout(loanRow, 3, 1);
+    hg->addLayout(fieldRow(cboLoanMaster, {cmdEdit[4], cmdEdit[31]}), 3, 1);
     hg->addWidget(fcCaption(QStringLiteral("Agent Name"), fraParty), 3, 2);
-    auto* agentRow = new QHBoxLayout;
-    agentRow->addWidget(cboBrokerName, 1);
-    agentRow->addWidget(cmdEdit[2]);
-    agentRow->addWidget(cmdEdit[3]);
-    hg->addLayout(agentRow, 3, 3);
-    auto* tabRow = new QHBoxLayout;
-    tabRow->addWidget(lblCaseDetail);
-    tabRow->addWidget(lblBasicInfo);
-    tabRow->addWidget(lblGurantor);
-    tabRow->addStretch();
-    hg->addLayout(tabRow, 4, 0, 1, 4);
+    hg->addLayout(fieldRow(cboBrokerName, {cmdEdit[2], cmdEdit[3]}), 3, 3);
+    hg->addLayout(lineOf({lblCaseDetail, lblBasicInfo, lblGurantor}), 4, 0, 1, 4);
     hg->setColumnStretch(1, 1);
     hg->setColumnStretch(3, 1);
     root->addWidget(fraParty);
@@ -319,12 +287,7 @@ void frmCase::buildTermsPage(QWidget* pages) {
     pair(0, 5, QStringLiteral("1st Installment Amt"), txtFirstEMI);
     pair(0, 6, QStringLiteral("Rest Installment Amt"), txtRestEMI, cmdPaymentOptions);
     pair(2, 0, QStringLiteral("Start On Date"), txtStartOnDate, dtpStartOn);
-    auto* freq = new QWidget(fraEMI);
-    auto* fh = new QHBoxLayout(freq);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->addWidget(txtDays);
-    fh->addWidget(cboFrequency, 1);
-    pair(2, 1, QStringLiteral("Frequency"), freq);
+    pair(2, 1, QStringLiteral("Frequency"), frequencyBox());
     pair(2, 2, QStringLiteral("Case End Date"), txtCaseEndDate);
     pair(2, 3, QStringLiteral("Fine @"), txtFine);
     pair(2, 4, QStringLiteral("Fine Type"), cboFineType);
@@ -929,6 +892,67 @@ bool frmCase::amountEnter(QLineEdit* box, const QString& field, QWidget* next) {
     return true;
 }
 
+// The plain Enter path of the terms, the guarantor, the interest calculator and the payout
+// split: the focus goes on to the next box, an amount box first checking its amount. True when
+// watched is one of them.
+bool frmCase::moveOnEnter(QObject* watched) {
+    struct Move {
+        QObject* from;
+        QWidget* to;
+        const char* amountField;  // the box holds an amount of this name
+    };
+    const Move moves[] = {
+        {txtInterestAmt, txtNoOfInstallment, "Interrest Amount"},
+        {txtNoOfInstallment, txtFileCharge, nullptr},
+        {txtFileCharge, cboChargesType, "File Charges"},
+        {cboChargesType, txtFirstEMI, nullptr},
+        {txtFirstEMI, txtRestEMI, "1st Installment Amt"},
+        {txtRestEMI, txtStartOnDate, "Rest Installment Amt"},
+        {txtDays, cboFrequency, nullptr},
+        {cboFrequency, txtFine, nullptr},
+        {txtFine, cboFineType, "Fine"},
+        {cboFineType, txtGraceDays, nullptr},
+        {txtGraceDays, cmdCalculate, nullptr},
+        {cboRelation, txtGName, nullptr},
+        {txtGName, txtGFatherName, nullptr},
+        {txtGFatherName, txtGAddress, nullptr},
+        {txtGAddress, txtGPhone, nullptr},
+        {txtGPhone, txtDocument, nullptr},
+        // the interest calculator
+        {txtTempAmt, txtInterestRate, nullptr},
+        {txtInterestRate, txtPeriod, nullptr},
+        {txtPeriod, cboYears, nullptr},
+        {txtTempIntAmt, cmdOK, nullptr},
+        // the payout split
+        {txtCashAmt, txtCardAmt, "Cash Amt."},
+        {txtCardAmt, cboCardAccountName1, "Card Amt. 1"},
+        {cboCardAccountName1, txtCardTransactionNo1, nullptr},
+        {txtCardTransactionNo1, txtCardAmt2, nullptr},
+        {txtCardAmt2, cboCardAccountName2, "Card Amt. 2"},
+        {cboCardAccountName2, txtCardTransactionNo2, nullptr},
+        {txtCardTransactionNo2, txteWalletAmt, nullptr},
+        {txteWalletAmt, cboeWalletAccountName, "eWallet Amt"},
+        {cboeWalletAccountName, txteWalletTransactionNo, nullptr},
+        {txteWalletTransactionNo, txtChequeAmt, nullptr},
+        {txtChequeAmt, cboBankAccountName, "Cheque Amt"},
+        {cboBankAccountName, txtBankTransactionNo, nullptr},
+        {txtBankTransactionNo, txtChequeNo, nullptr},
+        {txtChequeNo, txtBankName, nullptr},
+        {txtBankName, dtpChequeDate, nullptr},
+        {dtpChequeDate, cmdOK1, nullptr},
+    };
+    for (const Move& m : moves) {
+        if (watched != m.from)
+            continue;
+        if (m.amountField)
+            amountEnter(static_cast<QLineEdit*>(watched), QString::fromLatin1(m.amountField), m.to);
+        else
+            m.to->setFocus();
+        return true;
+    }
+    return false;
+}
+
 bool frmCase::keyFor(QObject* watched, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == txtPurchaseBillNo) {
@@ -1009,60 +1033,8 @@ bool frmCase::keyFor(QObject* watched, int key) {
             amountEnter(txtFinanceAmt, QStringLiteral("Finance Amount"), cmdInterest);
         return true;
     }
-    struct Move {
-        QObject* from;
-        QWidget* to;
-        const char* amountField;  // the box holds an amount of this name
-    };
-    const Move moves[] = {
-        {txtInterestAmt, txtNoOfInstallment, "Interrest Amount"},
-        {txtNoOfInstallment, txtFileCharge, nullptr},
-        {txtFileCharge, cboChargesType, "File Charges"},
-        {cboChargesType, txtFirstEMI, nullptr},
-        {txtFirstEMI, txtRestEMI, "1st Installment Amt"},
-        {txtRestEMI, txtStartOnDate, "Rest Installment Amt"},
-        {txtDays, cboFrequency, nullptr},
-        {cboFrequency, txtFine, nullptr},
-        {txtFine, cboFineType, "Fine"},
-        {cboFineType, txtGraceDays, nullptr},
-        {txtGraceDays, cmdCalculate, nullptr},
-        {cboRelation, txtGName, nullptr},
-        {txtGName, txtGFatherName, nullptr},
-        {txtGFatherName, txtGAddress, nullptr},
-        {txtGAddress, txtGPhone, nullptr},
-        {txtGPhone, txtDocument, nullptr},
-        // the interest calculator
-        {txtTempAmt, txtInterestRate, nullptr},
-        {txtInterestRate, txtPeriod, nullptr},
-        {txtPeriod, cboYears, nullptr},
-        {txtTempIntAmt, cmdOK, nullptr},
-        // the payout split
-        {txtCashAmt, txtCardAmt, "Cash Amt."},
-        {txtCardAmt, cboCardAccountName1, "Card Amt. 1"},
-        {cboCardAccountName1, txtCardTransactionNo1, nullptr},
-        {txtCardTransactionNo1, txtCardAmt2, nullptr},
-        {txtCardAmt2, cboCardAccountName2, "Card Amt. 2"},
-        {cboCardAccountName2, txtCardTransactionNo2, nullptr},
-        {txtCardTransactionNo2, txteWalletAmt, nullptr},
-        {txteWalletAmt, cboeWalletAccountName, "eWallet Amt"},
-        {cboeWalletAccountName, txteWalletTransactionNo, nullptr},
-        {txteWalletTransactionNo, txtChequeAmt, nullptr},
-        {txtChequeAmt, cboBankAccountName, "Cheque Amt"},
-        {cboBankAccountName, txtBankTransactionNo, nullptr},
-        {txtBankTransactionNo, txtChequeNo, nullptr},
-        {txtChequeNo, txtBankName, nullptr},
-        {txtBankName, dtpChequeDate, nullptr},
-        {dtpChequeDate, cmdOK1, nullptr},
-    };
-    for (const Move& m : moves) {
-        if (watched != m.from)
-            continue;
-        if (m.amountField)
-            amountEnter(static_cast<QLineEdit*>(watched), QString::fromLatin1(m.amountField), m.to);
-        else
-            m.to->setFocus();
+    if (moveOnEnter(watched))
         return true;
-    }
     if (watched == cboYears) {
         CalculateCaseInterest();
         return true;

@@ -17,21 +17,10 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class QToolButton;
-class QTreeWidget;
-class QVBoxLayout;
 
 namespace hv {
 
-class DateBox;
 struct CaseCheck;
 struct CaseValues;
 

@@ -16,19 +16,9 @@
 #include <QString>
 #include <array>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QToolButton;
-class QTreeWidget;
-class QVBoxLayout;
 
 namespace hv {
 
-class DateBox;
 
 class frmOldCase : public CaseWindowBase {
     Q_OBJECT
