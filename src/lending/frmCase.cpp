@@ -49,8 +49,6 @@ namespace {
 
 // Colours of the window (OLE numbers).
 constexpr quint32 kFcRest = 16709619;       // a field at rest
-constexpr quint32 kFcTabBack = 11896851;    // tab label of the page shown
-constexpr quint32 kFcTabText = 15925246;
 constexpr quint32 kFcGridLines = 11246491;
 
 const QString kFcAttach = QStringLiteral("&Attach");
@@ -62,18 +60,6 @@ T* fcNamed(T* w, const QString& name) {
     return w;
 }
 
-frmCase::FileChooser& fcChooser() {
-    static frmCase::FileChooser chooser = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    };
-    return chooser;
-}
-
-frmCase::FileOpener& fcOpener() {
-    static frmCase::FileOpener opener = [](const QString& path) { return openWithDesktop(path); };
-    return opener;
-}
-
 QLabel* fcCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     return l;
@@ -81,19 +67,15 @@ QLabel* fcCaption(const QString& text, QWidget* parent) {
 
 QPixmap fcDefaultPhoto(QStyle* style) { return style->standardPixmap(QStyle::SP_FileDialogContentsView); }
 
+// The shared loader fills the first columns of the schedule by the base's positions.
+static_assert(int(frmCase::GridRefID) == CaseWindowBase::StoredRefID && int(frmCase::GridNo) == CaseWindowBase::StoredNo &&
+              int(frmCase::GridAmount) == CaseWindowBase::StoredAmount &&
+              int(frmCase::GridDueDate) == CaseWindowBase::StoredDueDate &&
+              int(frmCase::GridChqNo) == CaseWindowBase::StoredChqNo);
+
 }  // namespace
 
-void frmCase::setFileChooser(FileChooser chooser) {
-    fcChooser() = chooser ? std::move(chooser) : [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    };
-}
-
-void frmCase::setFileOpener(FileOpener opener) {
-    fcOpener() = opener ? std::move(opener) : [](const QString& path) { return openWithDesktop(path); };
-}
-
-frmCase::frmCase(QWidget* parent) : QWidget(parent) {
+frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
     setWindowTitle(QStringLiteral("NEW CASE"));
     buildUi();
     wire();
@@ -123,15 +105,9 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
     datepicker();
 
     // Hand-backs of the account and loan-type windows.
+    routeCustomerHandBack(QStringLiteral("NEWCASE"));
+    routeAgentHandBack(QStringLiteral("CASEBROKER"));
     const QString accounts = QStringLiteral("frmAccounts");
-    HandBack::setRoute(accounts, QStringLiteral("NEWCASE"), this, [this] { LvLoadAccount(); },
-                       [this](const QString& name) {
-                           if (!m_termsLocked)
-                               txtAccount->setText(name);
-                       });
-    HandBack::setRoute(
-        accounts, QStringLiteral("CASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
-        [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
     HandBack::setRoute(
         accounts, QStringLiteral("CASEACCOUNT1"), this, [this] { runShowingErrors([this] { LoadAllAccount1(); }); },
         [this](const QString& name) { cboAccountName1->setCurrentIndex(cboAccountName1->findText(name)); });
@@ -145,14 +121,29 @@ frmCase::frmCase(QWidget* parent) : QWidget(parent) {
 
 frmCase::~frmCase() = default;
 
-// ---- building the window ----
+void frmCase::saveEntry() { GetSaveCase(); }
+
+// ---- building the window, one builder per frame ----
 
 void frmCase::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
+    // The three pages lie one above the other.
+    QGridLayout* pg = buildFrame(true);
+    buildGuarantorPage(pg->parentWidget());
+    pg->addWidget(fraGurantor, 0, 0);
+    setPages({{lblCaseDetail, fraEMI}, {lblBasicInfo, fraBasic}, {lblGurantor, fraGurantor}});
 
-    // ---- top buttons ----
+    buildShortcutLine(static_cast<QVBoxLayout*>(layout()));
+    buildInterestPopup();
+    buildPaymentPopup();
+    buildCustomerSearch();
+    buildAttachmentsPanel(true);
+    buildHiddenFields();
+    buildScheduleGrid();
+    setEscPopups({fraAttachements, fraInterest, fraAccount, fraGurantor, fraPayment});
+    finishUi();
+}
+
+void frmCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = fcNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
     cmdPrint = fcNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdAttach = fcNamed(new QPushButton(kFcAttach, this), QStringLiteral("cmdAttach"));
@@ -187,8 +178,9 @@ void frmCase::buildUi() {
         cmdEdit[size_t(i)]->setIcon(editIcon);
         cmdEdit[size_t(i)]->setToolTip(QStringLiteral("Edit"));
     }
+}
 
-    // ---- header ----
+void frmCase::buildHeader(QVBoxLayout* root) {
     fraParty = fcNamed(new QFrame(this), QStringLiteral("fraParty"));
     fraParty->setFrameShape(QFrame::StyledPanel);
     lblHeader = fcNamed(new QLabel(QStringLiteral("NEW CASE"), fraParty), QStringLiteral("lblHeader"));
@@ -212,66 +204,30 @@ void frmCase::buildUi() {
     lblCaseDetail = fcNamed(new QPushButton(QStringLiteral("&1. Case Details"), fraParty), QStringLiteral("lblCaseDetail"));
     lblBasicInfo = fcNamed(new QPushButton(QStringLiteral("&2 Basic Info"), fraParty), QStringLiteral("lblBasicInfo"));
     lblGurantor = fcNamed(new QPushButton(QStringLiteral("&3 Guarantor"), fraParty), QStringLiteral("lblGurantor"));
-    for (QPushButton* t : {lblCaseDetail, lblBasicInfo, lblGurantor}) {
-        t->setFlat(true);
-        t->setAutoFillBackground(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setMinimumWidth(pxFromTwips(2200));
-    }
+    styleTabLabels({lblCaseDetail, lblBasicInfo, lblGurantor});
     for (int i : {0, 1, 2, 3, 4, 31})
         cmdEdit[size_t(i)]->setParent(fraParty);
 
     auto* hg = new QGridLayout(fraParty);
     hg->addWidget(lblHeader, 0, 0, 1, 4);
     hg->addWidget(fcCaption(QStringLiteral("Date"), fraParty), 1, 0);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtDate);
-    dateRow->addWidget(dtpDate);
-    dateRow->addWidget(lblDay);
-    dateRow->addStretch();
-    hg->addLayout(dateRow, 1, 1);
+    hg->addLayout(lineOf({txtDate, dtpDate, lblDay}), 1, 1);
     hg->addWidget(fcCaption(QStringLiteral("Case No."), fraParty), 1, 2);
     hg->addWidget(txtPurchaseBillNo, 1, 3);
     hg->addWidget(fcCaption(QStringLiteral("Customer Name "), fraParty), 2, 0);
-    auto* accRow = new QHBoxLayout;
-    accRow->addWidget(txtAccount, 1);
-    accRow->addWidget(cmdEdit[0]);
-    accRow->addWidget(cmdEdit[1]);
-    hg->addLayout(accRow, 2, 1);
-    auto* infoRow = new QHBoxLayout;
-    infoRow->addWidget(lblBalance);
-    infoRow->addWidget(lblMobile);
-    infoRow->addWidget(lblCity);
-    infoRow->addStretch();
-    hg->addLayout(infoRow, 2, 2, 1, 2);
+    hg->addLayout(fieldRow(txtAccount, {cmdEdit[0], cmdEdit[1]}), 2, 1);
+    hg->addLayout(lineOf({lblBalance, lblMobile, lblCity}), 2, 2, 1, 2);
     hg->addWidget(fcCaption(QStringLiteral("Loan Type"), fraParty), 3, 0);
-    auto* loanRow = new QHBoxLayout;
-    loanRow->addWidget(cboLoanMaster, 1);
-    loanRow->addWidget(cmdEdit[4]);
-    loanRow->addWidget(cmdEdit[31]);
-    hg->addLayout(loanRow, 3, 1);
+    hg->addLayout(fieldRow(cboLoanMaster, {cmdEdit[4], cmdEdit[31]}), 3, 1);
     hg->addWidget(fcCaption(QStringLiteral("Agent Name"), fraParty), 3, 2);
-    auto* agentRow = new QHBoxLayout;
-    agentRow->addWidget(cboBrokerName, 1);
-    agentRow->addWidget(cmdEdit[2]);
-    agentRow->addWidget(cmdEdit[3]);
-    hg->addLayout(agentRow, 3, 3);
-    auto* tabRow = new QHBoxLayout;
-    tabRow->addWidget(lblCaseDetail);
-    tabRow->addWidget(lblBasicInfo);
-    tabRow->addWidget(lblGurantor);
-    tabRow->addStretch();
-    hg->addLayout(tabRow, 4, 0, 1, 4);
+    hg->addLayout(fieldRow(cboBrokerName, {cmdEdit[2], cmdEdit[3]}), 3, 3);
+    hg->addLayout(lineOf({lblCaseDetail, lblBasicInfo, lblGurantor}), 4, 0, 1, 4);
     hg->setColumnStretch(1, 1);
     hg->setColumnStretch(3, 1);
     root->addWidget(fraParty);
+}
 
-    // ---- the three pages, one above the other ----
-    auto* pages = new QWidget(this);
-    auto* pg = new QGridLayout(pages);
-    pg->setContentsMargins(0, 0, 0, 0);
-
-    // page 1: terms and schedule
+void frmCase::buildTermsPage(QWidget* pages) {
     fraEMI = fcNamed(new QFrame(pages), QStringLiteral("fraEMI"));
     fraEMI->setFrameShape(QFrame::StyledPanel);
     auto box = [this](const QString& name, QWidget* parent) {
@@ -331,12 +287,7 @@ void frmCase::buildUi() {
     pair(0, 5, QStringLiteral("1st Installment Amt"), txtFirstEMI);
     pair(0, 6, QStringLiteral("Rest Installment Amt"), txtRestEMI, cmdPaymentOptions);
     pair(2, 0, QStringLiteral("Start On Date"), txtStartOnDate, dtpStartOn);
-    auto* freq = new QWidget(fraEMI);
-    auto* fh = new QHBoxLayout(freq);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->addWidget(txtDays);
-    fh->addWidget(cboFrequency, 1);
-    pair(2, 1, QStringLiteral("Frequency"), freq);
+    pair(2, 1, QStringLiteral("Frequency"), frequencyBox());
     pair(2, 2, QStringLiteral("Case End Date"), txtCaseEndDate);
     pair(2, 3, QStringLiteral("Fine @"), txtFine);
     pair(2, 4, QStringLiteral("Fine Type"), cboFineType);
@@ -350,30 +301,9 @@ void frmCase::buildUi() {
     eg->addLayout(calc, 3, 6);
     eg->addWidget(Grid, 4, 0, 1, 7);
     eg->setRowStretch(4, 1);
-    pg->addWidget(fraEMI, 0, 0);
+}
 
-    // page 2: scheme fields
-    fraBasic = fcNamed(new QFrame(pages), QStringLiteral("fraBasic"));
-    fraBasic->setFrameShape(QFrame::StyledPanel);
-    auto* bg = new QGridLayout(fraBasic);
-    for (int n = 1; n <= 30; ++n) {
-        lblField[size_t(n)] = fcNamed(new QLabel(QStringLiteral("Field %1").arg(n), fraBasic), QStringLiteral("lblField%1").arg(n));
-        txtOT[size_t(n)] = fcNamed(new QLineEdit(fraBasic), QStringLiteral("txtOT%1").arg(n));
-        txtOT[size_t(n)]->setMaxLength(50);
-        txtOT[size_t(n)]->setMinimumWidth(pxFromTwips(3000));
-        const int row = (n - 1) % 15;
-        const int col = n <= 15 ? 0 : 2;
-        bg->addWidget(lblField[size_t(n)], row, col);
-        bg->addWidget(txtOT[size_t(n)], row, col + 1);
-        lblField[size_t(n)]->hide();
-        txtOT[size_t(n)]->hide();
-    }
-    bg->setColumnStretch(1, 1);
-    bg->setColumnStretch(3, 1);
-    bg->setRowStretch(15, 1);
-    pg->addWidget(fraBasic, 0, 0);
-
-    // page 3: guarantor and photos
+void frmCase::buildGuarantorPage(QWidget* pages) {
     fraGurantor = fcNamed(new QFrame(pages), QStringLiteral("fraGurantor"));
     fraGurantor->setFrameShape(QFrame::StyledPanel);
     cboRelation = fcNamed(new QComboBox(fraGurantor), QStringLiteral("cboRelation"));
@@ -421,12 +351,9 @@ void frmCase::buildUi() {
     gg->addLayout(photos, 0, 2, grow, 1);
     gg->setColumnStretch(2, 1);
     fraGurantor->hide();
-    pg->addWidget(fraGurantor, 0, 0);
-    // Page 2 lies under page 1 until its tab label brings it up.
-    fraBasic->hide();
-    root->addWidget(pages, 1);
+}
 
-    // ---- shortcut line ----
+void frmCase::buildShortcutLine(QVBoxLayout* root) {
     fraShortcut = fcNamed(new QFrame(this), QStringLiteral("fraShortcut"));
     lblShortcut = fcNamed(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  "
                                                     "[F1 - Edit Account]  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
@@ -436,8 +363,9 @@ void frmCase::buildUi() {
     sc->setContentsMargins(0, 0, 0, 0);
     sc->addWidget(lblShortcut);
     root->addWidget(fraShortcut);
+}
 
-    // ---- pop-up: interest calculator ----
+void frmCase::buildInterestPopup() {
     fraInterest = fcNamed(new QFrame(this), QStringLiteral("fraInterest"));
     fraInterest->setFrameShape(QFrame::Box);
     fraInterest->setAutoFillBackground(true);
@@ -445,14 +373,7 @@ void frmCase::buildUi() {
                         QStringLiteral("lblClose2"));
     lblClose2->setFlat(true);
     lblClose2->setFocusPolicy(Qt::NoFocus);
-    txtTempAmt = fcNamed(new QLineEdit(fraInterest), QStringLiteral("txtTempAmt"));
-    txtInterestRate = fcNamed(new QLineEdit(fraInterest), QStringLiteral("txtInterestRate"));
-    txtPeriod = fcNamed(new QLineEdit(fraInterest), QStringLiteral("txtPeriod"));
-    cboYears = fcNamed(new QComboBox(fraInterest), QStringLiteral("cboYears"));
-    cboYears->addItems({QStringLiteral("Months"), QStringLiteral("Years"), QStringLiteral("Days (365)"),
-                        QStringLiteral("Days (360)")});
-    txtTempIntAmt = fcNamed(new QLineEdit(fraInterest), QStringLiteral("txtTempIntAmt"));
-    cmdOK = fcNamed(new QPushButton(QStringLiteral("OK"), fraInterest), QStringLiteral("cmdOK"));
+    buildInterestBoxes();
     auto* ig = new QGridLayout(fraInterest);
     ig->addWidget(lblClose2, 0, 0, 1, 3);
     ig->addWidget(fcCaption(QStringLiteral("Finance Amt"), fraInterest), 1, 0);
@@ -467,8 +388,10 @@ void frmCase::buildUi() {
     ig->addWidget(txtTempIntAmt, 4, 1);
     ig->addWidget(cmdOK, 5, 1);
     fraInterest->hide();
+    addPopup(fraInterest, cmdInterest);
+}
 
-    // ---- pop-up: payout split ----
+void frmCase::buildPaymentPopup() {
     fraPayment = fcNamed(new QFrame(this), QStringLiteral("fraPayment"));
     fraPayment->setFrameShape(QFrame::Box);
     fraPayment->setAutoFillBackground(true);
@@ -537,36 +460,11 @@ void frmCase::buildUi() {
     pgl->addWidget(dtpChequeDate, 11, 1);
     pgl->addWidget(cmdOK1, 11, 3, Qt::AlignRight);
     fraPayment->hide();
+    addPopup(fraPayment, nullptr);
+}
 
-    // ---- pop-up: customer search ----
-    fraAccount = fcNamed(new QFrame(this), QStringLiteral("fraAccount"));
-    fraAccount->setFrameShape(QFrame::Box);
-    fraAccount->setAutoFillBackground(true);
-    LvAccount = fcNamed(new QTreeWidget(fraAccount), QStringLiteral("LvAccount"));
-    LvAccount->setRootIsDecorated(false);
-    LvAccount->setUniformRowHeights(true);
-    LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
-    LvAccount->setMinimumSize(pxFromTwips(11500), pxFromTwips(3600));
-    struct Column {
-        const char* caption;
-        int twips;
-    };
-    const Column columns[] = {{"AccountID", 0}, {"AccountName", 4500}, {"Group Name", 2100}, {"City", 2100},
-                              {"Area", 0},      {"Closing Bal.", 0},   {"Address", 0},      {"Address2", 0},
-                              {"Phone", 0},     {"Mobile", 2000},      {"PANNo", 0},        {"AdharCard", 0},
-                              {"Amount1", 0}};
-    QStringList headers;
-    for (const Column& c : columns)
-        headers << QString::fromLatin1(c.caption);
-    LvAccount->setColumnCount(13);
-    LvAccount->setHeaderLabels(headers);
-    LvAccount->header()->setMinimumSectionSize(0);
-    LvAccount->header()->setStretchLastSection(false);
-    for (int i = 0; i < 13; ++i)
-        LvAccount->setColumnWidth(i, pxFromTwips(columns[i].twips));
-    LvAccount->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    auto* al = new QVBoxLayout(fraAccount);
-    al->addWidget(LvAccount, 1);
+void frmCase::buildCustomerSearch() {
+    QVBoxLayout* al = buildCustomerPopup({false, 11500, 3600});
     auto* addr = new QGridLayout;
     const char* addrCaptions[] = {"Address     : ", "Ph No.      : ", "Mobile    :", "PAN No.  : ", "Adhaar Card No. :"};
     for (int i = 0; i < 5; ++i) {
@@ -575,39 +473,9 @@ void frmCase::buildUi() {
         addr->addWidget(lblAddress[size_t(i)], i / 3, i % 3);
     }
     al->addLayout(addr);
-    fraAccount->hide();
+}
 
-    // ---- pop-up: attachments ----
-    fraAttachements = fcNamed(new QFrame(this), QStringLiteral("fraAttachements"));
-    fraAttachements->setFrameShape(QFrame::Box);
-    fraAttachements->setAutoFillBackground(true);
-    cmdEdit[5]->setParent(fraAttachements);
-    cmdEdit[6]->setParent(fraAttachements);
-    cmdEdit[5]->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    cmdEdit[5]->setToolTip(QStringLiteral("Add a row"));
-    cmdEdit[6]->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdEdit[6]->setToolTip(QStringLiteral("Close"));
-    Grid2 = fcNamed(new QTableWidget(0, 7, fraAttachements), QStringLiteral("Grid2"));
-    Grid2->setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("Title"), QStringLiteral("Add"),
-                                      QStringLiteral("File Name & Path"), QStringLiteral("See"), QStringLiteral("Go"),
-                                      QStringLiteral("Del")});
-    const int widths2[] = {0, 1300, 600, 2500, 600, 600, 600};
-    for (int c = 0; c < 7; ++c)
-        Grid2->setColumnWidth(c, pxFromTwips(widths2[c]));
-    Grid2->setColumnHidden(AttId, true);
-    Grid2->horizontalHeader()->setSectionResizeMode(AttPath, QHeaderView::Stretch);
-    Grid2->setMinimumSize(pxFromTwips(7000), pxFromTwips(4000));
-    Grid2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    auto* atl = new QVBoxLayout(fraAttachements);
-    auto* attTop = new QHBoxLayout;
-    attTop->addWidget(fcCaption(QStringLiteral("Attachments with this Voucher"), fraAttachements), 1);
-    attTop->addWidget(cmdEdit[5]);
-    attTop->addWidget(cmdEdit[6]);
-    atl->addLayout(attTop);
-    atl->addWidget(Grid2, 1);
-    fraAttachements->hide();
-
-    // ---- hidden working fields ----
+void frmCase::buildHiddenFields() {
     Frame3_2 = fcNamed(new QFrame(this), QStringLiteral("Frame3_2"));
     auto hidden = [this](const QString& name) { return fcNamed(new QLineEdit(Frame3_2), name); };
     txtVoucherID = hidden(QStringLiteral("txtVoucherID"));
@@ -629,8 +497,9 @@ void frmCase::buildUi() {
     dtpCaseEndDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     dtpEMIDueDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     Frame3_2->hide();
+}
 
-    // ---- the schedule grid ----
+void frmCase::buildScheduleGrid() {
     Grid->setHorizontalHeaderLabels({QStringLiteral("RefID"), QStringLiteral("Installment No."),
                                      QStringLiteral("Installment Amount"), QStringLiteral("Due Dt."),
                                      QStringLiteral("Chq. No."), QStringLiteral("Del")});
@@ -643,14 +512,12 @@ void frmCase::buildUi() {
     Grid->setItemDelegateForColumn(GridAmount, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
     Grid->setItemDelegateForColumn(GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
-    Grid->setShowGrid(true);
-    Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kFcGridLines).name()));
-    Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleScheduleGrid(kFcGridLines);
     Grid->viewport()->installEventFilter(this);
+}
 
-    // ---- colours ----
+// The colours at rest, the tab order along the Enter path and the idle state.
+void frmCase::finishUi() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
                                                       txtFirstEMI, txtRestEMI, txtStartOnDate, txtDays, txtCaseEndDate,
                                                       txtFine, txtGraceDays, cboChargesType, cboFineType, cboFrequency})
@@ -658,9 +525,8 @@ void frmCase::buildUi() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtGName, txtGFatherName, txtGAddress, txtGPhone, txtDocument,
                                                       cboRelation})
         setBackColor(w, oleColor(kWhite));
-    applyTabColors(1);
+    paintTabs(1);
 
-    // ---- tab order along the Enter path ----
     QList<QWidget*> order = {txtDate, txtPurchaseBillNo, txtAccount, cboLoanMaster, cboBrokerName, txtFinanceAmt,
                              cmdInterest, txtInterestAmt, txtNoOfInstallment, txtFileCharge, cboChargesType, txtFirstEMI,
                              txtRestEMI, cmdPaymentOptions, txtStartOnDate, txtDays, cboFrequency, txtCaseEndDate,
@@ -669,8 +535,7 @@ void frmCase::buildUi() {
         order << txtOT[size_t(n)];
     order << cboRelation << txtGName << txtGFatherName << txtGAddress << txtGPhone << txtDocument << cmdNew << cmdPrint
           << cmdAttach << cmdDelete << cmdClose;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    chainTabOrder(order);
 
     fraParty->setEnabled(false);
     fraEMI->setEnabled(false);
@@ -687,15 +552,10 @@ void frmCase::wire() {
         cboYears, txtTempIntAmt, txtCashAmt, txtCardAmt, cboCardAccountName1, txtCardTransactionNo1, txtCardAmt2,
         cboCardAccountName2, txtCardTransactionNo2, txteWalletAmt, cboeWalletAccountName, txteWalletTransactionNo,
         txtChequeAmt, cboBankAccountName, txtBankTransactionNo, txtChequeNo, txtBankName, dtpChequeDate, Grid2};
-    for (QWidget* w : watched)
-        w->installEventFilter(this);
-    for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->installEventFilter(this);
-    for (QFrame* f : {fraAccount, fraInterest, fraPayment, fraAttachements})
-        f->installEventFilter(this);
+    watchKeys(watched);
 
     // Typed dates.
-    CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] { onDateEntered(); });
+    CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] { showWeekday(); });
     CompleteTypedDate(txtStartOnDate, dtpStartOn, txtDays, YearRule::ShortText);
     CompleteTypedDate(txtCaseEndDate, dtpCaseEndDate, txtFine, YearRule::ShortText);
     if (QCalendarWidget* cal = dtpStartOn->calendarWidget()) {
@@ -742,13 +602,7 @@ void frmCase::wire() {
     // The customer box and the lists.
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, [this] { txtAccountID1->clear(); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { onAccountListEnter(); });
-    connect(Grid2, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (c == AttAdd || c == AttSee || c == AttGo || c == AttDel) {
-            Grid2->setCurrentCell(r, c);
-            Grid2_ButtonClick(r, c);
-        }
-    });
+    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedCustomer(); });
 }
 
 // ---- modes, pages and Esc ----
@@ -756,26 +610,11 @@ void frmCase::wire() {
 void frmCase::startNewEntry() {
     // A case left in the window (a loaded one included) is entered as a new case: the stored
     // keys of its instalments and attachments must not come with it.
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        setGridCellText(r, GridRefID, QString());
     for (int r = 0; r < Grid2->rowCount(); ++r)
         if (QTableWidgetItem* it = Grid2->item(r, AttId))
             it->setText(QString());
-    txtVoucherID->clear();
     m_defaultsType.clear();
-    fraParty->setEnabled(true);
-    fraEMI->setEnabled(true);
-    cmdNew->setText(kSaveCaption);
-    txtDate->setFocus();
-}
-
-void frmCase::cmdNew_Click() {
-    if (cmdNew->text() == kNewCaption) {
-        startNewEntry();
-        return;
-    }
-    // "&Save" and "&Update".
-    GetSaveCase();
+    enterEntryMode();
 }
 
 void frmCase::CleanBox() {
@@ -805,144 +644,30 @@ void frmCase::CleanBox() {
     Grid2Load();
     cmdAttach->setText(kFcAttach);
     m_defaultsType.clear();
-    cmdNew->setText(kNewCaption);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    fraParty->setEnabled(false);
-    fraEMI->setEnabled(false);
-    cmdNew->setFocus();
+    enterIdleMode();
 }
 
-void frmCase::setTermsLocked(bool locked) {
-    m_termsLocked = locked;
-    cmdCalculate->setEnabled(!locked);
-    Grid->setEnabled(!locked);
-    for (QLineEdit* e : {txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFirstEMI, txtRestEMI, txtStartOnDate, txtDays})
-        e->setReadOnly(locked);
-    cmdInterest->setEnabled(!locked);
-    cmdReset->setVisible(!locked);
-    // The receipts belong to the customer the instalments are stored with: the customer stays too
-    // (the save refuses a move of such instalments in any case).
-    txtAccount->setReadOnly(locked);
-    cmdEdit[0]->setEnabled(!locked);
-    if (locked)
-        fraAccount->hide();
-}
-
-bool frmCase::termsLocked() const { return m_termsLocked; }
-
-void frmCase::GetCloseForm() {
-    if (cmdNew->text() == kNewCaption) {
-        close();
-        return;
-    }
-    for (QFrame* f : {fraAttachements, fraInterest, fraAccount, fraGurantor, fraPayment}) {
-        if (f->isVisible()) {
-            f->hide();
-            return;
-        }
-    }
-    if (Msg::box(QStringLiteral("Do You Want to Cancel Entry?"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("")) ==
-        MsgResult::Yes)
-        CleanBox();
-}
-
-void frmCase::applyTabColors(int page) {
-    const QPushButton* tabs[] = {lblCaseDetail, lblBasicInfo, lblGurantor};
-    for (int i = 0; i < 3; ++i) {
-        auto* t = const_cast<QPushButton*>(tabs[i]);
-        const bool shown = i + 1 == page;
-        QPalette p = t->palette();
-        p.setColor(QPalette::Button, oleColor(shown ? kFcTabBack : kFcTabText));
-        p.setColor(QPalette::Window, oleColor(shown ? kFcTabBack : kFcTabText));
-        p.setColor(QPalette::ButtonText, oleColor(shown ? kFcTabText : kFcTabBack));
-        p.setColor(QPalette::WindowText, oleColor(shown ? kFcTabText : kFcTabBack));
-        t->setPalette(p);
-    }
-}
-
-void frmCase::showPage(int page) {
-    applyTabColors(page);
-    fraEMI->setVisible(page == 1);
-    fraBasic->setVisible(page == 2);
-    fraGurantor->setVisible(page == 3);
-}
+void frmCase::setTermsLocked(bool locked) { lockTerms(locked); }
 
 // ---- the small buttons ----
 
-void frmCase::showAccountWindow(const QString& group, const QString& tag) {
-    frmAccounts* w = ShowAccountForNew();
-    if (!w)
-        return;
-    if (!group.isEmpty())
-        w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(group));
-    w->setEntryFocus(tag);
-}
-
-void frmCase::editAccount(const QString& name) {
-    LoginState& ls = login();
-    ls.OpenRecordMode = QStringLiteral("Ledger");
-    ls.OpenRecordName = name;
-    LoadAccountForUpdate();
-}
-
 void frmCase::cmdEdit_Click(int index) {
+    if (sharedEditButton(index, QStringLiteral("NEWCASE")))
+        return;
     switch (index) {
-    case 0:
-        if (!m_termsLocked)
-            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
-        break;
-    case 1:
-        if (!txtAccount->text().isEmpty())
-            editAccount(txtAccount->text());
-        break;
     case 2:
         showAccountWindow(QString(), QStringLiteral("CASEACCOUNT1"));
         break;
     case 3:
         editAccount(cboAccountName1->currentText());
         break;
-    case 4: {
-        auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
-        w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+    case 5:
+        addAttachmentRow();
         break;
-    }
-    case 31: {
-        LoginState& ls = login();
-        ls.OpenRecordMode = QStringLiteral("Voucher");
-        ls.OpenRecordName = cboLoanMaster->currentText();
-        if (frmLoanMaster* w = LoadLoanMasterForUpdate())
-            w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+    case 6:
+        closeAttachments();
         break;
-    }
-    case 5: {
-        Grid2->setUpdatesEnabled(false);
-        const int r = Grid2->rowCount();
-        Grid2->insertRow(r);
-        const QString captions[7] = {QString(), QString(), QStringLiteral("Add"), QString(),
-                                     QStringLiteral("See"), QStringLiteral("Go"), QStringLiteral("Del")};
-        for (int c = 0; c < 7; ++c) {
-            auto* item = new QTableWidgetItem(captions[c]);
-            // The title may be typed; the other cells are filled by the buttons.
-            item->setFlags(c == AttTitle ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                         : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (!captions[c].isEmpty())
-                item->setTextAlignment(Qt::AlignCenter);
-            Grid2->setItem(r, c, item);
-        }
-        Grid2->setUpdatesEnabled(true);
-        break;
-    }
-    case 6: {
-        fraAttachements->hide();
-        int n = 0;
-        for (int r = 0; r < Grid2->rowCount(); ++r)
-            if (Grid2->item(r, AttPath) && !Grid2->item(r, AttPath)->text().isEmpty())
-                ++n;
-        if (n > 0)
-            cmdAttach->setText(QStringLiteral("Attach = ") + QString::number(n));
-        break;
-    }
+
     case 7:
     case 9:
     case 11:
@@ -974,8 +699,6 @@ void frmCase::cmdEdit_Click(int index) {
 
 // ---- customer, agent and paying account ----
 
-void frmCase::LvLoadAccount() { LoadCaseCustomerList(LvAccount, txtAccount->text()); }
-
 void frmCase::onAccountTextChanged() {
     // The id belongs to the name it was picked with.
     if (txtAccount->text().compare(m_pickedAccount, Qt::CaseInsensitive) != 0) {
@@ -983,37 +706,6 @@ void frmCase::onAccountTextChanged() {
         m_pickedAccount.clear();
     }
     LvLoadAccount();
-}
-
-bool frmCase::GetPickAccName() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
-    if (l.match != NameMatch::One) {
-        Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
-                         QStringLiteral(""));
-        txtAccount->setFocus();
-        return false;
-    }
-    m_pickedAccount = l.account.accountName;
-    txtAccount->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
-    cboLoanMaster->setFocus();
-    fraAccount->hide();
-    return true;
-}
-
-void frmCase::onAccountListEnter() {
-    QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it || m_termsLocked)
-        return;
-    const QString id = it->text(0);
-    const QString name = it->text(1);
-    runShowingErrors([&] {
-        m_pickedAccount = name;
-        txtAccount->setText(name);
-        txtAccountID->setText(id);
-        fraAccount->hide();
-        GetPickAccName();
-    });
 }
 
 bool frmCase::GetAccountID() {
@@ -1041,13 +733,6 @@ bool frmCase::GETAccountID1() {
     return true;
 }
 
-void frmCase::LoadAllBroker() {
-    const QStringList names = QuickEntryLists::agents();
-    cboBrokerName->clear();
-    cboBrokerName->addItems(names);
-    cboBrokerName->setCurrentIndex(0);
-}
-
 void frmCase::LoadAllAccount1() {
     const QStringList names = CaseLists::payingAccounts();
     cboAccountName1->clear();
@@ -1073,13 +758,6 @@ void frmCase::onBrokerEnter() {
 
 // ---- loan type and scheme fields ----
 
-void frmCase::LoadLoanMaster() {
-    const QStringList names = CaseLists::loanTypeNames();
-    cboLoanMaster->clear();
-    cboLoanMaster->addItems(names);
-    cboLoanMaster->setCurrentIndex(names.isEmpty() ? -1 : 0);
-}
-
 void frmCase::GETLoanMasterID() {
     const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
     if (!t)
@@ -1089,11 +767,9 @@ void frmCase::GETLoanMasterID() {
 }
 
 void frmCase::GETLoanMasterAddField() {
-    const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
+    const std::optional<CaseLoanType> t = showLoanTypeCaptions();
     if (!t)
         return;
-    for (int n = 1; n <= 30; ++n)
-        lblField[size_t(n)]->setText(t->caption[size_t(n - 1)]);
     // The defaults fill a new case when its type is chosen; leaving the combo again on the same
     // type keeps what the user has typed since.
     if (cmdNew->text() != kSaveCaption || t->name == m_defaultsType)
@@ -1108,15 +784,7 @@ void frmCase::GETLoanMasterAddField() {
     txtFine->setText(plainNumber(t->defaults[5]));
 }
 
-void frmCase::GetLoadTxtField() {
-    const double n = Val(LoanFieldCount);
-    if (n < 0 || n > 30 || n != double(int(n)))
-        return;
-    for (int i = 1; i <= 30; ++i) {
-        txtOT[size_t(i)]->setVisible(i <= int(n));
-        lblField[size_t(i)]->setVisible(i <= int(n));
-    }
-}
+void frmCase::GetLoadTxtField() { showLoanTypeFields(LoanFieldCount); }
 
 void frmCase::onLoanMasterEnter() {
     if (cmdNew->text() == kSaveCaption)
@@ -1151,77 +819,13 @@ void frmCase::datepicker() {
     txtDate->setText(formatDate(dtpDate->date()));
 }
 
-void frmCase::onDateEntered() {
-    lblDay->setText(QLatin1Char('(') + QLocale(QLocale::English).dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
-                    QLatin1Char(')'));
-}
-
-void frmCase::onDateLeft() {
-    if (cmdNew->text() != kSaveCaption)
-        return;
-    txtStartOnDate->setText(formatDate(dtpDate->date()));
-    dtpStartOn->setDate(dtpDate->date());
-}
-
-// ---- case number and new keys ----
-
-void frmCase::GetVchNo() { txtvchno->setText(plainNumber(CaseLists::nextVchNo(txtTranType->text()))); }
+// ---- new keys ----
 
 void frmCase::Getida() { txtVoucherID->setText(QString::number(CaseLists::nextVoucherId())); }
 
 void frmCase::GetRefIda() { txtRefID->setText(QString::number(CaseLists::nextRefId())); }
 
-// ---- attachments and photos ----
-
-void frmCase::Grid2Load() {
-    Grid2->setRowCount(0);
-    Grid2->setUpdatesEnabled(false);
-    for (int i = 0; i < 11; ++i)
-        cmdEdit_Click(5);
-    Grid2->setUpdatesEnabled(true);
-}
-
-void frmCase::cmdAttach_Click() {
-    // The list keeps the files chosen for this case until the case is saved or cleared.
-    fraAttachements->show();
-    Grid2->setFocus();
-}
-
-void frmCase::Grid2_ButtonClick(int row, int column) {
-    if (row < 0 || row >= Grid2->rowCount())
-        return;
-    try {
-        switch (column) {
-        case AttAdd: {
-            const QString file = fcChooser()(this, QStringLiteral("Select File"), kFcFileFilter);
-            if (file.isEmpty())
-                return;
-            Grid2->item(row, AttTitle)->setText(QFileInfo(file).fileName());
-            Grid2->item(row, AttPath)->setText(file);
-            break;
-        }
-        case AttSee: {
-            const QString path = Grid2->item(row, AttPath) ? Grid2->item(row, AttPath)->text() : QString();
-            if (!path.isEmpty())
-                fcOpener()(path);
-            break;
-        }
-        case AttGo: {
-            // The folder that holds the row's file.
-            const QString path = Grid2->item(row, AttPath) ? Grid2->item(row, AttPath)->text() : QString();
-            if (!path.isEmpty())
-                fcOpener()(QFileInfo(path).absolutePath());
-            break;
-        }
-        case AttDel:
-            Grid2->removeRow(row);
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-    }
-}
+// ---- photos ----
 
 QLineEdit* frmCase::photoPath(int n) const {
     QLineEdit* paths[] = {txtPhoto1, txtPhoto2, txtPhoto3, txtPhoto4};
@@ -1239,7 +843,7 @@ void frmCase::choosePhoto(int n) {
     if (!box || !path)
         return;
     try {
-        const QString file = fcChooser()(this, QStringLiteral("Select File"), kFcFileFilter);
+        const QString file = chooseFile(QStringLiteral("Select File"), kFcFileFilter);
         if (file.isEmpty())
             return;
         const QPixmap picture(file);
@@ -1267,22 +871,6 @@ int frmCase::GridAddItem() {
     return r;
 }
 
-QString frmCase::GridCellText(int row, int column) const {
-    const QTableWidgetItem* it = Grid->item(row, column);
-    return it ? it->text() : QString();
-}
-
-void frmCase::setGridCellText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* it = Grid->item(row, column)) {
-        it->setText(text);
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    if (column != GridRefID)
-        item->setTextAlignment(Qt::AlignCenter);
-    Grid->setItem(row, column, item);
-}
-
 void frmCase::GridColForceFit() {
     const int widths[] = {0, 1400, 2800, 2000, 2000, 500};
     int total = 0;
@@ -1304,86 +892,10 @@ bool frmCase::amountEnter(QLineEdit* box, const QString& field, QWidget* next) {
     return true;
 }
 
-bool frmCase::keyFor(QObject* watched, int key) {
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == txtPurchaseBillNo) {
-        if (enter) {
-            txtAccount->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            const std::optional<QString> answer =
-                Msg::input(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), plainNumber(Val(txtvchno->text())));
-            if (answer && !answer->isEmpty())
-                txtvchno->setText(*answer);
-            return true;
-        }
-        return false;
-    }
-    if (watched == txtAccount) {
-        if (enter) {
-            if (!txtAccount->text().isEmpty())
-                GetPickAccName();
-            return true;
-        }
-        if (key == Qt::Key_F1) {
-            if (!txtAccount->text().isEmpty())
-                editAccount(txtAccount->text());
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            if (fraAccount->isVisible()) {
-                LvAccount->setFocus();
-                if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
-                    LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
-            }
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            if (!m_termsLocked)
-                showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
-            return true;
-        }
-        return false;
-    }
-    if (watched == LvAccount && enter) {
-        onAccountListEnter();
-        return true;
-    }
-    if (watched == cboLoanMaster) {
-        if (enter) {
-            onLoanMasterEnter();
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
-            w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
-            return true;
-        }
-        return false;
-    }
-    if (watched == cboBrokerName) {
-        if (enter) {
-            onBrokerEnter();
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            showAccountWindow(QStringLiteral("Broker"), QStringLiteral("CASEBROKER"));
-            return true;
-        }
-        return false;
-    }
-    if (!enter)
-        return false;
-    if (watched == cmdInterest || watched == cmdPaymentOptions) {
-        static_cast<QToolButton*>(watched)->click();
-        return true;
-    }
-    if (watched == txtFinanceAmt) {
-        if (!txtFinanceAmt->text().isEmpty())
-            amountEnter(txtFinanceAmt, QStringLiteral("Finance Amount"), cmdInterest);
-        return true;
-    }
+// The plain Enter path of the terms, the guarantor, the interest calculator and the payout
+// split: the focus goes on to the next box, an amount box first checking its amount. True when
+// watched is one of them.
+bool frmCase::moveOnEnter(QObject* watched) {
     struct Move {
         QObject* from;
         QWidget* to;
@@ -1438,6 +950,91 @@ bool frmCase::keyFor(QObject* watched, int key) {
             m.to->setFocus();
         return true;
     }
+    return false;
+}
+
+bool frmCase::keyFor(QObject* watched, int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == txtPurchaseBillNo) {
+        if (enter) {
+            txtAccount->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            const std::optional<QString> answer =
+                Msg::input(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), plainNumber(Val(txtvchno->text())));
+            if (answer && !answer->isEmpty())
+                txtvchno->setText(*answer);
+            return true;
+        }
+        return false;
+    }
+    if (watched == txtAccount) {
+        if (enter) {
+            if (!txtAccount->text().isEmpty())
+                GetPickAccName();
+            return true;
+        }
+        if (key == Qt::Key_F1) {
+            if (!txtAccount->text().isEmpty())
+                editAccount(txtAccount->text());
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            if (fraAccount->isVisible()) {
+                LvAccount->setFocus();
+                if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
+                    LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+            }
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            if (!termsLocked())
+                showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("NEWCASE"));
+            return true;
+        }
+        return false;
+    }
+    if (watched == LvAccount && enter) {
+        pickListedCustomer();
+        return true;
+    }
+    if (watched == cboLoanMaster) {
+        if (enter) {
+            onLoanMasterEnter();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
+            w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+            return true;
+        }
+        return false;
+    }
+    if (watched == cboBrokerName) {
+        if (enter) {
+            onBrokerEnter();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            showAccountWindow(QStringLiteral("Broker"), QStringLiteral("CASEBROKER"));
+            return true;
+        }
+        return false;
+    }
+    if (!enter)
+        return false;
+    if (watched == cmdInterest || watched == cmdPaymentOptions) {
+        static_cast<QToolButton*>(watched)->click();
+        return true;
+    }
+    if (watched == txtFinanceAmt) {
+        if (!txtFinanceAmt->text().isEmpty())
+            amountEnter(txtFinanceAmt, QStringLiteral("Finance Amount"), cmdInterest);
+        return true;
+    }
+    if (moveOnEnter(watched))
+        return true;
     if (watched == cboYears) {
         CalculateCaseInterest();
         return true;
@@ -1454,14 +1051,7 @@ bool frmCase::keyFor(QObject* watched, int key) {
         Grid_ButtonClick(Grid->currentRow(), GridDel);
         return true;
     }
-    if (watched == Grid2) {
-        const int c = Grid2->currentColumn();
-        if (c == AttAdd || c == AttSee || c == AttGo || c == AttDel) {
-            Grid2_ButtonClick(Grid2->currentRow(), c);
-            return true;
-        }
-    }
-    return false;
+    return attachmentKey(watched, enter);
 }
 
 bool frmCase::eventFilter(QObject* watched, QEvent* event) {
@@ -1498,18 +1088,11 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == txtPurchaseBillNo) {
-            if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption) {
-                runShowingErrors([this] {
-                    GetVchNo();
-                    txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
-                });
-            }
+            if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption)
+                proposeCaseNumber();
             SelectAllText(txtPurchaseBillNo);
         } else if (watched == txtAccount) {
-            if (!m_termsLocked)
-                fraAccount->show();
-            SelectAllText(txtAccount);
-            setBackColor(txtAccount, oleColor(kWhite));
+            customerBoxFocused();
         } else if (watched == txtDate) {
             SelectAllText(txtDate);
         } else if (watched == cboLoanMaster) {
@@ -1537,7 +1120,7 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
                 runShowingErrors([this] { onLoanMasterLeft(); });
         } else if (watched == txtDate) {
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                onDateLeft();
+                caseDateLeft();
         } else if (watched == txtAccount) {
             setBackColor(txtAccount, oleColor(kFcRest));
         } else if (w && (watched == txtFinanceAmt || watched == txtInterestAmt || watched == txtNoOfInstallment ||
@@ -1556,37 +1139,16 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Grid->viewport())
             GridColForceFit();
         break;
-    case QEvent::Show: {
-        // A pop-up opens above everything, whole, near the field it belongs to.
-        auto* f = qobject_cast<QFrame*>(watched);
-        if (f && (f == fraAccount || f == fraInterest || f == fraPayment || f == fraAttachements)) {
-            f->adjustSize();
-            QPoint at;
-            if (f == fraAccount)
-                at = txtAccount->mapTo(this, QPoint(0, txtAccount->height()));
-            else if (f == fraInterest)
-                at = cmdInterest->mapTo(this, QPoint(0, cmdInterest->height()));
-            else
-                at = QPoint((width() - f->width()) / 2, (height() - f->height()) / 3);
-            at.setX(std::clamp(at.x(), 0, std::max(0, width() - f->width())));
-            at.setY(std::clamp(at.y(), 0, std::max(0, height() - f->height())));
-            f->move(at);
-            f->raise();
-        }
-        break;
-    }
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return CaseWindowBase::eventFilter(watched, event);
 }
 
 // ---- opening ----
 
 frmCase* ShowNewCase() {
-    auto* w = showWindow<frmCase>(QStringLiteral("frmCase"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
+    auto* w = frmCase::openCaseWindow<frmCase>(QStringLiteral("frmCase"));
     w->startNewEntry();
     return w;
 }

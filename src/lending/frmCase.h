@@ -10,32 +10,21 @@
 //
 // Object names are the member names; the arrays carry their index: "cmdEdit_0" .. "cmdEdit_18",
 // "cmdEdit_31", "txtOT1" .. "txtOT30", "lblField1" .. "lblField30".
-#include "entries/VoucherRecords.h"
+#include "lending/CaseWindowBase.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class QToolButton;
-class QTreeWidget;
 
 namespace hv {
 
-class DateBox;
 struct CaseCheck;
 struct CaseValues;
 
-class frmCase : public QWidget {
+class frmCase : public CaseWindowBase {
     Q_OBJECT
 public:
     explicit frmCase(QWidget* parent = nullptr);
@@ -44,33 +33,25 @@ public:
     // Column positions of the schedule grid Grid; the save, the delete, the print and the case
     // loader address the cells by these numbers.
     enum GridColumn { GridRefID = 0, GridNo = 1, GridAmount = 2, GridDueDate = 3, GridChqNo = 4, GridDel = 5 };
-    // Column positions of the attachment grid Grid2.
-    enum Grid2Column { AttId = 0, AttTitle = 1, AttAdd = 2, AttPath = 3, AttSee = 4, AttGo = 5, AttDel = 6 };
+    // (The attachment grid Grid2 has the columns CaseWindowBase::Grid2Column.)
 
     // ---- the window (frmCase.cpp) ----
     // Clears the window for the next case and puts it into "&New".
-    void CleanBox();
-    // Esc and Close: unload in "&New"; else hide the first shown pop-up (attachments, interest,
-    // customer search, guarantor page, payout); else ask "Do You Want to Cancel Entry?".
-    void GetCloseForm();
+    void CleanBox() override;
+    // (GetCloseForm, Esc and Close: unload in "&New"; else hide the first shown pop-up
+    // (attachments, interest, customer search, guarantor page, payout); else ask "Do You Want to
+    // Cancel Entry?". cmdNew_Click: "&New" starts an entry; "&Save"/"&Update" run the save.
+    // showPage: 1 case details, 2 basic info, 3 guarantor.)
     // Starts the entry of a new case as the case book's New does: the ids a loaded case left in
     // the grids are cleared, both frames enabled, caption "&Save", focus in txtDate.
-    void startNewEntry();
-    // The Click of cmdNew: "&New" starts an entry; "&Save"/"&Update" run the save.
-    void cmdNew_Click();
-    // Brings a page to the front as a click on its tab label does: 1 case details, 2 basic info,
-    // 3 guarantor.
-    void showPage(int page);
+    void startNewEntry() override;
     // The Click handler of the small buttons (index 0..18 and 31).
     void cmdEdit_Click(int index);
 
     // ---- customer, agent and paying account ----
-    void LvLoadAccount();
-    void LoadAllBroker();
     void LoadAllAccount1();
-    // Takes the account whose whole name is in txtAccount; a name matching no account is
-    // refused with a message and the focus stays in the box. True when picked.
-    bool GetPickAccName();
+    // (GetPickAccName: a name matching no account is refused with a message and the focus stays
+    // in the box.)
     // The ids of the save: true when the name is exactly one account; otherwise the id is
     // cleared and the name refused with a message.
     bool GetAccountID();
@@ -79,7 +60,6 @@ public:
     void LoadAllBank();
 
     // ---- loan type and scheme fields ----
-    void LoadLoanMaster();
     void GETLoanMasterID();
     void GETLoanMasterAddField();
     void GetLoadTxtField();
@@ -89,31 +69,18 @@ public:
     void datepickaa();
     void datepicker();
 
-    // ---- case number and new keys ----
-    void GetVchNo();
+    // ---- new keys ----
     void Getida();
     void GetRefIda();
 
-    // ---- attachments and photos ----
-    void Grid2Load();
-    void cmdAttach_Click();
-    // A click on a button cell of Grid2 (columns 2 "Add", 4 "See", 5 "Go", 6 "Del").
-    void Grid2_ButtonClick(int row, int column);
+    // ---- photos (the attachments: CaseWindowBase) ----
     // Chooses the photo of box n (1..4).
     void choosePhoto(int n);
 
-    // The file-open dialog and the desktop's opener (tests replace them).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
-    using FileOpener = std::function<bool(const QString& path)>;
-    static void setFileChooser(FileChooser chooser);
-    static void setFileOpener(FileOpener opener);
-
     // ---- grid helpers (frmCase.cpp), the calls of the schedule grid ----
     // Adds an empty row (its "Del" button cell included) at the end and returns its index.
-    int GridAddItem();
-    // The text of a cell; empty for a cell without an item.
-    QString GridCellText(int row, int column) const;
-    void setGridCellText(int row, int column, const QString& text);
+    // (GridCellText and setGridCellText: CaseWindowBase.)
+    int GridAddItem() override;
     // Fits the visible columns to the grid's width.
     void GridColForceFit();
 
@@ -133,8 +100,7 @@ public:
     // terms boxes read-only, Calculate, the grid and the interest button disabled, Reset hidden,
     // the customer box read-only with its search list and its new-account button shut.
     void setTermsLocked(bool locked);
-    // True while they are locked.
-    bool termsLocked() const;
+    // (termsLocked: true while they are locked.)
     // True when no receipt is set against the instalment RefID (0 for an unsaved row); false
     // after the refusal message.
     bool GetCheckRefIdEntry(qint64 RefID);
@@ -221,68 +187,29 @@ public:
     static void RegisterCaseLoaders();
     // ---- end of reopening ----
 
-    // ---- top buttons ----
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdAttach = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdClose = nullptr;
+    // (The top buttons, the header's shared boxes, the terms, the schedule grid, the fields page,
+    // the customer and attachment pop-ups, the interest boxes and the hidden ids are those of
+    // CaseWindowBase.)
 
     // ---- header fraParty ----
-    QFrame* fraParty = nullptr;
     QLabel* lblHeader = nullptr;
-    QLineEdit* txtDate = nullptr;
-    DateBox* dtpDate = nullptr;
-    QLabel* lblDay = nullptr;
-    QLineEdit* txtPurchaseBillNo = nullptr;
-    QLineEdit* txtAccount = nullptr;
-    QComboBox* cboLoanMaster = nullptr;
-    QComboBox* cboBrokerName = nullptr;
     QLabel* lblBalance = nullptr;  // "Balance :" beside the customer box (not filled by the picker)
     QLabel* lblMobile = nullptr;   // "Mobile : "
     QLabel* lblCity = nullptr;     // "City : "
-    // The tab labels of the three pages.
-    QPushButton* lblCaseDetail = nullptr;
-    QPushButton* lblBasicInfo = nullptr;
-    QPushButton* lblGurantor = nullptr;
-    // The small picture buttons; only 0..18 and 31 exist.
-    std::array<QToolButton*, 32> cmdEdit{};
+    QPushButton* lblGurantor = nullptr;  // the tab label of page 3
+    // (cmdEdit: only 0..18 and 31 exist.)
 
     // ---- page 1 fraEMI: terms and schedule ----
-    QFrame* fraEMI = nullptr;
-    QLineEdit* txtFinanceAmt = nullptr;
-    QToolButton* cmdInterest = nullptr;
-    QLineEdit* txtInterestAmt = nullptr;
-    QLineEdit* txtNoOfInstallment = nullptr;
-    QLineEdit* txtFileCharge = nullptr;
-    QComboBox* cboChargesType = nullptr;
-    QLineEdit* txtFirstEMI = nullptr;
-    QLineEdit* txtRestEMI = nullptr;
     QToolButton* cmdPaymentOptions = nullptr;
-    QLineEdit* txtStartOnDate = nullptr;
-    DateBox* dtpStartOn = nullptr;
-    QLineEdit* txtDays = nullptr;
-    QComboBox* cboFrequency = nullptr;
     QLineEdit* txtCaseEndDate = nullptr;
     QLineEdit* txtFine = nullptr;
     QComboBox* cboFineType = nullptr;
     QLineEdit* txtGraceDays = nullptr;
-    QPushButton* cmdCalculate = nullptr;
-    QPushButton* cmdReset = nullptr;  // the clickable "Reset"
-    QTableWidget* Grid = nullptr;
-
-    // ---- page 2 fraBasic: scheme fields (index 1..30) ----
-    QFrame* fraBasic = nullptr;
-    std::array<QLabel*, 31> lblField{};
-    std::array<QLineEdit*, 31> txtOT{};
 
     // ---- page 3 fraGurantor ----
     QFrame* fraGurantor = nullptr;
     QComboBox* cboRelation = nullptr;
-    QLineEdit* txtGName = nullptr;
     QLineEdit* txtGFatherName = nullptr;
-    QLineEdit* txtGAddress = nullptr;
-    QLineEdit* txtGPhone = nullptr;
     QPlainTextEdit* txtDocument = nullptr;
     QLabel* imgPhoto1 = nullptr;
     QLabel* imgPhoto2 = nullptr;
@@ -290,14 +217,7 @@ public:
     QLabel* imgPhoto4 = nullptr;
 
     // ---- pop-up fraInterest ----
-    QFrame* fraInterest = nullptr;
     QPushButton* lblClose2 = nullptr;  // the title line "Interest Calculation ... X"
-    QLineEdit* txtTempAmt = nullptr;
-    QLineEdit* txtInterestRate = nullptr;
-    QLineEdit* txtPeriod = nullptr;
-    QComboBox* cboYears = nullptr;
-    QLineEdit* txtTempIntAmt = nullptr;
-    QPushButton* cmdOK = nullptr;
 
     // ---- pop-up fraPayment ----
     QFrame* fraPayment = nullptr;
@@ -321,60 +241,50 @@ public:
     QPushButton* cmdOK1 = nullptr;
 
     // ---- pop-up fraAccount: customer search ----
-    QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
     std::array<QLabel*, 5> lblAddress{};  // "Address     : ", "Ph No.      : ", "Mobile    :", "PAN No.  : ", "Adhaar Card No. :"
-
-    // ---- pop-up fraAttachements ----
-    QFrame* fraAttachements = nullptr;
-    QTableWidget* Grid2 = nullptr;
 
     // ---- shortcut line ----
     QFrame* fraShortcut = nullptr;
     QLabel* lblShortcut = nullptr;
 
     // ---- hidden working fields Frame3(2) ----
-    QFrame* Frame3_2 = nullptr;
-    QLineEdit* txtVoucherID = nullptr;
-    QLineEdit* txtvchno = nullptr;
-    QLineEdit* txtTranType = nullptr;
-    QLineEdit* txtAccountID = nullptr;
-    QLineEdit* txtAccountID1 = nullptr;
     QComboBox* cboAccountName1 = nullptr;
-    QLineEdit* txtLoanMasterID = nullptr;
-    QLineEdit* txtRefID = nullptr;
     QLineEdit* txtReLoan = nullptr;
     QLineEdit* txtPhoto1 = nullptr;
     QLineEdit* txtPhoto2 = nullptr;
     QLineEdit* txtPhoto3 = nullptr;
     QLineEdit* txtPhoto4 = nullptr;
-    DateBox* dtpEMIDueDate = nullptr;
     DateBox* dtpCaseEndDate = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void saveEntry() override;
 
 private:
+    // The builders, one per frame.
     void buildUi();
+    void buildTopButtons(QVBoxLayout* root) override;
+    void buildHeader(QVBoxLayout* root) override;
+    void buildTermsPage(QWidget* pages) override;
+    void buildGuarantorPage(QWidget* pages);
+    void buildShortcutLine(QVBoxLayout* root);
+    void buildInterestPopup();
+    void buildPaymentPopup();
+    void buildCustomerSearch();
+    void buildHiddenFields();
+    void buildScheduleGrid();
+    void finishUi();
     void wire();
     bool keyFor(QObject* watched, int key);
-    void onDateEntered();
-    void onDateLeft();
-    void onAccountListEnter();
+    bool moveOnEnter(QObject* watched);
     void onAccountTextChanged();
     void onLoanMasterEnter();
     void onLoanMasterLeft();
     void onBrokerEnter();
     bool amountEnter(QLineEdit* box, const QString& field, QWidget* next);
-    void showAccountWindow(const QString& group, const QString& tag);
-    void editAccount(const QString& name);
-    void applyTabColors(int page);
     QLineEdit* photoPath(int n) const;
     QLabel* photoBox(int n) const;
 
-    bool m_termsLocked = false;  // setTermsLocked
-    QString m_pickedAccount;   // the stored name txtAccountID belongs to
-    VoucherStamp m_loaded;     // the reopened case an Update or Delete acts on
     QString m_defaultsType;    // the loan type whose defaults this entry has taken
 };
 

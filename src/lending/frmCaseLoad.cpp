@@ -30,10 +30,6 @@ namespace {
 const QStringList kClRequired = {"VoucherID", "TransactionType", "VchNo",        "AccountID",     "AccountName",
                                  "PartyID",   "PartyName",       "LoanMasterID", "LoanMasterName"};
 
-// The case named by OpenRecordID, read and checked before the window is touched; nullopt after
-// the message.
-std::optional<StoredCase> clReadForReopen() { return readCaseForReopen(QStringLiteral("New Case"), kClRequired); }
-
 // Runs one step of the later part of the load: a step that fails is passed over.
 template <class F>
 void clSkip(F&& f) {
@@ -46,11 +42,10 @@ void clSkip(F&& f) {
 }  // namespace
 
 bool frmCase::LoadNewCaseForUpdate() {
-    const std::optional<StoredCase> stored = clReadForReopen();
+    const std::optional<StoredCase> stored = readCaseToOpen(QStringLiteral("New Case"), kClRequired);
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
-    m_loaded = stored->stamp;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     // ---- the window back to its blank state: nothing of the case shown before stays ----
@@ -74,30 +69,13 @@ bool frmCase::LoadNewCaseForUpdate() {
         txtOT[size_t(n)]->hide();
     }
 
-    // ---- the case ----
-    txtVoucherID->setText(QString::number(col("VoucherID").toLongLong()));
-    txtTranType->setText(col("TransactionType").toString());
-    txtvchno->setText(storedNumberText(col("VchNo")));
-    txtPurchaseBillNo->setText(storedText(col("PurchaseBillNo")));
-    dtpDate->setDate(dateFromIso(col("EntryDate")));
-    txtDate->setText(formatDate(dtpDate->date()));
+    // ---- the case: what both case windows show, then this window's own boxes ----
+    showStoredCase(*stored);
     // The paying account's name first: choosing it clears the id box.
     showInCombo(cboAccountName1, col("AccountName").toString(), true);
     txtAccountID1->setText(storedNumberText(col("AccountID")));
-    // The customer's id belongs to the name shown.
-    m_pickedAccount = col("PartyName").toString();
-    txtAccount->setText(m_pickedAccount);
-    txtAccountID->setText(storedNumberText(col("PartyID")));
-    fraAccount->hide();
-    txtLoanMasterID->setText(storedNumberText(col("LoanMasterID")));
-    showInCombo(cboLoanMaster, col("LoanMasterName").toString(), true);
     showInCombo(cboRelation, storedText(col("Transport")), false);
     txtGFatherName->setText(storedText(col("Station")));
-    txtFinanceAmt->setText(storedNumberText(col("FinanceAmt")));
-    txtInterestAmt->setText(storedNumberText(col("InterestAmt")));
-    txtNoOfInstallment->setText(storedNumberText(col("NoOfInstallments")));
-    txtFirstEMI->setText(storedNumberText(col("FirstEMIAmt")));
-    txtRestEMI->setText(storedNumberText(col("RestEMIAmt")));
 
     // From here a value the window cannot take is passed over and the control keeps its value.
     clSkip([&] {
@@ -106,23 +84,13 @@ bool frmCase::LoadNewCaseForUpdate() {
             dtpStartOn->setDate(start);
         txtStartOnDate->setText(formatDate(dtpStartOn->date()));
     });
-    txtDays->setText(storedNumberText(col("Frequency")));
-    showInCombo(cboFrequency, col("FrequencyType").toString(), false);
-    txtGName->setText(storedText(col("GuarantorName")));
-    txtGAddress->setText(storedText(col("GuarantorAddress")));
-    txtGPhone->setText(storedText(col("GuarantorPhone")));
     txtDocument->setPlainText(storedText(col("Documents")));
     txtGraceDays->setText(storedText(col("Fuel")));
-    showInCombo(cboYears, col("Status").toString(), false);
-    txtFileCharge->setText(storedNumberText(col("Charges")));
     auto account = [&](const char* column, QComboBox* combo) {
         const qint64 id = qint64(col(column).toDouble());
         if (id != 0 && stored->accountNames.contains(id))
             showInCombo(combo, stored->accountNames.value(id), true);
     };
-    account("BrokerID", cboBrokerName);
-    if (storedIsSet(col("InvoiceTypeName")))
-        showInCombo(cboChargesType, col("InvoiceTypeName").toString(), false);
     if (storedIsSet(col("ToDate"))) {
         const QDate end = dateFromIso(col("ToDate"));
         if (end.isValid()) {
@@ -133,12 +101,6 @@ bool frmCase::LoadNewCaseForUpdate() {
     txtFine->setText(storedNumberText(col("Surcharge")));
     if (storedIsSet(col("UnitName")))
         showInCombo(cboFineType, storedText(col("UnitName")), false);
-    txtTempAmt->setText(storedNumberText(col("ON1")));
-    txtInterestRate->setText(storedNumberText(col("ON2")));
-    txtPeriod->setText(storedNumberText(col("ON3")));
-    txtTempIntAmt->setText(storedNumberText(col("ON4")));
-    for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->setText(storedText(v.value(QStringLiteral("OT%1").arg(n))));
     account("ON18", cboCardAccountName1);
     account("ON9", cboCardAccountName2);
     account("ON10", cboeWalletAccountName);
@@ -168,17 +130,7 @@ bool frmCase::LoadNewCaseForUpdate() {
     }
 
     // ---- the schedule: each instalment keeps its RefID in the hidden column ----
-    Grid->setUpdatesEnabled(false);
-    Grid->setRowCount(0);
-    for (const QVariantMap& ref : stored->schedule) {
-        const int r = GridAddItem();
-        setGridCellText(r, GridRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
-        setGridCellText(r, GridNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
-        setGridCellText(r, GridAmount, format00(ref.value(QStringLiteral("RefAmount")).toDouble()));
-        setGridCellText(r, GridDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
-        setGridCellText(r, GridChqNo, storedText(ref.value(QStringLiteral("OT4"))));
-    }
-    Grid->setUpdatesEnabled(true);
+    showStoredSchedule(*stored, QStringLiteral("RefAmount"));
     GridColForceFit();
 
     // ---- the attachments ----
@@ -197,10 +149,7 @@ bool frmCase::LoadNewCaseForUpdate() {
     Grid2->setUpdatesEnabled(true);
 
     // ---- update mode ----
-    fraParty->setEnabled(true);
-    fraEMI->setEnabled(true);
-    cmdNew->setText(kUpdateCaption);
-    cmdDelete->setEnabled(true);
+    enterUpdateMode();
     cmdPrint->setEnabled(true);
 
     // ---- the loan type's fields ----
@@ -215,13 +164,8 @@ bool frmCase::LoadNewCaseForUpdate() {
 }
 
 frmCase* frmCase::OpenNewCaseForUpdate() {
-    // The window opens only for a case it can show.
-    if (!clReadForReopen())
-        return nullptr;
-    auto* w = showWindow<frmCase>(QStringLiteral("frmCase"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w->LoadNewCaseForUpdate() ? w : nullptr;
+    return openStoredCase<frmCase>(QStringLiteral("frmCase"), QStringLiteral("New Case"), kClRequired,
+                                   &frmCase::LoadNewCaseForUpdate);
 }
 
 void frmCase::RegisterCaseLoaders() {

@@ -77,7 +77,7 @@ static bool fcsGridShows(const frmCase& w, const Schedule& schedule) {
 
 void frmCase::GenerateEMIChart() {
     runShowingErrors([&] {
-        if (m_termsLocked) {
+        if (termsLocked()) {
             Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
             return;
         }

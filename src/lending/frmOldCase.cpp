@@ -46,8 +46,6 @@ namespace {
 // Colours of the window (OLE numbers).
 constexpr quint32 kOcTermsRest = 16709619;  // the boxes of the terms at rest
 constexpr quint32 kOcHeadRest = 15925246;   // the customer, narration and loan type at rest
-constexpr quint32 kOcTabBack = 11896851;    // the selected tab label
-constexpr quint32 kOcTabText = 15925246;
 constexpr quint32 kOcGridLines = 11246491;
 
 template <class T>
@@ -56,10 +54,21 @@ T* ocNamed(T* w, const QString& name) {
     return w;
 }
 
+QLabel* ocCaption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// The shared loader fills the first columns of the schedule by the base's positions.
+static_assert(int(frmOldCase::GridRefID) == CaseWindowBase::StoredRefID &&
+              int(frmOldCase::GridNo) == CaseWindowBase::StoredNo &&
+              int(frmOldCase::GridAmount) == CaseWindowBase::StoredAmount &&
+              int(frmOldCase::GridDueDate) == CaseWindowBase::StoredDueDate &&
+              int(frmOldCase::GridChqNo) == CaseWindowBase::StoredChqNo);
+
 }  // namespace
 
-frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
+frmOldCase::frmOldCase(QWidget* parent) : CaseWindowBase(parent) {
     setWindowTitle(QStringLiteral("OLD CASE"));
+    // A name of no account is refused without a message.
+    m_silentUnknownCustomer = true;
     buildUi();
     wire();
 
@@ -76,30 +85,35 @@ frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
     datepicker();
 
     // Hand-backs of the account window.
-    const QString accounts = QStringLiteral("frmAccounts");
-    HandBack::setRoute(accounts, QStringLiteral("OLDCASEACCOUNT"), this, [this] { LvLoadAccount(); },
-                       [this](const QString& name) {
-                           if (!m_oldTermsLocked)
-                               txtAccount->setText(name);
-                       });
-    HandBack::setRoute(
-        accounts, QStringLiteral("OLDCASEBROKER"), this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
-        [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+    routeCustomerHandBack(QStringLiteral("OLDCASEACCOUNT"));
+    routeAgentHandBack(QStringLiteral("OLDCASEBROKER"));
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
 }
 
 frmOldCase::~frmOldCase() = default;
 
-// ---- building the window ----
+void frmOldCase::saveEntry() { GetSaveRecord(); }
+
+// ---- building the window, one builder per frame ----
 
 void frmOldCase::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
-    auto caption = [](const QString& text, QWidget* parent) { return new QLabel(text, parent); };
+    // The two pages lie one above the other.
+    buildFrame(false);
+    setPages({{lblCaseDetail, fraEMI}, {lblBasicInfo, fraBasic}});
 
-    // ---- top buttons ----
+    // ---- pop-ups: the customer list and the attachments panel (inert) ----
+    QVBoxLayout* al = buildCustomerPopup({true, 11000, 3500});
+    al->addWidget(new QLabel(QStringLiteral("(Press Alt + L : View Ledger) (F3:Add New) "), fraAccount));
+    buildAttachmentsPanel(false);
+
+    buildHiddenFields();
+    buildScheduleGrid();
+    setEscPopups({fraAttachements, fraInterest, fraAccount});
+    finishUi();
+}
+
+void frmOldCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = ocNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
     cmdDelete = ocNamed(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
     cmdPrint = ocNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
@@ -130,8 +144,9 @@ void frmOldCase::buildUi() {
         b->setToolTip(isNew ? QStringLiteral("New") : QStringLiteral("Edit"));
         cmdEdit[size_t(i)] = b;
     }
+}
 
-    // ---- fraParty: the case head ----
+void frmOldCase::buildHeader(QVBoxLayout* root) {
     fraParty = ocNamed(new QFrame(this), QStringLiteral("fraParty"));
     fraParty->setFrameShape(QFrame::StyledPanel);
     txtDate = ocNamed(new QLineEdit(fraParty), QStringLiteral("txtDate"));
@@ -152,57 +167,28 @@ void frmOldCase::buildUi() {
     txtNarration = ocNamed(new QLineEdit(fraParty), QStringLiteral("txtNarration"));
     lblCaseDetail = ocNamed(new QPushButton(QStringLiteral("&1. Case Details"), fraParty), QStringLiteral("lblCaseDetail"));
     lblBasicInfo = ocNamed(new QPushButton(QStringLiteral("&2 Basic Info"), fraParty), QStringLiteral("lblBasicInfo"));
-    for (QPushButton* t : {lblCaseDetail, lblBasicInfo}) {
-        t->setFlat(true);
-        t->setAutoFillBackground(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setMinimumWidth(pxFromTwips(2200));
-    }
+    styleTabLabels({lblCaseDetail, lblBasicInfo});
     for (int i : {0, 1, 4, 31})
         cmdEdit[size_t(i)]->setParent(fraParty);
     auto* hg = new QGridLayout(fraParty);
-    hg->addWidget(caption(QStringLiteral("Date"), fraParty), 0, 0);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtDate);
-    dateRow->addWidget(lblDay);
-    dateRow->addStretch();
-    hg->addLayout(dateRow, 0, 1);
-    hg->addWidget(caption(QStringLiteral("Case No."), fraParty), 0, 2);
+    hg->addWidget(ocCaption(QStringLiteral("Date"), fraParty), 0, 0);
+    hg->addLayout(lineOf({txtDate, lblDay}), 0, 1);
+    hg->addWidget(ocCaption(QStringLiteral("Case No."), fraParty), 0, 2);
     hg->addWidget(txtPurchaseBillNo, 0, 3);
-    hg->addWidget(caption(QStringLiteral("Customer Name "), fraParty), 1, 0);
-    auto* accRow = new QHBoxLayout;
-    accRow->addWidget(txtAccount, 1);
-    accRow->addWidget(cmdEdit[0]);
-    accRow->addWidget(cmdEdit[1]);
-    hg->addLayout(accRow, 1, 1);
-    auto* infoRow = new QHBoxLayout;
-    infoRow->addWidget(lblPartyGSTNo[0]);
-    infoRow->addWidget(lblPartyPANNo);
-    infoRow->addWidget(lblPartyBal);
-    infoRow->addStretch();
-    hg->addLayout(infoRow, 1, 2, 1, 2);
-    hg->addWidget(caption(QStringLiteral("Loan Type"), fraParty), 2, 0);
-    auto* loanRow = new QHBoxLayout;
-    loanRow->addWidget(cboLoanMaster, 1);
-    loanRow->addWidget(cmdEdit[4]);
-    loanRow->addWidget(cmdEdit[31]);
-    hg->addLayout(loanRow, 2, 1);
-    hg->addWidget(caption(QStringLiteral("Narration / Notes :"), fraParty), 2, 2);
+    hg->addWidget(ocCaption(QStringLiteral("Customer Name "), fraParty), 1, 0);
+    hg->addLayout(fieldRow(txtAccount, {cmdEdit[0], cmdEdit[1]}), 1, 1);
+    hg->addLayout(lineOf({lblPartyGSTNo[0], lblPartyPANNo, lblPartyBal}), 1, 2, 1, 2);
+    hg->addWidget(ocCaption(QStringLiteral("Loan Type"), fraParty), 2, 0);
+    hg->addLayout(fieldRow(cboLoanMaster, {cmdEdit[4], cmdEdit[31]}), 2, 1);
+    hg->addWidget(ocCaption(QStringLiteral("Narration / Notes :"), fraParty), 2, 2);
     hg->addWidget(txtNarration, 2, 3);
-    auto* tabRow = new QHBoxLayout;
-    tabRow->addWidget(lblCaseDetail);
-    tabRow->addWidget(lblBasicInfo);
-    tabRow->addStretch();
-    hg->addLayout(tabRow, 3, 0, 1, 4);
+    hg->addLayout(lineOf({lblCaseDetail, lblBasicInfo}), 3, 0, 1, 4);
     hg->setColumnStretch(1, 1);
     hg->setColumnStretch(3, 1);
     root->addWidget(fraParty);
+}
 
-    // ---- the two pages, one above the other ----
-    auto* pages = new QWidget(this);
-    auto* pg = new QGridLayout(pages);
-    pg->setContentsMargins(0, 0, 0, 0);
-
+void frmOldCase::buildTermsPage(QWidget* pages) {
     fraEMI = ocNamed(new QFrame(pages), QStringLiteral("fraEMI"));
     fraEMI->setFrameShape(QFrame::StyledPanel);
     auto box = [this](const QString& name) {
@@ -238,8 +224,8 @@ void frmOldCase::buildUi() {
     Grid = ocNamed(new QTableWidget(0, 8, fraEMI), QStringLiteral("Grid"));
 
     auto* eg = new QGridLayout(fraEMI);
-    auto pair = [this, eg, caption](int row, int col, const QString& text, QWidget* field) {
-        eg->addWidget(caption(text, fraEMI), row, col);
+    auto pair = [this, eg](int row, int col, const QString& text, QWidget* field) {
+        eg->addWidget(ocCaption(text, fraEMI), row, col);
         eg->addWidget(field, row + 1, col);
     };
     pair(0, 0, QStringLiteral("Finance Amount"), txtFinanceAmt);
@@ -249,12 +235,7 @@ void frmOldCase::buildUi() {
     pair(0, 4, QStringLiteral("Charges Type"), cboChargesType);
     pair(0, 5, QStringLiteral("Installment Amt"), txtFirstEMI);
     pair(2, 0, QStringLiteral("Emi Start On Date"), txtStartOnDate);
-    auto* freq = new QWidget(fraEMI);
-    auto* fh = new QHBoxLayout(freq);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->addWidget(txtDays);
-    fh->addWidget(cboFrequency, 1);
-    pair(2, 1, QStringLiteral("Frequency"), freq);
+    pair(2, 1, QStringLiteral("Frequency"), frequencyBox());
     pair(2, 2, QStringLiteral("Receipt Amt"), txtReceiptAmt);
     pair(2, 3, QStringLiteral("Balance Amt"), txtBalanceAmt);
     pair(2, 4, QStringLiteral("Ledger Folio No."), txtLedgerFolioNo);
@@ -269,72 +250,9 @@ void frmOldCase::buildUi() {
     eg->addLayout(calc, 5, 4, 1, 2);
     eg->addWidget(Grid, 6, 0, 1, 6);
     eg->setRowStretch(6, 1);
-    pg->addWidget(fraEMI, 0, 0);
+}
 
-    fraBasic = ocNamed(new QFrame(pages), QStringLiteral("fraBasic"));
-    fraBasic->setFrameShape(QFrame::StyledPanel);
-    auto* bg = new QGridLayout(fraBasic);
-    for (int n = 1; n <= 30; ++n) {
-        lblField[size_t(n)] = ocNamed(new QLabel(QStringLiteral("Field %1").arg(n), fraBasic), QStringLiteral("lblField%1").arg(n));
-        txtOT[size_t(n)] = ocNamed(new QLineEdit(fraBasic), QStringLiteral("txtOT%1").arg(n));
-        txtOT[size_t(n)]->setMaxLength(50);
-        txtOT[size_t(n)]->setMinimumWidth(pxFromTwips(3000));
-        const int row = (n - 1) % 15;
-        const int col = n <= 15 ? 0 : 2;
-        bg->addWidget(lblField[size_t(n)], row, col);
-        bg->addWidget(txtOT[size_t(n)], row, col + 1);
-        lblField[size_t(n)]->hide();
-    }
-    bg->setColumnStretch(1, 1);
-    bg->setColumnStretch(3, 1);
-    bg->setRowStretch(15, 1);
-    fraBasic->hide();
-    pg->addWidget(fraBasic, 0, 0);
-    root->addWidget(pages, 1);
-
-    // ---- pop-up: the customer list ----
-    fraAccount = ocNamed(new QFrame(this), QStringLiteral("fraAccount"));
-    fraAccount->setFrameShape(QFrame::Box);
-    fraAccount->setAutoFillBackground(true);
-    LvAccount = ocNamed(new QTreeWidget(fraAccount), QStringLiteral("LvAccount"));
-    LvAccount->setRootIsDecorated(false);
-    LvAccount->setHeaderLabels({QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("Group Name"),
-                                QStringLiteral("City"), QStringLiteral("Area"), QStringLiteral("Closing Bal."),
-                                QStringLiteral("Address"), QStringLiteral("Address2"), QStringLiteral("Phone"),
-                                QStringLiteral("Mobile"), QStringLiteral("PANNo"), QStringLiteral("AdharCard"),
-                                QStringLiteral("Amount1")});
-    const int lvWidths[] = {0, 4500, 2100, 2100, 0, 0, 0, 0, 0, 2000, 0, 0, 0};
-    for (int c = 0; c < 13; ++c) {
-        if (lvWidths[c] == 0)
-            LvAccount->setColumnHidden(c, true);
-        else
-            LvAccount->setColumnWidth(c, pxFromTwips(lvWidths[c]));
-    }
-    LvAccount->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    LvAccount->setMinimumSize(pxFromTwips(11000), pxFromTwips(3500));
-    auto* al = new QVBoxLayout(fraAccount);
-    al->addWidget(LvAccount, 1);
-    al->addWidget(new QLabel(QStringLiteral("(Press Alt + L : View Ledger) (F3:Add New) "), fraAccount));
-    fraAccount->hide();
-
-    // ---- pop-up: attachments (inert) ----
-    fraAttachements = ocNamed(new QFrame(this), QStringLiteral("fraAttachements"));
-    fraAttachements->setFrameShape(QFrame::Box);
-    fraAttachements->setAutoFillBackground(true);
-    Grid2 = ocNamed(new QTableWidget(0, 0, fraAttachements), QStringLiteral("Grid2"));
-    Grid2->setMinimumSize(pxFromTwips(6000), pxFromTwips(3000));
-    cmdEdit[5]->setParent(fraAttachements);
-    cmdEdit[6]->setParent(fraAttachements);
-    auto* atl = new QVBoxLayout(fraAttachements);
-    auto* attTop = new QHBoxLayout;
-    attTop->addWidget(new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements), 1);
-    attTop->addWidget(cmdEdit[5]);
-    attTop->addWidget(cmdEdit[6]);
-    atl->addLayout(attTop);
-    atl->addWidget(Grid2, 1);
-    fraAttachements->hide();
-
-    // ---- Frame3(2): the hidden work area ----
+void frmOldCase::buildHiddenFields() {
     Frame3_2 = ocNamed(new QFrame(this), QStringLiteral("Frame3_2"));
     auto hidden = [this](const QString& name) { return ocNamed(new QLineEdit(Frame3_2), name); };
     txtTranType = hidden(QStringLiteral("txtTranType"));
@@ -350,20 +268,15 @@ void frmOldCase::buildUi() {
     dtpStartOn->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     dtpEMIDueDate = ocNamed(new DateBox(Frame3_2), QStringLiteral("dtpEMIDueDate"));
     dtpEMIDueDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    // The interest pop-up that never shows; the loader still fills it.
     fraInterest = ocNamed(new QFrame(Frame3_2), QStringLiteral("fraInterest"));
     cmdInterest = ocNamed(new QToolButton(Frame3_2), QStringLiteral("cmdInterest"));
-    txtTempAmt = ocNamed(new QLineEdit(fraInterest), QStringLiteral("txtTempAmt"));
-    txtInterestRate = ocNamed(new QLineEdit(fraInterest), QStringLiteral("txtInterestRate"));
-    txtPeriod = ocNamed(new QLineEdit(fraInterest), QStringLiteral("txtPeriod"));
-    cboYears = ocNamed(new QComboBox(fraInterest), QStringLiteral("cboYears"));
-    cboYears->addItems({QStringLiteral("Months"), QStringLiteral("Years"), QStringLiteral("Days (365)"),
-                        QStringLiteral("Days (360)")});
-    txtTempIntAmt = ocNamed(new QLineEdit(fraInterest), QStringLiteral("txtTempIntAmt"));
-    cmdOK = ocNamed(new QPushButton(QStringLiteral("OK"), fraInterest), QStringLiteral("cmdOK"));
+    buildInterestBoxes();
     fraInterest->hide();
     Frame3_2->hide();
+}
 
-    // ---- the schedule grid ----
+void frmOldCase::buildScheduleGrid() {
     Grid->setHorizontalHeaderLabels({QStringLiteral("RefID"), QStringLiteral("EMI No."), QStringLiteral("EMI Amount"),
                                      QStringLiteral("Due Dt."), QStringLiteral("Chq. No."), QStringLiteral("Adj. Amt"),
                                      QStringLiteral("Bal Amt"), QStringLiteral("Del")});
@@ -377,13 +290,11 @@ void frmOldCase::buildUi() {
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
     for (int c : {GridDueDate, GridChqNo})
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
-    Grid->setShowGrid(true);
-    Grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(oleColor(kOcGridLines).name()));
-    Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleScheduleGrid(kOcGridLines);
+}
 
-    // ---- colours at rest ----
+// The colours at rest, the tab order along the Enter path and the idle state.
+void frmOldCase::finishUi() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
                                                       cboChargesType, txtFirstEMI, txtStartOnDate, txtDays, cboFrequency,
                                                       txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo, cboBrokerName,
@@ -393,9 +304,8 @@ void frmOldCase::buildUi() {
         setBackColor(w, oleColor(kRestColor));
     for (QWidget* w : std::initializer_list<QWidget*>{txtAccount, txtNarration, cboLoanMaster})
         setBackColor(w, oleColor(kOcHeadRest));
-    applyTabColors(1);
+    paintTabs(1);
 
-    // ---- tab order along the Enter path ----
     QList<QWidget*> order = {txtDate, txtPurchaseBillNo, txtAccount, cboLoanMaster, txtNarration, txtFinanceAmt,
                              txtInterestAmt, txtNoOfInstallment, txtFileCharge, cboChargesType, txtFirstEMI,
                              txtStartOnDate, txtDays, cboFrequency, txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo,
@@ -403,8 +313,7 @@ void frmOldCase::buildUi() {
     for (int n = 1; n <= 30; ++n)
         order << txtOT[size_t(n)];
     order << cmdNew << cmdDelete << cmdPrint << cmdAttach << cmdClose;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    chainTabOrder(order);
 
     fraParty->setEnabled(false);
     fraEMI->setEnabled(false);
@@ -417,19 +326,10 @@ void frmOldCase::wire() {
         txtNoOfInstallment, txtFileCharge, cboChargesType, txtFirstEMI, txtStartOnDate, txtDays, cboFrequency,
         txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo, cboBrokerName, txtGName, txtGAddress, txtGPhone, txtDocument,
         cmdCalculate};
-    for (QWidget* w : watched)
-        w->installEventFilter(this);
-    for (int n = 1; n <= 30; ++n)
-        txtOT[size_t(n)]->installEventFilter(this);
-    for (QFrame* f : {fraAccount, fraAttachements})
-        f->installEventFilter(this);
+    watchKeys(watched);
 
     // Typed dates: the case date against the financial year, the first due date unlimited.
-    CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] {
-        lblDay->setText(QLatin1Char('(') +
-                        QLocale(QLocale::English).dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
-                        QLatin1Char(')'));
-    });
+    CompleteTypedDate(txtDate, dtpDate, txtPurchaseBillNo, YearRule::ShortText, [this] { showWeekday(); });
     CompleteTypedDate(txtStartOnDate, dtpStartOn, txtDays, YearRule::ShortText);
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdNew_Click(); }); });
@@ -443,7 +343,7 @@ void frmOldCase::wire() {
     connect(cmdCalculate, &QPushButton::clicked, this, [this] { runShowingErrors([this] { GenerateOldCaseEMIChart(); }); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdReset_Click(); }); });
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedAccount(); });
+    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedCustomer(); });
 }
 
 // ---- modes, pages and Esc ----
@@ -451,21 +351,7 @@ void frmOldCase::wire() {
 void frmOldCase::startNewEntry() {
     // A case left in the window (a reopened one included) is entered as a new case: the keys of
     // the stored case and of its instalments must not come with it.
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        setGridCellText(r, GridRefID, QString());
-    txtVoucherID->clear();
-    fraParty->setEnabled(true);
-    fraEMI->setEnabled(true);
-    cmdNew->setText(kSaveCaption);
-    txtDate->setFocus();
-}
-
-void frmOldCase::cmdNew_Click() {
-    if (cmdNew->text() == kNewCaption) {
-        startNewEntry();
-        return;
-    }
-    GetSaveRecord();
+    enterEntryMode();
 }
 
 void frmOldCase::CleanBox() {
@@ -484,92 +370,17 @@ void frmOldCase::CleanBox() {
     // The ids of the finished case go with it: a stale id must never post the next case.
     for (QLineEdit* e : {txtVoucherID, txtAccountID, txtRefID})
         e->clear();
-    cmdNew->setText(kNewCaption);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    fraParty->setEnabled(false);
-    fraEMI->setEnabled(false);
-    cmdNew->setFocus();
+    enterIdleMode();
 }
-
-void frmOldCase::GetCloseForm() {
-    if (cmdNew->text() == kNewCaption) {
-        close();
-        return;
-    }
-    for (QFrame* f : {fraAttachements, fraInterest, fraAccount}) {
-        if (f->isVisible()) {
-            f->hide();
-            return;
-        }
-    }
-    if (Msg::box(QStringLiteral("Do You Want to Cancel Entry?"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("")) ==
-        MsgResult::Yes)
-        CleanBox();
-}
-
-void frmOldCase::applyTabColors(int page) {
-    QPushButton* tabs[] = {lblCaseDetail, lblBasicInfo};
-    for (int i = 0; i < 2; ++i) {
-        const bool shown = i + 1 == page;
-        QPalette p = tabs[i]->palette();
-        for (auto role : {QPalette::Button, QPalette::Window})
-            p.setColor(role, oleColor(shown ? kOcTabBack : kOcTabText));
-        for (auto role : {QPalette::ButtonText, QPalette::WindowText})
-            p.setColor(role, oleColor(shown ? kOcTabText : kOcTabBack));
-        tabs[i]->setPalette(p);
-    }
-}
-
-void frmOldCase::showPage(int page) {
-    applyTabColors(page);
-    fraEMI->setVisible(page == 1);
-    fraBasic->setVisible(page == 2);
-}
-
-void frmOldCase::cmdAttach_Click() { fraAttachements->show(); }
 
 // ---- the small buttons ----
 
-void frmOldCase::showAccountWindow(const QString& group, const QString& tag) {
-    frmAccounts* w = ShowAccountForNew();
-    if (!w)
-        return;
-    w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(group));
-    w->setEntryFocus(tag);
-}
-
 void frmOldCase::cmdEdit_Click(int index) {
-    LoginState& ls = login();
-    switch (index) {
-    case 0:
-        if (!m_oldTermsLocked)
-            showAccountWindow(QStringLiteral("CUSTOMERS"), QStringLiteral("OLDCASEACCOUNT"));
-        break;
-    case 1:
-        if (!txtAccount->text().isEmpty()) {
-            ls.OpenRecordMode = QStringLiteral("Ledger");
-            ls.OpenRecordName = txtAccount->text();
-            LoadAccountForUpdate();
-        }
-        break;
-    case 4: {
-        auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
-        w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
-        break;
-    }
-    case 31:
-        ls.OpenRecordMode = QStringLiteral("Voucher");
-        ls.OpenRecordName = cboLoanMaster->currentText();
-        if (frmLoanMaster* w = LoadLoanMasterForUpdate())
-            w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
-        break;
-    default:  // 5 and 6, the buttons of the attachments panel, do nothing
-        break;
-    }
+    // 5 and 6, the buttons of the attachments panel, do nothing.
+    sharedEditButton(index, QStringLiteral("OLDCASEACCOUNT"));
 }
 
-// ---- dates and case number ----
+// ---- dates ----
 
 void frmOldCase::datepickaa() {
     try {
@@ -593,20 +404,7 @@ void frmOldCase::datepicker() {
     hv::datepicker(targets);
 }
 
-void frmOldCase::GetVchNo() {
-    txtvchno->setText(plainNumber(CaseLists::nextVchNo(txtTranType->text())));
-}
-
-void frmOldCase::onDateLeft() {
-    if (cmdNew->text() != kSaveCaption)
-        return;
-    txtStartOnDate->setText(formatDate(dtpDate->date()));
-    dtpStartOn->setDate(dtpDate->date());
-}
-
 // ---- customer and agent ----
-
-void frmOldCase::LvLoadAccount() { LoadCaseCustomerList(LvAccount, txtAccount->text()); }
 
 void frmOldCase::onAccountTextChanged() {
     // The picked id belongs to the name it was picked with; another name has none yet.
@@ -614,59 +412,15 @@ void frmOldCase::onAccountTextChanged() {
     LvLoadAccount();
 }
 
-bool frmOldCase::GetPickAccName() {
-    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
-    if (l.match != NameMatch::One) {
-        if (l.match != NameMatch::None)
-            Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
-                             QStringLiteral(""));
-        txtAccount->setFocus();
-        return false;
-    }
-    txtAccount->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
-    cboLoanMaster->setFocus();
-    fraAccount->hide();
-    return true;
-}
-
-void frmOldCase::pickListedAccount() {
-    QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it || m_oldTermsLocked)
-        return;
-    // The row's texts are read first: writing the name reloads the list.
-    const QString id = it->text(0);
-    const QString name = it->text(1);
-    const QString pan = it->text(10);
-    const QString balance = it->text(5);
-    txtAccount->setText(name);
-    txtAccountID->setText(id);
-    lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + pan);
-    lblPartyBal->setText(QStringLiteral("Balance : ") + balance);
-    fraAccount->hide();
-    runShowingErrors([this] { GetPickAccName(); });
+void frmOldCase::showListedCustomer(const QTreeWidgetItem& row) {
+    lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + row.text(10));
+    lblPartyBal->setText(QStringLiteral("Balance : ") + row.text(5));
 }
 
 void frmOldCase::onAccountEnter() {
     if (txtAccount->text().isEmpty())
         return;
     runShowingErrors([this] { GetPickAccName(); });
-}
-
-void frmOldCase::LoadAllBroker() {
-    const QStringList names = QuickEntryLists::agents();
-    cboBrokerName->clear();
-    cboBrokerName->addItems(names);
-    cboBrokerName->setCurrentIndex(0);
-}
-
-// ---- loan type and custom fields ----
-
-void frmOldCase::LoadLoanMaster() {
-    const QStringList names = CaseLists::loanTypeNames();
-    cboLoanMaster->clear();
-    cboLoanMaster->addItems(names);
-    cboLoanMaster->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
 
 void frmOldCase::GETLoanMasterID() {
@@ -682,23 +436,9 @@ void frmOldCase::GETLoanMasterID() {
     LoanTypeFieldCount = t->noOfFields;
 }
 
-void frmOldCase::GETLoanMasterAddField() {
-    const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
-    if (!t)
-        return;
-    for (int n = 1; n <= 30; ++n)
-        lblField[size_t(n)]->setText(t->caption[size_t(n - 1)]);
-}
+void frmOldCase::GETLoanMasterAddField() { showLoanTypeCaptions(); }
 
-void frmOldCase::GetLoadTxtField() {
-    const double n = Val(LoanTypeFieldCount);
-    if (n < 0 || n > 30 || n != double(int(n)))
-        return;
-    for (int i = 1; i <= 30; ++i) {
-        txtOT[size_t(i)]->setVisible(i <= int(n));
-        lblField[size_t(i)]->setVisible(i <= int(n));
-    }
-}
+void frmOldCase::GetLoadTxtField() { showLoanTypeFields(LoanTypeFieldCount); }
 
 void frmOldCase::onLoanMasterEnter() {
     GETLoanMasterAddField();
@@ -735,7 +475,7 @@ bool frmOldCase::keyFor(QObject* watched, int key) {
     }
     if (watched == LvAccount) {
         if (enter) {
-            pickListedAccount();
+            pickListedCustomer();
             return true;
         }
         return false;
@@ -834,17 +574,10 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
             SelectAllText(txtDate);
         } else if (watched == txtPurchaseBillNo) {
             SelectAllText(txtPurchaseBillNo);
-            if (cmdNew->text() == kSaveCaption) {
-                runShowingErrors([this] {
-                    GetVchNo();
-                    txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
-                });
-            }
+            if (cmdNew->text() == kSaveCaption)
+                proposeCaseNumber();
         } else if (watched == txtAccount) {
-            if (!m_oldTermsLocked)
-                fraAccount->show();
-            SelectAllText(txtAccount);
-            setBackColor(txtAccount, oleColor(kWhite));
+            customerBoxFocused();
         } else if (watched == cboLoanMaster) {
             if (cboLoanMaster->count() > 0)
                 cboLoanMaster->showPopup();
@@ -869,7 +602,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
                 });
         } else if (watched == txtDate) {
             if (reason != Qt::ActiveWindowFocusReason)
-                onDateLeft();
+                caseDateLeft();
         } else if (watched == cboBrokerName) {
             setBackColor(cboBrokerName, oleColor(kOcTermsRest));
         } else if (auto* e = qobject_cast<QLineEdit*>(watched); e && e->parentWidget() == fraEMI) {
@@ -877,32 +610,16 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::Show: {
-        // A pop-up opens above everything, whole, near the field it belongs to.
-        auto* f = qobject_cast<QFrame*>(watched);
-        if (f && (f == fraAccount || f == fraAttachements)) {
-            f->adjustSize();
-            QPoint at = f == fraAccount ? txtAccount->mapTo(this, QPoint(0, txtAccount->height()))
-                                        : QPoint((width() - f->width()) / 2, (height() - f->height()) / 3);
-            at.setX(std::clamp(at.x(), 0, std::max(0, width() - f->width())));
-            at.setY(std::clamp(at.y(), 0, std::max(0, height() - f->height())));
-            f->move(at);
-            f->raise();
-        }
-        break;
-    }
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return CaseWindowBase::eventFilter(watched, event);
 }
 
 // ---- opening ----
 
 frmOldCase* ShowOldCase() {
-    auto* w = showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
+    auto* w = frmOldCase::openCaseWindow<frmOldCase>(QStringLiteral("frmOldCase"));
     w->startNewEntry();
     return w;
 }

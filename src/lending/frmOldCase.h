@@ -11,26 +11,16 @@
 // Object names are the member names; the arrays carry their index: "cmdEdit_0", "cmdEdit_1",
 // "cmdEdit_4", "cmdEdit_5", "cmdEdit_6", "cmdEdit_31", "txtOT1" .. "txtOT30",
 // "lblField1" .. "lblField30"; the hidden work frame Frame3(2) is "Frame3_2".
-#include "entries/VoucherRecords.h"
+#include "lending/CaseWindowBase.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QToolButton;
-class QTreeWidget;
 
 namespace hv {
 
-class DateBox;
 
-class frmOldCase : public QWidget {
+class frmOldCase : public CaseWindowBase {
     Q_OBJECT
 public:
     explicit frmOldCase(QWidget* parent = nullptr);
@@ -51,38 +41,29 @@ public:
     // ---- the window (frmOldCase.cpp) ----
     // Resets the window to "&New" (keeps the case date, narration, folio, loan type, agent,
     // frequency and charges type; clears the hidden ids so no stale account is posted to).
-    void CleanBox();
-    // Esc and Close: closes in "&New"; else hides the first shown pop-up (attachments, interest,
-    // customer list); else asks "Do You Want to Cancel Entry?".
-    void GetCloseForm();
-    // The Click of cmdNew: "&New" switches to "&Save"; "&Save"/"&Update" run the save.
-    void cmdNew_Click();
+    void CleanBox() override;
+    // (GetCloseForm, Esc and Close: closes in "&New"; else hides the first shown pop-up
+    // (attachments, interest, customer list); else asks "Do You Want to Cancel Entry?".
+    // cmdNew_Click: "&New" switches to "&Save"; "&Save"/"&Update" run the save. showPage: 1 case
+    // details, 2 basic info. cmdAttach_Click shows fraAttachements. GetVchNo proposes the next
+    // VchNo of "Old Case".)
     // The book's New: enables both frames, "&Save", focus in txtDate. The fields stay; the ids a
     // reopened case left behind (its VoucherID and the RefIDs of the grid) are cleared.
-    void startNewEntry();
-    // Selects a tab as a click on its label does: 1 case details, 2 basic info.
-    void showPage(int page);
+    void startNewEntry() override;
     // The Click of the small buttons cmdEdit(0, 1, 4, 5, 6, 31).
     void cmdEdit_Click(int index);
-    // The Click of cmdAttach: shows fraAttachements.
-    void cmdAttach_Click();
 
-    // ---- dates and case number (frmOldCase.cpp) ----
+    // ---- dates (frmOldCase.cpp) ----
     void datepickaa();
     void datepicker();
-    // Proposes the next VchNo of "Old Case" into txtvchno and txtPurchaseBillNo ("&Save" only).
-    void GetVchNo();
 
-    // ---- customer and agent (frmOldCase.cpp) ----
-    void LvLoadAccount();
-    void LoadAllBroker();
-    // Takes the account whose whole name is in txtAccount (any group). True when found.
-    bool GetPickAccName();
+    // ---- customer (frmOldCase.cpp) ----
+    // (GetPickAccName takes the account of any group; a name of no account is refused without
+    // a message.)
     // Picks the current row of LvAccount into txtAccount and its detail labels.
-    void pickListedAccount();
+    void pickListedAccount() { pickListedCustomer(); }
 
     // ---- loan type and custom fields (frmOldCase.cpp) ----
-    void LoadLoanMaster();
     void GETLoanMasterID();
     void GETLoanMasterAddField();
     void GetLoadTxtField();
@@ -100,10 +81,8 @@ public:
     void GetRectAmtCalculate();
     // The Click of cmdReset: "Are you sure to clear this list", then empties the grid.
     void cmdReset_Click();
-    // Grid helpers.
-    int GridAddItem();
-    QString GridCellText(int row, int column) const;
-    void setGridCellText(int row, int column, const QString& text);
+    // Grid helpers (GridCellText and setGridCellText: CaseWindowBase).
+    int GridAddItem() override;
     // ---- end of the schedule ----
 
     // ---- save and delete: frmOldCaseSave.cpp ----
@@ -131,107 +110,45 @@ public:
     // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void setOldCaseTermsLocked(bool locked);
     // True while they are locked.
-    bool oldCaseTermsLocked() const { return m_oldTermsLocked; }
+    bool oldCaseTermsLocked() const { return termsLocked(); }
     // ---- end of reopening ----
 
-    // ---- top buttons ----
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdAttach = nullptr;
-    QPushButton* cmdClose = nullptr;
+    // (The top buttons, the head's shared boxes, the terms, the schedule grid, the fields page, the
+    // customer list, the attachments panel, the interest boxes that never show and the hidden ids
+    // are those of CaseWindowBase.)
 
     // ---- fraParty: case head ----
-    QFrame* fraParty = nullptr;
-    QLineEdit* txtDate = nullptr;
-    DateBox* dtpDate = nullptr;
-    QLabel* lblDay = nullptr;
-    QLineEdit* txtPurchaseBillNo = nullptr;
-    QLineEdit* txtAccount = nullptr;
     std::array<QLabel*, 1> lblPartyGSTNo{};  // lblPartyGSTNo(0), caption "City : "
     QLabel* lblPartyBal = nullptr;            // "Balance :"
     QLabel* lblPartyPANNo = nullptr;          // "Mobile : "
-    QComboBox* cboLoanMaster = nullptr;
     QLineEdit* txtNarration = nullptr;
-    QPushButton* lblCaseDetail = nullptr;  // "&1. Case Details"
-    QPushButton* lblBasicInfo = nullptr;   // "&2 Basic Info"
-    // The small buttons; only 0, 1, 4, 5, 6 and 31 exist.
-    std::array<QToolButton*, 32> cmdEdit{};
+    // (cmdEdit: only 0, 1, 4, 5, 6 and 31 exist.)
 
     // ---- fraEMI: terms, receipt, schedule ----
-    QFrame* fraEMI = nullptr;
-    QLineEdit* txtFinanceAmt = nullptr;
-    QLineEdit* txtInterestAmt = nullptr;
-    QLineEdit* txtNoOfInstallment = nullptr;
-    QLineEdit* txtFileCharge = nullptr;
-    QComboBox* cboChargesType = nullptr;
-    QLineEdit* txtFirstEMI = nullptr;
-    QLineEdit* txtStartOnDate = nullptr;
-    QLineEdit* txtDays = nullptr;
-    QComboBox* cboFrequency = nullptr;
     QLineEdit* txtReceiptAmt = nullptr;
     QLineEdit* txtBalanceAmt = nullptr;
     QLineEdit* txtLedgerFolioNo = nullptr;
-    QComboBox* cboBrokerName = nullptr;
-    QLineEdit* txtGName = nullptr;
-    QLineEdit* txtGAddress = nullptr;
-    QLineEdit* txtGPhone = nullptr;
     QLineEdit* txtDocument = nullptr;
-    QPushButton* cmdCalculate = nullptr;  // "&Calculate"
-    QPushButton* cmdReset = nullptr;      // the label "Reset"
-    QTableWidget* Grid = nullptr;
-
-    // ---- fraBasic: custom fields (index 1..30) ----
-    QFrame* fraBasic = nullptr;
-    std::array<QLabel*, 31> lblField{};
-    std::array<QLineEdit*, 31> txtOT{};
-
-    // ---- fraAccount: customer list ----
-    QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
-
-    // ---- fraAttachements (inert) ----
-    QFrame* fraAttachements = nullptr;
-    QTableWidget* Grid2 = nullptr;
-
-    // ---- Frame3(2): hidden work area ----
-    QFrame* Frame3_2 = nullptr;
-    QLineEdit* txtTranType = nullptr;  // "Old Case"
-    QLineEdit* txtvchno = nullptr;
-    QLineEdit* txtVoucherID = nullptr;
-    QLineEdit* txtAccountID = nullptr;
-    QLineEdit* txtAccountID1 = nullptr;
-    QLineEdit* txtLoanMasterID = nullptr;
-    QLineEdit* txtRefID = nullptr;
-    QLineEdit* txtRestEMI = nullptr;
-    DateBox* dtpStartOn = nullptr;
-    DateBox* dtpEMIDueDate = nullptr;
-    // The interest pop-up that never shows; the loader still fills it.
-    QFrame* fraInterest = nullptr;
-    QToolButton* cmdInterest = nullptr;
-    QLineEdit* txtTempAmt = nullptr;
-    QLineEdit* txtInterestRate = nullptr;
-    QLineEdit* txtPeriod = nullptr;
-    QComboBox* cboYears = nullptr;
-    QLineEdit* txtTempIntAmt = nullptr;
-    QPushButton* cmdOK = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void saveEntry() override;
+    void showListedCustomer(const QTreeWidgetItem& row) override;
 
 private:
+    // The builders, one per frame.
     void buildUi();
+    void buildTopButtons(QVBoxLayout* root) override;
+    void buildHeader(QVBoxLayout* root) override;
+    void buildTermsPage(QWidget* pages) override;
+    void buildHiddenFields();
+    void buildScheduleGrid();
+    void finishUi();
     void wire();
     bool keyFor(QObject* watched, int key);
-    void onDateLeft();
     void onAccountTextChanged();
     void onAccountEnter();
     void onLoanMasterEnter();
-    void applyTabColors(int page);
-    void showAccountWindow(const QString& group, const QString& tag);
-    VoucherStamp m_loaded;  // the reopened case an Update or Delete acts on
-
-    bool m_oldTermsLocked = false;  // setOldCaseTermsLocked
 };
 
 // Opens the old case window (creating it when needed), as the old case book's New does.

@@ -41,21 +41,6 @@ int frmOldCase::GridAddItem() {
     return r;
 }
 
-QString frmOldCase::GridCellText(int row, int column) const {
-    const QTableWidgetItem* it = Grid->item(row, column);
-    return it ? it->text() : QString();
-}
-
-void frmOldCase::setGridCellText(int row, int column, const QString& text) {
-    QTableWidgetItem* it = Grid->item(row, column);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setTextAlignment(column == GridRefID ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        Grid->setItem(row, column, it);
-    }
-    it->setText(text);
-}
-
 // The case total from the boxes; nullopt when a box holds no amount (nothing is computed then).
 static std::optional<double> ocsTotal(const frmOldCase* w) {
     const auto f = ocsAmount(w->txtFinanceAmt);
@@ -105,7 +90,7 @@ static bool ocsGridShows(const frmOldCase* w, const QVector<double>& amounts, co
 }
 
 void frmOldCase::GenerateOldCaseEMIChart() {
-    if (m_oldTermsLocked) {
+    if (termsLocked()) {
         Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         return;
     }
