@@ -1,5 +1,6 @@
 #include "entries/PaymentEntry.h"
 
+#include "masters/AccountNameResolver.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -40,15 +41,12 @@ QStringList paymentAccountNames(const QString& header, const QString& side) {
 }
 
 std::optional<NamedAccount> accountByName(const QString& name) {
-    if (name.trimmed().isEmpty())
+    AccountNameFilter filter;
+    filter.trimTyped = false;  // the name as the box holds it
+    const AccountNameResult r = resolveAccountName(name, filter);
+    if (!r.isOne())
         return std::nullopt;
-    const QVector<QVariantMap> found =
-        rows(companyDb(), QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"),
-             {name});
-    if (found.size() != 1)
-        return std::nullopt;
-    return NamedAccount{found.first().value(QStringLiteral("AccountID")).toLongLong(),
-                        found.first().value(QStringLiteral("AccountName")).toString()};
+    return NamedAccount{r.account.id, r.account.name};
 }
 
 double paymentPartyBalance(const QString& name) {

@@ -105,7 +105,7 @@ using CsAccount = CaseAccount;
 // The one account a box names: with an id, that account, which must carry the name (letter
 // case ignored); without, the one account of that whole name.
 CsAccount csResolve(const AccountPick& pick, const QString& role) {
-    return resolvePostingAccount(pick, role, PickNameCase::IgnoreCase);
+    return resolvePostingAccount(pick, role);
 }
 
 // A fixed account of the case, which the company's accounts must hold.
