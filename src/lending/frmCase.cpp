@@ -880,10 +880,7 @@ void frmCase::showAccountWindow(const QString& group, const QString& tag) {
 }
 
 void frmCase::editAccount(const QString& name) {
-    LoginState& ls = login();
-    ls.OpenRecordMode = QStringLiteral("Ledger");
-    ls.OpenRecordName = name;
-    LoadAccountForUpdate();
+    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
 }
 
 void frmCase::cmdEdit_Click(int index) {
@@ -908,10 +905,7 @@ void frmCase::cmdEdit_Click(int index) {
         break;
     }
     case 31: {
-        LoginState& ls = login();
-        ls.OpenRecordMode = QStringLiteral("Voucher");
-        ls.OpenRecordName = cboLoanMaster->currentText();
-        if (frmLoanMaster* w = LoadLoanMasterForUpdate())
+        if (frmLoanMaster* w = LoadLoanMasterForUpdate(QStringLiteral("Voucher"), QString(), cboLoanMaster->currentText()))
             w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
         break;
     }

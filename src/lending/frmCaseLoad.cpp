@@ -30,9 +30,10 @@ namespace {
 const QStringList kClRequired = {"VoucherID", "TransactionType", "VchNo",        "AccountID",     "AccountName",
                                  "PartyID",   "PartyName",       "LoanMasterID", "LoanMasterName"};
 
-// The case named by OpenRecordID, read and checked before the window is touched; nullopt after
-// the message.
-std::optional<StoredCase> clReadForReopen() { return readCaseForReopen(QStringLiteral("New Case"), kClRequired); }
+// The case of that key, read and checked before the window is touched; nullopt after the message.
+std::optional<StoredCase> clReadForReopen(const QString& key) {
+    return readCaseForReopen(key, QStringLiteral("New Case"), kClRequired);
+}
 
 // Runs one step of the later part of the load: a step that fails is passed over.
 template <class F>
@@ -45,8 +46,8 @@ void clSkip(F&& f) {
 
 }  // namespace
 
-bool frmCase::LoadNewCaseForUpdate() {
-    const std::optional<StoredCase> stored = clReadForReopen();
+bool frmCase::LoadNewCaseForUpdate(const QString& key) {
+    const std::optional<StoredCase> stored = clReadForReopen(key);
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
@@ -214,18 +215,20 @@ bool frmCase::LoadNewCaseForUpdate() {
     return true;
 }
 
-frmCase* frmCase::OpenNewCaseForUpdate() {
+frmCase* frmCase::OpenNewCaseForUpdate(const QString& key) {
     // The window opens only for a case it can show.
-    if (!clReadForReopen())
+    if (!clReadForReopen(key))
         return nullptr;
     auto* w = showWindow<frmCase>(QStringLiteral("frmCase"));
     if (WindowHost* host = WindowHost::instance())
         host->fitToWorkArea(w);
-    return w->LoadNewCaseForUpdate() ? w : nullptr;
+    return w->LoadNewCaseForUpdate(key) ? w : nullptr;
 }
 
 void frmCase::RegisterCaseLoaders() {
-    registerVoucherLoader(QStringLiteral("New Case"), std::nullopt, [](qint64) { OpenNewCaseForUpdate(); });
+    registerVoucherLoader(QStringLiteral("New Case"), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
+        OpenNewCaseForUpdate(QString::number(voucherId));
+    });
 }
 
 }  // namespace hv

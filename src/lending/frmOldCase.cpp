@@ -540,7 +540,6 @@ void frmOldCase::showAccountWindow(const QString& group, const QString& tag) {
 }
 
 void frmOldCase::cmdEdit_Click(int index) {
-    LoginState& ls = login();
     switch (index) {
     case 0:
         if (!m_oldTermsLocked)
@@ -548,9 +547,7 @@ void frmOldCase::cmdEdit_Click(int index) {
         break;
     case 1:
         if (!txtAccount->text().isEmpty()) {
-            ls.OpenRecordMode = QStringLiteral("Ledger");
-            ls.OpenRecordName = txtAccount->text();
-            LoadAccountForUpdate();
+            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccount->text());
         }
         break;
     case 4: {
@@ -559,9 +556,7 @@ void frmOldCase::cmdEdit_Click(int index) {
         break;
     }
     case 31:
-        ls.OpenRecordMode = QStringLiteral("Voucher");
-        ls.OpenRecordName = cboLoanMaster->currentText();
-        if (frmLoanMaster* w = LoadLoanMasterForUpdate())
+        if (frmLoanMaster* w = LoadLoanMasterForUpdate(QStringLiteral("Voucher"), QString(), cboLoanMaster->currentText()))
             w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
         break;
     default:  // 5 and 6, the buttons of the attachments panel, do nothing

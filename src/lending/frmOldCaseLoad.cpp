@@ -28,7 +28,9 @@ namespace {
 const QStringList kOlRequired = {"VoucherID",    "TransactionType", "VchNo",    "PartyID",  "PartyName",
                                  "LoanMasterID", "LoanMasterName",  "EntryDate"};
 
-std::optional<StoredCase> olReadForReopen() { return readCaseForReopen(QStringLiteral("Old Case"), kOlRequired); }
+std::optional<StoredCase> olReadForReopen(const QString& key) {
+    return readCaseForReopen(key, QStringLiteral("Old Case"), kOlRequired);
+}
 
 }  // namespace
 
@@ -50,9 +52,9 @@ void frmOldCase::setOldCaseTermsLocked(bool locked) {
         fraAccount->hide();
 }
 
-bool frmOldCase::LoadOldCaseForUpdate() {
+bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
     // Read and checked before the window is touched: an unknown case leaves it as it was.
-    const std::optional<StoredCase> stored = olReadForReopen();
+    const std::optional<StoredCase> stored = olReadForReopen(key);
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
@@ -164,18 +166,20 @@ bool frmOldCase::LoadOldCaseForUpdate() {
     return true;
 }
 
-frmOldCase* frmOldCase::OpenOldCaseForUpdate() {
+frmOldCase* frmOldCase::OpenOldCaseForUpdate(const QString& key) {
     // The window opens only for a case it can show.
-    if (!olReadForReopen())
+    if (!olReadForReopen(key))
         return nullptr;
     auto* w = showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
     if (WindowHost* host = WindowHost::instance())
         host->fitToWorkArea(w);
-    return w->LoadOldCaseForUpdate() ? w : nullptr;
+    return w->LoadOldCaseForUpdate(key) ? w : nullptr;
 }
 
 void frmOldCase::RegisterOldCaseLoaders() {
-    registerVoucherLoader(QStringLiteral("Old Case"), std::nullopt, [](qint64) { OpenOldCaseForUpdate(); });
+    registerVoucherLoader(QStringLiteral("Old Case"), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
+        OpenOldCaseForUpdate(QString::number(voucherId));
+    });
 }
 
 }  // namespace hv
