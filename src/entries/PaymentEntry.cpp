@@ -84,19 +84,16 @@ QString lineNarrationOf(const QString& stored, const QString& longNarration) {
 
 StoredVoucher readStoredVoucher(qint64 voucherId) {
     QSqlDatabase db = companyDb();
-    const QVariantMap head = firstRow(
-        db, QStringLiteral("SELECT VoucherID, EntryDate, VchNo, TransactionType, LongNarration, EditStamp FROM Voucher "
-                           "WHERE VoucherID = ?"),
-        {voucherId});
-    if (head.isEmpty())
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    if (!head)
         throw DbError(QStringLiteral("No voucher has the key %1").arg(voucherId), QString());
     StoredVoucher v;
     v.voucherId = voucherId;
-    v.entryDate = dateFromIso(head.value(QStringLiteral("EntryDate")));
-    v.vchNo = head.value(QStringLiteral("VchNo")).toDouble();
-    v.transactionType = head.value(QStringLiteral("TransactionType")).toString();
-    v.longNarration = head.value(QStringLiteral("LongNarration")).toString();
-    v.stamp = VoucherStamp{voucherId, v.transactionType, head.value(QStringLiteral("EditStamp")).toLongLong()};
+    v.entryDate = head->entryDate;
+    v.vchNo = head->vchNo;
+    v.transactionType = head->transactionType;
+    v.longNarration = head->longNarration;
+    v.stamp = head->stamp();
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger "
                                       "WHERE VoucherID = ? ORDER BY rowid"),

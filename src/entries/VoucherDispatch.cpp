@@ -1,5 +1,6 @@
 #include "entries/VoucherDispatch.h"
 
+#include "entries/VoucherRecords.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
@@ -56,12 +57,10 @@ void clearVoucherLoaders() {
 }
 
 std::optional<VoucherKind> voucherKind(qint64 voucherId) {
-    const QVariantMap row = firstRow(
-        companyDb(), QStringLiteral("SELECT TransactionType, SubType FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (row.isEmpty())
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    if (!head)
         return std::nullopt;
-    return VoucherKind{row.value(QStringLiteral("TransactionType")).toString(),
-                       row.value(QStringLiteral("SubType")).toString()};
+    return VoucherKind{head->transactionType, head->subType};
 }
 
 namespace {
