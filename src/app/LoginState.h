@@ -43,11 +43,6 @@ struct LoginState {
     QString SmsMobileKey;
     QString SmsTextKey;
 
-    // hand-over values of the reopen loaders
-    QString OpenRecordID;
-    QString OpenRecordMode;
-    QString OpenRecordName;
-
     bool companyOpen = false;  // a company database is open
     bool loggedIn = false;     // a user is logged in to it
 

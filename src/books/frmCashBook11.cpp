@@ -200,8 +200,7 @@ void frmCashBook11::lv1_DblClick() {
         const int row = currentBookRow(lv1);
         if (row < 0)
             throw std::runtime_error("No entry is selected in the list.");
-        login().OpenRecordID = lv1Rows->cell(row, 0);
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(lv1Rows->cell(row, 0));
     });
 }
 

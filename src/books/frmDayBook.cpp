@@ -225,8 +225,7 @@ void frmDayBook::Lvw1_DblClick() {
         const int row = currentBookRow(Lvw1);
         if (row < 0)
             throw std::runtime_error("No entry is selected in the list.");
-        login().OpenRecordID = Lvw1Rows->cell(row, 0);
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(Lvw1Rows->cell(row, 0));
     });
 }
 

@@ -858,8 +858,7 @@ void frmLogBook::lv1_DblClick() {
     if (row < 0)
         return;
     try {
-        login().OpenRecordID = lv1Rows->cell(row, LgVoucherId);
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(lv1Rows->cell(row, LgVoucherId));
     } catch (const std::exception& e) {
         Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
     }
@@ -872,8 +871,7 @@ void frmLogBook::lv2_DblClick() {
     if (row < 0)
         return;
     try {
-        login().OpenRecordID = QString::number(lv2Rows->cell(row, StId).toLongLong());
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(lv2Rows->cell(row, StId).toLongLong());
     } catch (const std::exception& e) {
         Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
     }
@@ -925,9 +923,7 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            login().OpenRecordMode = QStringLiteral("Ledger");
-            login().OpenRecordName = cboAccountName->currentText();
-            frmAccounts* a = LoadAccountForUpdate();
+            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName->currentText());
             if (a && a->txtEntryFocus)
                 a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
             return true;

@@ -403,10 +403,7 @@ void frmAddressBook::editSelected() {
     QTreeWidgetItem* item = Lv1->currentItem();
     if (Lv1->topLevelItemCount() == 0 || !item)
         return;
-    LoginState& s = login();
-    s.OpenRecordMode = QStringLiteral("AddressBook");
-    s.OpenRecordID = item->text(ColID);
-    LoadAccountForUpdate();
+    LoadAccountForUpdate(QStringLiteral("AddressBook"), item->text(ColID), QString());
 }
 
 void frmAddressBook::newAccount() { ShowAccountForNew(); }

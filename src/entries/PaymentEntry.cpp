@@ -1,5 +1,6 @@
 #include "entries/PaymentEntry.h"
 
+#include "masters/AccountNameResolver.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -40,15 +41,12 @@ QStringList paymentAccountNames(const QString& header, const QString& side) {
 }
 
 std::optional<NamedAccount> accountByName(const QString& name) {
-    if (name.trimmed().isEmpty())
+    AccountNameFilter filter;
+    filter.trimTyped = false;  // the name as the box holds it
+    const AccountNameResult r = resolveAccountName(name, filter);
+    if (!r.isOne())
         return std::nullopt;
-    const QVector<QVariantMap> found =
-        rows(companyDb(), QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"),
-             {name});
-    if (found.size() != 1)
-        return std::nullopt;
-    return NamedAccount{found.first().value(QStringLiteral("AccountID")).toLongLong(),
-                        found.first().value(QStringLiteral("AccountName")).toString()};
+    return NamedAccount{r.account.id, r.account.name};
 }
 
 double paymentPartyBalance(const QString& name) {
@@ -86,19 +84,16 @@ QString lineNarrationOf(const QString& stored, const QString& longNarration) {
 
 StoredVoucher readStoredVoucher(qint64 voucherId) {
     QSqlDatabase db = companyDb();
-    const QVariantMap head = firstRow(
-        db, QStringLiteral("SELECT VoucherID, EntryDate, VchNo, TransactionType, LongNarration, EditStamp FROM Voucher "
-                           "WHERE VoucherID = ?"),
-        {voucherId});
-    if (head.isEmpty())
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    if (!head)
         throw DbError(QStringLiteral("No voucher has the key %1").arg(voucherId), QString());
     StoredVoucher v;
     v.voucherId = voucherId;
-    v.entryDate = dateFromIso(head.value(QStringLiteral("EntryDate")));
-    v.vchNo = head.value(QStringLiteral("VchNo")).toDouble();
-    v.transactionType = head.value(QStringLiteral("TransactionType")).toString();
-    v.longNarration = head.value(QStringLiteral("LongNarration")).toString();
-    v.stamp = VoucherStamp{voucherId, v.transactionType, head.value(QStringLiteral("EditStamp")).toLongLong()};
+    v.entryDate = head->entryDate;
+    v.vchNo = head->vchNo;
+    v.transactionType = head->transactionType;
+    v.longNarration = head->longNarration;
+    v.stamp = head->stamp();
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger "
                                       "WHERE VoucherID = ? ORDER BY rowid"),

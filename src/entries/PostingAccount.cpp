@@ -1,6 +1,7 @@
 #include "entries/PostingAccount.h"
 
 #include "entries/VoucherPosting.h"
+#include "masters/AccountNameResolver.h"
 #include "platform/Db.h"
 
 #include <QVector>
@@ -32,7 +33,7 @@ std::optional<PostingAccount> postingAccountById(qint64 id) {
     return postingAccountFrom(row);
 }
 
-PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& role, PickNameCase nameCase) {
+PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& role) {
     const QString name = pick.name.trimmed();
     if (pick.id != 0) {
         const std::optional<PostingAccount> a = postingAccountById(pick.id);
@@ -43,17 +44,22 @@ PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& rol
                 QStringLiteral("%1: \"%2\" is not the account picked; pick it again from the list.").arg(role, name));
         return *a;
     }
-    if (name.isEmpty())
+    const AccountNameResult r = resolveAccountName(name);
+    std::optional<PostingAccount> one;
+    switch (r.match) {
+    case AccountNameMatch::Empty:
         throw PostingRefused(QStringLiteral("Select %1 From List").arg(role));
-    const QString where = nameCase == PickNameCase::IgnoreCase
-                              ? QStringLiteral("WHERE AccountName = ? COLLATE NOCASE LIMIT 2")
-                              : QStringLiteral("WHERE AccountName = ? LIMIT 2");
-    const QVector<QVariantMap> found = rows(companyDb(), kPostingAccountColumns + where, {name});
-    if (found.isEmpty())
-        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
-    if (found.size() > 1)
+    case AccountNameMatch::Several:
         throw PostingRefused(QStringLiteral("%1: \"%2\" names more than one account.").arg(role, name));
-    return postingAccountFrom(found.first());
+    case AccountNameMatch::One:
+        one = postingAccountById(r.account.id);
+        break;
+    case AccountNameMatch::None:
+        break;
+    }
+    if (!one)
+        throw PostingRefused(QStringLiteral("%1: \"%2\" is not an account.").arg(role, name));
+    return *one;
 }
 
 }  // namespace hv

@@ -24,15 +24,12 @@ struct PostingAccount {
     QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
 };
 
-// How a name without an id is compared with the stored names.
-enum class PickNameCase { Exact, IgnoreCase };
-
-// The one account a pick names, or PostingRefused naming the box (role) it came from:
+// The one account a pick names (a name without an id is compared letter case ignored, as the
+// stored names always were), or PostingRefused naming the box (role) it came from:
 // "<role>: the account picked no longer exists.", "... is not the account picked; pick it
 // again from the list.", "Select <role> From List", "... is not an account.", "... names
 // more than one account.". Throws DbError when the company cannot be read.
-PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& role,
-                                     PickNameCase nameCase = PickNameCase::Exact);
+PostingAccount resolvePostingAccount(const AccountPick& pick, const QString& role);
 
 // The account with this id; nullopt when there is none.
 std::optional<PostingAccount> postingAccountById(qint64 id);

@@ -108,37 +108,13 @@ QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& 
 }
 
 QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<int>& groups) {
+    AccountNameFilter filter;
+    filter.groups = groups;
+    const AccountNameResult r = resolveAccountName(name, filter);
     QuickNameLookup out;
-    const QString wanted = name.trimmed();
-    if (wanted.isEmpty()) {
-        out.match = NameMatch::Empty;
-        return out;
-    }
-    QString sql = QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, mobile FROM Account "
-                                 "WHERE AccountName = ? COLLATE NOCASE");
-    QVariantList params{wanted};
-    if (!groups.isEmpty()) {
-        QStringList marks;
-        for (int g : groups) {
-            marks << QStringLiteral("?");
-            params << g;
-        }
-        sql += QStringLiteral(" AND AccountsGroupID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    sql += QStringLiteral(" ORDER BY AccountName, AccountID LIMIT 2");
-    QSqlQuery q = exec(companyDb(), sql, params);
-    int found = 0;
-    while (q.next()) {
-        if (++found == 1) {
-            out.account.accountId = q.value(0).toLongLong();
-            out.account.accountName = q.value(1).toString();
-            out.account.groupId = qint64(q.value(2).toDouble());
-            out.account.mobile = q.value(3).toString();
-        }
-    }
-    out.match = found == 0 ? NameMatch::None : found == 1 ? NameMatch::One : NameMatch::Several;
-    if (out.match != NameMatch::One)
-        out.account = QuickNamedAccount();
+    out.match = r.match;
+    if (r.isOne())
+        out.account = QuickNamedAccount{r.account.id, r.account.name, r.account.groupId, r.account.mobile};
     return out;
 }
 

@@ -5,6 +5,7 @@
 // typed text is bound; the party search treats "%", "_" and "\" as plain characters. Each read
 // throws DbError when the company database cannot answer.
 #include "entries/VoucherRecords.h"
+#include "masters/AccountNameResolver.h"
 
 #include <QDate>
 #include <QList>
@@ -58,8 +59,8 @@ struct QuickDayRow {
     VoucherStamp stamp;  // what a delete from the list must still find
 };
 
-// What a typed account name comes to.
-enum class NameMatch { Empty, None, One, Several };
+// What a typed account name comes to (Empty, None, One, Several).
+using NameMatch = AccountNameMatch;
 struct QuickNameLookup {
     NameMatch match = NameMatch::None;
     QuickNamedAccount account;  // set for One

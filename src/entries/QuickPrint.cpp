@@ -1,6 +1,7 @@
 #include "entries/QuickPrint.h"
 
 #include "entries/QuickEntry.h"
+#include "entries/VoucherRecords.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -87,10 +88,8 @@ public:
         r.insert(QStringLiteral("T34"), m_context.paymentMode);
         r.insert(QStringLiteral("T69"), m_context.userName);
         r.insert(QStringLiteral("M2"), line.cashAmount);
-        const QVariantMap voucher =
-            firstRow(db, QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {voucherId});
-        if (!voucher.isEmpty())
-            r.insert(QStringLiteral("M3"), qprText(voucher, "LongNarration"));
+        if (const std::optional<StoredVoucherHead> voucher = voucherHeadByKey(voucherId))
+            r.insert(QStringLiteral("M3"), voucher->longNarration);
         r.insert(QStringLiteral("M4"), AmountInWords(amount, true));
         r.insert(QStringLiteral("N2"), bank);
         r.insert(QStringLiteral("N5"), bank);

@@ -1,6 +1,6 @@
 #include "entries/VoucherDispatch.h"
 
-#include "app/LoginState.h"
+#include "entries/VoucherRecords.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
@@ -15,7 +15,6 @@ struct RegisteredLoader {
     QString transactionType;
     std::optional<QString> subType;  // nullopt: any SubType
     VoucherLoader loader;
-    OpenRecord openRecord = OpenRecord::Rewritten;
 };
 
 QVector<RegisteredLoader>& voucherLoaders() {
@@ -41,18 +40,16 @@ const RegisteredLoader* findVoucherLoader(const VoucherKind& kind) {
 
 }  // namespace
 
-void registerVoucherLoader(const QString& transactionType, std::optional<QString> subType, VoucherLoader loader,
-                           OpenRecord openRecord) {
+void registerVoucherLoader(const QString& transactionType, std::optional<QString> subType, VoucherLoader loader) {
     auto& loaders = voucherLoaders();
     for (RegisteredLoader& r : loaders) {
         if (r.transactionType == transactionType && r.subType.has_value() == subType.has_value() &&
             (!subType || *r.subType == *subType)) {
             r.loader = std::move(loader);
-            r.openRecord = openRecord;
             return;
         }
     }
-    loaders.append(RegisteredLoader{transactionType, std::move(subType), std::move(loader), openRecord});
+    loaders.append(RegisteredLoader{transactionType, std::move(subType), std::move(loader)});
 }
 
 void clearVoucherLoaders() {
@@ -60,26 +57,26 @@ void clearVoucherLoaders() {
 }
 
 std::optional<VoucherKind> voucherKind(qint64 voucherId) {
-    const QVariantMap row = firstRow(
-        companyDb(), QStringLiteral("SELECT TransactionType, SubType FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (row.isEmpty())
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    if (!head)
         return std::nullopt;
-    return VoucherKind{row.value(QStringLiteral("TransactionType")).toString(),
-                       row.value(QStringLiteral("SubType")).toString()};
+    return VoucherKind{head->transactionType, head->subType};
 }
 
-void LoadVoucherForUpdate() {
-    LoginState& s = login();
-    const QString text = s.OpenRecordID.trimmed();
-    if (text.isEmpty())
-        return;
+namespace {
+
+void vdShowError(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        Msg::info(QStringLiteral("Error %1\r %2").arg(db->number()).arg(db->message()));
+    else
+        Msg::info(QStringLiteral("Error 0\r %1").arg(QString::fromUtf8(e.what())));
+}
+
+}  // namespace
+
+void LoadVoucherForUpdate(qint64 voucherId) {
     try {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            throw DbError(QStringLiteral("Type mismatch"), QString(), 13);
-        const qint64 id = static_cast<qint64>(std::floor(value));
-        const std::optional<VoucherKind> kind = voucherKind(id);
+        const std::optional<VoucherKind> kind = voucherKind(voucherId);
         if (!kind)
             return;
         const RegisteredLoader* found = findVoucherLoader(*kind);
@@ -87,15 +84,24 @@ void LoadVoucherForUpdate() {
             return;
         // Copied: a loader may register or clear loaders while it runs.
         const RegisteredLoader entry = *found;
-        if (entry.openRecord == OpenRecord::Rewritten)
-            s.OpenRecordID = QString::number(id);
         if (entry.loader)
-            entry.loader(id);
-    } catch (const DbError& e) {
-        Msg::info(QStringLiteral("Error %1\r %2").arg(e.number()).arg(e.message()));
+            entry.loader(voucherId, *kind);
     } catch (const std::exception& e) {
-        Msg::info(QStringLiteral("Error 0\r %1").arg(QString::fromUtf8(e.what())));
+        vdShowError(e);
     }
+}
+
+void LoadVoucherForUpdate(const QString& key) {
+    const QString text = key.trimmed();
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        vdShowError(DbError(QStringLiteral("Type mismatch"), QString(), 13));
+        return;
+    }
+    LoadVoucherForUpdate(static_cast<qint64>(std::floor(value)));
 }
 
 }  // namespace hv

@@ -9,25 +9,6 @@
 
 namespace hv {
 
-// A loader fills its window with the voucher of the given key and puts it in
-// update mode.
-using VoucherLoader = std::function<void(qint64 voucherId)>;
-
-// How a kind treats the hand-over value OpenRecordID: most kinds have it
-// rewritten with the voucher's key before their loader runs; a few get it as
-// the caller wrote it.
-enum class OpenRecord { Rewritten, AsPassed };
-
-// Registers the loader of a kind. TransactionType is compared exactly (letter
-// case counts). With subType nullopt the loader takes the kind whatever its
-// SubType; with a subType (the empty text included) only vouchers of that
-// SubType, and it is tried before a loader of any SubType. A second
-// registration of the same kind replaces the first.
-void registerVoucherLoader(const QString& transactionType, std::optional<QString> subType, VoucherLoader loader,
-                           OpenRecord openRecord = OpenRecord::Rewritten);
-// Forgets every registration (for tests).
-void clearVoucherLoaders();
-
 // The kind of a stored voucher: its TransactionType and SubType (empty when
 // missing); nullopt when no voucher has that key.
 struct VoucherKind {
@@ -36,10 +17,25 @@ struct VoucherKind {
 };
 std::optional<VoucherKind> voucherKind(qint64 voucherId);
 
-// Reopens the voucher whose key is in OpenRecordID (a number or a text holding
-// one; the whole part is taken). Nothing happens for an empty OpenRecordID, a
-// missing voucher or a kind without a loader. An OpenRecordID that holds no
+// A loader fills its window with the voucher of the given key (of the given
+// kind) and puts it in update mode.
+using VoucherLoader = std::function<void(qint64 voucherId, const VoucherKind& kind)>;
+
+// Registers the loader of a kind. TransactionType is compared exactly (letter
+// case counts). With subType nullopt the loader takes the kind whatever its
+// SubType; with a subType (the empty text included) only vouchers of that
+// SubType, and it is tried before a loader of any SubType. A second
+// registration of the same kind replaces the first.
+void registerVoucherLoader(const QString& transactionType, std::optional<QString> subType, VoucherLoader loader);
+// Forgets every registration (for tests).
+void clearVoucherLoaders();
+
+// Reopens the voucher of that key, given as a list cell holds it (a number or
+// a text holding one; the whole part is taken). Nothing happens for an empty
+// key, a missing voucher or a kind without a loader. A key that holds no
 // number, or a failing query, shows the error box.
-void LoadVoucherForUpdate();
+void LoadVoucherForUpdate(const QString& key);
+// The same for a key already read as a number.
+void LoadVoucherForUpdate(qint64 voucherId);
 
 }  // namespace hv

@@ -2,6 +2,8 @@
 
 #include "platform/Db.h"
 
+#include <QSqlQuery>
+
 namespace hv {
 
 QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherLine>& lines) {
@@ -33,6 +35,33 @@ QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherL
         out.append(r);
     }
     return out;
+}
+
+std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId) {
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, TransactionType, SubType, VchNo, EntryDate, LongNarration, "
+                                      "EditStamp, FinanceAmt, InterestAmt, Charges, InvoiceTypeName FROM Voucher "
+                                      "WHERE VoucherID = ?"),
+                       {voucherId});
+    if (!q.next())
+        return std::nullopt;
+    const auto text = [&q](int i) {
+        const QString s = q.value(i).toString();
+        return s.isNull() ? QStringLiteral("") : s;
+    };
+    StoredVoucherHead h;
+    h.voucherId = voucherId;
+    h.transactionType = text(1);
+    h.subType = text(2);
+    h.vchNo = q.value(3).toDouble();
+    h.entryDate = dateFromIso(q.value(4));
+    h.longNarration = text(5);
+    h.editStamp = q.value(6).toLongLong();
+    h.financeAmt = q.value(7).toDouble();
+    h.interestAmt = q.value(8).toDouble();
+    h.charges = q.value(9).toDouble();
+    h.invoiceTypeName = text(10);
+    return h;
 }
 
 }  // namespace hv

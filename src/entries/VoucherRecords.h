@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace hv {
 
 // What a window loaded of a stored voucher: its key, its kind (TransactionType) and the edit stamp
@@ -65,6 +67,30 @@ struct LedgerRow {
     QVariant underGroupId;
     QString underGroupName;
 };
+
+// A stored Voucher head as the readers by key take it: the columns every kind carries and the
+// case amounts. Texts are empty, never missing; missing numbers are 0 and a missing date is null.
+struct StoredVoucherHead {
+    qint64 voucherId = 0;
+    QString transactionType;
+    QString subType;
+    double vchNo = 0;
+    QDate entryDate;
+    QString longNarration;
+    qint64 editStamp = 0;  // 0: written before stamps were kept
+    // a case's amounts and interest kind
+    double financeAmt = 0;
+    double interestAmt = 0;
+    double charges = 0;
+    QString invoiceTypeName;
+
+    // What a replace or delete of this voucher must still find.
+    VoucherStamp stamp() const { return VoucherStamp{voucherId, transactionType, editStamp}; }
+};
+
+// The head of the voucher of that key in the company database; nullopt when there is none.
+// Throws DbError when the company cannot be read.
+std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId);
 
 // The Ledger rows of a voucher in the order of its lines, with every column
 // that follows from the head and the lines (the group columns, read from

@@ -743,21 +743,26 @@ frmPayment* ShowPaymentWindow(const QString& kind) {
     return w;
 }
 
-void LoadPaymentForUpdate() {
+void LoadPaymentForUpdate(const QString& key) {
+    bool ok = false;
+    const double value = key.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        // The window comes to the front all the same and shows why nothing was loaded.
+        showWindow<frmPayment>(kPaymentWindow)->loadFailed(QStringLiteral("Error 13\r Type mismatch"));
+        return;
+    }
+    LoadPaymentForUpdate(static_cast<qint64>(std::floor(value)));
+}
+
+void LoadPaymentForUpdate(qint64 voucherId) {
     // The window comes to the front, also when it was open behind the list that reopens the
     // voucher, so the user sees what the double-click did.
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
-    bool ok = false;
-    const double value = login().OpenRecordID.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        w->loadFailed(QStringLiteral("Error 13\r Type mismatch"));
-        return;
-    }
-    w->loadVoucher(static_cast<qint64>(std::floor(value)));
+    w->loadVoucher(voucherId);
 }
 
 void RegisterPaymentLoaders() {
-    const auto loader = [](qint64) { LoadPaymentForUpdate(); };
+    const auto loader = [](qint64 voucherId, const VoucherKind&) { LoadPaymentForUpdate(voucherId); };
     registerVoucherLoader(QStringLiteral("Payment"), std::nullopt, loader);
     registerVoucherLoader(QStringLiteral("Receipt"), std::nullopt, loader);
     registerVoucherLoader(QStringLiteral("Contra"), std::nullopt, loader);

@@ -115,8 +115,11 @@ private:
 // Shows the voucher window (creating it when it is not open) and writes the kind into it.
 frmPayment* ShowPaymentWindow(const QString& kind);
 
-// Reopens the voucher whose key is in OpenRecordID in the voucher window, in update mode.
-void LoadPaymentForUpdate();
+// Reopens the voucher of that key in the voucher window, in update mode. The key is given as a
+// list cell holds it (the whole part of the number is taken); one that holds no number leaves
+// the window showing the type-mismatch error.
+void LoadPaymentForUpdate(const QString& key);
+void LoadPaymentForUpdate(qint64 voucherId);
 
 // Registers LoadPaymentForUpdate with the reopening dispatcher for "Payment", "Receipt",
 // "Contra" and the "Journal" vouchers of an empty SubType.

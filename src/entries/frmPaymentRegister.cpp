@@ -239,11 +239,10 @@ void frmPaymentRegister::totdr() {
 void frmPaymentRegister::lvw1_DblClick(QTreeWidgetItem* item) {
     if (!item)
         return;
-    login().OpenRecordID = item->text(0);
     if (registerReopener())
-        registerReopener()();
+        registerReopener()(item->text(0));
     else
-        LoadPaymentForUpdate();
+        LoadPaymentForUpdate(item->text(0));
 }
 
 bool frmPaymentRegister::eventFilter(QObject* watched, QEvent* event) {

@@ -39,9 +39,9 @@ public:
     void lvw1_DblClick(QTreeWidgetItem* item);
     // F12 in the list opens the bill printing window with the current line's voucher.
 
-    // What reopens the voucher whose key is in OpenRecordID (LoadPaymentForUpdate unless set;
-    // tests put a stand-in here). An empty function restores LoadPaymentForUpdate.
-    using Reopener = std::function<void()>;
+    // What reopens the voucher of a line's key, as the line's cell holds it (LoadPaymentForUpdate
+    // unless set; tests put a stand-in here). An empty function restores LoadPaymentForUpdate.
+    using Reopener = std::function<void(const QString& key)>;
     static void setReopener(Reopener reopener);
 
     QLabel* lblHeader = nullptr;

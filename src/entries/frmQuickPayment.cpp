@@ -826,10 +826,7 @@ void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
 }
 
 void frmQuickPayment::editAccount(const QString& name) {
-    LoginState& ls = login();
-    ls.OpenRecordMode = QStringLiteral("Ledger");
-    ls.OpenRecordName = name;
-    LoadAccountForUpdate();
+    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
 }
 
 void frmQuickPayment::openNarrationWindow() {
@@ -1295,8 +1292,7 @@ void frmQuickPayment::openSelectedRow() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    login().OpenRecordID = QString::number(qint64(Val(it->text(0))));
-    LoadQuickEntryForUpdate();
+    LoadQuickEntryForUpdate(qint64(Val(it->text(0))));
 }
 
 void frmQuickPayment::deleteSelectedRow() {
@@ -1670,8 +1666,9 @@ frmQuickPayment* ShowQuickEntry(const QString& kind) {
     return w;
 }
 
-void LoadQuickEntryForUpdate() {
-    const std::optional<double> id = toNumber(login().OpenRecordID.trimmed());
+namespace {
+
+void qpLoadForUpdate(std::optional<qint64> id) {
     auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
     if (WindowHost* host = WindowHost::instance())
         host->activate(w);
@@ -1681,12 +1678,24 @@ void LoadQuickEntryForUpdate() {
         Msg::exclamation(QStringLiteral("No entry to open."));
         return;
     }
-    w->loadForUpdate(qint64(*id));
+    w->loadForUpdate(*id);
+}
+
+}  // namespace
+
+void LoadQuickEntryForUpdate(const QString& key) {
+    const std::optional<double> id = toNumber(key.trimmed());
+    qpLoadForUpdate(id ? std::optional<qint64>(qint64(*id)) : std::nullopt);
+}
+
+void LoadQuickEntryForUpdate(qint64 voucherId) {
+    qpLoadForUpdate(voucherId);
 }
 
 void RegisterQuickEntryLoaders() {
     for (const char* kind : {"Quick Payment", "Simple Payment", "Quick Receipt", "Simple Receipt"})
-        registerVoucherLoader(QString::fromLatin1(kind), std::nullopt, [](qint64) { LoadQuickEntryForUpdate(); });
+        registerVoucherLoader(QString::fromLatin1(kind), std::nullopt,
+                              [](qint64 voucherId, const VoucherKind&) { LoadQuickEntryForUpdate(voucherId); });
 }
 
 }  // namespace hv

@@ -262,8 +262,10 @@ private:
 // "Quick Receipt"), writes the kind, the header and the caption and brings it to the front.
 frmQuickPayment* ShowQuickEntry(const QString& kind);
 
-// Reopens the quick voucher whose key is in OpenRecordID in the quick entry window.
-void LoadQuickEntryForUpdate();
+// Reopens the quick voucher of that key in the quick entry window. The key is given as a list
+// cell holds it; one that holds no number brings the window up with "No entry to open.".
+void LoadQuickEntryForUpdate(const QString& key);
+void LoadQuickEntryForUpdate(qint64 voucherId);
 // Registers LoadQuickEntryForUpdate with the reopening dispatcher for the four quick kinds.
 void RegisterQuickEntryLoaders();
 

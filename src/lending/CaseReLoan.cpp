@@ -42,8 +42,7 @@ void turnCaseIntoReLoan(frmCase* w, const QDate& today) {
 }
 
 frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {
-    login().OpenRecordID = QString::number(voucherId);
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(voucherId);
     // Only a window that now shows this very case in update mode is turned into a re-loan.
     frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));
     if (!w || w->cmdNew->text() != kUpdateCaption || qint64(Val(w->txtVoucherID->text())) != voucherId)

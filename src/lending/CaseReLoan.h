@@ -20,8 +20,7 @@ void turnCaseIntoReLoan(frmCase* w, const QDate& today = QDate::currentDate());
 // "Today (dd-MM-yyyy) lies outside the financial year (start to end): ..."
 QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd);
 
-// Opens the case of that key through the reopening dispatcher (OpenRecordID, then
-// LoadVoucherForUpdate); with settled the opened case then becomes a re-loan. Returns the case
+// Opens the case of that key through the reopening dispatcher (LoadVoucherForUpdate); with settled the opened case then becomes a re-loan. Returns the case
 // window showing the case, or nullptr when it was not opened (the loader has then said why).
 frmCase* reopenCaseFromReport(qint64 voucherId, bool settled);
 

@@ -105,8 +105,8 @@ bool showInCombo(QComboBox* combo, const QString& text, bool addMissing) {
     return true;
 }
 
-std::optional<StoredCase> readCaseForReopen(const QString& kind, const QStringList& required) {
-    const std::optional<qint64> key = caseKeyFromText(login().OpenRecordID);
+std::optional<StoredCase> readCaseForReopen(const QString& keyText, const QString& kind, const QStringList& required) {
+    const std::optional<qint64> key = caseKeyFromText(keyText);
     if (!key) {
         Msg::error(13, QStringLiteral("Type mismatch"));
         return std::nullopt;

@@ -48,19 +48,19 @@ bool storedIsSet(const QVariant& v);
 // the case keeps it. False when the combo could not show it.
 bool showInCombo(QComboBox* combo, const QString& text, bool addMissing);
 
-// The case named by the hand-over value OpenRecordID, read and checked before a case window is
+// The case of that key (as a list cell holds it), read and checked before a case window is
 // touched: kind "New Case" or "Old Case"; required the columns without which the window cannot
 // show the case; the case date must lie in the financial year. nullopt after the message: the
 // error box for a key that is not a number, a failed read, a missing column or a date outside
 // the year; "No case of this number to open." when there is no such case.
-std::optional<StoredCase> readCaseForReopen(const QString& kind, const QStringList& required);
+std::optional<StoredCase> readCaseForReopen(const QString& key, const QString& kind, const QStringList& required);
 
 // True when an "Adjustment" row of Ref is set off against the case: it names one of the case's
 // instalments by its RefID (the test the case window's Delete makes), or the case itself in ON6.
 // Throws DbError.
 bool caseHasReceipts(qint64 voucherId);
 
-// The key in a hand-over text (OpenRecordID): the whole part of the number it holds; nullopt for
+// The key in a text (a list cell): the whole part of the number it holds; nullopt for
 // an empty text or one that is not a number.
 std::optional<qint64> caseKeyFromText(const QString& text);
 

@@ -105,7 +105,7 @@ using CsAccount = CaseAccount;
 // The one account a box names: with an id, that account, which must carry the name (letter
 // case ignored); without, the one account of that whole name.
 CsAccount csResolve(const AccountPick& pick, const QString& role) {
-    return resolvePostingAccount(pick, role, PickNameCase::IgnoreCase);
+    return resolvePostingAccount(pick, role);
 }
 
 // A fixed account of the case, which the company's accounts must hold.
@@ -589,16 +589,10 @@ void CaseSave::checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const 
 
 bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint64 totalPaise,
                                        const QVector<double>& amounts, bool oldCase) {
-    const QVariantMap head =
-        firstRow(db,
-                 QStringLiteral("SELECT FinanceAmt, InterestAmt, Charges, InvoiceTypeName FROM Voucher WHERE VoucherID = ?"),
-                 {key});
-    if (head.isEmpty())
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(key);
+    if (!head)
         return false;
-    const qint64 stored = caseTotalPaise(head.value(QStringLiteral("FinanceAmt")).toDouble(),
-                                         head.value(QStringLiteral("InterestAmt")).toDouble(),
-                                         head.value(QStringLiteral("Charges")).toDouble(),
-                                         head.value(QStringLiteral("InvoiceTypeName")).toString());
+    const qint64 stored = caseTotalPaise(head->financeAmt, head->interestAmt, head->charges, head->invoiceTypeName);
     if (stored != totalPaise)
         return false;
     // The amount column is one of two fixed names, never typed text.

@@ -616,10 +616,7 @@ void CaseWindowBase::showAccountWindow(const QString& group, const QString& tag)
 }
 
 void CaseWindowBase::editAccount(const QString& name) {
-    LoginState& ls = login();
-    ls.OpenRecordMode = QStringLiteral("Ledger");
-    ls.OpenRecordName = name;
-    LoadAccountForUpdate();
+    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
 }
 
 bool CaseWindowBase::sharedEditButton(int index, const QString& customerTag) {
@@ -649,10 +646,7 @@ void CaseWindowBase::newLoanType() {
 }
 
 void CaseWindowBase::editLoanType() {
-    LoginState& ls = login();
-    ls.OpenRecordMode = QStringLiteral("Voucher");
-    ls.OpenRecordName = cboLoanMaster->currentText();
-    if (frmLoanMaster* w = LoadLoanMasterForUpdate())
+    if (frmLoanMaster* w = LoadLoanMasterForUpdate(QStringLiteral("Voucher"), QString(), cboLoanMaster->currentText()))
         w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
 }
 
@@ -672,8 +666,9 @@ void CaseWindowBase::routeAgentHandBack(const QString& tag) {
 
 // ---- reopening a stored case ----
 
-std::optional<StoredCase> CaseWindowBase::readCaseToOpen(const QString& kind, const QStringList& required) {
-    return readCaseForReopen(kind, required);
+std::optional<StoredCase> CaseWindowBase::readCaseToOpen(const QString& key, const QString& kind,
+                                                         const QStringList& required) {
+    return readCaseForReopen(key, kind, required);
 }
 
 void CaseWindowBase::showStoredCase(const StoredCase& stored) {

@@ -285,9 +285,10 @@ protected:
     void routeAgentHandBack(const QString& tag);
 
     // ---- reopening a stored case ----
-    // The case named by the hand-over key, read and checked before the window is touched; nullopt
+    // The case under the key, read and checked before the window is touched; nullopt
     // after the message. Both the window's door and its loader read through here.
-    static std::optional<StoredCase> readCaseToOpen(const QString& kind, const QStringList& required);
+    static std::optional<StoredCase> readCaseToOpen(const QString& key, const QString& kind,
+                                                    const QStringList& required);
     // Shows in the shared boxes what both windows show of a stored case (and keeps its stamp for
     // the Update and Delete): the head, the customer,
     // the loan type, the terms, the guarantor, the interest calculator, the charges, the agent and
@@ -303,7 +304,8 @@ protected:
     // The door of the book and the dispatcher: the window opens (or comes forward) only for a case
     // it can show, then loads it. nullptr when nothing was loaded.
     template <class W>
-    static W* openStoredCase(const QString& name, const QString& kind, const QStringList& required, bool (W::*load)());
+    static W* openStoredCase(const QString& name, const QString& key, const QString& kind, const QStringList& required,
+                             bool (W::*load)(const QString&));
     QString m_pickedAccount;  // the stored name txtAccountID belongs to
     bool m_silentUnknownCustomer = false;  // GetPickAccName refuses a name of no account silently
     VoucherStamp m_loaded;    // the reopened case an Update or Delete acts on
@@ -318,12 +320,12 @@ private:
 };
 
 template <class W>
-W* CaseWindowBase::openStoredCase(const QString& name, const QString& kind, const QStringList& required,
-                                  bool (W::*load)()) {
-    if (!readCaseToOpen(kind, required))
+W* CaseWindowBase::openStoredCase(const QString& name, const QString& key, const QString& kind,
+                                  const QStringList& required, bool (W::*load)(const QString&)) {
+    if (!readCaseToOpen(key, kind, required))
         return nullptr;
     auto* w = openCaseWindow<W>(name);
-    return (w->*load)() ? w : nullptr;
+    return (w->*load)(key) ? w : nullptr;
 }
 
 template <class W>

@@ -172,17 +172,18 @@ public:
     // ---- end of print and SMS ----
 
     // ---- reopening a saved case: frmCaseLoad.cpp ----
-    // Reopens in this window, for editing, the case whose VoucherID is in OpenRecordID: the window
+    // Reopens in this window, for editing, the case of that VoucherID (as a list cell holds it;
+    // the whole part of the number is taken): the window
     // is first returned to its blank state, then shows the stored case with its schedule (each
     // instalment's RefID in column GridRefID) and attachments, in "&Update". A case with a receipt
-    // set off against it has its terms and schedule locked. An OpenRecordID that is no number, a
+    // set off against it has its terms and schedule locked. A key that is no number, a
     // key of no case, or a stored case the window cannot show gives a message and leaves the
     // window as it was. True when the case was loaded.
-    bool LoadNewCaseForUpdate();
+    bool LoadNewCaseForUpdate(const QString& key);
     // The same for the callers outside the window (the case book, the reopening dispatcher): the
     // case window opens (or comes forward) only when the case can be shown. Returns the window,
     // or nullptr after the message.
-    static frmCase* OpenNewCaseForUpdate();
+    static frmCase* OpenNewCaseForUpdate(const QString& key);
     // Registers the reopening of "New Case" vouchers with the dispatcher.
     static void RegisterCaseLoaders();
     // ---- end of reopening ----

@@ -41,8 +41,8 @@ void clSkip(F&& f) {
 
 }  // namespace
 
-bool frmCase::LoadNewCaseForUpdate() {
-    const std::optional<StoredCase> stored = readCaseToOpen(QStringLiteral("New Case"), kClRequired);
+bool frmCase::LoadNewCaseForUpdate(const QString& key) {
+    const std::optional<StoredCase> stored = readCaseToOpen(key, QStringLiteral("New Case"), kClRequired);
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
@@ -163,13 +163,15 @@ bool frmCase::LoadNewCaseForUpdate() {
     return true;
 }
 
-frmCase* frmCase::OpenNewCaseForUpdate() {
-    return openStoredCase<frmCase>(QStringLiteral("frmCase"), QStringLiteral("New Case"), kClRequired,
+frmCase* frmCase::OpenNewCaseForUpdate(const QString& key) {
+    return openStoredCase<frmCase>(QStringLiteral("frmCase"), key, QStringLiteral("New Case"), kClRequired,
                                    &frmCase::LoadNewCaseForUpdate);
 }
 
 void frmCase::RegisterCaseLoaders() {
-    registerVoucherLoader(QStringLiteral("New Case"), std::nullopt, [](qint64) { OpenNewCaseForUpdate(); });
+    registerVoucherLoader(QStringLiteral("New Case"), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
+        OpenNewCaseForUpdate(QString::number(voucherId));
+    });
 }
 
 }  // namespace hv

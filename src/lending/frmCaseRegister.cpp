@@ -265,9 +265,8 @@ void frmCaseRegister::Lv1_DblClick() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    login().OpenRecordID = it->text(CbVoucherID);
     // The book stays open behind the case and is not reloaded.
-    frmCase::OpenNewCaseForUpdate();
+    frmCase::OpenNewCaseForUpdate(it->text(CbVoucherID));
 }
 
 void frmCaseRegister::cmdPrint_Click() {

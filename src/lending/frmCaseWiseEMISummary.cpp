@@ -223,9 +223,8 @@ void frmCaseWiseEMISummary::lv1_DblClick() {
     if (lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = lv1->currentItem() ? lv1->currentItem() : lv1->topLevelItem(0);
-    login().OpenRecordID = it->text(CsmVoucherID);
     // The summary stays open behind the case and is not reloaded.
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(it->text(CsmVoucherID));
 }
 
 void frmCaseWiseEMISummary::cmdPrint_Click() {

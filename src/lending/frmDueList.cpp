@@ -298,9 +298,8 @@ void frmDueList::lv1_DblClick() {
     QTreeWidgetItem* it = lv1->currentItem();
     if (!it || !it->isSelected())
         return;
-    login().OpenRecordID = it->text(DlVoucherID);
     // The list keeps its lines behind the reopened voucher.
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(it->text(DlVoucherID));
 }
 
 bool frmDueList::eventFilter(QObject* watched, QEvent* event) {

@@ -95,16 +95,16 @@ public:
     // ---- end of save and delete ----
 
     // ---- reopening an old case: frmOldCaseLoad.cpp ----
-    // Fills the window with the stored old case whose key is in OpenRecordID and puts it in
+    // Fills the window with the stored old case of that key (as a list cell holds it) and puts it in
     // "&Update". The case is read and checked first: an unknown key, or a case the window cannot
     // show, gives a message and leaves the window as it was. A case shown before is cleared
     // first, its lock, agent, ids and field captions included. A case with a receipt against it
     // (an "Adjustment" row with its key in ON6) has its terms and schedule locked. False when
     // nothing was loaded.
-    bool LoadOldCaseForUpdate();
+    bool LoadOldCaseForUpdate(const QString& key);
     // The book's and the dispatcher's door: opens the window only for a case it can show, then
     // loads it. nullptr when nothing was loaded.
-    static frmOldCase* OpenOldCaseForUpdate();
+    static frmOldCase* OpenOldCaseForUpdate(const QString& key);
     // Registers the loader with the reopening dispatcher for "Old Case".
     static void RegisterOldCaseLoaders();
     // Locks (or frees) the terms, the schedule and the customer of a case with receipts.

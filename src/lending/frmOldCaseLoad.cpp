@@ -32,9 +32,9 @@ const QStringList kOlRequired = {"VoucherID",    "TransactionType", "VchNo",    
 
 void frmOldCase::setOldCaseTermsLocked(bool locked) { lockTerms(locked); }
 
-bool frmOldCase::LoadOldCaseForUpdate() {
+bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
     // Read and checked before the window is touched: an unknown case leaves it as it was.
-    const std::optional<StoredCase> stored = readCaseToOpen(QStringLiteral("Old Case"), kOlRequired);
+    const std::optional<StoredCase> stored = readCaseToOpen(key, QStringLiteral("Old Case"), kOlRequired);
     if (!stored)
         return false;
     const QVariantMap& v = stored->voucher;
@@ -97,13 +97,15 @@ bool frmOldCase::LoadOldCaseForUpdate() {
     return true;
 }
 
-frmOldCase* frmOldCase::OpenOldCaseForUpdate() {
-    return openStoredCase<frmOldCase>(QStringLiteral("frmOldCase"), QStringLiteral("Old Case"), kOlRequired,
+frmOldCase* frmOldCase::OpenOldCaseForUpdate(const QString& key) {
+    return openStoredCase<frmOldCase>(QStringLiteral("frmOldCase"), key, QStringLiteral("Old Case"), kOlRequired,
                                       &frmOldCase::LoadOldCaseForUpdate);
 }
 
 void frmOldCase::RegisterOldCaseLoaders() {
-    registerVoucherLoader(QStringLiteral("Old Case"), std::nullopt, [](qint64) { OpenOldCaseForUpdate(); });
+    registerVoucherLoader(QStringLiteral("Old Case"), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
+        OpenOldCaseForUpdate(QString::number(voucherId));
+    });
 }
 
 }  // namespace hv

@@ -304,9 +304,8 @@ void frmOldCaseRegister::Lv1_DblClick() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    login().OpenRecordID = it->text(OcbVoucherID);
     // The book stays open behind the case and is not reloaded.
-    frmOldCase::OpenOldCaseForUpdate();
+    frmOldCase::OpenOldCaseForUpdate(it->text(OcbVoucherID));
 }
 
 void frmOldCaseRegister::cmdPrint_Click() {

@@ -216,9 +216,8 @@ void frmRefNoRegister::Lv1_DblClick() {
     const QTreeWidgetItem* it = Lv1->currentItem();
     if (!it || !it->isSelected())
         return;
-    login().OpenRecordID = it->text(RnId);
     // The register keeps its lines; it is not refreshed after the receipt is changed.
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(it->text(RnId));
 }
 
 bool frmRefNoRegister::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #include "masters/AccountLoader.h"
 
-#include "app/LoginState.h"
 #include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "masters/AccountService.h"
@@ -9,11 +8,6 @@
 #include "platform/Msg.h"
 
 namespace hv {
-
-frmAccounts* LoadAccountForUpdate() {
-    const LoginState& s = login();
-    return LoadAccountForUpdate(s.OpenRecordMode, s.OpenRecordID, s.OpenRecordName);
-}
 
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name) {
     if (!requireRight(RightsArea::Accounts, Right::Modify))

@@ -1,8 +1,7 @@
 #pragma once
-// Reopening a stored account in the account master for change or delete. The caller sets the
-// hand-over values of the login state first:
-//   OpenRecordMode "AddressBook" (or any mode but "Ledger") and OpenRecordID: by AccountID;
-//   OpenRecordMode "Ledger" and OpenRecordName: by name, letter case ignored.
+// Reopening a stored account in the account master for change or delete. The caller names it:
+//   mode "AddressBook" (or any mode but "Ledger") and id (the AccountID as a list cell holds it);
+//   mode "Ledger" and name: by name, letter case ignored (the newest of several of that name).
 // The account master is opened when it is not open; the account found fills it in "&Update" mode
 // with its own attachments and draw memberships. An account that is not found is reported and
 // the window stays as it was. Both need the logged-in user's Modify right of "Accounts Master":
@@ -13,8 +12,6 @@ namespace hv {
 
 class frmAccounts;
 
-frmAccounts* LoadAccountForUpdate();
-// The same with the hand-over values given directly.
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name);
 
 // Opens the account master for a new account (the F3 key and the new-account buttons of other

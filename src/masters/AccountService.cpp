@@ -1,5 +1,6 @@
 #include "masters/AccountService.h"
 
+#include "masters/AccountNameResolver.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 
@@ -240,13 +241,13 @@ std::optional<StoredAccount> storedAccountById(qint64 id) {
 }
 
 std::optional<StoredAccount> storedAccountByName(const QString& name) {
-    QVariantMap r = firstRow(companyDb(),
-                             QStringLiteral("SELECT * FROM Account WHERE UPPER(AccountName) = UPPER(?) "
-                                            "ORDER BY AccountID DESC LIMIT 1"),
-                             {name});
-    if (r.isEmpty())
+    AccountNameFilter filter;
+    filter.trimTyped = false;
+    // With several accounts of the name, the newest of them.
+    const AccountNameResult r = resolveAccountName(name, filter);
+    if (r.match != AccountNameMatch::One && r.match != AccountNameMatch::Several)
         return std::nullopt;
-    return withDetails(r);
+    return storedAccountById(r.account.id);
 }
 
 }  // namespace hv

@@ -405,9 +405,7 @@ void frmLoanMaster::cmdList_Click() {
 void frmLoanMaster::Lv1_DblClick(QTreeWidgetItem* item) {
     if (!item || Lv1->topLevelItemCount() == 0)
         return;
-    login().OpenRecordMode = QString();
-    login().OpenRecordID = item->text(0);
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate(QString(), item->text(0), QString());
     fraList->hide();
 }
 
@@ -499,12 +497,11 @@ void frmLoanMaster::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-frmLoanMaster* LoadLoanMasterForUpdate() {
+frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, const QString& key, const QString& name) {
     frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
     try {
-        const LoginState& s = login();
-        qint64 id = static_cast<qint64>(Val(s.OpenRecordID));
-        std::optional<LoanType> row = FindLoanMaster(companyDb(), s.OpenRecordMode, s.OpenRecordName, id);
+        const qint64 id = static_cast<qint64>(Val(key));
+        std::optional<LoanType> row = FindLoanMaster(companyDb(), mode, name, id);
         w->LoadForUpdate(row ? &*row : nullptr);
     } catch (const std::exception& e) {
         Msg::error(e);

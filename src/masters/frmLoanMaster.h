@@ -81,8 +81,8 @@ private:
 };
 
 // Puts one stored loan type into the loan-type window (opening it when it is not open) in update
-// mode. The row is taken from the login state: OpenRecordMode "Voucher" finds it by the name in
-// OpenRecordName (letter case ignored), any other mode by the key in OpenRecordID.
-frmLoanMaster* LoadLoanMasterForUpdate();
+// mode. The mode "Voucher" finds it by `name` (letter case ignored), any other mode by `key` (the
+// LoanMasterID as a list cell holds it; the number it begins with).
+frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, const QString& key, const QString& name);
 
 }  // namespace hv

@@ -87,7 +87,7 @@ TEST_F(AccountCashBookTest, RunningBalanceAndPlainTotals) {
 TEST_F(AccountCashBookTest, UnknownNamesAndReopening) {
     const qint64 v = post("Payment", QDate(2024, 4, 11), {dr(kBkRent, "Rent", 30), cr(kBkCash, "Cash", 30)});
     QList<qint64> reopened;
-    registerVoucherLoader("Payment", std::nullopt, [&](qint64 id) { reopened << id; });
+    registerVoucherLoader("Payment", std::nullopt, [&](qint64 id, const VoucherKind&) { reopened << id; });
     auto w = open("Cash", QDate(2024, 4, 1), QDate(2024, 4, 30));
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_EQ(rowCount(w->lv1), 1);
@@ -104,7 +104,6 @@ TEST_F(AccountCashBookTest, UnknownNamesAndReopening) {
     QTest::mouseClick(w->lv1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w->lv1->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(reopened, (QList<qint64>{v}));
-    EXPECT_EQ(acbStr(login().OpenRecordID), acbStr(QString::number(v)));
     // Print has no action.
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     EXPECT_FALSE(reportWindow());

@@ -186,7 +186,7 @@ TEST_F(DayBookTest, OpensOnTheLastVoucherDayAndF9CyclesTheCaption) {
 TEST_F(DayBookTest, AnyLineReopensItsVoucher) {
     const qint64 v = post("Payment", QDate(2024, 4, 5), {dr(kBkRent, "Rent", 100), cr(kBkCash, "Cash", 100)});
     QList<qint64> reopened;
-    registerVoucherLoader("Payment", std::nullopt, [&](qint64 id) { reopened << id; });
+    registerVoucherLoader("Payment", std::nullopt, [&](qint64 id, const VoucherKind&) { reopened << id; });
     auto w = open(QDate(2024, 4, 5), QDate(2024, 4, 5));
     w->Lvw1_DblClick();
     EXPECT_TRUE(reopened.isEmpty());
@@ -201,7 +201,6 @@ TEST_F(DayBookTest, AnyLineReopensItsVoucher) {
     w->Lvw1->setFocus();
     QTest::keyClick(w->Lvw1, Qt::Key_Return);
     EXPECT_EQ(reopened, (QList<qint64>{v, v}));
-    EXPECT_EQ(dbStr(login().OpenRecordID), dbStr(QString::number(v)));
     EXPECT_EQ(rowCount(w->Lvw1), 2);
     EXPECT_TRUE(msg->records().empty());
 }

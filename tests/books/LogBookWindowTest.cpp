@@ -315,7 +315,7 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
 TEST_F(LogBookWindowTest, EnterOnARowReopensItsVoucher) {
     std::vector<qint64> reopened;
     for (const char* kind : {"Payment", "Receipt"})
-        registerVoucherLoader(kind, std::nullopt, [&](qint64 id) { reopened.push_back(id); });
+        registerVoucherLoader(kind, std::nullopt, [&](qint64 id, const VoucherKind&) { reopened.push_back(id); });
     auto w = lbwOpen("Party A", QDate(2024, 4, 1), QDate(2025, 3, 31));
     w->lv1->setFocus();
     QTest::keyClick(w->lv1, Qt::Key_Return);  // nothing listed yet
@@ -327,7 +327,6 @@ TEST_F(LogBookWindowTest, EnterOnARowReopensItsVoucher) {
     w->lv1->setCurrentIndex(w->lv1->model()->index(1, 0));
     QTest::keyClick(w->lv1, Qt::Key_Return);
     EXPECT_EQ(reopened, (std::vector<qint64>{e.receipt}));
-    EXPECT_EQ(lbwStr(login().OpenRecordID), std::to_string(e.receipt));
     emit w->lv1->doubleClicked(w->lv1->model()->index(0, 0));
     w->lv1->setCurrentIndex(w->lv1->model()->index(0, 0));
     emit w->lv1->doubleClicked(w->lv1->model()->index(0, 0));
@@ -535,7 +534,8 @@ TEST_F(LogBookWindowTest, F1OpensTheAccountMaster) {
     frmAccounts* a = openWindow<frmAccounts>("frmAccounts");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(lbwStr(a->txtEntryFocus->text()), "LOGBOOK");
-    EXPECT_EQ(lbwStr(login().OpenRecordName), "party b");
+    EXPECT_EQ(lbwStr(a->txtAccountName->text().toLower()), "party b");
+    EXPECT_EQ(lbwStr(a->cmdAdd->text()), "&Update");
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
     a->close();
 }

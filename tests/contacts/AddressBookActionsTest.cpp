@@ -115,8 +115,6 @@ TEST_F(AddressBookTest, EnterDoubleClickF3AndNewOpenTheAccountMaster) {
         EXPECT_EQ(acc->cmdAdd->text(), c.caption);
         if (QString::fromUtf8(c.name) == "Beta") {
             EXPECT_EQ(acc->txtAccountID->text(), QString::number(beta));
-            EXPECT_EQ(login().OpenRecordMode, "AddressBook");
-            EXPECT_EQ(login().OpenRecordID, QString::number(beta));
         }
         acc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -42,8 +42,7 @@ protected:
     }
     // Reopens a stored voucher as the books and registers do.
     static void reopen(qint64 id) {
-        login().OpenRecordID = QString::number(id);
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(QString::number(id));
         QApplication::processEvents();
     }
     static qint64 lines(qint64 id) { return count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {id}); }

@@ -423,14 +423,14 @@ TEST_F(PaymentRegisterTest, TotalsShowTwoToThreeDecimals) {
     EXPECT_EQ(regStr(t.credit), "1000.125");
 }
 
-// A double-click writes the line's VoucherID into OpenRecordID and reopens that voucher; the
+// A double-click reopens the voucher of the line's VoucherID; the
 // second line of a voucher opens the same voucher as its first; no line, no reopening.
 TEST_F(PaymentRegisterTest, DoubleClickReopensTheLinesVoucher) {
     post("Payment", QDate(2024, 4, 5), {dr(kRegRent, "Rent", 10), cr(kRegCash, "Cash", 10)});
     const qint64 second =
         post("Payment", QDate(2024, 4, 6), {dr(kRegRent, "Rent", 20), cr(kRegCash, "Cash", 20)});
     QStringList opened;
-    frmPaymentRegister::setReopener([&] { opened << login().OpenRecordID; });
+    frmPaymentRegister::setReopener([&](const QString& key) { opened << key; });
 
     auto w = window();
     wholeYear(w.get());
@@ -444,12 +444,10 @@ TEST_F(PaymentRegisterTest, DoubleClickReopensTheLinesVoucher) {
         QTest::mouseClick(w->lvw1->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->lvw1->viewport(), Qt::LeftButton, {}, at);
     };
-    login().OpenRecordID = "x";
     doubleClick(3);  // second line of the second voucher
     doubleClick(2);  // its first line
     const QString id = QString::number(second);
     EXPECT_EQ(opened, QStringList({id, id}));
-    EXPECT_EQ(regStr(login().OpenRecordID), regStr(id));
 
     // Below the last line, or without a line: nothing.
     const QRect last = w->lvw1->visualItemRect(w->lvw1->topLevelItem(3));

@@ -673,8 +673,7 @@ TEST_F(PaymentWindowTest, ReopenedReceiptFillsTheWindow) {
     const qint64 id = post("Receipt", {line(1, "Cash", true, 500), line(kParty, "Party", false, 500)}, {}, 9);
     frmPayment* w = open("Payment");
     w->cboAccountName->setEditText("half typed");
-    login().OpenRecordID = QString("%1.9").arg(id);
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(QString("%1.9").arg(id));
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(lineTexts(w), (QStringList{"1|D|Cash|500.00||", QString("%1|C|Party||500.00|").arg(kParty)}));
     EXPECT_EQ(w->txtTotalDrAmount->text(), "500.00");
@@ -693,14 +692,12 @@ TEST_F(PaymentWindowTest, ReopenedReceiptFillsTheWindow) {
     // Every kind of the window, and only the journals of an empty SubType, come back here.
     for (const char* kind : {"Payment", "Contra", "Journal"}) {
         const qint64 k = post(kind, {line(kRent, "Rent", true, 1), line(kBank, "State Bank", false, 1)});
-        login().OpenRecordID = QString::number(k);
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(QString::number(k));
         EXPECT_EQ(w->txtTranType->text(), kind);
         EXPECT_EQ(w->txtVoucherID->text(), QString::number(k));
     }
     insertRow(db(), "Voucher", {{"VoucherID", 40000}, {"TransactionType", "Journal"}, {"SubType", "Draw"}});
-    login().OpenRecordID = "40000";
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate("40000");
     EXPECT_NE(w->txtVoucherID->text(), "40000");
 }
 
@@ -711,8 +708,7 @@ TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration
                                        line(kPower, "Power", true, 500)},
                            "Rent April");
     frmPayment* w = open("Journal");
-    login().OpenRecordID = QString::number(id);
-    LoadPaymentForUpdate();
+    LoadPaymentForUpdate(QString::number(id));
     ASSERT_EQ(w->Lvw1->topLevelItemCount(), 3);
     EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Cash");  // the order written
     EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(5), "Paid");
@@ -737,8 +733,7 @@ TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration
     EXPECT_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {id}).toDouble(), 0);
 
     // Saved a second time without a change: the rows stay the same.
-    login().OpenRecordID = QString::number(id);
-    LoadPaymentForUpdate();
+    LoadPaymentForUpdate(QString::number(id));
     w->cmdSave_Click();
     EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "PaidRent April");
 }
@@ -774,9 +769,8 @@ TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
     for (const char* openRecord : {"999", "abc", "60"}) {
         SCOPED_TRACE(openRecord);
         ASSERT_TRUE(w->loadVoucher(id));
-        login().OpenRecordID = openRecord;
         msg->clear();
-        LoadPaymentForUpdate();
+        LoadPaymentForUpdate(QString(openRecord));
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_TRUE(msg->lastText().startsWith("Error "));
         EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
@@ -908,8 +902,7 @@ TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
         EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
     }
     const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
-    login().OpenRecordID = QString::number(id);
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(QString::number(id));
     EXPECT_EQ(openWindow<frmPayment>("frmPayment")->txtVoucherID->text(), QString::number(id));
 }
 

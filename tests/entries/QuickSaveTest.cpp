@@ -665,8 +665,7 @@ TEST_F(QuickSaveTest, TheDispatcherReopensAReceiptIntoAClosedWindow) {
               {{"VoucherID", 40}, {"TransactionType", "Quick Receipt"}, {"VchNo", 12.0}, {"EntryDate", "2024-06-10"},
                {"AccountID", 1}, {"AccountName", "Cash"}, {"PartyID", qwSita}, {"PartyName", "Sita Devi"},
                {"TotalAmount", 2500.0}, {"BillSundryAmount", 0.0}, {"BasicAmount", 2500.0}});
-    login().OpenRecordID = "40";
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate("40");
     win = openWindow<frmQuickPayment>("frmQuickPayment");
     ASSERT_FALSE(win.isNull());
     EXPECT_EQ(win->lblHeader->text(), "QUICK RECEIPT");
@@ -689,28 +688,28 @@ TEST_F(QuickSaveTest, AFailedReopeningLeavesTheWindowEmptyWithSaveDisabled) {
     const qint64 id = lastVoucher();
     struct Case {
         const char* what;
-        std::function<void()> spoil;
+        std::function<QString()> spoil;  // the key then reopened
     };
     const Case cases[] = {
-        {"missing", [&] { login().OpenRecordID = QString::number(id + 100); }},
+        {"missing", [&] { return QString::number(id + 100); }},
         {"not a quick kind",
          [&] {
              insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Journal"}, {"EntryDate", "2024-06-10"}});
-             login().OpenRecordID = "90";
+             return QString("90");
          }},
         {"out of the year",
          [&] {
              exec(db(), "UPDATE Voucher SET EntryDate = '2019-01-01' WHERE VoucherID = ?", {id});
-             login().OpenRecordID = QString::number(id);
+             return QString::number(id);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         doubleClickRow(0);
         ASSERT_EQ(win->cmdSave->text(), "&Update");
-        c.spoil();
+        const QString key = c.spoil();
         msg->clear();
-        LoadQuickEntryForUpdate();
+        LoadQuickEntryForUpdate(key);
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_EQ(win->txtAccountName->text(), "");
         EXPECT_EQ(win->txtAmount->text(), "");

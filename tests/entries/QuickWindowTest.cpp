@@ -674,14 +674,20 @@ TEST_F(QuickWindowTest, MenuItemsOpenTheWindowAndTheQuickKindsHaveALoader) {
         EXPECT_EQ(win->txtTranType->text(), kind);
         EXPECT_EQ(win->windowTitle(), QString(kind).toUpper());
     }
-    // A registered kind has OpenRecordID rewritten to the voucher's key before its loader runs.
+    // A registered kind reaches the quick window's loader with the whole part of the key.
     for (const char* kind : {"Quick Payment", "Simple Payment", "Quick Receipt", "Simple Receipt"}) {
         SCOPED_TRACE(kind);
         exec(db(), "DELETE FROM Voucher");
-        insertRow(db(), "Voucher", {{"VoucherID", 12}, {"TransactionType", kind}});
-        login().OpenRecordID = "12.9";
-        LoadVoucherForUpdate();
-        EXPECT_EQ(login().OpenRecordID, "12");
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", 12}, {"TransactionType", kind}, {"VchNo", 3.0}, {"EntryDate", "2024-06-10"},
+                   {"AccountID", 1}, {"AccountName", "Cash"}, {"TotalAmount", 100.0}, {"BillSundryAmount", 0.0},
+                   {"BasicAmount", 100.0}});
+        msg->clear();
+        LoadVoucherForUpdate("12.9");
+        win = openWindow<frmQuickPayment>("frmQuickPayment");
+        ASSERT_FALSE(win.isNull());
+        EXPECT_EQ(win->txtVoucherID->text(), "12") << msg->texts().join('|').toStdString();
+        EXPECT_EQ(win->txtTranType->text(), kind);
     }
     clearVoucherLoaders();
 }

@@ -1,4 +1,3 @@
-#include "app/LoginState.h"
 #include "entries/VoucherDispatch.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -16,13 +15,15 @@ protected:
         CompanyTest::SetUp();
         clearVoucherLoaders();
         const auto record = [this](const QString& name) {
-            return [this, name](qint64 id) { calls.append(QString("%1 %2").arg(name).arg(id)); };
+            return [this, name](qint64 id, const VoucherKind& kind) {
+                calls.append(QString("%1 %2 %3/%4").arg(name).arg(id).arg(kind.transactionType, kind.subType));
+            };
         };
         registerVoucherLoader("Journal", QString(""), record("journal"));
         registerVoucherLoader("Journal", QString("Draw"), record("draw"));
         registerVoucherLoader("Payment", std::nullopt, record("payment"));
         registerVoucherLoader("Simple Receipt", std::nullopt, record("quick"));
-        registerVoucherLoader("Draw Receipt", std::nullopt, record("drawreceipt"), OpenRecord::AsPassed);
+        registerVoucherLoader("Draw Receipt", std::nullopt, record("drawreceipt"));
     }
     void TearDown() override {
         clearVoucherLoaders();
@@ -39,44 +40,48 @@ struct DispatchCase {
     const char* what;
     QVariant type;
     QVariant subType;
-    const char* openRecordId;
-    const char* call;             // the loader called, or "" for none
-    const char* afterOpenRecord;  // OpenRecordID after the call
+    const char* key;   // as a list cell holds it
+    const char* call;  // the loader called with its key and kind, or "" for none
 };
 
 TEST_F(VoucherDispatchTest, EachKindReachesItsLoaderOrNothing) {
     const DispatchCase cases[] = {
-        {"journal, empty SubType", "Journal", "", "12", "journal 12", "12"},
-        {"journal, missing SubType; fraction dropped", "Journal", QVariant(), "12.9", "journal 12", "12"},
-        {"draw posting", "Journal", "Draw", " 12 ", "draw 12", "12"},
-        {"journal of another SubType", "Journal", "Interest", "12", "", "12"},
-        {"payment, whatever its SubType", "Payment", "X", "12", "payment 12", "12"},
-        {"kind in other letter case", "payment", "", "12.5", "", "12.5"},
-        {"simple receipt", "Simple Receipt", "", "12", "quick 12", "12"},
-        {"kind without a loader", "Winner Entry", "", "12", "", "12"},
-        {"empty kind", "", "", "12", "", "12"},
-        {"missing kind", QVariant(), QVariant(), "12", "", "12"},
-        {"kind that keeps the caller's value", "Draw Receipt", "", "12.0", "drawreceipt 12", "12.0"},
+        {"journal, empty SubType", "Journal", "", "12", "journal 12 Journal/"},
+        {"journal, missing SubType; fraction dropped", "Journal", QVariant(), "12.9", "journal 12 Journal/"},
+        {"draw posting", "Journal", "Draw", " 12 ", "draw 12 Journal/Draw"},
+        {"journal of another SubType", "Journal", "Interest", "12", ""},
+        {"payment, whatever its SubType", "Payment", "X", "12", "payment 12 Payment/X"},
+        {"kind in other letter case", "payment", "", "12.5", ""},
+        {"simple receipt", "Simple Receipt", "", "12", "quick 12 Simple Receipt/"},
+        {"kind without a loader", "Winner Entry", "", "12", ""},
+        {"empty kind", "", "", "12", ""},
+        {"missing kind", QVariant(), QVariant(), "12", ""},
+        {"draw receipt", "Draw Receipt", "", "12.0", "drawreceipt 12 Draw Receipt/"},
     };
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(c.what);
         exec(db(), "DELETE FROM Voucher");
         voucher(12, c.type, c.subType);
         calls.clear();
-        login().OpenRecordID = c.openRecordId;
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(QString(c.key));
         EXPECT_EQ(calls, QString(c.call).isEmpty() ? QStringList() : QStringList{c.call});
-        EXPECT_EQ(login().OpenRecordID, c.afterOpenRecord);
         EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
     }
+}
+
+TEST_F(VoucherDispatchTest, AKeyAlreadyReadAsANumberReachesTheSameLoader) {
+    voucher(9000000000, "Payment", "");
+    LoadVoucherForUpdate(qint64(9000000000));  // beyond 32 bits
+    LoadVoucherForUpdate(qint64(9000000001));  // no such voucher
+    EXPECT_EQ(calls, QStringList{"payment 9000000000 Payment/"});
+    EXPECT_TRUE(msg->texts().isEmpty());
 }
 
 TEST_F(VoucherDispatchTest, MissingVoucherOrEmptyIdDoesNothing) {
     voucher(3, "Payment", "");
     for (const char* id : {"4", "", "   "}) {
         SCOPED_TRACE(id);
-        login().OpenRecordID = id;
-        LoadVoucherForUpdate();
+        LoadVoucherForUpdate(QString(id));
         EXPECT_TRUE(calls.isEmpty());
         EXPECT_TRUE(msg->texts().isEmpty());
     }
@@ -84,8 +89,7 @@ TEST_F(VoucherDispatchTest, MissingVoucherOrEmptyIdDoesNothing) {
 
 TEST_F(VoucherDispatchTest, IdThatIsNoNumberShowsTheErrorBox) {
     voucher(3, "Payment", "");
-    login().OpenRecordID = "3abc";
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate(QString("3abc"));
     EXPECT_TRUE(calls.isEmpty());
     ASSERT_EQ(msg->texts().size(), 1);
     EXPECT_TRUE(msg->texts().first().startsWith("Error 13\r ")) << msg->texts().first().toStdString();
@@ -102,9 +106,9 @@ TEST_F(VoucherDispatchTest, KindOfAVoucherIsReadByItsKey) {
 
 TEST_F(VoucherDispatchTest, LaterRegistrationReplacesTheEarlierOne) {
     voucher(5, "Payment", "");
-    registerVoucherLoader("Payment", std::nullopt, [this](qint64 id) { calls.append(QString("second %1").arg(id)); });
-    login().OpenRecordID = "5";
-    LoadVoucherForUpdate();
+    registerVoucherLoader("Payment", std::nullopt,
+                          [this](qint64 id, const VoucherKind&) { calls.append(QString("second %1").arg(id)); });
+    LoadVoucherForUpdate("5");
     EXPECT_EQ(calls, QStringList{"second 5"});
 }
 

@@ -291,7 +291,6 @@ TEST_F(CaseBookTest, EnterOrDoubleClickReopensTheCaseAndTheBookStays) {
     frmCase* w = caseWindow();
     ASSERT_NE(w, nullptr);
     win = w;
-    EXPECT_EQ(login().OpenRecordID, "71");
     EXPECT_EQ(w->txtVoucherID->text(), "71");
     EXPECT_EQ(w->cmdNew->text(), "&Update");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"501", "502"}));
@@ -312,11 +311,9 @@ TEST_F(CaseBookTest, EnterOrDoubleClickReopensTheCaseAndTheBookStays) {
 
 TEST_F(CaseBookTest, EnterOnAnEmptyListOpensNothing) {
     frmCaseRegister* b = openBook();
-    login().OpenRecordID = "stale";
     b->Lv1->setFocus();
     QTest::keyClick(b->Lv1, Qt::Key_Return);
     EXPECT_EQ(caseWindow(), nullptr);
-    EXPECT_EQ(login().OpenRecordID, "stale");
     EXPECT_TRUE(msg->records().empty());
 }
 

@@ -90,17 +90,15 @@ TEST_F(CaseHandBackTest, EditButtonsOpenTheNamedRecord) {
     w->txtAccount->setText("Sita Devi");
     w->cmdEdit[1]->click();
     QApplication::processEvents();
-    EXPECT_EQ(login().OpenRecordMode, "Ledger");
-    EXPECT_EQ(login().OpenRecordName, "Sita Devi");
     ASSERT_NE(accounts(), nullptr);
+    EXPECT_EQ(accounts()->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(accounts()->cmdAdd->text(), "&Update");
     accounts()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Gold Loan"));
     w->cmdEdit[31]->click();
     QApplication::processEvents();
-    EXPECT_EQ(login().OpenRecordMode, "Voucher");
-    EXPECT_EQ(login().OpenRecordName, "Gold Loan");
     auto* lm = openWindow<frmLoanMaster>("frmLoanMaster");
     ASSERT_NE(lm, nullptr);
     EXPECT_EQ(lm->txtEntryFocus->text(), "NEWCASE");

@@ -18,8 +18,7 @@ protected:
     }
     // Reopens the case of that key as the book does; the window, or nullptr.
     frmCase* reopen(const QString& key) {
-        login().OpenRecordID = key;
-        frmCase* w = frmCase::OpenNewCaseForUpdate();
+        frmCase* w = frmCase::OpenNewCaseForUpdate(key);
         if (w) {
             win = w;
             QApplication::processEvents();
@@ -274,8 +273,7 @@ TEST_F(CaseLoadTest, AKeyOfNoCaseGivesAMessageAndLeavesTheWindowAsItWas) {
     ASSERT_EQ(w->txtVoucherID->text(), "31");
     for (const Case& c : cases) {
         msg->clear();
-        login().OpenRecordID = c.key;
-        EXPECT_FALSE(w->LoadNewCaseForUpdate()) << c.key.toStdString();
+        EXPECT_FALSE(w->LoadNewCaseForUpdate(c.key)) << c.key.toStdString();
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_EQ(msg->lastText(), c.message);
         EXPECT_EQ(w->txtVoucherID->text(), "31");
@@ -341,8 +339,7 @@ TEST_F(CaseLoadTest, TheDispatcherReopensNewCasesHere) {
     fullCase(51);
     clearVoucherLoaders();
     frmCase::RegisterCaseLoaders();
-    login().OpenRecordID = "51";
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate("51");
     frmCase* w = caseWindow();
     ASSERT_NE(w, nullptr);
     win = w;

@@ -490,7 +490,6 @@ TEST_F(CaseReportReopenTest, DoubleClickOnACaseWithABalanceOpensItForEditing) {
     openReport();
     frmCase* w = doubleClick("61");
     ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
-    EXPECT_EQ(login().OpenRecordID, QString::number(id));
     EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
     EXPECT_EQ(w->cmdNew->text(), kUpdateCaption);
     EXPECT_TRUE(w->cmdDelete->isEnabled());
@@ -623,12 +622,10 @@ TEST_F(CaseReportReopenTest, EnterOpensTheCurrentRowAndNothingOpensWithoutOne) {
     const qint64 id = saveCase("63", ravi, QDate(2024, 4, 10), 1000, 200, {1200});
     frmCaseReport* r = openReport();
     // No current row yet: nothing opens.
-    login().OpenRecordID = "stale";
     r->lv1->setFocus();
     r->lv1->setCurrentItem(nullptr);
     QTest::keyClick(r->lv1, Qt::Key_Return);
     EXPECT_EQ(openWindow<frmCase>(QStringLiteral("frmCase")), nullptr);
-    EXPECT_EQ(login().OpenRecordID, "stale");
     r->lv1->setCurrentItem(r->lv1->topLevelItem(0));
     QTest::keyClick(r->lv1, Qt::Key_Return);
     QApplication::processEvents();
@@ -641,9 +638,7 @@ TEST_F(CaseReportReopenTest, EnterOpensTheCurrentRowAndNothingOpensWithoutOne) {
     delete win.data();
     r->txtSearch->setText("Nobody");
     r->cmdOK->click();
-    login().OpenRecordID = "stale";
     EXPECT_EQ(r->lv1_DblClick(), nullptr);
-    EXPECT_EQ(login().OpenRecordID, "stale");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 

@@ -116,8 +116,7 @@ TEST_F(OldCaseRightsTest, OldCaseWithoutDeleteOrModifyStays) {
     };
     const QList<qint64> before{countOf("Voucher"), countOf("Ledger"), countOf("Ref")};
     LoginWithout({{RightsArea::CaseEntry, Right::Delete}, {RightsArea::CaseEntry, Right::Modify}});
-    login().OpenRecordID = "91";
-    oldWin = frmOldCase::OpenOldCaseForUpdate();
+    oldWin = frmOldCase::OpenOldCaseForUpdate("91");
     ASSERT_FALSE(oldWin.isNull()) << msg->texts().join('|').toStdString();
     ASSERT_EQ(oldWin->cmdNew->text(), "&Update");
     msg->clear();

@@ -47,8 +47,7 @@ TEST_F(CaseRoundTripTest, SavedPrintedListedReopenedAndSavedAgainUnchanged) {
     // Reopened: the instalments come back with their stored keys.
     const QVector<QVariantMap> refsBefore = rows(db(), "SELECT RefID, RefNo, RefAmount FROM Ref WHERE VoucherID = ? ORDER BY RefNo", {id});
     const QVector<QVariantMap> linesBefore = crtStored(id);
-    login().OpenRecordID = QString::number(id);
-    ASSERT_TRUE(w->LoadNewCaseForUpdate()) << msg->texts().join('|').toStdString();
+    ASSERT_TRUE(w->LoadNewCaseForUpdate(QString::number(id))) << msg->texts().join('|').toStdString();
     EXPECT_EQ(w->cmdNew->text(), kUpdateCaption);
     ASSERT_EQ(w->Grid->rowCount(), 12);
     for (int r = 0; r < 12; ++r)

@@ -47,8 +47,7 @@ protected:
     void reopen(frmCase* w, qint64 voucherId) {
         // Loaded through the loader (which keeps what an Update or Delete must still find), then
         // the boxes as the test fills them.
-        login().OpenRecordID = QString::number(voucherId);
-        ASSERT_TRUE(w->LoadNewCaseForUpdate());
+        ASSERT_TRUE(w->LoadNewCaseForUpdate(QString::number(voucherId)));
         // A case with receipts comes locked; the test's boxes and schedule go in all the same,
         // and the lock stays as the loader left it.
         const bool locked = w->termsLocked();

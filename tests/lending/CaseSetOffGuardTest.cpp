@@ -158,8 +158,7 @@ TEST_F(CaseSetOffTest, ResetCalculateUpdateAfterAReceiptFromAnotherWindowIsRefus
     const qint64 id = scalar(db(), "SELECT VoucherID FROM Voucher WHERE TransactionType = 'New Case'").toLongLong();
     ASSERT_NE(id, 0) << msg->texts().join('|').toStdString();
 
-    login().OpenRecordID = QString::number(id);
-    ASSERT_TRUE(w->LoadNewCaseForUpdate());
+    ASSERT_TRUE(w->LoadNewCaseForUpdate(QString::number(id)));
     EXPECT_FALSE(w->termsLocked());
     soReceive(id, {cwRavi, "Ravi Kumar"}, 10000, QDate(2024, 6, 5), "1");
     const QVector<QVariantMap> before = soEverything();
@@ -199,8 +198,7 @@ TEST_F(CaseSetOffTest, ALockedCaseKeepsItsCustomer) {
     const CaseSaved stored = CaseSave::save(goodCase());
     soReceive(stored.voucherId, {cwRavi, "Ravi Kumar"}, 5000, QDate(2024, 6, 5), "4");
     frmCase* w = open();
-    login().OpenRecordID = QString::number(stored.voucherId);
-    ASSERT_TRUE(w->LoadNewCaseForUpdate());
+    ASSERT_TRUE(w->LoadNewCaseForUpdate(QString::number(stored.voucherId)));
     ASSERT_TRUE(w->termsLocked());
     EXPECT_TRUE(w->txtAccount->isReadOnly());
     EXPECT_FALSE(w->cmdEdit[0]->isEnabled());
@@ -256,8 +254,7 @@ protected:
         w->cmdNew->click();
         EXPECT_EQ(msg->lastText(), "OLD Case has been Saved");
         const qint64 id = scalar(db(), "SELECT VoucherID FROM Voucher WHERE TransactionType = 'Old Case'").toLongLong();
-        login().OpenRecordID = QString::number(id);
-        EXPECT_TRUE(w->LoadOldCaseForUpdate());
+        EXPECT_TRUE(w->LoadOldCaseForUpdate(QString::number(id)));
         EXPECT_FALSE(w->txtAccount->isReadOnly());
         soReceive(id, {cwRavi, "Ravi Kumar"}, 4000, QDate(2024, 6, 20), "1");
         msg->clear();
@@ -320,8 +317,7 @@ TEST_F(OldCaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
 TEST_F(OldCaseSetOffTest, ALockedOldCaseKeepsItsCustomer) {
     frmOldCase* w = openOld();
     const qint64 id = storeOpenAndReceive(w);
-    login().OpenRecordID = QString::number(id);
-    ASSERT_TRUE(w->LoadOldCaseForUpdate());
+    ASSERT_TRUE(w->LoadOldCaseForUpdate(QString::number(id)));
     EXPECT_TRUE(w->txtAccount->isReadOnly());
     EXPECT_FALSE(w->cmdEdit[0]->isEnabled());
     w->txtAccount->setFocus();

@@ -415,7 +415,6 @@ TEST_F(CaseSummaryTest, EnterOrDoubleClickReopensTheCaseAndTheSummaryStays) {
     frmCase* w = caseWindow();
     ASSERT_NE(w, nullptr);
     win = w;
-    EXPECT_EQ(login().OpenRecordID, "701");
     EXPECT_EQ(w->txtVoucherID->text(), "701");
     EXPECT_EQ(w->cmdNew->text(), "&Update");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"7011", "7012"}));
@@ -432,11 +431,9 @@ TEST_F(CaseSummaryTest, EnterOrDoubleClickReopensTheCaseAndTheSummaryStays) {
 
 TEST_F(CaseSummaryTest, EnterOnAnEmptyListOpensNothingAndEscCloses) {
     frmCaseWiseEMISummary* s = openSummary();
-    login().OpenRecordID = "stale";
     s->lv1->setFocus();
     QTest::keyClick(s->lv1, Qt::Key_Return);
     EXPECT_EQ(caseWindow(), nullptr);
-    EXPECT_EQ(login().OpenRecordID, "stale");
     s->txtSearch->setFocus();
     QTest::keyClick(s->txtSearch, Qt::Key_Escape);
     QApplication::processEvents();

@@ -386,7 +386,7 @@ TEST_F(DuesListTest, DoubleClickOrEnterReopensTheCaseAndKeepsTheList) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->cmdNew->text(), kUpdateCaption);
     EXPECT_EQ(c->txtPurchaseBillNo->text(), "23");
-    EXPECT_EQ(login().OpenRecordID, QString::number(caseId));
+    EXPECT_EQ(c->txtVoucherID->text(), QString::number(caseId));
     EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
     delete c.data();
 

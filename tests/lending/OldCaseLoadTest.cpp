@@ -60,8 +60,7 @@ bool olFree(const frmOldCase* w) {
 class OldCaseLoadTest : public OcStoredCaseTest {
 protected:
     frmOldCase* reopen(qint64 id) {
-        login().OpenRecordID = QString::number(id);
-        oldWin = frmOldCase::OpenOldCaseForUpdate();
+        oldWin = frmOldCase::OpenOldCaseForUpdate(QString::number(id));
         QApplication::processEvents();
         return oldWin.data();
     }
@@ -201,11 +200,10 @@ TEST_F(OldCaseLoadTest, AnUnknownCaseGivesAMessageAndLeavesTheWindowAsItWas) {
     };
     for (const Case& c : cases) {
         msg->clear();
-        login().OpenRecordID = c.id;
-        EXPECT_EQ(frmOldCase::OpenOldCaseForUpdate(), nullptr) << c.id.toStdString();
+        EXPECT_EQ(frmOldCase::OpenOldCaseForUpdate(c.id), nullptr) << c.id.toStdString();
         ASSERT_EQ(msg->records().size(), 1u) << c.id.toStdString();
         EXPECT_EQ(msg->records().at(0).text, c.message) << c.id.toStdString();
-        EXPECT_FALSE(w->LoadOldCaseForUpdate()) << c.id.toStdString();
+        EXPECT_FALSE(w->LoadOldCaseForUpdate(c.id)) << c.id.toStdString();
         EXPECT_EQ(w->txtVoucherID->text(), "7") << c.id.toStdString();
         EXPECT_EQ(w->txtAccount->text(), "Ravi Kumar");
         EXPECT_EQ(w->Grid->rowCount(), 3);
@@ -214,8 +212,7 @@ TEST_F(OldCaseLoadTest, AnUnknownCaseGivesAMessageAndLeavesTheWindowAsItWas) {
     // With no window open, an unknown case opens none.
     delete w;
     msg->clear();
-    login().OpenRecordID = "999";
-    EXPECT_EQ(frmOldCase::OpenOldCaseForUpdate(), nullptr);
+    EXPECT_EQ(frmOldCase::OpenOldCaseForUpdate("999"), nullptr);
     EXPECT_EQ(oldCaseWindow(), nullptr);
 }
 
@@ -223,8 +220,7 @@ TEST_F(OldCaseLoadTest, TheDispatcherReopensAnOldCaseAsTheBookDoes) {
     olStoreCaseA();
     clearVoucherLoaders();
     frmOldCase::RegisterOldCaseLoaders();
-    login().OpenRecordID = "7.0";
-    LoadVoucherForUpdate();
+    LoadVoucherForUpdate("7.0");
     oldWin = oldCaseWindow();
     ASSERT_NE(oldWin, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_EQ(oldWin->txtVoucherID->text(), "7");
@@ -238,7 +234,6 @@ TEST_F(OldCaseLoadTest, TheDispatcherReopensAnOldCaseAsTheBookDoes) {
     QTest::keyClick(b->Lv1, Qt::Key_Return);
     oldWin = oldCaseWindow();
     ASSERT_NE(oldWin, nullptr);
-    EXPECT_EQ(login().OpenRecordID, "7");
     EXPECT_EQ(oldWin->txtVoucherID->text(), "7");
     EXPECT_EQ(gridColumn(oldWin->Grid, frmOldCase::GridBalAmt), viaDispatcher);
     EXPECT_FALSE(oldBook.isNull());  // the book stays behind the case
@@ -248,11 +243,9 @@ TEST_F(OldCaseLoadTest, TheDispatcherReopensAnOldCaseAsTheBookDoes) {
 
 TEST_F(OldCaseLoadTest, TheBooksEnterOnAnEmptyListOpensNothingAndNewStartsABlankCase) {
     frmOldCaseRegister* b = openOldBook();
-    login().OpenRecordID = "stale";
     b->Lv1->setFocus();
     QTest::keyClick(b->Lv1, Qt::Key_Return);
     EXPECT_EQ(oldCaseWindow(), nullptr);
-    EXPECT_EQ(login().OpenRecordID, "stale");
 
     // New over a reopened case: "&Save", and the stored keys do not come with it.
     olStoreCaseA();

@@ -22,8 +22,7 @@ protected:
     void reopenOld(frmOldCase* w, qint64 id) {
         // Loaded through the loader (which keeps what an Update or Delete must still find), then
         // the boxes as the test fills them.
-        login().OpenRecordID = QString::number(id);
-        ASSERT_TRUE(w->LoadOldCaseForUpdate());
+        ASSERT_TRUE(w->LoadOldCaseForUpdate(QString::number(id)));
         // A case with receipts comes locked; the test's boxes and schedule go in all the same,
         // and the lock stays as the loader left it.
         const bool locked = w->oldCaseTermsLocked();

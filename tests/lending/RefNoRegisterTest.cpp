@@ -272,7 +272,6 @@ TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
     };
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        login().OpenRecordID.clear();
         doubleClick(row);
         reopened();
     }
@@ -286,7 +285,6 @@ TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
             QTest::keyClick(w->Lv1, Qt::Key_Down);
         ASSERT_EQ(w->Lv1->selectedItems().size(), 1);
         EXPECT_EQ(w->Lv1->indexOfTopLevelItem(w->Lv1->selectedItems().at(0)), row);
-        login().OpenRecordID.clear();
         QTest::keyClick(w->Lv1, Qt::Key_Return);
         QApplication::processEvents();
         reopened();
@@ -300,7 +298,6 @@ TEST_F(RefNoRegisterTest, NothingReopensWithoutALineOrASelection) {
     RegisterQuickEntryLoaders();
     receive(cwRavi, "Ravi Kumar", raviCase, "1", QDate(2024, 6, 5), 100);
     frmRefNoRegister* w = openRegister();
-    login().OpenRecordID.clear();
     // An empty list.
     w->Lv1->setFocus();
     QTest::keyClick(w->Lv1, Qt::Key_Return);
@@ -313,7 +310,6 @@ TEST_F(RefNoRegisterTest, NothingReopensWithoutALineOrASelection) {
     QTest::keyClick(w->Lv1, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(quickWindow(), nullptr);
-    EXPECT_TRUE(login().OpenRecordID.isEmpty());
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 

@@ -44,10 +44,7 @@ protected:
 };
 
 TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
-    login().OpenRecordMode = "AddressBook";
-    login().OpenRecordID = QString::number(member);
-    login().OpenRecordName.clear();
-    frmAccounts* w = LoadAccountForUpdate();
+    frmAccounts* w = LoadAccountForUpdate("AddressBook", QString::number(member), QString());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(openWindow<frmAccounts>("frmAccounts"), w);
     EXPECT_EQ(w->cmdAdd->text(), "&Update");
@@ -96,7 +93,7 @@ TEST_F(AccountLoaderTest, ByNameInOtherLetterCaseLoadsOnlyItsOwnRows) {
     // a membership of another account that carries this account's name
     exec(CompanyDb, "UPDATE Ref1 SET AccountName='Ravi Kumar' WHERE AccountID=?", {other});
 
-    login().OpenRecordID = QString::number(other);  // left over from an earlier call
+    // the key of another account beside the name: the name counts
     frmAccounts* w = LoadAccountForUpdate("Ledger", QString::number(other), "RAVI KUMAR");
     EXPECT_EQ(w->txtAccountID->text(), QString::number(member));
     EXPECT_EQ(w->lv1->topLevelItemCount(), 2);

@@ -261,9 +261,7 @@ TEST_F(LoanMasterTest, UpdateRefusesAnotherRowsNameButKeepsItsOwn) {
     frmLoanMaster w;
     typeNew(w, "Gold Loan");
     typeNew(w, "Two Wheeler");
-    login().OpenRecordMode = "";
-    login().OpenRecordID = "2";
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("", "2", "");
     ASSERT_EQ(w.txtLoanMasterName->text(), "Two Wheeler");
 
     msg->clear();
@@ -291,9 +289,7 @@ TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
     addVoucher(3, 2, "Plan B");
 
     frmLoanMaster w;
-    login().OpenRecordMode = "";
-    login().OpenRecordID = "3";
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("", "3", "");
     w.txtLoanMasterName->setText("Two Wheeler");
     w.cmdNew->click();
     EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
@@ -453,9 +449,7 @@ TEST_F(LoanMasterTest, DeleteIsRefusedWhileAVoucherCarriesTheKey) {
     addVoucher(1, 3, "Bike");
     frmLoanMaster w;
 
-    login().OpenRecordMode = "";
-    login().OpenRecordID = "3";
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("", "3", "");
     msg->clear();
     w.cmdDelete->click();
     ASSERT_EQ(msg->records().size(), 1u);
@@ -465,8 +459,7 @@ TEST_F(LoanMasterTest, DeleteIsRefusedWhileAVoucherCarriesTheKey) {
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster WHERE LoanMasterID=3").toInt(), 1);
 
     // Not confirmed: nothing is deleted.
-    login().OpenRecordID = "4";
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("", "4", "");
     msg->clear();
     msg->answer(MsgResult::No);
     w.cmdDelete->click();
@@ -516,8 +509,6 @@ TEST_F(LoanMasterTest, ListShowsPlansAndReopensByDoubleClick) {
     w.Lv1->setCurrentItem(item);
     emit w.Lv1->itemDoubleClicked(item, 1);
     EXPECT_TRUE(w.fraList->isHidden());
-    EXPECT_EQ(login().OpenRecordMode, "");
-    EXPECT_EQ(login().OpenRecordID, "2");
     EXPECT_EQ(w.txtLoanMasterID->text(), "2");
     EXPECT_EQ(w.txtLoanMasterName->text(), "Gold Loan");
     EXPECT_EQ(w.cboAccountName->currentText(), "Bank Charges");
@@ -539,9 +530,7 @@ TEST_F(LoanMasterTest, ListShowsPlansAndReopensByDoubleClick) {
 TEST_F(LoanMasterTest, ReopenByNameIgnoresLetterCaseAndOpensTheWindow) {
     insertRow(db(), "LoanMaster", {{"LoanMasterID", 5}, {"LoanMasterName", "Gold Loan"}, {"NoOfFields", 2},
                                    {"AccountName", "Depreciation"}, {"TP1", "Text"}, {"TP2", "Date"}});
-    login().OpenRecordMode = "Voucher";
-    login().OpenRecordName = "GOLD LOAN";
-    frmLoanMaster* w = LoadLoanMasterForUpdate();
+    frmLoanMaster* w = LoadLoanMasterForUpdate("Voucher", "", "GOLD LOAN");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->txtLoanMasterID->text(), "5");
@@ -550,24 +539,19 @@ TEST_F(LoanMasterTest, ReopenByNameIgnoresLetterCaseAndOpensTheWindow) {
     EXPECT_EQ(w->txtFinanceAmt->text(), "0");  // an empty default shows 0
     EXPECT_EQ(w->cmdNew->text(), "&Update");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
-    // The same window is used by a second load; the hand-over values are left as they were.
-    login().OpenRecordName = "no such type";
-    EXPECT_EQ(LoadLoanMasterForUpdate(), w);
+    // The same window is used by a second load; a name of no loan type leaves it as it was.
+    EXPECT_EQ(LoadLoanMasterForUpdate("Voucher", "", "no such type"), w);
     EXPECT_EQ(w->txtLoanMasterName->text(), "Gold Loan");
     EXPECT_EQ(w->cmdNew->text(), "&Update");
-    EXPECT_EQ(login().OpenRecordMode, "Voucher");
     // A name with a quote finds nothing and breaks nothing.
-    login().OpenRecordName = "x' OR '1'='1";
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("Voucher", "", "x' OR '1'='1");
     EXPECT_TRUE(msg->records().empty());
 }
 
 TEST_F(LoanMasterTest, ReopeningAPlanLoadsWithoutKinds) {
     addPlan(9, "Monthly Plan");
     frmLoanMaster w;
-    login().OpenRecordMode = "";
-    login().OpenRecordID = "9abc";  // the number the text begins with
-    LoadLoanMasterForUpdate();
+    LoadLoanMasterForUpdate("", "9abc", "");  // the number the text begins with
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(w.txtLoanMasterName->text(), "Monthly Plan");
     EXPECT_EQ(w.txtOT[1]->text(), "Plan");

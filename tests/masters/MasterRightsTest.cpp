@@ -91,9 +91,7 @@ TEST_F(MasterRightsTest, LoanTypeIsNotAddedWithoutAdd) {
 TEST_F(MasterRightsTest, ReopenedLoanTypeIsNeitherChangedNorDeletedWithoutTheRights) {
     insertRow(db(), "LoanMaster", {{"LoanMasterID", 3}, {"LoanMasterName", "Bike"}});
     LoginWithout({{RightsArea::LoanMaster, Right::Modify}, {RightsArea::LoanMaster, Right::Delete}});
-    login().OpenRecordMode = "";
-    login().OpenRecordID = "3";
-    frmLoanMaster* w = LoadLoanMasterForUpdate();
+    frmLoanMaster* w = LoadLoanMasterForUpdate("", "3", "");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cmdNew->text(), "&Update");
     w->txtLoanMasterName->setText("Scooter");
