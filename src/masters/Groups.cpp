@@ -1,5 +1,6 @@
 #include "masters/Groups.h"
 
+#include "data/AccountGroups.h"
 #include "platform/Db.h"
 
 #include <QSet>
@@ -79,9 +80,9 @@ std::optional<GroupRow> groupByName(const QString& name) {
 }
 
 GroupParent accountParentOf(const GroupRow& group) {
-    if (group.id == 16 || group.id == 17)
+    if (isGroup(group.id, AccountGroup::SundryDebtors) || isGroup(group.id, AccountGroup::SundryCreditors))
         return {group.id, group.name};
-    if (group.id == 15 || group.id == 31)
+    if (isGroup(group.id, AccountGroup::StockInHand) || isGroup(group.id, AccountGroup::ClosingStock))
         return {0, QString()};
     if (group.underId == 0)
         return {group.id, group.name};
@@ -126,7 +127,8 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
              values);
         // The accounts of the group follow its new place in the tree.
         GroupParent p;
-        if (entry.primary || id == 16 || id == 17 || !parent)
+        if (entry.primary || isGroup(id, AccountGroup::SundryDebtors) || isGroup(id, AccountGroup::SundryCreditors) ||
+            !parent)
             p = {id, entry.name};
         else
             p = {parent->id, parent->name};
