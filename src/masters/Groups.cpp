@@ -1,6 +1,7 @@
 #include "masters/Groups.h"
 
 #include "data/AccountGroups.h"
+#include "data/Schema.h"
 #include "platform/Db.h"
 
 #include <QSet>
@@ -46,12 +47,7 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 }  // namespace
 
 bool isFixedGroup(qint64 id) {
-    static const qint64 fixed[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 20, 21,
-                                   22, 23, 24, 25, 26, 27, 28, 31, 50, 51, 99};
-    for (qint64 f : fixed)
-        if (f == id)
-            return true;
-    return false;
+    return schema::isTemplateGroup(id);
 }
 
 QVector<GroupRow> allGroups() {
