@@ -258,6 +258,7 @@ void OpenCompany(const QString& folder) {
     QVector<qint64> ids = listIdsOf(s.CompanyFolder);
     if (!ids.isEmpty())
         s.CompanyID = int(ids.first());
+    loadOpenedCompanyOptions();
 }
 
 bool Login(const QString& userName, const QString& password) {
@@ -305,10 +306,9 @@ bool Login(const QString& userName, const QString& password) {
     s.FyStart = dateFromIso(fy.value(QStringLiteral("StartDate")));
     s.FyEnd = dateFromIso(fy.value(QStringLiteral("EndDate")));
 
-    QVariantMap options = firstRow(CompanyDb, QStringLiteral("SELECT OM1, OT9, OT10 FROM Options LIMIT 1"));
-    s.SmsGatewayBase = options.value(QStringLiteral("OM1")).toString();
-    s.SmsMobileKey = options.value(QStringLiteral("OT9")).toString();
-    s.SmsTextKey = options.value(QStringLiteral("OT10")).toString();
+    s.SmsGatewayBase = s.Options.smsGatewayBase;
+    s.SmsMobileKey = s.Options.smsMobileKey;
+    s.SmsTextKey = s.Options.smsTextKey;
     s.loggedIn = true;
     return true;
 }

@@ -224,22 +224,16 @@ QString BrowseForFolder(QWidget* parent, const QString& preselect, const QString
 // ---- settings of the company ----
 
 bool GetSmsGatewayOptions() {
-    QString base, mobileKey, textKey;
     try {
-        for (const QVariantMap& row :
-             rows(QString::fromLatin1(CompanyDb), QStringLiteral("SELECT OM1, OT9, OT10 FROM Options"))) {
-            base = row.value(QStringLiteral("OM1")).toString();
-            mobileKey = row.value(QStringLiteral("OT9")).toString();
-            textKey = row.value(QStringLiteral("OT10")).toString();
-        }
+        refreshCompanyOptions();
     } catch (const DbError& e) {
         Msg::error(e);
         return false;
     }
     LoginState& ls = login();
-    ls.SmsGatewayBase = base;
-    ls.SmsMobileKey = mobileKey;
-    ls.SmsTextKey = textKey;
+    ls.SmsGatewayBase = ls.Options.smsGatewayBase;
+    ls.SmsMobileKey = ls.Options.smsMobileKey;
+    ls.SmsTextKey = ls.Options.smsTextKey;
     return true;
 }
 

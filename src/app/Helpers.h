@@ -119,10 +119,10 @@ struct BrowseOptions {
 QString BrowseForFolder(QWidget* parent, const QString& preselect, const QString& prompt,
                         const BrowseOptions& options = {});
 
-// Reads Options.OM1, OT9 and OT10 of the open company into the login state's SmsGatewayBase,
-// SmsMobileKey and SmsTextKey (an empty column gives an empty text; the last row counts). On a
-// database error it shows the standard error box and the three values keep what they held.
-// True when the values were read.
+// Reads the open company's options again (refreshCompanyOptions) and copies the SMS gateway's
+// three parts into the login state's SmsGatewayBase, SmsMobileKey and SmsTextKey (an empty column
+// gives an empty text; the last row counts). On a database error it shows the standard error box
+// and the three values keep what they held. True when the values were read.
 bool GetSmsGatewayOptions();
 
 // A new workbook's path under the home's "Exports" folder (created when missing): baseName, the

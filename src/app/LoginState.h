@@ -1,5 +1,6 @@
 #pragma once
 // The values set when a company is opened and a user logs in, read by every window.
+#include "app/CompanyOptions.h"
 #include "app/Rights.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@ struct LoginState {
     QString CompanyFolder;       // full path, no closing separator; the database is CompanyFolder + "/Brevant12.db"
     QString PreviousYearFolder;  // Company.OM1, empty when there is no previous year
     int CompanyID = 0;           // company-list id of the open company (0 when unknown)
+    CompanyOptions Options;      // the company's options (app/CompanyOptions.h: companyOptions())
 
     // set at login
     QString CurrentCompanyName;
@@ -38,7 +40,7 @@ struct LoginState {
     bool isSuperUser() const { return CurrentUserPosition == QLatin1String("SUPER USER"); }
     UserRights Rights;  // the position's rights over the entry and master windows (app/Rights.h)
 
-    // SMS gateway parts (Options.OM1, OT9, OT10)
+    // SMS gateway parts (the options' smsGatewayBase, smsMobileKey, smsTextKey)
     QString SmsGatewayBase;
     QString SmsMobileKey;
     QString SmsTextKey;

@@ -1,5 +1,6 @@
 #include "app/SmsGateway.h"
 
+#include "app/CompanyOptions.h"
 #include "platform/Db.h"
 #include "platform/Http.h"
 
@@ -54,26 +55,24 @@ bool gatewayInterfaceUp() {
 }  // namespace
 
 GatewaySettings loadGatewaySettings() {
+    const CompanyOptions& o = companyOptions();
     GatewaySettings s;
-    for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT OM1, OT9, OT10, OT11, YN3 FROM Options"))) {
-        s.part1 = row.value(QStringLiteral("OM1")).toString();
-        s.part2 = row.value(QStringLiteral("OT9")).toString();
-        s.part3 = row.value(QStringLiteral("OT10")).toString();
-        s.ownerMobile = row.value(QStringLiteral("OT11")).toString();
-        s.sendOwner = gatewayYes(row.value(QStringLiteral("YN3")));
-    }
+    s.part1 = o.smsGatewayBase;
+    s.part2 = o.smsMobileKey;
+    s.part3 = o.smsTextKey;
+    s.ownerMobile = o.smsOwnerMobile;
+    s.sendOwner = gatewayYes(o.smsToOwner);
     return s;
 }
 
 void storeGatewaySettings(const GatewaySettings& s) {
-    QSqlDatabase db = companyDb();
-    Transaction t(db);
-    const QVariantList values{s.part1, s.part2, s.part3, s.ownerMobile,
-                              s.sendOwner ? QStringLiteral("1") : QStringLiteral("0")};
-    QSqlQuery q = exec(db, QStringLiteral("UPDATE Options SET OM1=?, OT9=?, OT10=?, OT11=?, YN3=?"), values);
-    if (q.numRowsAffected() == 0)  // a company without its Options row keeps the settings all the same
-        exec(db, QStringLiteral("INSERT INTO Options (OM1, OT9, OT10, OT11, YN3) VALUES (?, ?, ?, ?, ?)"), values);
-    t.commit();
+    CompanyOptions o;
+    o.smsGatewayBase = s.part1;
+    o.smsMobileKey = s.part2;
+    o.smsTextKey = s.part3;
+    o.smsOwnerMobile = s.ownerMobile;
+    o.smsToOwner = s.sendOwner ? QStringLiteral("1") : QStringLiteral("0");
+    storeSmsGatewayFields(o);
 }
 
 QString gatewayRequestUrl(const QString& part1, const QString& part2, const QString& mobile, const QString& part3,

@@ -9,19 +9,20 @@
 namespace hv {
 
 struct GatewaySettings {
-    QString part1;        // Options.OM1: address, path and fixed parameters of the provider
-    QString part2;        // Options.OT9: between Part 1 and the mobile number ("&mobile=")
-    QString part3;        // Options.OT10: between the mobile number and the text ("&message=")
-    QString ownerMobile;  // Options.OT11
-    bool sendOwner = false;  // Options.YN3
+    QString part1;        // address, path and fixed parameters of the provider
+    QString part2;        // between Part 1 and the mobile number ("&mobile=")
+    QString part3;        // between the mobile number and the text ("&message=")
+    QString ownerMobile;  // the owner's mobile for the daily summary
+    bool sendOwner = false;  // the owner's daily-summary switch
 };
 
-// Reads the Options row of the open company (the last row counts; empty columns give empty
-// texts; YN3 is yes for "1", "-1", "Y", "Yes" or "True"). Throws DbError.
+// The settings of the open company's options record (empty columns give empty texts; the
+// switch is yes for "1", "-1", "Y", "Yes" or "True").
 GatewaySettings loadGatewaySettings();
 
-// Stores the five values into the Options row of the open company exactly as typed, every
-// value bound, in one transaction; YN3 is written "1" or "0". Throws DbError.
+// Stores the five values into the open company's options exactly as typed, every value bound,
+// in one transaction, and reads the options record again; the switch is written "1" or "0".
+// Throws DbError.
 void storeGatewaySettings(const GatewaySettings& s);
 
 // The address of one gateway request: Part 1, Part 2, the mobile number, Part 3 and the text in

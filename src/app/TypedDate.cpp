@@ -331,13 +331,7 @@ void maxtypedaterecord(const QStringList& kinds, const DateTargets& targets, OnE
 }
 
 DefaultDate defaultDateOption() {
-    QString choice;
-    try {
-        for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT OT15 FROM Options")))
-            choice = row.value(QStringLiteral("OT15")).toString();
-    } catch (const DbError&) {
-        return DefaultDate::None;
-    }
+    const QString choice = companyOptions().firstDateChoice;
     if (choice == QLatin1String("Show Max Date"))
         return DefaultDate::MaxDate;
     if (choice == QLatin1String("Show Last Voucher Date"))

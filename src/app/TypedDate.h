@@ -115,12 +115,12 @@ void maxdaterecord(const DateTargets& targets, OnEmpty onEmpty = OnEmpty::Today,
 void maxtypedaterecord(const QStringList& kinds, const DateTargets& targets, OnEmpty onEmpty = OnEmpty::Today,
                        OnEmpty onError = OnEmpty::Keep);
 
-// The company's choice of first date (Options.OT15).
+// The company's choice of first date (the options' firstDateChoice).
 enum class DefaultDate { None, MaxDate, LastVoucherDate, CurrentDate };
 // "Show Max Date", "Show Last Voucher Date", "Show Current Date"; None for any other value, no
 // row or a failed read.
 DefaultDate defaultDateOption();
-// Sets the first date by Options.OT15: maxdaterecord, maxtypedaterecord over ownKinds, or today
+// Sets the first date by the options' firstDateChoice: maxdaterecord, maxtypedaterecord over ownKinds, or today
 // into the pickers with the boxes showing it; nothing for any other value.
 void datepicker(const DateTargets& targets, const QStringList& ownKinds = {}, OnEmpty onEmpty = OnEmpty::Today);
 

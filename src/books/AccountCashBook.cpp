@@ -1,6 +1,7 @@
 #include "books/AccountCashBook.h"
 
 #include "books/CashBookSummary.h"
+#include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -11,10 +12,9 @@ namespace hv {
 
 QVector<BookAccount> cashAndBankAccounts() {
     QVector<BookAccount> out;
-    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT AccountID, AccountName FROM Account"
-                                                   " WHERE AccountsGroupID IN (11, 12) ORDER BY AccountName, AccountID"));
-    while (q.next())
-        out.push_back({qint64(q.value(0).toDouble()), q.value(1).toString()});
+    for (const PickerAccount& a :
+         pickerAccounts(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts}))
+        out.push_back({a.id, a.name});
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "books/CashBookSummary.h"
+#include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -47,14 +48,10 @@ BankBookRow bankDividerRow() {
 
 QVector<BookAccount> cashBankBookAccounts() {
     QVector<BookAccount> out;
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT AccountID, AccountName FROM Account"
-                                      " WHERE AccountsGroupID IN (11, 12, 28)"
-                                      " OR AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup"
-                                      "                        WHERE UnderGroupID IN (11, 12, 28))"
-                                      " ORDER BY AccountName, AccountID"));
-    while (q.next())
-        out.push_back({qint64(q.value(0).toDouble()), q.value(1).toString()});
+    for (const PickerAccount& a :
+         pickerAccounts(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
+                        PickScope::WithSubGroups))
+        out.push_back({a.id, a.name});
     return out;
 }
 

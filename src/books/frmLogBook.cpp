@@ -1,6 +1,7 @@
 #include "books/frmLogBook.h"
 
 #include "app/Helpers.h"
+#include "app/CompanyOptions.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -661,12 +662,8 @@ void frmLogBook::printPressedView() {
 }
 
 void frmLogBook::GetOptions() {
-    QString flag = QStringLiteral("0");
-    for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT ON19 FROM Options"))) {
-        const QString v = row.value(QStringLiteral("ON19")).toString();
-        flag = v.isEmpty() ? QStringLiteral("0") : v;
-    }
-    InclusiveDayFlag = flag;
+    const QString stored = companyOptions().inclusiveDays.toString();
+    InclusiveDayFlag = stored.isEmpty() ? QStringLiteral("0") : stored;
     const bool previousYear = !login().PreviousYearFolder.isEmpty();
     for (QCheckBox* box : {chkLastYear, chkLastYear2, chkLastYear3})
         box->setVisible(previousYear);

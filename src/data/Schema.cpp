@@ -176,6 +176,17 @@ const GroupRow* findGroup(int id) {
     return nullptr;
 }
 
+}  // namespace
+
+bool isTemplateGroup(qint64 id) {
+    for (const GroupRow& g : kGroups)
+        if (g.id == id)
+            return true;
+    return false;
+}
+
+namespace {
+
 void insertDefaults(const QSqlDatabase& db) {
     for (const GroupRow& g : kGroups) {
         const GroupRow* parent = g.parent ? findGroup(g.parent) : nullptr;

@@ -28,6 +28,9 @@ struct ClearSecrets {
     std::function<void(const QString&)> keepMailPassword;
 };
 
+// True for the number of a group the template brings (AccountsGroup's default rows).
+bool isTemplateGroup(qint64 id);
+
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
 // column is added once, a clear secret is dealt with once; a second run changes nothing).
 // Throws DbError on a real failure.

@@ -1,6 +1,7 @@
 #include "entries/PaymentEntry.h"
 
 #include "masters/AccountNameResolver.h"
+#include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -16,28 +17,28 @@ QString paymentKindOfHeader(const QString& header) {
 }
 
 QStringList paymentAccountNames(const QString& header, const QString& side) {
-    static const QString partyAccounts =
-        QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID NOT IN (11,12) ORDER BY AccountName");
-    static const QString cashAndBank = QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12) OR AccountsGroupID IN "
-        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) ORDER BY AccountName");
+    const QList<AccountGroup> cashBank{AccountGroup::CashInHand, AccountGroup::BankAccounts};
+    auto partyAccounts = [&] {
+        return pickerAccountNames(companyDb(), cashBank, PickScope::OwnGroups, PickMatch::OutsideGroups,
+                                  PickOrder::NameOnly);
+    };
+    auto cashAndBank = [&] {
+        return pickerAccountNames(companyDb(), cashBank, PickScope::WithSubGroups, PickMatch::InGroups,
+                                  PickOrder::NameOnly);
+    };
     const bool debit = side == QLatin1String("D");
-    QString sql;
     if (header == QLatin1String("PAYMENT"))
-        sql = debit ? partyAccounts : cashAndBank;
-    else if (header == QLatin1String("RECEIPT"))
-        sql = debit ? cashAndBank : partyAccounts;
-    else if (header == QLatin1String("CONTRA"))
-        sql = QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28,20) ORDER BY AccountName");
-    else if (header == QLatin1String("JOURNAL"))
-        sql = QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName");
-    else
-        return {};
-    QStringList out;
-    QSqlQuery q = exec(companyDb(), sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+        return debit ? partyAccounts() : cashAndBank();
+    if (header == QLatin1String("RECEIPT"))
+        return debit ? cashAndBank() : partyAccounts();
+    if (header == QLatin1String("CONTRA"))
+        return pickerAccountNames(companyDb(),
+                                  {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets,
+                                   AccountGroup::CardAccounts},
+                                  PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
+    if (header == QLatin1String("JOURNAL"))
+        return pickerAccountNames(companyDb(), {}, PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
+    return {};
 }
 
 std::optional<NamedAccount> accountByName(const QString& name) {

@@ -1,5 +1,6 @@
 #include "entries/QuickEntry.h"
 
+#include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
@@ -65,7 +66,7 @@ bool QuickEntry::opensPendingList(const QString& kind) {
 }
 
 bool QuickEntry::isBankGroup(qint64 accountsGroupId) {
-    return accountsGroupId == 12;
+    return isGroup(accountsGroupId, AccountGroup::BankAccounts);
 }
 
 // ---- numbering ----

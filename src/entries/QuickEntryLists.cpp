@@ -1,5 +1,6 @@
 #include "entries/QuickEntryLists.h"
 
+#include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -21,16 +22,15 @@ QStringList qelNames(const QString& sql, const QVariantList& params = {}) {
 }  // namespace
 
 QStringList QuickEntryLists::cashBankAccounts() {
-    return qelNames(QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountName ASC, AccountID"));
+    return pickerAccountNames(
+        companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets});
 }
 
 QString QuickEntryLists::noAgentText() { return QStringLiteral("--Select Agent--"); }
 
 QStringList QuickEntryLists::agents() {
     QStringList list{noAgentText()};
-    list << qelNames(QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (50) ORDER BY AccountName, AccountID"));
+    list << pickerAccountNames(companyDb(), {AccountGroup::Broker});
     return list;
 }
 
@@ -49,13 +49,18 @@ QStringList QuickEntryLists::narrations(const QString& header) {
 
 QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
+    QVariantList params;
+    const QString cashBank =
+        bindGroups({AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets}, params);
+    params << pattern << pattern << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, PrintName, AccountsGroupName, city, OT20, "
                                       "address, address2, phone, mobile, OT21, ITPAN, OT22, State, Amount1 "
-                                      "FROM Account WHERE AccountsGroupID NOT IN (11,12,28) "
+                                      "FROM Account WHERE AccountsGroupID NOT IN (%1) "
                                       "AND (AccountName LIKE ? ESCAPE '\\' OR mobile LIKE ? ESCAPE '\\') "
-                                      "ORDER BY AccountName, AccountID LIMIT ?"),
-                       {pattern, pattern, limit});
+                                      "ORDER BY AccountName, AccountID LIMIT ?")
+                           .arg(cashBank),
+                       params);
     QVector<QuickPartyRow> out;
     while (q.next()) {
         QuickPartyRow r;

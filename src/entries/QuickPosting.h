@@ -24,7 +24,7 @@ struct QuickVoucher {
     QDate entryDate;
     AccountPick paymentMode;  // the cash or bank account
     AccountPick party;
-    bool agentSwitch = false; // Options.OT78 is exactly "Y"
+    bool agentSwitch = false; // the options' agentInQuickEntry is exactly "Y"
     QString agent;            // agent name; empty or "--Select Agent--": none
     double amount = 0;        // without the penalty
     double penalty = 0;       // 0: no penalty line; negative is refused

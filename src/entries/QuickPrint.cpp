@@ -1,5 +1,6 @@
 #include "entries/QuickPrint.h"
 
+#include "data/AccountGroups.h"
 #include "entries/QuickEntry.h"
 #include "entries/VoucherRecords.h"
 #include "masters/Balances.h"
@@ -215,7 +216,7 @@ int QuickPrint::fill(const QVector<QuickPrintLine>& lines, const QuickPrintConte
 }
 
 bool QuickPrint::offersCheque(const QString& kind, const QString& paymentModeGroup) {
-    return kind == QLatin1String(kQuickPayment) && Val(paymentModeGroup) == 12;
+    return kind == QLatin1String(kQuickPayment) && Val(paymentModeGroup) == groupId(AccountGroup::BankAccounts);
 }
 
 QString QuickPrint::templateName(bool cheque) {

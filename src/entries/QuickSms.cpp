@@ -4,6 +4,8 @@
 #include "app/LoginState.h"
 #include "app/Placeholders.h"
 #include "app/SmsGateway.h"
+#include "app/SmsTemplateStore.h"
+#include "data/AccountGroups.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -22,7 +24,7 @@ bool quickSmsSwitchOn(const QVariant& v) {
 QString QuickSms::eventFor(const QString& header, const QString& groupIdText) {
     const QString trimmed = groupIdText.trimmed();
     const std::optional<double> group = toNumber(trimmed);
-    const bool cash = group && *group == 11;
+    const bool cash = group && *group == groupId(AccountGroup::CashInHand);
     const bool payment = header == QLatin1String("QUICK PAYMENT");
     if (payment)
         return cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Payment");
@@ -30,22 +32,19 @@ QString QuickSms::eventFor(const QString& header, const QString& groupIdText) {
 }
 
 bool QuickSms::anyEventOn() {
-    for (const QVariantMap& r :
-         rows(companyDb(), QStringLiteral("SELECT ON2 FROM Material WHERE MaterialName IN "
-                                          "('Bank Receipt', 'Cash Receipt', 'Cash Payment', 'Bank Payment')")))
-        if (quickSmsSwitchOn(r.value(QStringLiteral("ON2"))))
+    for (const StoredSmsTemplate& t :
+         readSmsTemplates(companyDb(), {QStringLiteral("Bank Receipt"), QStringLiteral("Cash Receipt"),
+                                        QStringLiteral("Cash Payment"), QStringLiteral("Bank Payment")}))
+        if (quickSmsSwitchOn(t.sendSwitch))
             return true;
     return false;
 }
 
 QuickSmsTemplate QuickSms::templateOf(const QString& event) {
     QuickSmsTemplate t;
-    for (const QVariantMap& r : rows(companyDb(),
-                                     QStringLiteral("SELECT ON2, OM1 FROM Material WHERE MaterialName = ? "
-                                                    "ORDER BY MaterialID"),
-                                     {event})) {
-        t.on = quickSmsSwitchOn(r.value(QStringLiteral("ON2")));
-        t.text = r.value(QStringLiteral("OM1")).toString();
+    for (const StoredSmsTemplate& r : readSmsTemplates(companyDb(), {event})) {
+        t.on = quickSmsSwitchOn(r.sendSwitch);
+        t.text = r.text.toString();
     }
     return t;
 }

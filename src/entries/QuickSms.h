@@ -10,8 +10,8 @@ namespace hv {
 
 // The switch and text of one event's template.
 struct QuickSmsTemplate {
-    bool on = false;  // ON2 is 1
-    QString text;     // OM1; empty when the event has no row
+    bool on = false;  // the send switch is 1
+    QString text;     // the template text; empty when the event has no row
 };
 
 // The values an entry puts into its template.

@@ -1,11 +1,13 @@
 #include "entries/frmQuickPayment.h"
 
 #include "app/Captions.h"
+#include "app/CompanyOptions.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "data/AccountGroups.h"
 #include "entries/QuickEntryLists.h"
 #include "entries/QuickPosting.h"
 #include "entries/QuickSms.h"
@@ -547,13 +549,10 @@ void frmQuickPayment::setKind(const QString& kind, bool caption) {
 }
 
 void frmQuickPayment::GetEntrySetting() {
-    try {
-        for (const QVariantMap& r : rows(companyDb(), QStringLiteral("SELECT OT78, OT33 FROM Options"))) {
-            m_agentSwitch = r.value(QStringLiteral("OT78")).toString();
-            m_saveFocusSwitch = r.value(QStringLiteral("OT33")).toString();
-        }
-    } catch (const std::exception& e) {
-        Msg::error(e);
+    const CompanyOptions& o = companyOptions();
+    if (o.stored) {
+        m_agentSwitch = o.agentInQuickEntry;
+        m_saveFocusSwitch = o.quickSaveFocus;
     }
 }
 
@@ -602,7 +601,9 @@ void frmQuickPayment::LoadCashBankAccount() {
 }
 
 bool frmQuickPayment::GETAccount1ID() {
-    m_modeLookup = QuickEntryLists::findAccount(cboAccountName1->currentText(), {11, 12, 28});
+    m_modeLookup = QuickEntryLists::findAccount(
+        cboAccountName1->currentText(),
+        {int(AccountGroup::CashInHand), int(AccountGroup::BankAccounts), int(AccountGroup::EWallets)});
     const QuickNameLookup& l = m_modeLookup;
     if (l.match != NameMatch::One) {
         txtAccountID1->clear();
@@ -638,7 +639,7 @@ void frmQuickPayment::onPaymentModeEnter() {
             return;
         }
         m_dayListChosen = true;
-        setDayListColumns(txtUnderGroupID1->text() == QLatin1String("11"));
+        setDayListColumns(txtUnderGroupID1->text() == QString::number(groupId(AccountGroup::CashInHand)));
         // A window left empty by a failed reopening takes entries again once the mode is confirmed.
         cmdSave->setEnabled(true);
         Lvwload();
@@ -712,7 +713,7 @@ bool frmQuickPayment::GetAccountID() {
     txtAccountID->setText(QString::number(l.account.accountId));
     m_partyMobile = l.account.mobile;
     m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
-    if (qint64(Val(txtUnderGroupID1->text())) == 12) {
+    if (qint64(Val(txtUnderGroupID1->text())) == groupId(AccountGroup::BankAccounts)) {
         fraCheque->show();
         txtChequeNo->setFocus();
     } else {

@@ -1,5 +1,6 @@
 #include "lending/BillByBill.h"
 
+#include "data/AccountGroups.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -50,7 +51,8 @@ QString bbDebtorCondition(const BillByBillFilter& f, QVariantList& params) {
         bbFieldCondition(f.pick2, f.text2, where, params);
     }
     where << QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                            "WHERE AccountsGroupID IN (16) OR UnderGroupID IN (16))");
+                            "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%1))")
+                 .arg(groupList({AccountGroup::SundryDebtors}));
     return where.join(QStringLiteral(" AND "));
 }
 
@@ -186,10 +188,16 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
 }
 
 QStringList billByBillCities() {
-    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT DISTINCT city FROM Account WHERE AccountsGroupID IN "
-                                                   "(SELECT AccountsGroupID FROM AccountsGroup WHERE "
-                                                   "AccountsGroupID IN (16,17) OR UnderGroupID IN (16,17)) "
-                                                   "ORDER BY city"));
+    QVariantList params;
+    const QString debtors = bindGroups({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    const QString under = bindGroups({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT DISTINCT city FROM Account WHERE AccountsGroupID IN "
+                                      "(SELECT AccountsGroupID FROM AccountsGroup WHERE "
+                                      "AccountsGroupID IN (%1) OR UnderGroupID IN (%2)) "
+                                      "ORDER BY city")
+                           .arg(debtors, under),
+                       params);
     QStringList out;
     while (q.next())
         out << q.value(0).toString();

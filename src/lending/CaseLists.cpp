@@ -2,6 +2,7 @@
 
 #include "data/VoucherNumber.h"
 #include "entries/VoucherPosting.h"
+#include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -25,15 +26,20 @@ QStringList clNames(const QString& sql) {
 
 QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
+    QVariantList params;
+    const QString debtors = bindGroups({AccountGroup::SundryDebtors}, params);
+    const QString debtorsAgain = bindGroups({AccountGroup::SundryDebtors}, params);
+    params << pattern << pattern << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, address2, "
                                       "phone, mobile, ITPAN, OT22, Amount1 FROM Account "
                                       "WHERE (AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                      "WHERE AccountsGroupID IN (16) OR UnderGroupID IN (16)) "
+                                      "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%2)) "
                                       "AND AccountName LIKE ? ESCAPE '\\') "
                                       "OR (mobile LIKE ? ESCAPE '\\' AND mobile IS NOT NULL AND mobile <> '') "
-                                      "ORDER BY AccountName, AccountID LIMIT ?"),
-                       {pattern, pattern, limit});
+                                      "ORDER BY AccountName, AccountID LIMIT ?")
+                           .arg(debtors, debtorsAgain),
+                       params);
     QVector<CaseCustomerRow> out;
     while (q.next()) {
         CaseCustomerRow r;
@@ -55,14 +61,13 @@ QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int li
 }
 
 QStringList CaseLists::payingAccounts() {
-    return clNames(QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12) ORDER BY AccountName ASC, AccountID"));
+    return pickerAccountNames(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts});
 }
 
 QStringList CaseLists::payoutAccounts() {
-    return clNames(QStringLiteral(
-        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (12,28) OR AccountsGroupID IN "
-        "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12,28)) ORDER BY AccountName, AccountID"));
+    return pickerAccountNames(companyDb(),
+                              {AccountGroup::BankAccounts, AccountGroup::EWallets},
+                              PickScope::WithSubGroups);
 }
 
 QStringList CaseLists::loanTypeNames() {

@@ -2,6 +2,7 @@
 
 #include "app/Placeholders.h"
 #include "app/SmsGateway.h"
+#include "app/SmsTemplateStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -21,15 +22,10 @@ double csmsSwitch(const QVariant& v) {
 
 CaseSmsOptions CaseSms::readTemplate() {
     CaseSmsOptions t;
-    for (const QVariantMap& r : rows(companyDb(),
-                                     QStringLiteral("SELECT ON2, OM1 FROM Material WHERE MaterialName = ? "
-                                                    "ORDER BY MaterialID"),
-                                     {QStringLiteral("New Case")})) {
-        t.enabled = csmsSwitch(r.value(QStringLiteral("ON2")));
-        if (*t.enabled == 1) {
-            const QVariant text = r.value(QStringLiteral("OM1"));
-            t.text = text.isNull() ? QStringLiteral("") : text.toString();
-        }
+    for (const StoredSmsTemplate& r : readSmsTemplates(companyDb(), {QStringLiteral("New Case")})) {
+        t.enabled = csmsSwitch(r.sendSwitch);
+        if (*t.enabled == 1)
+            t.text = r.text.isNull() ? QStringLiteral("") : r.text.toString();
     }
     return t;
 }

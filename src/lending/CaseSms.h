@@ -13,8 +13,8 @@ namespace hv {
 
 // The "New Case" template as read when the case window loads.
 struct CaseSmsOptions {
-    std::optional<double> enabled;  // ON2 of the last row (0 when empty); none without a row
-    QString text;                   // OM1 of the last row switched on; empty when none is
+    std::optional<double> enabled;  // send switch of the last row (0 when empty); none without a row
+    QString text;                   // text of the last row switched on; empty when none is
 };
 
 // The values of a case that its template may name.
@@ -47,9 +47,9 @@ struct CaseSmsValues {
 
 // The gateway request parts as the login copy holds them.
 struct CaseSmsGateway {
-    QString base;       // Options.OM1
-    QString mobileKey;  // Options.OT9
-    QString textKey;    // Options.OT10
+    QString base;       // the options' smsGatewayBase
+    QString mobileKey;  // the options' smsMobileKey
+    QString textKey;    // the options' smsTextKey
 };
 
 // What became of one message.

@@ -1,5 +1,6 @@
 #include "lending/CollectionBook.h"
 
+#include "data/AccountGroups.h"
 #include "lending/CaseSearch.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -116,7 +117,8 @@ QString CollectionBook::noSearchText(const QString& pick) {
 QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const CollectionSearch& first,
                                              const CollectionSearch& second, bool keepCleared) {
     QStringList where{QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                     "WHERE AccountsGroupID = 16 OR UnderGroupID = 16)")};
+                                     "WHERE AccountsGroupID = %1 OR UnderGroupID = %1)")
+                          .arg(groupList({AccountGroup::SundryDebtors}))};
     QVariantList params{isoDate(asOn)};
     ecbPartyCondition(first, false, where, params);
     ecbPartyCondition(second, true, where, params);
@@ -129,8 +131,9 @@ QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const Collection
             "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment' AND x.DC = 'C'), "
             "r.DueDate, r.RefNo, a.OpBal, a.DC, "
             "(SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID), a.city, a.mobile "
-            "FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (16, 17) "
-            "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ") +
+            "FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (%1) "
+            "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ")
+            .arg(groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors})) +
         where.join(QStringLiteral(" AND ")) +
         QStringLiteral(" ORDER BY a.AccountsGroupName, a.AccountName, a.AccountID, r.DueDate, r.RefID");
     QSqlQuery q = exec(companyDb(), sql, params);

@@ -166,8 +166,8 @@ public:
     // logged in `Printing1`. The reply goes into CaseSmsReply (emptied first). A request that
     // fails is reported in a message box of its own; it never throws, so the save stands.
     void GetSendPartySMS(const QString& mobile);
-    std::optional<double> CaseSmsEnabled;  // Material.ON2 of "New Case"; none until read
-    QString CaseSmsTemplate;               // its OM1 when switched on
+    std::optional<double> CaseSmsEnabled;  // send switch of the "New Case" template; none until read
+    QString CaseSmsTemplate;               // its text when switched on
     QString CaseSmsReply;                  // the gateway's answer to the latest message
     // ---- end of print and SMS ----
 

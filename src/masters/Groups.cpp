@@ -1,5 +1,7 @@
 #include "masters/Groups.h"
 
+#include "data/AccountGroups.h"
+#include "data/Schema.h"
 #include "platform/Db.h"
 
 #include <QSet>
@@ -45,12 +47,7 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 }  // namespace
 
 bool isFixedGroup(qint64 id) {
-    static const qint64 fixed[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 20, 21,
-                                   22, 23, 24, 25, 26, 27, 28, 31, 50, 51, 99};
-    for (qint64 f : fixed)
-        if (f == id)
-            return true;
-    return false;
+    return schema::isTemplateGroup(id);
 }
 
 QVector<GroupRow> allGroups() {
@@ -79,9 +76,9 @@ std::optional<GroupRow> groupByName(const QString& name) {
 }
 
 GroupParent accountParentOf(const GroupRow& group) {
-    if (group.id == 16 || group.id == 17)
+    if (isGroup(group.id, AccountGroup::SundryDebtors) || isGroup(group.id, AccountGroup::SundryCreditors))
         return {group.id, group.name};
-    if (group.id == 15 || group.id == 31)
+    if (isGroup(group.id, AccountGroup::StockInHand) || isGroup(group.id, AccountGroup::ClosingStock))
         return {0, QString()};
     if (group.underId == 0)
         return {group.id, group.name};
@@ -126,7 +123,8 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
              values);
         // The accounts of the group follow its new place in the tree.
         GroupParent p;
-        if (entry.primary || id == 16 || id == 17 || !parent)
+        if (entry.primary || isGroup(id, AccountGroup::SundryDebtors) || isGroup(id, AccountGroup::SundryCreditors) ||
+            !parent)
             p = {id, entry.name};
         else
             p = {parent->id, parent->name};

@@ -1,5 +1,6 @@
 #include "masters/LoanMaster.h"
 
+#include "masters/AccountStore.h"
 #include "platform/Db.h"
 
 namespace hv {
@@ -63,12 +64,8 @@ QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db) {
 }
 
 QStringList LoanPostingAccounts(const QSqlDatabase& db) {
-    QStringList out;
-    QSqlQuery q = exec(db, QStringLiteral("SELECT \"AccountName\" FROM \"Account\" "
-                                          "WHERE \"AccountsGroupID\" IN (25, 23) ORDER BY \"AccountName\""));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return pickerAccountNames(db, {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts}, PickScope::OwnGroups,
+                              PickMatch::InGroups, PickOrder::NameOnly);
 }
 
 bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId) {

@@ -1,11 +1,14 @@
 #include "masters/frmAccounts.h"
 #include "app/Captions.h"
+#include "app/CompanyOptions.h"
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "data/AccountGroups.h"
 #include "masters/AccountService.h"
+#include "masters/AccountStore.h"
 #include "masters/Groups.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmAccountsGroup.h"
@@ -543,7 +546,7 @@ void frmAccounts::LoadAccountsGroup() {
     try {
         for (const GroupRow& g : allGroups())
             cboAccountsGroupName->addItem(g.name);
-        if (std::optional<GroupRow> g99 = groupById(99))
+        if (std::optional<GroupRow> g99 = groupById(groupId(AccountGroup::Customers)))
             setComboText(cboAccountsGroupName, g99->name);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -554,10 +557,9 @@ void frmAccounts::LoadAllBroker() {
     cboBrokerName->clear();
     cboBrokerName->addItem(kAgentPlaceholder);
     try {
-        for (const QVariantMap& r :
-             rows(QString::fromUtf8(CompanyDb),
-                  QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50) ORDER BY AccountName")))
-            cboBrokerName->addItem(r.value(QStringLiteral("AccountName")).toString());
+        cboBrokerName->addItems(pickerAccountNames(Db::get(QString::fromUtf8(CompanyDb)),
+                                                   {AccountGroup::Broker}, PickScope::OwnGroups,
+                                                   PickMatch::InGroups, PickOrder::NameOnly));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -565,17 +567,12 @@ void frmAccounts::LoadAllBroker() {
 }
 
 void frmAccounts::GetFeatureOptions() {
-    QVariantMap options;
-    try {
-        options = firstRow(QString::fromUtf8(CompanyDb), QStringLiteral("SELECT * FROM Options"));
-    } catch (...) {
-        // each switch keeps its default
-    }
-    m_agentSwitch = options.value(QStringLiteral("OT64")).toString();
-    const QString caption = options.value(QStringLiteral("BillFooter4")).toString();
+    const CompanyOptions& options = companyOptions();
+    m_agentSwitch = options.accountAgentSwitch;
+    const QString caption = options.printNameCaption;
     if (!caption.isEmpty())
         lblPrintName->setText(caption);
-    const bool draws = options.value(QStringLiteral("ON30")).toDouble() == 1.0;
+    const bool draws = options.drawScheme.toDouble() == 1.0;
     lblPrintName->setVisible(!draws);
     txtPrintName->setVisible(!draws);
     lblDawNo->setVisible(draws);
@@ -636,7 +633,10 @@ void frmAccounts::GetGroupSection() {
         fraDepriciation->raise();
     if (fraCapital->isVisibleTo(fraCreateAccount))
         fraCapital->raise();
-    auto debtorsOrCreditors = [](const QString& id) { return id == QLatin1String("16") || id == QLatin1String("17"); };
+    auto debtorsOrCreditors = [](const QString& id) {
+        return id == QString::number(groupId(AccountGroup::SundryDebtors)) ||
+               id == QString::number(groupId(AccountGroup::SundryCreditors));
+    };
     chkBillByBill->setChecked(debtorsOrCreditors(txtAccountsGroupID->text()) ||
                               debtorsOrCreditors(txtUnderGroupID->text()));
 }
@@ -1189,7 +1189,10 @@ void frmAccounts::enterGroup() {
         return;
     }
     GETGroupID();
-    auto debtorsOrCreditors = [](const QString& id) { return id == QLatin1String("16") || id == QLatin1String("17"); };
+    auto debtorsOrCreditors = [](const QString& id) {
+        return id == QString::number(groupId(AccountGroup::SundryDebtors)) ||
+               id == QString::number(groupId(AccountGroup::SundryCreditors));
+    };
     if (debtorsOrCreditors(txtAccountsGroupID->text()) || debtorsOrCreditors(txtUnderGroupID->text())) {
         fraBroker->show();
         fraBroker->raise();

@@ -1,8 +1,8 @@
 #include "masters/frmOptions.h"
 
+#include "app/CompanyOptions.h"
 #include "app/Helpers.h"
 #include "app/WindowKeys.h"
-#include "masters/Options.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
@@ -59,38 +59,34 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {
 }
 
 void frmOptions::GetOptions() {
-    try {
-        CompanyOptions o = ReadCompanyOptions(companyDb());
-        txtBillFooter4->setText(o.BillFooter4);
-        double draw = o.ON30.isNull() ? 0.0 : o.ON30.toDouble();
-        m_storedDraw = QVariant();
-        chkDraw->setTristate(false);
-        if (draw == 1) {
-            chkDraw->setCheckState(Qt::Checked);
-        } else if (draw == 0) {
-            chkDraw->setCheckState(Qt::Unchecked);
-        } else {
-            // A value this window does not write (2, for instance) shows half-ticked and is kept.
-            m_storedDraw = o.ON30;
-            chkDraw->setTristate(true);
-            chkDraw->setCheckState(Qt::PartiallyChecked);
-        }
-        chkAgentinQuickReceipt->setChecked(o.OT78 == QLatin1String("Y"));
-    } catch (const std::exception& e) {
-        Msg::error(e);
+    const CompanyOptions& o = companyOptions();
+    txtBillFooter4->setText(o.printNameCaption);
+    double draw = o.drawScheme.isNull() ? 0.0 : o.drawScheme.toDouble();
+    m_storedDraw = QVariant();
+    chkDraw->setTristate(false);
+    if (draw == 1) {
+        chkDraw->setCheckState(Qt::Checked);
+    } else if (draw == 0) {
+        chkDraw->setCheckState(Qt::Unchecked);
+    } else {
+        // A value this window does not write (2, for instance) shows half-ticked and is kept.
+        m_storedDraw = o.drawScheme;
+        chkDraw->setTristate(true);
+        chkDraw->setCheckState(Qt::PartiallyChecked);
     }
+    chkAgentinQuickReceipt->setChecked(o.agentInQuickEntry == QLatin1String("Y"));
 }
 
 void frmOptions::cmdApply_Click() {
     CompanyOptions o;
-    o.BillFooter4 = txtBillFooter4->text();
+    o.printNameCaption = txtBillFooter4->text();
     if (chkDraw->checkState() == Qt::PartiallyChecked)
-        o.ON30 = m_storedDraw;
+        o.drawScheme = m_storedDraw;
     else
-        o.ON30 = chkDraw->isChecked() ? 1 : 0;
-    o.OT78 = chkAgentinQuickReceipt->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        o.drawScheme = chkDraw->isChecked() ? 1 : 0;
+    o.agentInQuickEntry = chkAgentinQuickReceipt->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     try {
-        ApplyCompanyOptions(companyDb(), o);
+        storeOptionsWindowFields(o);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

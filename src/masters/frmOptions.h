@@ -15,7 +15,7 @@ class frmOptions : public QWidget {
 public:
     explicit frmOptions(QWidget* parent = nullptr);
 
-    // Fills the window from the Options row.
+    // Fills the window from the company's options record.
     void GetOptions();
 
     QLabel* lblHeader = nullptr;

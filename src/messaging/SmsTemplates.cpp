@@ -31,60 +31,24 @@ QVector<SmsTemplateRow> LoadSmsTemplates(const QSqlDatabase& db) {
     for (const QString& event : SmsTemplateEvents()) {
         SmsTemplateRow r;
         r.MaterialName = event;
-        // MaterialName is NOCASE: the comparison ignores letter case; the first row by key counts.
-        const QVariantMap row = firstRow(db,
-            QStringLiteral("SELECT MaterialID, MaterialName, OM1, OT1, ON2 FROM Material "
-                           "WHERE MaterialName = ? ORDER BY MaterialID LIMIT 1"),
-            {event});
-        if (!row.isEmpty()) {
-            r.MaterialName = row.value(QStringLiteral("MaterialName")).toString();
-            r.OM1 = row.value(QStringLiteral("OM1")).toString();
-            r.MaterialID = row.value(QStringLiteral("MaterialID")).toLongLong();
-            r.OT1 = row.value(QStringLiteral("OT1")).toString();
-            const QVariant on = row.value(QStringLiteral("ON2"));
-            r.ticked = !on.isNull() && on.toDouble() != 0.0;
+        // The first row of the event by key counts.
+        const QVector<StoredSmsTemplate> stored = readSmsTemplates(db, {event});
+        if (!stored.isEmpty()) {
+            const StoredSmsTemplate& row = stored.first();
+            r.MaterialName = row.event;
+            r.text = row.text.toString();
+            r.MaterialID = row.id;
+            r.templateId = row.providerTemplateId;
+            r.ticked = !row.sendSwitch.isNull() && row.sendSwitch.toDouble() != 0.0;
         }
         out.push_back(r);
     }
     return out;
 }
 
-qint64 NextMaterialId(const QSqlDatabase& db) {
-    return nextKey(db, QStringLiteral("Material"), QStringLiteral("MaterialID"));
-}
-
-qint64 SaveSmsTemplate(const QSqlDatabase& db, qint64 id, const QString& eventName, const QString& text,
-                       const QString& templateId) {
-    Transaction tx(db);
-    bool updated = false;
-    if (id > 0) {
-        QSqlQuery q = exec(db,
-            QStringLiteral("UPDATE Material SET MaterialName = ?, OM1 = ?, OT1 = ? WHERE MaterialID = ?"),
-            {eventName, text, templateId, id});
-        updated = q.numRowsAffected() > 0;
-    } else {
-        id = NextMaterialId(db);
-    }
-    if (!updated) {
-        insertRow(db, QStringLiteral("Material"),
-                  {{QStringLiteral("MaterialID"), id},
-                   {QStringLiteral("MaterialName"), eventName},
-                   {QStringLiteral("OM1"), text},
-                   {QStringLiteral("OT1"), templateId}});
-    }
-    tx.commit();
-    return id;
-}
-
 void DeleteSmsTemplate(const QSqlDatabase& db, qint64 id) {
     Transaction tx(db);
     exec(db, QStringLiteral("DELETE FROM Material WHERE MaterialID = ?"), {id});
-    tx.commit();
-}
-
-void SetSmsTemplateSwitch(const QSqlDatabase& db, qint64 id, bool on) {
-    Transaction tx(db);
-    exec(db, QStringLiteral("UPDATE Material SET ON2 = ? WHERE MaterialID = ?"), {on ? 1.0 : 0.0, id});
     tx.commit();
 }
 

@@ -275,14 +275,14 @@ void frmSMSTemplate::Lvwload() {
         event->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
         Lv1->setItem(i, ColEvent, event);
         // One line of the text in the list; the editor shows it whole.
-        QString shown = r.OM1;
+        QString shown = r.text;
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
         auto* text = new QTableWidgetItem(shown);
-        text->setData(Qt::UserRole, r.OM1);
-        text->setToolTip(r.OM1);
+        text->setData(Qt::UserRole, r.text);
+        text->setToolTip(r.text);
         Lv1->setItem(i, ColText, text);
         Lv1->setItem(i, ColId, new QTableWidgetItem(r.MaterialID > 0 ? QString::number(r.MaterialID) : QString()));
-        Lv1->setItem(i, ColTemplateId, new QTableWidgetItem(r.OT1));
+        Lv1->setItem(i, ColTemplateId, new QTableWidgetItem(r.templateId));
     }
     Lv1->setUpdatesEnabled(true);
     m_loading = false;

@@ -131,18 +131,11 @@ QVariantMap ewbPartyAccount(const QSqlDatabase& db, const QVariantMap& voucher) 
 
 // ---- settings of the bill printing window ----
 
-EwayBillStatus ReadEwayBillStatus(const QSqlDatabase& db) {
+EwayBillStatus ReadEwayBillStatus(const CompanyOptions& options) {
     EwayBillStatus s;
-    QVector<QVariantMap> options;
-    try {
-        options = rows(db, QStringLiteral("SELECT * FROM Options"));
-    } catch (const DbError&) {
-        return s;  // nothing is set; the window keeps its opening state
-    }
-    for (const QVariantMap& row : options) {
-        s.showJsonLabel = ewbYes(row.value(QStringLiteral("YN1")));
-        const QVariant on13 = row.value(QStringLiteral("ON13"));
-        const double copies = on13.isNull() ? 0.0 : on13.toDouble();
+    if (options.stored) {
+        s.showJsonLabel = ewbYes(options.jsonLabel);
+        const double copies = options.billCopies.isNull() ? 0.0 : options.billCopies.toDouble();
         s.singleCopyPrint = QStringLiteral("N");
         if (copies == 1) {
             s.tickOriginal = true;
@@ -163,7 +156,7 @@ EwayBillStatus ReadEwayBillStatus(const QSqlDatabase& db) {
 }
 
 QString GetEwayBillStatus(QWidget* billWindow) {
-    const EwayBillStatus s = ReadEwayBillStatus(companyDb());
+    const EwayBillStatus s = ReadEwayBillStatus(companyOptions());
     if (billWindow) {
         if (auto* label = billWindow->findChild<QWidget*>(QStringLiteral("lblJSON")); label && s.showJsonLabel)
             label->setVisible(*s.showJsonLabel);

@@ -7,6 +7,8 @@
 // of the voucher's `PartyID`, for the checks and for the file alike, so the file carries only
 // data that was checked. The raw numbers of the format (pincode, distance, HSN codes) must be
 // whole numbers, or no file is written.
+#include "app/CompanyOptions.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,12 +21,12 @@ namespace hv {
 
 // ---- settings of the bill printing window ----
 
-// What the company's `Options` ask of the bill printing window when it opens.
+// What the company's options ask of the bill printing window when it opens.
 struct EwayBillStatus {
-    // Whether the label "Create E-Way Bill JSON File" is shown (`YN1`); nullopt when no
+    // Whether the label "Create E-Way Bill JSON File" is shown (jsonLabel); nullopt when no
     // settings row could be read (the label then keeps its state).
     std::optional<bool> showJsonLabel;
-    // Copy boxes to tick (`ON13`); boxes are only ticked, never cleared.
+    // Copy boxes to tick (billCopies); boxes are only ticked, never cleared.
     bool tickOriginal = false;
     bool tickTransporter = false;
     bool tickDuplicate = false;
@@ -32,8 +34,9 @@ struct EwayBillStatus {
     QString singleCopyPrint;
 };
 
-// Reads `Options` (each row in turn). Never throws: what cannot be read stays unset.
-EwayBillStatus ReadEwayBillStatus(const QSqlDatabase& db);
+// The status the options record asks for; a company without options (no row, or none readable
+// when it opened) sets nothing.
+EwayBillStatus ReadEwayBillStatus(const CompanyOptions& options);
 
 // Applies the status to the bill printing window: shows or hides its child `lblJSON` and ticks
 // `chkOriginalCopy`, `chkTransporterCopy` and `chkDuplicatecopy` (children found by object

@@ -1,7 +1,7 @@
 #pragma once
 // Bill printing: the bill formats registered for a kind of entry (table Design of the company-list
 // database), the copy captions written into `Printing`.T33, the default copies of the company
-// (Options.ON13), the printed copies of a direct print, and the rows of a stored voucher written
+// (the options' billCopies), the printed copies of a direct print, and the rows of a stored voucher written
 // into `Printing` for its bill. The window that uses them is frmPrintBill.
 #include <QDate>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/CompanyOptions.h"
 #include "app/LoginState.h"
 #include "app/Startup.h"
 #include "platform/Db.h"
@@ -502,14 +503,10 @@ void MDIForm1::ApplyUserMenuRights() {
         a->setVisible(true);
     mnuUserProfile->setVisible(s.isSuperUser());
 
-    QVariantMap options;
-    try {
-        options = firstRow(CompanyDb, QStringLiteral("SELECT ON30, OT37 FROM Options LIMIT 1"));
-    } catch (const DbError&) {
-        // no Options row to read: the side bar stays hidden and the draw items with it
-    }
-    PicSideBar->setVisible(options.value(QStringLiteral("OT37")).toString().trimmed() == QLatin1String("N"));
-    bool drawScheme = options.value(QStringLiteral("ON30")).toDouble() != 0.0;
+    // Without options (no row, or none readable) the side bar stays hidden and the draw items with it.
+    const CompanyOptions& options = companyOptions();
+    PicSideBar->setVisible(options.sideBarSwitch.trimmed() == QLatin1String("N"));
+    bool drawScheme = options.drawScheme.toDouble() != 0.0;
     for (QAction* a : {mnuDrawList, mnuDrawReceipt, mnuDrawReceiptRegister, mnuWinnerEntry, mnuPostMonthlyDraw})
         a->setVisible(drawScheme);
 

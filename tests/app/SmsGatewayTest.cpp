@@ -100,6 +100,7 @@ TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {
     };
     for (const auto& [stored, ticked] : cases) {
         exec(db(), "UPDATE Options SET YN3=?, OM1=NULL, OT11=NULL", {stored});
+        refreshCompanyOptions();
         frmSMSTemplate w;
         EXPECT_EQ(w.fraSMSAPI->chkSendOwner->isChecked(), ticked) << stored.toString().toStdString();
         EXPECT_EQ(w.fraSMSAPI->txtSMSAPI->text(), "");

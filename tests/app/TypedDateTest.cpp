@@ -371,6 +371,7 @@ TEST_F(TypedDateWindowTest, DefaultDateByOption) {
     };
     for (const auto& c : cases) {
         exec(db(), QStringLiteral("UPDATE Options SET OT15 = ?"), {QString::fromLatin1(c.option)});
+        refreshCompanyOptions();
         EXPECT_EQ(defaultDateOption(), c.choice) << c.option;
         picker->setDate(QDate(2001, 1, 1));
         box->clear();

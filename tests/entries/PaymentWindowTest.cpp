@@ -647,6 +647,7 @@ TEST_F(PaymentWindowTest, DefaultDateByTheCompanyOption) {
         for (const char* option : {"Show Max Date", "Show Last Voucher Date", "Show Current Date"}) {
             SCOPED_TRACE(testing::Message() << option << ", today " << formatDate(t.date).toStdString());
             exec(db(), "UPDATE Options SET OT15 = ?", {option});
+            refreshCompanyOptions();
             frmPayment w;
             EXPECT_EQ(w.txtDate->text(), formatDate(w.dtpDate->date()));
             if (QString(option) == "Show Max Date") {

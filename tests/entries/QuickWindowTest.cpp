@@ -156,6 +156,7 @@ TEST_F(QuickWindowTest, AgentFrameAndFocusAfterSaveFollowTheCompanySwitches) {
 
 TEST_F(QuickWindowTest, NoOptionsRowLeavesBothSwitchesOff) {
     exec(db(), "DELETE FROM Options");
+    refreshCompanyOptions();
     open();
     EXPECT_EQ(win->agentSwitch(), "");
     EXPECT_EQ(win->saveFocusSwitch(), "");

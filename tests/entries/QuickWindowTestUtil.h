@@ -84,6 +84,7 @@ protected:
 
     static void option(const QString& column, const QVariant& value) {
         exec(QString::fromUtf8(CompanyDb), QString("UPDATE Options SET %1 = ?").arg(column), {value});
+        refreshCompanyOptions();
     }
 
     // A loan case as the case window writes it; instalments due monthly from 05-05-2024.

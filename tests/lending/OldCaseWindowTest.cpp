@@ -109,6 +109,7 @@ TEST_F(OldCaseWindowTest, DefaultCaseDateByTheCompanyOption) {
     for (const Row& c : cases) {
         exec(db(), "DELETE FROM Options");
         insertRow(companyConnection(), "Options", {{"OT15", c.option}});
+        refreshCompanyOptions();
         frmOldCase* w = loadOld();
         EXPECT_EQ(w->txtDate->text(), c.expected) << c.option << " today " << today.toStdString();
         delete owin.data();

@@ -270,6 +270,7 @@ TEST_F(AccountWindowTest, WithoutAdditionalFieldsEnterGoesStraightToGst) {
 
 TEST_F(AccountWindowTest, FeatureSwitches) {
     exec(CompanyDb, "UPDATE Options SET ON30=1, BillFooter4='Husband Name', OT64='Y'");
+    refreshCompanyOptions();
     newAccount("Agent One", "Broker");
     {
         frmAccounts w;
@@ -300,6 +301,7 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
         w.close();
     }
     exec(CompanyDb, "UPDATE Options SET ON30=2, BillFooter4=NULL, OT64='y'");
+    refreshCompanyOptions();
     frmAccounts w;
     activate(&w);
     EXPECT_EQ(w.lblPrintName->text(), "Father Name");
@@ -351,6 +353,7 @@ TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
 
 TEST_F(AccountWindowTest, DrawPanel) {
     exec(CompanyDb, "UPDATE Options SET ON30=1");
+    refreshCompanyOptions();
     newAccount("Holder", "CUSTOMERS", {{0, 9, "Holder Name", 100, "Active"}, {0, 10, "Closed Name", 100, "Close"}});
     frmAccounts w;
     activate(&w);
@@ -450,6 +453,7 @@ TEST_F(AccountWindowTest, DrawPanel) {
 
 TEST_F(AccountWindowTest, ChangingADrawRowKeepsItsKey) {
     exec(CompanyDb, "UPDATE Options SET ON30=1");
+    refreshCompanyOptions();
     const qint64 id = newAccount("Member", "CUSTOMERS", {{0, 5, "Member", 100, "Active"}});
     const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 6, "Other", 100, "Active"}});
     frmAccounts w;

@@ -1,6 +1,6 @@
 // Company options: what the window reads and writes of Options, and that the other columns
 // of the row are left as they are.
-#include "masters/Options.h"
+#include "app/CompanyOptions.h"
 #include "masters/frmOptions.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -68,6 +68,7 @@ TEST_F(OptionsTest, StoredValuesAsTheWindowShowsThem) {
     for (const StoredCase& c : cases) {
         exec(db(), "UPDATE Options SET ON30=?, OT78=?",
              {c.on30 ? QVariant(QString::fromUtf8(c.on30)) : QVariant(), c.ot78 ? QVariant(QString::fromUtf8(c.ot78)) : QVariant()});
+        refreshCompanyOptions();
         frmOptions w;
         EXPECT_EQ(w.chkDraw->checkState(), c.draw) << (c.on30 ? c.on30 : "null");
         EXPECT_EQ(w.chkAgentinQuickReceipt->isChecked(), c.agent) << (c.ot78 ? c.ot78 : "null");
@@ -76,6 +77,7 @@ TEST_F(OptionsTest, StoredValuesAsTheWindowShowsThem) {
 
 TEST_F(OptionsTest, LowerCaseAgentValueIsWrittenBackAsN) {
     exec(db(), "UPDATE Options SET OT78='y', ON30=1");
+    refreshCompanyOptions();
     frmOptions w;
     w.cmdApply->click();
     EXPECT_EQ(scalar(db(), "SELECT OT78 FROM Options").toString(), "N");
@@ -89,6 +91,7 @@ TEST_F(OptionsTest, LowerCaseAgentValueIsWrittenBackAsN) {
 
 TEST_F(OptionsTest, ADrawSwitchTheWindowDoesNotWriteIsKeptUntilClicked) {
     exec(db(), "UPDATE Options SET ON30=2");
+    refreshCompanyOptions();
     frmOptions w;
     w.cmdApply->click();
     EXPECT_EQ(scalar(db(), "SELECT ON30 FROM Options").toInt(), 2);
@@ -103,14 +106,14 @@ TEST_F(OptionsTest, ADrawSwitchTheWindowDoesNotWriteIsKeptUntilClicked) {
 TEST_F(OptionsTest, ApplySetsEveryRow) {
     exec(db(), "INSERT INTO Options (OT15) VALUES ('Show Max Date')");
     CompanyOptions o;
-    o.BillFooter4 = "Guardian";
-    o.ON30 = 1;
-    o.OT78 = "Y";
-    ApplyCompanyOptions(db(), o);
+    o.printNameCaption = "Guardian";
+    o.drawScheme = 1;
+    o.agentInQuickEntry = "Y";
+    storeOptionsWindowFields(o);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Options WHERE BillFooter4='Guardian' AND ON30=1 AND OT78='Y'").toInt(), 2);
-    CompanyOptions read = ReadCompanyOptions(db());
-    EXPECT_EQ(read.BillFooter4, "Guardian");
-    EXPECT_EQ(read.OT78, "Y");
+    CompanyOptions read = readCompanyOptions(db());
+    EXPECT_EQ(read.printNameCaption, "Guardian");
+    EXPECT_EQ(read.agentInQuickEntry, "Y");
 }
 
 }  // namespace

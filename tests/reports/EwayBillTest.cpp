@@ -433,6 +433,7 @@ TEST_F(EwayBillTest, StatusTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.yn1.toString() + QLatin1Char('|') + c.on13.toString()));
         run(QStringLiteral("UPDATE Options SET YN1 = ?, ON13 = ?"), {c.yn1, c.on13});
+        refreshCompanyOptions();
         QWidget window;
         auto* label = new QLabel(QStringLiteral("Create E-Way Bill JSON File"), &window);
         label->setObjectName(QStringLiteral("lblJSON"));
@@ -455,13 +456,15 @@ TEST_F(EwayBillTest, StatusTable) {
 
 TEST_F(EwayBillTest, StatusWithoutSettingsSetsNothing) {
     run(QStringLiteral("DELETE FROM Options"));
-    const EwayBillStatus s = ReadEwayBillStatus(db());
+    const EwayBillStatus s = ReadEwayBillStatus(readCompanyOptions(db()));
     EXPECT_FALSE(s.showJsonLabel.has_value());
     EXPECT_TRUE(s.singleCopyPrint.isEmpty());
     EXPECT_FALSE(s.tickOriginal || s.tickTransporter || s.tickDuplicate);
-    // a settings table that cannot be read is passed over too
+    // a settings table that could not be read when the company opened leaves the record empty
     run(QStringLiteral("DROP TABLE Options"));
-    EXPECT_TRUE(ReadEwayBillStatus(db()).singleCopyPrint.isEmpty());
+    loadOpenedCompanyOptions();
+    EXPECT_FALSE(companyOptions().stored);
+    EXPECT_TRUE(ReadEwayBillStatus(companyOptions()).singleCopyPrint.isEmpty());
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ protected:
     }
     static void setOptions(const QVariant& on13, const QVariant& yn1) {
         exec(companyDb(), QStringLiteral("UPDATE Options SET ON13=?, YN1=?"), {on13, yn1});
+        refreshCompanyOptions();
     }
     static void setPathColumns(const QString& ot7, const QString& sort) {
         exec(QString::fromUtf8(CompanyListDb), QStringLiteral("UPDATE Path SET OT7=?, CompanyListSort=?, OT11=NULL, "
@@ -263,6 +264,7 @@ TEST_F(PrintBillTest, CompanyDefaultsTickCopiesAndSetTheSingleCopyFlag) {
     }
     // no Options row: nothing is set
     exec(companyDb(), "DELETE FROM Options");
+    refreshCompanyOptions();
     frmPrintBill w;
     EXPECT_EQ(w.SingleCopyPrint, "");
     EXPECT_TRUE(w.chkOriginalCopy->isChecked());

@@ -60,6 +60,7 @@ protected:
     }
     void setOptions(double on30, const QVariant& ot37) {
         exec(db(), "UPDATE Options SET ON30=?, OT37=?", {on30, ot37});
+        refreshCompanyOptions();
     }
     void setRights(const QString& position, const std::vector<std::pair<const char*, const char*>>& rights) {
         exec(db(), "DELETE FROM UserProfile");

@@ -1,0 +1,70 @@
+#include "app/CompanyOptions.h"
+
+#include "app/LoginState.h"
+#include "platform/Db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace hv {
+
+CompanyOptions readCompanyOptions(const QSqlDatabase& db) {
+    CompanyOptions o;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT * FROM Options"));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        auto value = [&r](const char* column) { return r.value(QLatin1String(column)); };
+        auto text = [&value](const char* column) { return value(column).toString(); };
+        o.stored = true;
+        o.smsGatewayBase = text("OM1");
+        o.smsMobileKey = text("OT9");
+        o.smsTextKey = text("OT10");
+        o.smsOwnerMobile = text("OT11");
+        o.smsToOwner = value("YN3");
+        o.firstDateChoice = text("OT15");
+        o.agentInQuickEntry = text("OT78");
+        o.quickSaveFocus = text("OT33");
+        o.accountAgentSwitch = text("OT64");
+        o.printNameCaption = text("BillFooter4");
+        o.drawScheme = value("ON30");
+        o.sideBarSwitch = text("OT37");
+        o.inclusiveDays = value("ON19");
+        o.jsonLabel = value("YN1");
+        o.billCopies = value("ON13");
+    }
+    return o;
+}
+
+void storeOptionsWindowFields(const CompanyOptions& o) {
+    const QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    exec(db, QStringLiteral("UPDATE Options SET BillFooter4 = ?, ON30 = ?, OT78 = ?"),
+         {o.printNameCaption, o.drawScheme, o.agentInQuickEntry});
+    tx.commit();
+    refreshCompanyOptions();
+}
+
+void storeSmsGatewayFields(const CompanyOptions& o) {
+    const QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    const QVariantList values{o.smsGatewayBase, o.smsMobileKey, o.smsTextKey, o.smsOwnerMobile, o.smsToOwner};
+    QSqlQuery q = exec(db, QStringLiteral("UPDATE Options SET OM1=?, OT9=?, OT10=?, OT11=?, YN3=?"), values);
+    if (q.numRowsAffected() == 0)  // a company without its Options row keeps the settings all the same
+        exec(db, QStringLiteral("INSERT INTO Options (OM1, OT9, OT10, OT11, YN3) VALUES (?, ?, ?, ?, ?)"), values);
+    tx.commit();
+    refreshCompanyOptions();
+}
+
+const CompanyOptions& companyOptions() { return login().Options; }
+
+void refreshCompanyOptions() { login().Options = readCompanyOptions(companyDb()); }
+
+void loadOpenedCompanyOptions() {
+    try {
+        refreshCompanyOptions();
+    } catch (const DbError&) {
+        login().Options = CompanyOptions();  // every option at its default
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,47 @@
+#include "masters/AccountStore.h"
+
+#include "platform/Db.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace hv {
+
+QVector<PickerAccount> pickerAccounts(const QSqlDatabase& db, const QList<AccountGroup>& groups, PickScope scope,
+                                      PickMatch match, PickOrder order) {
+    QString sql = QStringLiteral("SELECT AccountID, AccountName FROM Account");
+    QVariantList params;
+    if (!groups.isEmpty()) {
+        const bool outside = match == PickMatch::OutsideGroups;
+        const QString marks = bindGroups(groups, params);
+        QString condition;
+        if (scope == PickScope::OwnGroups) {
+            condition = QStringLiteral("AccountsGroupID %1 (%2)")
+                            .arg(outside ? QStringLiteral("NOT IN") : QStringLiteral("IN"), marks);
+        } else {
+            condition = QStringLiteral("AccountsGroupID IN (%1) OR AccountsGroupID IN (SELECT AccountsGroupID "
+                                       "FROM AccountsGroup WHERE UnderGroupID IN (%2))")
+                            .arg(marks, bindGroups(groups, params));
+            if (outside)
+                condition = QStringLiteral("NOT (%1)").arg(condition);
+        }
+        sql += QStringLiteral(" WHERE ") + condition;
+    }
+    sql += order == PickOrder::NameThenKey ? QStringLiteral(" ORDER BY AccountName, AccountID")
+                                           : QStringLiteral(" ORDER BY AccountName");
+    QVector<PickerAccount> out;
+    QSqlQuery q = exec(db, sql, params);
+    while (q.next())
+        out.push_back({qint64(q.value(0).toDouble()), q.value(1).toString()});
+    return out;
+}
+
+QStringList pickerAccountNames(const QSqlDatabase& db, const QList<AccountGroup>& groups, PickScope scope,
+                               PickMatch match, PickOrder order) {
+    QStringList out;
+    for (const PickerAccount& a : pickerAccounts(db, groups, scope, match, order))
+        out << a.name;
+    return out;
+}
+
+}  // namespace hv
