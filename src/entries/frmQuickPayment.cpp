@@ -1,8 +1,10 @@
 #include "entries/frmQuickPayment.h"
 
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -169,6 +171,8 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
 
     WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+    markEntryClean();
 }
 
 void frmQuickPayment::buildUi() {
@@ -546,6 +550,34 @@ void frmQuickPayment::setKind(const QString& kind, bool caption) {
     GetVchNumber();
 }
 
+bool frmQuickPayment::switchKind(const QString& kind) {
+    if (kind != txtTranType->text()) {
+        if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
+            return false;
+        // A clean entry of the new kind: nothing of the last entry, nor its reopened key.
+        Clean();
+        txtVoucherID->clear();
+        m_loaded = {};
+        cmdSave->setText(kSaveCaption);
+        cmdSave->setEnabled(true);
+        cmdDelete->setEnabled(true);  // as the window opens: ticked entries of the list
+        fraRef->hide();
+    }
+    setKind(kind);
+    return true;
+}
+
+QString frmQuickPayment::entrySnapshot() const {
+    // What the user typed that a close would lose (the date, payment mode and number are the
+    // window's own proposals).
+    return QStringList{txtAccountName->text(),      txtAmount->text(),   txtDiscountAmount->text(),
+                       txtCaseNo->text(),           cboShortNarration->currentText(), cboBankName->currentText(),
+                       txtChequeNo->text(),         txtChequeDt->text()}
+        .join(QChar(0x1f));
+}
+
+void frmQuickPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
 void frmQuickPayment::GetEntrySetting() {
     try {
         for (const QVariantMap& r : rows(companyDb(), QStringLiteral("SELECT OT78, OT33 FROM Options"))) {
@@ -759,7 +791,9 @@ void frmQuickPayment::GetPartyBalance() {
 
 void frmQuickPayment::onPartyEnter() {
     try {
-        if (!txtAccountName->text().isEmpty()) {
+        if (highlightedPick(txtAccountName->text(), LvAccount)) {
+            onPartyListEnter();  // a partly typed name takes the row the list highlights
+        } else if (!txtAccountName->text().isEmpty()) {
             GetPickAccName();
             GetPartyBalance();
         }
@@ -1224,6 +1258,7 @@ void frmQuickPayment::Clean() {
     clearParty();
     txtCaseVoucherID->clear();
     m_caseParty.clear();
+    markEntryClean();
 }
 
 void frmQuickPayment::Lvwload() {
@@ -1458,8 +1493,10 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
         GETAccount1ID();
     } catch (const std::exception& e) {
         Msg::error(e);
+        markEntryClean();
         return true;
     }
+    markEntryClean();
     txtDate->setFocus();
     return true;
 }
@@ -1662,7 +1699,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
 
 frmQuickPayment* ShowQuickEntry(const QString& kind) {
     auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
-    w->setKind(kind);
+    w->switchKind(kind);  // refused: the window keeps its entry and kind
     if (WindowHost* host = WindowHost::instance())
         host->activate(w);
     else

@@ -1,8 +1,10 @@
 #include "lending/frmOldCase.h"
 
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -87,6 +89,7 @@ frmOldCase::frmOldCase(QWidget* parent) : QWidget(parent) {
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
+    EntryGuard::install(this, [this] { return cmdNew->text() != kNewCaption; });
 }
 
 frmOldCase::~frmOldCase() = default;
@@ -648,6 +651,8 @@ void frmOldCase::pickListedAccount() {
 }
 
 void frmOldCase::onAccountEnter() {
+    if (highlightedPick(txtAccount->text(), LvAccount))
+        return pickListedAccount();  // a partly typed name takes the row the list highlights
     if (txtAccount->text().isEmpty())
         return;
     runShowingErrors([this] { GetPickAccName(); });

@@ -1,5 +1,6 @@
 #include "masters/frmAccounts.h"
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
@@ -165,6 +166,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     buildUi();
     wireKeys();
     WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Window load, in order.
     cboDC->setCurrentIndex(0);
@@ -184,7 +186,30 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(QStringLiteral("frmAccountsGroup"), QStringLiteral("ACCOUNT"), this,
                        [this] { LoadAccountsGroup(); },
                        [this](const QString& name) { setComboText(cboAccountsGroupName, name); });
+    markEntryClean();
 }
+
+QString frmAccounts::entrySnapshot() const {
+    // The boxes the user fills; the group, side and status lists, the hidden keys and the caller's
+    // tag are set by the window and its callers.
+    QStringList parts;
+    for (const QLineEdit* e :
+         {txtAccountName, txtPrintName, txtDrawNo, txtInstallmentAmt, txtOPBal, txtGSTNo, txtAdharCardNo, txtAddress,
+          txtAddress2, txtPincode, txtStateCode, txtPhone, txtMobile, txtContactPerson, txtEmail, txtBirthday,
+          txtAnniversary, txtBankAccountNo, txtIFSCCode, txtBranch, txtChequePrintingName, txtITPAN, txtCreditLimit,
+          txtAuditDt, txtAnnualDR, txtHalfYearlyDR, txtPhoto})
+        parts << e->text();
+    for (const QComboBox* c : {txtcity, cboArea, cboState, cboBankName})
+        parts << c->currentText();
+    for (const QComboBox* c : cboVA)
+        parts << c->currentText();
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+        parts << lv1->topLevelItem(i)->text(1) << lv1->topLevelItem(i)->text(3);
+    parts << QString::number(Grid2->rowCount());
+    return parts.join(QChar(0x1f));
+}
+
+void frmAccounts::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 
 void frmAccounts::buildUi() {
     resize(pxFromTwips(15600), pxFromTwips(10500));
@@ -702,6 +727,7 @@ void frmAccounts::Clean() {
     Grid2->setRowCount(0);
     cmdAttach->setText(kAttach);
     clearPendingChange();
+    markEntryClean();
 }
 
 // ---- draw numbers ----
@@ -1043,6 +1069,7 @@ void frmAccounts::cmdAdd_Click() {
     cmdDelete->setEnabled(false);
     SavedAccountName = rec.name;
     m_loadedGroup = rec.groupName;
+    markEntryClean();
 
     if (!txtEntryFocus->text().isEmpty()) {
         close();
@@ -1169,6 +1196,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     m_loadedName = textOf(v("AccountName"));
     m_loadedGroup = cboAccountsGroupName->currentText();
     GetGroupSection();
+    markEntryClean();
 }
 
 // ---- keys ----

@@ -2,6 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/Startup.h"
 #include "platform/Db.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -593,10 +595,18 @@ void MDIForm1::closeChildWindows(const QString& except) {
 // Close Company and closing the program
 
 void MDIForm1::CloseCompany() {
+    // An entry window holding an unsaved entry asks first; a No keeps the company open.
+    QList<QWidget*> open = childWindows();
+    std::reverse(open.begin(), open.end());
+    if (!EntryGuard::mayCloseAll(open))
+        return;
     try {
         RecordLogOut();
     } catch (const std::exception& e) {
         // The company stays open and logged in: the failure is reported instead of ignored.
+        for (QWidget* w : open)
+            if (EntryGuard* guard = EntryGuard::of(w))
+                guard->cancelAllowance();
         Msg::error(e);
         return;
     }

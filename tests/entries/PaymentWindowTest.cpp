@@ -446,7 +446,8 @@ TEST_F(PaymentWindowTest, NarrationsFollowTheKind) {
     w->cboShortNarration->setEditText("typed");
     ShowPaymentWindow("Receipt");
     EXPECT_EQ(items(), QStringList{"Fees received"});
-    EXPECT_EQ(w->cboShortNarration->currentText(), "typed");
+    // Another kind starts a clean entry: the typed narration went with the one of the Payment.
+    EXPECT_EQ(w->cboShortNarration->currentText(), "");
     ShowPaymentWindow("Journal");
     EXPECT_TRUE(items().isEmpty());
 }
@@ -562,10 +563,11 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     // The deleted key is not given again.
     EXPECT_EQ(VoucherPosting::nextVoucherId(), id + 1);
-    // The key box still names the deleted voucher; a second click acts on nothing.
+    // The key box still names the deleted voucher; a second click acts on nothing and says why.
     msg->clear();
     w->cmDelete_Click();
-    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(msg->texts(), QStringList{"Open a saved voucher from the register to delete it."});
+    EXPECT_EQ(ledger(keep).size(), 2);
 }
 
 // A failing statement reaches the save's error box; the lines stay and nothing is written.
@@ -887,8 +889,8 @@ TEST_F(PaymentWindowTest, PaymentByKeyboardAlongTheEnterPath) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {head.value("VoucherID")}), 2);
 }
 
-// The four menu items open the one window as their kind; lines entered stay when the kind
-// changes, and the running program's dispatcher knows the window.
+// The four menu items open the one window as their kind; another kind starts a clean entry (the
+// question first, as lines were entered), and the running program's dispatcher knows the window.
 TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
     WireMenus();
     const struct {
@@ -897,15 +899,18 @@ TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
     } items[] = {{"mnuPayment", "Payment"}, {"mnuReceipt", "Receipt"}, {"mnuContra", "Contra"}, {"mnuJournal", "Journal"}};
     for (const auto& it : items) {
         SCOPED_TRACE(it.item);
+        msg->clear();
         ASSERT_TRUE(MDIForm1::runOpener(it.item));
         frmPayment* w = openWindow<frmPayment>("frmPayment");
         ASSERT_TRUE(w);
         EXPECT_EQ(w->txtTranType->text(), it.kind);
         EXPECT_EQ(w->lblHeader->text(), QString(it.kind).toUpper());
         EXPECT_EQ(w->windowTitle(), QString(it.kind).toUpper());
+        EXPECT_EQ(msg->texts(), QString(it.item) == "mnuReceipt" ? QStringList{"Do You Want to Cancel Entry?"}
+                                                                 : QStringList{});
         if (QString(it.item) == "mnuPayment")
             addLine(w, "D", "Rent", "10");
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), QString(it.item) == "mnuPayment" ? 1 : 0);
     }
     const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
     login().OpenRecordID = QString::number(id);

@@ -39,14 +39,41 @@ TEST_F(QuickWindowTest, MenuOpensTheWindowAsItsKindWithItsPanelsHidden) {
     }
 }
 
-TEST_F(QuickWindowTest, ShowingTheOpenWindowAgainOnlyRewritesTheKind) {
+// Showing the open window as another kind starts a clean entry of that kind, asking first when
+// an entry is being typed; No keeps the entry and its kind. The same kind again keeps it.
+TEST_F(QuickWindowTest, ShowingTheOpenWindowAsAnotherKindStartsACleanEntry) {
     open("Quick Receipt");
+    win->txtAccountName->setText("Ravi");
     win->txtAmount->setText("750");
+    win->cboShortNarration->setEditText("April dues");
+    msg->clear();
+    EXPECT_EQ(ShowQuickEntry("Quick Receipt"), win.data());
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(win->txtAmount->text(), "750");
+
+    msg->answer(MsgResult::No);
+    EXPECT_EQ(ShowQuickEntry("Quick Payment"), win.data());
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(win->txtTranType->text(), "Quick Receipt");
+    EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
+    EXPECT_EQ(win->txtAmount->text(), "750");
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
     frmQuickPayment* again = ShowQuickEntry("Quick Payment");
     EXPECT_EQ(again, win.data());
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
     EXPECT_EQ(win->txtTranType->text(), "Quick Payment");
-    EXPECT_EQ(win->txtAmount->text(), "750");
+    EXPECT_EQ(win->txtAmount->text(), "");
+    EXPECT_EQ(win->txtAccountName->text(), "");
+    EXPECT_EQ(win->cboShortNarration->currentText(), "");
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    // The clean window switches back without a question.
+    msg->clear();
+    ShowQuickEntry("Quick Receipt");
+    EXPECT_TRUE(msg->records().empty());
+    ShowQuickEntry("Quick Payment");
     // A reopened simple kind writes the header only; the caption stays.
     win->setKind("Simple Receipt", false);
     EXPECT_EQ(win->lblHeader->text(), "SIMPLE RECEIPT");
@@ -578,15 +605,20 @@ TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
     EXPECT_EQ(win->txtAccountID->text(), "3200");
 }
 
-TEST_F(QuickWindowTest, EnterPicksOnlyAWholeNameAndDownEnterPicksTheRow) {
+TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) {
     open();
-    // The start of a mobile number lists a party but is no name.
-    enter(win->txtAccountName, "98");
-    EXPECT_EQ(win->txtAccountID->text(), "");
-    EXPECT_EQ(QApplication::focusWidget(), win->txtAccountName);
+    // The start of a mobile number lists parties; Enter takes the row the list highlights.
+    type(win->txtAccountName, "98");
+    ASSERT_GT(win->LvAccount->topLevelItemCount(), 1);
+    press(win->txtAccountName, Qt::Key_Return);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(qwRavi));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    EXPECT_FALSE(win->fraAccount->isVisible());
+    // Down, then Enter on another row.
+    type(win->txtAccountName, "98");
     EXPECT_TRUE(win->fraAccount->isVisible());
-    EXPECT_EQ(win->lblBalance->text(), "(Bal : 0.00 Cr.)");
-    // Down, then Enter on the highlighted row.
     press(win->txtAccountName, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), win->LvAccount);
     win->LvAccount->setCurrentItem(win->LvAccount->topLevelItem(1));
