@@ -1015,3 +1015,81 @@ TEST_F(PaymentWindowTest, UpdateOrDeleteAfterAnotherWindowChangedTheVoucherIsRef
         w->close();
     }
 }
+
+// Nothing typed is lost: Esc and the Close button ask before a voucher being entered goes; an
+// empty window, a just-saved one and an unchanged reopened one close at once. The long narration
+// stays after a save, as the save leaves it, and does not count as an entry then.
+TEST_F(PaymentWindowTest, ClosingWithAnUnsavedEntryAsksFirst) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    QPointer<frmPayment> alive(w);
+    addLine(w, "D", "Rent", "100");
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->txtDate->setFocus();
+    QTest::keyClick(w->txtDate, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->cmdclose->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(alive && alive->isVisible());
+
+    // Balanced and saved: the window closes at once, the long narration kept by the save aside.
+    addLine(w, "C", "Cash", "100");
+    w->txtLongNarration->setText("April");
+    w->cmdSave_Click();
+    EXPECT_EQ(w->txtLongNarration->text(), "April");
+    msg->clear();
+    // A typed amount alone is an entry too.
+    w->txtAmount->setText("5");
+    msg->answer(MsgResult::No);
+    w->cmdclose->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    w->txtAmount->clear();
+    msg->clear();
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->cmdclose->click();
+    EXPECT_TRUE(msg->records().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+// Another kind starts a clean entry: lines, line boxes, long narration and the reopened key go
+// and the window is in "&Save" mode; the question comes first when something was typed, and No
+// keeps the entry under its kind. The same kind again keeps what was entered.
+TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)}, "Old text");
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->txtAmount->setText("7");
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_EQ(ShowPaymentWindow("Receipt"), nullptr);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(w->txtTranType->text(), "Payment");
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+
+    msg->clear();
+    EXPECT_EQ(ShowPaymentWindow("Payment"), w);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+
+    msg->answer(MsgResult::Yes);
+    EXPECT_EQ(ShowPaymentWindow("Receipt"), w);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(w->txtTranType->text(), "Receipt");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->txtAmount->text(), "");
+    EXPECT_EQ(w->txtLongNarration->text(), "");
+    EXPECT_EQ(w->txtVoucherID->text(), "");
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_FALSE(w->cmDelete->isVisibleTo(w));
+    // The reopened voucher is untouched.
+    EXPECT_EQ(ledger(id).size(), 2);
+}

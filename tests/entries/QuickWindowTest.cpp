@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -719,3 +720,35 @@ TEST_F(QuickWindowTest, MenuItemsOpenTheWindowAndTheQuickKindsHaveALoader) {
 }
 
 }  // namespace
+
+// Esc with a party and an amount typed asks before the entry goes (a second Esc that only closes
+// the narration list asks nothing); the window with nothing typed closes at once.
+TEST_F(QuickWindowTest, EscWithAnUnsavedEntryAsksFirst) {
+    open("Quick Receipt");
+    ASSERT_TRUE(showActive(win));
+    win->txtAccountName->setText("Ravi Kumar");
+    win->txtAmount->setText("500");
+    win->cboShortNarration->setFocus();
+    win->cboShortNarration->showPopup();
+    QApplication::processEvents();
+    msg->clear();
+    if (QApplication::activePopupWidget()) {
+        pressKey(win->cboShortNarration, Qt::Key_Escape);
+        EXPECT_TRUE(msg->records().empty());
+        backToWindow(win, win->cboShortNarration);
+    }
+    ASSERT_TRUE(win && win->isVisible());
+    msg->answer(MsgResult::No);
+    pressKey(win->cboShortNarration, Qt::Key_Escape);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(win && win->isVisible());
+    EXPECT_EQ(win->txtAmount->text(), "500");
+
+    win->txtAccountName->clear();
+    win->txtAmount->clear();
+    msg->clear();
+    win->cmdclose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_TRUE(!win || !win->isVisible());
+}
