@@ -47,7 +47,8 @@ QHash<QString, MDIForm1::Opener>& registry() {
 constexpr int kShortcutCount = 24;
 
 // The side-bar shortcut labels: caption, the menu item whose opener a click runs when the label
-// has none of its own, and for the two portal labels the address opened in the browser.
+// has none of its own, and for the two portal labels the address opened in the browser. A caption
+// that names a key names the shortcut of its item.
 struct ShortcutDef {
     const char* caption;
     const char* item;
@@ -57,7 +58,7 @@ struct ShortcutDef {
 const ShortcutDef kShortcuts[kShortcutCount] = {
     {"Color Theme", nullptr, nullptr},                          // 0
     {"Ctrl + A - Account", "mnuAccount", nullptr},              // 1
-    {"Ctrl + M - Loan Master", "mnuLoanMaster", nullptr},       // 2
+    {"Ctrl + P - Loan Master", "mnuLoanMaster", nullptr},       // 2
     {"New Case", "mnuNewCase", nullptr},                        // 3
     {"Case Register", "mnuNewCase", nullptr},                   // 4
     {"F5 - Quick Payment", "mnuQuickPayment", nullptr},         // 5
@@ -68,7 +69,7 @@ const ShortcutDef kShortcuts[kShortcutCount] = {
     {"Ctrl + D - Day Book", "mnuDayBook", nullptr},             // 10
     {"Ctrl + I  - Interest Calc.", "mnuSimpleInterest", nullptr},  // 11
     {"Ctrl + Y  -  Outstanding", "mnuOutstanding", nullptr},    // 12
-    {"Ctrl + R - Receipt Book", "mnuQuickReciptRegsiter", nullptr},  // 13
+    {"Ctrl + U - Receipt Book", "mnuQuickReciptRegsiter", nullptr},  // 13
     {"Ctrl + T - Payment Book", "mnuQuickPaymentRegister", nullptr}, // 14
     {"Ctrl + E - Trail Balance", "mnuTrail", nullptr},          // 15
     {"Ctrl + B - EMI Col. Book", "mnuCollectionRegister", nullptr},  // 16
@@ -468,8 +469,12 @@ void MDIForm1::refreshItems() {
         bool available = a->menu() != nullptr || isWired(it.key()) || isBuiltIn(it.key());
         a->setEnabled(permitted(a) && available);
     }
-    for (int i = 0; i < lblShortcut.size(); ++i)
-        lblShortcut[i]->setCursor(shortcutWorks(i) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A label of an item not built or not allowed looks disabled, as the item does.
+    for (int i = 0; i < lblShortcut.size(); ++i) {
+        const bool works = shortcutWorks(i);
+        lblShortcut[i]->setCursor(works ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        lblShortcut[i]->setEnabled(works);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
