@@ -155,6 +155,9 @@ void frmPayment::buildUi() {
     }
     txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
     txtLongNarration->setMaxLength(250);
+    // The largest amount shows whole in the amount box, the totals and the amount columns.
+    fitLargestAmount({txtAmount, txtTotalDrAmount, txtTotalCrAmount});
+    fitLargestAmount(Lvw1, {pcDebit, pcCredit});
 
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
@@ -362,6 +365,11 @@ bool frmPayment::GetAccountID() {
 
 void frmPayment::GetPartyBalance() {
     try {
+        // A name that is no account's has no balance to show.
+        if (!accountByName(cboAccountName->currentText())) {
+            lblBalance->clear();
+            return;
+        }
         lblBalance->setText(QStringLiteral("(Bal = %1)").arg(balanceText(paymentPartyBalance(cboAccountName->currentText()))));
     } catch (const std::exception& e) {
         Msg::error(e);

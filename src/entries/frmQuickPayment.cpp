@@ -178,6 +178,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
 void frmQuickPayment::buildUi() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
+    // A frame shown inside the window (the party list, the instalments) makes the window taller
+    // rather than drawing its rows under the frames below it.
+    root->setSizeConstraint(QLayout::SetMinimumSize);
 
     // ---- header frame ----
     fraVoucher = named(new QFrame(this), "fraVoucher");
@@ -378,6 +381,8 @@ void frmQuickPayment::buildUi() {
         t->setFocusPolicy(Qt::NoFocus);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The largest amount shows whole in the amount boxes and the totals.
+    fitLargestAmount({txtAmount, txtDiscountAmount, txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt});
 
     // ---- window buttons and navigation ----
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");

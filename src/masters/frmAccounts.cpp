@@ -212,13 +212,15 @@ QString frmAccounts::entrySnapshot() const {
 void frmAccounts::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 
 void frmAccounts::buildUi() {
-    resize(pxFromTwips(15600), pxFromTwips(10500));
+    // The Delete button sits in the header strip beside the other buttons, so that the window
+    // ends below its entry frame and fits a 1366×768 screen.
+    resize(pxFromTwips(15600), pxFromTwips(9855));
     lblHeader = named(new QLabel(QStringLiteral("CREATE ACCOUNT"), this), QStringLiteral("lblHeader"));
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 6);
     lblHeader->setFont(hf);
-    place(lblHeader, 240, 150, 6000, 600);
+    place(lblHeader, 240, 150, 5800, 600);
     cmdAdd = named(new QPushButton(kSaveCaption, this), QStringLiteral("cmdAdd"));
     place(cmdAdd, 7560, 200, 1300, 500);
     cmdAttach = named(new QPushButton(kAttach, this), QStringLiteral("cmdAttach"));
@@ -486,7 +488,7 @@ void frmAccounts::buildUi() {
     fraAttachements->hide();
 
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
-    place(cmdDelete, 240, 9850, 1300, 450);
+    place(cmdDelete, 6140, 200, 1300, 500);
 
     // Hidden work boxes
     auto* hidden = named(new QFrame(this), QStringLiteral("fraHidden"));

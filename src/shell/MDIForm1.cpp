@@ -716,8 +716,10 @@ void MDIForm1::showChild(QWidget* w) {
     subWindowAdded(sw);
     sw->show();
     if (want.isValid()) {
+        // The frame, title bar included, stays within the work area: a window designed larger
+        // is given the work area (its layout fits it in, its long lists scroll).
         QSize frame = sw->size() - w->size();
-        sw->resize(want + frame);
+        sw->resize((want + frame).boundedTo(clientSize()));
     }
     sw->move(0, 0);
     mdiArea->setActiveSubWindow(sw);

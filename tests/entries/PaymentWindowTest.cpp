@@ -379,6 +379,10 @@ TEST_F(PaymentWindowTest, BalanceCaptionOfTheChosenAccount) {
                                {"Amount", 75.5}, {"DC", "D"}, {"Amount1", 75.5}, {"EntryDate", "2024-05-01"}});
     QTest::keyClick(w->cboAccountName, Qt::Key_Return);
     EXPECT_EQ(w->lblBalance->text(), "(Bal = 75.50 Dr.)");
+    // A name that is no account's shows no balance at all.
+    w->cboAccountName->setEditText("Nobody Known");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "");
 }
 
 struct ListCase {
