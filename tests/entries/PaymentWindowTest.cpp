@@ -1097,3 +1097,21 @@ TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
     // The reopened voucher is untouched.
     EXPECT_EQ(ledger(id).size(), 2);
 }
+
+// Alt+D is the window's Delete while the button shows (its caption gives the key); after the
+// update the button stays and, pressed, says why it cannot act instead of doing nothing.
+TEST_F(PaymentWindowTest, AltDAfterAnUpdateSaysWhyNothingIsDeleted) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->cmdSave_Click();
+    ASSERT_EQ(w->cmdSave->text(), "&Save");
+    ASSERT_TRUE(w->cmDelete->isVisible());
+    msg->clear();
+    w->txtDate->setFocus();
+    QTest::keyClick(w->txtDate, Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Open a saved voucher from the register to delete it."});
+    EXPECT_EQ(ledger(id).size(), 2);
+}
