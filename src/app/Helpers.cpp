@@ -21,12 +21,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QHeaderView>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace hv {
 
@@ -113,6 +115,30 @@ bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- lists ----
+
+QString largestAmountText() { return QStringLiteral("-") + FormatIndianAmount(double(kMaxAmountPaise) / 100.0); }
+
+int largestAmountBoxWidth(const QLineEdit* box) {
+    // The text, the box's frame on both sides, its text margins and the two pixels a line edit
+    // keeps on either side of its text, and the caret.
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QMargins m = box->textMargins();
+    return box->fontMetrics().horizontalAdvance(largestAmountText()) + 2 * frame + m.left() + m.right() + 4 + 2;
+}
+
+void fitLargestAmount(const QList<QLineEdit*>& boxes) {
+    for (QLineEdit* box : boxes)
+        box->setMinimumWidth(std::max(box->minimumWidth(), largestAmountBoxWidth(box)));
+}
+
+void fitLargestAmount(QTreeWidget* list, const QList<int>& columns) {
+    // The cell's text margins of the style on both sides, and a few pixels to spare.
+    const int need = list->fontMetrics().horizontalAdvance(largestAmountText()) +
+                     2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 8;
+    for (int c : columns)
+        if (list->columnWidth(c) < need)
+            list->setColumnWidth(c, need);
+}
 
 void setHeaderFont(QWidget* label) {
     QFont f = label->font();

@@ -32,6 +32,15 @@ inline int pxFromTwips(int twips) { return twips / 15; }
 // The look of a window's header label: the control's font, bold and four points larger.
 void setHeaderFont(QWidget* label);
 
+// The largest amount the program takes as a box or list shows it, sign included
+// ("-99,99,99,999.99"), and the width a text box needs to show it whole in its font.
+QString largestAmountText();
+int largestAmountBoxWidth(const QLineEdit* box);
+// Makes each amount box at least that wide, and each named amount column of list at least as
+// wide as that text in the list's font.
+void fitLargestAmount(const QList<QLineEdit*>& boxes);
+void fitLargestAmount(QTreeWidget* list, const QList<int>& columns);
+
 // Gives a control the name the program and its tests find it by, and hands it back.
 template <typename T>
 T* named(T* control, const char* name) {

@@ -243,6 +243,8 @@ bool isTypedDateKey(const QKeyEvent* e) {
     default:
         break;
     }
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy))
+        return true;  // they change nothing typed
     if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut))
         return false;
     if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)

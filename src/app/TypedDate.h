@@ -70,8 +70,8 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
                                   const QDate& today = QDate::currentDate());
 
 // True when a key may reach a typed date box: digits, "-", ".", "/", Backspace, Esc, Enter and
-// keys that type nothing (arrows, Home, Delete, Tab). Letters, blanks and Ctrl combinations
-// such as Ctrl+V are dropped.
+// keys that type nothing (arrows, Home, Delete, Tab), and Ctrl+A and Ctrl+C, which select and
+// copy the text. Letters, blanks and other Ctrl combinations such as Ctrl+V are dropped.
 bool isTypedDateKey(const QKeyEvent* event);
 
 // Makes box a typed date box for picker. Keys are filtered as isTypedDateKey says; Enter

@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == m_typedInto)
             m_typedInto = nullptr;  // a list opened again starts untyped
+        if (event->type() == QEvent::FocusIn && watched == m_searched)
+            m_search.clear();  // a list-only combo entered again starts a new search
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -68,6 +70,11 @@ protected:
         // in a closed combo, and the list follows with the first item that begins with it.
         if (typeIntoOpenComboList(key))
             return true;
+        // In a combo that only picks from its list, typing selects the first item that begins
+        // with all that was typed since the focus came, blanks included (the first blank opens
+        // the list only when nothing was typed yet).
+        if (searchListOnlyCombo(watched, key))
+            return true;
         // Enter in the open list of a combo settles the entry and goes on to the combo as if
         // the list had not been open, so one Enter picks and moves on; the key
         // itself then still arrives at the closed list and ends there.
@@ -103,6 +110,50 @@ protected:
 private:
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
     QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
+    QPointer<QComboBox> m_searched;  // the list-only combo searched by typing
+    QString m_search;                // what was typed into it
+
+    bool searchListOnlyCombo(QObject* watched, const QKeyEvent* key) {
+        QComboBox* combo = comboOfOpenList(false);
+        const bool open = combo != nullptr;
+        if (!combo && !QApplication::activePopupWidget())
+            combo = qobject_cast<QComboBox*>(watched);
+        if (!combo || combo->isEditable() || (!open && watched != combo))
+            return false;
+        if (combo != m_searched) {
+            m_searched = combo;
+            m_search.clear();
+        }
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const QString text = key->text();
+        const bool printable = mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+        QString wanted;
+        if (key->key() == Qt::Key_Backspace && mods == Qt::NoModifier && !m_search.isEmpty()) {
+            wanted = m_search.chopped(1);
+        } else if (!printable || (text == QLatin1String(" ") && m_search.isEmpty())) {
+            m_search.clear();
+            return false;
+        } else {
+            wanted = m_search + text;
+        }
+        int row = wanted.isEmpty() ? -1 : combo->findText(wanted, Qt::MatchStartsWith);
+        if (row < 0 && printable && !m_search.isEmpty() && text != QLatin1String(" ")) {
+            wanted = text;  // nothing begins so: a new search from this key
+            row = combo->findText(wanted, Qt::MatchStartsWith);
+        }
+        if (row < 0)
+            return true;  // no item begins so: the typed key is dropped, the choice stays
+        m_search = wanted;
+        if (open) {
+            if (combo->view())
+                combo->view()->setCurrentIndex(combo->model()->index(row, combo->modelColumn()));
+        } else if (row != combo->currentIndex()) {
+            combo->setCurrentIndex(row);
+            emit combo->activated(row);
+            emit combo->textActivated(combo->itemText(row));
+        }
+        return true;
+    }
 
     // The shown, enabled button of the focused window whose access key the key is, or nullptr.
     // The focused window is the child window of the main window that holds the focus (the

@@ -170,6 +170,8 @@ void frmLogBook::lblPostInterest_Click() {
         const QVector<InterestJournalLine> lines = interestJournalLines(
             txtIntDr->text(), txtIntCr->text(), txtAccountID->text().toLongLong(), cboAccountName->currentText());
         frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
+        if (!p)
+            return;  // the user keeps the entry of another kind in the voucher window
         for (const InterestJournalLine& l : lines) {
             auto* item = new QTreeWidgetItem;
             item->setText(LbiJId, QString::number(l.accountId));

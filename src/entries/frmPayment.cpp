@@ -1,6 +1,7 @@
 #include "entries/frmPayment.h"
 
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -82,6 +83,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("PAYMENT"));
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Opening, in order: the side, the stripes, the dates, the numbering mode.
     cboDC->setCurrentIndex(0);
@@ -96,6 +98,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     // An account created with F3 comes back into the account box.
     HandBack::setRoute(QStringLiteral("frmAccounts"), kSpaymentTag, this, [this] { cboLoadAccount(); },
                        [this](const QString& name) { cboAccountName->setEditText(name); });
+    markEntryClean();
 }
 
 void frmPayment::buildUi() {
@@ -152,6 +155,9 @@ void frmPayment::buildUi() {
     }
     txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
     txtLongNarration->setMaxLength(250);
+    // The largest amount shows whole in the amount box, the totals and the amount columns.
+    fitLargestAmount({txtAmount, txtTotalDrAmount, txtTotalCrAmount});
+    fitLargestAmount(Lvw1, {pcDebit, pcCredit});
 
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
@@ -275,6 +281,50 @@ void frmPayment::setKind(const QString& kind) {
     cmdSave->setEnabled(true);
 }
 
+bool frmPayment::switchKind(const QString& kind) {
+    // The same kind again (a journal pre-filled by a caller, the menu chosen twice) keeps the
+    // lines; another kind starts a clean entry, after asking when one is being typed.
+    if (kind != txtTranType->text()) {
+        if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
+            return false;
+        startCleanEntry();
+    }
+    setKind(kind);
+    return true;
+}
+
+void frmPayment::startCleanEntry() {
+    Clear();
+    cboDC->setCurrentIndex(0);
+    cboAccountName->clear();
+    txtAccountID->clear();
+    txtAmount->clear();
+    cboShortNarration->setEditText(QString());
+    txtLongNarration->clear();
+    lblBalance->clear();
+    txtVoucherID->clear();
+    txtVchNo->clear();
+    cmdSave->setText(kSaveCaption);
+    m_loaded = {};
+    cmDelete->hide();
+    markEntryClean();
+}
+
+QString frmPayment::entrySnapshot() const {
+    // What the user typed that a close would lose: the lines, the line being entered (the
+    // account box is filled by the window itself) and the long narration.
+    QStringList parts;
+    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
+        for (int c = 0; c < Lvw1->columnCount(); ++c)
+            parts << item->text(c);
+    }
+    parts << txtAmount->text() << cboShortNarration->currentText() << txtLongNarration->text();
+    return parts.join(QChar(0x1f));
+}
+
+void frmPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
 // ---- lines and totals ----
 
 void frmPayment::DebotTotal() {
@@ -315,6 +365,11 @@ bool frmPayment::GetAccountID() {
 
 void frmPayment::GetPartyBalance() {
     try {
+        // A name that is no account's has no balance to show.
+        if (!accountByName(cboAccountName->currentText())) {
+            lblBalance->clear();
+            return;
+        }
         lblBalance->setText(QStringLiteral("(Bal = %1)").arg(balanceText(paymentPartyBalance(cboAccountName->currentText()))));
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -545,14 +600,17 @@ void frmPayment::cmdSave_Click() {
     Clear();
     cmdSave->setText(kSaveCaption);
     m_loaded = {};
+    markEntryClean();
     txtDate->setFocus();
 }
 
 void frmPayment::cmDelete_Click() {
     // Only a reopened voucher is deleted: after a save or a delete the key box holds a voucher
     // that is no longer shown.
-    if (cmdSave->text() != kUpdateCaption)
+    if (cmdSave->text() != kUpdateCaption) {
+        Msg::info(QStringLiteral("Open a saved voucher from the register to delete it."));
         return;
+    }
     if (!requireVoucherRight({m_loaded.voucherId}, Right::Delete))
         return;
     if (!Msg::yesNo(QStringLiteral("Are You To Delete Entry"), QStringLiteral("Sale")))
@@ -573,6 +631,7 @@ void frmPayment::cmDelete_Click() {
     cmdSave->setText(kSaveCaption);
     m_loaded = {};
     Clear();
+    markEntryClean();
     txtDate->setFocus();
 }
 
@@ -592,6 +651,7 @@ void frmPayment::failedLoad() {
     m_loaded = {};
     cmdSave->setEnabled(false);
     cmDelete->hide();
+    markEntryClean();
 }
 
 bool frmPayment::loadVoucher(qint64 voucherId) {
@@ -644,6 +704,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
     cmDelete->show();
     DebotTotal();
     loadnarration();
+    markEntryClean();
     return true;
 }
 
@@ -739,8 +800,7 @@ void frmPayment::changeEvent(QEvent* event) {
 
 frmPayment* ShowPaymentWindow(const QString& kind) {
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
-    w->setKind(kind);
-    return w;
+    return w->switchKind(kind) ? w : nullptr;
 }
 
 void LoadPaymentForUpdate(const QString& key) {

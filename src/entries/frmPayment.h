@@ -32,6 +32,10 @@ public:
     // case into the caption and lblHeader, refills the standard narrations of the kind and lets
     // the window save again after a failed load. Lines already entered stay.
     void setKind(const QString& kind);
+    // The menu's choice of kind: the same kind keeps what is entered; another kind starts a clean
+    // entry (lines, line boxes, long narration, number, save mode), asking first when an unsaved
+    // entry would be lost. False when the user keeps the entry (the kind then stays).
+    bool switchKind(const QString& kind);
     // Fills the window with the stored voucher of that key and puts it in update mode. A voucher
     // that cannot be read shows the error box and leaves the window cleared with Save disabled.
     // True when the voucher was loaded.
@@ -106,13 +110,19 @@ private:
     void deleteSelectedLine();
     QString header() const;
     void failedLoad();
+    void startCleanEntry();
+    // The entry as typed, to tell an unsaved entry from the one last saved, loaded or cleared.
+    QString entrySnapshot() const;
+    void markEntryClean();
+    QString m_cleanEntry;
     QString m_numberingMode;         // VoucherNumbering.Journal, read when the window opens
     bool m_narrationFailed = false;  // the last narration refill showed its error box
     bool m_lineRefused = false;      // Add refused the line being entered with a message
     VoucherStamp m_loaded;           // the reopened voucher an Update or Delete acts on
 };
 
-// Shows the voucher window (creating it when it is not open) and writes the kind into it.
+// Shows the voucher window (creating it when it is not open) and switches it to the kind
+// (switchKind); nullptr when the user keeps an unsaved entry of another kind.
 frmPayment* ShowPaymentWindow(const QString& kind);
 
 // Reopens the voucher of that key in the voucher window, in update mode. The key is given as a

@@ -2,8 +2,10 @@
 
 #include "app/Captions.h"
 #include "app/CompanyOptions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -171,11 +173,16 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
 
     WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+    markEntryClean();
 }
 
 void frmQuickPayment::buildUi() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
+    // A frame shown inside the window (the party list, the instalments) makes the window taller
+    // rather than drawing its rows under the frames below it.
+    root->setSizeConstraint(QLayout::SetMinimumSize);
 
     // ---- header frame ----
     fraVoucher = named(new QFrame(this), "fraVoucher");
@@ -376,6 +383,8 @@ void frmQuickPayment::buildUi() {
         t->setFocusPolicy(Qt::NoFocus);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The largest amount shows whole in the amount boxes and the totals.
+    fitLargestAmount({txtAmount, txtDiscountAmount, txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt});
 
     // ---- window buttons and navigation ----
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
@@ -547,6 +556,34 @@ void frmQuickPayment::setKind(const QString& kind, bool caption) {
         setWindowTitle(qpKindHeader(kind));
     GetVchNumber();
 }
+
+bool frmQuickPayment::switchKind(const QString& kind) {
+    if (kind != txtTranType->text()) {
+        if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
+            return false;
+        // A clean entry of the new kind: nothing of the last entry, nor its reopened key.
+        Clean();
+        txtVoucherID->clear();
+        m_loaded = {};
+        cmdSave->setText(kSaveCaption);
+        cmdSave->setEnabled(true);
+        cmdDelete->setEnabled(true);  // as the window opens: ticked entries of the list
+        fraRef->hide();
+    }
+    setKind(kind);
+    return true;
+}
+
+QString frmQuickPayment::entrySnapshot() const {
+    // What the user typed that a close would lose (the date, payment mode and number are the
+    // window's own proposals).
+    return QStringList{txtAccountName->text(),      txtAmount->text(),   txtDiscountAmount->text(),
+                       txtCaseNo->text(),           cboShortNarration->currentText(), cboBankName->currentText(),
+                       txtChequeNo->text(),         txtChequeDt->text()}
+        .join(QChar(0x1f));
+}
+
+void frmQuickPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 
 void frmQuickPayment::GetEntrySetting() {
     const CompanyOptions& o = companyOptions();
@@ -760,7 +797,9 @@ void frmQuickPayment::GetPartyBalance() {
 
 void frmQuickPayment::onPartyEnter() {
     try {
-        if (!txtAccountName->text().isEmpty()) {
+        if (highlightedPick(txtAccountName->text(), LvAccount)) {
+            onPartyListEnter();  // a partly typed name takes the row the list highlights
+        } else if (!txtAccountName->text().isEmpty()) {
             GetPickAccName();
             GetPartyBalance();
         }
@@ -1222,6 +1261,7 @@ void frmQuickPayment::Clean() {
     clearParty();
     txtCaseVoucherID->clear();
     m_caseParty.clear();
+    markEntryClean();
 }
 
 void frmQuickPayment::Lvwload() {
@@ -1455,8 +1495,10 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
         GETAccount1ID();
     } catch (const std::exception& e) {
         Msg::error(e);
+        markEntryClean();
         return true;
     }
+    markEntryClean();
     txtDate->setFocus();
     return true;
 }
@@ -1659,7 +1701,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
 
 frmQuickPayment* ShowQuickEntry(const QString& kind) {
     auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
-    w->setKind(kind);
+    w->switchKind(kind);  // refused: the window keeps its entry and kind
     if (WindowHost* host = WindowHost::instance())
         host->activate(w);
     else

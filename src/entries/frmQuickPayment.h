@@ -36,6 +36,10 @@ public:
     // Writes the kind into txtTranType, its upper case into lblHeader and, with caption, into the
     // window caption; then reads the numbering mode of that kind.
     void setKind(const QString& kind, bool caption = true);
+    // The menu's choice of kind: another kind than the one held starts a clean entry in
+    // "&Save" mode, asking first when an unsaved entry would be lost; false when the user keeps
+    // it (the kind then stays).
+    bool switchKind(const QString& kind);
 
     // Load steps and settings.
     void GetEntrySetting();
@@ -255,6 +259,10 @@ private:
     bool m_smsSwitch = false;       // some event of the window sends
     QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read
     VoucherStamp m_loaded;          // the reopened entry an Update or Delete acts on
+    // The entry as typed, to tell an unsaved entry from the one last saved, loaded or cleared.
+    QString entrySnapshot() const;
+    void markEntryClean();
+    QString m_cleanEntry;
     bool m_saving = false;          // a save is under way: a second press waits for none
 };
 

@@ -1,8 +1,10 @@
 #include "lending/frmCase.h"
 
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -117,6 +119,7 @@ frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
                        [this] { runShowingErrors([this] { LoadLoanMaster(); }); });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
+    EntryGuard::install(this, [this] { return cmdNew->text() != kNewCaption; });
 }
 
 frmCase::~frmCase() = default;
@@ -971,7 +974,9 @@ bool frmCase::keyFor(QObject* watched, int key) {
     }
     if (watched == txtAccount) {
         if (enter) {
-            if (!txtAccount->text().isEmpty())
+            if (highlightedPick(txtAccount->text(), LvAccount))
+                pickListedCustomer();  // a partly typed name takes the row the list highlights
+            else if (!txtAccount->text().isEmpty())
                 GetPickAccName();
             return true;
         }

@@ -1,8 +1,10 @@
 #include "lending/frmOldCase.h"
 
 #include "app/Captions.h"
+#include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -89,6 +91,7 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseWindowBase(parent) {
     routeAgentHandBack(QStringLiteral("OLDCASEBROKER"));
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
+    EntryGuard::install(this, [this] { return cmdNew->text() != kNewCaption; });
 }
 
 frmOldCase::~frmOldCase() = default;
@@ -418,6 +421,8 @@ void frmOldCase::showListedCustomer(const QTreeWidgetItem& row) {
 }
 
 void frmOldCase::onAccountEnter() {
+    if (highlightedPick(txtAccount->text(), LvAccount))
+        return pickListedCustomer();  // a partly typed name takes the row the list highlights
     if (txtAccount->text().isEmpty())
         return;
     runShowingErrors([this] { GetPickAccName(); });

@@ -1,6 +1,7 @@
 #include "masters/frmAccounts.h"
 #include "app/Captions.h"
 #include "app/CompanyOptions.h"
+#include "app/EntryGuard.h"
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
@@ -168,6 +169,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     buildUi();
     wireKeys();
     WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Window load, in order.
     cboDC->setCurrentIndex(0);
@@ -187,16 +189,41 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(QStringLiteral("frmAccountsGroup"), QStringLiteral("ACCOUNT"), this,
                        [this] { LoadAccountsGroup(); },
                        [this](const QString& name) { setComboText(cboAccountsGroupName, name); });
+    markEntryClean();
 }
 
+QString frmAccounts::entrySnapshot() const {
+    // The boxes the user fills; the group, side and status lists, the hidden keys and the caller's
+    // tag are set by the window and its callers.
+    QStringList parts;
+    for (const QLineEdit* e :
+         {txtAccountName, txtPrintName, txtDrawNo, txtInstallmentAmt, txtOPBal, txtGSTNo, txtAdharCardNo, txtAddress,
+          txtAddress2, txtPincode, txtStateCode, txtPhone, txtMobile, txtContactPerson, txtEmail, txtBirthday,
+          txtAnniversary, txtBankAccountNo, txtIFSCCode, txtBranch, txtChequePrintingName, txtITPAN, txtCreditLimit,
+          txtAuditDt, txtAnnualDR, txtHalfYearlyDR, txtPhoto})
+        parts << e->text();
+    for (const QComboBox* c : {txtcity, cboArea, cboState, cboBankName})
+        parts << c->currentText();
+    for (const QComboBox* c : cboVA)
+        parts << c->currentText();
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+        parts << lv1->topLevelItem(i)->text(1) << lv1->topLevelItem(i)->text(3);
+    parts << QString::number(Grid2->rowCount());
+    return parts.join(QChar(0x1f));
+}
+
+void frmAccounts::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
 void frmAccounts::buildUi() {
-    resize(pxFromTwips(15600), pxFromTwips(10500));
+    // The Delete button sits in the header strip beside the other buttons, so that the window
+    // ends below its entry frame and fits a 1366×768 screen.
+    resize(pxFromTwips(15600), pxFromTwips(9855));
     lblHeader = named(new QLabel(QStringLiteral("CREATE ACCOUNT"), this), QStringLiteral("lblHeader"));
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 6);
     lblHeader->setFont(hf);
-    place(lblHeader, 240, 150, 6000, 600);
+    place(lblHeader, 240, 150, 5800, 600);
     cmdAdd = named(new QPushButton(kSaveCaption, this), QStringLiteral("cmdAdd"));
     place(cmdAdd, 7560, 200, 1300, 500);
     cmdAttach = named(new QPushButton(kAttach, this), QStringLiteral("cmdAttach"));
@@ -464,7 +491,7 @@ void frmAccounts::buildUi() {
     fraAttachements->hide();
 
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
-    place(cmdDelete, 240, 9850, 1300, 450);
+    place(cmdDelete, 6140, 200, 1300, 500);
 
     // Hidden work boxes
     auto* hidden = named(new QFrame(this), QStringLiteral("fraHidden"));
@@ -702,6 +729,7 @@ void frmAccounts::Clean() {
     Grid2->setRowCount(0);
     cmdAttach->setText(kAttach);
     clearPendingChange();
+    markEntryClean();
 }
 
 // ---- draw numbers ----
@@ -1043,6 +1071,7 @@ void frmAccounts::cmdAdd_Click() {
     cmdDelete->setEnabled(false);
     SavedAccountName = rec.name;
     m_loadedGroup = rec.groupName;
+    markEntryClean();
 
     if (!txtEntryFocus->text().isEmpty()) {
         close();
@@ -1169,6 +1198,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     m_loadedName = textOf(v("AccountName"));
     m_loadedGroup = cboAccountsGroupName->currentText();
     GetGroupSection();
+    markEntryClean();
 }
 
 // ---- keys ----

@@ -190,6 +190,10 @@ protected:
 
 private:
     void escape();
+    // The entry as typed, to tell an unsaved entry from the account last saved, loaded or cleared.
+    QString entrySnapshot() const;
+    void markEntryClean();
+    QString m_cleanEntry;
     void buildUi();
     void wireKeys();
     void onEnter(QObject* watched);

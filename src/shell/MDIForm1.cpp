@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/CompanyOptions.h"
+#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/Startup.h"
 #include "platform/Db.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -46,7 +48,8 @@ QHash<QString, MDIForm1::Opener>& registry() {
 constexpr int kShortcutCount = 24;
 
 // The side-bar shortcut labels: caption, the menu item whose opener a click runs when the label
-// has none of its own, and for the two portal labels the address opened in the browser.
+// has none of its own, and for the two portal labels the address opened in the browser. A caption
+// that names a key names the shortcut of its item.
 struct ShortcutDef {
     const char* caption;
     const char* item;
@@ -56,7 +59,7 @@ struct ShortcutDef {
 const ShortcutDef kShortcuts[kShortcutCount] = {
     {"Color Theme", nullptr, nullptr},                          // 0
     {"Ctrl + A - Account", "mnuAccount", nullptr},              // 1
-    {"Ctrl + M - Loan Master", "mnuLoanMaster", nullptr},       // 2
+    {"Ctrl + P - Loan Master", "mnuLoanMaster", nullptr},       // 2
     {"New Case", "mnuNewCase", nullptr},                        // 3
     {"Case Register", "mnuNewCase", nullptr},                   // 4
     {"F5 - Quick Payment", "mnuQuickPayment", nullptr},         // 5
@@ -67,7 +70,7 @@ const ShortcutDef kShortcuts[kShortcutCount] = {
     {"Ctrl + D - Day Book", "mnuDayBook", nullptr},             // 10
     {"Ctrl + I  - Interest Calc.", "mnuSimpleInterest", nullptr},  // 11
     {"Ctrl + Y  -  Outstanding", "mnuOutstanding", nullptr},    // 12
-    {"Ctrl + R - Receipt Book", "mnuQuickReciptRegsiter", nullptr},  // 13
+    {"Ctrl + U - Receipt Book", "mnuQuickReciptRegsiter", nullptr},  // 13
     {"Ctrl + T - Payment Book", "mnuQuickPaymentRegister", nullptr}, // 14
     {"Ctrl + E - Trail Balance", "mnuTrail", nullptr},          // 15
     {"Ctrl + B - EMI Col. Book", "mnuCollectionRegister", nullptr},  // 16
@@ -467,8 +470,12 @@ void MDIForm1::refreshItems() {
         bool available = a->menu() != nullptr || isWired(it.key()) || isBuiltIn(it.key());
         a->setEnabled(permitted(a) && available);
     }
-    for (int i = 0; i < lblShortcut.size(); ++i)
-        lblShortcut[i]->setCursor(shortcutWorks(i) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A label of an item not built or not allowed looks disabled, as the item does.
+    for (int i = 0; i < lblShortcut.size(); ++i) {
+        const bool works = shortcutWorks(i);
+        lblShortcut[i]->setCursor(works ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        lblShortcut[i]->setEnabled(works);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,10 +597,18 @@ void MDIForm1::closeChildWindows(const QString& except) {
 // Close Company and closing the program
 
 void MDIForm1::CloseCompany() {
+    // An entry window holding an unsaved entry asks first; a No keeps the company open.
+    QList<QWidget*> open = childWindows();
+    std::reverse(open.begin(), open.end());
+    if (!EntryGuard::mayCloseAll(open))
+        return;
     try {
         RecordLogOut();
     } catch (const std::exception& e) {
         // The company stays open and logged in: the failure is reported instead of ignored.
+        for (QWidget* w : open)
+            if (EntryGuard* guard = EntryGuard::of(w))
+                guard->cancelAllowance();
         Msg::error(e);
         return;
     }
@@ -698,8 +713,10 @@ void MDIForm1::showChild(QWidget* w) {
     subWindowAdded(sw);
     sw->show();
     if (want.isValid()) {
+        // The frame, title bar included, stays within the work area: a window designed larger
+        // is given the work area (its layout fits it in, its long lists scroll).
         QSize frame = sw->size() - w->size();
-        sw->resize(want + frame);
+        sw->resize((want + frame).boundedTo(clientSize()));
     }
     sw->move(0, 0);
     mdiArea->setActiveSubWindow(sw);

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -264,6 +265,26 @@ TEST_F(TypedDateWindowTest, OnlyDateKeysReachTheBox) {
     EXPECT_EQ(box->text(), QStringLiteral("12-3./"));
     QTest::keyClick(box, Qt::Key_Left);  // moving the caret still works
     EXPECT_EQ(box->cursorPosition(), 5);
+}
+
+// Ctrl+A selects the whole date, also under a window whose menu gives Ctrl+A another job; the
+// next digit then replaces it. Ctrl+C copies it.
+TEST_F(TypedDateWindowTest, CtrlASelectsTheDateAndCtrlCCopiesIt) {
+    CompleteTypedDate(box, picker, next);
+    int menuShortcut = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), &window);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, [&menuShortcut] { ++menuShortcut; });
+    box->setText(QStringLiteral("12-05-2025"));
+    box->setCursorPosition(3);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("12-05-2025"));
+    EXPECT_EQ(menuShortcut, 0);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12-05-2025"));
+    QTest::keyClicks(box, QStringLiteral("7"));
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
 }
 
 TEST_F(TypedDateWindowTest, YearReplacingBox) {

@@ -344,3 +344,42 @@ TEST(WindowKeysTest, AnAccessKeyOfTwoButtonsGoesToTheOneNearestTheFocus) {
 }
 
 }  // namespace
+
+// A combo that only picks from its list selects by all that was typed, blanks included: a
+// blank after a word does not open the list, "Interest R" is not "Interest Paid". A key that
+// begins nothing together with the text before starts a new search; Backspace takes one back.
+TEST(WindowKeysTest, ListOnlyComboSelectsByTheWholeTypedPrefix) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "list open" : "list closed");
+        QWidget w;
+        auto* combo = new QComboBox(&w);
+        combo->addItems({QStringLiteral("Cash"), QStringLiteral("Interest Paid"), QStringLiteral("Interest Received"),
+                         QStringLiteral("Rent")});
+        auto* v = new QVBoxLayout(&w);
+        v->addWidget(combo);
+        installApplicationKeys();
+        ASSERT_TRUE(showActive(&w));
+        combo->setFocus();
+        if (open) {
+            combo->showPopup();
+            QApplication::processEvents();
+            ASSERT_TRUE(QApplication::activePopupWidget());
+        }
+        auto shown = [combo, open] {
+            return open ? combo->view()->currentIndex().data().toString() : combo->currentText();
+        };
+        QTest::keyClicks(keyTarget(combo), QStringLiteral("Interest R"));
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), "Interest Received");
+        EXPECT_EQ(QApplication::activePopupWidget() != nullptr, open);  // the blank opened nothing
+        QTest::keyClick(keyTarget(combo), Qt::Key_Backspace);
+        QTest::keyClick(keyTarget(combo), Qt::Key_P);
+        EXPECT_EQ(shown(), "Interest Paid");
+        QTest::keyClicks(keyTarget(combo), QStringLiteral("r"));  // "Interest Pr" begins nothing: "R"
+        EXPECT_EQ(shown(), "Rent");
+        if (open) {
+            pressKey(combo, Qt::Key_Return);
+            EXPECT_EQ(combo->currentText(), "Rent");
+        }
+    }
+}

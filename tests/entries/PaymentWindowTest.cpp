@@ -379,6 +379,10 @@ TEST_F(PaymentWindowTest, BalanceCaptionOfTheChosenAccount) {
                                {"Amount", 75.5}, {"DC", "D"}, {"Amount1", 75.5}, {"EntryDate", "2024-05-01"}});
     QTest::keyClick(w->cboAccountName, Qt::Key_Return);
     EXPECT_EQ(w->lblBalance->text(), "(Bal = 75.50 Dr.)");
+    // A name that is no account's shows no balance at all.
+    w->cboAccountName->setEditText("Nobody Known");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "");
 }
 
 struct ListCase {
@@ -446,7 +450,8 @@ TEST_F(PaymentWindowTest, NarrationsFollowTheKind) {
     w->cboShortNarration->setEditText("typed");
     ShowPaymentWindow("Receipt");
     EXPECT_EQ(items(), QStringList{"Fees received"});
-    EXPECT_EQ(w->cboShortNarration->currentText(), "typed");
+    // Another kind starts a clean entry: the typed narration went with the one of the Payment.
+    EXPECT_EQ(w->cboShortNarration->currentText(), "");
     ShowPaymentWindow("Journal");
     EXPECT_TRUE(items().isEmpty());
 }
@@ -562,10 +567,11 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     // The deleted key is not given again.
     EXPECT_EQ(VoucherPosting::nextVoucherId(), id + 1);
-    // The key box still names the deleted voucher; a second click acts on nothing.
+    // The key box still names the deleted voucher; a second click acts on nothing and says why.
     msg->clear();
     w->cmDelete_Click();
-    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(msg->texts(), QStringList{"Open a saved voucher from the register to delete it."});
+    EXPECT_EQ(ledger(keep).size(), 2);
 }
 
 // A failing statement reaches the save's error box; the lines stay and nothing is written.
@@ -882,8 +888,8 @@ TEST_F(PaymentWindowTest, PaymentByKeyboardAlongTheEnterPath) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {head.value("VoucherID")}), 2);
 }
 
-// The four menu items open the one window as their kind; lines entered stay when the kind
-// changes, and the running program's dispatcher knows the window.
+// The four menu items open the one window as their kind; another kind starts a clean entry (the
+// question first, as lines were entered), and the running program's dispatcher knows the window.
 TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
     WireMenus();
     const struct {
@@ -892,15 +898,18 @@ TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
     } items[] = {{"mnuPayment", "Payment"}, {"mnuReceipt", "Receipt"}, {"mnuContra", "Contra"}, {"mnuJournal", "Journal"}};
     for (const auto& it : items) {
         SCOPED_TRACE(it.item);
+        msg->clear();
         ASSERT_TRUE(MDIForm1::runOpener(it.item));
         frmPayment* w = openWindow<frmPayment>("frmPayment");
         ASSERT_TRUE(w);
         EXPECT_EQ(w->txtTranType->text(), it.kind);
         EXPECT_EQ(w->lblHeader->text(), QString(it.kind).toUpper());
         EXPECT_EQ(w->windowTitle(), QString(it.kind).toUpper());
+        EXPECT_EQ(msg->texts(), QString(it.item) == "mnuReceipt" ? QStringList{"Do You Want to Cancel Entry?"}
+                                                                 : QStringList{});
         if (QString(it.item) == "mnuPayment")
             addLine(w, "D", "Rent", "10");
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+        EXPECT_EQ(w->Lvw1->topLevelItemCount(), QString(it.item) == "mnuPayment" ? 1 : 0);
     }
     const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
     LoadVoucherForUpdate(QString::number(id));
@@ -1003,4 +1012,100 @@ TEST_F(PaymentWindowTest, UpdateOrDeleteAfterAnotherWindowChangedTheVoucherIsRef
         EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
         w->close();
     }
+}
+
+// Nothing typed is lost: Esc and the Close button ask before a voucher being entered goes; an
+// empty window, a just-saved one and an unchanged reopened one close at once. The long narration
+// stays after a save, as the save leaves it, and does not count as an entry then.
+TEST_F(PaymentWindowTest, ClosingWithAnUnsavedEntryAsksFirst) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    QPointer<frmPayment> alive(w);
+    addLine(w, "D", "Rent", "100");
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->txtDate->setFocus();
+    QTest::keyClick(w->txtDate, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->cmdclose->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(alive && alive->isVisible());
+
+    // Balanced and saved: the window closes at once, the long narration kept by the save aside.
+    addLine(w, "C", "Cash", "100");
+    w->txtLongNarration->setText("April");
+    w->cmdSave_Click();
+    EXPECT_EQ(w->txtLongNarration->text(), "April");
+    msg->clear();
+    // A typed amount alone is an entry too.
+    w->txtAmount->setText("5");
+    msg->answer(MsgResult::No);
+    w->cmdclose->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    w->txtAmount->clear();
+    msg->clear();
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->cmdclose->click();
+    EXPECT_TRUE(msg->records().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+// Another kind starts a clean entry: lines, line boxes, long narration and the reopened key go
+// and the window is in "&Save" mode; the question comes first when something was typed, and No
+// keeps the entry under its kind. The same kind again keeps what was entered.
+TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)}, "Old text");
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->txtAmount->setText("7");
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_EQ(ShowPaymentWindow("Receipt"), nullptr);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(w->txtTranType->text(), "Payment");
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+
+    msg->clear();
+    EXPECT_EQ(ShowPaymentWindow("Payment"), w);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+
+    msg->answer(MsgResult::Yes);
+    EXPECT_EQ(ShowPaymentWindow("Receipt"), w);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(w->txtTranType->text(), "Receipt");
+    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->txtAmount->text(), "");
+    EXPECT_EQ(w->txtLongNarration->text(), "");
+    EXPECT_EQ(w->txtVoucherID->text(), "");
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_FALSE(w->cmDelete->isVisibleTo(w));
+    // The reopened voucher is untouched.
+    EXPECT_EQ(ledger(id).size(), 2);
+}
+
+// Alt+D is the window's Delete while the button shows (its caption gives the key); after the
+// update the button stays and, pressed, says why it cannot act instead of doing nothing.
+TEST_F(PaymentWindowTest, AltDAfterAnUpdateSaysWhyNothingIsDeleted) {
+    const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->cmdSave_Click();
+    ASSERT_EQ(w->cmdSave->text(), "&Save");
+    ASSERT_TRUE(w->cmDelete->isVisible());
+    msg->clear();
+    w->txtDate->setFocus();
+    QTest::keyClick(w->txtDate, Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Open a saved voucher from the register to delete it."});
+    EXPECT_EQ(ledger(id).size(), 2);
 }

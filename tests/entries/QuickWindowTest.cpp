@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -39,14 +40,41 @@ TEST_F(QuickWindowTest, MenuOpensTheWindowAsItsKindWithItsPanelsHidden) {
     }
 }
 
-TEST_F(QuickWindowTest, ShowingTheOpenWindowAgainOnlyRewritesTheKind) {
+// Showing the open window as another kind starts a clean entry of that kind, asking first when
+// an entry is being typed; No keeps the entry and its kind. The same kind again keeps it.
+TEST_F(QuickWindowTest, ShowingTheOpenWindowAsAnotherKindStartsACleanEntry) {
     open("Quick Receipt");
+    win->txtAccountName->setText("Ravi");
     win->txtAmount->setText("750");
+    win->cboShortNarration->setEditText("April dues");
+    msg->clear();
+    EXPECT_EQ(ShowQuickEntry("Quick Receipt"), win.data());
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(win->txtAmount->text(), "750");
+
+    msg->answer(MsgResult::No);
+    EXPECT_EQ(ShowQuickEntry("Quick Payment"), win.data());
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(win->txtTranType->text(), "Quick Receipt");
+    EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
+    EXPECT_EQ(win->txtAmount->text(), "750");
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
     frmQuickPayment* again = ShowQuickEntry("Quick Payment");
     EXPECT_EQ(again, win.data());
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
     EXPECT_EQ(win->txtTranType->text(), "Quick Payment");
-    EXPECT_EQ(win->txtAmount->text(), "750");
+    EXPECT_EQ(win->txtAmount->text(), "");
+    EXPECT_EQ(win->txtAccountName->text(), "");
+    EXPECT_EQ(win->cboShortNarration->currentText(), "");
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    // The clean window switches back without a question.
+    msg->clear();
+    ShowQuickEntry("Quick Receipt");
+    EXPECT_TRUE(msg->records().empty());
+    ShowQuickEntry("Quick Payment");
     // A reopened simple kind writes the header only; the caption stays.
     win->setKind("Simple Receipt", false);
     EXPECT_EQ(win->lblHeader->text(), "SIMPLE RECEIPT");
@@ -579,15 +607,20 @@ TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
     EXPECT_EQ(win->txtAccountID->text(), "3200");
 }
 
-TEST_F(QuickWindowTest, EnterPicksOnlyAWholeNameAndDownEnterPicksTheRow) {
+TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) {
     open();
-    // The start of a mobile number lists a party but is no name.
-    enter(win->txtAccountName, "98");
-    EXPECT_EQ(win->txtAccountID->text(), "");
-    EXPECT_EQ(QApplication::focusWidget(), win->txtAccountName);
+    // The start of a mobile number lists parties; Enter takes the row the list highlights.
+    type(win->txtAccountName, "98");
+    ASSERT_GT(win->LvAccount->topLevelItemCount(), 1);
+    press(win->txtAccountName, Qt::Key_Return);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(qwRavi));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    EXPECT_FALSE(win->fraAccount->isVisible());
+    // Down, then Enter on another row.
+    type(win->txtAccountName, "98");
     EXPECT_TRUE(win->fraAccount->isVisible());
-    EXPECT_EQ(win->lblBalance->text(), "(Bal : 0.00 Cr.)");
-    // Down, then Enter on the highlighted row.
     press(win->txtAccountName, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), win->LvAccount);
     win->LvAccount->setCurrentItem(win->LvAccount->topLevelItem(1));
@@ -694,3 +727,35 @@ TEST_F(QuickWindowTest, MenuItemsOpenTheWindowAndTheQuickKindsHaveALoader) {
 }
 
 }  // namespace
+
+// Esc with a party and an amount typed asks before the entry goes (a second Esc that only closes
+// the narration list asks nothing); the window with nothing typed closes at once.
+TEST_F(QuickWindowTest, EscWithAnUnsavedEntryAsksFirst) {
+    open("Quick Receipt");
+    ASSERT_TRUE(showActive(win));
+    win->txtAccountName->setText("Ravi Kumar");
+    win->txtAmount->setText("500");
+    win->cboShortNarration->setFocus();
+    win->cboShortNarration->showPopup();
+    QApplication::processEvents();
+    msg->clear();
+    if (QApplication::activePopupWidget()) {
+        pressKey(win->cboShortNarration, Qt::Key_Escape);
+        EXPECT_TRUE(msg->records().empty());
+        backToWindow(win, win->cboShortNarration);
+    }
+    ASSERT_TRUE(win && win->isVisible());
+    msg->answer(MsgResult::No);
+    pressKey(win->cboShortNarration, Qt::Key_Escape);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(win && win->isVisible());
+    EXPECT_EQ(win->txtAmount->text(), "500");
+
+    win->txtAccountName->clear();
+    win->txtAmount->clear();
+    msg->clear();
+    win->cmdclose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_TRUE(!win || !win->isVisible());
+}

@@ -421,16 +421,24 @@ TEST_F(CaseWindowTest, AgentAndPayingAccountLists) {
     }
 }
 
-TEST_F(CaseWindowTest, CustomerIsPickedByItsWholeNameAndItsIdGoesWithIt) {
+TEST_F(CaseWindowTest, CustomerIsPickedByItsWholeNameOrTheHighlightedRowAndItsIdGoesWithIt) {
     frmCase* w = open();
     w->txtAccount->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(w->fraAccount->isVisible());
 
-    // Only the beginning of a name: refused with a message, the focus stays.
+    // Only the beginning of a name: Enter takes the row the list highlights.
     enter(w->txtAccount, "Ravi");
+    closeDropDown(w->cboLoanMaster);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w->txtAccount->text(), "Ravi Kumar");
+    EXPECT_EQ(w->txtAccountID->text(), "4001");
+    EXPECT_FALSE(w->fraAccount->isVisible());
+
+    // A name that begins no account's: refused with a message, the focus stays.
+    enter(w->txtAccount, "Nobody");
     ASSERT_EQ(msg->records().size(), 1u);
-    EXPECT_TRUE(msg->lastText().contains("Ravi"));
+    EXPECT_TRUE(msg->lastText().contains("Nobody"));
     EXPECT_TRUE(w->txtAccount->hasFocus());
     EXPECT_TRUE(w->txtAccountID->text().isEmpty());
 

@@ -778,3 +778,31 @@ TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
 }
 
 }  // namespace
+
+// An account being typed is not lost by Esc: the question first, No keeps it. A window whose
+// account was just saved, or that holds only what its callers proposed (the group), closes at once.
+TEST_F(AccountWindowTest, EscWithAnUnsavedAccountAsksFirst) {
+    frmAccounts w;
+    activate(&w);
+    w.cboAccountsGroupName->setCurrentIndex(w.cboAccountsGroupName->findText("CUSTOMERS"));
+    w.txtMobile->setText("98765");
+    w.txtAccountName->setFocus();
+    msg->clear();
+    msg->answer(MsgResult::No);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtMobile->text(), "98765");
+
+    w.txtAccountName->setText("Gopal Rao");
+    msg->clear();
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->texts(), QStringList{"New Account has been Added."});
+    msg->clear();
+    w.txtAccountName->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_FALSE(w.isVisible());
+}

@@ -2,6 +2,7 @@
 // child windows and the window bar, the side-bar theme and labels.
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/frmCompanyList.h"
 #include "app/WindowHost.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -218,8 +220,28 @@ TEST_F(MainWindowTest, MenusItemsCaptionsAndKeys) {
     EXPECT_EQ(w->lblShortcut[16]->text(), "Ctrl + B - EMI Col. Book");
     EXPECT_EQ(w->lblShortcut[21]->text(), "F11 - Calculator ");
     EXPECT_EQ(w->lblShortcut[22]->text(), "Feedback & Rating");
-    EXPECT_EQ(w->findChild<QLabel*>("lblShortcut_13")->text(), "Ctrl + R - Receipt Book");
+    EXPECT_EQ(w->findChild<QLabel*>("lblShortcut_13")->text(), "Ctrl + U - Receipt Book");
+    EXPECT_EQ(w->lblShortcut[2]->text(), "Ctrl + P - Loan Master");
     EXPECT_TRUE(w->lblTime->text().startsWith("Time : "));
+}
+
+// A label that names a key names the key of the item the label opens.
+TEST_F(MainWindowTest, SideBarLabelsNameTheKeyOfTheirItem) {
+    const std::map<int, const char*> labels{
+        {1, "mnuAccount"},   {2, "mnuLoanMaster"},          {5, "mnuQuickPayment"},        {6, "mnuQuickReceipt"},
+        {7, "mnuJournalRegister"}, {8, "mnuBankEntry"},     {9, "mnuCashBook"},            {10, "mnuDayBook"},
+        {11, "mnuSimpleInterest"}, {12, "mnuOutstanding"},  {13, "mnuQuickReciptRegsiter"}, {14, "mnuQuickPaymentRegister"},
+        {15, "mnuTrail"},          {16, "mnuCollectionRegister"}, {21, "mnuCalculator"},
+    };
+    for (const auto& [index, name] : labels) {
+        SCOPED_TRACE(name);
+        QAction* a = w->item(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr);
+        const QString key = a->shortcut().toString().replace("+", " + ");
+        ASSERT_FALSE(key.isEmpty());
+        const QString text = w->lblShortcut[index]->text();
+        EXPECT_EQ(text.left(text.indexOf(" - ")).simplified(), key);
+    }
 }
 
 TEST_F(MainWindowTest, UnwiredItemsAreDisabledWiredOnesWork) {
@@ -527,6 +549,7 @@ TEST_F(MainWindowTest, SideBarLabelsObeyTheRightsOfTheirItems) {
             EXPECT_EQ(runs[item] - before, dead ? 0 : 1) << "label " << index << " (" << name << ")";
             EXPECT_EQ(w->lblShortcut[index]->cursor().shape(), dead ? Qt::ArrowCursor : Qt::PointingHandCursor)
                 << "label " << index;
+            EXPECT_EQ(w->lblShortcut[index]->isEnabled(), !dead) << "label " << index;
         }
     }
     // A label's own opener is bound by the same rights.
@@ -541,6 +564,38 @@ TEST_F(MainWindowTest, SideBarLabelsObeyTheRightsOfTheirItems) {
     const int trial = runs["mnuTrail"];
     QTest::mouseClick(w->lblShortcut[15], Qt::LeftButton);
     EXPECT_EQ(runs["mnuTrail"], trial);
+    EXPECT_FALSE(w->lblShortcut[15]->isEnabled());
+}
+
+// Close Company asks before an unsaved entry goes: No keeps the company, the login and every
+// window open; Yes closes them all without asking again, also through the window's frame.
+TEST_F(MainWindowTest, CloseCompanyAsksBeforeAnUnsavedEntryGoes) {
+    w->show();
+    loginAs(kUser, kPassword);
+    bool typed = true;
+    QPointer<QWidget> entry = showWindow<QWidget>("frmPayment");
+    EntryGuard::install(entry, [&typed] { return typed; });
+    QPointer<QWidget> other = showWindow<QWidget>("frmDayBook");
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->CloseCompany();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_TRUE(login().loggedIn);
+    EXPECT_EQ(w->childWindows().size(), 2);
+
+    // The frame's close box asks too.
+    msg->clear();
+    msg->answer(MsgResult::No);
+    w->mdiArea->subWindowList().first()->close();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_EQ(w->childWindows().size(), 2);
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w->CloseCompany();
+    EXPECT_EQ(msg->texts().count("Do You Want to Cancel Entry?"), 1);
+    EXPECT_FALSE(login().loggedIn);
+    EXPECT_TRUE(w->childWindows().isEmpty());
 }
 
 TEST_F(MainWindowTest, ChildWindowsCloseWithTheCompanyAndAtTheNextLogin) {

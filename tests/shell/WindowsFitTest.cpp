@@ -1,0 +1,153 @@
+// Every window opened from the menus fits the work area of a 1366×768 screen beside the side bar:
+// its frame, title bar included, lies within the main window's work area.
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
+#include "entries/frmQuickPayment.h"
+#include "lending/frmCase.h"
+#include "lending/frmOldCase.h"
+#include "masters/frmAccounts.h"
+#include "platform/Db.h"
+#include "shell/MDIForm1.h"
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QMdiArea>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+// The main window on a 1366×768 screen, maximised under a title bar of 30 pixels.
+constexpr int kScreenWidth = 1366, kScreenHeight = 768, kTitleBar = 30;
+
+class WindowsFitTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        exec(db(), "UPDATE Options SET OT37 = 'N'");  // the side bar shown
+        w = std::make_unique<MDIForm1>();
+        w->setGeometry(0, kTitleBar, kScreenWidth, kScreenHeight - kTitleBar);
+        w->show();
+        ASSERT_TRUE(Login(kUser, kPassword));
+        w->LoggedIn();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->PicSideBar->isVisible());
+    }
+    void TearDown() override {
+        closeAll();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+    void closeAll() {
+        for (QMdiSubWindow* sw : w->mdiArea->subWindowList())
+            if (sw->widget())
+                sw->widget()->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The frames of the open windows that reach past the work area, with their sizes.
+    QStringList framesPastTheWorkArea() const {
+        QApplication::processEvents();
+        const QRect area(QPoint(0, 0), w->mdiArea->viewport()->size());
+        QStringList out;
+        for (QMdiSubWindow* sw : w->mdiArea->subWindowList())
+            if (sw->widget() && sw->isVisible() && !area.contains(sw->geometry()))
+                out << QStringLiteral("%1 %2x%3 in %4x%5")
+                           .arg(sw->widget()->objectName())
+                           .arg(sw->width())
+                           .arg(sw->height())
+                           .arg(area.width())
+                           .arg(area.height());
+        return out;
+    }
+    void expectAllFit() const {
+        const QStringList past = framesPastTheWorkArea();
+        EXPECT_TRUE(past.isEmpty()) << past.join("; ").toStdString();
+    }
+    std::unique_ptr<MDIForm1> w;
+};
+
+TEST_F(WindowsFitTest, WorkAreaIsBesideTheSideBar) {
+    const QSize area = w->mdiArea->viewport()->size();
+    EXPECT_LE(area.width(), kScreenWidth - w->PicSideBar->width());
+    EXPECT_GT(area.width(), 1000);
+    EXPECT_GT(area.height(), 550);
+}
+
+// Each item of the menus that opens a window, one at a time.
+TEST_F(WindowsFitTest, EveryMenuWindowFitsTheWorkArea) {
+    QStringList failures;
+    int opened = 0;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        // Company selection, creation and deletion belong to the state without a company.
+        if (!name.startsWith(QLatin1String("mnu")) || !MDIForm1::isWired(name) || name == "mnuSelectCompany" ||
+            name == "mnuCreateCompany" || name == "mnuDeleteCompany" || name == "mnuCloseCompany")
+            continue;
+        MDIForm1::runOpener(name);
+        opened += int(w->mdiArea->subWindowList().size());
+        for (const QString& f : framesPastTheWorkArea())
+            failures << name + ": " + f;
+        closeAll();
+    }
+    EXPECT_GT(opened, 20);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The entry windows that open from other windows: the account, the case and the old case.
+TEST_F(WindowsFitTest, EntryWindowsOpenedFromOtherWindowsFit) {
+    showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmCase>(QStringLiteral("frmCase"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
+    expectAllFit();
+}
+
+}  // namespace
+
+namespace {
+
+// The rectangle of child within window.
+QRect wftRectIn(const QWidget* child, const QWidget* window) {
+    return QRect(child->mapTo(window, QPoint(0, 0)), child->size());
+}
+
+}  // namespace
+
+// The quick entry in the work area with its instalment frame open: the totals line lies below
+// the instalment rows, and the frame, the day list and the totals inside the window.
+TEST_F(WindowsFitTest, QuickEntrySpreadFrameTotalsStayBelowItsRows) {
+    frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
+    ASSERT_NE(q, nullptr);
+    q->fraRef->show();
+    for (int i = 0; i < 8; ++i)
+        q->LvRef->addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "77", QString::number(i + 1)}));
+    QApplication::processEvents();
+    expectAllFit();
+    const QRect rows = wftRectIn(q->LvRef, q);
+    for (QWidget* part : {static_cast<QWidget*>(q->lblRefBillAmt), static_cast<QWidget*>(q->lblRefRectAmt),
+                          static_cast<QWidget*>(q->lblRefBalAmt), static_cast<QWidget*>(q->cmdContinue)}) {
+        const QRect r = wftRectIn(part, q);
+        EXPECT_GE(r.top(), rows.bottom()) << part->objectName().toStdString();
+        EXPECT_TRUE(q->rect().contains(r)) << part->objectName().toStdString();
+    }
+    for (QWidget* part : {static_cast<QWidget*>(q->Lv1), static_cast<QWidget*>(q->txtTotalAmount),
+                          static_cast<QWidget*>(q->cmdSave)}) {
+        const QRect r = wftRectIn(part, q);
+        EXPECT_TRUE(q->rect().contains(r)) << part->objectName().toStdString();
+        EXPECT_FALSE(r.intersects(wftRectIn(q->fraRef, q))) << part->objectName().toStdString();
+    }
+}
