@@ -43,12 +43,13 @@ Ref: RefID=r:2 RefNo=r:2 VoucherID=r:2 VchNo=r:17 TransactionType=t:Quick Receip
     p.kind = "Quick Payment";
     p.vchNo = "";
     p.party = AccountPick{kSita, "Sita Devi"};
-    p.amount = 250.35;
-    p.penalty = 0;
+    p.amount = Amount::fromStored(250.35);
+    p.penalty = Amount::fromStored(0);
     const qint64 payment = QuickPosting::GetSaveRecord(p).voucherId;
     EXPECT_EQ(storedVoucher(db(), payment).toStdString(), R"(Voucher: VoucherID=i:3 TransactionType=t:Quick Payment VchNo=r:0 EntryDate=t:2024-04-10 AccountID=r:1 AccountName=t:Cash PartyID=r:2002 PartyName=t:Sita Devi PurchaseBillNo=t: TotalAmount=r:250.34999999999999 BasicAmount=r:250.34999999999999 BillSundryAmount=r:0 TagID=r:0
 Ledger: VoucherID=r:3 TranType=t:Quick Payment EntryDate=t:2024-04-10 AccountID=r:2002 AccountName=t:Sita Devi Amount=r:250.34999999999999 DC=t:D Amount1=r:250.34999999999999 OT4=t: OT5=t:Cash AccountsGroupID=r:99 AccountsGroupName=t:CUSTOMERS UnderGroupID=r:16 UnderGroupName=t:Sundry Debtors
-Ledger: VoucherID=r:3 TranType=t:Quick Payment EntryDate=t:2024-04-10 AccountID=r:1 AccountName=t:Cash Amount=r:250.34999999999999 DC=t:C Amount1=r:-250.34999999999999 OT4=t: OT5=t:Sita Devi AccountsGroupID=r:11 AccountsGroupName=t:Cash-in-hand UnderGroupID=r:6 UnderGroupName=t:Current Assets\n)");
+Ledger: VoucherID=r:3 TranType=t:Quick Payment EntryDate=t:2024-04-10 AccountID=r:1 AccountName=t:Cash Amount=r:250.34999999999999 DC=t:C Amount1=r:-250.34999999999999 OT4=t: OT5=t:Sita Devi AccountsGroupID=r:11 AccountsGroupName=t:Cash-in-hand UnderGroupID=r:6 UnderGroupName=t:Current Assets
+)");
 }
 
 // A journal of three lines with a long narration, and a draw's voucher with its sub-type.
@@ -61,12 +62,13 @@ TEST_F(StoredRowsTest, JournalStoresTheRowsItStoredBefore) {
     h.userId = 1;
     h.userName = "ADMIN";
     const qint64 journal = VoucherPosting::save(
-        h, {VoucherLine{kRavi, "Ravi Kumar", true, 1000.10, "Rent; "}, VoucherLine{kSita, "Sita Devi", true, 0.005, {}},
-            VoucherLine{kCashAc, "Cash", false, 1000.11, "Paid "}});
+        h, {VoucherLine{kRavi, "Ravi Kumar", true, Amount::fromStored(1000.10), "Rent; "}, VoucherLine{kSita, "Sita Devi", true, Amount::fromStored(0.005), {}},
+            VoucherLine{kCashAc, "Cash", false, Amount::fromStored(1000.11), "Paid "}});
     EXPECT_EQ(storedVoucher(db(), journal).toStdString(), R"(Voucher: VoucherID=i:1 TransactionType=t:Journal VchNo=r:4 EntryDate=t:2024-06-30 LongNarration=t:Month end UserID=r:1 UserName=t:ADMIN
 Ledger: VoucherID=r:1 TranType=t:Journal EntryDate=t:2024-06-30 AccountID=r:2001 AccountName=t:Ravi Kumar UserID=r:1 UserName=t:ADMIN Amount=r:1000.1 DC=t:D Amount1=r:1000.1 ShortNarration=t:Rent; Month end OM6=t:Rent; Month end OT5=t:Sita Devi AccountsGroupID=r:99 AccountsGroupName=t:CUSTOMERS UnderGroupID=r:16 UnderGroupName=t:Sundry Debtors
 Ledger: VoucherID=r:1 TranType=t:Journal EntryDate=t:2024-06-30 AccountID=r:2002 AccountName=t:Sita Devi UserID=r:1 UserName=t:ADMIN Amount=r:0.01 DC=t:D Amount1=r:0.01 ShortNarration=t:Month end OM6=t:Month end OT5=t:Ravi Kumar AccountsGroupID=r:99 AccountsGroupName=t:CUSTOMERS UnderGroupID=r:16 UnderGroupName=t:Sundry Debtors
-Ledger: VoucherID=r:1 TranType=t:Journal EntryDate=t:2024-06-30 AccountID=r:1 AccountName=t:Cash UserID=r:1 UserName=t:ADMIN Amount=r:1000.11 DC=t:C Amount1=r:-1000.11 ShortNarration=t:Paid Month end OM6=t:Paid Month end OT5=t:Ravi Kumar AccountsGroupID=r:11 AccountsGroupName=t:Cash-in-hand UnderGroupID=r:6 UnderGroupName=t:Current Assets\n)");
+Ledger: VoucherID=r:1 TranType=t:Journal EntryDate=t:2024-06-30 AccountID=r:1 AccountName=t:Cash UserID=r:1 UserName=t:ADMIN Amount=r:1000.11 DC=t:C Amount1=r:-1000.11 ShortNarration=t:Paid Month end OM6=t:Paid Month end OT5=t:Ravi Kumar AccountsGroupID=r:11 AccountsGroupName=t:Cash-in-hand UnderGroupID=r:6 UnderGroupName=t:Current Assets
+)");
 
     VoucherHead d;
     d.transactionType = "Receipt";
@@ -74,10 +76,11 @@ Ledger: VoucherID=r:1 TranType=t:Journal EntryDate=t:2024-06-30 AccountID=r:1 Ac
     d.vchNo = 1.5;
     d.entryDate = QDate(2024, 7, 1);
     const qint64 draw =
-        VoucherPosting::save(d, {VoucherLine{kCashAc, "Cash", true, 300, {}}, VoucherLine{kWalletAc, "PayWallet", false, 300, {}}});
+        VoucherPosting::save(d, {VoucherLine{kCashAc, "Cash", true, Amount::fromStored(300), {}}, VoucherLine{kWalletAc, "PayWallet", false, Amount::fromStored(300), {}}});
     EXPECT_EQ(storedVoucher(db(), draw).toStdString(), R"(Voucher: VoucherID=i:2 TransactionType=t:Receipt SubType=t:Draw VchNo=r:1.5 EntryDate=t:2024-07-01 LongNarration=t: UserID=r:0
 Ledger: VoucherID=r:2 TranType=t:Receipt EntryDate=t:2024-07-01 AccountID=r:1 AccountName=t:Cash UserID=r:0 Amount=r:300 DC=t:D Amount1=r:300 ShortNarration=t: OM6=t: OT5=t:PayWallet AccountsGroupID=r:11 AccountsGroupName=t:Cash-in-hand UnderGroupID=r:6 UnderGroupName=t:Current Assets
-Ledger: VoucherID=r:2 TranType=t:Receipt EntryDate=t:2024-07-01 AccountID=r:2011 AccountName=t:PayWallet UserID=r:0 Amount=r:300 DC=t:C Amount1=r:-300 ShortNarration=t: OM6=t: OT5=t:Cash AccountsGroupID=r:28 AccountsGroupName=t:E-Wallets UnderGroupID=r:6 UnderGroupName=t:Current Assets\n)");
+Ledger: VoucherID=r:2 TranType=t:Receipt EntryDate=t:2024-07-01 AccountID=r:2011 AccountName=t:PayWallet UserID=r:0 Amount=r:300 DC=t:C Amount1=r:-300 ShortNarration=t: OM6=t: OT5=t:Cash AccountsGroupID=r:28 AccountsGroupName=t:E-Wallets UnderGroupID=r:6 UnderGroupName=t:Current Assets
+)");
 }
 
 }  // namespace
