@@ -73,7 +73,7 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
                                     qint64 excludeVoucherId) {
     QSqlDatabase db = companyDb();
     for (const PendingRef& r : refs) {
-        if (toPaise(r.adjusted) <= 0)
+        if (Amount::fromStored(r.adjusted).sign() <= 0)
             continue;
         const QVariantMap item = firstRow(db,
                                           QStringLiteral("SELECT AccountID, RefAmount FROM Ref WHERE RefID = ? "
@@ -89,7 +89,7 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
                                      QLatin1Char('.') + quickListAgainText());
         const double now =
             QuickEntry::GetRefPending(r.refId, item.value(QStringLiteral("RefAmount")).toDouble(), excludeVoucherId);
-        if (toPaise(now) != toPaise(r.pending))
+        if (Amount::fromStored(now) != Amount::fromStored(r.pending))
             throw PendingListChanged(quickItemText(r) + QStringLiteral(" was pending ") + format00(r.pending) +
                                      QStringLiteral(" when the list was shown and is pending ") + format00(now) +
                                      QStringLiteral(" now.") + quickListAgainText());
@@ -201,7 +201,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
 
     if (hasRefs) {
         for (const PendingRef& r : e.refs) {
-            if (toPaise(r.adjusted) <= 0)
+            if (Amount::fromStored(r.adjusted).sign() <= 0)
                 continue;
             const QVariantMap item = firstRow(db,
                                               QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "

@@ -73,13 +73,12 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     // The spread of the amount received and the balance are worked out together: the balance
     // posted is what the instalments still hold (T - R without a schedule).
     const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, received);
-    double balance = 0;
+    Amount due;
     if (spread.isEmpty()) {
-        balance = roundToPaise(total(finance, interest, charges, v.chargesType) - received);
+        due = Amount::fromStored(total(finance, interest, charges, v.chargesType) - received);
     } else {
         for (const OldCaseSpread& s : spread)
-            balance += s.balance;
-        balance = roundToPaise(balance);
+            due += Amount::fromStored(s.balance);
     }
 
     QSqlDatabase db = companyDb();
@@ -148,11 +147,10 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     PostingRows& rows = built.rows;
     rows.head.tagNo = v.folio;
     rows.head.received = v.receipt;
-    rows.head.balanceDue = Amount::fromStored(balance);
+    rows.head.balanceDue = due;
 
     // ---- the two Ledger rows of the balance due ----
     const QString caseText = QStringLiteral("Case No. ") + v.caseNo;
-    const Amount due = Amount::fromStored(balance);
     rows.lines.append(CaseVoucher::line(customer, due, true, caseText, QStringLiteral("OLD CASE")));
     rows.lines.append(CaseVoucher::line(*posting, due, false, caseText + QStringLiteral("; Name : ") + customer.name,
                                         customer.name));
@@ -162,7 +160,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
         CaseSave::checkSetOffInstalments(db, key, customer, built.written);
 
     OldCaseSaved saved;
-    saved.balance = balance;
+    saved.balance = due.toDouble();
     saved.refIds = built.refIds;
     saved.voucherId = CaseVoucher::write(db, rows);
     const QString entryDate = isoDate(v.entryDate);
