@@ -119,8 +119,8 @@ void bcPostTwoLines(const QString& kind, const QDate& date, double vchNo, const 
     head.longNarration = narration;
     head.userId = login().CurrentUserID;
     head.userName = login().CurrentUserName;
-    VoucherPosting::save(head, {VoucherLine{debit.id, debit.name, true, amount, narration},
-                                VoucherLine{credit.id, credit.name, false, amount, narration}});
+    VoucherPosting::save(head, {VoucherLine{debit.id, debit.name, true, Amount::fromStored(amount), narration},
+                                VoucherLine{credit.id, credit.name, false, Amount::fromStored(amount), narration}});
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date,
     q.entryDate = date;
     q.paymentMode = {into.id, into.name};
     q.party = {c.customerId, c.customerName};
-    q.amount = amount;
-    q.penalty = penalty;
+    q.amount = Amount::fromStored(amount);
+    q.penalty = Amount::fromStored(penalty);
     q.caseNo = c.caseNo;
     q.refs = refs;
     const QuickPosted posted = QuickPosting::GetSaveRecord(q);

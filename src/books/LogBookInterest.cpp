@@ -27,9 +27,6 @@ double lbiInterest(double amount, bool debit, double days, const InterestTerms& 
     return (debit ? t.debitRate : t.creditRate) / 100.0 * (amount / 30.0) * days;
 }
 
-// The number a box's text begins with, as shown after the box's " Dr."/" Cr." is left aside.
-double lbiNumber(const QString& text) { return Val(text); }
-
 }  // namespace
 
 QString interestAmount3(double value) {
@@ -107,41 +104,44 @@ InterestSource readInterestSource(qint64 accountId, const QDate& from, const QDa
 
 InterestTotals interestTotals(const QVector<QStringList>& rows, const QVector<bool>& ticked) {
     InterestTotals t;
+    Amount debit, credit;
+    bool any = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!ticked.value(i))
             continue;
         const QStringList& r = rows[i];
-        t.intCredit = format00(lbiNumber(t.intCredit) + Val(r.value(InCrInt)));
-        t.intDebit = format00(lbiNumber(t.intDebit) + Val(r.value(InDrInt)));
-        t.totalCredit = format00(lbiNumber(t.totalCredit) + Val(r.value(InCredit)));
-        t.totalDebit = format00(lbiNumber(t.totalDebit) + Val(r.value(InDebit)));
+        any = true;
+        t.interestCredit += Amount::fromStored(Val(r.value(InCrInt)));
+        t.interestDebit += Amount::fromStored(Val(r.value(InDrInt)));
+        credit += Amount::fromStored(Val(r.value(InCredit)));
+        debit += Amount::fromStored(Val(r.value(InDebit)));
     }
-    const double net = lbiNumber(t.intDebit) - lbiNumber(t.intCredit);
-    t.net = amountSign(net) > 0 ? interestAmount3(net) + QStringLiteral(" Dr.")
-                                : interestAmount3(-net) + QStringLiteral(" Cr.");
+    if (any) {
+        t.intCredit = t.interestCredit.format00();
+        t.intDebit = t.interestDebit.format00();
+        t.totalCredit = credit.format00();
+        t.totalDebit = debit.format00();
+    }
+    const Amount net = t.interestDebit - t.interestCredit;
+    t.net = net.sign() > 0 ? interestAmount3(net.toDouble()) + QStringLiteral(" Dr.")
+                           : interestAmount3((-net).toDouble()) + QStringLiteral(" Cr.");
     return t;
 }
 
-QVector<InterestJournalLine> interestJournalLines(const QString& intDebitBox, const QString& intCreditBox,
-                                                  qint64 accountId, const QString& accountName) {
-    const double net = Val(intDebitBox) - Val(intCreditBox);
-    const bool owes = amountSign(net) > 0;
+QVector<VoucherLine> interestJournalLines(Amount interestDebit, Amount interestCredit, qint64 accountId,
+                                          const QString& accountName) {
+    const Amount net = interestDebit - interestCredit;
+    const bool owes = net.sign() > 0;
     const qint64 fixedId = owes ? 990 : 991;
     const QVariantMap fixed =
         firstRow(companyDb(), QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"),
                  {fixedId});
     if (fixed.isEmpty())
         throw LogBookError(QStringLiteral("Account %1 was not found.").arg(fixedId));
-    // + 0.0: a zero net is written "0", never "-0".
-    const QString amount = plainNumber(roundToPaise(owes ? net : -net) + 0.0);
-    InterestJournalLine own{accountId, owes ? QStringLiteral("D") : QStringLiteral("C"), accountName, {}, {}};
-    InterestJournalLine other{fixed.value(QStringLiteral("AccountID")).toLongLong(),
-                              owes ? QStringLiteral("C") : QStringLiteral("D"),
-                              fixed.value(QStringLiteral("AccountName")).toString(),
-                              {},
-                              {}};
-    (owes ? own.debit : own.credit) = amount;
-    (owes ? other.credit : other.debit) = amount;
+    const Amount amount = net.abs();
+    VoucherLine own{accountId, accountName, owes, amount};
+    VoucherLine other{fixed.value(QStringLiteral("AccountID")).toLongLong(),
+                      fixed.value(QStringLiteral("AccountName")).toString(), !owes, amount};
     return {own, other};
 }
 

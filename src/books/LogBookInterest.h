@@ -11,6 +11,7 @@
 // interest against account 990 or 991, the interest print and the deletion of listed vouchers.
 // Nothing here shows a window or a message; failures come back as exceptions.
 #include "books/BookList.h"
+#include "entries/VoucherRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -86,6 +87,8 @@ struct InterestTotals {
     QString intDebit = QStringLiteral("0");     // txtIntDr
     QString intCredit = QStringLiteral("0");    // txtIntCr
     QString net;                                 // txtNetInterest: "##0.00#" + " Dr."/" Cr."
+    // The two interest sums the boxes show, as amounts: what the interest journal books.
+    Amount interestDebit, interestCredit;
 };
 // The ticked rows' "Debit", "Credit", "Dr. Int." and "Cr. Int." cells, each box kept in "0.00"
 // after every row ("0" when nothing is ticked); the net is " Dr." only when strictly positive.
@@ -93,19 +96,12 @@ InterestTotals interestTotals(const QVector<QStringList>& rows, const QVector<bo
 
 // ---- the interest journal ----
 
-struct InterestJournalLine {
-    qint64 accountId = 0;
-    QString dc;  // "D" or "C"
-    QString accountName;
-    QString debit;   // plain number, or empty
-    QString credit;  // plain number, or empty
-};
-// The two lines that book the net interest (the numbers of the "Int. Dr." and "Int. Cr." boxes):
-// when Int. Dr. exceeds Int. Cr. the account "D" against account 990 "C", otherwise the account
-// "C" against account 991 "D", both for the size of the net as a plain number (144.7, 0).
-// Throws LogBookError when account 990 or 991 does not exist.
-QVector<InterestJournalLine> interestJournalLines(const QString& intDebitBox, const QString& intCreditBox,
-                                                  qint64 accountId, const QString& accountName);
+// The two lines that book the net interest (the sums of the "Int. Dr." and "Int. Cr." boxes,
+// InterestTotals): when Int. Dr. exceeds Int. Cr. the account "D" against account 990 "C",
+// otherwise the account "C" against account 991 "D", both for the size of the net. Throws
+// LogBookError when account 990 or 991 does not exist.
+QVector<VoucherLine> interestJournalLines(Amount interestDebit, Amount interestCredit, qint64 accountId,
+                                          const QString& accountName);
 
 // ---- print ----
 

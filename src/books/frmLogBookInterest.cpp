@@ -42,9 +42,6 @@ const BookColumn kLbiMonthlyColumns[] = {{"Month", 3000, Qt::AlignLeft},
                                          {"Credit", 2400, Qt::AlignRight},
                                          {"Balance", 2800, Qt::AlignRight}};
 
-// Columns of the journal window's line list.
-enum LbiJournalColumn { LbiJId, LbiJDC, LbiJAccount, LbiJDebit, LbiJCredit, LbiJNarration };
-
 // Makes a label act as a button: a left click runs the action.
 class LbiLabelClick : public QObject {
 public:
@@ -167,23 +164,16 @@ void frmLogBook::lblPostInterest_Click() {
     if (!accountForLoad(nullptr))
         return;
     try {
-        const QVector<InterestJournalLine> lines = interestJournalLines(
-            txtIntDr->text(), txtIntCr->text(), txtAccountID->text().toLongLong(), cboAccountName->currentText());
+        // The sums of the ticked rows, as the Int. Dr. and Int. Cr. boxes show them.
+        const InterestTotals t = interestTotals(lvInterestRows->rows(), lvInterestRows->ticks());
+        const QVector<VoucherLine> lines = interestJournalLines(t.interestDebit, t.interestCredit,
+                                                                txtAccountID->text().toLongLong(),
+                                                                cboAccountName->currentText());
         frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
         if (!p)
             return;  // the user keeps the entry of another kind in the voucher window
-        for (const InterestJournalLine& l : lines) {
-            auto* item = new QTreeWidgetItem;
-            item->setText(LbiJId, QString::number(l.accountId));
-            item->setText(LbiJDC, l.dc);
-            item->setText(LbiJAccount, l.accountName);
-            item->setText(LbiJDebit, l.debit);
-            item->setText(LbiJCredit, l.credit);
-            item->setTextAlignment(LbiJDC, Qt::AlignCenter);
-            item->setTextAlignment(LbiJDebit, Qt::AlignRight | Qt::AlignVCenter);
-            item->setTextAlignment(LbiJCredit, Qt::AlignRight | Qt::AlignVCenter);
-            p->Lvw1->addTopLevelItem(item);
-        }
+        for (const VoucherLine& l : lines)
+            p->addLine(l);
         const QDate to = dtpToDate->date();
         setPickerDate(p->dtpDate, to);
         p->txtDate->setText(formatDate(to));

@@ -104,7 +104,7 @@ StoredVoucher readStoredVoucher(qint64 voucherId) {
         line.accountId = static_cast<qint64>(q.value(0).toDouble());
         line.dc = q.value(1).toString();
         line.accountName = q.value(2).toString();
-        line.amount = q.value(3).toDouble();
+        line.amount = Amount::fromStored(q.value(3));
         line.shortNarration = lineNarrationOf(q.value(4).toString(), v.longNarration);
         v.lines.append(line);
     }

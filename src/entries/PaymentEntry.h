@@ -51,7 +51,7 @@ struct StoredVoucherLine {
     qint64 accountId = 0;
     QString dc;
     QString accountName;
-    double amount = 0;
+    Amount amount;
     QString shortNarration;  // the line's own narration (long narration taken off)
 };
 struct StoredVoucher {

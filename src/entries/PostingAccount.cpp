@@ -18,9 +18,6 @@ PostingAccount postingAccountFrom(const QVariantMap& row) {
     a.id = row.value(QStringLiteral("AccountID")).toLongLong();
     a.name = row.value(QStringLiteral("AccountName")).toString();
     a.groupId = row.value(QStringLiteral("AccountsGroupID")).toLongLong();
-    for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
-                             QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
-        a.groupColumns.insert(c, row.value(c));
     return a;
 }
 

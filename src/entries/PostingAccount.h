@@ -16,12 +16,11 @@ struct AccountPick {
     QString name;
 };
 
-// An account as a ledger line takes it.
+// An account as an entry names it (the writer copies a line's group columns from Account).
 struct PostingAccount {
     qint64 id = 0;
     QString name;
     qint64 groupId = 0;
-    QVariantMap groupColumns;  // AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName
 };
 
 // The one account a pick names (a name without an id is compared letter case ignored, as the

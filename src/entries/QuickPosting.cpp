@@ -16,10 +16,6 @@ QuickAccount quickResolve(const AccountPick& pick, const QString& role) {
     return resolvePostingAccount(pick, role);
 }
 
-double quickMoneyOfPaise(qint64 paise) {
-    return static_cast<double>(paise) / 100.0;
-}
-
 // A pending item as the messages name it: "EMI No. 3 (New Case, due 05-07-2024)".
 QString quickItemText(const PendingRef& r) {
     QString text = r.refNo.isEmpty() ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.refNo;
@@ -77,7 +73,7 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
                                     qint64 excludeVoucherId) {
     QSqlDatabase db = companyDb();
     for (const PendingRef& r : refs) {
-        if (toPaise(r.adjusted) <= 0)
+        if (Amount::fromStored(r.adjusted).sign() <= 0)
             continue;
         const QVariantMap item = firstRow(db,
                                           QStringLiteral("SELECT AccountID, RefAmount FROM Ref WHERE RefID = ? "
@@ -93,7 +89,7 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
                                      QLatin1Char('.') + quickListAgainText());
         const double now =
             QuickEntry::GetRefPending(r.refId, item.value(QStringLiteral("RefAmount")).toDouble(), excludeVoucherId);
-        if (toPaise(now) != toPaise(r.pending))
+        if (Amount::fromStored(now) != Amount::fromStored(r.pending))
             throw PendingListChanged(quickItemText(r) + QStringLiteral(" was pending ") + format00(r.pending) +
                                      QStringLiteral(" when the list was shown and is pending ") + format00(now) +
                                      QStringLiteral(" now.") + quickListAgainText());
@@ -113,7 +109,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     const bool payment = QuickEntry::isPayment(e.kind);
 
     // Every account is settled before anything is written.
-    if (amountSign(e.penalty) < 0)
+    if (e.penalty.sign() < 0)
         throw PostingRefused(QuickEntry::negativePenaltyText());
     const QuickAccount mode = quickResolve(e.paymentMode, QStringLiteral("Payment Mode"));
     const QuickAccount party = quickResolve(e.party, QStringLiteral("Account Name"));
@@ -121,8 +117,8 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     const QString agentName = e.agent.trimmed();
     if (e.agentSwitch && !agentName.isEmpty() && e.agent != noAgentText())
         agent = quickResolve(AccountPick{0, agentName}, QStringLiteral("Agent Name"));
-    const qint64 amountPaise = toPaise(e.amount);
-    const qint64 penaltyPaise = toPaise(e.penalty);
+    const qint64 amountPaise = e.amount.paise();
+    const qint64 penaltyPaise = e.penalty.paise();
     std::optional<QuickAccount> penaltyAccount;
     if (penaltyPaise > 0) {
         penaltyAccount = postingAccountById(kPenaltyAccountId);
@@ -146,7 +142,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
         if (e.voucherId != 0)
             VoucherPosting::checkLoaded(e.loaded);
         checkPendingList(e.refs, party.id, party.name, e.voucherId);
-        checkSpread(e.refs, e.amount);
+        checkSpread(e.refs, e.amount.toDouble());
     }
 
     const QString& R = e.vchNo;
@@ -154,52 +150,47 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     const QString& C = e.chequeNo;
     const QString& D = e.chequeDate;
     const QString& K = e.caseNo;
-    const QString entryDate = isoDate(e.entryDate);
 
     PostingRows rows;
-    rows.voucherId = e.voucherId;
-    rows.loaded = e.loaded;
     rows.replaceRefs = true;
-    rows.head = {{QStringLiteral("TransactionType"), e.kind},
-                 {QStringLiteral("VchNo"), Val(R)},
-                 {QStringLiteral("EntryDate"), entryDate},
-                 {QStringLiteral("PurchaseBillNo"), R},
-                 {QStringLiteral("BillSundryAmount"), quickMoneyOfPaise(penaltyPaise)},
-                 {QStringLiteral("TotalAmount"), quickMoneyOfPaise(amountPaise)},
-                 {QStringLiteral("AccountID"), mode.id},
-                 {QStringLiteral("AccountName"), mode.name},
-                 {QStringLiteral("PartyID"), party.id},
-                 {QStringLiteral("PartyName"), party.name},
-                 {QStringLiteral("BasicAmount"), quickMoneyOfPaise(amountPaise + penaltyPaise)},
-                 {QStringLiteral("LongNarration"), N},
-                 {QStringLiteral("ChequeNo"), C},
-                 {QStringLiteral("ChequeDate"), D},
-                 {QStringLiteral("BankName"), e.bankName},
-                 {QStringLiteral("TagNo"), K},
-                 {QStringLiteral("TagID"), e.tagId}};
-    if (agent) {
-        rows.head.insert(QStringLiteral("BrokerID"), agent->id);
-        rows.head.insert(QStringLiteral("BrokerName"), agent->name);
-    }
+    VoucherHead& h = rows.head;
+    h.voucherId = e.voucherId;
+    h.loaded = e.loaded;
+    h.transactionType = e.kind;
+    h.vchNo = Val(R);
+    h.entryDate = e.entryDate;
+    h.billNo = R;
+    h.penalty = Amount::fromPaise(penaltyPaise);
+    h.totalAmount = Amount::fromPaise(amountPaise);
+    h.account = VoucherAccount{mode.id, mode.name};
+    h.party = VoucherAccount{party.id, party.name};
+    h.basicAmount = Amount::fromPaise(amountPaise + penaltyPaise);
+    h.longNarration = N;
+    h.chequeNo = C;
+    h.chequeDate = D;
+    h.bankName = e.bankName;
+    h.tagNo = K;
+    h.tagId = e.tagId;
+    if (agent)
+        h.broker = VoucherAccount{agent->id, agent->name};
 
     const auto ledgerLine = [&](int line, const QuickAccount& account, qint64 paise, bool debit,
                                 const QString& otherSide) {
-        QVariantMap m{{QStringLiteral("EntryDate"), entryDate},
-                      {QStringLiteral("TranType"), e.kind},
-                      {QStringLiteral("AccountID"), account.id},
-                      {QStringLiteral("AccountName"), account.name},
-                      {QStringLiteral("Amount"), quickMoneyOfPaise(paise)},
-                      {QStringLiteral("DC"), debit ? QStringLiteral("D") : QStringLiteral("C")},
-                      {QStringLiteral("OM6"), lineNarration(line, payment, bankMode, R, N, C, D, K)},
-                      {QStringLiteral("ShortNarration"), N},
-                      {QStringLiteral("OT1"), C},
-                      {QStringLiteral("OT2"), D},
-                      {QStringLiteral("OT3"), e.bankName},
-                      {QStringLiteral("OT4"), R},
-                      {QStringLiteral("OT5"), otherSide}};
+        VoucherLine l;
+        l.accountId = account.id;
+        l.accountName = account.name;
+        l.debit = debit;
+        l.amount = Amount::fromPaise(paise);
+        l.narration = lineNarration(line, payment, bankMode, R, N, C, D, K);
+        l.shortNarration = N;
+        l.chequeNo = C;
+        l.chequeDate = D;
+        l.bankName = e.bankName;
+        l.receiptNo = R;
+        l.otherSide = otherSide;
         if (!N.isEmpty())
-            m.insert(QStringLiteral("OM2"), N);
-        rows.ledger.append(m);
+            l.remark = N;
+        rows.lines.append(l);
     };
     // A receipt credits the party and the penalty account and debits the cash or bank account with
     // both; a payment the reverse.
@@ -210,31 +201,26 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
 
     if (hasRefs) {
         for (const PendingRef& r : e.refs) {
-            if (toPaise(r.adjusted) <= 0)
+            if (Amount::fromStored(r.adjusted).sign() <= 0)
                 continue;
             const QVariantMap item = firstRow(db,
                                               QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
                                                              "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
                                               {r.refId});
-            QVariantMap ref{{QStringLiteral("RefID"), r.refId},
-                            {QStringLiteral("RefNo"), Val(r.refNo)},
-                            {QStringLiteral("VchNo"), Val(R)},
-                            {QStringLiteral("TransactionType"), e.kind},
-                            {QStringLiteral("AccountID"), party.id},
-                            {QStringLiteral("AccountName"), party.name},
-                            {QStringLiteral("Method"), QStringLiteral("Adjustment")},
-                            {QStringLiteral("RefAmount"), money(r.adjusted)},
-                            {QStringLiteral("DC"), e.kind == QLatin1String(kQuickPayment) ? QStringLiteral("D")
-                                                                                          : QStringLiteral("C")},
-                            {QStringLiteral("DueDate"), r.dueDate.isValid() ? QVariant(isoDate(r.dueDate)) : QVariant()},
-                            {QStringLiteral("ON1"), money(r.adjusted)},
-                            {QStringLiteral("ON2"), money(r.pending)},
-                            {QStringLiteral("ON4"), r.balance()},
-                            {QStringLiteral("EntryDate"), entryDate}};
-            for (auto it = party.groupColumns.cbegin(); it != party.groupColumns.cend(); ++it)
-                ref.insert(it.key(), it.value());
+            VoucherRef ref;
+            ref.refId = r.refId;
+            ref.refNo = Val(r.refNo);
+            ref.accountId = party.id;
+            ref.accountName = party.name;
+            ref.method = QStringLiteral("Adjustment");
+            ref.amount = Amount::fromStored(r.adjusted);
+            ref.debit = e.kind == QLatin1String(kQuickPayment);
+            ref.dueDate = r.dueDate;
+            ref.whole = ref.amount;
+            ref.before = Amount::fromStored(r.pending);
+            ref.after = Amount::fromStored(r.balance());
             if (!item.isEmpty())
-                ref.insert(QStringLiteral("ON6"), item.value(QStringLiteral("VoucherID")).toLongLong());
+                ref.itemVoucherId = item.value(QStringLiteral("VoucherID")).toLongLong();
             rows.refs.append(ref);
         }
     }

@@ -26,8 +26,8 @@ struct QuickVoucher {
     AccountPick party;
     bool agentSwitch = false; // the options' agentInQuickEntry is exactly "Y"
     QString agent;            // agent name; empty or "--Select Agent--": none
-    double amount = 0;        // without the penalty
-    double penalty = 0;       // 0: no penalty line; negative is refused
+    Amount amount;            // without the penalty
+    Amount penalty;           // 0: no penalty line; negative is refused
     QString narration;        // N
     QString chequeNo;         // C, as typed
     QString chequeDate;       // D, as typed (not read as a date)

@@ -4,6 +4,9 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <QHash>
+#include <QVariantMap>
+
 #include <algorithm>
 
 namespace hv {
@@ -32,12 +35,12 @@ const char* const kEditStampMark = "Voucher.EditStamp";
 void VoucherPosting::checkBalanced(const QVector<VoucherLine>& lines) {
     if (lines.isEmpty())
         throw PostingRefused(emptyText());
-    qint64 debit = 0;
-    qint64 credit = 0;
+    Amount debit;
+    Amount credit;
     for (const VoucherLine& line : lines) {
-        if (!isWithinAmountBound(line.amount))
+        if (!line.amount.isWithinBound())
             throw PostingRefused(amountBoundText());
-        (line.debit ? debit : credit) += toPaise(line.amount);
+        (line.debit ? debit : credit) += line.amount;
     }
     if (debit != credit)
         throw PostingRefused(unbalancedText());
@@ -82,21 +85,6 @@ void VoucherPosting::deleteRows(qint64 voucherId, bool refs) {
         exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
 }
 
-void VoucherPosting::checkBalanced(const QVector<QVariantMap>& ledger) {
-    if (ledger.isEmpty())
-        throw PostingRefused(emptyText());
-    qint64 sum = 0;
-    for (const QVariantMap& line : ledger) {
-        const double amount = line.value(QStringLiteral("Amount")).toDouble();
-        if (!isWithinAmountBound(amount))
-            throw PostingRefused(amountBoundText());
-        const qint64 paise = toPaise(amount);
-        sum += isDebit(line.value(QStringLiteral("DC")).toString()) ? paise : -paise;
-    }
-    if (sum != 0)
-        throw PostingRefused(unbalancedText());
-}
-
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
     QList<qint64> ids(accounts.begin(), accounts.end());
     std::sort(ids.begin(), ids.end());
@@ -105,44 +93,182 @@ void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
 }
 
 qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>& lines) {
-    checkBalanced(lines);
     PostingRows rows;
-    rows.voucherId = given.voucherId;
-    rows.loaded = given.loaded;
-    rows.head = {{QStringLiteral("TransactionType"), given.transactionType},
-                 {QStringLiteral("VchNo"), given.vchNo},
-                 {QStringLiteral("EntryDate"), isoDate(given.entryDate)},
-                 // empty text when none was typed, never a missing value
-                 {QStringLiteral("LongNarration"), given.longNarration.isNull() ? QStringLiteral("") : given.longNarration},
-                 {QStringLiteral("UserID"), given.userId},
-                 {QStringLiteral("UserName"), given.userName}};
-    if (!given.subType.isEmpty())
-        rows.head.insert(QStringLiteral("SubType"), given.subType);
-    for (const LedgerRow& r : ledgerRowsFor(given, lines))
-        rows.ledger.append({{QStringLiteral("TranType"), r.tranType},
-                            {QStringLiteral("EntryDate"), isoDate(r.entryDate)},
-                            {QStringLiteral("AccountID"), r.accountId},
-                            {QStringLiteral("AccountName"), r.accountName},
-                            {QStringLiteral("UserID"), r.userId},
-                            {QStringLiteral("UserName"), r.userName},
-                            {QStringLiteral("Amount"), r.amount},
-                            {QStringLiteral("DC"), r.dc},
-                            {QStringLiteral("ShortNarration"), r.shortNarration},
-                            {QStringLiteral("OM6"), r.om6},
-                            {QStringLiteral("OT5"), r.ot5}});
+    rows.head = given;
+    // empty text when none was typed, never a missing value
+    const QString narration = given.longNarration.value_or(QString());
+    rows.head.longNarration = narration.isNull() ? QStringLiteral("") : narration;
+    if (!rows.head.userId)
+        rows.head.userId = 0;
+    rows.lines = journalLines(rows.head, lines);
     return post(rows);
 }
 
+namespace {
+
+// A column set only when its value is: an amount bound as its rupee value.
+template <typename T>
+void vpPut(QVariantMap& m, const char* column, const std::optional<T>& value) {
+    if (value)
+        m.insert(QString::fromLatin1(column), QVariant::fromValue(*value));
+}
+void vpPut(QVariantMap& m, const char* column, const std::optional<Amount>& value) {
+    if (value)
+        m.insert(QString::fromLatin1(column), value->toDouble());
+}
+
+// The columns of the head as stored; the optional ones only when set.
+QVariantMap vpHeadColumns(const VoucherHead& h) {
+    QVariantMap m{{QStringLiteral("TransactionType"), h.transactionType},
+                  {QStringLiteral("VchNo"), h.vchNo},
+                  {QStringLiteral("EntryDate"), isoDate(h.entryDate)}};
+    const auto putAccount = [&m](const char* id, const char* name, const std::optional<VoucherAccount>& a) {
+        if (!a)
+            return;
+        m.insert(QString::fromLatin1(id), a->id);
+        m.insert(QString::fromLatin1(name), a->name);
+    };
+    if (!h.subType.isEmpty())
+        m.insert(QStringLiteral("SubType"), h.subType);
+    vpPut(m, "LongNarration", h.longNarration);
+    if (h.userId) {
+        m.insert(QStringLiteral("UserID"), *h.userId);
+        m.insert(QStringLiteral("UserName"), h.userName);
+    }
+    putAccount("AccountID", "AccountName", h.account);
+    putAccount("PartyID", "PartyName", h.party);
+    putAccount("BrokerID", "BrokerName", h.broker);
+    vpPut(m, "PurchaseBillNo", h.billNo);
+    vpPut(m, "TotalAmount", h.totalAmount);
+    vpPut(m, "BasicAmount", h.basicAmount);
+    vpPut(m, "BillSundryAmount", h.penalty);
+    vpPut(m, "ChequeNo", h.chequeNo);
+    vpPut(m, "ChequeDate", h.chequeDate);
+    vpPut(m, "BankName", h.bankName);
+    vpPut(m, "TagNo", h.tagNo);
+    vpPut(m, "TagID", h.tagId);
+    vpPut(m, "CommittedAmt", h.received);
+    vpPut(m, "NetCommittedAmt", h.balanceDue);
+    if (const std::optional<VoucherCaseTerms>& t = h.caseTerms) {
+        m.insert(QStringLiteral("LoanMasterID"), t->loanType.id);
+        m.insert(QStringLiteral("LoanMasterName"), t->loanType.name);
+        m.insert(QStringLiteral("FinanceAmt"), t->finance.toDouble());
+        m.insert(QStringLiteral("InterestAmt"), t->interest.toDouble());
+        m.insert(QStringLiteral("NoOfInstallments"), t->installments);
+        m.insert(QStringLiteral("FirstEMIAmt"), t->firstEmi.toDouble());
+        m.insert(QStringLiteral("RestEMIAmt"), t->restEmi.toDouble());
+        m.insert(QStringLiteral("StartOn"), isoDate(t->startOn));
+        m.insert(QStringLiteral("Frequency"), t->frequency);
+        m.insert(QStringLiteral("FrequencyType"), t->frequencyType);
+        m.insert(QStringLiteral("GuarantorName"), t->guarantorName);
+        m.insert(QStringLiteral("GuarantorAddress"), t->guarantorAddress);
+        m.insert(QStringLiteral("GuarantorPhone"), t->guarantorPhone);
+        m.insert(QStringLiteral("Documents"), t->documents);
+        m.insert(QStringLiteral("Status"), t->periodUnit);
+        m.insert(QStringLiteral("Charges"), t->charges.toDouble());
+        m.insert(QStringLiteral("InvoiceTypeName"), t->chargesType);
+        m.insert(QStringLiteral("ON1"), t->worksheetAmount);
+        m.insert(QStringLiteral("ON2"), t->worksheetRate);
+        m.insert(QStringLiteral("ON3"), t->worksheetPeriod);
+        m.insert(QStringLiteral("ON4"), t->worksheetInterest);
+        for (size_t i = 0; i < t->schemeFields.size(); ++i)
+            m.insert(QStringLiteral("OT%1").arg(i + 1), t->schemeFields[i]);
+        vpPut(m, "Transport", t->relation);
+        vpPut(m, "Station", t->guarantorFather);
+        if (t->fromDate)
+            m.insert(QStringLiteral("FromDate"), isoDate(*t->fromDate));
+        if (t->toDate)
+            m.insert(QStringLiteral("ToDate"), isoDate(*t->toDate));
+        vpPut(m, "Fuel", t->graceDays);
+        vpPut(m, "Surcharge", t->fine);
+        vpPut(m, "UnitName", t->fineType);
+        if (t->photos)
+            for (size_t i = 0; i < t->photos->size(); ++i)
+                m.insert(QStringLiteral("Attachment%1").arg(i + 1), (*t->photos)[i]);
+    }
+    if (const std::optional<VoucherPayouts>& p = h.payouts) {
+        m.insert(QStringLiteral("ON14"), p->cash.toDouble());
+        m.insert(QStringLiteral("ON15"), p->card1.toDouble());
+        m.insert(QStringLiteral("ON16"), p->cheque.toDouble());
+        m.insert(QStringLiteral("ON7"), p->card2.toDouble());
+        m.insert(QStringLiteral("ON8"), p->eWallet.toDouble());
+        vpPut(m, "ON18", p->card1AccountId);
+        vpPut(m, "ON9", p->card2AccountId);
+        vpPut(m, "ON10", p->eWalletAccountId);
+        vpPut(m, "ON11", p->bankAccountId);
+    }
+    return m;
+}
+
+// The columns of a Ledger line as stored, but for VoucherID and the group columns.
+QVariantMap vpLineColumns(const VoucherHead& h, const VoucherLine& l) {
+    QVariantMap m{{QStringLiteral("TranType"), h.transactionType},
+                  {QStringLiteral("EntryDate"), isoDate(h.entryDate)},
+                  {QStringLiteral("AccountID"), l.accountId},
+                  {QStringLiteral("AccountName"), l.accountName},
+                  {QStringLiteral("Amount"), l.amount.toDouble()},
+                  {QStringLiteral("DC"), l.debit ? QStringLiteral("D") : QStringLiteral("C")},
+                  // the sign rule: + for a debit, - for a credit (a zero line stays 0, never -0)
+                  {QStringLiteral("Amount1"), (l.debit ? l.amount : -l.amount).toDouble()}};
+    vpPut(m, "ShortNarration", l.shortNarration);
+    vpPut(m, "OM6", l.narration);
+    vpPut(m, "OT5", l.otherSide);
+    vpPut(m, "OM2", l.remark);
+    vpPut(m, "OT1", l.chequeNo);
+    vpPut(m, "OT2", l.chequeDate);
+    vpPut(m, "OT3", l.bankName);
+    vpPut(m, "OT4", l.receiptNo);
+    vpPut(m, "ON5", l.balanceMark);
+    if (!l.subType.isEmpty())
+        m.insert(QStringLiteral("SubType"), l.subType);
+    if (l.userId) {
+        m.insert(QStringLiteral("UserID"), *l.userId);
+        m.insert(QStringLiteral("UserName"), l.userName);
+    }
+    return m;
+}
+
+// The columns of a Ref row as stored, but for VoucherID and the group columns.
+QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
+    QVariantMap m{{QStringLiteral("RefID"), r.refId},
+                  {QStringLiteral("RefNo"), r.refNo},
+                  {QStringLiteral("VchNo"), h.vchNo},
+                  {QStringLiteral("TransactionType"), h.transactionType},
+                  {QStringLiteral("AccountID"), r.accountId},
+                  {QStringLiteral("AccountName"), r.accountName},
+                  {QStringLiteral("Method"), r.method},
+                  {QStringLiteral("RefAmount"), r.amount.toDouble()},
+                  {QStringLiteral("DC"), r.debit ? QStringLiteral("D") : QStringLiteral("C")},
+                  {QStringLiteral("DueDate"), r.dueDate.isValid() ? QVariant(isoDate(r.dueDate)) : QVariant()},
+                  {QStringLiteral("EntryDate"), isoDate(h.entryDate)}};
+    vpPut(m, "OT1", r.caseNo);
+    vpPut(m, "OT4", r.chequeNo);
+    vpPut(m, "ON1", r.whole);
+    vpPut(m, "ON2", r.before);
+    vpPut(m, "ON3", r.oldCaseBalance);
+    vpPut(m, "ON4", r.after);
+    vpPut(m, "ON6", r.itemVoucherId);
+    return m;
+}
+
+const QStringList& vpGroupColumns() {
+    static const QStringList columns{QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
+                                     QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")};
+    return columns;
+}
+
+}  // namespace
+
 qint64 VoucherPosting::post(const PostingRows& given) {
-    checkBalanced(given.ledger);
+    checkBalanced(given.lines);
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    qint64 voucherId = given.voucherId;
+    qint64 voucherId = given.head.voucherId;
     QSet<qint64> touched;
     if (voucherId != 0) {
-        if (given.loaded.voucherId != voucherId)
+        if (given.head.loaded.voucherId != voucherId)
             throw PostingRefused(staleText());
-        checkLoaded(given.loaded);
+        checkLoaded(given.head.loaded);
         touched = accountsOf(voucherId);
         deleteRows(voucherId, given.replaceRefs);
     } else {
@@ -150,46 +276,51 @@ qint64 VoucherPosting::post(const PostingRows& given) {
                              QStringLiteral("VoucherID"));
     }
 
-    QVariantMap head = given.head;
+    QVariantMap head = vpHeadColumns(given.head);
     head.insert(QStringLiteral("VoucherID"), voucherId);
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
     insertRow(db, QStringLiteral("Voucher"), head);
 
-    for (const QVariantMap& line : given.ledger) {
-        const qint64 accountId = line.value(QStringLiteral("AccountID")).toLongLong();
-        const QVariantMap account = firstRow(db,
-                                             QStringLiteral("SELECT AccountName, AccountsGroupID, AccountsGroupName, "
-                                                            "UnderGroupID, UnderGroupName "
-                                                            "FROM Account WHERE AccountID = ?"),
-                                             {accountId});
-        if (account.isEmpty())
-            throw DbError(QStringLiteral("The account %1 (%2) does not exist")
-                              .arg(line.value(QStringLiteral("AccountName")).toString())
-                              .arg(accountId),
-                          QString());
+    // The Account rows the lines and refs name, each read once.
+    QHash<qint64, QVariantMap> accounts;
+    const auto accountRow = [&](qint64 accountId, const QString& name) -> const QVariantMap& {
+        auto it = accounts.find(accountId);
+        if (it == accounts.end()) {
+            const QVariantMap account = firstRow(db,
+                                                 QStringLiteral("SELECT AccountName, AccountsGroupID, AccountsGroupName, "
+                                                                "UnderGroupID, UnderGroupName "
+                                                                "FROM Account WHERE AccountID = ?"),
+                                                 {accountId});
+            if (account.isEmpty())
+                throw DbError(QStringLiteral("The account %1 (%2) does not exist").arg(name).arg(accountId), QString());
+            it = accounts.insert(accountId, account);
+        }
+        return it.value();
+    };
+
+    for (const VoucherLine& line : given.lines) {
+        const QVariantMap& account = accountRow(line.accountId, line.accountName);
         // A line carries the account as it was picked: its key and its name. When the key now
         // names another account (renamed meanwhile, or another company opened while the entry
         // stood on screen) nothing is written.
-        const QString picked = line.value(QStringLiteral("AccountName")).toString().trimmed();
+        const QString picked = line.accountName.trimmed();
         if (!picked.isEmpty() &&
             picked.compare(account.value(QStringLiteral("AccountName")).toString().trimmed(), Qt::CaseInsensitive) != 0)
-            throw PostingRefused(accountChangedText(line.value(QStringLiteral("AccountName")).toString()));
-        QVariantMap row = line;
-        const double amount = money(line.value(QStringLiteral("Amount")).toDouble());
-        const bool debit = isDebit(line.value(QStringLiteral("DC")).toString());
+            throw PostingRefused(accountChangedText(line.accountName));
+        QVariantMap row = vpLineColumns(given.head, line);
         row.insert(QStringLiteral("VoucherID"), voucherId);
-        row.insert(QStringLiteral("Amount"), amount);
-        row.insert(QStringLiteral("Amount1"), debit || amount == 0.0 ? amount : -amount);
-        for (const QString& c : {QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
-                                 QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")})
+        for (const QString& c : vpGroupColumns())
             row.insert(c, account.value(c));
         insertRow(db, QStringLiteral("Ledger"), row);
-        touched.insert(accountId);
+        touched.insert(line.accountId);
     }
 
-    for (const QVariantMap& ref : given.refs) {
-        QVariantMap row = ref;
+    for (const VoucherRef& ref : given.refs) {
+        const QVariantMap& account = accountRow(ref.accountId, ref.accountName);
+        QVariantMap row = vpRefColumns(given.head, ref);
         row.insert(QStringLiteral("VoucherID"), voucherId);
+        for (const QString& c : vpGroupColumns())
+            row.insert(c, account.value(c));
         insertRow(db, QStringLiteral("Ref"), row);
     }
 

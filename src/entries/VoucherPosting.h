@@ -6,7 +6,6 @@
 #include "entries/VoucherRecords.h"
 
 #include <QSet>
-#include <QVariantMap>
 #include <QVector>
 #include <stdexcept>
 
@@ -22,22 +21,12 @@ private:
     QString m_message;
 };
 
-// The rows of one voucher as a posting window builds them, for the writers whose
-// kinds fill further columns than the journal kinds (quick entries, cases, ...).
-// Column maps name the stored columns; the writer sets VoucherID on every row.
+// The rows of one voucher as a posting window builds them. The head's voucherId and loaded name
+// the voucher a replace acts on; the writer sets VoucherID on every row.
 struct PostingRows {
-    qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
-    // A replace: the voucher as the window loaded it (its key must be voucherId).
-    VoucherStamp loaded;
-    // The Voucher head.
-    QVariantMap head;
-    // One map per Ledger line, in the order of the lines. Each needs AccountID,
-    // DC ("D" or "C") and Amount (positive); the writer rounds Amount to paise,
-    // sets Amount1 by the sign rule (+Amount for "D", -Amount for "C") and copies
-    // the four group columns from the line's Account row.
-    QVector<QVariantMap> ledger;
-    // Set-off and reference rows written with the voucher (Ref).
-    QVector<QVariantMap> refs;
+    VoucherHead head;
+    QVector<VoucherLine> lines;  // in the order they are written
+    QVector<VoucherRef> refs;    // set-off and instalment rows written with the voucher (Ref)
     // A replace deletes the voucher's Ref rows under the key as well.
     bool replaceRefs = false;
 };
@@ -65,20 +54,23 @@ public:
     // with the loaded kind and stamp. Run it inside the transaction that acts on the voucher.
     static void checkLoaded(const VoucherStamp& loaded);
 
-    // Writes a new voucher (head.voucherId 0: the key is the next one never issued,
-    // read inside the transaction) or replaces one (head.voucherId set, head.loaded
-    // the voucher as loaded: its old Ledger and Voucher rows are deleted and the new
-    // ones written under the same key). Returns the key. All rows or none: a failing
-    // statement or a line naming an account missing from Account throws DbError, a
-    // stale replace throws PostingRefused, and the books stay as they were.
+    // Writes a journal voucher: the lines as the journal window holds them, completed by
+    // journalLines (narrations, other side, user), under a head that always carries its long
+    // narration (empty text when none was typed) and its user. A new voucher (head.voucherId 0:
+    // the key is the next one never issued, read inside the transaction) or a replace
+    // (head.voucherId set, head.loaded the voucher as loaded: its old Ledger and Voucher rows
+    // are deleted and the new ones written under the same key). Returns the key. All rows or
+    // none: a failing statement or a line naming an account missing from Account throws
+    // DbError, a stale replace throws PostingRefused, and the books stay as they were.
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
-    // The general entry point: writes a new voucher (rows.voucherId 0) or
+    // The general entry point: writes a new voucher (rows.head.voucherId 0) or
     // replaces one under its key (its Ledger and Voucher rows, and its Ref rows
     // when rows.replaceRefs, are deleted first), in one transaction. Refuses
     // (PostingRefused) lines whose debit and credit totals differ by a paisa or
-    // more, no line at all, or a replace of a voucher no longer stored as
-    // rows.loaded says. A failing statement or a line naming an account missing
+    // more, a line beyond the amount bound, no line at all, a line whose key now
+    // names another account than its name, or a replace of a voucher no longer
+    // stored as rows.head.loaded says. A failing statement or a line naming an account missing
     // from Account throws DbError and leaves the books as they were. Every save
     // writes a new edit stamp. Returns the key.
     static qint64 post(const PostingRows& rows);
@@ -94,7 +86,6 @@ public:
 private:
     static QSet<qint64> accountsOf(qint64 voucherId);
     static void deleteRows(qint64 voucherId, bool refs = false);
-    static void checkBalanced(const QVector<QVariantMap>& ledger);
     static void refreshBalances(const QSet<qint64>& accounts);
 };
 

@@ -6,32 +6,25 @@
 
 namespace hv {
 
-QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherLine>& lines) {
-    QVector<LedgerRow> out;
+QVector<VoucherLine> journalLines(const VoucherHead& head, const QVector<VoucherLine>& lines) {
+    QVector<VoucherLine> out;
     out.reserve(lines.size());
+    const QString longNarration = head.longNarration.value_or(QString());
     for (int i = 0; i < lines.size(); ++i) {
-        const VoucherLine& line = lines.at(i);
-        LedgerRow r;
-        r.voucherId = head.voucherId;
-        r.tranType = head.transactionType;
-        r.entryDate = head.entryDate;
-        r.accountId = line.accountId;
-        r.accountName = line.accountName;
-        r.userId = head.userId;
-        r.userName = head.userName;
-        r.amount = money(line.amount);
-        r.dc = line.debit ? QStringLiteral("D") : QStringLiteral("C");
-        r.amount1 = line.debit || r.amount == 0.0 ? r.amount : -r.amount;
-        r.shortNarration = line.shortNarration + head.longNarration;
+        VoucherLine r = lines.at(i);
+        QString narration = r.shortNarration.value_or(QString()) + longNarration;
         // Empty text, never a missing value: a missing narration matches no narration filter.
-        if (r.shortNarration.isNull())
-            r.shortNarration = QStringLiteral("");
-        r.om6 = r.shortNarration;
+        if (narration.isNull())
+            narration = QStringLiteral("");
+        r.shortNarration = narration;
+        r.narration = narration;
         // A voucher of a single line has no other side.
         if (i == 0)
-            r.ot5 = lines.size() > 1 ? lines.at(1).accountName : QString();
+            r.otherSide = lines.size() > 1 ? lines.at(1).accountName : QString();
         else
-            r.ot5 = lines.at(0).accountName;
+            r.otherSide = lines.at(0).accountName;
+        r.userId = head.userId.value_or(0);
+        r.userName = head.userName;
         out.append(r);
     }
     return out;

@@ -1,12 +1,15 @@
 #pragma once
-// The stored form of a journal voucher: one Voucher head and one Ledger row per
-// account line, joined by VoucherID. The writer that stores them is
-// VoucherPosting.
+// The rows of a voucher as the posting windows build them and the posting writer (VoucherPosting)
+// stores them: one Voucher head, one Ledger row per account line and the Ref rows written with
+// it, joined by VoucherID. Amounts are Amounts, dates QDates, keys whole numbers; a column a kind
+// does not fill is an empty optional and stays empty (NULL) in the stored row.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
-#include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 namespace hv {
@@ -20,52 +23,125 @@ struct VoucherStamp {
     qint64 stamp = 0;  // 0: a voucher written before stamps were kept
 };
 
-// The Voucher head as the journal kinds ("Payment", "Receipt", "Contra",
-// "Journal") write it. Every other column of Voucher stays empty for these
-// kinds; SubType is written only when set (the journal window leaves it empty,
-// the draw posting sets "Draw").
+// An account as a head names it: its key and its name as stored.
+struct VoucherAccount {
+    qint64 id = 0;
+    QString name;
+};
+
+// The columns of a loan case's head (the case and the old case windows).
+struct VoucherCaseTerms {
+    VoucherAccount loanType;  // LoanMasterID, LoanMasterName
+    Amount finance;           // FinanceAmt
+    Amount interest;          // InterestAmt
+    double installments = 0;  // NoOfInstallments
+    Amount firstEmi;          // FirstEMIAmt
+    Amount restEmi;           // RestEMIAmt
+    QDate startOn;            // StartOn
+    double frequency = 0;     // Frequency: the days (or months) between instalments
+    QString frequencyType;    // FrequencyType
+    QString guarantorName, guarantorAddress, guarantorPhone, documents;
+    QString periodUnit;       // Status: the unit of the interest worksheet's period
+    Amount charges;           // Charges: the file charges
+    QString chargesType;      // InvoiceTypeName: "Paid", "Pending" or "Adjustment"
+    // The interest worksheet: the amount, the rate, the period and the interest it gave (ON1..ON4).
+    double worksheetAmount = 0, worksheetRate = 0, worksheetPeriod = 0, worksheetInterest = 0;
+    std::array<QString, 30> schemeFields;  // OT1..OT30: the loan type's own fields
+    // A new case only (an old case leaves them empty).
+    std::optional<QString> relation;        // Transport: the guarantor's relation
+    std::optional<QString> guarantorFather; // Station
+    std::optional<QDate> fromDate, toDate;  // FromDate, ToDate: the first and the last due date
+    std::optional<double> graceDays;        // Fuel
+    std::optional<double> fine;             // Surcharge
+    std::optional<QString> fineType;        // UnitName
+    std::optional<std::array<QString, 4>> photos;  // Attachment1..4
+};
+
+// How a new case was paid out: the amount of each payout (ON14, ON15, ON7, ON8, ON16) and the
+// account of each payout that names one (ON18, ON9, ON10, ON11).
+struct VoucherPayouts {
+    Amount cash, card1, card2, eWallet, cheque;
+    std::optional<qint64> card1AccountId, card2AccountId, eWalletAccountId, bankAccountId;
+};
+
+// The Voucher head. The journal kinds ("Payment", "Receipt", "Contra", "Journal") fill the first
+// block alone; the quick entries and the cases fill the optional columns of their kind.
 struct VoucherHead {
     qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
     VoucherStamp loaded;   // a replace: the voucher as the window loaded it
     QString transactionType;
-    QString subType;
+    QString subType;  // written only when set (the draw posting sets "Draw")
     double vchNo = 0;
     QDate entryDate;
-    QString longNarration;  // at most 250 characters
-    qint64 userId = 0;
+    std::optional<QString> longNarration;  // at most 250 characters
+    std::optional<qint64> userId;          // UserID with UserName
     QString userName;
+
+    // The quick entries and the cases.
+    std::optional<VoucherAccount> account;  // AccountID, AccountName: the cash or bank account, the paying account
+    std::optional<VoucherAccount> party;    // PartyID, PartyName: the customer
+    std::optional<VoucherAccount> broker;   // BrokerID, BrokerName: the agent
+    std::optional<QString> billNo;          // PurchaseBillNo: the receipt or case number as typed
+    std::optional<Amount> totalAmount;      // TotalAmount
+    std::optional<Amount> basicAmount;      // BasicAmount: a quick entry's amount with its penalty
+    std::optional<Amount> penalty;          // BillSundryAmount
+    std::optional<QString> chequeNo;        // ChequeNo
+    // ChequeDate as stored: the text a quick entry's box held, a case's date as "yyyy-MM-dd".
+    std::optional<QString> chequeDate;
+    std::optional<QString> bankName;        // BankName
+    std::optional<QString> tagNo;           // TagNo: a quick entry's case number, an old case's folio
+    std::optional<double> tagId;            // TagID: the mobile app's receipt number
+    std::optional<VoucherCaseTerms> caseTerms;
+    std::optional<VoucherPayouts> payouts;  // a new case
+    std::optional<Amount> received;         // CommittedAmt: an old case's part received before the books
+    std::optional<Amount> balanceDue;       // NetCommittedAmt: an old case's balance posted
 };
 
-// One account line as the window holds it: the account, the side and the
-// positive amount.
+// One account line and its Ledger row: the account, the side and the positive amount, with the
+// columns its kind fills. TranType and EntryDate are the head's; the writer sets Amount1 by the
+// sign rule and copies the group columns from the account.
 struct VoucherLine {
     qint64 accountId = 0;
     QString accountName;
     bool debit = true;  // "D" line; false for a "C" line
-    double amount = 0;  // positive
-    QString shortNarration;
+    Amount amount;      // positive
+    // ShortNarration. A journal window's line gives its own narration here; the journal save
+    // appends the long narration.
+    std::optional<QString> shortNarration;
+    std::optional<QString> narration;  // OM6: the narration the books show
+    std::optional<QString> otherSide;  // OT5: the account on the other side
+    std::optional<QString> remark;     // OM2: a quick entry's narration
+    std::optional<QString> chequeNo;   // OT1
+    std::optional<QString> chequeDate; // OT2, the text as typed
+    std::optional<QString> bankName;   // OT3
+    std::optional<QString> receiptNo;  // OT4
+    QString subType;                   // SubType, written only when set ("Quick": a case's payout)
+    std::optional<int> balanceMark;    // ON5: 0, a line that counts in the balance
+    std::optional<qint64> userId;      // UserID with UserName: the journal kinds
+    QString userName;
 };
 
-// One Ledger row as stored for a line of a journal voucher.
-struct LedgerRow {
-    qint64 voucherId = 0;
-    QString tranType;
-    QDate entryDate;
+// A Ref row written with the voucher: an instalment ("New Ref") of a case or a set-off
+// ("Adjustment") of a quick entry. VchNo, TransactionType and EntryDate are the head's; the
+// writer copies the group columns from the account.
+struct VoucherRef {
+    qint64 refId = 0;
+    double refNo = 0;  // the instalment's number
     qint64 accountId = 0;
     QString accountName;
-    qint64 userId = 0;
-    QString userName;
-    double amount = 0;       // positive, rounded to paise
-    QString dc;              // "D" or "C"
-    double amount1 = 0;      // amount for "D", minus amount for "C"
-    QString shortNarration;  // line narration followed by the long narration, no
-                             // separator
-    QString om6;             // the same text as shortNarration
-    QString ot5;             // the other side: line 1 takes line 2's account, others line 1's
-    QVariant accountsGroupId;
-    QString accountsGroupName;
-    QVariant underGroupId;
-    QString underGroupName;
+    QString method;    // "New Ref" or "Adjustment"
+    Amount amount;     // RefAmount
+    bool debit = true; // DC
+    QDate dueDate;     // DueDate; invalid: none
+    std::optional<QString> caseNo;   // OT1
+    std::optional<QString> chequeNo; // OT4
+    // ON1..ON4: a set-off's amount, the item's pending amount before it and after it; an old
+    // case instalment's whole amount, the part received before the books and the balance due.
+    std::optional<Amount> whole;          // ON1
+    std::optional<Amount> before;         // ON2
+    std::optional<Amount> oldCaseBalance; // ON3
+    std::optional<Amount> after;          // ON4
+    std::optional<qint64> itemVoucherId;  // ON6: the voucher of the item set off against
 };
 
 // A stored Voucher head as the readers by key take it: the columns every kind carries and the
@@ -92,9 +168,9 @@ struct StoredVoucherHead {
 // Throws DbError when the company cannot be read.
 std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId);
 
-// The Ledger rows of a voucher in the order of its lines, with every column
-// that follows from the head and the lines (the group columns, read from
-// Account, are left empty here).
-QVector<LedgerRow> ledgerRowsFor(const VoucherHead& head, const QVector<VoucherLine>& lines);
+// The Ledger lines of a journal voucher in the order of its lines: each line's narration followed
+// by the long narration (ShortNarration and OM6), the other side (line 1 takes line 2's account,
+// the others line 1's) and the head's user.
+QVector<VoucherLine> journalLines(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
 }  // namespace hv

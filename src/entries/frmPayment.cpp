@@ -47,6 +47,33 @@ const QString kSpaymentTag = QStringLiteral("SPAYMENT");
 enum PaymentColumn { pcId = 0, pcDC = 1, pcAccount = 2, pcDebit = 3, pcCredit = 4, pcNarration = 5 };
 
 // The "##.00" form of the totals: two decimals, no leading zero (".50", "1500.00").
+// Each line of the grid keeps its account's key and its amount beside the texts it shows; the
+// totals and the save read those, never the cells' texts.
+void pySetLine(QTreeWidgetItem* item, qint64 accountId, Amount amount) {
+    item->setData(pcId, Qt::UserRole, accountId);
+    item->setData(pcDebit, Qt::UserRole, amount.paise());
+}
+qint64 pyLineAccount(const QTreeWidgetItem* item) {
+    return item->data(pcId, Qt::UserRole).toLongLong();
+}
+Amount pyLineAmount(const QTreeWidgetItem* item) {
+    return Amount::fromPaise(item->data(pcDebit, Qt::UserRole).toLongLong());
+}
+bool pyLineDebit(const QTreeWidgetItem* item) {
+    return item->text(pcDC) == QLatin1String("D");
+}
+struct PyTotals {
+    Amount debit, credit;
+};
+PyTotals pyTotals(const QTreeWidget* grid) {
+    PyTotals t;
+    for (int i = 0; i < grid->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = grid->topLevelItem(i);
+        (pyLineDebit(item) ? t.debit : t.credit) += pyLineAmount(item);
+    }
+    return t;
+}
+
 QString paymentTotalText(double value) {
     QString s = format00(value);
     if (s.startsWith(QLatin1String("0.")))
@@ -328,13 +355,14 @@ void frmPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 // ---- lines and totals ----
 
 void frmPayment::DebotTotal() {
-    txtTotalDrAmount->setText(QStringLiteral("0"));
-    txtTotalCrAmount->setText(QStringLiteral("0"));
-    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
-        txtTotalDrAmount->setText(paymentTotalText(Val(txtTotalDrAmount->text()) + Val(item->text(pcDebit))));
-        txtTotalCrAmount->setText(paymentTotalText(Val(txtTotalCrAmount->text()) + Val(item->text(pcCredit))));
+    if (Lvw1->topLevelItemCount() == 0) {
+        txtTotalDrAmount->setText(QStringLiteral("0"));
+        txtTotalCrAmount->setText(QStringLiteral("0"));
+        return;
     }
+    const PyTotals t = pyTotals(Lvw1);
+    txtTotalDrAmount->setText(paymentTotalText(t.debit.toDouble()));
+    txtTotalCrAmount->setText(paymentTotalText(t.credit.toDouble()));
 }
 
 void frmPayment::cboLoadAccount() {
@@ -434,12 +462,13 @@ bool frmPayment::Add() {
         m_lineRefused = true;
         return false;
     }
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"), false);
-    if (!amount) {
+    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Amount"), false);
+    if (!typed) {
         m_lineRefused = true;
         return false;
     }
-    if (amountSign(*amount) < 0) {
+    const Amount amount = Amount::fromStored(*typed);
+    if (amount.sign() < 0) {
         Msg::exclamation(QStringLiteral("The amount of a line cannot be negative."));
         txtAmount->setFocus();
         txtAmount->selectAll();
@@ -452,8 +481,9 @@ bool frmPayment::Add() {
     item->setText(pcId, QString::number(account->id));
     item->setText(pcDC, cboDC->currentText());
     item->setText(pcAccount, name);
-    item->setText(debit ? pcDebit : pcCredit, format00(*amount));
+    item->setText(debit ? pcDebit : pcCredit, amount.format00());
     item->setText(pcNarration, cboShortNarration->currentText());
+    pySetLine(item, account->id, amount);
     item->setTextAlignment(pcDC, Qt::AlignCenter);
     item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
@@ -464,10 +494,23 @@ bool frmPayment::Add() {
     return true;
 }
 
+void frmPayment::addLine(const VoucherLine& line) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(pcId, QString::number(line.accountId));
+    item->setText(pcDC, line.debit ? QStringLiteral("D") : QStringLiteral("C"));
+    item->setText(pcAccount, line.accountName);
+    item->setText(line.debit ? pcDebit : pcCredit, line.amount.plain());
+    item->setTextAlignment(pcDC, Qt::AlignCenter);
+    item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
+    pySetLine(item, line.accountId, line.amount);
+    Lvw1->addTopLevelItem(item);
+}
+
 void frmPayment::cboAccountName_Enter() {
     txtAmount->setFocus();
-    const double difference = Val(txtTotalDrAmount->text()) - Val(txtTotalCrAmount->text());
-    txtAmount->setText(plainNumber(roundToPaise(std::fabs(difference))));
+    const PyTotals t = pyTotals(Lvw1);
+    txtAmount->setText((t.debit - t.credit).abs().plain());
     txtAmount->selectAll();
     GetPartyBalance();
 }
@@ -481,7 +524,7 @@ void frmPayment::cboShortNarration_Enter() {
         const bool lastDebit = Lvw1->topLevelItem(n - 1)->text(pcDC) == QLatin1String("D");
         cboDC->setCurrentIndex(cboDC->findText(lastDebit ? QStringLiteral("C") : QStringLiteral("D")));
     }
-    if (toPaise(Val(txtTotalCrAmount->text())) == toPaise(Val(txtTotalDrAmount->text())))
+    if (const PyTotals t = pyTotals(Lvw1); t.debit == t.credit)
         cmdSave->setFocus();
     else
         cboDC->setFocus();
@@ -551,7 +594,7 @@ void frmPayment::cmdSave_Click() {
     const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
-    if (toPaise(Val(txtTotalCrAmount->text())) != toPaise(Val(txtTotalDrAmount->text()))) {
+    if (const PyTotals t = pyTotals(Lvw1); t.debit != t.credit) {
         Msg::info(VoucherPosting::unbalancedText());
         return;
     }
@@ -573,10 +616,10 @@ void frmPayment::cmdSave_Click() {
     for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
         VoucherLine line;
-        line.accountId = static_cast<qint64>(std::floor(Val(item->text(pcId))));
+        line.accountId = pyLineAccount(item);
         line.accountName = item->text(pcAccount);
-        line.debit = item->text(pcDC) == QLatin1String("D");
-        line.amount = Val(item->text(pcCredit).isEmpty() ? item->text(pcDebit) : item->text(pcCredit));
+        line.debit = pyLineDebit(item);
+        line.amount = pyLineAmount(item);
         line.shortNarration = item->text(pcNarration);
         lines.append(line);
     }
@@ -683,8 +726,9 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
         item->setText(pcId, QString::number(line.accountId));
         item->setText(pcDC, line.dc);
         item->setText(pcAccount, line.accountName);
-        item->setText(debit ? pcDebit : pcCredit, format00(line.amount));
+        item->setText(debit ? pcDebit : pcCredit, line.amount.format00());
         item->setText(pcNarration, line.shortNarration);
+        pySetLine(item, line.accountId, line.amount);
         item->setTextAlignment(pcDC, Qt::AlignCenter);
         item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);

@@ -52,6 +52,9 @@ public:
     bool chkAlreadyParty();
     // Adds the line being entered; false when no line was added.
     bool Add();
+    // Adds a line handed over by another window that pre-fills a journal (the log book's
+    // interest): its account, side and amount, the amount shown as its plain number.
+    void addLine(const VoucherLine& line);
     // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
     // single account); true when it was resolved.
     bool GetAccountID();

@@ -52,6 +52,22 @@ constexpr quint32 kQpRefStripe = 16115898;
 // from the list acts only on the voucher as it was shown.
 constexpr int kQpStampRole = Qt::UserRole + 1;
 constexpr int kQpKindRole = Qt::UserRole + 2;
+
+// The day list's totals of amount, penalty and amount with penalty, added from the amounts each
+// row keeps beside its texts.
+struct QpDayTotals {
+    Amount amount, penalty, total;
+};
+QpDayTotals qpDayTotals(const QTreeWidget* list) {
+    QpDayTotals t;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = list->topLevelItem(i);
+        t.amount += Amount::fromPaise(it->data(7, Qt::UserRole).toLongLong());
+        t.penalty += Amount::fromPaise(it->data(8, Qt::UserRole).toLongLong());
+        t.total += Amount::fromPaise(it->data(9, Qt::UserRole).toLongLong());
+    }
+    return t;
+}
 VoucherStamp qpListStamp(const QTreeWidgetItem* it) {
     return VoucherStamp{qint64(Val(it->text(0))), it->data(0, kQpKindRole).toString(),
                         it->data(0, kQpStampRole).toLongLong()};
@@ -1134,8 +1150,8 @@ void frmQuickPayment::cmdSave_Click() {
         v.party = AccountPick{qint64(Val(txtAccountID->text())), txtAccountName->text()};
         v.agentSwitch = m_agentSwitch == QLatin1String("Y");
         v.agent = cboBrokerName->currentText();
-        v.amount = *amount;
-        v.penalty = *penalty;
+        v.amount = Amount::fromStored(*amount);
+        v.penalty = Amount::fromStored(*penalty);
         v.narration = cboShortNarration->currentText();
         v.chequeNo = txtChequeNo->text();
         v.chequeDate = txtChequeDt->text();
@@ -1158,8 +1174,8 @@ void frmQuickPayment::cmdSave_Click() {
         activity.entryDate = v.entryDate;
         activity.kind = v.kind;
         activity.partyName = txtAccountName->text();
-        activity.amount = v.amount;
-        activity.penalty = v.penalty;
+        activity.amount = *amount;
+        activity.penalty = *penalty;
         activity.vchNo = v.vchNo;
         // The voucher and its activity row are stored together, before anything is sent.
         const QuickPosted posted = QuickStore::saveWithActivity(v, activity);
@@ -1206,7 +1222,7 @@ void frmQuickPayment::sendPartySms(double amount, double penalty) {
     values.paymentMode = cboAccountName1->currentText();
     values.receiptNo = txtVchNo->text();
     values.partyName = txtAccountName->text();
-    values.dayTotal = Val(txtTotalAmount->text());
+    values.dayTotal = qpDayTotals(Lv1).amount.toDouble();
     values.penalty = penalty;
     values.amount = amount;
     values.remarks = cboShortNarration->currentText();
@@ -1283,6 +1299,10 @@ void frmQuickPayment::Lvwload() {
         it->setCheckState(0, Qt::Unchecked);
         it->setData(0, kQpStampRole, r.stamp.stamp);
         it->setData(0, kQpKindRole, r.stamp.kind);
+        // The amounts beside the texts they show: the totals add these.
+        it->setData(7, Qt::UserRole, Amount::fromStored(r.amount).paise());
+        it->setData(8, Qt::UserRole, Amount::fromStored(r.penalty).paise());
+        it->setData(9, Qt::UserRole, Amount::fromStored(r.total).paise());
         for (int c : {7, 8, 9})
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
@@ -1292,13 +1312,8 @@ void frmQuickPayment::Lvwload() {
 }
 
 void frmQuickPayment::TotAmt() {
-    double amount = 0, penalty = 0, total = 0;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        amount += Val(it->text(7));
-        penalty += Val(it->text(8));
-        total += Val(it->text(9));
-    }
+    const QpDayTotals t = qpDayTotals(Lv1);
+    const double amount = t.amount.toDouble(), penalty = t.penalty.toDouble(), total = t.total.toDouble();
     // "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
     const bool empty = Lv1->topLevelItemCount() == 0;
     auto fmt = [empty](double v) {

@@ -288,14 +288,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
 
     // The stored case an update replaces, and the RefIDs of its instalments.
     const qint64 key = v.update ? csKey(v.voucherIdText) : 0;
-    QSet<qint64> storedRefIds;
-    if (v.update) {
-        checkLoaded(key, v.tranType, v.loaded);
-        QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"),
-                           {key, kCsNewRef});
-        while (q.next())
-            storedRefIds.insert(q.value(0).toLongLong());
-    }
+    const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, v.tranType, v.loaded);
 
     // Every name settled before anything is written.
     const CsAccount customer = csResolve(v.customer, QStringLiteral("Customer Name"));
@@ -309,14 +302,13 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     struct PayoutName {
         const QString& name;
         const char* role;
-        const char* column;
         std::optional<CsAccount> account;
     };
     PayoutName payoutNames[] = {
-        {v.cardAccount1, "Card Account 1", "ON18", std::nullopt},
-        {v.cardAccount2, "Card Account 2", "ON9", std::nullopt},
-        {v.eWalletAccount, "eWallet Account", "ON10", std::nullopt},
-        {v.bankAccount, "Bank Account", "ON11", std::nullopt},
+        {v.cardAccount1, "Card Account 1", std::nullopt},
+        {v.cardAccount2, "Card Account 2", std::nullopt},
+        {v.eWalletAccount, "eWallet Account", std::nullopt},
+        {v.bankAccount, "Bank Account", std::nullopt},
     };
     for (PayoutName& p : payoutNames)
         if (!p.name.isEmpty())
@@ -331,167 +323,119 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     if (chargesPaid || amountSign(n.cash) > 0)
         cashAccount = csFixed(kCashAccountId, QStringLiteral("cash"));
 
-    const QString entryDate = isoDate(v.entryDate);
     const QString nameNarration =
         QStringLiteral("Case No. ") + v.caseNo + QStringLiteral("; Name : ") + customer.name;
-    const LoginState& ls = login();
 
-    // ---- the Voucher row ----
-    PostingRows rows;
-    rows.voucherId = key;
-    rows.loaded = v.loaded;
-    rows.replaceRefs = true;
-    QVariantMap& h = rows.head;
-    h.insert(QStringLiteral("TransactionType"), v.tranType);
-    h.insert(QStringLiteral("VchNo"), Val(v.vchNo));
-    h.insert(QStringLiteral("PurchaseBillNo"), v.caseNo);
-    h.insert(QStringLiteral("EntryDate"), entryDate);
-    h.insert(QStringLiteral("TotalAmount"), money(n.finance + n.interest));
-    h.insert(QStringLiteral("AccountID"), paying.id);
-    h.insert(QStringLiteral("AccountName"), paying.name);
-    h.insert(QStringLiteral("Transport"), v.relation);
-    h.insert(QStringLiteral("Station"), v.gFatherName);
-    h.insert(QStringLiteral("PartyID"), customer.id);
-    h.insert(QStringLiteral("PartyName"), customer.name);
-    h.insert(QStringLiteral("UserID"), ls.CurrentUserID);
-    h.insert(QStringLiteral("UserName"), ls.CurrentUserName);
-    h.insert(QStringLiteral("LoanMasterID"), Val(loanType->id));
-    h.insert(QStringLiteral("LoanMasterName"), loanType->name);
-    h.insert(QStringLiteral("FinanceAmt"), money(n.finance));
-    h.insert(QStringLiteral("InterestAmt"), money(n.interest));
-    h.insert(QStringLiteral("NoOfInstallments"), n.installments);
-    h.insert(QStringLiteral("FirstEMIAmt"), money(n.first));
-    h.insert(QStringLiteral("RestEMIAmt"), money(n.rest));
-    h.insert(QStringLiteral("StartOn"), isoDate(v.startOn));
-    h.insert(QStringLiteral("FromDate"), isoDate(v.startOn));
-    h.insert(QStringLiteral("ToDate"), isoDate(v.caseEnd));
-    h.insert(QStringLiteral("Frequency"), n.days);
-    h.insert(QStringLiteral("Fuel"), n.grace);
-    h.insert(QStringLiteral("FrequencyType"), v.frequencyType);
-    h.insert(QStringLiteral("GuarantorName"), v.gName);
-    h.insert(QStringLiteral("GuarantorAddress"), v.gAddress);
-    h.insert(QStringLiteral("GuarantorPhone"), v.gPhone);
-    h.insert(QStringLiteral("Documents"), v.documents);
-    h.insert(QStringLiteral("Status"), v.yearsUnit);
-    h.insert(QStringLiteral("Charges"), money(n.charges));
-    if (agent) {
-        h.insert(QStringLiteral("BrokerID"), agent->id);
-        h.insert(QStringLiteral("BrokerName"), agent->name);
-    }
-    h.insert(QStringLiteral("InvoiceTypeName"), v.chargesType);
-    h.insert(QStringLiteral("Surcharge"), n.fine);
-    h.insert(QStringLiteral("UnitName"), v.fineType);
-    h.insert(QStringLiteral("ON1"), n.tempAmt);
-    h.insert(QStringLiteral("ON2"), n.rate);
-    h.insert(QStringLiteral("ON3"), n.period);
-    h.insert(QStringLiteral("ON4"), n.tempInt);
-    for (int i = 0; i < 30; ++i)
-        h.insert(QStringLiteral("OT%1").arg(i + 1), v.schemeFields[size_t(i)]);
-    for (const PayoutName& p : payoutNames)
-        if (p.account)
-            h.insert(QString::fromLatin1(p.column), p.account->id);
-    h.insert(QStringLiteral("ON14"), money(n.cash));
-    h.insert(QStringLiteral("ON15"), money(n.card1));
-    h.insert(QStringLiteral("ON16"), money(n.cheque));
-    h.insert(QStringLiteral("ON7"), money(n.card2));
-    h.insert(QStringLiteral("ON8"), money(n.eWallet));
-    h.insert(QStringLiteral("ChequeNo"), v.chequeNo);
-    h.insert(QStringLiteral("ChequeDate"), isoDate(v.chequeDate));
-    h.insert(QStringLiteral("BankName"), v.bankName);
-    for (int i = 0; i < 4; ++i)
-        h.insert(QStringLiteral("Attachment%1").arg(i + 1), v.photos[size_t(i)]);
+    // ---- the head and one "New Ref" row per instalment ----
+    CaseVoucherInput in;
+    in.kind = v.tranType;
+    in.key = key;
+    in.loaded = v.loaded;
+    in.vchNo = Val(v.vchNo);
+    in.caseNo = v.caseNo;
+    in.entryDate = v.entryDate;
+    in.customer = customer;
+    in.agent = agent;
+    in.total = Amount::fromStored(n.finance + n.interest);
+    VoucherCaseTerms& t = in.terms;
+    t.loanType = VoucherAccount{qint64(Val(loanType->id)), loanType->name};
+    t.finance = Amount::fromStored(n.finance);
+    t.interest = Amount::fromStored(n.interest);
+    t.installments = n.installments;
+    t.firstEmi = Amount::fromStored(n.first);
+    t.restEmi = Amount::fromStored(n.rest);
+    t.startOn = v.startOn;
+    t.frequency = n.days;
+    t.frequencyType = v.frequencyType;
+    t.guarantorName = v.gName;
+    t.guarantorAddress = v.gAddress;
+    t.guarantorPhone = v.gPhone;
+    t.documents = v.documents;
+    t.periodUnit = v.yearsUnit;
+    t.charges = Amount::fromStored(n.charges);
+    t.chargesType = v.chargesType;
+    t.worksheetAmount = n.tempAmt;
+    t.worksheetRate = n.rate;
+    t.worksheetPeriod = n.period;
+    t.worksheetInterest = n.tempInt;
+    t.schemeFields = v.schemeFields;
+    t.relation = v.relation;
+    t.guarantorFather = v.gFatherName;
+    t.fromDate = v.startOn;
+    t.toDate = v.caseEnd;
+    t.graceDays = n.grace;
+    t.fine = n.fine;
+    t.fineType = v.fineType;
+    t.photos = v.photos;
+    for (const CaseInstalment& row : v.instalments)
+        in.instalments.append(CaseVoucherInstalment{qint64(Val(row.refId)), Val(row.no),
+                                                    Amount::fromStored(readAmount(row.amount).value_or(0)),
+                                                    parseDate(row.due), row.chqNo, std::nullopt, std::nullopt});
+    CaseVoucherRows built = CaseVoucher::build(in, storedRefIds);
+    PostingRows& rows = built.rows;
+    VoucherHead& h = rows.head;
+    h.account = VoucherAccount{paying.id, paying.name};
+    VoucherPayouts payouts;
+    payouts.cash = Amount::fromStored(n.cash);
+    payouts.card1 = Amount::fromStored(n.card1);
+    payouts.card2 = Amount::fromStored(n.card2);
+    payouts.eWallet = Amount::fromStored(n.eWallet);
+    payouts.cheque = Amount::fromStored(n.cheque);
+    std::optional<qint64>* payoutIds[] = {&payouts.card1AccountId, &payouts.card2AccountId, &payouts.eWalletAccountId,
+                                          &payouts.bankAccountId};
+    for (size_t i = 0; i < 4; ++i)
+        if (payoutNames[i].account)
+            *payoutIds[i] = payoutNames[i].account->id;
+    h.payouts = payouts;
+    h.chequeNo = v.chequeNo;
+    h.chequeDate = isoDate(v.chequeDate);
+    h.bankName = v.bankName;
 
     // ---- the case's own lines: customer, interest, file charges ----
-    auto line = [&](const CsAccount& a, double amount, const char* dc, const QString& om6, const QString& ot5) {
-        return QVariantMap{{QStringLiteral("TranType"), v.tranType},
-                           {QStringLiteral("EntryDate"), entryDate},
-                           {QStringLiteral("AccountID"), a.id},
-                           {QStringLiteral("AccountName"), a.name},
-                           {QStringLiteral("Amount"), amount},
-                           {QStringLiteral("DC"), QString::fromLatin1(dc)},
-                           {QStringLiteral("OM6"), om6},
-                           {QStringLiteral("OT5"), ot5}};
-    };
-    rows.ledger.append(line(customer, caseTotal(n.finance, n.interest, n.charges, v.chargesType), "D",
-                            QStringLiteral("Case No. ") + v.caseNo, paying.name));
-    rows.ledger.append(line(interestAccount, n.interest, "C", nameNarration, customer.name));
+    rows.lines.append(CaseVoucher::line(customer, Amount::fromStored(caseTotal(n.finance, n.interest, n.charges,
+                                                                               v.chargesType)),
+                                        true, QStringLiteral("Case No. ") + v.caseNo, paying.name));
+    rows.lines.append(CaseVoucher::line(interestAccount, t.interest, false, nameNarration, customer.name));
     if (chargesAccount)
-        rows.ledger.append(line(*chargesAccount, n.charges, "C", nameNarration, customer.name));
+        rows.lines.append(CaseVoucher::line(*chargesAccount, t.charges, false, nameNarration, customer.name));
     if (chargesPaid)
-        rows.ledger.append(line(*cashAccount, n.charges, "D", nameNarration, customer.name));
+        rows.lines.append(CaseVoucher::line(*cashAccount, t.charges, true, nameNarration, customer.name));
 
     // ---- the payout lines ----
     const QString financeText = plainNumber(n.finance);
     const QString billText =
         QStringLiteral(" Bill No. = ") + v.caseNo + QStringLiteral(" Value: ") + financeText + QStringLiteral(", ") +
         customer.name;
-    auto payout = [&](const CsAccount& a, double amount, const QString& narration, bool cash) {
-        QVariantMap l = line(a, amount, "C", narration, customer.name);
-        l.insert(QStringLiteral("SubType"), QStringLiteral("Quick"));
-        l.insert(QStringLiteral("ShortNarration"), narration);
+    auto payout = [&](const CsAccount& a, Amount amount, const QString& narration, bool cash) {
+        if (amount.sign() <= 0)
+            return;
+        VoucherLine l = CaseVoucher::line(a, amount, false, narration, customer.name);
+        l.subType = QStringLiteral("Quick");
+        l.shortNarration = narration;
         if (cash)
-            l.insert(QStringLiteral("ON5"), 0);
-        rows.ledger.append(l);
+            l.balanceMark = 0;
+        rows.lines.append(l);
     };
-    if (amountSign(n.cash) > 0)
-        payout(*cashAccount, n.cash, nameNarration, true);
-    if (amountSign(n.card1) > 0)
-        payout(*payoutNames[0].account, n.card1, nameNarration, false);
-    if (amountSign(n.card2) > 0)
-        payout(*payoutNames[1].account, n.card2, nameNarration, false);
-    if (amountSign(n.eWallet) > 0)
-        payout(*payoutNames[2].account, n.eWallet, v.eWalletRef + billText, false);
-    if (amountSign(n.cheque) > 0)
-        payout(*payoutNames[3].account, n.cheque,
-               v.chequeNo + QStringLiteral(" ") + v.bankName + QStringLiteral(" ") + formatDateShort(v.chequeDate) +
-                   v.bankRef + billText,
-               false);
-
-    // ---- one "New Ref" row per instalment ----
-    // A row keeps its RefID only when it is one of this case's stored instalments (and only once):
-    // the receipts set off against it find it again. Every other row takes the next new RefID.
-    CaseSaved saved;
-    saved.customerId = customer.id;
-    qint64 nextRefId = CaseLists::nextRefId();
-    QSet<qint64> kept;
-    QVector<CaseInstalmentKept> written;
-    for (const CaseInstalment& row : v.instalments) {
-        qint64 refId = qint64(Val(row.refId));
-        if (refId == 0 || !storedRefIds.contains(refId) || kept.contains(refId))
-            refId = nextRefId++;
-        kept.insert(refId);
-        saved.refIds.append(refId);
-        written.append(CaseInstalmentKept{refId, toPaise(readAmount(row.amount).value_or(0))});
-        QVariantMap r{{QStringLiteral("RefID"), refId},
-                      {QStringLiteral("RefNo"), Val(row.no)},
-                      {QStringLiteral("VchNo"), Val(v.vchNo)},
-                      {QStringLiteral("TransactionType"), v.tranType},
-                      {QStringLiteral("AccountID"), customer.id},
-                      {QStringLiteral("AccountName"), customer.name},
-                      {QStringLiteral("Method"), kCsNewRef},
-                      {QStringLiteral("RefAmount"), money(readAmount(row.amount).value_or(0))},
-                      {QStringLiteral("DC"), QStringLiteral("D")},
-                      {QStringLiteral("DueDate"), isoDate(parseDate(row.due))},
-                      {QStringLiteral("OT4"), row.chqNo},
-                      {QStringLiteral("OT1"), v.caseNo},
-                      {QStringLiteral("EntryDate"), entryDate}};
-        for (auto it = customer.groupColumns.cbegin(); it != customer.groupColumns.cend(); ++it)
-            r.insert(it.key(), it.value());
-        rows.refs.append(r);
-    }
-
-    CaseLists::keepRefIdsIssued(nextRefId - 1);
+    payout(cashAccount.value_or(CsAccount{}), payouts.cash, nameNarration, true);
+    payout(payoutNames[0].account.value_or(CsAccount{}), payouts.card1, nameNarration, false);
+    payout(payoutNames[1].account.value_or(CsAccount{}), payouts.card2, nameNarration, false);
+    payout(payoutNames[2].account.value_or(CsAccount{}), payouts.eWallet, v.eWalletRef + billText, false);
+    payout(payoutNames[3].account.value_or(CsAccount{}), payouts.cheque,
+           v.chequeNo + QStringLiteral(" ") + v.bankName + QStringLiteral(" ") + formatDateShort(v.chequeDate) +
+               v.bankRef + billText,
+           false);
 
     // ---- an update keeps its schedule in step with its total and what receipts stand on ----
     if (v.update) {
         csCheckUpdatedScheduleTotal(db, key, v, n);
-        checkSetOffInstalments(db, key, customer, written);
+        checkSetOffInstalments(db, key, customer, built.written);
     }
 
     // ---- write: the case's own attachment rows go and come with it ----
-    if (v.update)
-        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
-    saved.voucherId = VoucherPosting::post(rows);
+    CaseSaved saved;
+    saved.customerId = customer.id;
+    saved.refIds = built.refIds;
+    saved.voucherId = CaseVoucher::write(db, rows);
     for (const CaseAttachment& a : v.attachments) {
         if (a.title.isEmpty())
             continue;

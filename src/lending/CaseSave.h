@@ -10,6 +10,7 @@
 // the focus and clears itself.
 #include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
+#include "lending/CaseVoucher.h"
 #include "platform/Msg.h"
 
 #include <QDate>
@@ -107,13 +108,6 @@ struct CaseSaved {
     qint64 voucherId = 0;
     qint64 customerId = 0;
     QVector<qint64> refIds;  // the RefID of each instalment, in grid order
-};
-
-// One instalment as an update writes it: the RefID it is stored under and the amount it is due
-// with, in paise.
-struct CaseInstalmentKept {
-    qint64 refId = 0;
-    qint64 amountPaise = 0;
 };
 
 // The values of a delete, as the window holds the loaded case.

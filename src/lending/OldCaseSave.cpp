@@ -19,23 +19,6 @@ const QString kOsKind = QStringLiteral("Old Case");
 const QString kOsNewRef = QStringLiteral("New Ref");
 const QString kOsNoAgent = QStringLiteral("--Select Agent--");
 
-// A box read as an amount (an empty box is 0); a text that is none is refused naming the box.
-double osAmount(const QString& text, const QString& caption) {
-    const std::optional<double> v = readAmount(text);
-    if (!v)
-        throw PostingRefused(amountRefusal(caption, text));
-    return *v;
-}
-
-// The key of a stored case: the whole number the text holds; 0 when it holds none above 0.
-qint64 osKey(const QString& text) {
-    const std::optional<double> v = toNumber(text.trimmed());
-    if (!v || *v < 1 || *v > 9e15)
-        return 0;
-    return qint64(std::trunc(*v));
-}
-
-
 // A schedule adds up to the case total, to the paisa; a case without a schedule posts T - R and
 // has nothing to disagree with. An update whose total and instalments are as stored is let
 // through (throws PostingRefused).
@@ -74,53 +57,35 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     if (v.customer.name.isEmpty())
         throw PostingRefused(noCustomerText());
 
-    // ---- every number read before anything is written ----
-    const double finance = osAmount(v.finance, QStringLiteral("Finance Amount"));
-    if (amountSign(finance) < 0)
-        throw PostingRefused(negativeFinanceText(v.finance));
-    const double interest = osAmount(v.interest, QStringLiteral("Interrest Amt"));
-    const double count = osAmount(v.installments, QStringLiteral("No. of Inst."));
-    const double charges = osAmount(v.fileCharge, QStringLiteral("File Charges"));
-    const double emi = osAmount(v.firstEmi, QStringLiteral("Installment Amt"));
-    const double days = osAmount(v.days, QStringLiteral("Frequency"));
-    const double received = osAmount(v.receipt, QStringLiteral("Receipt Amt"));
-    const double tempAmt = osAmount(v.tempAmt, QStringLiteral("Finance Amt"));
-    const double rate = osAmount(v.interestRate, QStringLiteral("Interest @"));
-    const double period = osAmount(v.period, QStringLiteral("Period"));
-    const double tempInt = osAmount(v.tempIntAmt, QStringLiteral("Interest Amt"));
+    if (v.finance.sign() < 0)
+        throw PostingRefused(negativeFinanceText(v.finance.plain()));
+    const double finance = v.finance.toDouble();
+    const double interest = v.interest.toDouble();
+    const double charges = v.fileCharge.toDouble();
+    const double received = v.receipt.toDouble();
     QVector<double> amounts;
-    QVector<QDate> dues;
     for (const OldCaseInstalment& row : v.instalments) {
-        amounts.append(roundToPaise(osAmount(row.amount, QStringLiteral("EMI Amount"))));
-        const QDate due = parseDate(row.due);
-        if (!due.isValid())
-            throw PostingRefused(QStringLiteral("Due Dt.: \"%1\" is not a date.").arg(row.due));
-        dues.append(due);
+        if (!row.due.isValid())
+            throw PostingRefused(QStringLiteral("Due Dt. of EMI No. %1 is not a date.").arg(plainNumber(row.no)));
+        amounts.append(row.amount.toDouble());
     }
 
     // The spread of the amount received and the balance are worked out together: the balance
     // posted is what the instalments still hold (T - R without a schedule).
     const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, received);
-    double balance = 0;
+    Amount due;
     if (spread.isEmpty()) {
-        balance = roundToPaise(total(finance, interest, charges, v.chargesType) - received);
+        due = Amount::fromStored(total(finance, interest, charges, v.chargesType) - received);
     } else {
         for (const OldCaseSpread& s : spread)
-            balance += s.balance;
-        balance = roundToPaise(balance);
+            due += Amount::fromStored(s.balance);
     }
 
     QSqlDatabase db = companyDb();
     Transaction tx(db);
 
-    const qint64 key = v.update ? osKey(v.voucherIdText) : 0;
-    QSet<qint64> storedRefIds;
-    if (v.update) {
-        CaseSave::checkLoaded(key, kOsKind, v.loaded);
-        QSqlQuery q = exec(db, QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = ?"), {key, kOsNewRef});
-        while (q.next())
-            storedRefIds.insert(q.value(0).toLongLong());
-    }
+    const qint64 key = v.update ? v.voucherId : 0;
+    const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, kOsKind, v.loaded);
     osCheckScheduleTotal(db, key, v, finance, interest, charges, amounts);
 
     // ---- every name settled before anything is written ----
@@ -137,127 +102,74 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     if (!v.agent.trimmed().isEmpty() && v.agent != kOsNoAgent)
         agent = CaseSave::resolveAccount(AccountPick{0, v.agent}, QStringLiteral("Agent Name"));
 
-    const QString entryDate = isoDate(v.entryDate);
     const LoginState& ls = login();
 
-    // ---- the Voucher row ----
-    PostingRows rows;
-    rows.voucherId = key;
-    rows.loaded = v.loaded;
-    rows.replaceRefs = true;
-    QVariantMap& h = rows.head;
-    h.insert(QStringLiteral("TransactionType"), kOsKind);
-    h.insert(QStringLiteral("VchNo"), Val(v.vchNo));
-    h.insert(QStringLiteral("PurchaseBillNo"), v.caseNo);
-    h.insert(QStringLiteral("EntryDate"), entryDate);
-    h.insert(QStringLiteral("TotalAmount"), money(finance + interest));
-    h.insert(QStringLiteral("PartyID"), customer.id);
-    h.insert(QStringLiteral("PartyName"), customer.name);
-    h.insert(QStringLiteral("UserID"), ls.CurrentUserID);
-    h.insert(QStringLiteral("UserName"), ls.CurrentUserName);
-    h.insert(QStringLiteral("LoanMasterID"), Val(loanType->id));
-    h.insert(QStringLiteral("LoanMasterName"), loanType->name);
-    h.insert(QStringLiteral("FinanceAmt"), money(finance));
-    h.insert(QStringLiteral("InterestAmt"), money(interest));
-    h.insert(QStringLiteral("NoOfInstallments"), count);
-    h.insert(QStringLiteral("FirstEMIAmt"), money(emi));
-    h.insert(QStringLiteral("RestEMIAmt"), money(emi));
-    h.insert(QStringLiteral("StartOn"), isoDate(v.startOn));
-    h.insert(QStringLiteral("Frequency"), days);
-    h.insert(QStringLiteral("FrequencyType"), v.frequencyType);
-    h.insert(QStringLiteral("GuarantorName"), v.gName);
-    h.insert(QStringLiteral("GuarantorAddress"), v.gAddress);
-    h.insert(QStringLiteral("GuarantorPhone"), v.gPhone);
-    h.insert(QStringLiteral("Documents"), v.documents);
-    h.insert(QStringLiteral("Status"), v.yearsUnit);
-    h.insert(QStringLiteral("ON1"), tempAmt);
-    h.insert(QStringLiteral("ON2"), rate);
-    h.insert(QStringLiteral("ON3"), period);
-    h.insert(QStringLiteral("ON4"), tempInt);
-    h.insert(QStringLiteral("Charges"), money(charges));
-    if (agent) {
-        h.insert(QStringLiteral("BrokerID"), agent->id);
-        h.insert(QStringLiteral("BrokerName"), agent->name);
+    // ---- the head and one "New Ref" row per instalment, with the part received and the balance ----
+    CaseVoucherInput in;
+    in.kind = kOsKind;
+    in.key = key;
+    in.loaded = v.loaded;
+    in.vchNo = v.vchNo;
+    in.caseNo = v.caseNo;
+    in.entryDate = v.entryDate;
+    in.customer = customer;
+    in.agent = agent;
+    in.total = v.finance + v.interest;
+    VoucherCaseTerms& t = in.terms;
+    t.loanType = VoucherAccount{qint64(Val(loanType->id)), loanType->name};
+    t.finance = v.finance;
+    t.interest = v.interest;
+    t.installments = v.installments;
+    t.firstEmi = v.firstEmi;
+    t.restEmi = t.firstEmi;
+    t.startOn = v.startOn;
+    t.frequency = v.days;
+    t.frequencyType = v.frequencyType;
+    t.guarantorName = v.gName;
+    t.guarantorAddress = v.gAddress;
+    t.guarantorPhone = v.gPhone;
+    t.documents = v.documents;
+    t.periodUnit = v.yearsUnit;
+    t.charges = v.fileCharge;
+    t.chargesType = v.chargesType;
+    t.worksheetAmount = v.tempAmt;
+    t.worksheetRate = v.interestRate;
+    t.worksheetPeriod = v.period;
+    t.worksheetInterest = v.tempIntAmt;
+    t.schemeFields = v.fields;
+    for (qsizetype i = 0; i < v.instalments.size(); ++i) {
+        const OldCaseInstalment& row = v.instalments.at(i);
+        in.instalments.append(CaseVoucherInstalment{row.refId, row.no, Amount::fromStored(spread.at(i).balance),
+                                                    row.due, row.chqNo, row.amount,
+                                                    Amount::fromStored(spread.at(i).adjusted)});
     }
-    h.insert(QStringLiteral("InvoiceTypeName"), v.chargesType);
-    h.insert(QStringLiteral("TagNo"), v.folio);
-    h.insert(QStringLiteral("CommittedAmt"), money(received));
-    h.insert(QStringLiteral("NetCommittedAmt"), balance);
-    for (int i = 0; i < 30; ++i)
-        h.insert(QStringLiteral("OT%1").arg(i + 1), v.fields[size_t(i)]);
+    CaseVoucherRows built = CaseVoucher::build(in, storedRefIds);
+    PostingRows& rows = built.rows;
+    rows.head.tagNo = v.folio;
+    rows.head.received = v.receipt;
+    rows.head.balanceDue = due;
 
     // ---- the two Ledger rows of the balance due ----
     const QString caseText = QStringLiteral("Case No. ") + v.caseNo;
-    rows.ledger.append(QVariantMap{{QStringLiteral("EntryDate"), entryDate},
-                                   {QStringLiteral("TranType"), kOsKind},
-                                   {QStringLiteral("AccountID"), customer.id},
-                                   {QStringLiteral("AccountName"), customer.name},
-                                   {QStringLiteral("Amount"), balance},
-                                   {QStringLiteral("DC"), QStringLiteral("D")},
-                                   {QStringLiteral("OM6"), caseText},
-                                   {QStringLiteral("OT5"), QStringLiteral("OLD CASE")}});
-    rows.ledger.append(QVariantMap{{QStringLiteral("EntryDate"), entryDate},
-                                   {QStringLiteral("TranType"), kOsKind},
-                                   {QStringLiteral("AccountID"), posting->id},
-                                   {QStringLiteral("AccountName"), posting->name},
-                                   {QStringLiteral("Amount"), balance},
-                                   {QStringLiteral("DC"), QStringLiteral("C")},
-                                   {QStringLiteral("OM6"), caseText + QStringLiteral("; Name : ") + customer.name},
-                                   {QStringLiteral("OT5"), customer.name}});
-
-    // ---- one "New Ref" row per instalment ----
-    // A row keeps its RefID only on an update and only when it is one of this case's stored
-    // instalments (once): the receipts set off against it find it again. Every other row takes
-    // the next new RefID, so a new case never reuses another case's instalment keys.
-    OldCaseSaved saved;
-    saved.balance = balance;
-    qint64 nextRefId = CaseLists::nextRefId();
-    QSet<qint64> kept;
-    QVector<CaseInstalmentKept> written;
-    for (qsizetype i = 0; i < v.instalments.size(); ++i) {
-        const OldCaseInstalment& row = v.instalments.at(i);
-        qint64 refId = osKey(row.refId);
-        if (!v.update || refId == 0 || !storedRefIds.contains(refId) || kept.contains(refId))
-            refId = nextRefId++;
-        kept.insert(refId);
-        saved.refIds.append(refId);
-        written.append(CaseInstalmentKept{refId, toPaise(spread.at(i).balance)});
-        QVariantMap r{{QStringLiteral("RefID"), refId},
-                      {QStringLiteral("RefNo"), Val(row.no)},
-                      {QStringLiteral("VchNo"), Val(v.vchNo)},
-                      {QStringLiteral("TransactionType"), kOsKind},
-                      {QStringLiteral("AccountID"), customer.id},
-                      {QStringLiteral("AccountName"), customer.name},
-                      {QStringLiteral("Method"), kOsNewRef},
-                      {QStringLiteral("RefAmount"), spread.at(i).balance},
-                      {QStringLiteral("DC"), QStringLiteral("D")},
-                      {QStringLiteral("DueDate"), isoDate(dues.at(i))},
-                      {QStringLiteral("OT4"), row.chqNo},
-                      {QStringLiteral("OT1"), v.caseNo},
-                      {QStringLiteral("EntryDate"), entryDate},
-                      {QStringLiteral("ON1"), amounts.at(i)},
-                      {QStringLiteral("ON2"), money(spread.at(i).adjusted)},
-                      {QStringLiteral("ON3"), spread.at(i).balance}};
-        for (auto it = customer.groupColumns.cbegin(); it != customer.groupColumns.cend(); ++it)
-            r.insert(it.key(), it.value());
-        rows.refs.append(r);
-    }
-
-    CaseLists::keepRefIdsIssued(nextRefId - 1);
+    rows.lines.append(CaseVoucher::line(customer, due, true, caseText, QStringLiteral("OLD CASE")));
+    rows.lines.append(CaseVoucher::line(*posting, due, false, caseText + QStringLiteral("; Name : ") + customer.name,
+                                        customer.name));
 
     // An update keeps what the receipts set off against its instalments stand on.
     if (v.update)
-        CaseSave::checkSetOffInstalments(db, key, customer, written);
+        CaseSave::checkSetOffInstalments(db, key, customer, built.written);
 
-    if (v.update)
-        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {key});
-    saved.voucherId = VoucherPosting::post(rows);
+    OldCaseSaved saved;
+    saved.balance = due.toDouble();
+    saved.refIds = built.refIds;
+    saved.voucherId = CaseVoucher::write(db, rows);
+    const QString entryDate = isoDate(v.entryDate);
 
     // ---- the audit row ----
     const QString description = customer.name + QStringLiteral(",") + QStringLiteral(" Finance Amt = ") +
-                                plainNumber(finance) + QStringLiteral(", Interest =") + plainNumber(interest) +
-                                QStringLiteral(" No. Of Installment=") + plainNumber(count) +
-                                QStringLiteral(", First EMI=") + plainNumber(emi);
+                                v.finance.plain() + QStringLiteral(", Interest =") + v.interest.plain() +
+                                QStringLiteral(" No. Of Installment=") + plainNumber(v.installments) +
+                                QStringLiteral(", First EMI=") + v.firstEmi.plain();
     insertRow(db, QStringLiteral("TimeLine"),
               {{QStringLiteral("VoucherID"), saved.voucherId},
                {QStringLiteral("EntryDate"), entryDate},
@@ -268,9 +180,9 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
                {QStringLiteral("TransactionType"), kOsKind},
                {QStringLiteral("ActionTaken"), v.update ? QStringLiteral("Modify") : QStringLiteral("New")},
                {QStringLiteral("Description"), description},
-               {QStringLiteral("TotalAmount"), format00(finance)},
+               {QStringLiteral("TotalAmount"), v.finance.format00()},
                {QStringLiteral("OT1"), GetPCName()},
-               {QStringLiteral("OT2"), v.vchNo}});
+               {QStringLiteral("OT2"), plainNumber(v.vchNo)}});
     tx.commit();
     return saved;
 }

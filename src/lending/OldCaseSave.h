@@ -17,34 +17,42 @@
 
 namespace hv {
 
-// One row of the schedule grid as it stands.
+// One row of the schedule grid as the window read it.
 struct OldCaseInstalment {
-    QString refId;   // "RefID": the stored instalment's key, empty for a new row
-    QString no;      // "EMI No."
-    QString amount;  // "EMI Amount"
-    QString due;     // "Due Dt.", "dd-MM-yyyy"
-    QString chqNo;   // "Chq. No."
+    qint64 refId = 0;  // "RefID": the stored instalment's key, 0 for a new row
+    double no = 0;     // "EMI No."
+    Amount amount;     // "EMI Amount"
+    QDate due;         // "Due Dt."
+    QString chqNo;     // "Chq. No."
 };
 
-// An old case as the window holds it.
+// An old case as the window read it: each box once, the amounts by the amount rule.
 struct OldCaseValues {
-    bool update = false;    // replace the stored case of voucherIdText under its key
-    QString voucherIdText;  // txtVoucherID (read only on an update)
+    bool update = false;    // replace the stored case of voucherId under its key
+    qint64 voucherId = 0;   // txtVoucherID (read only on an update); 0: none
     VoucherStamp loaded;    // an update: the case as the window loaded it
-    QString vchNo;          // txtvchno
+    double vchNo = 0;       // txtvchno
     QString caseNo;         // txtPurchaseBillNo
     QDate entryDate;        // dtpDate
     AccountPick customer;   // txtAccountID, txtAccount
     QString loanType;       // cboLoanMaster
     QString agent;          // cboBrokerName; "--Select Agent--" (or empty): none
-    QString finance, interest, installments, fileCharge, chargesType, firstEmi;
+    Amount finance;         // txtFinanceAmt, not below 0
+    Amount interest;        // txtInterestAmt
+    double installments = 0;  // txtNoOfInstallment
+    Amount fileCharge;      // txtFileCharge
+    QString chargesType;    // cboChargesType
+    Amount firstEmi;        // txtFirstEMI
     QDate startOn;          // dtpStartOn
-    QString days, frequencyType;
-    QString receipt;        // txtReceiptAmt: received before the books began
+    double days = 0;        // txtDays
+    QString frequencyType;  // cboFrequency
+    Amount receipt;         // txtReceiptAmt: received before the books began
     QString folio;          // txtLedgerFolioNo
     QString gName, gAddress, gPhone, documents;
     // The interest worksheet (never shown here; a reopened case keeps what it stored).
-    QString tempAmt, interestRate, period, yearsUnit = QStringLiteral("Months"), tempIntAmt;
+    double tempAmt = 0, interestRate = 0, period = 0;
+    QString yearsUnit = QStringLiteral("Months");
+    double tempIntAmt = 0;
     std::array<QString, 30> fields;  // txtOT(1..30)
     QVector<OldCaseInstalment> instalments;
 };
@@ -71,11 +79,11 @@ public:
     // Writes the case. Refused (PostingRefused, nothing written or removed): an empty customer
     // (noCustomerText()), a customer name that is not the picked or exactly one account, a loan
     // type that is not one, or whose posting account does not exist, an agent that is not one
-    // account, a box or grid cell that holds no amount or date, a finance amount below 0, a
-    // schedule whose instalments do not add up to the case total (unless an update leaves both
-    // as stored), and on an update a key that is no stored old case or a change to an instalment
-    // with receipts set off against it (CaseSave::checkSetOffInstalments). A failing statement
-    // throws DbError and leaves the books as they were.
+    // account, a finance amount below 0, an instalment without a due date, a schedule whose
+    // instalments do not add up to the case total (unless an update leaves both as stored), and
+    // on an update a key that is no stored old case or a change to an instalment with receipts
+    // set off against it (CaseSave::checkSetOffInstalments). A failing statement throws DbError
+    // and leaves the books as they were. (The window refuses a box that holds no amount.)
     static OldCaseSaved save(const OldCaseValues& v);
 
     // Removes the case with its audit row ("Delete") in one transaction; a case with a receipt

@@ -5,6 +5,7 @@
 #include "app/Captions.h"
 #include "app/Rights.h"
 #include "app/TypedDate.h"
+#include "lending/CaseSchedule.h"
 #include "lending/OldCaseSave.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -13,8 +14,48 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 
 namespace hv {
+
+namespace {
+
+// The old case's boxes, each read once: an amount by the amount rule, a refusal naming the box
+// shown as the save shows its refusals.
+class OcsReader {
+public:
+    bool ok = true;
+
+    Amount amount(const QString& text, const QString& caption) {
+        const std::optional<Amount> v = ok ? Amount::fromTyped(text) : std::nullopt;
+        if (!v)
+            refuse(amountRefusal(caption, text));
+        return v.value_or(Amount());
+    }
+    // A count or rate read by the same rule, as the number it shows.
+    double number(const QString& text, const QString& caption) {
+        const std::optional<double> v = ok ? readAmount(text) : std::nullopt;
+        if (!v)
+            refuse(amountRefusal(caption, text));
+        return v.value_or(0);
+    }
+    void refuse(const QString& text) {
+        if (ok)
+            Msg::exclamation(text, QStringLiteral(""));
+        ok = false;
+    }
+};
+
+// The key of a stored case or instalment in a box or cell: the whole number it holds; 0 when it
+// holds none above 0.
+qint64 ocsKey(const QString& text) {
+    const std::optional<double> v = toNumber(text.trimmed());
+    if (!v || *v < 1 || *v > 9e15)
+        return 0;
+    return qint64(std::trunc(*v));
+}
+
+}  // namespace
 
 void frmOldCase::GetSaveRecord() {
     if (!requireRight(RightsArea::CaseEntry, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
@@ -27,41 +68,53 @@ void frmOldCase::GetSaveRecord() {
     GETLoanMasterID();
 
     OldCaseValues v;
+    OcsReader read;
     v.update = cmdNew->text() == kUpdateCaption;
-    v.voucherIdText = txtVoucherID->text();
+    v.voucherId = ocsKey(txtVoucherID->text());
     v.loaded = m_loaded;
-    v.vchNo = txtvchno->text();
+    v.vchNo = Val(txtvchno->text());
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
     v.customer = AccountPick{qint64(Val(txtAccountID->text())), txtAccount->text()};
     v.loanType = cboLoanMaster->currentText();
     v.agent = cboBrokerName->currentText();
-    v.finance = txtFinanceAmt->text();
-    v.interest = txtInterestAmt->text();
-    v.installments = txtNoOfInstallment->text();
-    v.fileCharge = txtFileCharge->text();
+    v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"));
+    if (read.ok && v.finance.sign() < 0)
+        read.refuse(negativeFinanceText(txtFinanceAmt->text()));
+    v.interest = read.amount(txtInterestAmt->text(), QStringLiteral("Interrest Amt"));
+    v.installments = read.number(txtNoOfInstallment->text(), QStringLiteral("No. of Inst."));
+    v.fileCharge = read.amount(txtFileCharge->text(), QStringLiteral("File Charges"));
     v.chargesType = cboChargesType->currentText();
-    v.firstEmi = txtFirstEMI->text();
+    v.firstEmi = read.amount(txtFirstEMI->text(), QStringLiteral("Installment Amt"));
     v.startOn = dtpStartOn->date();
-    v.days = txtDays->text();
+    v.days = read.number(txtDays->text(), QStringLiteral("Frequency"));
     v.frequencyType = cboFrequency->currentText();
-    v.receipt = txtReceiptAmt->text();
+    v.receipt = read.amount(txtReceiptAmt->text(), QStringLiteral("Receipt Amt"));
     v.folio = txtLedgerFolioNo->text();
     v.gName = txtGName->text();
     v.gAddress = txtGAddress->text();
     v.gPhone = txtGPhone->text();
     v.documents = txtDocument->text();
-    v.tempAmt = txtTempAmt->text();
-    v.interestRate = txtInterestRate->text();
-    v.period = txtPeriod->text();
+    v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"));
+    v.interestRate = read.number(txtInterestRate->text(), QStringLiteral("Interest @"));
+    v.period = read.number(txtPeriod->text(), QStringLiteral("Period"));
     v.yearsUnit = cboYears->currentText();
-    v.tempIntAmt = txtTempIntAmt->text();
+    v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"));
     for (int n = 1; n <= 30; ++n)
         v.fields[size_t(n - 1)] = txtOT[size_t(n)]->text();
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        v.instalments.append(OldCaseInstalment{GridCellText(r, GridRefID), GridCellText(r, GridNo),
-                                               GridCellText(r, GridAmount), GridCellText(r, GridDueDate),
-                                               GridCellText(r, GridChqNo)});
+    for (int r = 0; r < Grid->rowCount() && read.ok; ++r) {
+        OldCaseInstalment row;
+        row.refId = ocsKey(GridCellText(r, GridRefID));
+        row.no = Val(GridCellText(r, GridNo));
+        row.amount = read.amount(GridCellText(r, GridAmount), QStringLiteral("EMI Amount"));
+        row.due = parseDate(GridCellText(r, GridDueDate));
+        if (read.ok && !row.due.isValid())
+            read.refuse(QStringLiteral("Due Dt.: \"%1\" is not a date.").arg(GridCellText(r, GridDueDate)));
+        row.chqNo = GridCellText(r, GridChqNo);
+        v.instalments.append(row);
+    }
+    if (!read.ok)
+        return;
     try {
         const OldCaseSaved saved = OldCaseSave::save(v);
         txtVoucherID->setText(QString::number(saved.voucherId));

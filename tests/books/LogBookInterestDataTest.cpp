@@ -161,23 +161,21 @@ TEST_F(LogBookInterestDataTest, JournalLinesBookTheNetAgainst990Or991) {
         {"12.00", "12.00", "C", 991, "D", "0"},
     };
     for (const Case& c : cases) {
-        const QVector<InterestJournalLine> l = interestJournalLines(c.intDr, c.intCr, kBkONeil, "O'Neil Traders");
+        const QVector<VoucherLine> l = interestJournalLines(*Amount::fromTyped(c.intDr), *Amount::fromTyped(c.intCr),
+                                                            kBkONeil, "O'Neil Traders");
         ASSERT_EQ(l.size(), 2);
         const std::string what = std::string(c.intDr) + " / " + c.intCr;
         EXPECT_EQ(l[0].accountId, kBkONeil) << what;
         EXPECT_EQ(lidStr(l[0].accountName), "O'Neil Traders") << what;
-        EXPECT_EQ(lidStr(l[0].dc), c.ownDc) << what;
+        EXPECT_EQ(l[0].debit, std::string(c.ownDc) == "D") << what;
         EXPECT_EQ(l[1].accountId, c.fixedId) << what;
         EXPECT_EQ(lidStr(l[1].accountName), c.fixedId == 990 ? "Interest Received" : "Interest Paid") << what;
-        EXPECT_EQ(lidStr(l[1].dc), c.fixedDc) << what;
-        const bool ownDebit = std::string(c.ownDc) == "D";
-        EXPECT_EQ(lidStr(ownDebit ? l[0].debit : l[0].credit), c.amount) << what;
-        EXPECT_TRUE((ownDebit ? l[0].credit : l[0].debit).isEmpty()) << what;
-        EXPECT_EQ(lidStr(ownDebit ? l[1].credit : l[1].debit), c.amount) << what;
-        EXPECT_TRUE((ownDebit ? l[1].debit : l[1].credit).isEmpty()) << what;
+        EXPECT_EQ(l[1].debit, std::string(c.fixedDc) == "D") << what;
+        EXPECT_EQ(lidStr(l[0].amount.plain()), c.amount) << what;
+        EXPECT_EQ(lidStr(l[1].amount.plain()), c.amount) << what;
     }
     exec(companyDb(), "DELETE FROM Account WHERE AccountID = 991");
-    EXPECT_THROW(interestJournalLines("0", "5", kBkONeil, "O'Neil Traders"), LogBookError);
+    EXPECT_THROW(interestJournalLines(Amount(), Amount::fromPaise(500), kBkONeil, "O'Neil Traders"), LogBookError);
 }
 
 // The source reads the account by its id, so a name with an apostrophe is no trouble: the opening

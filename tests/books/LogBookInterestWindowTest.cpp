@@ -170,6 +170,29 @@ TEST_F(LogBookInterestWindowTest, PostingFillsTheJournalWindowAndSavesNothing) {
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher"), vouchers);
 }
 
+// The journal the interest fills is saved as the journal window saves any: the net booked on the
+// account against account 990, both lines for the net to the paisa.
+TEST_F(LogBookInterestWindowTest, ThePostedInterestJournalSavesTheNetOnBothLines) {
+    auto w = liwOpen("O'Neil Traders");
+    liwWorkedExample(*w);
+    w->cmdInterest->click();
+    w->lblPostInterest_Click();
+    frmPayment* p = openWindow<frmPayment>("frmPayment");
+    ASSERT_NE(p, nullptr);
+    p->txtVchNo->setText("9");
+    p->cmdSave->click();
+    EXPECT_EQ(liwStr(msg->lastText()), "Journal Entry Saved");
+    const QVector<QVariantMap> lines =
+        rows(companyDb(), "SELECT AccountID, DC, Amount, Amount1 FROM Ledger WHERE TranType = 'Journal' ORDER BY rowid");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value("AccountID").toLongLong(), kBkONeil);
+    EXPECT_EQ(liwStr(lines[0].value("DC").toString()), "D");
+    EXPECT_EQ(lines[0].value("Amount").toDouble(), 144.7);
+    EXPECT_EQ(lines[1].value("AccountID").toLongLong(), 990);
+    EXPECT_EQ(liwStr(lines[1].value("DC").toString()), "C");
+    EXPECT_EQ(lines[1].value("Amount1").toDouble(), -144.7);
+}
+
 // The print writes every row, ticked or not, with the boxes as numbers, the headings, the account
 // and the period, and shows the interest template.
 TEST_F(LogBookInterestWindowTest, PrintWritesEveryRowWithTheBoxesAndHeadings) {

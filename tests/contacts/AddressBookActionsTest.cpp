@@ -225,7 +225,7 @@ TEST_F(AddressBookTest, DateFrameOkOpensTheLogBookOfTheAccountForThePeriod) {
         h.entryDate = date;
         h.userId = 1;
         h.userName = "ADMIN";
-        VoucherPosting::save(h, {VoucherLine{beta, "Beta", true, amount, {}}, VoucherLine{alpha, "Alpha", false, amount, {}}});
+        VoucherPosting::save(h, {VoucherLine{beta, "Beta", true, Amount::fromStored(amount), {}}, VoucherLine{alpha, "Alpha", false, Amount::fromStored(amount), {}}});
     };
     postPair(QDate(2024, 6, 10), 250);
     postPair(QDate(2024, 8, 10), 100);  // after the period

@@ -37,8 +37,8 @@ protected:
         h.vchNo = 1;
         h.entryDate = QDate(2024, 4, 5);
         h.longNarration = QStringLiteral("as posted");
-        return VoucherPosting::save(h, {VoucherLine{qwRavi, "Ravi Kumar", true, amount, {}},
-                                        VoucherLine{qwSita, "Sita Devi", false, amount, {}}});
+        return VoucherPosting::save(h, {VoucherLine{qwRavi, "Ravi Kumar", true, Amount::fromStored(amount), {}},
+                                        VoucherLine{qwSita, "Sita Devi", false, Amount::fromStored(amount), {}}});
     }
     // Reopens a stored voucher as the books and registers do.
     static void reopen(qint64 id) {

@@ -56,8 +56,8 @@ TEST_F(PaymentRegisterBillTest, F12PrintsTheLinesVoucherAsABill) {
     h.entryDate = QDate(2024, 4, 5);
     h.userId = 1;
     h.userName = "ADMIN";
-    const qint64 id = VoucherPosting::save(h, {VoucherLine{kRegBillParty, "Mehta & Sons", true, 1500, "Paid"},
-                                              VoucherLine{kRegBillCash, "Cash", false, 1500, ""}});
+    const qint64 id = VoucherPosting::save(h, {VoucherLine{kRegBillParty, "Mehta & Sons", true, Amount::fromStored(1500), "Paid"},
+                                              VoucherLine{kRegBillCash, "Cash", false, Amount::fromStored(1500), ""}});
     auto w = std::make_unique<frmPaymentRegister>();
     w->setHeader("PAYMENT REGISTER");
     ASSERT_TRUE(w->dtpFromDate->setDate(QDate(2024, 4, 5)));

@@ -57,10 +57,10 @@ protected:
     }
 
     static VoucherLine dr(qint64 id, const QString& name, double amount, const QString& narr = {}) {
-        return VoucherLine{id, name, true, amount, narr};
+        return VoucherLine{id, name, true, Amount::fromStored(amount), narr};
     }
     static VoucherLine cr(qint64 id, const QString& name, double amount, const QString& narr = {}) {
-        return VoucherLine{id, name, false, amount, narr};
+        return VoucherLine{id, name, false, Amount::fromStored(amount), narr};
     }
     // Posts a voucher through the posting writer; id 0 takes the next key.
     static qint64 post(const QString& kind, const QDate& date, const QVector<VoucherLine>& lines,

@@ -101,7 +101,7 @@ protected:
         return out;
     }
     static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
-        return VoucherLine{account, name, debit, amount, narr};
+        return VoucherLine{account, name, debit, Amount::fromStored(amount), narr};
     }
     static qint64 post(const QString& kind, const QVector<VoucherLine>& lines, const QString& longNarration = {},
                        double vchNo = 1, const QDate& date = QDate(2024, 4, 5)) {

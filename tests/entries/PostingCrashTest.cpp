@@ -210,10 +210,10 @@ public:
                     const CrashAccount& a = *std::find_if(std::begin(kCrashAccounts), std::end(kCrashAccounts),
                                                           [&](const CrashAccount& c) { return c.id == l.account; });
                     posted.push_back({a.id, QString::fromUtf8(a.name), l.dc == QLatin1String("D"),
-                                      double(l.paise) / 100.0, QString(int(pick(0, 40)), QLatin1Char('n'))});
+                                      Amount::fromPaise(l.paise), QString(int(pick(0, 40)), QLatin1Char('n'))});
                 }
                 const QString signature =
-                    crashSignature(head.transactionType, qint64(head.vchNo), head.longNarration, lines);
+                    crashSignature(head.transactionType, qint64(head.vchNo), *head.longNarration, lines);
                 const bool replace = !ids.isEmpty() && roll < 40;
                 if (replace) {
                     head.voucherId = ids.at(int(pick(0, ids.size() - 1)));

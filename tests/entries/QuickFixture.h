@@ -132,8 +132,8 @@ protected:
         e.entryDate = QDate(2024, 4, 10);
         e.paymentMode = AccountPick{kCashAc, "Cash"};
         e.party = AccountPick{kRavi, "Ravi Kumar"};
-        e.amount = 1000;
-        e.penalty = 50;
+        e.amount = Amount::fromStored(1000);
+        e.penalty = Amount::fromStored(50);
         return e;
     }
 };

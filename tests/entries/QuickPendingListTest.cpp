@@ -27,8 +27,8 @@ protected:
     }
     static QuickVoucher receipt(double amount, const QVector<PendingRef>& refs) {
         QuickVoucher e = cashReceipt();
-        e.amount = amount;
-        e.penalty = 0;
+        e.amount = Amount::fromStored(amount);
+        e.penalty = Amount::fromStored(0);
         e.refs = refs;
         return e;
     }
@@ -37,7 +37,7 @@ protected:
         a.entryDate = e.entryDate;
         a.kind = e.kind;
         a.partyName = e.party.name;
-        a.amount = e.amount;
+        a.amount = e.amount.toDouble();
         a.vchNo = e.vchNo;
         return a;
     }

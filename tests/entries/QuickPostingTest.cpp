@@ -140,7 +140,7 @@ TEST_F(QuickPostingTest, PaymentReversesTheSides) {
 
 TEST_F(QuickPostingTest, NoPenaltyNoPenaltyLine) {
     QuickVoucher e = cashReceipt();
-    e.penalty = 0.004;  // nothing in paise
+    e.penalty = Amount::fromStored(0.004);  // nothing in paise
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     const QVector<QVariantMap> lines = ledger(id);
     ASSERT_EQ(lines.size(), 2);
@@ -188,7 +188,7 @@ TEST_F(QuickPostingTest, BankReceiptStoresTheChequeAndItsNarration) {
     QuickVoucher e = cashReceipt();
     e.vchNo = "17";
     e.paymentMode = AccountPick{0, "state bank"};  // by name, letter case ignored
-    e.penalty = 0;
+    e.penalty = Amount::fromStored(0);
     e.chequeNo = "004512";
     e.chequeDate = "02-05-2024";
     e.bankName = "HDFC";
@@ -252,7 +252,7 @@ TEST_F(QuickPostingTest, NewKeyCountsVouchersOfEveryKind) {
     j.transactionType = "Journal";
     j.entryDate = QDate(2024, 4, 5);
     const qint64 journal =
-        VoucherPosting::save(j, {VoucherLine{kCashAc, "Cash", true, 10, {}}, VoucherLine{42, "Penalty", false, 10, {}}});
+        VoucherPosting::save(j, {VoucherLine{kCashAc, "Cash", true, Amount::fromStored(10), {}}, VoucherLine{42, "Penalty", false, Amount::fromStored(10), {}}});
     EXPECT_EQ(QuickPosting::GetSaveRecord(cashReceipt()).voucherId, journal + 1);
 }
 
@@ -261,7 +261,7 @@ TEST_F(QuickPostingTest, ReceiptSpreadOverThreeInstalmentsSetsEachOff) {
     const qint64 caseId = writeCase("New Case", "23", kRavi, {1500, 1500, 1500});
     const QVector<qint64> refIds = refIdsOf(caseId);
     QuickVoucher e = cashReceipt();
-    e.amount = 4000;
+    e.amount = Amount::fromStored(4000);
     e.caseNo = "23";
     e.refs = spread(kRavi, 4000, caseId);
     ASSERT_EQ(e.refs.size(), 3);
@@ -314,7 +314,7 @@ TEST_F(QuickPostingTest, RowsWithNothingSetAgainstThemWriteNoAdjustment) {
     const qint64 caseId = writeCase("Old Case", "7", kRavi, {1500, 1500, 1500});
     QuickVoucher e = cashReceipt();
     e.kind = "Quick Payment";
-    e.amount = 2000;
+    e.amount = Amount::fromStored(2000);
     e.refs = spread(kRavi, 2000);
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     const QVector<QVariantMap> adj = adjustments(id);
@@ -327,7 +327,7 @@ TEST_F(QuickPostingTest, RowsWithNothingSetAgainstThemWriteNoAdjustment) {
 TEST_F(QuickPostingTest, ReplaceLeavesExactlyTheNewRowsUnderTheSameKey) {
     const qint64 caseId = writeCase("New Case", "23", kRavi, {1500, 1500, 1500});
     QuickVoucher e = cashReceipt();
-    e.amount = 4000;
+    e.amount = Amount::fromStored(4000);
     e.refs = spread(kRavi, 4000);
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     const qint64 other = QuickPosting::GetSaveRecord(cashReceipt()).voucherId;  // another voucher stays
@@ -336,8 +336,8 @@ TEST_F(QuickPostingTest, ReplaceLeavesExactlyTheNewRowsUnderTheSameKey) {
     QuickVoucher edit = cashReceipt();
     edit.voucherId = id;
     edit.loaded = VoucherPosting::stampOf(id);
-    edit.amount = 1600;
-    edit.penalty = 0;
+    edit.amount = Amount::fromStored(1600);
+    edit.penalty = Amount::fromStored(0);
     edit.vchNo = "13";
     edit.refs = spread(kRavi, 1600, caseId, id);
     const QuickPosted posted = QuickPosting::GetSaveRecord(edit);
@@ -371,7 +371,7 @@ TEST_F(QuickPostingTest, AFailureMidwayKeepsTheStoredVoucher) {
     QuickVoucher edit = e;
     edit.voucherId = id;
     edit.loaded = VoucherPosting::stampOf(id);
-    edit.amount = 700;
+    edit.amount = Amount::fromStored(700);
     edit.refs = spread(kRavi, 700, 0, id);
     EXPECT_THROW(QuickPosting::GetSaveRecord(edit), DbError);
     EXPECT_EQ(head(id).value("TotalAmount").toDouble(), 1000);
@@ -406,7 +406,7 @@ TEST_F(QuickPostingTest, RefusalsWriteNothing) {
          "Payment Mode: \"Petty\" is not an account."},
         {"unknown agent", [](QuickVoucher& e) { e.agentSwitch = true; e.agent = "O'Brien"; },
          "Agent Name: \"O'Brien\" is not an account."},
-        {"negative penalty", [](QuickVoucher& e) { e.penalty = -5; }, QuickEntry::negativePenaltyText()},
+        {"negative penalty", [](QuickVoucher& e) { e.penalty = Amount::fromStored(-5); }, QuickEntry::negativePenaltyText()},
         {"another party's list", [](QuickVoucher& e) { e.refs = spread(kSita, 900); },
          "EMI No. 1 (New Case, due 05-05-2024) belongs to another party than Ravi Kumar. Nothing was saved: "
          "check the pending list as it stands now and save again."},
@@ -439,15 +439,15 @@ TEST_F(QuickPostingTest, RefusalsWriteNothing) {
     EXPECT_THROW(QuickPosting::GetSaveRecord(cashReceipt()), PostingRefused);
     EXPECT_EQ(count("Voucher"), vouchers);
     QuickVoucher noPenalty = cashReceipt();
-    noPenalty.penalty = 0;
+    noPenalty.penalty = Amount::fromStored(0);
     EXPECT_NO_THROW(QuickPosting::GetSaveRecord(noPenalty));
 }
 
 TEST_F(QuickPostingTest, TypedAmountsArePostedAsTheyRead) {
     const QuickAmounts a = QuickEntry::readAmounts("1,50,000", "1,000.50");
     QuickVoucher e = cashReceipt();
-    e.amount = a.amount;
-    e.penalty = a.penalty;
+    e.amount = Amount::fromStored(a.amount);
+    e.penalty = Amount::fromStored(a.penalty);
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     EXPECT_EQ(head(id).value("TotalAmount").toDouble(), 150000);
     EXPECT_EQ(head(id).value("BillSundryAmount").toDouble(), 1000.5);

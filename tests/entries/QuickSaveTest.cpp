@@ -554,7 +554,7 @@ TEST_F(QuickSaveTest, UpdateAndDeletesOfAnEntryChangedElsewhereAreRefused) {
     other.entryDate = QDate(2024, 6, 10);
     other.paymentMode = {1, "Cash"};
     other.party = {qwRavi, "Ravi Kumar"};
-    other.amount = 150;
+    other.amount = Amount::fromStored(150);
     QuickPosting::GetSaveRecord(other);
     const QVector<QVariantMap> before = rows(db(), "SELECT * FROM Ledger ORDER BY rowid");
 
@@ -573,7 +573,7 @@ TEST_F(QuickSaveTest, UpdateAndDeletesOfAnEntryChangedElsewhereAreRefused) {
     QuickPosting::GetSaveRecord([&] {
         QuickVoucher again = other;
         again.loaded = QuickStore::load(id)->stamp;
-        again.amount = 175;
+        again.amount = Amount::fromStored(175);
         return again;
     }());
     msg->clear();

@@ -43,7 +43,7 @@ protected:
         e.entryDate = QDate(2024, 6, 1);
         e.paymentMode = AccountPick{0, "Cash"};
         e.party = AccountPick{qwRavi, "Ravi Kumar"};
-        e.amount = amount;
+        e.amount = Amount::fromStored(amount);
         e.refs = QuickEntry::LvLoadRef(qwRavi);
         QuickEntry::GetRectAmtCalculate(e.refs, amount);
         QuickPosting::GetSaveRecord(e);
@@ -164,7 +164,7 @@ TEST_F(QuickWindowPendingTest, AReopenedSimpleReceiptWithSetOffsIsSpreadAnewForA
     old.entryDate = QDate(2024, 6, 1);
     old.paymentMode = AccountPick{0, "Cash"};
     old.party = AccountPick{qwRavi, "Ravi Kumar"};
-    old.amount = 1000;
+    old.amount = Amount::fromStored(1000);
     old.refs = QuickEntry::LvLoadRef(qwRavi);
     QuickEntry::GetRectAmtCalculate(old.refs, 1000);
     const qint64 id = QuickPosting::GetSaveRecord(old).voucherId;

@@ -34,8 +34,8 @@ protected:
         h.transactionType = QStringLiteral("Payment");
         h.vchNo = 1;
         h.entryDate = QDate(2024, 4, 5);
-        return VoucherPosting::save(h, {VoucherLine{qwRavi, "Ravi Kumar", true, amount, {}},
-                                        VoucherLine{qwSita, "Sita Devi", false, amount, {}}});
+        return VoucherPosting::save(h, {VoucherLine{qwRavi, "Ravi Kumar", true, Amount::fromStored(amount), {}},
+                                        VoucherLine{qwSita, "Sita Devi", false, Amount::fromStored(amount), {}}});
     }
     // Two quick receipts of 10-06-2024 in cash, saved in the quick window; returns their keys.
     std::pair<qint64, qint64> twoQuickReceipts() {

@@ -60,8 +60,8 @@ TEST_F(VoucherHeadTest, ItsStampIsTheOneThePostingWriterChecks) {
     head.vchNo = 3;
     head.entryDate = QDate(2024, 4, 9);
     head.longNarration = QStringLiteral("April rent");
-    const qint64 id = VoucherPosting::save(head, {VoucherLine{6001, "Head Rent", true, 250, {}},
-                                                  VoucherLine{6002, "Head Cash", false, 250, {}}});
+    const qint64 id = VoucherPosting::save(head, {VoucherLine{6001, "Head Rent", true, Amount::fromStored(250.0), {}},
+                                                  VoucherLine{6002, "Head Cash", false, Amount::fromStored(250.0), {}}});
     const std::optional<StoredVoucherHead> h = voucherHeadByKey(id);
     ASSERT_TRUE(h);
     const VoucherStamp read = h->stamp();

@@ -56,7 +56,7 @@ protected:
         return h;
     }
     static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
-        return VoucherLine{account, name, debit, amount, narr};
+        return VoucherLine{account, name, debit, Amount::fromStored(amount), narr};
     }
     qint64 count(const QString& table, qint64 id) {
         return scalar(db(), QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(table), {id}).toLongLong();
@@ -178,9 +178,10 @@ TEST_F(VoucherPostingTest, UnbalancedOrEmptyVoucherIsRefusedBeforeAnythingIsWrit
 TEST_F(VoucherPostingTest, PostRefusesALineBeyondTheAmountBound) {
     auto rowsOf = [](double debit, double credit) {
         PostingRows r;
-        r.head = {{"TransactionType", "Journal"}, {"EntryDate", "2024-04-05"}};
-        r.ledger = {{{"AccountID", kA}, {"AccountName", "Rent"}, {"DC", "D"}, {"Amount", debit}},
-                    {{"AccountID", kC}, {"AccountName", "Cash"}, {"DC", "C"}, {"Amount", credit}}};
+        r.head.transactionType = "Journal";
+        r.head.entryDate = QDate(2024, 4, 5);
+        r.lines = {VoucherLine{kA, "Rent", true, Amount::fromStored(debit)},
+                   VoucherLine{kC, "Cash", false, Amount::fromStored(credit)}};
         return r;
     };
     try {
@@ -426,3 +427,101 @@ TEST_F(VoucherPostingTest, ReplaceWithoutTheLoadedVoucherIsRefused) {
     VoucherPosting::save(head(id), {line(kA, "Rent", true, 2), line(kC, "Cash", false, 2)});
     EXPECT_GT(VoucherPosting::stampOf(id).stamp, before);
 }
+
+namespace {
+
+// The general entry point refuses typed rows before anything is written: each refusal with its
+// message (or the database failure of an account that does not exist), the books untouched.
+TEST_F(VoucherPostingTest, PostRefusesTypedRowsAndWritesNothing) {
+    const qint64 stored = VoucherPosting::save(head(), {line(kA, "Rent", true, 100), line(kC, "Cash", false, 100)});
+    const VoucherStamp loaded = VoucherPosting::stampOf(stored);
+    auto rowsOf = [](std::initializer_list<VoucherLine> lines) {
+        PostingRows r;
+        r.head.transactionType = "Journal";
+        r.head.entryDate = QDate(2024, 4, 5);
+        r.lines = lines;
+        return r;
+    };
+    struct RefusalCase {
+        const char* what;
+        std::function<PostingRows()> rows;
+        QString message;  // empty: a database failure
+    };
+    const RefusalCase cases[] = {
+        {"no line", [&] { return rowsOf({}); }, "No Entry To Save"},
+        {"a paisa apart",
+         [&] { return rowsOf({line(kA, "Rent", true, 10.01), line(kC, "Cash", false, 10)}); },
+         "Debit & Credit Total Should be Equal"},
+        {"beyond the bound on both sides",
+         [&] {
+             PostingRows r = rowsOf({});
+             r.lines = {VoucherLine{kA, "Rent", true, Amount::fromPaise(kMaxAmountPaise + 1)},
+                        VoucherLine{kC, "Cash", false, Amount::fromPaise(kMaxAmountPaise + 1)}};
+             return r;
+         },
+         "The largest amount allowed is 99,99,99,999.99."},
+        {"a key that names another account",
+         [&] { return rowsOf({line(kA, "Power", true, 5), line(kC, "Cash", false, 5)}); },
+         VoucherPosting::accountChangedText("Power")},
+        {"a replace without the voucher loaded",
+         [&] {
+             PostingRows r = rowsOf({line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+             r.head.voucherId = stored;
+             return r;
+         },
+         VoucherPosting::staleText()},
+        {"a replace of a voucher saved again since it was loaded",
+         [&] {
+             PostingRows r = rowsOf({line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+             r.head.voucherId = stored;
+             r.head.loaded = loaded;
+             r.head.loaded.stamp += 1;
+             return r;
+         },
+         VoucherPosting::staleText()},
+        {"a replace of a voucher of another kind",
+         [&] {
+             PostingRows r = rowsOf({line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+             r.head.voucherId = stored;
+             r.head.loaded = loaded;
+             r.head.loaded.kind = "Payment";
+             return r;
+         },
+         VoucherPosting::staleText()},
+        {"a line on an account that does not exist",
+         [&] { return rowsOf({line(kA, "Rent", true, 5), line(9999, "Gone", false, 5)}); }, QString()},
+        {"a set-off row on an account that does not exist",
+         [&] {
+             PostingRows r = rowsOf({line(kA, "Rent", true, 5), line(kC, "Cash", false, 5)});
+             VoucherRef ref;
+             ref.refId = 1;
+             ref.accountId = 9999;
+             ref.method = "Adjustment";
+             ref.amount = Amount::fromPaise(500);
+             r.refs = {ref};
+             return r;
+         },
+         QString()},
+    };
+    const double rentBefore = cached(kA);
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.message.isEmpty()) {
+            EXPECT_THROW(VoucherPosting::post(c.rows()), DbError);
+        } else {
+            try {
+                VoucherPosting::post(c.rows());
+                ADD_FAILURE() << "not refused";
+            } catch (const PostingRefused& e) {
+                EXPECT_EQ(e.message(), c.message);
+            }
+        }
+        EXPECT_EQ(total("Voucher"), 1);
+        EXPECT_EQ(total("Ledger"), 2);
+        EXPECT_EQ(total("Ref"), 0);
+        EXPECT_EQ(VoucherPosting::stampOf(stored).stamp, loaded.stamp);
+        EXPECT_DOUBLE_EQ(cached(kA), rentBefore);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "entries/VoucherPosting.h"
+#include "support/PostedColumns.h"
 #include "lending/BillByBill.h"
 #include "lending/frmCollectionRegisterAuto.h"
 #include "platform/Db.h"
@@ -61,14 +62,13 @@ protected:
                           const QString& kind = {}, const QString& narration = {}, qint64 voucherId = 0) {
         const bool bill = dc == QLatin1String("D");
         const QString k = !kind.isEmpty() ? kind : bill ? QStringLiteral("Sale") : QStringLiteral("Quick Receipt");
-        PostingRows r;
-        r.head = {{"TransactionType", k}, {"EntryDate", date}, {"PartyID", party}};
+        const QVariantMap head{{"TransactionType", k}, {"EntryDate", date}, {"PartyID", party}};
         auto line = [&](qint64 account, const char* side) {
             return QVariantMap{{"TranType", k},       {"EntryDate", date}, {"AccountID", account},
                                {"DC", side},          {"Amount", amount},  {"OM6", narration}};
         };
-        r.ledger = {line(party, bill ? "D" : "C"), line(bill ? bbSales : bbCash, bill ? "C" : "D")};
-        return moveVoucherKey(VoucherPosting::post(r), voucherId);
+        return moveVoucherKey(postColumns(head, {line(party, bill ? "D" : "C"), line(bill ? bbSales : bbCash, bill ? "C" : "D")}),
+                              voucherId);
     }
 
     frmCollectionRegisterAuto* bbOpen() {

@@ -4,6 +4,7 @@
 // own attachment rows), written through the posting writer.
 #include "app/WindowHost.h"
 #include "entries/VoucherPosting.h"
+#include "support/PostedColumns.h"
 #include "lending/CaseBook.h"
 #include "lending/CaseWindowTestUtil.h"
 #include "lending/frmCaseRegister.h"
@@ -57,8 +58,6 @@ protected:
         const double f = h.value("FinanceAmt").toDouble();
         const double i = h.value("InterestAmt").toDouble();
         h.insert("TotalAmount", f + i);
-        PostingRows rows;
-        rows.head = h;
         const QString kind = h.value("TransactionType").toString();
         const qint64 party = h.value("PartyID").toLongLong();
         auto line = [&](qint64 account, const char* dc, double amount) {
@@ -67,7 +66,9 @@ protected:
         };
         // A case whose customer account is gone keeps its lines on another customer.
         const bool known = scalar(companyConnection(), "SELECT 1 FROM Account WHERE AccountID = ?", {party}).isValid();
-        rows.ledger = {line(known ? party : cwRavi, "D", f + i + 1), line(990, "C", i), line(1, "C", f + 1)};
+        const QVector<QVariantMap> ledger{line(known ? party : cwRavi, "D", f + i + 1), line(990, "C", i),
+                                          line(1, "C", f + 1)};
+        QVector<QVariantMap> refRows;
         for (const QVariantMap& r : refs) {
             QVariantMap ref{{"VchNo", h.value("VchNo")},   {"TransactionType", kind},
                             {"AccountID", party},         {"AccountName", h.value("PartyName")},
@@ -75,9 +76,9 @@ protected:
                             {"EntryDate", h.value("EntryDate")}, {"OT1", h.value("PurchaseBillNo")}};
             for (auto it = r.begin(); it != r.end(); ++it)
                 ref.insert(it.key(), it.value());
-            rows.refs << ref;
+            refRows << ref;
         }
-        const qint64 key = moveVoucherKey(VoucherPosting::post(rows), id);
+        const qint64 key = moveVoucherKey(postColumns(h, ledger, refRows), id);
         int n = 0;
         for (const QVariantMap& a : attachments) {
             QVariantMap row{{"ItemId", key}, {"ON5", 0}, {"ON1", n++}};

@@ -44,11 +44,11 @@ protected:
     // under a key of its own far above the cases' keys.
     qint64 cldReceipt(qint64 caseId, const CldReceipt& r) {
         double total = 0;
-        PostingRows rows;
+        QVector<QVariantMap> refs;
 
         for (const auto& [no, amount] : r.setOffs) {
             total += amount;
-            rows.refs << QVariantMap{{"RefID", double(caseId * 100 + no)},
+            refs << QVariantMap{{"RefID", double(caseId * 100 + no)},
                                      {"RefNo", double(no)},
                                      {"VchNo", r.vchNo},
                                      {"TransactionType", "Quick Receipt"},
@@ -60,7 +60,7 @@ protected:
                                      {"EntryDate", r.date},
                                      {"ON6", double(caseId)}};
         }
-        rows.head = {{"TransactionType", "Quick Receipt"}, {"VchNo", r.vchNo},        {"EntryDate", r.date},
+        const QVariantMap head = {{"TransactionType", "Quick Receipt"}, {"VchNo", r.vchNo},        {"EntryDate", r.date},
                      {"PartyID", cwRavi},                 {"PartyName", "Ravi Kumar"}, {"AccountID", 1},
                      {"AccountName", "Cash"},             {"TotalAmount", total},
                      {"LongNarration", QString::fromUtf8(r.narration)}};
@@ -68,8 +68,7 @@ protected:
             return QVariantMap{{"TranType", "Quick Receipt"}, {"EntryDate", r.date}, {"AccountID", account},
                                {"AccountName", QString()},     {"DC", dc},           {"Amount", total}};
         };
-        rows.ledger = {line(1, "D"), line(cwRavi, "C")};
-        return moveVoucherKey(VoucherPosting::post(rows), ++receiptKey);
+        return moveVoucherKey(postColumns(head, {line(1, "D"), line(cwRavi, "C")}, refs), ++receiptKey);
     }
 
     frmCaseLedger* open() {

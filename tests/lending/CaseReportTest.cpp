@@ -82,7 +82,7 @@ protected:
         r.entryDate = date;
         r.paymentMode = {1, "Cash"};
         r.party = customer;
-        r.amount = amount;
+        r.amount = Amount::fromStored(amount);
         r.refs = pending;
         QuickPosting::GetSaveRecord(r);
     }

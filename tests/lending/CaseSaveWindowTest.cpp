@@ -317,7 +317,7 @@ TEST_F(CaseSaveWindowTest, CaseThenAQuickReceiptOverItsInstalmentsThenDeleteIsRe
     receipt.entryDate = QDate(2024, 6, 5);
     receipt.paymentMode = {1, "Cash"};
     receipt.party = {cwRavi, "Ravi Kumar"};
-    receipt.amount = 10000;
+    receipt.amount = Amount::fromStored(10000);
     receipt.caseNo = "23";
     receipt.refs = pending;
     QuickPosting::GetSaveRecord(receipt);

@@ -163,7 +163,7 @@ TEST_F(CaseScheduleTotalTest, AStoredDisagreementStaysUpdatableWhileItsAmountsSt
         r.entryDate = QDate(2024, 6, 5);
         r.paymentMode = {1, "Cash"};
         r.party = {cwRavi, "Ravi Kumar"};
-        r.amount = 1000;
+        r.amount = Amount::fromStored(1000);
         r.refs = pending;
         QuickPosting::GetSaveRecord(r);
         row.change(u);

@@ -40,7 +40,7 @@ void soReceive(qint64 caseId, const AccountPick& party, double amount, const QDa
     r.entryDate = date;
     r.paymentMode = {1, "Cash"};
     r.party = party;
-    r.amount = amount;
+    r.amount = Amount::fromStored(amount);
     r.refs = pending;
     QuickPosting::GetSaveRecord(r);
 }

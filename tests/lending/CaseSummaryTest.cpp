@@ -139,7 +139,7 @@ TEST_F(CaseSummaryTest, ReceiptsSavedByTheQuickEntryCountAgainstTheirCaseUntilIt
         e.entryDate = date;
         e.paymentMode = {1, QStringLiteral("Cash")};
         e.party = {cwRavi, QStringLiteral("Ravi Kumar")};
-        e.amount = amount;
+        e.amount = Amount::fromStored(amount);
         e.refs = QuickEntry::LvLoadRef(cwRavi, caseId);
         QuickEntry::GetRectAmtCalculate(e.refs, amount);
         QuickPosting::GetSaveRecord(e);

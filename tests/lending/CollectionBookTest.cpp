@@ -108,7 +108,7 @@ TEST_F(CollectionBookTest, ListsTheDueInstalmentsOfASavedCaseWithTheQuickReceipt
     receipt.entryDate = QDate(2024, 6, 20);
     receipt.paymentMode = {1, "Cash"};
     receipt.party = {cwRavi, "Ravi Kumar"};
-    receipt.amount = 5000;
+    receipt.amount = Amount::fromStored(5000);
     receipt.caseNo = "23";
     receipt.refs = pending;
     QuickPosting::GetSaveRecord(receipt);

@@ -58,8 +58,8 @@ protected:
         r.entryDate = date;
         r.paymentMode = {1, "Cash"};
         r.party = {party, name};
-        r.amount = amount;
-        r.penalty = penalty;
+        r.amount = Amount::fromStored(amount);
+        r.penalty = Amount::fromStored(penalty);
         r.refs = pending;
         return QuickPosting::GetSaveRecord(r).voucherId;
     }

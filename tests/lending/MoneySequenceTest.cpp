@@ -90,22 +90,22 @@ protected:
         OldCaseValues v;
         const int n = int(pick(2, 5));
         const qint64 emi = pick(5, 40) * 10000;
-        v.vchNo = v.caseNo = QString::number(++vchNo);
+        v.vchNo = ++vchNo;
+        v.caseNo = QString::number(vchNo);
         v.entryDate = day();
         v.customer = party();
         v.loanType = "Monthly Loan";
         v.agent = "--Select Agent--";
-        v.finance = formatFixed(double(emi * n) / 100.0, 2);
-        v.interest = "0";
-        v.installments = QString::number(n);
-        v.firstEmi = formatFixed(double(emi) / 100.0, 2);
+        v.finance = Amount::fromPaise(emi * n);
+        v.interest = Amount();
+        v.installments = n;
+        v.firstEmi = Amount::fromPaise(emi);
         v.startOn = v.entryDate.addMonths(1);
-        v.days = "1";
+        v.days = 1;
         v.frequencyType = "Month";
-        v.receipt = chance(50) ? formatFixed(double(emi) / 100.0, 2) : QString("0");
+        v.receipt = chance(50) ? Amount::fromPaise(emi) : Amount();
         for (int i = 0; i < n; ++i)
-            v.instalments.append(OldCaseInstalment{"", QString::number(i + 1), v.firstEmi,
-                                                   formatDate(v.startOn.addMonths(i)), ""});
+            v.instalments.append(OldCaseInstalment{0, double(i + 1), v.firstEmi, v.startOn.addMonths(i), ""});
         return v;
     }
     VoucherHead journalHead(qint64 id = 0) {
@@ -122,8 +122,8 @@ protected:
         const double amount = double(pick(1, 500000)) / 100.0;
         const AccountPick p = party();
         if (chance(50))
-            return {VoucherLine{p.id, p.name, true, amount, {}}, VoucherLine{1, "Cash", false, amount, {}}};
-        return {VoucherLine{1, "Cash", true, amount, {}}, VoucherLine{p.id, p.name, false, amount, {}}};
+            return {VoucherLine{p.id, p.name, true, Amount::fromStored(amount), {}}, VoucherLine{1, "Cash", false, Amount::fromStored(amount), {}}};
+        return {VoucherLine{1, "Cash", true, Amount::fromStored(amount), {}}, VoucherLine{p.id, p.name, false, Amount::fromStored(amount), {}}};
     }
     QuickVoucher quickEntry(const QString& kind, const AccountPick& who, double amount) {
         QuickVoucher e;
@@ -132,7 +132,7 @@ protected:
         e.entryDate = day();
         e.paymentMode = AccountPick{1, "Cash"};
         e.party = who;
-        e.amount = amount;
+        e.amount = Amount::fromStored(amount);
         return e;
     }
     static double total(const QVector<PendingRef>& refs) {
@@ -232,10 +232,10 @@ protected:
             OldCaseValues v = randomOldCase();
             const OldCaseSaved saved = OldCaseSave::save(v);
             v.update = true;
-            v.voucherIdText = QString::number(saved.voucherId);
+            v.voucherId = saved.voucherId;
             v.loaded = VoucherPosting::stampOf(saved.voucherId);
             for (int i = 0; i < v.instalments.size() && i < saved.refIds.size(); ++i)
-                v.instalments[i].refId = QString::number(saved.refIds.at(i));
+                v.instalments[i].refId = saved.refIds.at(i);
             hold({MsHeld::OldCase, v.loaded, {}, {}, saved, v, {}});
             return QStringLiteral("old case %1").arg(saved.voucherId);
         }
@@ -247,7 +247,7 @@ protected:
             OldCaseValues v = h.oldValues;
             if (chance(30)) {
                 CaseDeleteValues d;
-                d.voucherIdText = v.voucherIdText;
+                d.voucherIdText = QString::number(v.voucherId);
                 d.loaded = v.loaded;
                 d.customerName = v.customer.name;
                 d.gridRefIds = h.oldSaved.refIds;
@@ -262,7 +262,7 @@ protected:
             h.oldSaved = saved;
             v.loaded = VoucherPosting::stampOf(saved.voucherId);
             for (int i = 0; i < v.instalments.size() && i < saved.refIds.size(); ++i)
-                v.instalments[i].refId = QString::number(saved.refIds.at(i));
+                v.instalments[i].refId = saved.refIds.at(i);
             h.oldValues = v;
             h.stamp = v.loaded;
             return QStringLiteral("old case %1 updated").arg(saved.voucherId);
@@ -322,7 +322,7 @@ protected:
         e.entryDate = s.entryDate;
         e.paymentMode = AccountPick{1, "Cash"};
         e.party = AccountPick{qint64(Val(s.partyId)), s.partyName};
-        e.amount = readAmount(s.amount).value_or(0);
+        e.amount = Amount::fromStored(readAmount(s.amount).value_or(0));
         e.refs = s.refs;
         QuickPosting::GetSaveRecord(e);
         held[at].quick = QuickStore::load(s.voucherId);

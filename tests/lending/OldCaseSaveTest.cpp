@@ -266,7 +266,7 @@ TEST_F(OldCaseSaveTest, QuickReceiptAgainstAnOldCaseThenDeleteIsRefused) {
     receipt.entryDate = QDate(2024, 6, 20);
     receipt.paymentMode = {1, "Cash"};
     receipt.party = {cwRavi, "Ravi Kumar"};
-    receipt.amount = 4000;
+    receipt.amount = Amount::fromStored(4000);
     receipt.caseNo = "7";
     receipt.refs = pending;
     QuickPosting::GetSaveRecord(receipt);

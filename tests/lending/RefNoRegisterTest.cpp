@@ -73,7 +73,7 @@ protected:
         r.entryDate = date;
         r.paymentMode = {1, "Cash"};
         r.party = {party, name};
-        r.amount = amount;
+        r.amount = Amount::fromStored(amount);
         r.refs = pending;
         return QuickPosting::GetSaveRecord(r).voucherId;
     }

@@ -594,7 +594,7 @@ TEST_F(RefPartySummarySavedTest, ACaseAndAQuickReceiptAsTheSavesWriteThem) {
     r.entryDate = QDate(2024, 6, 15);
     r.paymentMode = {0, "Cash"};
     r.party = {cwRavi, "Ravi Kumar"};
-    r.amount = 6000;
+    r.amount = Amount::fromStored(6000);
     r.caseNo = "23";
     for (int i = 0; i < 2; ++i) {
         PendingRef ref;

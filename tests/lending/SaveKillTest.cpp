@@ -96,9 +96,9 @@ void skRunSave(const QString& which, const CaseValues& base) {
         e.entryDate = QDate(2024, 9, 1);
         e.paymentMode = AccountPick{1, "Cash"};
         e.party = AccountPick{cwRavi, "Ravi Kumar"};
-        e.amount = 47000;
+        e.amount = Amount::fromStored(47000);
         e.refs = QuickEntry::LvLoadRef(cwRavi, stored);
-        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount.toDouble());
         QuickPosting::GetSaveRecord(e);
     } else if (which == "journal-long") {
         VoucherHead h;
@@ -109,8 +109,8 @@ void skRunSave(const QString& which, const CaseValues& base) {
         h.userName = "ADMIN";
         QVector<VoucherLine> lines;
         for (int i = 0; i < 40; ++i)
-            lines.append(VoucherLine{i % 2 ? cwRavi : cwSita, i % 2 ? "Ravi Kumar" : "Sita Devi", true, 10.0 + i, "L"});
-        lines.append(VoucherLine{1, "Cash", false, 400 + 780, "all"});
+            lines.append(VoucherLine{i % 2 ? cwRavi : cwSita, i % 2 ? "Ravi Kumar" : "Sita Devi", true, Amount::fromStored(10.0 + i), "L"});
+        lines.append(VoucherLine{1, "Cash", false, Amount::fromStored(400 + 780), "all"});
         VoucherPosting::save(h, lines);
     } else {
         throw std::runtime_error("no such save");
