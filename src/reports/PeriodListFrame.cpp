@@ -194,11 +194,12 @@ void PeriodListFrame::selectFirstRow() {
         list->setCurrentIndex(model->index(0, 0));
 }
 
-void PeriodListFrame::setTabOrder(const QList<QWidget*>& own) {
+void PeriodListFrame::setTabOrder(const QList<QWidget*>& beforeSearch, const QList<QWidget*>& afterSearch) {
     QList<QWidget*> order{fromBox, toBox};
+    order << beforeSearch;
     if (searchList)
         order << searchList << searchBox;
-    order << own;
+    order << afterSearch;
     for (QPushButton* b : buttons)
         order << b;
     order << list;

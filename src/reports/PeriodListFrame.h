@@ -133,9 +133,9 @@ public:
     // Makes the first row current (nothing for an empty list).
     void selectFirstRow();
 
-    // The tab order: the date boxes, the search pair, `own` (the window's controls, in order),
-    // the buttons, the list.
-    void setTabOrder(const QList<QWidget*>& own = {});
+    // The tab order: the date boxes, `beforeSearch` (the window's controls, in order), the search
+    // pair, `afterSearch`, the buttons, the list.
+    void setTabOrder(const QList<QWidget*>& beforeSearch = {}, const QList<QWidget*>& afterSearch = {});
 
     QWidget* window = nullptr;
     QFrame* frame = nullptr;
