@@ -166,6 +166,15 @@ void PeriodListFrame::insertIntoPeriodRow(QWidget* control, int spacingBefore) {
     ++m_periodInsertAt;
 }
 
+void PeriodListFrame::appendToPeriodRow(QWidget* control, int spacingBefore) {
+    // The row ends in a stretch when the buttons sit beside the header.
+    const bool stretchLast = m_spec.arrangement == TopBarArrangement::ButtonsBesideHeader;
+    int at = stretchLast ? periodRow->count() - 1 : periodRow->count();
+    if (spacingBefore > 0)
+        periodRow->insertSpacing(at++, spacingBefore);
+    periodRow->insertWidget(at, control);
+}
+
 void PeriodListFrame::datepickaa() {
     hv::datepickaa({fromPicker, toPicker}, m_spec.dates.fromAtYearStart ? fromPicker : nullptr);
 }

@@ -164,6 +164,9 @@ public:
     // Where in periodRow the window's controls go (after the period, before the search pair or
     // the buttons): insertIntoPeriodRow keeps them in the order given.
     void insertIntoPeriodRow(QWidget* control, int spacingBefore = 8);
+    // Adds a control at the end of the period row's controls (after the search pair when the
+    // buttons sit beside the header; after the buttons otherwise).
+    void appendToPeriodRow(QWidget* control, int spacingBefore = 8);
 
 signals:
     // Enter on the list or a double-click on a row: the row (-1 when no row is current).

@@ -343,6 +343,12 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
         else
             view->setColumnWidth(i, pxFromTwips(columns[i].twips));
     }
+    // A column with the tick is wide enough for the box beside a five-digit key.
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].tickable && columns[i].twips > 0)
+            view->setColumnWidth(i, std::max(view->columnWidth(i),
+                                             std::max(pxFromTwips(300),
+                                                      view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
 }
 
 int currentTypedRow(const QTreeView* view) {
