@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "platform/Format.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -34,8 +35,12 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
         toCaption->setObjectName(QString::fromLatin1(spec.toCaptionName));
     toBox = named(new QLineEdit(frame), spec.toBoxName);
     toPicker = named(new DateBox(frame), spec.toPickerName);
-    for (QLineEdit* box : {fromBox, toBox})
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    for (QLineEdit* box : {fromBox, toBox}) {
+        if (spec.dateBoxTwips > 0)
+            box->setMaximumWidth(pxFromTwips(spec.dateBoxTwips));
+        else
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    }
     for (DateBox* picker : {fromPicker, toPicker}) {
         picker->setFocusPolicy(Qt::NoFocus);
         picker->setCalendarPopup(spec.calendarPopup);
@@ -134,8 +139,19 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
         afterTo = buttons.first();
     CompleteTypedDate(fromBox, fromPicker, toBox);
     CompleteTypedDate(toBox, toPicker, afterTo);
-    connect(fromPicker, &QDateEdit::dateChanged, this, [this](const QDate& d) { fromBox->setText(formatDate(d)); });
-    connect(toPicker, &QDateEdit::dateChanged, this, [this](const QDate& d) { toBox->setText(formatDate(d)); });
+    for (auto [box, picker] : {std::pair<QLineEdit*, DateBox*>{fromBox, fromPicker}, {toBox, toPicker}}) {
+        if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnChange) {
+            connect(picker, &QDateEdit::dateChanged, this, [box](const QDate& d) { box->setText(formatDate(d)); });
+        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnLeaving) {
+            connect(picker, &QDateEdit::editingFinished, this,
+                    [box, picker] { box->setText(formatDate(picker->date())); });
+        } else if (QCalendarWidget* cal = picker->calendarWidget()) {
+            // Closing the calendar writes the picked day into the box.
+            auto picked = [box, picker] { box->setText(formatDate(picker->date())); };
+            connect(cal, &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
+            connect(cal, &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
+        }
+    }
     for (QWidget* c : std::initializer_list<QWidget*>{fromBox, toBox, list})
         c->installEventFilter(this);
     connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { emit activated(i.row()); });

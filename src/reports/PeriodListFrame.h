@@ -9,7 +9,8 @@
 // The frame wires what every such window does alike:
 //   - Enter in the From box completes the typed date (app/TypedDate) and moves to the To box;
 //     Enter in the To box completes it and moves to spec.afterTo (the OK button when not given);
-//   - a date chosen in a picker shows in its box "dd-MM-yyyy"; a date box selects its text on focus;
+//   - a picker's date shows in its box "dd-MM-yyyy" (when: spec.pickerToBox); a date box selects
+//     its text on focus;
 //   - Enter on the list and a double-click on a row emit activated(row);
 //   - the Close button closes the window.
 // Esc, the window's own keys and the buttons' handlers stay with the window.
@@ -93,6 +94,13 @@ struct PeriodListSpec {
     const char* toBoxName = "txtToDate";
     const char* toPickerName = "dtpToDate";
     bool calendarPopup = false;         // the pickers drop down a calendar
+    // When a picker's date shows in its box.
+    enum class PickerToBox {
+        OnChange,         // whenever it changes
+        OnCalendarPick,   // when a day is chosen in its calendar
+        OnLeaving,        // when the picker's editing ends
+    } pickerToBox = PickerToBox::OnChange;
+    int dateBoxTwips = 0;               // the boxes' greatest width (0: just wide for a date)
     QStringList search;                 // the search choices; none: no search pair
     const char* searchListName = "cboSearch";
     const char* searchBoxName = "txtSearch";
