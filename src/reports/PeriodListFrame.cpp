@@ -145,6 +145,8 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
         } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnLeaving) {
             connect(picker, &QDateEdit::editingFinished, this,
                     [box, picker] { box->setText(formatDate(picker->date())); });
+        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::Never) {
+            continue;
         } else if (QCalendarWidget* cal = picker->calendarWidget()) {
             // Closing the calendar writes the picked day into the box.
             auto picked = [box, picker] { box->setText(formatDate(picker->date())); };

@@ -99,6 +99,7 @@ struct PeriodListSpec {
         OnChange,         // whenever it changes
         OnCalendarPick,   // when a day is chosen in its calendar
         OnLeaving,        // when the picker's editing ends
+        Never,            // only when the window writes it
     } pickerToBox = PickerToBox::OnChange;
     int dateBoxTwips = 0;               // the boxes' greatest width (0: just wide for a date)
     QStringList search;                 // the search choices; none: no search pair

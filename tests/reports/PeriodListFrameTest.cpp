@@ -26,8 +26,10 @@ const QVector<TypedColumn> kPlfColumns = {
 
 class PeriodListFrameTest : public CompanyTest {
 protected:
-    PeriodListFrame* make(PeriodDefaults dates = {}) {
+    PeriodListFrame* make(PeriodDefaults dates = {},
+                          PeriodListSpec::PickerToBox pickerToBox = PeriodListSpec::PickerToBox::OnChange) {
         PeriodListSpec spec;
+        spec.pickerToBox = pickerToBox;
         spec.frameName = "Frame5";
         spec.header = QStringLiteral("TEST REGISTER");
         spec.toBoxName = "txtDate";
@@ -112,6 +114,27 @@ TEST_F(PeriodListFrameTest, EnterAndDoubleClickOnTheListReportTheRow) {
 
     f->button("cmdClose")->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PeriodListFrameTest, APickersDateShowsInItsBoxOnlyWhenTheWindowSaysSo) {
+    using When = PeriodListSpec::PickerToBox;
+    PeriodListFrame* follows = make({}, When::OnChange);
+    follows->fromPicker->setDate(QDate(2024, 7, 1));
+    EXPECT_EQ(follows->fromBox->text(), "01-07-2024");
+
+    PeriodListFrame* own = make({}, When::Never);
+    own->fromBox->setText(QStringLiteral("typed"));
+    own->fromPicker->setDate(QDate(2024, 7, 1));
+    EXPECT_EQ(own->fromBox->text(), "typed");
+    own->showPickerDates();
+    EXPECT_EQ(own->fromBox->text(), "01-07-2024");
+
+    PeriodListFrame* leaving = make({}, When::OnLeaving);
+    leaving->toBox->setText(QStringLiteral("typed"));
+    leaving->toPicker->setDate(QDate(2024, 8, 2));
+    EXPECT_EQ(leaving->toBox->text(), "typed");
+    emit leaving->toPicker->editingFinished();
+    EXPECT_EQ(leaving->toBox->text(), "02-08-2024");
 }
 
 TEST_F(PeriodListFrameTest, DefaultDatesFollowTheWindowsChoices) {
