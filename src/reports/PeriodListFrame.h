@@ -8,7 +8,7 @@
 //
 // The frame wires what every such window does alike:
 //   - Enter in the From box completes the typed date (app/TypedDate) and moves to the To box;
-//     Enter in the To box completes it and moves to spec.afterTo (the OK button when not given);
+//     Enter in the To box completes it and moves to the button named "cmdOK" (else the first button);
 //   - a picker's date shows in its box "dd-MM-yyyy" (when: spec.pickerToBox); a date box selects
 //     its text on focus;
 //   - Enter on the list and a double-click on a row emit activated(row);
@@ -24,7 +24,8 @@
 //   PeriodListSpec spec;
 //   spec.header = QStringLiteral("CASE REPORT");
 //   spec.search = caseReportSearchChoices();
-//   spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
+//   spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"},
+//                   {"&Close", "cmdClose", true}};
 //   spec.columns = kColumns;
 //   spec.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}};
 //   frame = new PeriodListFrame(this, spec);
