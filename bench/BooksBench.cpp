@@ -28,6 +28,7 @@
 #include "entries/VoucherPosting.h"
 #include "lending/CaseReport.h"
 #include "lending/DuesList.h"
+#include "lending/frmCaseReport.h"
 #include "lending/frmDueList.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -203,8 +204,41 @@ void DuesListWindow(benchmark::State& state) {
         w->Lv1Load();
         paint(w);
     }
-    const qint64 rows = w->lv1->topLevelItemCount();
+    const qint64 rows = w->lv1->model()->rowCount();
     delete w;
+    finish(state, rows);
+}
+
+// The dues list over the whole year: every instalment due in the year that is still open (the
+// most open lines the window is asked to show).
+void DuesListWindowYear(benchmark::State& state) {
+    auto* w = new frmDueList();
+    w->show();
+    w->dtpFromDate->setDate(g_info.yearStart);
+    w->dtpToDate->setDate(g_info.yearEnd);
+    for (auto _ : state) {
+        w->Lv1Load();
+        paint(w);
+    }
+    const qint64 rows = w->lv1->model()->rowCount();
+    delete w;
+    finish(state, rows);
+}
+
+// The case report window over every case of the year: the query, the list and its totals shown.
+void CaseReportWindow(benchmark::State& state) {
+    auto* w = new frmCaseReport();
+    w->show();
+    w->dtpFromDate->setDate(g_info.yearStart);
+    w->dtpToDate->setDate(g_info.yearEnd);
+    for (auto _ : state) {
+        w->Lv1Load();
+        paint(w);
+    }
+    const qint64 rows = w->lv1->model()->rowCount();
+    delete w;
+    if (rows == 0)
+        state.SkipWithError("the case report is empty");
     finish(state, rows);
 }
 
@@ -305,7 +339,9 @@ const BenchEntry kBenchmarks[] = {
     {"DayBookWindow", DayBookWindow},
     {"DuesListQuery", DuesListQuery},
     {"DuesListWindow", DuesListWindow},
+    {"DuesListWindowYear", DuesListWindowYear},
     {"CaseReport", CaseReport},
+    {"CaseReportWindow", CaseReportWindow},
     {"QuickReceipt", QuickReceipt},
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},

@@ -127,7 +127,14 @@ QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const Case
     while (q.next()) {
         CaseBookRow r;
         auto& c = r.cells;
-        c[CbVoucherID] = QString::number(q.value(0).toLongLong());
+        r.voucherId = q.value(0).toLongLong();
+        r.date = dateFromIso(q.value(1));
+        r.finance = q.value(6).toDouble();
+        r.interest = q.value(7).toDouble();
+        r.emis = q.value(8).toDouble();
+        r.emiAmt = Amount::fromStored(q.value(9).toDouble());
+        r.startOn = dateFromIso(q.value(10));
+        c[CbVoucherID] = QString::number(r.voucherId);
         c[CbDate] = cbDateText(q.value(1));
         c[CbCaseNo] = q.value(2).toString();
         c[CbName] = q.value(3).toString();
@@ -136,7 +143,7 @@ QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const Case
         c[CbFinance] = plainNumber(q.value(6).toDouble());
         c[CbInterest] = plainNumber(q.value(7).toDouble());
         c[CbEmis] = plainNumber(q.value(8).toDouble());
-        c[CbEmiAmt] = format00(q.value(9).toDouble());
+        c[CbEmiAmt] = r.emiAmt.format00();
         c[CbStartOn] = cbDateText(q.value(10));
         c[CbGuarantor] = q.value(11).toString();
         c[CbGMobile] = q.value(12).toString();
@@ -145,18 +152,46 @@ QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const Case
     return out;
 }
 
-CaseBookTotals caseBookTotals(const QVector<QPair<QString, QString>>& financeInterestCells) {
+TypedRow CaseBookRow::typedRow() const {
+    const auto day = [](const QDate& d) { return d.isValid() ? TypedCell(d) : TypedCell(); };
+    return TypedRow{{voucherId, day(date), cells[CbCaseNo], cells[CbName], cells[CbMobile], cells[CbLoan], finance,
+                     interest, emis, emiAmt, day(startOn), cells[CbGuarantor], cells[CbGMobile]}};
+}
+
+const QVector<TypedColumn>& caseBookColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"", 300, Qt::AlignLeft, CellKind::Integer, true},
+        {"Date", 1200, Qt::AlignLeft, CellKind::Date},
+        {"Case No.", 900, Qt::AlignHCenter, CellKind::Text},
+        {"Name", 2500, Qt::AlignLeft, CellKind::Text},
+        {"Mobile", 1700, Qt::AlignLeft, CellKind::Text},
+        {"Loan", 1500, Qt::AlignLeft, CellKind::Text},
+        {"Finance Amt", 1500, Qt::AlignRight, CellKind::Number},
+        {"Interest", 1200, Qt::AlignRight, CellKind::Number},
+        {"EMI's", 800, Qt::AlignHCenter, CellKind::Number},
+        {"Emi Amt", 1500, Qt::AlignRight, CellKind::Amount00},
+        {"Start On", 0, Qt::AlignLeft, CellKind::Date},
+        {"Gurrantor", 1800, Qt::AlignLeft, CellKind::Text},
+        {"G.Mobile", 1500, Qt::AlignLeft, CellKind::Text},
+    };
+    return columns;
+}
+
+CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInterest) {
     CaseBookTotals t;
-    if (financeInterestCells.isEmpty())
+    if (financeInterest.isEmpty())
         return t;
-    for (const auto& [finance, interest] : financeInterestCells) {
-        const double f = Val(finance);
-        const double i = Val(interest);
-        t.finance = format00(Val(t.finance) + f);
-        t.interest = format00(Val(t.interest) + i);
-        t.financePlusInterest = format00(f + Val(t.financePlusInterest) + i);
+    // Each running total is taken to two decimals before the next row is added.
+    double finance = 0, interest = 0, both = 0;
+    for (const auto& [f, i] : financeInterest) {
+        finance = roundToPaise(finance + f);
+        interest = roundToPaise(interest + i);
+        both = roundToPaise(f + both + i);
     }
-    t.cases = QString::number(qint64(financeInterestCells.size()));
+    t.finance = format00(finance);
+    t.interest = format00(interest);
+    t.financePlusInterest = format00(both);
+    t.cases = QString::number(qint64(financeInterest.size()));
     return t;
 }
 

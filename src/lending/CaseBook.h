@@ -3,6 +3,9 @@
 // a finance-amount range, the texts of the book's columns, its totals and its print rows. Every
 // typed text is bound; a search text is a prefix, letter case ignored, with "%", "_" and "\"
 // taken as plain characters, and an empty search text or range applies no condition.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -68,7 +71,16 @@ enum CaseBookColumn {
 // One listed case: the texts of its thirteen cells.
 struct CaseBookRow {
     std::array<QString, CbColumnCount> cells;
+    qint64 voucherId = 0;
+    QDate date, startOn;
+    double finance = 0, interest = 0, emis = 0;  // as stored (the list shows them as plain numbers)
+    Amount emiAmt;
+    // The list's row: the cells as values, unticked.
+    TypedRow typedRow() const;
 };
+
+// The list's columns (heading, width in twips, alignment, kind); the key column carries the tick.
+const QVector<TypedColumn>& caseBookColumns();
 
 // The "New Case" vouchers dated from..to (both included) that pass the filter, by date and
 // voucher number. "Case No." searches the voucher number in the first pair and the case number
@@ -84,8 +96,8 @@ struct CaseBookTotals {
     QString interest = QStringLiteral("0");
     QString financePlusInterest = QStringLiteral("0");
 };
-// From the "Finance Amt" and "Interest" cells of the listed rows, in list order.
-CaseBookTotals caseBookTotals(const QVector<QPair<QString, QString>>& financeInterestCells);
+// From the finance and interest amounts of the listed rows, in list order.
+CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInterest);
 
 // The template of the book's print.
 inline constexpr const char* kCaseBookTemplate = "POS Bill Book.rpt";

@@ -49,6 +49,25 @@ std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
     return c;
 }
 
+TypedRow CaseReportRow::typedRow() const {
+    const Amount t = Amount::fromStored(total), r = Amount::fromStored(received);
+    return TypedRow{{voucherId, date, caseNo, instalments, party, t, r, t - r}};
+}
+
+const QVector<TypedColumn>& caseReportColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Case Date", 1400, Qt::AlignLeft, CellKind::Date},
+        {"Case No", 1400, Qt::AlignHCenter, CellKind::Text},
+        {"No. of Instal.", 1700, Qt::AlignHCenter, CellKind::Number},
+        {"Party Name", 5000, Qt::AlignLeft, CellKind::Text},
+        {"Total Amount", 1800, Qt::AlignRight, CellKind::Amount00},
+        {"Receive Amt", 1800, Qt::AlignRight, CellKind::Amount00},
+        {"Balance Amt", 1800, Qt::AlignRight, CellKind::Amount00},
+    };
+    return columns;
+}
+
 QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
     QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
     QVariantList params{isoDate(filter.from), isoDate(filter.to)};
@@ -94,29 +113,28 @@ QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter) {
     return out;
 }
 
-CaseReportTotals caseReportTotals(const QVector<std::array<QString, 3>>& amountCells) {
-    // Added up in paise, so that a long list does not drift.
-    qint64 total = 0, received = 0, balance = 0;
-    for (const auto& c : amountCells) {
-        total += toPaise(Val(c[0]));
-        received += toPaise(Val(c[1]));
-        balance += toPaise(Val(c[2]));
+CaseReportTotals caseReportTotals(const QVector<std::array<Amount, 3>>& amounts) {
+    Amount total, received, balance;
+    for (const auto& a : amounts) {
+        total += a[0];
+        received += a[1];
+        balance += a[2];
     }
     CaseReportTotals t;
-    t.cases = QString::number(qsizetype(amountCells.size()));
-    t.total = FormatIndianAmount(double(total) / 100.0);
-    t.received = FormatIndianAmount(double(received) / 100.0);
-    t.balance = FormatIndianAmount(double(balance) / 100.0);
+    t.cases = QString::number(qsizetype(amounts.size()));
+    t.total = total.indian();
+    t.received = received.indian();
+    t.balance = balance.indian();
     return t;
 }
 
-void writeCaseReportPrinting(const QVector<QStringList>& listRows, const QString& title, const QDate& from,
+void writeCaseReportPrinting(const QVector<CaseReportRow>& listed, const QString& title, const QDate& from,
                              const QDate& to) {
     // The listed cases with their parties, read a few hundred keys at a time.
     QVector<qint64> keys;
-    keys.reserve(listRows.size());
-    for (const QStringList& cells : listRows)
-        keys << qint64(Val(cells.value(CrpKey)));
+    keys.reserve(listed.size());
+    for (const CaseReportRow& r : listed)
+        keys << r.voucherId;
     QHash<qint64, CrpPrintCase> cases;
     for (qsizetype first = 0; first < keys.size(); first += kCrpKeysPerQuery) {
         const qsizetype n = std::min<qsizetype>(kCrpKeysPerQuery, keys.size() - first);
@@ -158,17 +176,17 @@ void writeCaseReportPrinting(const QVector<QStringList>& listRows, const QString
 
     const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
     PrintingWriter w(HeaderColumn::TINNo);
-    for (qsizetype i = 0; i < listRows.size(); ++i) {
-        const QStringList& cells = listRows.at(i);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const auto cells = listed.at(i).cells();
         // A case gone since the fill prints its listed cells only.
         const CrpPrintCase c = cases.value(keys.at(i));
         w.addRow({{QStringLiteral("N1"), QVariant()},
-                  {QStringLiteral("t1"), cells.value(CrpDate)},
-                  {QStringLiteral("t2"), cells.value(CrpCaseNo)},
-                  {QStringLiteral("t3"), cells.value(CrpInstalments)},
-                  {QStringLiteral("t4"), cells.value(CrpParty)},
-                  {QStringLiteral("N2"), Val(cells.value(CrpTotal))},
-                  {QStringLiteral("N3"), Val(cells.value(CrpReceived))},
+                  {QStringLiteral("t1"), cells[CrpDate]},
+                  {QStringLiteral("t2"), cells[CrpCaseNo]},
+                  {QStringLiteral("t3"), cells[CrpInstalments]},
+                  {QStringLiteral("t4"), cells[CrpParty]},
+                  {QStringLiteral("N2"), Amount::fromStored(listed.at(i).total).toDouble()},
+                  {QStringLiteral("N3"), Amount::fromStored(listed.at(i).received).toDouble()},
                   {QStringLiteral("N4"), c.finance},
                   {QStringLiteral("N5"), c.interest},
                   {QStringLiteral("N6"), c.totalAmount},

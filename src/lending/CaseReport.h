@@ -3,6 +3,9 @@
 // in all, what has been received against the case so far and the balance, narrowed by one search
 // pair and by the zero-balance switch; the report's totals and its print rows. The cases are
 // read with their receipts in one query (never one query per case), every typed text bound.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -51,7 +54,12 @@ struct CaseReportRow {
     double balance() const;
     // The texts of the eight cells.
     std::array<QString, CrpColumnCount> cells() const;
+    // The list's row: the eight cells as values (the amounts to the paisa).
+    TypedRow typedRow() const;
 };
+
+// The list's columns (header, width in twips, alignment, kind), in CaseReportColumn order.
+const QVector<TypedColumn>& caseReportColumns();
 
 // The cases of the filter, by party name, then case date. Throws DbError.
 QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter);
@@ -64,24 +72,24 @@ struct CaseReportBalance {
 };
 QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter);
 
-// The four total boxes: the number of cases (plain), and the sums of the numeric values of the
-// total, received and balance cells through FormatIndianAmount ("0.00" each for no row).
+// The four total boxes: the number of cases (plain), and the sums of the total, received and
+// balance amounts of the listed rows in Indian grouping ("0.00" each for no row).
 struct CaseReportTotals {
     QString cases = QStringLiteral("0");
     QString total = QStringLiteral("0.00");
     QString received = QStringLiteral("0.00");
     QString balance = QStringLiteral("0.00");
 };
-// From the total, received and balance cells of the listed rows.
-CaseReportTotals caseReportTotals(const QVector<std::array<QString, 3>>& amountCells);
+// From the total, received and balance amounts of the listed rows.
+CaseReportTotals caseReportTotals(const QVector<std::array<Amount, 3>>& amounts);
 
 // The template of the report's print.
 inline constexpr const char* kCaseReportTemplate = "CaseReport.rpt";
 
-// Fills Printing with one row per list row, in list order (cells as listed, the case and its
-// party read again by the row's key, in one query per few hundred rows); title is the window's
+// Fills Printing with one row per listed case, in list order (cells as listed, the case and its
+// party read again by the case's key, in one query per few hundred rows); title is the window's
 // header and the period "From dd-MM-yyyy To dd-MM-yyyy". All rows or none. Throws DbError.
-void writeCaseReportPrinting(const QVector<QStringList>& listRows, const QString& title, const QDate& from,
+void writeCaseReportPrinting(const QVector<CaseReportRow>& listed, const QString& title, const QDate& from,
                              const QDate& to);
 
 }  // namespace hv

@@ -17,10 +17,8 @@ namespace hv {
 namespace {
 
 // A count or sum cell read back as a whole number.
-qint64 csmCount(const QString& cell) { return qint64(std::llround(Val(cell))); }
 
 // An amount as its cell shows it: taken to paise, then written plainly.
-QString csmAmount(double value) { return plainNumber(roundToPaise(value)); }
 
 // A text column as printed: an empty text, never a null, when the column holds nothing.
 QString csmText(const QVariant& v) {
@@ -146,17 +144,25 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
             continue;
         CaseSummaryRow r;
         auto& c = r.cells;
-        c[CsmVoucherID] = QString::number(q.value(0).toLongLong());
-        c[CsmDate] = formatDate(dateFromIso(q.value(1)));
+        r.voucherId = q.value(0).toLongLong();
+        r.date = dateFromIso(q.value(1));
+        r.totalEmi = instCount;
+        r.paidEmi = paidCount;
+        r.pendingEmi = instCount - paidCount;
+        r.instAmt = Amount::fromStored(instSum);
+        r.paidAmt = Amount::fromStored(paidSum);
+        r.pendingAmt = Amount::fromStored(pending);
+        c[CsmVoucherID] = QString::number(r.voucherId);
+        c[CsmDate] = formatDate(r.date);
         c[CsmCaseNo] = q.value(2).toString();
         c[CsmParty] = q.value(3).toString();
         c[CsmMobile] = q.value(4).toString();
         c[CsmTotalEmi] = QString::number(instCount);
         c[CsmPaidEmi] = QString::number(paidCount);
         c[CsmPendingEmi] = QString::number(instCount - paidCount);
-        c[CsmInstAmt] = csmAmount(instSum);
-        c[CsmPaidAmt] = csmAmount(paidSum);
-        c[CsmPendingAmt] = csmAmount(pending);
+        c[CsmInstAmt] = r.instAmt.plain();
+        c[CsmPaidAmt] = r.paidAmt.plain();
+        c[CsmPendingAmt] = r.pendingAmt.plain();
         c[CsmCity] = q.value(5).toString();
         c[CsmGroup] = q.value(6).toString();
         out << r;
@@ -164,13 +170,37 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
     return out;
 }
 
+TypedRow CaseSummaryRow::typedRow() const {
+    return TypedRow{{voucherId, date, cells[CsmCaseNo], cells[CsmParty], cells[CsmMobile], totalEmi, paidEmi, pendingEmi,
+                     instAmt, paidAmt, pendingAmt, cells[CsmCity], cells[CsmGroup]}};
+}
+
+const QVector<TypedColumn>& caseSummaryColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Case Date", 1200, Qt::AlignLeft, CellKind::Date},
+        {"Case No", 1200, Qt::AlignHCenter, CellKind::Text},
+        {"Party Name", 3000, Qt::AlignLeft, CellKind::Text},
+        {"Mobile", 1200, Qt::AlignLeft, CellKind::Text},
+        {"Total EMI", 1300, Qt::AlignHCenter, CellKind::Integer},
+        {"Paid EMI", 1300, Qt::AlignHCenter, CellKind::Integer},
+        {"Pending EMI", 1300, Qt::AlignHCenter, CellKind::Integer},
+        {"Inst. Amt", 1500, Qt::AlignRight, CellKind::AmountPlain},
+        {"Paid Amt", 1500, Qt::AlignRight, CellKind::AmountPlain},
+        {"Pending Amt", 1500, Qt::AlignRight, CellKind::AmountPlain},
+        {"City", 1200, Qt::AlignLeft, CellKind::Text},
+        {"Group", 1200, Qt::AlignLeft, CellKind::Text},
+    };
+    return columns;
+}
+
 CaseSummaryTotals caseSummaryTotals(const QVector<CaseSummaryRow>& rows) {
     CaseSummaryTotals t;
     qint64 total = 0, paid = 0, pending = 0;
     for (const CaseSummaryRow& r : rows) {
-        total += csmCount(r.cells[CsmTotalEmi]);
-        paid += csmCount(r.cells[CsmPaidEmi]);
-        pending += csmCount(r.cells[CsmPendingEmi]);
+        total += r.totalEmi;
+        paid += r.paidEmi;
+        pending += r.pendingEmi;
     }
     t.cases = QString::number(qint64(rows.size()));
     t.totalEmi = QString::number(total);
@@ -184,26 +214,27 @@ void writeCaseSummaryPrinting(const QVector<CaseSummaryRow>& rows, const QString
     QVector<qint64> ids;
     ids.reserve(rows.size());
     for (const CaseSummaryRow& r : rows)
-        ids << qint64(std::llround(Val(r.cells[CsmVoucherID])));
+        ids << r.voucherId;
     const QHash<qint64, CsmPrintExtra> extras = csmPrintExtras(ids, to);
     const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
     PrintingWriter w(HeaderColumn::TINNo);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const auto& c = rows.at(i).cells;
+        const CaseSummaryRow& r = rows.at(i);
+        const auto& c = r.cells;
         const CsmPrintExtra e = extras.value(ids.at(i));
         QVariantMap row{{QStringLiteral("N1"), QVariant()},
                         {QStringLiteral("t1"), c[CsmDate]},
                         {QStringLiteral("t2"), c[CsmCaseNo]},
                         {QStringLiteral("t3"), c[CsmParty]},
                         {QStringLiteral("t4"), c[CsmMobile]},
-                        {QStringLiteral("N2"), Val(c[CsmTotalEmi])},
-                        {QStringLiteral("N3"), Val(c[CsmPaidEmi])},
-                        {QStringLiteral("N4"), Val(c[CsmPendingEmi])},
+                        {QStringLiteral("N2"), double(r.totalEmi)},
+                        {QStringLiteral("N3"), double(r.paidEmi)},
+                        {QStringLiteral("N4"), double(r.pendingEmi)},
                         {QStringLiteral("N5"), double(e.dueCount - e.receivedCount)},
                         {QStringLiteral("N6"), roundToPaise(roundToPaise(e.dueSum) - roundToPaise(e.receivedSum))},
-                        {QStringLiteral("N8"), Val(c[CsmInstAmt])},
-                        {QStringLiteral("N9"), Val(c[CsmPaidAmt])},
-                        {QStringLiteral("N10"), Val(c[CsmPendingAmt])},
+                        {QStringLiteral("N8"), r.instAmt.toDouble()},
+                        {QStringLiteral("N9"), r.paidAmt.toDouble()},
+                        {QStringLiteral("N10"), r.pendingAmt.toDouble()},
                         {QStringLiteral("T16"), title},
                         {QStringLiteral("t17"), period}};
         if (e.hasParty) {

@@ -4,6 +4,9 @@
 // its instalments, of the receipts set against them and of what is pending; cases with nothing
 // pending in amount are left out. Also the four totals and the print rows. Every value is bound
 // and every step is one set query, however many cases there are.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -37,7 +40,16 @@ enum CaseSummaryColumn {
 // gone.
 struct CaseSummaryRow {
     std::array<QString, CsmColumnCount> cells;
+    qint64 voucherId = 0;
+    QDate date;
+    qint64 totalEmi = 0, paidEmi = 0, pendingEmi = 0;
+    Amount instAmt, paidAmt, pendingAmt;
+    // The list's row: the cells as values.
+    TypedRow typedRow() const;
 };
+
+// The list's columns (heading, width in twips, alignment, kind), in CaseSummaryColumn order.
+const QVector<TypedColumn>& caseSummaryColumns();
 
 // The "New Case" vouchers of the period (by case date or by end date) that pass the search,
 // ordered by case date and voucher number, without those whose pending amount is zero (decided

@@ -90,6 +90,7 @@ void ecbInstalmentCondition(const CollectionSearch& s, QStringList& where, QVari
 QString ecbText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 QString ecbNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
+TypedCell ecbNumber(const QVariant& v) { return v.isNull() ? TypedCell() : TypedCell(v.toDouble()); }
 
 }  // namespace
 
@@ -143,28 +144,38 @@ QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const Collection
         auto& c = line.cells;
         const double amount = q.value(6).toDouble();
         const double received = q.value(7).toDouble();
+        line.refId = ecbNumber(q.value(0));
+        line.caseDate = dateFromIso(q.value(4));
+        line.emiAmt = Amount::fromStored(amount);
+        line.recdAmt = Amount::fromStored(received);
+        line.balance = Amount::fromStored(amount - received);
+        line.emiNo = ecbNumber(q.value(9));
         c[ColRefID] = ecbNumberText(q.value(0));
         c[ColGroup] = ecbText(q.value(1));
         c[ColName] = ecbText(q.value(2));
         c[ColType] = ecbText(q.value(3));
         c[ColCaseDate] = formatDate(dateFromIso(q.value(4)));
         c[ColCaseNo] = ecbText(q.value(5));
-        c[ColEmiAmt] = format00(amount);
-        c[ColRecdAmt] = format00(received);
-        c[ColBalance] = format00(amount - received);
+        c[ColEmiAmt] = line.emiAmt.format00();
+        c[ColRecdAmt] = line.recdAmt.format00();
+        c[ColBalance] = line.balance.format00();
         const QDate due = dateFromIso(q.value(8));
+        line.dueDate = due;
         c[ColDueDate] = formatDate(due);
-        if (due.isValid())
+        if (due.isValid()) {
+            line.days = due.daysTo(asOn);
             c[ColDays] = QString::number(due.daysTo(asOn));
+        }
         c[ColEmiNo] = ecbNumberText(q.value(9));
         const double opening = q.value(10).toDouble();
         const double ledger = q.value(12).toDouble();
         const double balance = roundToPaise(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
+        line.partyBalance = Amount::fromStored(balance);
         c[ColPartyBalance] = partyBalanceText(balance);
         c[ColPartyBal] = plainNumber(balance);
         c[ColCity] = ecbText(q.value(13));
         c[ColMobile] = ecbText(q.value(14));
-        if (!keepCleared && Val(c[ColBalance]) == 0)
+        if (!keepCleared && line.balance.isZero())
             continue;
         out << line;
     }
@@ -177,18 +188,87 @@ QString CollectionBook::partyBalanceText(double balance) {
     return plainNumber(balance == 0 ? 0.0 : -balance) + QStringLiteral(" Cr.");
 }
 
-QString CollectionBook::total(const QStringList& balanceCells) {
-    QString t = QStringLiteral("0");
-    for (const QString& cell : balanceCells)
-        t = format00(Val(t) + Val(cell));
-    return t;
+QString CollectionBook::total(const QVector<Amount>& balances) {
+    if (balances.isEmpty())
+        return QStringLiteral("0");
+    Amount t;
+    for (Amount a : balances)
+        t += a;
+    return t.format00();
 }
 
-void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, const QString& totalText, const QDate& asOn) {
+TypedRow CollectionLine::typedRow() const {
+    const auto date = [](const QDate& d) { return d.isValid() ? TypedCell(d) : TypedCell(); };
+    return TypedRow{{refId, cells[ColGroup], cells[ColName], cells[ColType], date(caseDate), cells[ColCaseNo], emiAmt,
+                     recdAmt, balance, date(dueDate), days, emiNo, cells[ColPartyBalance], partyBalance,
+                     cells[ColCity], cells[ColSaleType], cells[ColSupplierName], cells[ColDetails], cells[ColID],
+                     cells[ColMobile]}};
+}
+
+const QVector<TypedColumn>& CollectionBook::columns() {
+    static const QVector<TypedColumn> list = [] {
+        QVector<TypedColumn> out;
+        for (int c = 0; c < ColCount; ++c) {
+            CellKind kind = CellKind::Text;
+            Qt::Alignment align = Qt::AlignLeft;
+            switch (c) {
+            case ColRefID:
+            case ColEmiNo:
+                kind = CellKind::Number;
+                break;
+            case ColDays:
+                kind = CellKind::Integer;
+                break;
+            case ColCaseDate:
+            case ColDueDate:
+                kind = CellKind::Date;
+                break;
+            case ColEmiAmt:
+            case ColRecdAmt:
+            case ColBalance:
+                kind = CellKind::Amount00;
+                break;
+            case ColPartyBal:
+                kind = CellKind::AmountPlain;
+                break;
+            default:
+                break;
+            }
+            switch (c) {
+            case ColCaseDate:
+            case ColCaseNo:
+            case ColDueDate:
+            case ColDays:
+            case ColEmiNo:
+                align = Qt::AlignHCenter;
+                break;
+            case ColEmiAmt:
+            case ColRecdAmt:
+            case ColBalance:
+                align = Qt::AlignRight;
+                break;
+            default:
+                break;
+            }
+            out.push_back({kEcbColumns[c].heading, kEcbColumns[c].twips, align, kind, c == ColRefID});
+        }
+        return out;
+    }();
+    return list;
+}
+
+void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, Amount total, const QDate& asOn) {
     PrintingWriter w(HeaderColumn::TINNo);
     const QString c2 = w.header().value(QStringLiteral("c2")).toString().left(50);
     const QString c3 = w.header().value(QStringLiteral("c3")).toString().left(50);
-    const double totalValue = Val(totalText);
+    const double totalValue = total.toDouble();
+    const auto number = [](const TypedCell& cell) {
+        if (const double* d = std::get_if<double>(&cell))
+            return *d;
+        if (const qint64* i = std::get_if<qint64>(&cell))
+            return double(*i);
+        return 0.0;
+    };
     for (const CollectionLine& line : lines) {
         const auto& c = line.cells;
         w.addRow({{QStringLiteral("t1"), c[ColGroup]},
@@ -200,13 +280,13 @@ void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, const Q
                   {QStringLiteral("T7"), c[ColDueDate]},
                   {QStringLiteral("T8"), c[ColCity]},
                   {QStringLiteral("T19"), c[ColMobile]},
-                  {QStringLiteral("N1"), Val(c[ColEmiAmt])},
-                  {QStringLiteral("N2"), Val(c[ColRecdAmt])},
-                  {QStringLiteral("N3"), Val(c[ColBalance])},
-                  {QStringLiteral("N4"), Val(c[ColDays])},
-                  {QStringLiteral("N5"), Val(c[ColEmiNo])},
-                  {QStringLiteral("N6"), Val(c[ColPartyBal])},
-                  {QStringLiteral("N7"), Val(c[ColPartyBalance])},
+                  {QStringLiteral("N1"), line.emiAmt.toDouble()},
+                  {QStringLiteral("N2"), line.recdAmt.toDouble()},
+                  {QStringLiteral("N3"), line.balance.toDouble()},
+                  {QStringLiteral("N4"), number(line.days)},
+                  {QStringLiteral("N5"), number(line.emiNo)},
+                  {QStringLiteral("N6"), line.partyBalance.toDouble()},
+                  {QStringLiteral("N7"), line.partyBalance.abs().toDouble()},
                   {QStringLiteral("ON3"), totalValue},
                   {QStringLiteral("T16"), QStringLiteral("COLLECTION REGISTER AS ON ")},
                   {QStringLiteral("t17"), formatDate(asOn)},

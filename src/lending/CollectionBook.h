@@ -4,6 +4,9 @@
 // overdue and the party's overall balance, narrowed by two search fields; the book's total, its
 // print rows and its workbook. Every typed text is bound; a search text is a prefix, letter case
 // ignored, with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,9 +28,15 @@ struct CollectionSearch {
     QString text;
 };
 
-// One listed instalment: the texts of its twenty cells.
+// One listed instalment: its values, and the texts of its twenty cells as the list shows them.
 struct CollectionLine {
     std::array<QString, ColCount> cells;
+    TypedCell refId, emiNo, days;  // numbers, empty when not stored (days: when there is no due date)
+    QDate caseDate, dueDate;
+    Amount emiAmt, recdAmt, balance;
+    Amount partyBalance;           // above zero a debit
+    // The list's row: the cells as values, unticked.
+    TypedRow typedRow() const;
 };
 
 class CollectionBook {
@@ -55,15 +64,15 @@ public:
     // plain number + " Cr." (zero reads "0 Cr.").
     static QString partyBalanceText(double balance);
 
-    // The total of the "Balance" cells, added line by line in "0.00"; "0" for none.
-    static QString total(const QStringList& balanceCells);
+    // The total of the lines' balances in "0.00"; "0" for none.
+    static QString total(const QVector<Amount>& balances);
 
     // The template of the book's print.
     static constexpr const char* kTemplate = "CollectionRegister.rpt";
     // Fills Printing with one row per line (ticked or not), N1 the instalment amount, ON3 the
     // total, the title "COLLECTION REGISTER AS ON " with the as-on date and the company header
     // (c2 and c3 cut to 50 characters, c7 the TIN number); all rows or none. Throws DbError.
-    static void writePrinting(const QVector<CollectionLine>& lines, const QString& totalText, const QDate& asOn);
+    static void writePrinting(const QVector<CollectionLine>& lines, Amount total, const QDate& asOn);
 
     // Writes the workbook of the ticked lines to path: A1 the company name, A2 the title (both
     // merged over A to I and centred), row 3 the headings "Group" to "Mobile", and the line at
@@ -75,6 +84,8 @@ public:
     static QString workbookTitle(const QString& header, const QDate& from, const QDate& asOn);
     // The headings of the list, in list order.
     static QStringList headings();
+    // The list's columns (heading, width, alignment, kind); the RefID column carries the tick.
+    static const QVector<TypedColumn>& columns();
     // The width of each column in twips (0: hidden).
     static int columnTwips(int column);
 };

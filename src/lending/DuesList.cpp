@@ -22,13 +22,50 @@ namespace {
 // How many keys one look-up of the print binds at most.
 constexpr qsizetype kDlKeysPerQuery = 500;
 
-QString dlDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
-
 }  // namespace
 
 QStringList duesListSearchChoices() {
     return {QStringLiteral("AccountName"), QStringLiteral("Mobile"), QStringLiteral("Case No."),
             QStringLiteral("LoanType"),    QStringLiteral("Group"),  QStringLiteral("Area")};
+}
+
+const QVector<TypedColumn>& duesListColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"", 250, Qt::AlignLeft, CellKind::Integer, true},
+        {"Case Date", 1200, Qt::AlignLeft, CellKind::Date},
+        {"Party Name", 3300, Qt::AlignLeft, CellKind::Text},
+        {"Mobile", 1700, Qt::AlignLeft, CellKind::Text},
+        {"Phone", 0, Qt::AlignLeft, CellKind::Text},
+        {"Area", 0, Qt::AlignLeft, CellKind::Text},
+        {"Inst. No.", 1200, Qt::AlignHCenter, CellKind::Text},
+        {"Inst. Receivable", 1700, Qt::AlignRight, CellKind::Amount00},
+        {"Inst. Received", 1700, Qt::AlignRight, CellKind::Amount00},
+        {"Balance Amt", 1700, Qt::AlignRight, CellKind::Amount00},
+        {"Days", 1000, Qt::AlignHCenter, CellKind::Integer},
+        {"Fine", 1000, Qt::AlignRight, CellKind::Amount00},
+        {"GurName", 0, Qt::AlignLeft, CellKind::Text},
+        {"GurMobile", 0, Qt::AlignLeft, CellKind::Text},
+    };
+    return columns;
+}
+
+TypedRow DuesListRow::typedRow() const {
+    TypedRow r;
+    r.cells = {hasVoucher ? TypedCell(voucherId) : TypedCell(),
+               caseDate.isValid() ? TypedCell(caseDate) : TypedCell(),
+               cells[DlPartyName],
+               cells[DlMobile],
+               cells[DlPhone],
+               cells[DlArea],
+               cells[DlInstNo],
+               receivable,
+               received,
+               balance,
+               days,
+               fine,
+               cells[DlGurName],
+               cells[DlGurMobile]};
+    return r;
 }
 
 QStringList duesListHeadings() {
@@ -112,7 +149,8 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     // the party's quick receipts), each read in one statement for all of them: the keys go in as
     // one bound list, and the rows are visited in key order rather than one seek a line.
     struct DlDetails {
-        QString caseDate, party, mobile, phone, area, gurName, gurMobile;
+        QDate caseDate;
+        QString party, mobile, phone, area, gurName, gurMobile;
         double surcharge = 0;
     };
     QHash<qint64, DlDetails> details;
@@ -138,7 +176,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             {QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))});
         while (d.next()) {
             DlDetails x;
-            x.caseDate = dlDateText(d.value(1));
+            x.caseDate = dateFromIso(d.value(1));
             x.party = d.value(2).toString();
             if (d.value(3).toBool()) {
                 x.mobile = d.value(4).toString();
@@ -166,22 +204,31 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
         const DlDetails x = details.value(l.rowid);
         DuesListRow row;
         auto& c = row.cells;
+        row.hasVoucher = !l.voucherId.isNull();
+        row.voucherId = row.hasVoucher ? qint64(l.voucherId.toDouble()) : 0;
+        row.caseDate = x.caseDate;
+        row.instNo = l.refNo.toDouble();
+        row.receivable = Amount::fromStored(l.receivable);
+        row.received = Amount::fromStored(l.received);
+        row.balance = Amount::fromStored(l.balance);
         c[DlVoucherID] = l.voucherId.isNull() ? QString() : plainNumber(l.voucherId.toDouble());
-        c[DlCaseDate] = x.caseDate;
+        c[DlCaseDate] = formatDate(x.caseDate);
         c[DlPartyName] = x.party;
         c[DlMobile] = x.mobile;
         c[DlPhone] = x.phone;
         c[DlArea] = x.area;
         c[DlInstNo] = plainNumber(l.refNo.toDouble()) + QStringLiteral(" (") + formatDate(l.due).left(5) +
                       QLatin1Char(')');
-        c[DlReceivable] = format00(l.receivable);
-        c[DlReceived] = format00(l.received);
-        c[DlBalance] = format00(l.balance);
+        c[DlReceivable] = row.receivable.format00();
+        c[DlReceived] = row.received.format00();
+        c[DlBalance] = row.balance.format00();
         const qint64 days = l.due.isValid() ? l.due.daysTo(to) : 0;
+        row.days = days;
         c[DlDays] = QString::number(days);
         c[DlGurName] = x.gurName;
         c[DlGurMobile] = x.gurMobile;
-        c[DlFine] = format00(duesLineFine(x.surcharge, days, collected.value(l.party.toString())));
+        row.fine = Amount::fromStored(duesLineFine(x.surcharge, days, collected.value(l.party.toString())));
+        c[DlFine] = row.fine.format00();
         out << row;
     }
     return out;
@@ -189,22 +236,24 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
 
 DuesListTotals duesListTotals(const QVector<DuesListRow>& rows) {
     DuesListTotals t;
-    double sums[4] = {0, 0, 0, 0};
-    const DuesListColumn columns[4] = {DlReceivable, DlReceived, DlBalance, DlFine};
-    for (const DuesListRow& r : rows)
-        for (int i = 0; i < 4; ++i)
-            sums[i] = round15(sums[i] + Val(r.cells[size_t(columns[i])]));
-    t.receivable = plainNumber(sums[0]);
-    t.received = plainNumber(sums[1]);
-    t.balance = plainNumber(sums[2]);
-    t.fine = plainNumber(sums[3]);
+    Amount sums[4];
+    for (const DuesListRow& r : rows) {
+        sums[0] += r.receivable;
+        sums[1] += r.received;
+        sums[2] += r.balance;
+        sums[3] += r.fine;
+    }
+    t.receivable = sums[0].plain();
+    t.received = sums[1].plain();
+    t.balance = sums[2].plain();
+    t.fine = sums[3].plain();
     return t;
 }
 
 QMap<qint64, double> duesBalanceByCase(const QDate& from, const QDate& to) {
     QHash<qint64, qint64> paise;
     for (const DuesListRow& r : loadDuesList(from, to, {}, true))
-        paise[qint64(Val(r.cells[DlVoucherID]))] += toPaise(Val(r.cells[DlBalance]));
+        paise[r.voucherId] += r.balance.paise();
     QMap<qint64, double> out;
     for (auto it = paise.cbegin(); it != paise.cend(); ++it)
         out.insert(it.key(), double(it.value()) / 100.0);
@@ -255,7 +304,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
     QSet<qint64> seen;
     QList<qint64> keys;
     for (const DuesListRow& r : rows) {
-        const auto k = qint64(Val(r.cells[DlVoucherID]));
+        const qint64 k = r.voucherId;
         if (!seen.contains(k)) {
             seen.insert(k);
             keys << k;
@@ -281,12 +330,12 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
                         {QStringLiteral("T11"), c[DlFine]},
                         {QStringLiteral("T12"), c[DlGurName]},
                         {QStringLiteral("T13"), c[DlGurMobile]},
-                        {QStringLiteral("N6"), Val(c[DlInstNo])},
-                        {QStringLiteral("N7"), Val(c[DlReceivable])},
-                        {QStringLiteral("N8"), Val(c[DlReceived])},
-                        {QStringLiteral("N9"), Val(c[DlBalance])},
-                        {QStringLiteral("N10"), Val(c[DlDays])},
-                        {QStringLiteral("N11"), Val(c[DlFine])},
+                        {QStringLiteral("N6"), r.instNo},
+                        {QStringLiteral("N7"), r.receivable.toDouble()},
+                        {QStringLiteral("N8"), r.received.toDouble()},
+                        {QStringLiteral("N9"), r.balance.toDouble()},
+                        {QStringLiteral("N10"), double(r.days)},
+                        {QStringLiteral("N11"), r.fine.toDouble()},
                         {QStringLiteral("T16"), QStringLiteral("DUE LIST (")},
                         {QStringLiteral("t17"), period},
                         {QStringLiteral("T20"), totals.receivable},
@@ -294,7 +343,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
                         {QStringLiteral("T22"), totals.balance},
                         {QStringLiteral("T23"), totals.fine}};
         QString balance = format00(0);
-        const auto term = terms.constFind(qint64(Val(c[DlVoucherID])));
+        const auto term = terms.constFind(r.voucherId);
         if (term != terms.constEnd()) {
             auto known = partyBalance.constFind(term->partyId);
             if (known == partyBalance.constEnd())

@@ -4,6 +4,8 @@
 // days from its due date to the end of the period and its fine, narrowed by one search pair; the
 // list's totals; and its three outputs: the print rows, the workbook and the WhatsApp messages.
 #include "app/WhatsAppOutbox.h"
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
 
 #include <QDate>
 #include <QMap>
@@ -25,9 +27,21 @@ enum DuesListColumn {
 // The headings of the columns, in list order (the key column's is empty).
 QStringList duesListHeadings();
 
-// One listed instalment: the texts of its fourteen cells.
+// The list's columns (heading, width in twips, alignment, kind), in DuesListColumn order; the
+// key column carries the row's tick.
+const QVector<TypedColumn>& duesListColumns();
+
+// One listed instalment: its values, and the texts of its fourteen cells as the list shows them.
 struct DuesListRow {
     std::array<QString, DlColumnCount> cells;
+    qint64 voucherId = 0;  // the case (0 for an instalment without one; its cell is empty)
+    bool hasVoucher = false;
+    QDate caseDate;
+    double instNo = 0;     // the instalment's number (RefNo)
+    Amount receivable, received, balance, fine;
+    qint64 days = 0;
+    // The list's row: the cells as values.
+    TypedRow typedRow() const;
 };
 
 struct DuesListSearch {

@@ -35,7 +35,13 @@ QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, cons
     while (q.next()) {
         OldCaseBookRow r;
         auto& c = r.cells;
-        c[OcbVoucherID] = QString::number(q.value(0).toLongLong());
+        r.voucherId = q.value(0).toLongLong();
+        r.date = dateFromIso(q.value(1));
+        r.finance = q.value(6).toDouble();
+        r.interest = q.value(7).toDouble();
+        r.emis = q.value(8).toDouble();
+        r.startOn = dateFromIso(q.value(9));
+        c[OcbVoucherID] = QString::number(r.voucherId);
         c[OcbDate] = ocbDateText(q.value(1));
         c[OcbCaseNo] = q.value(2).toString();
         c[OcbName] = q.value(3).toString();
@@ -50,6 +56,30 @@ QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, cons
         out << r;
     }
     return out;
+}
+
+TypedRow OldCaseBookRow::typedRow() const {
+    const auto day = [](const QDate& d) { return d.isValid() ? TypedCell(d) : TypedCell(); };
+    return TypedRow{{voucherId, day(date), cells[OcbCaseNo], cells[OcbName], cells[OcbMobile], cells[OcbLoan], finance,
+                     interest, emis, day(startOn), cells[OcbGuarantor], cells[OcbGMobile]}};
+}
+
+const QVector<TypedColumn>& oldCaseBookColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"", 300, Qt::AlignLeft, CellKind::Integer, true},
+        {"Date", 1200, Qt::AlignLeft, CellKind::Date},
+        {"Case No.", 900, Qt::AlignHCenter, CellKind::Text},
+        {"Name", 2500, Qt::AlignLeft, CellKind::Text},
+        {"Mobile", 1700, Qt::AlignLeft, CellKind::Text},
+        {"Loan", 1500, Qt::AlignLeft, CellKind::Text},
+        {"Finance Amt", 1500, Qt::AlignRight, CellKind::Number},
+        {"Interest", 1200, Qt::AlignRight, CellKind::Number},
+        {"EMI's", 800, Qt::AlignHCenter, CellKind::Number},
+        {"Start On", 0, Qt::AlignLeft, CellKind::Date},
+        {"Gurrantor", 1800, Qt::AlignLeft, CellKind::Text},
+        {"G.Mobile", 1500, Qt::AlignLeft, CellKind::Text},
+    };
+    return columns;
 }
 
 void writeOldCaseBookPrinting(const QVector<OldCaseBookRow>& rows, const QDate& from, const QDate& to) {

@@ -6,6 +6,8 @@
 // book's (lending/CaseBook.h).
 #include "lending/CaseBook.h"
 
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,15 @@ enum OldCaseBookColumn {
 // One listed case: the texts of its twelve cells.
 struct OldCaseBookRow {
     std::array<QString, OcbColumnCount> cells;
+    qint64 voucherId = 0;
+    QDate date, startOn;
+    double finance = 0, interest = 0, emis = 0;  // as stored (the list shows them as plain numbers)
+    // The list's row: the cells as values, unticked.
+    TypedRow typedRow() const;
 };
+
+// The list's columns (heading, width in twips, alignment, kind); the key column carries the tick.
+const QVector<TypedColumn>& oldCaseBookColumns();
 
 // The "Old Case" vouchers dated from..to (both included) that pass the filter, by date and
 // voucher number. "City" and "Mobile" search the customer's account. Throws DbError.

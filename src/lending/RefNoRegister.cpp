@@ -13,6 +13,7 @@ namespace {
 
 // A stored number as the register shows it: plain (12, not 12.0); empty when not stored.
 QString rnNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
+TypedCell rnNumber(const QVariant& v) { return v.isNull() ? TypedCell() : TypedCell(v.toDouble()); }
 
 }  // namespace
 
@@ -36,17 +37,40 @@ QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to,
         c[RnRectNo] = rnNumberText(q.value(2));
         c[RnEmiNo] = rnNumberText(q.value(3));
         c[RnParty] = q.value(4).toString();
-        c[RnAmount] = format00(q.value(5).toDouble());
+        line.id = rnNumber(q.value(0));
+        line.date = dateFromIso(q.value(1));
+        line.rectNo = rnNumber(q.value(2));
+        line.emiNo = rnNumber(q.value(3));
+        line.amount = Amount::fromStored(q.value(5).toDouble());
+        c[RnAmount] = line.amount.format00();
         out << line;
     }
     return out;
 }
 
-QString refNoRegisterTotal(const QStringList& amountCells) {
-    QString total = QStringLiteral("0");
-    for (const QString& cell : amountCells)
-        total = registerTotalText(Val(total) + Val(cell));
-    return total;
+TypedRow RefNoRegisterLine::typedRow() const {
+    return TypedRow{{id, date.isValid() ? TypedCell(date) : TypedCell(), rectNo, emiNo, cells[RnParty], amount}};
+}
+
+const QVector<TypedColumn>& refNoRegisterColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"ID", 0, Qt::AlignLeft, CellKind::Number},
+        {"Date", 1600, Qt::AlignLeft, CellKind::Date},
+        {"Rect No.", 1600, Qt::AlignHCenter, CellKind::Number},
+        {"EMI No.", 1600, Qt::AlignHCenter, CellKind::Number},
+        {"Party Name", 7000, Qt::AlignLeft, CellKind::Text},
+        {"Amount", 2500, Qt::AlignRight, CellKind::Amount00},
+    };
+    return columns;
+}
+
+QString refNoRegisterTotal(const QVector<Amount>& amounts) {
+    if (amounts.isEmpty())
+        return QStringLiteral("0");
+    Amount total;
+    for (Amount a : amounts)
+        total += a;
+    return registerTotalText(total.toDouble());
 }
 
 void writeRefNoRegisterPrinting(const QVector<RefNoRegisterLine>& lines) {

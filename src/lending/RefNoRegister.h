@@ -4,6 +4,9 @@
 // name begins with a typed text; the texts of the register's columns, its total and its print
 // rows. One bound query for the whole register; the typed text is a prefix, letter case ignored,
 // with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,15 +24,22 @@ enum RefNoRegisterColumn { RnId = 0, RnDate, RnRectNo, RnEmiNo, RnParty, RnAmoun
 // the instalment in "0.00" ("0.00" when not stored).
 struct RefNoRegisterLine {
     std::array<QString, RnColumnCount> cells;
+    TypedCell id, rectNo, emiNo;  // numbers, empty when not stored
+    QDate date;
+    Amount amount;
+    // The list's row: the cells as values.
+    TypedRow typedRow() const;
 };
+
+// The register's columns (heading, width in twips, alignment, kind), in RefNoRegisterColumn order.
+const QVector<TypedColumn>& refNoRegisterColumns();
 
 // The "Quick Receipt" Ref rows dated from..to (both included) whose account name begins with
 // accountPrefix, ordered by date, voucher number and instalment number. Throws DbError.
 QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to, const QString& accountPrefix);
 
-// The total of the "Amount" cells as the box shows it: each cell's leading number added line by
-// line in the "##0.00#" form; "0" for no line.
-QString refNoRegisterTotal(const QStringList& amountCells);
+// The total of the listed amounts as the box shows it, in the "##0.00#" form; "0" for no line.
+QString refNoRegisterTotal(const QVector<Amount>& amounts);
 
 // The header of the window and the title of its print.
 inline constexpr const char* kRefNoRegisterHeader = "EMI RECEIPT REGISTER";

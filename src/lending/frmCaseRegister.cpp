@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "lending/CaseBook.h"
 #include "lending/CaseBookList.h"
+#include "reports/PeriodListFrame.h"
 #include "lending/frmCase.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -25,25 +26,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <climits>
 
 namespace hv {
-
-namespace {
-
-// The list's columns: header, width in twips, alignment.
-const QVector<CaseBookListColumn> kCrColumns = {
-    {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
-    {"Name", 2500, Qt::AlignLeft},      {"Mobile", 1700, Qt::AlignLeft},     {"Loan", 1500, Qt::AlignLeft},
-    {"Finance Amt", 1500, Qt::AlignRight}, {"Interest", 1200, Qt::AlignRight}, {"EMI's", 800, Qt::AlignHCenter},
-    {"Emi Amt", 1500, Qt::AlignRight},  {"Start On", 0, Qt::AlignLeft},      {"Gurrantor", 1800, Qt::AlignLeft},
-    {"G.Mobile", 1500, Qt::AlignLeft},
-};
-
-}  // namespace
 
 frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("NEW CASE BOOK"));
@@ -62,68 +50,56 @@ frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCaseRegister::buildUi() {
-    // ---- top bar ----
-    Frame5 = named(new QFrame(this), "Frame5");
-    Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("NEW CASE BOOK"), Frame5), "lblHeader");
-    setHeaderFont(lblHeader);
-    std::tie(Label16, txtFromDate, dtpFromDate, Label17, txtToDate, dtpToDate) =
-        makePeriodBoxes(Frame5, QStringLiteral("From Date"), "Label16", QStringLiteral("To Date"), "Label17");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setMaximumWidth(pxFromTwips(1500));
+    PeriodListSpec spec;
+    spec.frameName = "Frame5";
+    spec.header = QStringLiteral("NEW CASE BOOK");
+    spec.fromCaption = QStringLiteral("From Date");
+    spec.fromCaptionName = "Label16";
+    spec.toCaption = QStringLiteral("To Date");
+    spec.toCaptionName = "Label17";
+    spec.dateBoxTwips = 1500;
+    spec.pickerToBox = PeriodListSpec::PickerToBox::Never;
+    spec.buttons = {{"&OK", "cmdOK"}, {"&New", "cmdNew"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"},
+                    {"&Search", "cmdSearch"}, {"&Close", "cmdClose", true}};
+    // The header alone; the period, the switch and the buttons below it.
+    spec.arrangement = TopBarArrangement::SearchBesideHeader;
+    spec.listName = "Lv1";
+    spec.columns = caseBookColumns();
+    spec.totalsName = "Frame3";
+    spec.totals = {{"No. of Cases", "txtV7"}, {"Finance Amt", "txtV8"}, {"Interest Amt", "txtV9"}, {"Fin + Int. Amt", "txtV10"}};
+    spec.totalMaxTwips = 2000;
+    m_frame = new PeriodListFrame(this, spec);
+
+    Frame5 = m_frame->frame;
+    lblHeader = m_frame->header;
+    Label16 = m_frame->fromCaption;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    Label17 = m_frame->toCaption;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdNew = m_frame->button("cmdNew");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdSendtoExcel = m_frame->button("cmdSendtoExcel");
+    cmdSearch = m_frame->button("cmdSearch");
+    cmdClose = m_frame->button("cmdClose");
+    Lv1 = m_frame->list;
+    Lv1Rows = m_frame->model;
+    Frame3 = m_frame->totalsFrame;
+    txtV7 = m_frame->total("txtV7");
+    txtV8 = m_frame->total("txtV8");
+    txtV9 = m_frame->total("txtV9");
+    txtV10 = m_frame->total("txtV10");
+
+    // Its own: the tick switch after the period, the bar beside the totals.
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdSendtoExcel = named(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
-    cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    m_frame->insertIntoPeriodRow(chkSelect, 0);
     Picture1 = named(new QWidget(Frame5), "Picture1");
     Picture1->hide();
-
-    auto* bar = new QVBoxLayout(Frame5);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
-    auto* top = new QHBoxLayout;
-    bar->addLayout(top);
-    top->addWidget(Label16);
-    top->addWidget(txtFromDate);
-    top->addWidget(dtpFromDate);
-    top->addWidget(Label17);
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
-    top->addWidget(chkSelect);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdNew, cmdPrint, cmdSendtoExcel, cmdSearch, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
-
-    // ---- the list ----
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpCaseBookList(Lv1, kCrColumns);
-
-    // ---- totals bar ----
-    Frame3 = named(new QFrame(this), "Frame3");
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV7 = named(new QLineEdit(Frame3), "txtV7");
-    txtV8 = named(new QLineEdit(Frame3), "txtV8");
-    txtV9 = named(new QLineEdit(Frame3), "txtV9");
-    txtV10 = named(new QLineEdit(Frame3), "txtV10");
     ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
-    auto* totals = new QGridLayout(Frame3);
-    const int col = layTotalBoxes(totals, Frame3,
-        {{"No. of Cases", txtV7}, {"Finance Amt", txtV8}, {"Interest Amt", txtV9}, {"Fin + Int. Amt", txtV10}},
-        2000);
-    totals->addWidget(ProgressBar1, 1, col);
-    totals->setColumnStretch(col, 1);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame5);
-    root->addWidget(Lv1, 1);
-    root->addWidget(Frame3);
+    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(spec.totals.size()));
 
     // ---- search frame (over the list) ----
     fraSearch = named(new QFrame(this), "fraSearch");
@@ -174,9 +150,7 @@ void frmCaseRegister::buildUi() {
 }
 
 void frmCaseRegister::wire() {
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFromDate, txtToDate, Lv1, lblClose1, fraSearch})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblClose1, fraSearch})
         w->installEventFilter(this);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
@@ -188,14 +162,13 @@ void frmCaseRegister::wire() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdSendtoExcel, &QPushButton::clicked, this, [this] { cmdSendtoExcel_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(chkSelect, &QCheckBox::clicked, this, [this] { chkSelect_Click(); });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(m_frame, &PeriodListFrame::activated, this, [this] { Lv1_DblClick(); });
     // Esc closes the book at once, the search frame included.
     WindowKeys::install(this);
 }
 
-void frmCaseRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
+void frmCaseRegister::datepickaa() { m_frame->datepickaa(); }
 
 void frmCaseRegister::maxdaterecord() {
     // The book always opens on today (a date outside the pickers' limits is refused and the
@@ -226,22 +199,22 @@ void frmCaseRegister::Lv1Load() {
         Msg::error(e);
         return;
     }
-    QVector<QStringList> cells;
-    cells.reserve(rows.size());
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
     for (const CaseBookRow& r : rows)
-        cells << QStringList(r.cells.begin(), r.cells.end());
-    fillCaseBookList(Lv1, kCrColumns, cells, ProgressBar1);
+        listed << r.typedRow();
+    Lv1Rows->setRows(std::move(listed));
+    m_listed = std::move(rows);
+    m_frame->selectFirstRow();
+    ProgressBar1->hide();
     TotAmt();
 }
 
 void frmCaseRegister::TotAmt() {
-    QVector<QPair<QString, QString>> cells;
-    const int n = Lv1->topLevelItemCount();
-    cells.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        cells.push_back({it->text(CbFinance), it->text(CbInterest)});
-    }
+    QVector<QPair<double, double>> cells;
+    cells.reserve(m_listed.size());
+    for (const auto& r : m_listed)
+        cells.push_back({r.finance, r.interest});
     const CaseBookTotals t = caseBookTotals(cells);
     txtV7->setText(t.cases);
     txtV8->setText(t.finance);
@@ -249,7 +222,7 @@ void frmCaseRegister::TotAmt() {
     txtV10->setText(t.financePlusInterest);
 }
 
-void frmCaseRegister::chkSelect_Click() { tickCaseBookList(Lv1, chkSelect->isChecked()); }
+void frmCaseRegister::chkSelect_Click() { Lv1Rows->tickAll(chkSelect->isChecked()); }
 
 void frmCaseRegister::cmdNew_Click() {
     try {
@@ -262,25 +235,16 @@ void frmCaseRegister::cmdNew_Click() {
 }
 
 void frmCaseRegister::Lv1_DblClick() {
-    if (Lv1->topLevelItemCount() == 0)
+    if (Lv1Rows->rowCount() == 0)
         return;
-    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    const QString key = Lv1Rows->cellText(std::max(0, currentTypedRow(Lv1)), CbVoucherID);
     // The book stays open behind the case and is not reloaded.
-    frmCase::OpenNewCaseForUpdate(it->text(CbVoucherID));
+    frmCase::OpenNewCaseForUpdate(key);
 }
 
 void frmCaseRegister::cmdPrint_Click() {
     try {
-        QVector<CaseBookRow> rows;
-        rows.reserve(Lv1->topLevelItemCount());
-        for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-            CaseBookRow r;
-            for (int c = 0; c < CbColumnCount; ++c)
-                r.cells[size_t(c)] = it->text(c);
-            rows << r;
-        }
-        writeCaseBookPrinting(rows, dtpFromDate->date(), dtpToDate->date());
+        writeCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -298,18 +262,6 @@ QString frmCaseRegister::cmdSendtoExcel_Click() {
 
 bool frmCaseRegister::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtFromDate || watched == txtToDate)
-            SelectAllText(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == Lv1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            Lv1_DblClick();
-            return true;
-        }
-        break;
-    }
     case QEvent::MouseButtonPress:
         if (watched == lblClose1) {
             fraSearch->hide();

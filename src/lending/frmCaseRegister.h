@@ -2,6 +2,9 @@
 // The new case book "NEW CASE BOOK": the loan cases of a period, narrowed by two search pairs and
 // a finance-amount range, with their totals, print and export; New opens a blank case and a
 // double-click or Enter on a case reopens it in the case window.
+#include "lending/CaseBook.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QCheckBox;
@@ -11,11 +14,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCaseRegister : public QWidget {
     Q_OBJECT
@@ -61,7 +66,8 @@ public:
     QWidget* Picture1 = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the list ----
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the listed cases, ticked in the key column
 
     // ---- totals bar Frame3 ----
     QFrame* Frame3 = nullptr;
@@ -88,6 +94,8 @@ protected:
 private:
     void buildUi();
     void wire();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<CaseBookRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 
 // Opens the case book (creating it when needed), as the menu and the side bar do.

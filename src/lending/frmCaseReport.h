@@ -3,6 +3,9 @@
 // been received against each case and the balance, either the cases with a balance or only the
 // settled ones; one search pair, four totals, print and Excel. A double-click or Enter on a case
 // reopens it in the case window; a settled case is then turned into a re-loan.
+#include "lending/CaseReport.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QCheckBox;
@@ -11,11 +14,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 class frmCase;
 
 class frmCaseReport : public QWidget {
@@ -58,7 +63,8 @@ public:
     QPushButton* cmdClose = nullptr;
 
     // ---- the list ----
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;  // the list's rows (CaseReportColumn order)
     QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
 
     // ---- totals bar ----
@@ -68,13 +74,12 @@ public:
     QLineEdit* txtV2 = nullptr;  // "Receive Amount"
     QLineEdit* txtV3 = nullptr;  // "Balance Amount"
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildUi();
     void wire();
     void totals();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<CaseReportRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 
 // Opens the case report (creating it when needed), as the Display menu does.

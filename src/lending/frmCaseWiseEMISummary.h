@@ -3,6 +3,9 @@
 // period, narrowed by one search pair, with their instalment, receipt and pending counts and
 // sums and four totals; printed, copied to a workbook, and a double-click or Enter on a case
 // reopens it in the case window.
+#include "lending/CaseSummary.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -11,11 +14,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCaseWiseEMISummary : public QWidget {
     Q_OBJECT
@@ -51,7 +56,8 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;  // the list's rows (CaseSummaryColumn order)
     QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
 
     QFrame* Frame2 = nullptr;
@@ -60,12 +66,11 @@ public:
     QLineEdit* txtV2 = nullptr;  // "Receive EMI"
     QLineEdit* txtV3 = nullptr;  // "Balance EMI"
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildUi();
     void wire();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<CaseSummaryRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 
 // Opens the case summary (creating it when needed), as the menu does.

@@ -6,6 +6,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "lending/CaseBookList.h"
+#include "reports/PeriodListFrame.h"
 #include "lending/CollectionBook.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -23,48 +24,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 
 namespace hv {
-
-namespace {
-
-Qt::Alignment ecbAlignment(int column) {
-    switch (column) {
-    case ColCaseDate:
-    case ColCaseNo:
-    case ColDueDate:
-    case ColDays:
-    case ColEmiNo:
-        return Qt::AlignHCenter;
-    case ColEmiAmt:
-    case ColRecdAmt:
-    case ColBalance:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-QVector<CollectionLine> ecbListLines(const QTreeWidget* list) {
-    QVector<CollectionLine> out;
-    const int n = list->topLevelItemCount();
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
-        CollectionLine line;
-        for (int c = 0; c < ColCount; ++c)
-            line.cells[size_t(c)] = it->text(c);
-        out << line;
-    }
-    return out;
-}
-
-}  // namespace
 
 frmCollectionRegister::frmCollectionRegister(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("EMI COLLECTION BOOK"));
@@ -77,71 +43,52 @@ frmCollectionRegister::frmCollectionRegister(QWidget* parent) : QWidget(parent) 
     cboSearch1->setCurrentIndex(cboSearch1->findText(QStringLiteral("Group")));
     datepickaa();
     maxdaterecord();
-    PaintListViewStripes(lv1, kWhite, kRestColor);
 }
 
 void frmCollectionRegister::buildUi() {
-    // ---- top panel ----
-    Frame5 = named(new QFrame(this), "Frame5");
-    Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("EMI COLLECTION BOOK"), Frame5), "lblHeader");
-    setHeaderFont(lblHeader);
-    Label8 = named(new QLabel(QStringLiteral("As on Date"), Frame5), "Label8");
-    txtToDate = named(new QLineEdit(Frame5), "txtToDate");
-    txtToDate->setMaximumWidth(pxFromTwips(1500));
-    dtpToDate = named(new DateBox(Frame5), "dtpToDate");
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdExcel = named(new QPushButton(QStringLiteral("E&xcel"), Frame5), "cmdExcel");
-    cmdSMS = named(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    PeriodListSpec spec;
+    spec.frameName = "Frame5";
+    spec.header = QStringLiteral("EMI COLLECTION BOOK");
+    spec.fromCaptionName = nullptr;
+    spec.toCaption = QStringLiteral("As on Date");
+    spec.toCaptionName = "Label8";
+    spec.dateBoxTwips = 1500;
+    spec.pickerToBox = PeriodListSpec::PickerToBox::OnLeaving;
+    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xcel", "cmdExcel"}, {"&SMS", "cmdSMS"},
+                    {"&Close", "cmdClose", true}};
+    // The header alone; the as-on date, the switches and the buttons below it.
+    spec.arrangement = TopBarArrangement::SearchBesideHeader;
+    spec.columns = CollectionBook::columns();
+    // The From picker holds the year's start (for the workbook's title); the To picker the latest
+    // voucher date.
+    spec.dates.fromAtYearStart = true;
+    spec.dates.toOnly = true;
+    m_frame = new PeriodListFrame(this, spec);
+
+    Frame5 = m_frame->frame;
+    lblHeader = m_frame->header;
+    Label8 = m_frame->toCaption;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdExcel = m_frame->button("cmdExcel");
+    cmdSMS = m_frame->button("cmdSMS");
+    cmdClose = m_frame->button("cmdClose");
+    lv1 = m_frame->list;
+    lv1Rows = m_frame->model;
+    lv1->header()->setSectionsClickable(false);
+
+    // Its own: the switches after the date.
     chkSelectAll = named(new QCheckBox(QStringLiteral("Select All"), Frame5), "chkSelectAll");
     chkSelectAll->setChecked(true);
     chkClear = named(new QCheckBox(QStringLiteral("Clear"), Frame5), "chkClear");
     chkPending = named(new QCheckBox(QStringLiteral("Pending"), Frame5), "chkPending");
     chkPending->setChecked(true);
-
-    auto* bar = new QVBoxLayout(Frame5);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
-    auto* top = new QHBoxLayout;
-    bar->addLayout(top);
-    top->addWidget(Label8);
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
-    top->addWidget(chkSelectAll);
-    top->addWidget(chkClear);
-    top->addWidget(chkPending);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdExcel, cmdSMS, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
-
-    // ---- the list ----
-    lv1 = named(new QTreeWidget(this), "lv1");
-    lv1->setColumnCount(ColCount);
-    lv1->setRootIsDecorated(false);
-    lv1->setUniformRowHeights(true);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv1->setSortingEnabled(false);
-    lv1->setHeaderLabels(CollectionBook::headings());
-    lv1->header()->setStretchLastSection(false);
-    lv1->header()->setMinimumSectionSize(0);
-    lv1->header()->setSectionsClickable(false);
-    for (int c = 0; c < ColCount; ++c) {
-        const int twips = CollectionBook::columnTwips(c);
-        if (twips == 0)
-            lv1->setColumnHidden(c, true);
-        else
-            lv1->setColumnWidth(c, pxFromTwips(twips));
-        lv1->headerItem()->setTextAlignment(c, ecbAlignment(c) | Qt::AlignVCenter);
-    }
-    // The line's tick sits beside its RefID: room for both.
-    lv1->setColumnWidth(ColRefID,
-                        std::max(pxFromTwips(250), lv1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36));
+    for (QCheckBox* c : {chkSelectAll, chkClear, chkPending})
+        m_frame->insertIntoPeriodRow(c, 0);
 
     // ---- bottom panel ----
     Frame2 = named(new QFrame(this), "Frame2");
@@ -176,18 +123,14 @@ void frmCollectionRegister::buildUi() {
     bottom->addWidget(txtBalance, 0, 6);
     bottom->setColumnStretch(4, 1);
 
+    m_frame->root->addWidget(Frame2);
+
     // ---- hidden panel: the financial year's start and the stripes' surface ----
     Frame1 = named(new QFrame(this), "Frame1");
-    txtFromDate = named(new QLineEdit(Frame1), "txtFromDate");
-    dtpFromDate = named(new DateBox(Frame1), "dtpFromDate");
+    for (QWidget* w : std::initializer_list<QWidget*>{m_frame->fromCaption, txtFromDate, dtpFromDate})
+        w->setParent(Frame1);
     Picture2 = named(new QWidget(Frame1), "Picture2");
     Frame1->hide();
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame5);
-    root->addWidget(lv1, 1);
-    root->addWidget(Frame2);
 
     const QList<QWidget*> order = {txtToDate,  cmdOK,     cmdPrint,   cmdExcel,   cmdSMS,    cmdClose,
                                    chkSelectAll, chkClear, chkPending, lv1,       cboSearch, txtSearch,
@@ -199,24 +142,17 @@ void frmCollectionRegister::buildUi() {
 }
 
 void frmCollectionRegister::wire() {
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    txtToDate->installEventFilter(this);
-    dtpToDate->installEventFilter(this);
-
     connect(cmdOK, &QPushButton::clicked, this, [this] { GetBillWithIn(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAll_Click(); });
     // Esc closes the window at once.
     WindowKeys::install(this);
 }
 
-void frmCollectionRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}, dtpFromDate); }
+void frmCollectionRegister::datepickaa() { m_frame->datepickaa(); }
 
-void frmCollectionRegister::maxdaterecord() {
-    hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}});
-}
+void frmCollectionRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCollectionRegister::GetBillWithIn() {
     runShowingErrors([this] {
@@ -238,44 +174,33 @@ void frmCollectionRegister::GetBillWithIn() {
             ProgressBar1->hide();
             throw;
         }
-        lv1->clear();
-        ProgressBar1->setMaximum(int(std::min<qsizetype>(std::max<qsizetype>(lines.size(), 1), INT_MAX)));
-        QList<QTreeWidgetItem*> items;
-        items.reserve(lines.size());
-        qint64 done = 0;
-        for (const CollectionLine& line : lines) {
-            auto* it = new QTreeWidgetItem(QStringList(line.cells.begin(), line.cells.end()));
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(ColRefID, Qt::Unchecked);
-            for (int c = 0; c < ColCount; ++c)
-                it->setTextAlignment(c, ecbAlignment(c) | Qt::AlignVCenter);
-            items << it;
-            ProgressBar1->setValue(int(std::min<qint64>(++done, INT_MAX)));
-        }
-        lv1->addTopLevelItems(items);
+        QVector<TypedRow> listed;
+        listed.reserve(lines.size());
+        for (const CollectionLine& line : lines)
+            listed << line.typedRow();
+        lv1Rows->setRows(std::move(listed));
+        m_listed = std::move(lines);
         ProgressBar1->hide();
         TotalBalance();
     });
 }
 
 void frmCollectionRegister::TotalBalance() {
-    QStringList balances;
-    const int n = lv1->topLevelItemCount();
+    QVector<Amount> balances;
+    const int n = lv1Rows->rowCount();
     balances.reserve(n);
     for (int i = 0; i < n; ++i)
-        balances << lv1->topLevelItem(i)->text(ColBalance);
+        balances << lv1Rows->cellAmount(i, ColBalance);
     txtBalance->setText(CollectionBook::total(balances));
 }
 
 void frmCollectionRegister::chkSelectAll_Click() {
-    const Qt::CheckState state = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        lv1->topLevelItem(i)->setCheckState(ColRefID, state);
+    lv1Rows->tickAll(chkSelectAll->isChecked());
 }
 
 void frmCollectionRegister::cmdPrint_Click() {
     runShowingErrors([this] {
-        CollectionBook::writePrinting(ecbListLines(lv1), txtBalance->text(), dtpToDate->date());
+        CollectionBook::writePrinting(m_listed, lv1Rows->columnTotal(ColBalance), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(CollectionBook::kTemplate)), 115);
     });
 }
@@ -284,25 +209,17 @@ QString frmCollectionRegister::cmdExcel_Click() {
     QString written;
     runShowingErrors([&] {
         QVector<bool> ticked;
-        ticked.reserve(lv1->topLevelItemCount());
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-            ticked << (lv1->topLevelItem(i)->checkState(ColRefID) == Qt::Checked);
+        ticked.reserve(lv1Rows->rowCount());
+        for (int i = 0; i < lv1Rows->rowCount(); ++i)
+            ticked << lv1Rows->isTicked(i);
         const QString path = newExportPath(QStringLiteral("EMI Collection Book"));
-        CollectionBook::writeWorkbook(path, ecbListLines(lv1), ticked, login().CurrentCompanyName,
+        CollectionBook::writeWorkbook(path, m_listed, ticked, login().CurrentCompanyName,
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
                                                                     dtpToDate->date()));
         written = path;
         openWithDesktop(path);
     });
     return written;
-}
-
-bool frmCollectionRegister::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == txtToDate)
-        SelectAllText(txtToDate);
-    else if (event->type() == QEvent::FocusOut && watched == dtpToDate)
-        txtToDate->setText(formatDate(dtpToDate->date()));
-    return QWidget::eventFilter(watched, event);
 }
 
 frmCollectionRegister* ShowCollectionRegister() {

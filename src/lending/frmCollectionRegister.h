@@ -3,6 +3,9 @@
 // due up to an as-on date, one line per instalment grouped by party, with what was received, what
 // is still due, the days overdue and the party's balance; totalled, printed, and the ticked lines
 // copied into a workbook. The window reopens nothing.
+#include "lending/CollectionBook.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QCheckBox;
@@ -12,11 +15,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCollectionRegister : public QWidget {
     Q_OBJECT
@@ -57,7 +62,8 @@ public:
     QCheckBox* chkPending = nullptr;
 
     // ---- the list ----
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;  // the list's lines (CollectionColumn order), ticked by RefID
 
     // ---- bottom panel Frame2 ----
     QFrame* Frame2 = nullptr;
@@ -77,12 +83,12 @@ public:
     DateBox* dtpFromDate = nullptr;
     QWidget* Picture2 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
     void wire();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<CollectionLine> m_listed;  // the listed lines, in list order
 };
 
 // Opens the collection book (bringing it to the front when it is open), as the menu and the

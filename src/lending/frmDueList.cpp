@@ -6,9 +6,9 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/VoucherDispatch.h"
-#include "lending/CaseBookList.h"
 #include "lending/DuesList.h"
 #include "platform/Format.h"
+#include "reports/PeriodListFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,32 +25,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
-
-namespace {
-
-// The list's columns: header, width in twips (0 hides the column), alignment.
-const QVector<CaseBookListColumn> kDlColumns = {
-    {"", 250, Qt::AlignLeft},
-    {"Case Date", 1200, Qt::AlignLeft},
-    {"Party Name", 3300, Qt::AlignLeft},
-    {"Mobile", 1700, Qt::AlignLeft},
-    {"Phone", 0, Qt::AlignLeft},
-    {"Area", 0, Qt::AlignLeft},
-    {"Inst. No.", 1200, Qt::AlignHCenter},
-    {"Inst. Receivable", 1700, Qt::AlignRight},
-    {"Inst. Received", 1700, Qt::AlignRight},
-    {"Balance Amt", 1700, Qt::AlignRight},
-    {"Days", 1000, Qt::AlignHCenter},
-    {"Fine", 1000, Qt::AlignRight},
-    {"GurName", 0, Qt::AlignLeft},
-    {"GurMobile", 0, Qt::AlignLeft},
-};
-
-}  // namespace
 
 frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("DUES LIST"));
@@ -60,95 +39,64 @@ frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
     // Opening steps: the list stays empty until OK.
     move(0, 0);
     cboSearch->setCurrentIndex(0);
-    PaintListViewStripes(lv1, kWhite, kRestColor);
     datepickaa();
     maxdaterecord();
 }
 
 void frmDueList::buildUi() {
-    // ---- top bar ----
-    Frame5 = named(new QFrame(this), "Frame5");
-    Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("DUES LIST"), Frame5), "lblHeader");
-    setHeaderFont(lblHeader);
-    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
-        makePeriodBoxes(Frame5, QStringLiteral("From"), "lblFrom", QStringLiteral("To"), "lblTo");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    for (DateBox* picker : {dtpFromDate, dtpToDate})
-        picker->setCalendarPopup(true);
+    PeriodListSpec spec;
+    spec.frameName = "Frame5";
+    spec.header = QStringLiteral("DUES LIST");
+    spec.calendarPopup = true;
+    spec.search = duesListSearchChoices();
+    spec.searchBoxTwips = 2000;
+    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExcel"}, {"&SMS", "cmdSMS"},
+                    {"&Close", "cmdClose", true}};
+    // The title with the buttons above; the period, the search pair and the switch below.
+    spec.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    spec.columns = duesListColumns();
+    spec.totalsName = "Frame3";
+    spec.totals = {{"Installment Receivable", "txtV1"}, {"Installment Received", "txtV2"}, {"Balance Amt", "txtV3"},
+                   {"Fine Amt", "txtV4"}};
+    spec.totalMaxTwips = 2200;
+    // Both pickers at the latest voucher date of any kind (today when there is none).
+    m_frame = new PeriodListFrame(this, spec);
+
+    Frame5 = m_frame->frame;
+    lblHeader = m_frame->header;
+    lblFrom = m_frame->fromCaption;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    lblTo = m_frame->toCaption;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cboSearch = m_frame->searchList;
+    txtSearch = m_frame->searchBox;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdExcel = m_frame->button("cmdExcel");
+    cmdSMS = m_frame->button("cmdSMS");
+    cmdClose = m_frame->button("cmdClose");
+    lv1 = m_frame->list;
+    lv1Rows = m_frame->model;
+    Frame3 = m_frame->totalsFrame;
+    txtV1 = m_frame->total("txtV1");
+    txtV2 = m_frame->total("txtV2");
+    txtV3 = m_frame->total("txtV3");
+    txtV4 = m_frame->total("txtV4");
+
+    // Its own: the zero-balance switch after the search pair, the hidden stripe box, the bar
+    // under the list (never shown) and the message panel.
     chkZeroBalance = named(new QCheckBox(QStringLiteral("Zero Balance"), Frame5), "chkZeroBalance");
-    cboSearch = named(new QComboBox(Frame5), "cboSearch");
-    cboSearch->addItems(duesListSearchChoices());
-    txtSearch = named(new QLineEdit(Frame5), "txtSearch");
-    txtSearch->setMinimumWidth(pxFromTwips(2000));
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdExcel = named(new QPushButton(QStringLiteral("&Excel"), Frame5), "cmdExcel");
-    cmdSMS = named(new QPushButton(QStringLiteral("&SMS"), Frame5), "cmdSMS");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
+    m_frame->appendToPeriodRow(chkZeroBalance);
     picGrdClr = named(new QWidget(Frame5), "picGrdClr");
     picGrdClr->hide();
-
-    // The title with the buttons above; the period, the search pair and the switch below.
-    auto* bar = new QVBoxLayout(Frame5);
-    bar->setContentsMargins(6, 4, 6, 4);
-    auto* top = new QHBoxLayout;
-    bar->addLayout(top);
-    top->addWidget(lblHeader);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdExcel, cmdSMS, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
-    auto* dates = new QHBoxLayout;
-    bar->addLayout(dates);
-    dates->addWidget(lblFrom);
-    dates->addWidget(txtFromDate);
-    dates->addWidget(dtpFromDate);
-    dates->addSpacing(8);
-    dates->addWidget(lblTo);
-    dates->addWidget(txtToDate);
-    dates->addWidget(dtpToDate);
-    dates->addSpacing(16);
-    dates->addWidget(cboSearch);
-    dates->addWidget(txtSearch);
-    dates->addSpacing(8);
-    dates->addWidget(chkZeroBalance);
-    dates->addStretch();
-
-    // ---- the list ----
-    lv1 = named(new QTreeWidget(this), "lv1");
-    setUpCaseBookList(lv1, kDlColumns);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->hide();
-
-    // ---- totals ----
-    Frame3 = named(new QFrame(this), "Frame3");
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV1 = named(new QLineEdit(Frame3), "txtV1");
-    txtV2 = named(new QLineEdit(Frame3), "txtV2");
-    txtV3 = named(new QLineEdit(Frame3), "txtV3");
-    txtV4 = named(new QLineEdit(Frame3), "txtV4");
-    auto* totals = new QGridLayout(Frame3);
-    const int col = layTotalBoxes(totals, Frame3,
-        {{"Installment Receivable", txtV1}, {"Installment Received", txtV2}, {"Balance Amt", txtV3}, {"Fine Amt", txtV4}},
-        2200);
-    totals->setColumnStretch(col, 1);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame5);
-    root->addWidget(lv1, 1);
-    root->addWidget(ProgressBar1);
-    root->addWidget(Frame3);
+    m_frame->root->insertWidget(2, ProgressBar1);
 
     buildSmsPanel();
-
-    const QList<QWidget*> order = {txtFromDate, txtToDate, cboSearch, txtSearch, chkZeroBalance, cmdOK,
-                                   cmdPrint,    cmdExcel,  cmdSMS,    cmdClose,  lv1};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    m_frame->setTabOrder({}, {chkZeroBalance});
 
     resize(pxFromTwips(16500), pxFromTwips(9000));
 }
@@ -220,13 +168,8 @@ void frmDueList::buildSmsPanel() {
 }
 
 void frmDueList::wire() {
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFromDate, txtToDate, lv1, lblClose, fraSMS})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblClose, fraSMS})
         w->installEventFilter(this);
-    // A date picked in a calendar shows in its box.
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(formatDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(formatDate(d)); });
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { runShowingErrors([this] { Lv1Load(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -240,8 +183,7 @@ void frmDueList::wire() {
             txtMessage->setFocus();
         }
     });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { runShowingErrors([this] { lv1_DblClick(); }); });
+    connect(m_frame, &PeriodListFrame::activated, this, [this] { runShowingErrors([this] { lv1_DblClick(); }); });
     // Esc closes the list at once, but not while the message panel is shown.
     WindowKeys::install(this, [this] {
         if (!fraSMS->isVisible())
@@ -249,11 +191,9 @@ void frmDueList::wire() {
     });
 }
 
-void frmDueList::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
+void frmDueList::datepickaa() { m_frame->datepickaa(); }
 
-void frmDueList::maxdaterecord() {
-    hv::maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}});
-}
+void frmDueList::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmDueList::Lv1Load() {
     QVector<DuesListRow> rows;
@@ -264,58 +204,42 @@ void frmDueList::Lv1Load() {
         showHandlerError(e);
         return;
     }
-    QVector<QStringList> cells;
-    cells.reserve(rows.size());
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
     for (const DuesListRow& r : rows)
-        cells << QStringList(r.cells.begin(), r.cells.end());
-    fillCaseBookList(lv1, kDlColumns, cells, ProgressBar1);
+        listed << r.typedRow();
+    lv1Rows->setRows(std::move(listed));
+    m_frame->selectFirstRow();
     const DuesListTotals t = duesListTotals(rows);
     txtV1->setText(t.receivable);
     txtV2->setText(t.received);
     txtV3->setText(t.balance);
     txtV4->setText(t.fine);
+    m_listed = std::move(rows);
 }
 
 QVector<DuesListRow> frmDueList::listedRows(bool tickedOnly) const {
+    if (!tickedOnly)
+        return m_listed;
     QVector<DuesListRow> out;
-    const int n = lv1->topLevelItemCount();
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* it = lv1->topLevelItem(i);
-        if (tickedOnly && it->checkState(0) != Qt::Checked)
-            continue;
-        DuesListRow r;
-        for (int c = 0; c < DlColumnCount; ++c)
-            r.cells[size_t(c)] = it->text(c);
-        out << r;
-    }
+    for (int i : lv1Rows->tickedRows())
+        out << m_listed.value(i);
     return out;
 }
 
 void frmDueList::lv1_DblClick() {
-    if (lv1->topLevelItemCount() == 0)
+    if (lv1Rows->rowCount() == 0)
         return;
-    QTreeWidgetItem* it = lv1->currentItem();
-    if (!it || !it->isSelected())
+    const QModelIndex current = lv1->currentIndex();
+    if (!current.isValid() || !lv1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
+    const QString key = lv1Rows->cellText(current.row(), DlVoucherID);
     // The list keeps its lines behind the reopened voucher.
-    LoadVoucherForUpdate(it->text(DlVoucherID));
+    LoadVoucherForUpdate(key);
 }
 
 bool frmDueList::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtFromDate || watched == txtToDate)
-            SelectAllText(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == lv1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            runShowingErrors([this] { lv1_DblClick(); });
-            return true;
-        }
-        break;
-    }
     case QEvent::MouseButtonPress:
         if (watched == lblClose) {
             fraSMS->hide();

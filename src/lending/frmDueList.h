@@ -3,6 +3,9 @@
 // balance, the days to the end of the period and the fine, narrowed by one search pair, with four
 // totals; printing, a workbook and WhatsApp messages to the parties of the ticked lines; a
 // double-click or Enter on a line reopens its voucher.
+#include "lending/DuesList.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,12 +18,13 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
-struct DuesListRow;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmDueList : public QWidget {
     Q_OBJECT
@@ -66,7 +70,8 @@ public:
     QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the list ----
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;  // the list's rows (DuesListColumn order), ticked in the key column
     QProgressBar* ProgressBar1 = nullptr;  // never shown
 
     // ---- totals ----
@@ -96,6 +101,8 @@ private:
     void buildSmsPanel();
     void wire();
     void placeSmsPanel();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<DuesListRow> m_listed;  // the listed lines, in list order
 };
 
 // Opens the dues list (creating it when needed), as the menu does.

@@ -6,6 +6,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "lending/CaseBookList.h"
+#include "reports/PeriodListFrame.h"
 #include "lending/OldCaseBook.h"
 #include "lending/frmOldCase.h"
 #include "platform/Format.h"
@@ -28,20 +29,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
-
-// The list's columns: header, width in twips, alignment.
-const QVector<CaseBookListColumn> kOcrColumns = {
-    {"", 300, Qt::AlignLeft},           {"Date", 1200, Qt::AlignLeft},       {"Case No.", 900, Qt::AlignHCenter},
-    {"Name", 2500, Qt::AlignLeft},      {"Mobile", 1700, Qt::AlignLeft},     {"Loan", 1500, Qt::AlignLeft},
-    {"Finance Amt", 1500, Qt::AlignRight}, {"Interest", 1200, Qt::AlignRight}, {"EMI's", 800, Qt::AlignHCenter},
-    {"Start On", 0, Qt::AlignLeft},     {"Gurrantor", 1800, Qt::AlignLeft},  {"G.Mobile", 1500, Qt::AlignLeft},
-};
 
 // A caption bar in the book's blue with white bold text.
 void ocrCaptionBar(QLabel* label) {
@@ -74,68 +67,56 @@ frmOldCaseRegister::frmOldCaseRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmOldCaseRegister::buildUi() {
-    // ---- top bar ----
-    Frame5 = named(new QFrame(this), "Frame5");
-    Frame5->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("OLD CASE BOOK"), Frame5), "lblHeader");
-    setHeaderFont(lblHeader);
-    std::tie(Label16, txtFromDate, dtpFromDate, Label17, txtToDate, dtpToDate) =
-        makePeriodBoxes(Frame5, QStringLiteral("From Date"), "Label16", QStringLiteral("To Date"), "Label17");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setMaximumWidth(pxFromTwips(1500));
+    PeriodListSpec spec;
+    spec.frameName = "Frame5";
+    spec.header = QStringLiteral("OLD CASE BOOK");
+    spec.fromCaption = QStringLiteral("From Date");
+    spec.fromCaptionName = "Label16";
+    spec.toCaption = QStringLiteral("To Date");
+    spec.toCaptionName = "Label17";
+    spec.dateBoxTwips = 1500;
+    spec.pickerToBox = PeriodListSpec::PickerToBox::Never;
+    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"}, {"&Search", "cmdSearch"},
+                    {"&Close", "cmdClose", true}, {"&New", "cmdNew"}, {"S&MS", "cmdSMS"}};
+    // The header alone; the period, the switch and the buttons below it.
+    spec.arrangement = TopBarArrangement::SearchBesideHeader;
+    spec.listName = "Lv1";
+    spec.columns = oldCaseBookColumns();
+    spec.totalsName = "Frame3";
+    spec.totals = {{"No. of Cases", "txtV8"}, {"Finance Amt", "txtV9"}, {"Interest Amt", "txtV10"}};
+    spec.totalMaxTwips = 2000;
+    m_frame = new PeriodListFrame(this, spec);
+
+    Frame5 = m_frame->frame;
+    lblHeader = m_frame->header;
+    Label16 = m_frame->fromCaption;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    Label17 = m_frame->toCaption;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdSendtoExcel = m_frame->button("cmdSendtoExcel");
+    cmdSearch = m_frame->button("cmdSearch");
+    cmdClose = m_frame->button("cmdClose");
+    cmdNew = m_frame->button("cmdNew");
+    cmdSMS = m_frame->button("cmdSMS");
+    Lv1 = m_frame->list;
+    Lv1Rows = m_frame->model;
+    Frame3 = m_frame->totalsFrame;
+    txtV8 = m_frame->total("txtV8");
+    txtV9 = m_frame->total("txtV9");
+    txtV10 = m_frame->total("txtV10");
+
+    // Its own: the tick switch after the period, the bar beside the totals.
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame5), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame5), "cmdPrint");
-    cmdSendtoExcel = named(new QPushButton(QStringLiteral("E&xport"), Frame5), "cmdSendtoExcel");
-    cmdSearch = named(new QPushButton(QStringLiteral("&Search"), Frame5), "cmdSearch");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame5), "cmdClose");
-    cmdNew = named(new QPushButton(QStringLiteral("&New"), Frame5), "cmdNew");
-    cmdSMS = named(new QPushButton(QStringLiteral("S&MS"), Frame5), "cmdSMS");
+    m_frame->insertIntoPeriodRow(chkSelect, 0);
     Picture1 = named(new QWidget(Frame5), "Picture1");
     Picture1->hide();
-
-    auto* bar = new QVBoxLayout(Frame5);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
-    auto* top = new QHBoxLayout;
-    bar->addLayout(top);
-    top->addWidget(Label16);
-    top->addWidget(txtFromDate);
-    top->addWidget(dtpFromDate);
-    top->addWidget(Label17);
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
-    top->addWidget(chkSelect);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdSendtoExcel, cmdSearch, cmdClose, cmdNew, cmdSMS}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
-
-    // ---- the list ----
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpCaseBookList(Lv1, kOcrColumns);
-
-    // ---- totals bar ----
-    Frame3 = named(new QFrame(this), "Frame3");
-    Frame3->setFrameShape(QFrame::StyledPanel);
-    txtV8 = named(new QLineEdit(Frame3), "txtV8");
-    txtV9 = named(new QLineEdit(Frame3), "txtV9");
-    txtV10 = named(new QLineEdit(Frame3), "txtV10");
     ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
-    auto* totals = new QGridLayout(Frame3);
-    const int col = layTotalBoxes(totals, Frame3,
-        {{"No. of Cases", txtV8}, {"Finance Amt", txtV9}, {"Interest Amt", txtV10}},
-        2000);
-    totals->addWidget(ProgressBar1, 1, col);
-    totals->setColumnStretch(col, 1);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame5);
-    root->addWidget(Lv1, 1);
-    root->addWidget(Frame3);
+    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(spec.totals.size()));
 
     // ---- search frame (over the list) ----
     fraSearch = named(new QFrame(this), "fraSearch");
@@ -223,9 +204,7 @@ void frmOldCaseRegister::buildUi() {
 }
 
 void frmOldCaseRegister::wire() {
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFromDate, txtToDate, Lv1, lblClose1, lblClose, fraSearch, fraSMS})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblClose1, lblClose, fraSearch, fraSMS})
         w->installEventFilter(this);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
@@ -238,18 +217,15 @@ void frmOldCaseRegister::wire() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdSendtoExcel, &QPushButton::clicked, this, [this] { cmdSendtoExcel_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(chkSelect, &QCheckBox::clicked, this, [this] { chkSelect_Click(); });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(m_frame, &PeriodListFrame::activated, this, [this] { Lv1_DblClick(); });
     // Esc closes the book at once, an open frame included.
     WindowKeys::install(this);
 }
 
-void frmOldCaseRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
+void frmOldCaseRegister::datepickaa() { m_frame->datepickaa(); }
 
-void frmOldCaseRegister::maxdaterecord() {
-    hv::maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}});
-}
+void frmOldCaseRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmOldCaseRegister::Lv1Load() {
     ProgressBar1->setValue(0);
@@ -263,22 +239,22 @@ void frmOldCaseRegister::Lv1Load() {
         Msg::error(e);
         return;
     }
-    QVector<QStringList> cells;
-    cells.reserve(rows.size());
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
     for (const OldCaseBookRow& r : rows)
-        cells << QStringList(r.cells.begin(), r.cells.end());
-    fillCaseBookList(Lv1, kOcrColumns, cells, ProgressBar1);
+        listed << r.typedRow();
+    Lv1Rows->setRows(std::move(listed));
+    m_listed = std::move(rows);
+    m_frame->selectFirstRow();
+    ProgressBar1->hide();
     TotAmt();
 }
 
 void frmOldCaseRegister::TotAmt() {
-    QVector<QPair<QString, QString>> cells;
-    const int n = Lv1->topLevelItemCount();
-    cells.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        cells.push_back({it->text(OcbFinance), it->text(OcbInterest)});
-    }
+    QVector<QPair<double, double>> cells;
+    cells.reserve(m_listed.size());
+    for (const auto& r : m_listed)
+        cells.push_back({r.finance, r.interest});
     // The new case book's running totals; this book shows no finance plus interest.
     const CaseBookTotals t = caseBookTotals(cells);
     txtV8->setText(t.cases);
@@ -287,7 +263,7 @@ void frmOldCaseRegister::TotAmt() {
     PaintListViewStripes(Lv1, kWhite, kRestColor);
 }
 
-void frmOldCaseRegister::chkSelect_Click() { tickCaseBookList(Lv1, chkSelect->isChecked()); }
+void frmOldCaseRegister::chkSelect_Click() { Lv1Rows->tickAll(chkSelect->isChecked()); }
 
 void frmOldCaseRegister::cmdNew_Click() {
     try {
@@ -301,23 +277,16 @@ void frmOldCaseRegister::cmdNew_Click() {
 }
 
 void frmOldCaseRegister::Lv1_DblClick() {
-    if (Lv1->topLevelItemCount() == 0)
+    if (Lv1Rows->rowCount() == 0)
         return;
-    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
+    const QString key = Lv1Rows->cellText(std::max(0, currentTypedRow(Lv1)), OcbVoucherID);
     // The book stays open behind the case and is not reloaded.
-    frmOldCase::OpenOldCaseForUpdate(it->text(OcbVoucherID));
+    frmOldCase::OpenOldCaseForUpdate(key);
 }
 
 void frmOldCaseRegister::cmdPrint_Click() {
     try {
-        QVector<OldCaseBookRow> rows;
-        for (const QStringList& cells : caseBookListRows(Lv1)) {
-            OldCaseBookRow r;
-            for (int c = 0; c < OcbColumnCount; ++c)
-                r.cells[size_t(c)] = cells.value(c);
-            rows << r;
-        }
-        writeOldCaseBookPrinting(rows, dtpFromDate->date(), dtpToDate->date());
+        writeOldCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kOldCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -344,18 +313,6 @@ void frmOldCaseRegister::placeFrame(QFrame* frame) {
 
 bool frmOldCaseRegister::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtFromDate || watched == txtToDate)
-            SelectAllText(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == Lv1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            Lv1_DblClick();
-            return true;
-        }
-        break;
-    }
     case QEvent::MouseButtonPress:
         if (watched == lblClose1) {
             fraSearch->hide();

@@ -2,6 +2,9 @@
 // The old case book "OLD CASE BOOK": the old cases of a period, narrowed by two search pairs,
 // with their totals, print and export; New opens a blank old case and a double-click or Enter on
 // a case reopens it in the old case window.
+#include "lending/OldCaseBook.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,11 +17,13 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmOldCaseRegister : public QWidget {
     Q_OBJECT
@@ -66,7 +71,8 @@ public:
     QWidget* Picture1 = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the list ----
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the listed cases, ticked in the key column
 
     // ---- totals bar Frame3 ----
     QFrame* Frame3 = nullptr;
@@ -104,6 +110,8 @@ private:
     void buildUi();
     void wire();
     void placeFrame(QFrame* frame);
+    PeriodListFrame* m_frame = nullptr;
+    QVector<OldCaseBookRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 
 // Opens the old case book (creating it when needed), as the menu does.

@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "entries/VoucherDispatch.h"
 #include "lending/CaseBookList.h"
+#include "reports/PeriodListFrame.h"
 #include "lending/RefNoRegister.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
@@ -23,80 +24,62 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
-
-namespace {
-
-// The register's columns, in the order of RefNoRegisterColumn.
-const QVector<ListColumn> kRnColumns = {
-    {"ID", 0, Qt::AlignLeft},           {"Date", 1600, Qt::AlignLeft},   {"Rect No.", 1600, Qt::AlignHCenter},
-    {"EMI No.", 1600, Qt::AlignHCenter}, {"Party Name", 7000, Qt::AlignLeft}, {"Amount", 2500, Qt::AlignRight},
-};
-
-}  // namespace
 
 frmRefNoRegister::frmRefNoRegister(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QString());
     buildUi();
     wire();
 
-    // Load steps: top-left corner, stripes, the year's limits, the latest voucher date; the list
-    // stays empty until OK.
+    // Load steps: top-left corner, the year's limits, the latest voucher date; the list stays
+    // empty until OK.
     move(0, 0);
-    PaintListViewStripes(Lv1, kWhite, kRestColor);
     datepickaa();
     maxdaterecord();
     txtFromDate->setFocus();
 }
 
 void frmRefNoRegister::buildUi() {
-    // ---- the dates, buttons and header ----
-    fraVoucher = named(new QFrame(this), "fraVoucher");
-    fraVoucher->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QString::fromLatin1(kRefNoRegisterHeader), fraVoucher), "lblHeader");
-    setHeaderFont(lblHeader);
-    Label1 = named(new QLabel(QStringLiteral("From Date"), fraVoucher), "Label1");
-    txtFromDate = named(new QLineEdit(fraVoucher), "txtFromDate");
-    dtpFromDate = named(new DateBox(fraVoucher), "dtpFromDate");
-    Label2 = named(new QLabel(QStringLiteral("To Date"), fraVoucher), "Label2");
-    txtToDate = named(new QLineEdit(fraVoucher), "txtToDate");
-    dtpToDate = named(new DateBox(fraVoucher), "dtpToDate");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setMaximumWidth(pxFromTwips(1500));
+    PeriodListSpec spec;
+    spec.frameName = "fraVoucher";
+    spec.header = QString::fromLatin1(kRefNoRegisterHeader);
+    spec.fromCaption = QStringLiteral("From Date");
+    spec.fromCaptionName = "Label1";
+    spec.toCaption = QStringLiteral("To Date");
+    spec.toCaptionName = "Label2";
+    spec.dateBoxTwips = 1500;
+    spec.pickerToBox = PeriodListSpec::PickerToBox::OnLeaving;
+    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    // The header alone; the dates with the buttons at the right below it.
+    spec.arrangement = TopBarArrangement::SearchBesideHeader;
+    spec.listName = "Lv1";
+    spec.columns = refNoRegisterColumns();
+    // Both pickers at the latest voucher date of any kind.
+    m_frame = new PeriodListFrame(this, spec);
+
+    fraVoucher = m_frame->frame;
+    lblHeader = m_frame->header;
+    Label1 = m_frame->fromCaption;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    Label2 = m_frame->toCaption;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
     Label1->setBuddy(txtFromDate);
     Label2->setBuddy(txtToDate);
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), fraVoucher), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), fraVoucher), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), fraVoucher), "cmdClose");
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdClose = m_frame->button("cmdClose");
+    Lv1 = m_frame->list;
+    Lv1Rows = m_frame->model;
     Picture1 = named(new QLabel(QStringLiteral("Select Account Name"), fraVoucher), "Picture1");
     Picture1->hide();
 
-    auto* bar = new QVBoxLayout(fraVoucher);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
-    auto* top = new QHBoxLayout;
-    bar->addLayout(top);
-    top->addWidget(Label1);
-    top->addWidget(txtFromDate);
-    top->addWidget(dtpFromDate);
-    top->addSpacing(12);
-    top->addWidget(Label2);
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        top->addWidget(b);
-    }
-
-    // ---- the register ----
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpListColumns(Lv1, kRnColumns);
-
-    // ---- the search and the total ----
+    // ---- its own: the search and the total under the register ----
     fraDr = named(new QGroupBox(QStringLiteral("Total Amount"), this), "fraDr");
     Label3 = named(new QLabel(QStringLiteral("Account Name"), fraDr), "Label3");
     txtSearch5 = named(new QLineEdit(fraDr), "txtSearch5");
@@ -112,38 +95,22 @@ void frmRefNoRegister::buildUi() {
     dr->addStretch();
     dr->addWidget(Label4);
     dr->addWidget(txtTotalAmount);
+    m_frame->root->addWidget(fraDr);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(fraVoucher);
-    root->addWidget(Lv1, 1);
-    root->addWidget(fraDr);
-
-    const QList<QWidget*> order = {txtFromDate, txtToDate, cmdOK, cmdPrint, cmdClose, Lv1, txtSearch5};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    m_frame->setTabOrder();
+    setTabOrder(Lv1, txtSearch5);
 
     // Every column of the list fits, with the frame of the window around it.
     int listWidth = 0;
-    for (const ListColumn& c : kRnColumns)
+    for (const TypedColumn& c : refNoRegisterColumns())
         listWidth += pxFromTwips(c.twips);
     resize(std::max(listWidth + 40, sizeHint().width()), pxFromTwips(8000));
 }
 
 void frmRefNoRegister::wire() {
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFromDate, txtToDate, Lv1})
-        w->installEventFilter(this);
-    // Leaving a picker writes its date into its box.
-    connect(dtpFromDate, &QDateEdit::editingFinished, this,
-            [this] { txtFromDate->setText(formatDate(dtpFromDate->date())); });
-    connect(dtpToDate, &QDateEdit::editingFinished, this, [this] { txtToDate->setText(formatDate(dtpToDate->date())); });
-
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(m_frame, &PeriodListFrame::activated, this, [this] { Lv1_DblClick(); });
     // The cursor keys select the line they move to only from a shown column: the current cell
     // never stays in the hidden "ID" column.
     connect(Lv1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -155,89 +122,52 @@ void frmRefNoRegister::wire() {
     WindowKeys::install(this);
 }
 
-void frmRefNoRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
+void frmRefNoRegister::datepickaa() { m_frame->datepickaa(); }
 
-void frmRefNoRegister::maxdaterecord() {
-    hv::maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}},
-                      OnEmpty::Today, OnEmpty::Keep);
-}
+void frmRefNoRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmRefNoRegister::cmdOK_Click() {
     runShowingErrors([this] {
         // The list is emptied only once the query has run.
-        const QVector<RefNoRegisterLine> lines =
-            loadRefNoRegister(dtpFromDate->date(), dtpToDate->date(), txtSearch5->text());
-        Lv1->clear();
-        QList<QTreeWidgetItem*> items;
-        items.reserve(lines.size());
-        for (const RefNoRegisterLine& line : lines) {
-            auto* it = new QTreeWidgetItem(QStringList(line.cells.begin(), line.cells.end()));
-            for (int i = 0; i < RnColumnCount; ++i)
-                it->setTextAlignment(i, kRnColumns[i].align | Qt::AlignVCenter);
-            items << it;
-        }
-        Lv1->addTopLevelItems(items);
-        if (!items.isEmpty())
-            Lv1->setCurrentItem(items.first(), RnDate);
+        QVector<RefNoRegisterLine> lines = loadRefNoRegister(dtpFromDate->date(), dtpToDate->date(), txtSearch5->text());
+        QVector<TypedRow> listed;
+        listed.reserve(lines.size());
+        for (const RefNoRegisterLine& line : lines)
+            listed << line.typedRow();
+        Lv1Rows->setRows(std::move(listed));
+        m_listed = std::move(lines);
+        if (Lv1Rows->rowCount() > 0)
+            Lv1->setCurrentIndex(Lv1Rows->index(0, RnDate));
         TotAmt();
     });
 }
 
 void frmRefNoRegister::TotAmt() {
-    QStringList amounts;
-    const qsizetype n = Lv1->topLevelItemCount();
+    QVector<Amount> amounts;
+    const int n = Lv1Rows->rowCount();
     amounts.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        amounts << Lv1->topLevelItem(int(i))->text(RnAmount);
+    for (int i = 0; i < n; ++i)
+        amounts << Lv1Rows->cellAmount(i, RnAmount);
     txtTotalAmount->setText(refNoRegisterTotal(amounts));
 }
 
 void frmRefNoRegister::cmdPrint_Click() {
     runShowingErrors([this] {
         // The lines as shown, without querying again.
-        QVector<RefNoRegisterLine> lines;
-        const qsizetype n = Lv1->topLevelItemCount();
-        lines.reserve(n);
-        for (qsizetype i = 0; i < n; ++i) {
-            const QTreeWidgetItem* it = Lv1->topLevelItem(int(i));
-            RefNoRegisterLine line;
-            for (int c = 0; c < RnColumnCount; ++c)
-                line.cells[size_t(c)] = it->text(c);
-            lines << line;
-        }
-        writeRefNoRegisterPrinting(lines);
+        writeRefNoRegisterPrinting(m_listed.mid(0, Lv1Rows->rowCount()));
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kRefNoRegisterTemplate)), 115);
     });
 }
 
 void frmRefNoRegister::Lv1_DblClick() {
-    if (Lv1->topLevelItemCount() == 0)
+    if (Lv1Rows->rowCount() == 0)
         return;
-    const QTreeWidgetItem* it = Lv1->currentItem();
-    if (!it || !it->isSelected())
+    const QModelIndex current = Lv1->currentIndex();
+    if (!current.isValid() || !Lv1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
+    const QString key = Lv1Rows->cellText(current.row(), RnId);
     // The register keeps its lines; it is not refreshed after the receipt is changed.
-    LoadVoucherForUpdate(it->text(RnId));
-}
-
-bool frmRefNoRegister::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtFromDate || watched == txtToDate)
-            SelectAllText(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == Lv1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            Lv1_DblClick();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    LoadVoucherForUpdate(key);
 }
 
 frmRefNoRegister* ShowRefNoRegister() {

@@ -3,6 +3,9 @@
 // instalments in a period, one line per instalment settled, narrowed to the parties whose account
 // name begins with a typed text, with their total and print; a double-click or Enter on a line
 // reopens its receipt in the quick entry window.
+#include "lending/RefNoRegister.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QFrame;
@@ -10,11 +13,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmRefNoRegister : public QWidget {
     Q_OBJECT
@@ -51,7 +56,8 @@ public:
     QLabel* Picture1 = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the register ----
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the register's lines (RefNoRegisterColumn order)
 
     // ---- fraDr "Total Amount" ----
     QGroupBox* fraDr = nullptr;
@@ -60,12 +66,11 @@ public:
     QLabel* Label4 = nullptr;  // "Total Amount"
     QLineEdit* txtTotalAmount = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildUi();
     void wire();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<RefNoRegisterLine> m_listed;  // the listed lines, in list order (the print reads them)
 };
 
 // Opens the register (bringing it to the front when it is open), as the Display menu does.

@@ -17,15 +17,15 @@ namespace {
 
 TEST(CaseBookTotals, AddRowByRowToTwoDecimals) {
     struct Case {
-        QVector<QPair<QString, QString>> cells;
+        QVector<QPair<double, double>> cells;
         CaseBookTotals expected;
     };
     const Case cases[] = {
         {{}, {"0", "0", "0", "0"}},
-        {{{"1000", "100"}, {"250.5", "0"}}, {"2", "1250.50", "100.00", "1350.50"}},
+        {{{1000, 100}, {250.5, 0}}, {"2", "1250.50", "100.00", "1350.50"}},
         // each running total is taken to two decimals before the next row is added
-        {{{"0.004", "0.004"}, {"0.004", "0.004"}, {"0.004", "0.004"}}, {"3", "0.00", "0.00", "0.03"}},
-        {{{"", ""}, {"500", "12.345"}}, {"2", "500.00", "12.35", "512.35"}},
+        {{{0.004, 0.004}, {0.004, 0.004}, {0.004, 0.004}}, {"3", "0.00", "0.00", "0.03"}},
+        {{{0, 0}, {500, 12.345}}, {"2", "500.00", "12.35", "512.35"}},
     };
     for (const Case& c : cases) {
         const CaseBookTotals t = caseBookTotals(c.cells);
@@ -42,10 +42,7 @@ TEST_F(CaseBookTest, OpensWithItsColumnsFiltersAndFocus) {
     frmCaseRegister* b = openBook();
     EXPECT_EQ(b->windowTitle(), "NEW CASE BOOK");
     EXPECT_EQ(b->lblHeader->text(), "NEW CASE BOOK");
-    QStringList headers;
-    for (int c = 0; c < b->Lv1->columnCount(); ++c)
-        headers << b->Lv1->headerItem()->text(c);
-    EXPECT_EQ(headers, QStringList({"", "Date", "Case No.", "Name", "Mobile", "Loan", "Finance Amt", "Interest",
+    EXPECT_EQ(headers(b->Lv1), QStringList({"", "Date", "Case No.", "Name", "Mobile", "Loan", "Finance Amt", "Interest",
                                     "EMI's", "Emi Amt", "Start On", "Gurrantor", "G.Mobile"}));
     EXPECT_TRUE(b->Lv1->isColumnHidden(CbStartOn));
     EXPECT_EQ(items(b->cboSearch), QStringList({"Mobile", "AccountName", "City", "Case No.", "UserName", "AgentName"}));
@@ -87,14 +84,14 @@ TEST_F(CaseBookTest, ListsTheCasesOfThePeriodWithTheirCells) {
     const auto row = [b](int r) {
         QStringList out;
         for (int c = 0; c < CbColumnCount; ++c)
-            out << b->Lv1->topLevelItem(r)->text(c);
+            out << b->Lv1->model()->index(r, c).data().toString();
         return out;
     };
     EXPECT_EQ(row(0), QStringList({"11", "05-04-2024", "", "Sita Devi", "9822200002", "Daily Loan", "2500.5", "250",
                                    "10", "1100.00", "05-05-2024", "", ""}));
     EXPECT_EQ(row(1), QStringList({"12", "20-04-2024", "12", "Ravi Kumar", "9876500001", "Daily Loan", "10000",
                                    "1000", "10", "1100.50", "11-04-2024", "Mohan", "9000000001"}));
-    EXPECT_EQ(b->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(b->Lv1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(b->txtV7->text(), "2");
     EXPECT_EQ(b->txtV8->text(), "12500.50");
     EXPECT_EQ(b->txtV9->text(), "1250.00");
@@ -111,9 +108,9 @@ TEST_F(CaseBookTest, EmptySearchTextsLeaveNoCaseOutOfTheBookOrItsTotals) {
     storeCase(25, {{"PartyID", 987654}});  // a customer account that is gone
     frmCaseRegister* b = openBook();
     EXPECT_EQ(listed(b), QStringList({"21", "22", "23", "24", "25"}));
-    EXPECT_EQ(b->Lv1->topLevelItem(1)->text(CbMobile), "");
-    EXPECT_EQ(b->Lv1->topLevelItem(3)->text(CbFinance), "0");
-    EXPECT_EQ(b->Lv1->topLevelItem(4)->text(CbMobile), "");
+    EXPECT_EQ(b->Lv1->model()->index(1, CbMobile).data().toString(), "");
+    EXPECT_EQ(b->Lv1->model()->index(3, CbFinance).data().toString(), "0");
+    EXPECT_EQ(b->Lv1->model()->index(4, CbMobile).data().toString(), "");
     EXPECT_EQ(b->txtV7->text(), "5");
     EXPECT_EQ(b->txtV8->text(), "40000.00");
     EXPECT_EQ(b->txtV9->text(), "4500.00");
@@ -245,10 +242,10 @@ TEST_F(CaseBookTest, SelectTicksAndClearsEveryRow) {
     frmCaseRegister* b = openBook();
     b->chkSelect->click();
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(b->Lv1->topLevelItem(i)->checkState(0), Qt::Checked);
+        EXPECT_EQ(b->Lv1->model()->index(i, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     b->chkSelect->click();
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(b->Lv1->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(b->Lv1->model()->index(i, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
 TEST_F(CaseBookTest, EscClosesTheBookAlsoOverTheSearchFrameWhoseCaptionHidesIt) {
@@ -300,9 +297,9 @@ TEST_F(CaseBookTest, EnterOrDoubleClickReopensTheCaseAndTheBookStays) {
     // A double-click on the other case reopens it in the same window.
     b->txtSearch->clear();
     b->cmdSearch1->click();
-    QTreeWidgetItem* sita = b->Lv1->topLevelItem(1);
-    b->Lv1->setCurrentItem(sita);
-    emit b->Lv1->itemDoubleClicked(sita, 0);
+    const QModelIndex sita = b->Lv1->model()->index(1, 0);
+    b->Lv1->setCurrentIndex(sita);
+    emit b->Lv1->doubleClicked(sita);
     EXPECT_EQ(caseWindow(), w);
     EXPECT_EQ(w->txtVoucherID->text(), "72");
     EXPECT_EQ(w->txtAccount->text(), "Sita Devi");
@@ -326,7 +323,7 @@ TEST_F(CaseBookTest, PrintWritesOneRowPerListedCaseInListOrder) {
     storeCase(82, {{"EntryDate", "2024-04-03"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 1234.5}});
     storeCase(83, {{"EntryDate", "2024-04-12"}, {"VchNo", 1.0}});
     frmCaseRegister* b = openBook();
-    b->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);  // ticks change nothing
+    b->Lv1->model()->setData(b->Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);  // ticks change nothing
     ASSERT_EQ(listed(b), QStringList({"82", "83", "81"}));
     b->cmdPrint->click();
     ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -380,7 +377,7 @@ TEST_F(CaseBookTest, PrintOfAnEmptyListEmptiesPrinting) {
     b->dtpFromDate->setDate(QDate(2024, 6, 1));
     b->dtpToDate->setDate(QDate(2024, 6, 30));
     b->cmdOK->click();
-    ASSERT_EQ(b->Lv1->topLevelItemCount(), 0);
+    ASSERT_EQ(b->Lv1->model()->rowCount(), 0);
     b->cmdPrint->click();
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -391,7 +388,7 @@ TEST_F(CaseBookTest, ExportWritesTheListAsShownBelowItsHeaders) {
     storeCase(95, {{"EntryDate", "2024-04-02"}, {"GuarantorPhone", "9000000001"}, {"StartOn", "2024-04-09"}});
     storeCase(96, {{"EntryDate", "2024-04-03"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}});
     frmCaseRegister* b = openBook();
-    b->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    b->Lv1->model()->setData(b->Lv1->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     const QString path = b->cmdSendtoExcel_Click();
     ASSERT_FALSE(path.isEmpty()) << msg->texts().join('|').toStdString();
     const auto cells = readSheetCells(path);

@@ -110,11 +110,12 @@ protected:
     QStringList listedCaseNos() const { return cells(report->lv1, CrpCaseNo); }
     // Selects the row of that case number and double-clicks it.
     frmCase* doubleClick(const QString& caseNo) {
-        for (int i = 0; i < report->lv1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* it = report->lv1->topLevelItem(i);
-            if (it->text(CrpCaseNo) == caseNo) {
-                report->lv1->setCurrentItem(it);
-                emit report->lv1->itemDoubleClicked(it, 0);
+        const QStringList listed = listedCaseNos();
+        for (int i = 0; i < listed.size(); ++i) {
+            if (listed.at(i) == caseNo) {
+                const QModelIndex it = report->lv1->model()->index(i, CrpCaseNo);
+                report->lv1->setCurrentIndex(it);
+                emit report->lv1->doubleClicked(it);
                 QApplication::processEvents();
                 frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));
                 win = w;
@@ -148,7 +149,10 @@ TEST(CaseReportTotals, CountAndIndianSumsOfTheListedCells) {
         {QVector<std::array<QString, 3>>(10000, {"0.10", "0.10", "0.00"}), {"10000", "1,000.00", "1,000.00", "0.00"}},
     };
     for (const Case& c : cases) {
-        const CaseReportTotals t = caseReportTotals(c.cells);
+        QVector<std::array<Amount, 3>> amounts;
+        for (const auto& cells : c.cells)
+            amounts.push_back({*Amount::fromTyped(cells[0]), *Amount::fromTyped(cells[1]), *Amount::fromTyped(cells[2])});
+        const CaseReportTotals t = caseReportTotals(amounts);
         EXPECT_EQ(t.cases, c.expected.cases);
         EXPECT_EQ(t.total, c.expected.total);
         EXPECT_EQ(t.received, c.expected.received);
@@ -289,10 +293,7 @@ TEST_F(CaseReportTest, OpensEmptyWithItsColumnsChoicesAndDefaultDates) {
     frmCaseReport* r = report.data();
     EXPECT_EQ(r->windowTitle(), "CASE REPORT");
     EXPECT_EQ(r->lblHeader->text(), "CASE REPORT");
-    QStringList headers;
-    for (int c = 0; c < r->lv1->columnCount(); ++c)
-        headers << r->lv1->headerItem()->text(c);
-    EXPECT_EQ(headers, QStringList({"", "Case Date", "Case No", "No. of Instal.", "Party Name", "Total Amount",
+    EXPECT_EQ(headers(r->lv1), QStringList({"", "Case Date", "Case No", "No. of Instal.", "Party Name", "Total Amount",
                                     "Receive Amt", "Balance Amt"}));
     EXPECT_TRUE(r->lv1->isColumnHidden(CrpKey));
     EXPECT_EQ(items(r->cboSearch),
@@ -301,7 +302,7 @@ TEST_F(CaseReportTest, OpensEmptyWithItsColumnsChoicesAndDefaultDates) {
     EXPECT_EQ(r->chkZeroBalance->text(), "Show Zero Balance");
     EXPECT_FALSE(r->chkZeroBalance->isChecked());
     EXPECT_EQ(r->cmdExport->text(), "&Excel");
-    EXPECT_EQ(r->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(r->lv1->model()->rowCount(), 0);
     // From the year's start to the latest case date.
     EXPECT_EQ(r->dtpFromDate->date(), QDate(2024, 4, 1));
     EXPECT_EQ(r->dtpToDate->date(), QDate(2024, 6, 20));
@@ -349,7 +350,7 @@ TEST_F(CaseReportTest, OkFillsTotalsAndTheSwitchAndATypedDateCountsOnlyAfterEnte
     r->cboSearch->setCurrentIndex(r->cboSearch->findText("AccountName"));
     r->txtSearch->setText("Nobody's");
     r->cmdOK->click();
-    EXPECT_EQ(r->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(r->lv1->model()->rowCount(), 0);
     EXPECT_EQ(r->txtV4->text(), "0");
     EXPECT_EQ(r->txtV1->text(), "0.00");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -438,7 +439,7 @@ TEST_F(CaseReportTest, PrintOfAnEmptyListShowsTheTemplateWithoutRows) {
     ASSERT_EQ(ReadPrintingRows().size(), 1);
     receive(id, ravi, 1200, QDate(2024, 4, 6));
     r->cmdOK->click();
-    ASSERT_EQ(r->lv1->topLevelItemCount(), 0);
+    ASSERT_EQ(r->lv1->model()->rowCount(), 0);
     r->cmdPrint->click();
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
     EXPECT_NE(openWindow<frmPrint1>(QStringLiteral("frmPrint1")), nullptr);
@@ -514,7 +515,7 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     frmCaseReport* r = openReport();
     r->chkZeroBalance->setChecked(true);
     r->cmdOK->click();
-    ASSERT_EQ(r->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(r->lv1->model()->rowCount(), 1);
     frmCase* w = doubleClick("62");
     ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_EQ(w->txtReLoan->text(), "1");
@@ -623,10 +624,10 @@ TEST_F(CaseReportReopenTest, EnterOpensTheCurrentRowAndNothingOpensWithoutOne) {
     frmCaseReport* r = openReport();
     // No current row yet: nothing opens.
     r->lv1->setFocus();
-    r->lv1->setCurrentItem(nullptr);
+    r->lv1->setCurrentIndex(QModelIndex());
     QTest::keyClick(r->lv1, Qt::Key_Return);
     EXPECT_EQ(openWindow<frmCase>(QStringLiteral("frmCase")), nullptr);
-    r->lv1->setCurrentItem(r->lv1->topLevelItem(0));
+    r->lv1->setCurrentIndex(r->lv1->model()->index(0, 0));
     QTest::keyClick(r->lv1, Qt::Key_Return);
     QApplication::processEvents();
     win = openWindow<frmCase>(QStringLiteral("frmCase"));

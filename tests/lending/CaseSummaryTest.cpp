@@ -60,7 +60,7 @@ protected:
     QStringList row(int r) const {
         QStringList out;
         for (int c = 0; c < CsmColumnCount; ++c)
-            out << summary->lv1->topLevelItem(r)->text(c);
+            out << summary->lv1->model()->index(r, c).data().toString();
         return out;
     }
     QStringList totals() const {
@@ -246,15 +246,13 @@ TEST_F(CaseSummaryTest, OpensEmptyOnTheYearsStartAndTheLatestCaseDate) {
     frmCaseWiseEMISummary* s = summary.data();
     EXPECT_EQ(s->windowTitle(), "CASE SUMMARY");
     EXPECT_EQ(s->lblHeader->text(), "CASE SUMMARY");
-    QStringList headers;
-    for (int c = 0; c < s->lv1->columnCount(); ++c)
-        headers << s->lv1->headerItem()->text(c);
+    const QStringList headers = CaseWindowTest::headers(s->lv1);
     EXPECT_EQ(headers, QStringList({"", "Case Date", "Case No", "Party Name", "Mobile", "Total EMI", "Paid EMI",
                                     "Pending EMI", "Inst. Amt", "Paid Amt", "Pending Amt", "City", "Group"}));
     EXPECT_TRUE(s->lv1->isColumnHidden(CsmVoucherID));
     EXPECT_EQ(s->cboSearch->currentText(), "AccountName");
     EXPECT_TRUE(s->optCaseDate->isChecked());
-    EXPECT_EQ(s->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(s->lv1->model()->rowCount(), 0);
     EXPECT_EQ(s->dtpFromDate->date(), QDate(2024, 4, 1));
     EXPECT_EQ(s->dtpToDate->date(), QDate(2024, 5, 12));
     EXPECT_EQ(s->txtFromDate->text(), "01-04-2024");
@@ -272,7 +270,7 @@ TEST_F(CaseSummaryTest, AnEmptySearchResultEmptiesTheListAndZeroesTheTotals) {
     ASSERT_EQ(ids(), QStringList({"451"}));
     s->txtSearch->setText("Nobody");
     s->cmdOK->click();
-    EXPECT_EQ(s->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(s->lv1->model()->rowCount(), 0);
     EXPECT_EQ(totals(), QStringList({"0", "0", "0", "0"}));
 }
 
@@ -419,9 +417,9 @@ TEST_F(CaseSummaryTest, EnterOrDoubleClickReopensTheCaseAndTheSummaryStays) {
     EXPECT_EQ(w->cmdNew->text(), "&Update");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"7011", "7012"}));
 
-    QTreeWidgetItem* sita = s->lv1->topLevelItem(1);
-    s->lv1->setCurrentItem(sita);
-    emit s->lv1->itemDoubleClicked(sita, 1);
+    const QModelIndex sita = s->lv1->model()->index(1, 1);
+    s->lv1->setCurrentIndex(sita);
+    emit s->lv1->doubleClicked(sita);
     EXPECT_EQ(caseWindow(), w);
     EXPECT_EQ(w->txtVoucherID->text(), "702");
     EXPECT_FALSE(summary.isNull());

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace hv::test {
@@ -136,6 +137,21 @@ protected:
         QStringList out;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             out << list->topLevelItem(i)->text(column);
+        return out;
+    }
+    // A column of a list over a model, as the list shows it.
+    static QStringList cells(const QTreeView* list, int column) {
+        QStringList out;
+        const QAbstractItemModel* m = list->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, column).data().toString();
+        return out;
+    }
+    static QStringList headers(const QTreeView* list) {
+        QStringList out;
+        const QAbstractItemModel* m = list->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            out << m->headerData(c, Qt::Horizontal).toString();
         return out;
     }
     static QStringList gridColumn(QTableWidget* grid, int column) {

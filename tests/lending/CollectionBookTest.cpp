@@ -85,11 +85,15 @@ protected:
             out << l.cells[ColName] + "/" + l.cells[ColCaseNo];
         return out;
     }
-    static QStringList ecbColumn(const QTreeWidget* list, int column) {
+    static QStringList ecbColumn(const QTreeView* list, int column) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(column);
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            out << list->model()->index(i, column).data().toString();
         return out;
+    }
+    // A cell of the list as it shows it.
+    static QString ecbCell(const QTreeView* list, int row, int column) {
+        return list->model()->index(row, column).data().toString();
     }
 
     QPointer<frmCollectionRegister> book;
@@ -116,26 +120,26 @@ TEST_F(CollectionBookTest, ListsTheDueInstalmentsOfASavedCaseWithTheQuickReceipt
                                  {cwRavi}).toDouble();
 
     frmCollectionRegister* w = openBook(QDate(2024, 7, 1));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);  // the first instalment is received in full
-    const QTreeWidgetItem* second = w->lv1->topLevelItem(0);
-    EXPECT_EQ(second->text(ColRefID), QString::number(saved.refIds.at(1)));
-    EXPECT_EQ(second->text(ColGroup), "CUSTOMERS");
-    EXPECT_EQ(second->text(ColName), "Ravi Kumar");
-    EXPECT_EQ(second->text(ColType), "New Case");
-    EXPECT_EQ(second->text(ColCaseDate), "10-04-2024");
-    EXPECT_EQ(second->text(ColCaseNo), "23");
-    EXPECT_EQ(second->text(ColEmiAmt), "4666.67");
-    EXPECT_EQ(second->text(ColRecdAmt), "333.33");
-    EXPECT_EQ(second->text(ColBalance), "4333.34");
-    EXPECT_EQ(second->text(ColDueDate), "01-06-2024");
-    EXPECT_EQ(second->text(ColDays), "30");
-    EXPECT_EQ(second->text(ColEmiNo), "2");
-    EXPECT_EQ(second->text(ColPartyBalance), plainNumber(ledger) + " Dr.");
-    EXPECT_EQ(second->text(ColPartyBal), plainNumber(ledger));
-    EXPECT_EQ(second->text(ColCity), "Pune");
-    EXPECT_EQ(second->text(ColMobile), "9876500001");
-    EXPECT_EQ(second->checkState(ColRefID), Qt::Unchecked);
-    EXPECT_EQ(w->lv1->topLevelItem(1)->text(ColDays), "0");  // due on the as-on date
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);  // the first instalment is received in full
+    const auto second = [w](int column) { return ecbCell(w->lv1, 0, column); };
+    EXPECT_EQ(second(ColRefID), QString::number(saved.refIds.at(1)));
+    EXPECT_EQ(second(ColGroup), "CUSTOMERS");
+    EXPECT_EQ(second(ColName), "Ravi Kumar");
+    EXPECT_EQ(second(ColType), "New Case");
+    EXPECT_EQ(second(ColCaseDate), "10-04-2024");
+    EXPECT_EQ(second(ColCaseNo), "23");
+    EXPECT_EQ(second(ColEmiAmt), "4666.67");
+    EXPECT_EQ(second(ColRecdAmt), "333.33");
+    EXPECT_EQ(second(ColBalance), "4333.34");
+    EXPECT_EQ(second(ColDueDate), "01-06-2024");
+    EXPECT_EQ(second(ColDays), "30");
+    EXPECT_EQ(second(ColEmiNo), "2");
+    EXPECT_EQ(second(ColPartyBalance), plainNumber(ledger) + " Dr.");
+    EXPECT_EQ(second(ColPartyBal), plainNumber(ledger));
+    EXPECT_EQ(second(ColCity), "Pune");
+    EXPECT_EQ(second(ColMobile), "9876500001");
+    EXPECT_EQ(w->lv1->model()->index(0, ColRefID).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(ecbCell(w->lv1, 1, ColDays), "0");  // due on the as-on date
     EXPECT_EQ(w->txtBalance->text(), "9000.01");
 
     // "Clear" keeps the instalment received in full.
@@ -195,9 +199,9 @@ TEST_F(CollectionBookTest, ReceivedIsEveryCreditSetOffAndClearDecidesOnTheShownB
         EXPECT_EQ(unclearedNames.contains(r.name), r.listedUncleared);
     }
     // 600 - 100 + 1000 + 250.50
-    QStringList balances;
+    QVector<Amount> balances;
     for (const auto& l : uncleared)
-        balances << l.cells[ColBalance];
+        balances << l.balance;
     EXPECT_EQ(CollectionBook::total(balances), "1750.50");
 }
 
@@ -224,7 +228,7 @@ TEST_F(CollectionBookTest, TheAsOnDateCutsTheDueInstalmentsAndCountsTheDays) {
         EXPECT_EQ(days, c.days);
     }
     frmCollectionRegister* w = openBook(QDate(2024, 4, 15));
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 0);
     EXPECT_EQ(w->txtBalance->text(), "0");
 }
 
@@ -327,7 +331,7 @@ TEST_F(CollectionBookTest, SearchFieldsNarrowThePartiesAndTheFirstAlsoTheCases) 
 TEST_F(CollectionBookTest, AnEntryWithoutAConditionExplainsItselfAndKeepsTheList) {
     ecbInstalment(5010, 501, cwRavi, "Ravi Kumar", 100, "2024-05-01", "1");
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 1);
     for (const char* entry : {"Phone", "Mobile", "Sale Type", "Supplier Name", "Remarks"}) {
         for (bool second : {false, true}) {
             SCOPED_TRACE(std::string(entry) + (second ? " (second field)" : ""));
@@ -340,7 +344,7 @@ TEST_F(CollectionBookTest, AnEntryWithoutAConditionExplainsItselfAndKeepsTheList
             ASSERT_EQ(msg->records().size(), 1u);
             EXPECT_EQ(msg->lastText(), CollectionBook::noSearchText(entry));
             EXPECT_TRUE(msg->lastText().contains(entry));
-            EXPECT_EQ(w->lv1->topLevelItemCount(), 1);
+            EXPECT_EQ(w->lv1->model()->rowCount(), 1);
             box->clear();
             combo->setCurrentIndex(second ? 1 : 0);
         }
@@ -350,12 +354,12 @@ TEST_F(CollectionBookTest, AnEntryWithoutAConditionExplainsItselfAndKeepsTheList
 TEST_F(CollectionBookTest, AFailingFillShowsTheErrorBoxAndKeepsTheList) {
     ecbInstalment(5010, 501, cwRavi, "Ravi Kumar", 100, "2024-05-01", "1");
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 1);
     exec(companyConnection(), "DROP TABLE Ledger");
     w->cmdOK->click();
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().startsWith("Error "));
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 1);
     EXPECT_TRUE(w->ProgressBar1->isHidden());
 }
 
@@ -369,7 +373,7 @@ TEST_F(CollectionBookTest, OpensEmptyWithItsColumnsEntriesAndDates) {
     frmCollectionRegister* w = book.data();
     EXPECT_EQ(w->windowTitle(), "EMI COLLECTION BOOK");
     EXPECT_EQ(w->lblHeader->text(), "EMI COLLECTION BOOK");
-    ASSERT_EQ(w->lv1->columnCount(), 20);
+    ASSERT_EQ(w->lv1->model()->columnCount(), 20);
     const QStringList heads = CollectionBook::headings();
     EXPECT_EQ(heads.first(), "RefID");
     EXPECT_EQ(heads.at(ColBalance), "Balance");
@@ -379,7 +383,7 @@ TEST_F(CollectionBookTest, OpensEmptyWithItsColumnsEntriesAndDates) {
         EXPECT_TRUE(w->lv1->isColumnHidden(c)) << c;
     for (int c : {ColRefID, ColGroup, ColName, ColCaseNo, ColEmiAmt, ColBalance, ColDays, ColCity, ColMobile})
         EXPECT_FALSE(w->lv1->isColumnHidden(c)) << c;
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 0);
     EXPECT_EQ(w->cboSearch->currentText(), "AccountName");
     EXPECT_EQ(w->cboSearch1->currentText(), "Group");
     EXPECT_EQ(w->cboSearch->count(), 12);
@@ -401,7 +405,7 @@ TEST_F(CollectionBookTest, OpensEmptyWithItsColumnsEntriesAndDates) {
     QApplication::processEvents();
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 5, 31));
     EXPECT_TRUE(w->cmdOK->hasFocus());
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 0);
     QTest::keyClick(keyTarget(w->cmdOK), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(book.isNull() || !book->isVisible());
@@ -411,11 +415,11 @@ TEST_F(CollectionBookTest, SelectAllTicksAndClearsEveryLineAndAFillLeavesThemUnt
     ecbInstalment(5010, 501, cwRavi, "Ravi Kumar", 100, "2024-05-01", "1");
     ecbInstalment(5020, 502, cwRavi, "Ravi Kumar", 100, "2024-05-02", "1");
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);
     const auto ticks = [w] {
         QVector<Qt::CheckState> out;
-        for (int i = 0; i < w->lv1->topLevelItemCount(); ++i)
-            out << w->lv1->topLevelItem(i)->checkState(ColRefID);
+        for (int i = 0; i < w->lv1->model()->rowCount(); ++i)
+            out << Qt::CheckState(w->lv1->model()->index(i, ColRefID).data(Qt::CheckStateRole).toInt());
         return out;
     };
     EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
@@ -437,8 +441,8 @@ TEST_F(CollectionBookTest, PrintsEveryLineWithTheAmountInN1AndTheTotalInON3) {
     ecbSetOff(5010, 200);
     ecbInstalment(5020, 502, ecbObrien, "Zero Party", 800.5, "2024-05-21", "7", 1);
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
-    w->lv1->topLevelItem(1)->setCheckState(ColRefID, Qt::Checked);  // ticks do not matter
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);
+    w->lv1->model()->setData(w->lv1->model()->index(1, ColRefID), Qt::Checked, Qt::CheckStateRole);  // ticks do not matter
     w->cmdPrint->click();
     QApplication::processEvents();
     EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
@@ -485,7 +489,7 @@ TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
         ecbInstalment(id * 10, id, id, name, 100.0 * i, "2024-05-01", QString::number(i));
     }
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 6);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 6);
 
     struct Case {
         QVector<int> ticked;       // list positions from 1
@@ -494,7 +498,8 @@ TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
     const Case cases[] = {{{2, 5}, {5, 8}}, {{}, {}}, {{1, 6}, {4, 9}}};
     for (const Case& c : cases) {
         for (int i = 0; i < 6; ++i)
-            w->lv1->topLevelItem(i)->setCheckState(ColRefID, c.ticked.contains(i + 1) ? Qt::Checked : Qt::Unchecked);
+            w->lv1->model()->setData(w->lv1->model()->index(i, ColRefID),
+                                     c.ticked.contains(i + 1) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         const QString path = w->cmdExcel_Click();
         ASSERT_FALSE(path.isEmpty()) << msg->lastText().toStdString();
         const QMap<QString, QString> cells = readSheetCells(path);

@@ -78,7 +78,7 @@ protected:
     static QStringList line(frmDueList* w, int row) {
         QStringList out;
         for (int c = 0; c < DlColumnCount; ++c)
-            out << w->lv1->topLevelItem(row)->text(c);
+            out << w->lv1->model()->index(row, c).data().toString();
         return out;
     }
     static QStringList totals(frmDueList* w) {
@@ -140,7 +140,7 @@ TEST_F(DuesListTest, LinesOfASavedCaseWithAQuickReceipt) {
 
     // Fully received instalments are hidden while "Zero Balance" is unticked.
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 7, 20));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 1);
     EXPECT_EQ(line(w, 0), QStringList({key, "10-04-2024", "Ravi Kumar", "9876500001", "", "Shivaji Nagar,Pune",
                                        "3 (01-07)", "4666.67", "666.66", "4000.01", "19", "28.00", "Hari",
                                        "9000000009"}));
@@ -149,7 +149,7 @@ TEST_F(DuesListTest, LinesOfASavedCaseWithAQuickReceipt) {
     // Ticked, they stay with their days and fines (2 x days less the penalty of 10).
     w->chkZeroBalance->setChecked(true);
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 3);
     QStringList shown;
     for (int r = 0; r < 3; ++r)
         shown << line(w, r).mid(DlInstNo, 6).join('/');
@@ -157,7 +157,7 @@ TEST_F(DuesListTest, LinesOfASavedCaseWithAQuickReceipt) {
                                   "2 (01-06)/4666.67/4666.67/0.00/49/88.00",
                                   "3 (01-07)/4666.67/666.66/4000.01/19/28.00"}));
     EXPECT_EQ(totals(w), QStringList({"14000.01", "10000", "4000.01", "266"}));
-    EXPECT_EQ(w->lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w->lv1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
@@ -199,7 +199,7 @@ TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
     for (const Case& c : cases) {
         frmDueList* w = openList(QDate(2024, 6, 1), QDate(2024, 6, 20), c.zero);
         QStringList got;
-        for (int r = 0; r < w->lv1->topLevelItemCount(); ++r) {
+        for (int r = 0; r < w->lv1->model()->rowCount(); ++r) {
             const QStringList l = line(w, r);
             got << QStringList{l[DlVoucherID], l[DlPartyName], l[DlMobile], l[DlArea], l[DlInstNo], l[DlReceivable],
                                l[DlReceived], l[DlBalance], l[DlDays], l[DlFine], l[DlGurName]}
@@ -254,24 +254,24 @@ TEST_F(DuesListTest, SearchPairIsABoundPrefixAndAnEmptyTextNarrowsNothing) {
 TEST_F(DuesListTest, AQueryThatCannotRunKeepsTheListAndTheTotals) {
     saveCase23();
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 6, 30));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);
     const QStringList before = totals(w);
     exec(db(), "ALTER TABLE Account RENAME TO DlAccountGone");
     w->cmdOK->click();
     exec(db(), "ALTER TABLE DlAccountGone RENAME TO Account");
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 2);
     EXPECT_EQ(totals(w), before);
 }
 
 TEST(DuesListTotals, PlainNumbersOfTheLinesShown) {
     const auto rowOf = [](const char* receivable, const char* received, const char* balance, const char* fine) {
         DuesListRow r;
-        r.cells[DlReceivable] = receivable;
-        r.cells[DlReceived] = received;
-        r.cells[DlBalance] = balance;
-        r.cells[DlFine] = fine;
+        r.receivable = *Amount::fromTyped(QString::fromLatin1(receivable));
+        r.received = *Amount::fromTyped(QString::fromLatin1(received));
+        r.balance = *Amount::fromTyped(QString::fromLatin1(balance));
+        r.fine = *Amount::fromTyped(QString::fromLatin1(fine));
         return r;
     };
     const struct {
@@ -317,28 +317,25 @@ TEST_F(DuesListTest, OpensOnTheLatestVoucherDateWithItsColumnsAndAnEmptyList) {
     EXPECT_EQ(list->txtFromDate->text(), "05-06-2024");
     EXPECT_EQ(list->txtToDate->text(), "05-06-2024");
     EXPECT_EQ(list->cboSearch->currentText(), "AccountName");
-    EXPECT_EQ(list->lv1->topLevelItemCount(), 0);
-    QStringList headers;
-    for (int c = 0; c < list->lv1->columnCount(); ++c)
-        headers << list->lv1->headerItem()->text(c);
-    EXPECT_EQ(headers, duesListHeadings());
+    EXPECT_EQ(list->lv1->model()->rowCount(), 0);
+    EXPECT_EQ(headers(list->lv1), duesListHeadings());
     for (int c : {DlPhone, DlArea, DlGurName, DlGurMobile})
         EXPECT_TRUE(list->lv1->isColumnHidden(c)) << c;
     EXPECT_FALSE(list->fraSMS->isVisible());
     // Nothing is due on 05-06-2024: OK lists nothing and the totals read 0.
     list->cmdOK->click();
-    EXPECT_EQ(list->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(list->lv1->model()->rowCount(), 0);
     EXPECT_EQ(totals(list), QStringList({"0", "0", "0", "0"}));
 }
 
 TEST_F(DuesListTest, EnterInTheToBoxMovesToOkWithoutLoading) {
     saveCase23();
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 5, 31));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 1);
     enter(w->txtToDate, "30-06-2024");
     EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 30));
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 1);  // not reloaded
+    EXPECT_EQ(w->lv1->model()->rowCount(), 1);  // not reloaded
     // A date typed without Enter leaves the period as it was.
     type(w->txtFromDate, "01-04-2024");
     w->cmdOK->click();
@@ -377,8 +374,8 @@ TEST_F(DuesListTest, EscIsIgnoredWhileTheMessagePanelIsShown) {
 TEST_F(DuesListTest, DoubleClickOrEnterReopensTheCaseAndKeepsTheList) {
     const qint64 caseId = saveCase23();
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 6, 30));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
-    w->lv1->setCurrentItem(w->lv1->topLevelItem(1));
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);
+    w->lv1->setCurrentIndex(w->lv1->model()->index(1, 0));
     w->lv1->setFocus();
     QTest::keyClick(w->lv1, Qt::Key_Return);
     QApplication::processEvents();
@@ -387,15 +384,15 @@ TEST_F(DuesListTest, DoubleClickOrEnterReopensTheCaseAndKeepsTheList) {
     EXPECT_EQ(c->cmdNew->text(), kUpdateCaption);
     EXPECT_EQ(c->txtPurchaseBillNo->text(), "23");
     EXPECT_EQ(c->txtVoucherID->text(), QString::number(caseId));
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lv1->model()->rowCount(), 2);
     delete c.data();
 
     // A double-click does the same; with no selected line nothing opens.
     w->lv1->clearSelection();
     w->lv1_DblClick();
     EXPECT_EQ(openWindow<frmCase>(QStringLiteral("frmCase")), nullptr);
-    w->lv1->setCurrentItem(w->lv1->topLevelItem(0));
-    emit w->lv1->itemDoubleClicked(w->lv1->topLevelItem(0), 2);
+    w->lv1->setCurrentIndex(w->lv1->model()->index(0, 0));
+    emit w->lv1->doubleClicked(w->lv1->model()->index(0, 2));
     QApplication::processEvents();
     c = openWindow<frmCase>(QStringLiteral("frmCase"));
     ASSERT_TRUE(c);
@@ -410,7 +407,7 @@ TEST_F(DuesListTest, PrintWritesOneRowPerLineWithTheCaseTermsAndThePartyBalance)
     saveCase23();
     receipt(cwRavi, "Ravi Kumar", QDate(2024, 6, 5), 10000, 10, "1");
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 7, 20), true);
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 3);
     // Printed after moving the To date without OK: the old lines under the new period, and the
     // party balance as on the new date.
     w->dtpToDate->setDate(QDate(2024, 5, 31));
@@ -481,7 +478,7 @@ TEST_F(DuesListTest, WorkbookHasTheTitlesTheHeadingsAndTheLinesFromRowFour) {
     saveCase23();
     login().CurrentCompanyName = "Test Finance";
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 6, 30));
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lv1->model()->rowCount(), 2);
     const QString path = w->cmdExcel_Click();
     ASSERT_FALSE(path.isEmpty()) << msg->texts().join('|').toStdString();
     const QMap<QString, QString> cells = readSheetCells(path);
@@ -516,7 +513,7 @@ TEST_F(DuesListTest, WhatsAppQueuesOneRowPerTickedLineWithAMobileAndKeepsOthersR
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 6, 30));
     ASSERT_EQ(cells(w->lv1, DlPartyName), QStringList({"Ravi Kumar", "Ravi Kumar", "Lost Party"}));
     for (int r = 0; r < 3; ++r)
-        w->lv1->topLevelItem(r)->setCheckState(0, Qt::Checked);
+        w->lv1->model()->setData(w->lv1->model()->index(r, 0), Qt::Checked, Qt::CheckStateRole);
     w->cmdSMS->click();
     w->txtMessage->setPlainText("Your EMI is due");
     w->cmdWhatsapp->click();
@@ -537,7 +534,7 @@ TEST_F(DuesListTest, WhatsAppQueuesOneRowPerTickedLineWithAMobileAndKeepsOthersR
 
     // Nothing ticked: no row is added and the sender is still started.
     for (int r = 0; r < 3; ++r)
-        w->lv1->topLevelItem(r)->setCheckState(0, Qt::Unchecked);
+        w->lv1->model()->setData(w->lv1->model()->index(r, 0), Qt::Unchecked, Qt::CheckStateRole);
     msg->clear();
     w->cmdWhatsapp->click();
     EXPECT_EQ(outbox().size(), 3);

@@ -24,7 +24,7 @@ const QStringList kOcbHeaders = {"",         "Date",  "Case No.", "Name",      "
 QStringList ocbRow(frmOldCaseRegister* b, int r) {
     QStringList out;
     for (int c = 0; c < OcbColumnCount; ++c)
-        out << b->Lv1->topLevelItem(r)->text(c);
+        out << b->Lv1->model()->index(r, c).data().toString();
     return out;
 }
 
@@ -42,13 +42,10 @@ TEST_F(OldCaseBookTest, BookOpensOnTheLatestVoucherDateWithItsColumnsFramesAndZe
     EXPECT_EQ(b->dtpToDate->date(), QDate(2024, 5, 2));
     EXPECT_EQ(b->txtFromDate->text(), "02-05-2024");
     EXPECT_EQ(b->txtToDate->text(), "02-05-2024");
-    EXPECT_EQ(b->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(b->Lv1->model()->rowCount(), 0);
     for (QLineEdit* t : {b->txtV8, b->txtV9, b->txtV10})
         EXPECT_EQ(t->text(), "0");  // the digit, not 0.00
-    QStringList headers;
-    for (int c = 0; c < b->Lv1->columnCount(); ++c)
-        headers << b->Lv1->headerItem()->text(c);
-    EXPECT_EQ(headers, kOcbHeaders);
+    EXPECT_EQ(headers(b->Lv1), kOcbHeaders);
     EXPECT_TRUE(b->Lv1->isColumnHidden(OcbStartOn));
     EXPECT_EQ(items(b->cboSearch), QStringList({"Mobile", "AccountName", "City", "Case No.", "UserName"}));
     EXPECT_EQ(b->cboSearch->currentText(), "Mobile");
@@ -75,7 +72,7 @@ TEST_F(OldCaseBookTest, BookListsTheOldCasesOfThePeriodWithTheirCellsAndRunningT
                                          "1250.5", "12", "05-05-2024", "", ""}));
     EXPECT_EQ(ocbRow(b, 1), QStringList({"12", "20-04-2024", "12", "Ravi Kumar", "9876500001", "Daily Loan", "10.004",
                                          "0", "12", "15-04-2024", "Mohan", "9000000001"}));
-    EXPECT_EQ(b->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(b->Lv1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(b->txtV8->text(), "2");
     EXPECT_EQ(b->txtV9->text(), "20.00");  // 10.00 after the first row, then 10.00 + 10.004
     EXPECT_EQ(b->txtV10->text(), "1250.50");
@@ -145,10 +142,10 @@ TEST_F(OldCaseBookTest, BookFramesTicksAndEsc) {
     frmOldCaseRegister* b = openOldBook();
     b->chkSelect->click();
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(b->Lv1->topLevelItem(i)->checkState(0), Qt::Checked);
+        EXPECT_EQ(b->Lv1->model()->index(i, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     b->cmdOK->click();  // a reload clears the ticks; Select keeps its own
     EXPECT_TRUE(b->chkSelect->isChecked());
-    EXPECT_EQ(b->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(b->Lv1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     b->chkSelect->click();
     EXPECT_FALSE(b->chkSelect->isChecked());
 
@@ -179,7 +176,7 @@ TEST_F(OldCaseBookTest, BookPrintWritesOneRowPerListedCaseWithTheHiddenStartDate
                       {"StartOn", "2024-05-12"}, {"FinanceAmt", 1234.5}});
     storeOldCase(82, {{"EntryDate", "2024-04-03"}, {"PartyID", double(cwSita)}, {"PartyName", "Sita Devi"}});
     frmOldCaseRegister* b = openOldBook();
-    b->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);  // ticks change nothing
+    b->Lv1->model()->setData(b->Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);  // ticks change nothing
     ASSERT_EQ(oldListed(b), QStringList({"82", "81"}));
     b->cmdPrint->click();
     ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -252,7 +249,7 @@ TEST_F(OldCaseBookTest, BookExportWritesHeadersInRowOneAndTheListFromRowThree) {
     const Case cases[] = {{QDate(2024, 4, 1), {"95", "96"}}, {QDate(2024, 4, 25), {}}};
     for (const Case& c : cases) {
         frmOldCaseRegister* b = openOldBook(c.from);
-        b->Lv1->setCurrentItem(nullptr);
+        b->Lv1->setCurrentIndex(QModelIndex());
         const QString path = b->cmdSendtoExcel_Click();
         ASSERT_FALSE(path.isEmpty()) << msg->texts().join('|').toStdString();
         EXPECT_TRUE(path.startsWith(Home::path("Exports")));

@@ -21,21 +21,23 @@ namespace {
 
 TEST(RefNoRegisterTotal, AddsTheAmountCellsLineByLine) {
     struct Case {
-        QStringList cells;
+        QVector<qint64> paise;
         const char* expected;
     };
     const Case cases[] = {
         {{}, "0"},                                 // an empty list leaves "0"
-        {{"100.00", "250.50"}, "350.50"},
-        {{"0.00"}, "0.00"},                        // one line: the "##0.00#" form
-        {{"", "12.50"}, "12.50"},                  // an empty cell counts 0
-        {{"0.125", "1000"}, "1000.125"},           // a third decimal only when it is not zero
-        {{"1500.00 Dr.", "-500.00"}, "1000.00"},  // the number a cell begins with
-        {{"99999999.99", "0.01"}, "100000000.00"},  // no digit grouping
+        {{10000, 25050}, "350.50"},
+        {{0}, "0.00"},                             // one line: the "##0.00#" form
+        {{150000, -50000}, "1000.00"},             // a negative line takes its sign into the sum
+        {{9999999999, 1}, "100000000.00"},         // no digit grouping
+        {QVector<qint64>(10000, 10), "1000.00"},   // ten thousand lines of 0.10 add up exactly
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cells.join('|').toStdString());
-        EXPECT_EQ(refNoRegisterTotal(c.cells), c.expected);
+        QVector<Amount> amounts;
+        for (qint64 p : c.paise)
+            amounts << Amount::fromPaise(p);
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(refNoRegisterTotal(amounts), c.expected);
     }
 }
 
@@ -95,20 +97,20 @@ protected:
     QStringList line(int row) const {
         QStringList out;
         for (int c = 0; c < RnColumnCount; ++c)
-            out << reg->Lv1->topLevelItem(row)->text(c);
+            out << reg->Lv1->model()->index(row, c).data().toString();
         return out;
     }
     QVector<QStringList> lines() const {
         QVector<QStringList> out;
-        for (int r = 0; r < reg->Lv1->topLevelItemCount(); ++r)
+        for (int r = 0; r < reg->Lv1->model()->rowCount(); ++r)
             out << line(r);
         return out;
     }
     void doubleClick(int row) {
-        QTreeWidgetItem* it = reg->Lv1->topLevelItem(row);
-        ASSERT_NE(it, nullptr);
-        reg->Lv1->setCurrentItem(it);
-        const QRect r = reg->Lv1->visualItemRect(it);
+        const QModelIndex it = reg->Lv1->model()->index(row, RnDate);
+        ASSERT_TRUE(it.isValid());
+        reg->Lv1->setCurrentIndex(it);
+        const QRect r = reg->Lv1->visualRect(it);
         QTest::mouseClick(reg->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(reg->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
@@ -128,21 +130,18 @@ TEST_F(RefNoRegisterTest, OpensEmptyOnTheLatestVoucherDateOfAnyKind) {
     EXPECT_EQ(w->lblHeader->text(), "EMI RECEIPT REGISTER");
     EXPECT_EQ(w->fraDr->title(), "Total Amount");
     EXPECT_EQ(w->pos(), QPoint(0, 0));
-    QStringList headers;
-    for (int c = 0; c < w->Lv1->columnCount(); ++c)
-        headers << w->Lv1->headerItem()->text(c);
-    EXPECT_EQ(headers, QStringList({"ID", "Date", "Rect No.", "EMI No.", "Party Name", "Amount"}));
+    EXPECT_EQ(headers(w->Lv1), QStringList({"ID", "Date", "Rect No.", "EMI No.", "Party Name", "Amount"}));
     EXPECT_TRUE(w->Lv1->isColumnHidden(RnId));
     EXPECT_EQ(w->txtFromDate->text(), "20-06-2024");
     EXPECT_EQ(w->txtToDate->text(), "20-06-2024");
     EXPECT_EQ(w->dtpFromDate->date(), QDate(2024, 6, 20));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 20));
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
     EXPECT_EQ(w->dtpFromDate->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(w->dtpToDate->maximumDate(), QDate(2025, 3, 31));
     // The first OK lists nothing: no receipt on that day.
     w->cmdOK->click();
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
     EXPECT_EQ(w->txtTotalAmount->text(), "0");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
@@ -207,12 +206,12 @@ TEST_F(RefNoRegisterTest, AFailingQueryKeepsTheListAndTotal) {
     receive(cwRavi, "Ravi Kumar", raviCase, "1", QDate(2024, 6, 5), 100);
     frmRefNoRegister* w = openRegister();
     list(QDate(2024, 6, 5), QDate(2024, 6, 5));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
     exec(db(), "ALTER TABLE Ref RENAME TO RefGone");
     w->cmdOK->click();
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->records().at(0).text.startsWith("Error ")) << msg->records().at(0).text.toStdString();
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 1);
     EXPECT_EQ(w->txtTotalAmount->text(), "100.00");
     exec(db(), "ALTER TABLE RefGone RENAME TO Ref");
 }
@@ -226,10 +225,10 @@ TEST_F(RefNoRegisterTest, TypedDatesReachTheQueryOnlyThroughEnter) {
     w->txtFromDate->selectAll();
     QTest::keyClicks(w->txtFromDate, "05-06-2024");
     w->cmdOK->click();
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 1);
     // Enter takes the date to the picker and the focus to the To box; Enter there moves to OK
     // without listing.
-    w->Lv1->clear();
+    w->Lv1Rows->clear();
     w->txtFromDate->setFocus();
     QTest::keyClick(w->txtFromDate, Qt::Key_Return);
     QApplication::processEvents();
@@ -238,9 +237,9 @@ TEST_F(RefNoRegisterTest, TypedDatesReachTheQueryOnlyThroughEnter) {
     QTest::keyClick(w->txtToDate, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
     w->cmdOK->click();
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 2);
     EXPECT_EQ(w->txtTotalAmount->text(), "300.00");
     // An impossible date is refused and keeps the focus.
     w->txtToDate->setFocus();
@@ -260,14 +259,14 @@ TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
     const qint64 id = receive(cwRavi, "Ravi Kumar", raviCase, "3", QDate(2024, 6, 7), 9433.34);
     frmRefNoRegister* w = openRegister();
     list(QDate(2024, 6, 7), QDate(2024, 6, 7));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 3);
     const auto reopened = [&] {
         frmQuickPayment* q = quickWindow();
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->txtVoucherID->text(), QString::number(id));
         EXPECT_EQ(q->cmdSave->text(), "&Update");
         EXPECT_EQ(q->txtAmount->text(), "9433.34");
-        EXPECT_EQ(w->Lv1->topLevelItemCount(), 3);
+        EXPECT_EQ(w->Lv1->model()->rowCount(), 3);
         delete q;
     };
     for (int row = 0; row < 3; ++row) {
@@ -278,13 +277,14 @@ TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
     // From the keyboard: Down selects the next line, Enter reopens it.
     ASSERT_TRUE(showActive(w));
     w->Lv1->setFocus();
-    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+    w->Lv1->setCurrentIndex(w->Lv1->model()->index(0, RnDate));
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         if (row > 0)
             QTest::keyClick(w->Lv1, Qt::Key_Down);
-        ASSERT_EQ(w->Lv1->selectedItems().size(), 1);
-        EXPECT_EQ(w->Lv1->indexOfTopLevelItem(w->Lv1->selectedItems().at(0)), row);
+        const QModelIndexList selected = w->Lv1->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.at(0).row(), row);
         QTest::keyClick(w->Lv1, Qt::Key_Return);
         QApplication::processEvents();
         reopened();
@@ -304,7 +304,7 @@ TEST_F(RefNoRegisterTest, NothingReopensWithoutALineOrASelection) {
     w->Lv1_DblClick();
     // A line, but none selected.
     list(QDate(2024, 6, 5), QDate(2024, 6, 5));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
     w->Lv1->clearSelection();
     w->Lv1->setFocus();
     QTest::keyClick(w->Lv1, Qt::Key_Return);
@@ -330,7 +330,7 @@ TEST_F(RefNoRegisterTest, PrintWritesTheLinesAsShownWithoutQueryingAgain) {
     receive(cwRavi, "Ravi Kumar", raviCase, "3", QDate(2024, 6, 7), 9333.34);
     frmRefNoRegister* w = openRegister();
     list(QDate(2024, 6, 5), QDate(2024, 6, 7));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 5);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 5);
     // Changed after the last OK: not reflected in the print.
     w->dtpFromDate->setDate(QDate(2024, 6, 7));
     w->txtSearch5->setText("Sita");
@@ -380,7 +380,7 @@ TEST_F(RefNoRegisterTest, PrintOfAnEmptyListShowsTheTemplateWithNoLines) {
     ASSERT_EQ(ReadPrintingRows().size(), 1);
     delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
     list(QDate(2024, 6, 6), QDate(2024, 6, 6));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 0);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 0);
     w->cmdPrint->click();
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
     auto* report = openWindow<frmPrint1>(QStringLiteral("frmPrint1"));

@@ -1,0 +1,250 @@
+#include "reports/PeriodListFrame.h"
+
+#include "app/Helpers.h"
+#include "platform/Format.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObject(w), window(w), m_spec(spec) {
+    // ---- top bar ----
+    frame = named(new QFrame(w), spec.frameName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    header = named(new QLabel(spec.header, frame), spec.headerName);
+    setHeaderFont(header);
+    // One statement a control, so that they are made (and take the focus chain) in this order.
+    fromCaption = new QLabel(spec.fromCaption, frame);
+    if (spec.fromCaptionName)
+        fromCaption->setObjectName(QString::fromLatin1(spec.fromCaptionName));
+    fromBox = named(new QLineEdit(frame), spec.fromBoxName);
+    fromPicker = named(new DateBox(frame), spec.fromPickerName);
+    toCaption = new QLabel(spec.toCaption, frame);
+    if (spec.toCaptionName)
+        toCaption->setObjectName(QString::fromLatin1(spec.toCaptionName));
+    toBox = named(new QLineEdit(frame), spec.toBoxName);
+    toPicker = named(new DateBox(frame), spec.toPickerName);
+    for (QLineEdit* box : {fromBox, toBox}) {
+        if (spec.dateBoxTwips > 0)
+            box->setMaximumWidth(pxFromTwips(spec.dateBoxTwips));
+        else
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    }
+    for (DateBox* picker : {fromPicker, toPicker}) {
+        picker->setFocusPolicy(Qt::NoFocus);
+        picker->setCalendarPopup(spec.calendarPopup);
+    }
+    if (!spec.search.isEmpty()) {
+        searchList = named(new QComboBox(frame), spec.searchListName);
+        searchList->addItems(spec.search);
+        searchList->setCurrentIndex(0);
+        if (spec.searchListTwips > 0)
+            searchList->setMinimumWidth(pxFromTwips(spec.searchListTwips));
+        searchBox = named(new QLineEdit(frame), spec.searchBoxName);
+        if (spec.searchBoxTwips > 0)
+            searchBox->setMinimumWidth(pxFromTwips(spec.searchBoxTwips));
+    }
+    for (const FrameButton& b : spec.buttons) {
+        auto* button = named(new QPushButton(QString::fromUtf8(b.caption), frame), b.name);
+        button->setMinimumWidth(pxFromTwips(spec.buttonTwips));
+        buttons << button;
+        if (b.closes)
+            connect(button, &QPushButton::clicked, w, &QWidget::close);
+    }
+
+    auto* bar = new QVBoxLayout(frame);
+    bar->setContentsMargins(6, 4, 6, 4);
+    headerRow = new QHBoxLayout;
+    periodRow = new QHBoxLayout;
+    bar->addLayout(headerRow);
+    bar->addLayout(periodRow);
+    headerRow->addWidget(header);
+    headerRow->addStretch(1);
+    for (QWidget* c : std::initializer_list<QWidget*>{fromCaption, fromBox, fromPicker})
+        periodRow->addWidget(c);
+    periodRow->addSpacing(8);
+    for (QWidget* c : std::initializer_list<QWidget*>{toCaption, toBox, toPicker})
+        periodRow->addWidget(c);
+    m_periodInsertAt = periodRow->count();
+    const auto addButtons = [this](QHBoxLayout* row) {
+        for (QPushButton* b : buttons)
+            row->addWidget(b);
+    };
+    if (spec.arrangement == TopBarArrangement::SearchBesideHeader) {
+        if (searchList) {
+            headerRow->addWidget(searchList);
+            headerRow->addWidget(searchBox);
+        }
+        periodRow->addStretch(1);
+        addButtons(periodRow);
+    } else {
+        addButtons(headerRow);
+        if (searchList) {
+            periodRow->addSpacing(16);
+            periodRow->addWidget(searchList);
+            periodRow->addWidget(searchBox);
+        }
+        periodRow->addStretch(1);
+    }
+
+    // ---- the list ----
+    list = named(new QTreeView(w), spec.listName);
+    model = new TypedListModel(spec.columns, list);
+    setUpTypedList(list, model);
+    list->setSortingEnabled(false);
+    PaintListViewStripes(list, kWhite, kRestColor);
+
+    // ---- totals bar ----
+    root = new QVBoxLayout(w);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->addWidget(frame);
+    root->addWidget(list, 1);
+    if (!spec.totals.isEmpty()) {
+        totalsFrame = named(new QFrame(w), spec.totalsName);
+        totalsFrame->setFrameShape(QFrame::StyledPanel);
+        totalsGrid = new QGridLayout(totalsFrame);
+        int col = 0;
+        for (const FrameTotal& t : spec.totals) {
+            auto* box = named(new QLineEdit(totalsFrame), t.name);
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (spec.totalMinTwips > 0)
+                box->setMinimumWidth(pxFromTwips(spec.totalMinTwips));
+            if (spec.totalMaxTwips > 0)
+                box->setMaximumWidth(pxFromTwips(spec.totalMaxTwips));
+            box->setFocusPolicy(Qt::ClickFocus);
+            totalsGrid->addWidget(new QLabel(QString::fromUtf8(t.caption), totalsFrame), 0, col);
+            totalsGrid->addWidget(box, 1, col);
+            totals << box;
+            ++col;
+        }
+        totalsGrid->setColumnStretch(col, 1);
+        root->addWidget(totalsFrame);
+    }
+
+    // ---- what every such window does alike ----
+    QWidget* afterTo = button("cmdOK");
+    if (!afterTo && !buttons.isEmpty())
+        afterTo = buttons.first();
+    CompleteTypedDate(fromBox, fromPicker, toBox);
+    CompleteTypedDate(toBox, toPicker, afterTo);
+    for (auto [box, picker] : {std::pair<QLineEdit*, DateBox*>{fromBox, fromPicker}, {toBox, toPicker}}) {
+        if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnChange) {
+            connect(picker, &QDateEdit::dateChanged, this, [box](const QDate& d) { box->setText(formatDate(d)); });
+        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnLeaving) {
+            connect(picker, &QDateEdit::editingFinished, this,
+                    [box, picker] { box->setText(formatDate(picker->date())); });
+        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::Never) {
+            continue;
+        } else if (QCalendarWidget* cal = picker->calendarWidget()) {
+            // Closing the calendar writes the picked day into the box.
+            auto picked = [box, picker] { box->setText(formatDate(picker->date())); };
+            connect(cal, &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
+            connect(cal, &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
+        }
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{fromBox, toBox, list})
+        c->installEventFilter(this);
+    connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { emit activated(i.row()); });
+}
+
+QPushButton* PeriodListFrame::button(const char* name) const {
+    const QString n = QString::fromLatin1(name);
+    for (QPushButton* b : buttons)
+        if (b->objectName() == n)
+            return b;
+    return nullptr;
+}
+
+QLineEdit* PeriodListFrame::total(const char* name) const {
+    const QString n = QString::fromLatin1(name);
+    for (QLineEdit* t : totals)
+        if (t->objectName() == n)
+            return t;
+    return nullptr;
+}
+
+void PeriodListFrame::insertIntoPeriodRow(QWidget* control, int spacingBefore) {
+    if (spacingBefore > 0) {
+        periodRow->insertSpacing(m_periodInsertAt, spacingBefore);
+        ++m_periodInsertAt;
+    }
+    periodRow->insertWidget(m_periodInsertAt, control);
+    ++m_periodInsertAt;
+}
+
+void PeriodListFrame::appendToPeriodRow(QWidget* control, int spacingBefore) {
+    // The row ends in a stretch when the buttons sit beside the header.
+    const bool stretchLast = m_spec.arrangement == TopBarArrangement::ButtonsBesideHeader;
+    int at = stretchLast ? periodRow->count() - 1 : periodRow->count();
+    if (spacingBefore > 0)
+        periodRow->insertSpacing(at++, spacingBefore);
+    periodRow->insertWidget(at, control);
+}
+
+void PeriodListFrame::datepickaa() {
+    hv::datepickaa({fromPicker, toPicker}, m_spec.dates.fromAtYearStart ? fromPicker : nullptr);
+}
+
+void PeriodListFrame::maxdaterecord() {
+    DateTargets targets;
+    if (!m_spec.dates.toOnly)
+        targets.pickers << fromPicker;
+    targets.pickers << toPicker;
+    targets.boxes = {{fromBox, fromPicker}, {toBox, toPicker}};
+    if (m_spec.dates.kinds.isEmpty())
+        hv::maxdaterecord(targets, m_spec.dates.onEmpty, m_spec.dates.onError);
+    else
+        maxtypedaterecord(m_spec.dates.kinds, targets, m_spec.dates.onEmpty, m_spec.dates.onError);
+}
+
+void PeriodListFrame::showPickerDates() {
+    fromBox->setText(formatDate(fromPicker->date()));
+    toBox->setText(formatDate(toPicker->date()));
+}
+
+int PeriodListFrame::currentRow() const { return currentTypedRow(list); }
+
+void PeriodListFrame::selectFirstRow() {
+    if (model->rowCount() > 0)
+        list->setCurrentIndex(model->index(0, 0));
+}
+
+void PeriodListFrame::setTabOrder(const QList<QWidget*>& beforeSearch, const QList<QWidget*>& afterSearch) {
+    QList<QWidget*> order{fromBox, toBox};
+    order << beforeSearch;
+    if (searchList)
+        order << searchList << searchBox;
+    order << afterSearch;
+    for (QPushButton* b : buttons)
+        order << b;
+    order << list;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+bool PeriodListFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == fromBox || watched == toBox)) {
+        SelectAllText(static_cast<QWidget*>(watched));
+    } else if (event->type() == QEvent::KeyPress && watched == list) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit activated(currentRow());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace hv

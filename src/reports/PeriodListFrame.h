@@ -1,0 +1,193 @@
+#pragma once
+// The frame of a report or register of the "period, search, list, totals" shape, built once for
+// every such window: the top bar (header, From/To typed date boxes with their pickers, the search
+// pair, the buttons), the list (a QTreeView over a TypedListModel), and the totals bar. The window
+// gives the names and captions of its own controls in a PeriodListSpec, takes the parts into its
+// members, adds only what is its own (a switch, an extra button, a panel) to the rows the frame
+// hands out, and connects its buttons to its own handlers.
+//
+// The frame wires what every such window does alike:
+//   - Enter in the From box completes the typed date (app/TypedDate) and moves to the To box;
+//     Enter in the To box completes it and moves to the button named "cmdOK" (else the first button);
+//   - a picker's date shows in its box "dd-MM-yyyy" (when: spec.pickerToBox); a date box selects
+//     its text on focus;
+//   - Enter on the list and a double-click on a row emit activated(row);
+//   - the Close button closes the window.
+// Esc, the window's own keys and the buttons' handlers stay with the window.
+//
+// The default dates: datepickaa() limits the pickers to the financial year (the From picker at its
+// start when spec.dates.fromAtYearStart), maxdaterecord() sets the latest voucher date (over
+// spec.dates.kinds, or every kind) into the To picker, and the From picker too unless
+// spec.dates.toOnly; both boxes then show their pickers' dates.
+//
+// Use (in the window's constructor):
+//   PeriodListSpec spec;
+//   spec.header = QStringLiteral("CASE REPORT");
+//   spec.search = caseReportSearchChoices();
+//   spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"},
+//                   {"&Close", "cmdClose", true}};
+//   spec.columns = kColumns;
+//   spec.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}};
+//   frame = new PeriodListFrame(this, spec);
+//   lv1 = frame->list; cmdOK = frame->button("cmdOK"); …
+#include "app/TypedDate.h"
+#include "reports/TypedListModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class QVBoxLayout;
+class QWidget;
+
+namespace hv {
+
+// A button of the top bar: caption, objectName, and whether it closes the window.
+struct FrameButton {
+    const char* caption;
+    const char* name;
+    bool closes = false;
+};
+
+// A total box under the list: its caption and objectName.
+struct FrameTotal {
+    const char* caption;
+    const char* name;
+};
+
+// Where the top bar's parts sit: two rows, the header on the first.
+enum class TopBarArrangement {
+    // Header, search pair; below: the period, then the buttons at the right.
+    SearchBesideHeader,
+    // Header, buttons at the right; below: the period, then the search pair.
+    ButtonsBesideHeader,
+};
+
+// What the window's default dates are.
+struct PeriodDefaults {
+    bool fromAtYearStart = false;   // datepickaa puts the From picker at the year's start
+    bool toOnly = false;            // maxdaterecord sets the To picker only
+    QStringList kinds;              // the voucher kinds of the latest date (none: every kind)
+    OnEmpty onEmpty = OnEmpty::Today;
+    OnEmpty onError = OnEmpty::Keep;
+};
+
+struct PeriodListSpec {
+    const char* frameName = "Frame1";   // the top bar
+    QString header;                     // the header's text ("CASE REPORT")
+    const char* headerName = "lblHeader";
+    QString fromCaption = QStringLiteral("From");
+    const char* fromCaptionName = "lblFrom";
+    const char* fromBoxName = "txtFromDate";
+    const char* fromPickerName = "dtpFromDate";
+    QString toCaption = QStringLiteral("To");
+    const char* toCaptionName = "lblTo";
+    const char* toBoxName = "txtToDate";
+    const char* toPickerName = "dtpToDate";
+    bool calendarPopup = false;         // the pickers drop down a calendar
+    // When a picker's date shows in its box.
+    enum class PickerToBox {
+        OnChange,         // whenever it changes
+        OnCalendarPick,   // when a day is chosen in its calendar
+        OnLeaving,        // when the picker's editing ends
+        Never,            // only when the window writes it
+    } pickerToBox = PickerToBox::OnChange;
+    int dateBoxTwips = 0;               // the boxes' greatest width (0: just wide for a date)
+    QStringList search;                 // the search choices; none: no search pair
+    const char* searchListName = "cboSearch";
+    const char* searchBoxName = "txtSearch";
+    int searchListTwips = 0;            // minimum widths (0: as laid out)
+    int searchBoxTwips = 0;
+    QVector<FrameButton> buttons;
+    int buttonTwips = 1000;             // each button's minimum width
+    TopBarArrangement arrangement = TopBarArrangement::SearchBesideHeader;
+    const char* listName = "lv1";
+    QVector<TypedColumn> columns;
+    const char* totalsName = "Frame2";  // the totals bar (none when totals is empty)
+    QVector<FrameTotal> totals;
+    int totalMaxTwips = 2400;
+    int totalMinTwips = 0;
+    PeriodDefaults dates;
+};
+
+class PeriodListFrame : public QObject {
+    Q_OBJECT
+public:
+    // Builds the parts inside window and lays them out in a new vertical layout of the window:
+    // the top bar, the list (taking the height left), the totals bar.
+    PeriodListFrame(QWidget* window, const PeriodListSpec& spec);
+
+    // The button of that objectName; nullptr when the spec gave none.
+    QPushButton* button(const char* name) const;
+    // The total box of that objectName; nullptr when the spec gave none.
+    QLineEdit* total(const char* name) const;
+
+    // The pickers' limits and first dates, as the spec's dates say (see above).
+    void datepickaa();
+    void maxdaterecord();
+    // Both boxes show their pickers' dates.
+    void showPickerDates();
+
+    // The row of the list's current index; -1 when there is none.
+    int currentRow() const;
+    // Makes the first row current (nothing for an empty list).
+    void selectFirstRow();
+
+    // The tab order: the date boxes, `beforeSearch` (the window's controls, in order), the search
+    // pair, `afterSearch`, the buttons, the list.
+    void setTabOrder(const QList<QWidget*>& beforeSearch = {}, const QList<QWidget*>& afterSearch = {});
+
+    QWidget* window = nullptr;
+    QFrame* frame = nullptr;
+    QLabel* header = nullptr;
+    QLabel* fromCaption = nullptr;
+    QLineEdit* fromBox = nullptr;
+    DateBox* fromPicker = nullptr;
+    QLabel* toCaption = nullptr;
+    QLineEdit* toBox = nullptr;
+    DateBox* toPicker = nullptr;
+    QComboBox* searchList = nullptr;
+    QLineEdit* searchBox = nullptr;
+    QVector<QPushButton*> buttons;
+    QTreeView* list = nullptr;
+    TypedListModel* model = nullptr;
+    QFrame* totalsFrame = nullptr;
+    QVector<QLineEdit*> totals;
+
+    // The window's own controls go into these: the header row (after the header, before what the
+    // arrangement puts there), the period row (after the To picker), the window's layout
+    // (root: top bar at 0, the list at 1, the totals bar at 2).
+    QHBoxLayout* headerRow = nullptr;
+    QHBoxLayout* periodRow = nullptr;
+    QGridLayout* totalsGrid = nullptr;
+    QVBoxLayout* root = nullptr;
+    // Where in periodRow the window's controls go (after the period, before the search pair or
+    // the buttons): insertIntoPeriodRow keeps them in the order given.
+    void insertIntoPeriodRow(QWidget* control, int spacingBefore = 8);
+    // Adds a control at the end of the period row's controls (after the search pair when the
+    // buttons sit beside the header; after the buttons otherwise).
+    void appendToPeriodRow(QWidget* control, int spacingBefore = 8);
+
+signals:
+    // Enter on the list or a double-click on a row: the row (-1 when no row is current).
+    void activated(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PeriodListSpec m_spec;
+    int m_periodInsertAt = 0;
+};
+
+}  // namespace hv

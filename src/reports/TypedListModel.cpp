@@ -1,0 +1,359 @@
+#include "reports/TypedListModel.h"
+
+#include "app/Helpers.h"
+#include "platform/Format.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+const TypedCell kTlmEmptyCell;
+const TypedRow kTlmEmptyRow;
+
+QString tlmAmountText(Amount a, CellKind kind) {
+    switch (kind) {
+    case CellKind::AmountIndian:
+        return a.indian();
+    case CellKind::AmountBalance:
+        return a.balanceText();
+    case CellKind::AmountPlain:
+        return a.plain();
+    case CellKind::Amount00OrBlank:
+        return a.isZero() ? QString() : a.format00();
+    default:
+        return a.format00();
+    }
+}
+
+bool tlmIsAmountKind(CellKind kind) {
+    return kind == CellKind::Amount00 || kind == CellKind::AmountIndian || kind == CellKind::AmountBalance ||
+           kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank;
+}
+
+// The order of two cells of one column: empty cells first, then numbers by value, dates by day,
+// texts without regard to case; cells of different types by their type.
+int tlmCompare(const TypedCell& a, const TypedCell& b) {
+    if (a.index() != b.index())
+        return a.index() < b.index() ? -1 : 1;
+    return std::visit(
+        [&b](const auto& x) -> int {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return 0;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                return x.compare(std::get<QString>(b), Qt::CaseInsensitive);
+            } else {
+                const T& y = std::get<T>(b);
+                return x < y ? -1 : (y < x ? 1 : 0);
+            }
+        },
+        a);
+}
+
+}  // namespace
+
+QString formatCell(const TypedCell& cell, CellKind kind) {
+    return std::visit(
+        [kind](const auto& v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return QString();
+            } else if constexpr (std::is_same_v<T, QString>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, Amount>) {
+                return tlmAmountText(v, kind);
+            } else if constexpr (std::is_same_v<T, QDate>) {
+                return kind == CellKind::DateShort ? formatDateShort(v) : formatDate(v);
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromPaise(v * 100), kind) : QString::number(v);
+            } else {
+                return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromStored(v), kind) : plainNumber(v);
+            }
+        },
+        cell);
+}
+
+TypedListModel::TypedListModel(QVector<TypedColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+
+TypedListModel::~TypedListModel() = default;
+
+void TypedListModel::setRows(QVector<TypedRow> rows) {
+    beginResetModel();
+    m_source.reset();
+    m_sourceCount = 0;
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void TypedListModel::clear() { setRows({}); }
+
+void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
+    beginResetModel();
+    m_rows.clear();
+    m_source = std::move(source);
+    m_sourceCount = m_source ? std::max(0, m_source->count()) : 0;
+    endResetModel();
+    fetchMore();
+}
+
+bool TypedListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && m_rows.size() < m_sourceCount;
+}
+
+void TypedListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    const int first = int(m_rows.size());
+    QVector<TypedRow> page = m_source->fetch(first, std::min(kPageRows, m_sourceCount - first));
+    if (page.isEmpty()) {
+        // The source holds fewer rows than it said: the list ends here.
+        m_sourceCount = first;
+        return;
+    }
+    if (first + page.size() > m_sourceCount)
+        page.resize(m_sourceCount - first);
+    beginInsertRows(QModelIndex(), first, first + int(page.size()) - 1);
+    m_rows += page;
+    endInsertRows();
+}
+
+void TypedListModel::fetchAll() {
+    while (canFetchMore()) {
+        const int first = int(m_rows.size());
+        QVector<TypedRow> rest = m_source->fetch(first, m_sourceCount - first);
+        if (rest.isEmpty()) {
+            m_sourceCount = first;
+            return;
+        }
+        if (first + rest.size() > m_sourceCount)
+            rest.resize(m_sourceCount - first);
+        beginInsertRows(QModelIndex(), first, first + int(rest.size()) - 1);
+        m_rows += rest;
+        endInsertRows();
+    }
+}
+
+int TypedListModel::totalRows() const { return m_source ? m_sourceCount : int(m_rows.size()); }
+
+const TypedRow& TypedListModel::row(int r) const {
+    return r >= 0 && r < m_rows.size() ? m_rows[r] : kTlmEmptyRow;
+}
+
+const TypedCell& TypedListModel::cell(int r, int column) const {
+    if (r < 0 || r >= m_rows.size() || column < 0)
+        return kTlmEmptyCell;
+    const QVector<TypedCell>& cells = m_rows[r].cells;
+    return column < cells.size() ? cells[column] : kTlmEmptyCell;
+}
+
+Amount TypedListModel::cellAmount(int r, int column) const {
+    const TypedCell& c = cell(r, column);
+    if (const Amount* a = std::get_if<Amount>(&c))
+        return *a;
+    if (const double* d = std::get_if<double>(&c))
+        return Amount::fromStored(*d);
+    if (const qint64* i = std::get_if<qint64>(&c))
+        return Amount::fromPaise(*i * 100);
+    return Amount();
+}
+
+QDate TypedListModel::cellDate(int r, int column) const {
+    const TypedCell& c = cell(r, column);
+    const QDate* d = std::get_if<QDate>(&c);
+    return d ? *d : QDate();
+}
+
+qint64 TypedListModel::cellInteger(int r, int column) const {
+    const TypedCell& c = cell(r, column);
+    if (const qint64* i = std::get_if<qint64>(&c))
+        return *i;
+    if (const double* d = std::get_if<double>(&c))
+        return qint64(*d);
+    return 0;
+}
+
+QString TypedListModel::cellText(int r, int column) const {
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    return formatCell(cell(r, column), m_columns[column].kind);
+}
+
+QVector<QStringList> TypedListModel::displayRows() {
+    fetchAll();
+    QVector<QStringList> out;
+    out.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r) {
+        QStringList cells;
+        cells.reserve(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            cells << cellText(r, c);
+        out << cells;
+    }
+    return out;
+}
+
+Amount TypedListModel::columnTotal(int column) {
+    fetchAll();
+    Amount sum;
+    for (int r = 0; r < m_rows.size(); ++r)
+        sum += cellAmount(r, column);
+    return sum;
+}
+
+bool TypedListModel::isTicked(int r) const { return r >= 0 && r < m_rows.size() && m_rows[r].ticked; }
+
+void TypedListModel::setTicked(int r, bool ticked) {
+    if (r < 0 || r >= m_rows.size() || m_rows[r].ticked == ticked)
+        return;
+    m_rows[r].ticked = ticked;
+    const int c = std::max(0, tickColumn());
+    emit dataChanged(index(r, c), index(r, c), {Qt::CheckStateRole});
+}
+
+void TypedListModel::tickAll(bool ticked) {
+    fetchAll();
+    for (TypedRow& r : m_rows)
+        r.ticked = ticked;
+    if (!m_rows.isEmpty()) {
+        const int c = std::max(0, tickColumn());
+        emit dataChanged(index(0, c), index(int(m_rows.size()) - 1, c), {Qt::CheckStateRole});
+    }
+}
+
+QVector<int> TypedListModel::tickedRows() const {
+    QVector<int> out;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].ticked)
+            out << r;
+    return out;
+}
+
+int TypedListModel::tickColumn() const {
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].tickable)
+            return c;
+    return -1;
+}
+
+int TypedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TypedListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TypedListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const TypedColumn& col = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.align | Qt::AlignVCenter);
+    case Qt::CheckStateRole:
+        if (col.tickable)
+            return m_rows[index.row()].ticked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole: {
+        const QColor& c = m_rows[index.row()].foreground;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool TypedListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() >= m_columns.size() ||
+        !m_columns[index.column()].tickable)
+        return false;
+    setTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags TypedListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() < m_columns.size() && m_columns[index.column()].tickable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant TypedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(m_columns[section].header);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[section].align | Qt::AlignVCenter);
+    return {};
+}
+
+void TypedListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    fetchAll();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    // Each row's place before the sort, to move the view's persistent indexes along.
+    QVector<int> order0(m_rows.size());
+    for (int i = 0; i < order0.size(); ++i)
+        order0[i] = i;
+    std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
+        const int c = tlmCompare(cell(a, column), cell(b, column));
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    QVector<TypedRow> sorted;
+    sorted.reserve(m_rows.size());
+    QVector<int> newPlace(m_rows.size());
+    for (int i = 0; i < order0.size(); ++i) {
+        sorted << std::move(m_rows[order0[i]]);
+        newPlace[order0[i]] = i;
+    }
+    m_rows = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after << index(newPlace.value(i.row(), i.row()), i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void setUpTypedList(QTreeView* view, TypedListModel* model) {
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
+    view->header()->setMinimumSectionSize(0);
+    const QVector<TypedColumn>& columns = model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].twips == 0)
+            view->setColumnHidden(i, true);
+        else
+            view->setColumnWidth(i, pxFromTwips(columns[i].twips));
+    }
+    // A column with the tick is wide enough for the box beside a five-digit key.
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].tickable && columns[i].twips > 0)
+            view->setColumnWidth(i, std::max(view->columnWidth(i),
+                                             std::max(pxFromTwips(300),
+                                                      view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
+}
+
+int currentTypedRow(const QTreeView* view) {
+    const QModelIndex i = view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+}  // namespace hv

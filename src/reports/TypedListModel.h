@@ -1,0 +1,160 @@
+#pragma once
+// The list of a report or register: one table model over rows of typed cells (text, money, a date,
+// a whole number, a plain number), with the columns described once. The model formats each cell in
+// data() by its column's kind, so prints, exports and totals read the numbers (cellAmount,
+// cellDate …), never the texts shown. Rows can be ticked (a column marked tickable carries the
+// check box), sorted by any column on the typed values, and fed in pages by a row source, so that
+// a long list shows its first screen before the rest is read.
+//
+// Use:
+//   const QVector<TypedColumn> kColumns = {
+//       {"", 0, Qt::AlignLeft, CellKind::Integer},               // a hidden key
+//       {"Case Date", 1400, Qt::AlignLeft, CellKind::Date},
+//       {"Balance Amt", 1800, Qt::AlignRight, CellKind::Amount00},
+//   };
+//   auto* model = new TypedListModel(kColumns, this);
+//   model->setRows({TypedRow{{qint64(12), QDate(2024, 4, 1), Amount::fromPaise(150000)}}});
+//   setUpTypedList(view, model);   // widths, hidden columns, selection, stripes left to the window
+//
+// A row source (TypedRowSource) instead of setRows: rowCount() is then the rows read so far; the
+// view asks for more (canFetchMore / fetchMore) as it scrolls, and fetchAll() reads the rest
+// before a print, an export or a sort.
+#include "platform/Amount.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <variant>
+
+class QTreeView;
+
+namespace hv {
+
+// How a column shows its cells. A cell of another type than its column's kind is shown by its own
+// type's first form (an Amount "0.00", a date "dd-MM-yyyy"); an empty cell shows nothing.
+enum class CellKind {
+    Text,           // as stored
+    Amount00,       // "0.00" ("-1234.50")
+    AmountIndian,   // lakh grouping ("12,34,567.50")
+    AmountBalance,  // " Dr." / " Cr." balance text
+    AmountPlain,    // no trailing zeros ("916.6")
+    Amount00OrBlank,// "0.00", nothing for zero
+    Date,           // "dd-MM-yyyy"
+    DateShort,      // "dd-MMM-yy"
+    Integer,        // a whole number ("12")
+    Number,         // a plain number ("12", "12.5")
+};
+
+// One column: heading, width in twips (0 hides it), alignment of the heading and the cells, the
+// kind, and whether the column carries the row's tick box.
+struct TypedColumn {
+    const char* header;
+    int twips;
+    Qt::Alignment align;
+    CellKind kind = CellKind::Text;
+    bool tickable = false;
+};
+
+// A cell: empty, a text, money, a date, a whole number or a plain number.
+using TypedCell = std::variant<std::monostate, QString, Amount, QDate, qint64, double>;
+
+// One row: its cells in column order (missing cells are empty), its tick and an optional text
+// colour for the whole row.
+struct TypedRow {
+    QVector<TypedCell> cells;
+    bool ticked = false;
+    QColor foreground = {};
+};
+
+// The text of a cell as a column of that kind shows it.
+QString formatCell(const TypedCell& cell, CellKind kind);
+
+// Where a paged list reads its rows: how many there are in all, and a range of them in list order.
+class TypedRowSource {
+public:
+    virtual ~TypedRowSource() = default;
+    virtual int count() = 0;
+    virtual QVector<TypedRow> fetch(int first, int count) = 0;
+};
+
+class TypedListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The rows a page read by the view brings (a few screens).
+    static constexpr int kPageRows = 256;
+
+    TypedListModel(QVector<TypedColumn> columns, QObject* parent = nullptr);
+    ~TypedListModel() override;
+
+    const QVector<TypedColumn>& columns() const { return m_columns; }
+
+    // Replaces every row (no source).
+    void setRows(QVector<TypedRow> rows);
+    // Empties the list and drops the source.
+    void clear();
+    // Takes a paged source: the list empties, then the first page is read at once.
+    void setSource(std::unique_ptr<TypedRowSource> source);
+    // Rows still to read from the source.
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    // Reads every row the source still holds (before a print, an export, a sort or a sum).
+    void fetchAll();
+    // The number of rows in all: the source's count while it is read in pages, else rowCount().
+    int totalRows() const;
+
+    // ---- typed values (rows read so far; fetchAll first to reach all of them) ----
+    const TypedRow& row(int row) const;
+    const QVector<TypedRow>& rows() const { return m_rows; }
+    // The cell; empty outside the rows or columns.
+    const TypedCell& cell(int row, int column) const;
+    // The cell as money: an Amount, or a number taken to paise; zero for anything else.
+    Amount cellAmount(int row, int column) const;
+    // The cell as a date; invalid when it is no date.
+    QDate cellDate(int row, int column) const;
+    // The cell as a whole number (an Integer, or a Number cut to its whole part); 0 otherwise.
+    qint64 cellInteger(int row, int column) const;
+    // The text the list shows in that cell.
+    QString cellText(int row, int column) const;
+    // Every row's cells as the list shows them (fetches all rows first).
+    QVector<QStringList> displayRows();
+    // The sum of a money column over every row (fetches all rows first).
+    Amount columnTotal(int column);
+
+    // ---- ticks ----
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    // Ticks or clears every row (fetches all rows first).
+    void tickAll(bool ticked);
+    // The indexes of the ticked rows, in list order.
+    QVector<int> tickedRows() const;
+
+    // ---- QAbstractTableModel ----
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Sorts every row by the column's typed values (texts without regard to case; empty cells
+    // first), keeping the order of equal rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    int tickColumn() const;
+    QVector<TypedColumn> m_columns;
+    QVector<TypedRow> m_rows;
+    std::unique_ptr<TypedRowSource> m_source;
+    int m_sourceCount = 0;
+};
+
+// Makes a report list of the view over the model: no tree lines, whole-row single selection, no
+// editing, the columns' widths (width 0 hides a column), the last column no wider than set.
+void setUpTypedList(QTreeView* view, TypedListModel* model);
+
+// The row of the view's current index; -1 when there is none.
+int currentTypedRow(const QTreeView* view);
+
+}  // namespace hv

@@ -1,0 +1,223 @@
+// The typed list model: each kind's text from the typed cell, sorting on values (not texts),
+// ticks through the model and the view's check role, paged reading from a row source, and the
+// numbers prints and totals read.
+#include "reports/TypedListModel.h"
+
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace hv;
+
+namespace {
+
+Amount rs(qint64 paise) { return Amount::fromPaise(paise); }
+
+TEST(TypedListFormat, EachKindShowsItsCellsInItsForm) {
+    struct Case {
+        TypedCell cell;
+        CellKind kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TypedCell{}, CellKind::Amount00, ""},
+        {QStringLiteral("Ravi"), CellKind::Text, "Ravi"},
+        {rs(123450), CellKind::Amount00, "1234.50"},
+        {rs(-123450), CellKind::Amount00, "-1234.50"},
+        {rs(12345650), CellKind::AmountIndian, "1,23,456.50"},
+        {rs(50000), CellKind::AmountBalance, "500.00 Dr."},
+        {rs(-50000), CellKind::AmountBalance, "500.00 Cr."},
+        {rs(91660), CellKind::AmountPlain, "916.6"},
+        {rs(0), CellKind::Amount00OrBlank, ""},
+        {rs(1), CellKind::Amount00OrBlank, "0.01"},
+        {QDate(2024, 4, 7), CellKind::Date, "07-04-2024"},
+        {QDate(2024, 4, 7), CellKind::DateShort, "07-Apr-24"},
+        {qint64(12), CellKind::Integer, "12"},
+        {12.5, CellKind::Number, "12.5"},
+        {12.0, CellKind::Number, "12"},
+        // a stored REAL in a money column goes through the paise rounding
+        {1.005, CellKind::Amount00, "1.01"},
+        {qint64(7), CellKind::Amount00, "7.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatCell(c.cell, c.kind), QString::fromUtf8(c.expected)) << c.expected;
+}
+
+const QVector<TypedColumn> kTlmTestColumns = {
+    {"", 0, Qt::AlignLeft, CellKind::Integer, true},
+    {"Date", 1200, Qt::AlignLeft, CellKind::Date},
+    {"Party", 3000, Qt::AlignLeft, CellKind::Text},
+    {"Amount", 1500, Qt::AlignRight, CellKind::Amount00},
+};
+
+TypedRow tlmRow(qint64 key, QDate d, QString party, qint64 paise) {
+    return TypedRow{{key, d, party, rs(paise)}};
+}
+
+class TypedListModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.setRows({tlmRow(1, QDate(2024, 5, 2), "ravi", 90000), tlmRow(2, QDate(2024, 4, 30), "Sita", 1000000),
+                       tlmRow(3, QDate(2025, 1, 1), "Amit", 90000), tlmRow(4, QDate(2024, 4, 30), "amit", -500)});
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, c)).toString();
+        return out;
+    }
+    TypedListModel model{kTlmTestColumns};
+};
+
+TEST_F(TypedListModelTest, DataFormatsByColumnAndAlignsAsTheColumn) {
+    EXPECT_EQ(column(1), (QStringList{"02-05-2024", "30-04-2024", "01-01-2025", "30-04-2024"}));
+    EXPECT_EQ(column(3), (QStringList{"900.00", "10000.00", "900.00", "-5.00"}));
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Amount");
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    // cells missing at the end of a row and outside the list read empty
+    model.setRows({TypedRow{{qint64(9)}}});
+    EXPECT_EQ(model.cellText(0, 3), "");
+    EXPECT_TRUE(model.cellAmount(0, 3).isZero());
+    EXPECT_EQ(model.cellText(5, 1), "");
+    EXPECT_FALSE(model.cellDate(-1, 1).isValid());
+}
+
+TEST_F(TypedListModelTest, SortsOnValuesNotTexts) {
+    // by date: 30-04-2024 sorts before 02-05-2024 (a text sort would put "01-01-2025" first)
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(column(0), (QStringList{"2", "4", "1", "3"}));  // equal dates keep their order
+    // by amount: 10000.00 is the largest (a text sort would put "900.00" last)
+    model.sort(3, Qt::DescendingOrder);
+    EXPECT_EQ(column(0), (QStringList{"2", "1", "3", "4"}));
+    // texts without regard to case, equal ones in their order
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(column(2), (QStringList{"Amit", "amit", "ravi", "Sita"}));
+}
+
+TEST_F(TypedListModelTest, SortKeepsTheCurrentRowAndItsTick) {
+    QTreeView view;
+    setUpTypedList(&view, &model);
+    model.setTicked(2, true);  // Amit
+    view.setCurrentIndex(model.index(2, 1));
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(model.cellText(currentTypedRow(&view), 2), "Amit");
+    EXPECT_EQ(model.tickedRows(), QVector<int>{0});
+}
+
+TEST_F(TypedListModelTest, TicksThroughTheCheckRoleOfTheTickColumnOnly) {
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::CheckStateRole).isValid());
+
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(model.setData(model.index(2, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.tickedRows(), QVector<int>{1});
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    model.tickAll(true);
+    EXPECT_EQ(model.tickedRows(), (QVector<int>{0, 1, 2, 3}));
+    model.tickAll(false);
+    EXPECT_TRUE(model.tickedRows().isEmpty());
+}
+
+TEST_F(TypedListModelTest, TotalsAndPrintReadTheNumbers) {
+    EXPECT_EQ(model.columnTotal(3), rs(90000 + 1000000 + 90000 - 500));
+    EXPECT_EQ(model.cellAmount(1, 3), rs(1000000));
+    EXPECT_EQ(model.cellDate(2, 1), QDate(2025, 1, 1));
+    EXPECT_EQ(model.cellInteger(3, 0), 4);
+    EXPECT_EQ(model.displayRows().value(3), (QStringList{"4", "30-04-2024", "amit", "-5.00"}));
+}
+
+// A source of n rows (key i, amount i rupees) that counts what it is asked for.
+class TlmCountingSource : public TypedRowSource {
+public:
+    TlmCountingSource(int n, int* fetched, int short_ = 0) : m_n(n), m_fetched(fetched), m_short(short_) {}
+    int count() override { return m_n; }
+    QVector<TypedRow> fetch(int first, int count) override {
+        QVector<TypedRow> out;
+        // a source may hold fewer rows than it said (rows gone since its count)
+        const int end = std::min(first + count, m_n - m_short);
+        for (int i = first; i < end; ++i)
+            out << TypedRow{{qint64(i), QDate(2024, 4, 1), QStringLiteral("P%1").arg(i), rs(qint64(i) * 100)}};
+        *m_fetched += int(out.size());
+        return out;
+    }
+
+private:
+    int m_n;
+    int* m_fetched;
+    int m_short;
+};
+
+TEST(TypedListPaging, ShowsTheFirstPageThenReadsOnAsAsked) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(1000, &fetched));
+    EXPECT_EQ(model.rowCount(), TypedListModel::kPageRows);
+    EXPECT_EQ(fetched, TypedListModel::kPageRows);
+    EXPECT_EQ(model.totalRows(), 1000);
+    EXPECT_TRUE(model.canFetchMore());
+
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 2 * TypedListModel::kPageRows);
+    EXPECT_EQ(model.cellInteger(300, 0), 300);
+
+    // a sum or a print reads the rest once, in order
+    EXPECT_EQ(model.columnTotal(3), rs(qint64(999) * 1000 / 2 * 100));
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(fetched, 1000);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.cellInteger(999, 0), 999);
+
+    // a new source starts over; clear drops it
+    model.setSource(std::make_unique<TlmCountingSource>(10, &fetched));
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_FALSE(model.canFetchMore());
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.totalRows(), 0);
+}
+
+TEST(TypedListPaging, ASourceThatEndsEarlyEndsTheList) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(600, &fetched, 100));
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 500);
+    EXPECT_EQ(model.totalRows(), 500);
+    EXPECT_FALSE(model.canFetchMore());
+}
+
+TEST(TypedListPaging, TickAllAndSortReachRowsNotYetRead) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(700, &fetched));
+    model.tickAll(true);
+    EXPECT_EQ(model.tickedRows().size(), 700);
+    model.setSource(std::make_unique<TlmCountingSource>(700, &fetched));
+    model.sort(3, Qt::DescendingOrder);
+    EXPECT_EQ(model.rowCount(), 700);
+    EXPECT_EQ(model.cellInteger(0, 0), 699);
+}
+
+TEST(TypedListPaging, TheViewReadsPagesAsItScrolls) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(5000, &fetched));
+    QTreeView view;
+    setUpTypedList(&view, &model);
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(model.rowCount(), 5000);
+    view.scrollToBottom();
+    for (int i = 0; i < 100 && model.canFetchMore(); ++i) {
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(model.rowCount(), 5000);
+    EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+}  // namespace
