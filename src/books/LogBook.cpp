@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace hv {
 
 namespace {
@@ -119,6 +121,23 @@ LbAccountRow lbPreviousYearAccount(const QSqlDatabase& db, const QString& name, 
     return *r;
 }
 
+// The opening of a book: main OpBal/DC, second MyOpBal/DC1, full both.
+Amount lbBookOpening(const LbAccountRow& acc, Book book) {
+    switch (book) {
+    case Book::Main:
+        return Amount::fromStored(acc.opening);
+    case Book::Second:
+        return Amount::fromStored(acc.myOpening);
+    case Book::Full:
+        break;
+    }
+    return Amount::fromStored(acc.opening) + Amount::fromStored(acc.myOpening);
+}
+
+// A line's amount in paise in SQL (NULL counts 0): the stored amounts hold whole paise, which
+// this takes exactly, as Amount::fromStored does.
+const char* const kLbLinePaise = "CAST(round(IFNULL(Amount,0)*100) AS INTEGER)";
+
 QStringList lbEmptyRow(int count) {
     QStringList row;
     row.reserve(count);
@@ -149,55 +168,70 @@ private:
 
 // ---- ledger ----
 
-// Appends the period rows of one file; `current` marks this year's rows (short kind, voucher id,
-// winner column, remarks with the voucher's finance amount).
-void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
-                  const QDate& from, const QDate& to, const QString& bookCond, bool current, double& balance,
-                  QVector<QStringList>& out) {
-    // In this year's file the voucher terms come from their covering index, which the planner
-    // would pass over for the table's own key; a previous year's file may not have it.
+// The ledger's query over one file's period rows. `current` is this year's file: there the voucher
+// terms come from their covering index, which the planner would pass over for the table's own
+// key (a previous year's file may not have it). `paged` adds the start of the page (after the
+// date, voucher and line of the row before it; a NULL voucher sorts first) and its length, and
+// takes the line's rowid as the last column.
+QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool paged) {
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
-        "V.VoucherID, V.FinanceAmt, V.Surcharge "
+        "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
         "FROM Ledger L LEFT JOIN Voucher V %2ON V.VoucherID = L.VoucherID "
         "WHERE %1 AND L.EntryDate BETWEEN ? AND ?");
     sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
+    if (paged)
+        sql += QStringLiteral(" AND (L.EntryDate, IFNULL(L.VoucherID, -9e18), L.rowid) > (?, ?, ?)");
     sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
-    SqlRows q(db, sql, {accountKey, isoDate(from), isoDate(to)});
-    while (q.next()) {
-        QStringList row = lbEmptyRow(LedgerColumnCount);
-        const QString kind = q.text(1);
-        row[LgDate] = lbDate(q.text(0));
-        row[LgName] = q.text(3);
-        const QString amount = format00(q.real(6));
-        if (current) {
-            row[LgType] = GetShortVoucherType(kind);
-            row[LgVoucherId] = lbPlain(q.value(2));
-            if (!q.isNull(8)) {
-                row[LgRemarks] = q.text(4);
-                if (q.real(9) != 0.0)
-                    row[LgRemarks] += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10));
-            }
-            row[LgAdjustments] = q.text(5);
-        } else {
-            row[LgType] = kind;
-            row[LgRemarks] = q.text(4);
+    if (paged)
+        sql += QStringLiteral(" LIMIT ?");
+    return sql;
+}
+
+// The ledger row of the query's current line; moves the running balance.
+LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance) {
+    LedgerListRow row;
+    const QString kind = q.text(1);
+    row.date = dateFromIso(q.text(0));
+    row.name = q.text(3);
+    row.amount = Amount::fromStored(q.real(6));
+    if (current) {
+        row.type = GetShortVoucherType(kind);
+        row.voucherId = q.integer(2);
+        if (!q.isNull(8)) {
+            row.remarks = q.text(4);
+            if (q.real(9) != 0.0)
+                row.remarks += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) + QStringLiteral(",Plenty ") +
+                               lbPlain(q.value(10));
         }
-        if (current && kind == QLatin1String("Winner Entry")) {
-            row[LgWinner] = amount;
-        } else if (isDebit(q.text(7))) {
-            row[LgDebit] = amount;
-            balance = roundToPaise(balance + q.real(6));
-        } else {
-            row[LgCredit] = amount;
-            balance = roundToPaise(balance - q.real(6));
-        }
-        row[LgBalance] = balanceText(balance);
-        out << row;
+        row.adjustments = q.text(5);
+    } else {
+        row.type = kind;
+        row.remarks = q.text(4);
     }
+    if (current && kind == QLatin1String("Winner Entry")) {
+        row.side = LedgerSide::Winner;
+    } else if (isDebit(q.text(7))) {
+        row.side = LedgerSide::Debit;
+        balance += row.amount;
+    } else {
+        row.side = LedgerSide::Credit;
+        balance -= row.amount;
+    }
+    row.balance = balance;
+    return row;
+}
+
+// Appends every period row of one file; `current` marks this year's rows (short kind, voucher
+// id, winner column, remarks with the voucher's finance amount).
+void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
+                  const QDate& from, const QDate& to, const QString& bookCond, bool current, Amount& balance,
+                  QVector<LedgerListRow>& out) {
+    SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
+    while (q.next())
+        out << lbLedgerRow(q, current, balance);
 }
 
 QString lbPreviousYearBookCondition(Book book) {
@@ -436,41 +470,88 @@ LogBook::LogBook(qint64 accountId, Book book, const QDate& from, const QDate& to
 LedgerView LogBook::ledger() const {
     LedgerView v;
     const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from);
-    double balance = 0;
+    Amount balance;
     if (m_lastYear) {
         // The previous year's opening and rows stand in for this year's opening balance; a
         // failure here fails the whole load.
         LbPreviousYear prev(m_previousYearFolder);
         const LbAccountRow old = lbPreviousYearAccount(prev.db(), acc.name, m_from);
-        balance = old.opening + old.before;
+        balance = Amount::fromStored(old.opening + old.before);
         v.openingBalance = balance;
         lbLedgerRows(prev.db(), QStringLiteral("L.AccountID = ?"), old.id, m_from, m_to,
                      lbPreviousYearBookCondition(m_book), false, balance, v.rows);
     } else {
-        switch (m_book) {
-        case Book::Main:
-            balance = acc.opening;
-            break;
-        case Book::Second:
-            balance = acc.myOpening;
-            break;
-        case Book::Full:
-            balance = acc.opening + acc.myOpening;
-            break;
-        }
+        balance = lbBookOpening(acc, m_book);
     }
-    balance += acc.before;
+    balance += Amount::fromStored(acc.before);
     if (!m_lastYear)
         v.openingBalance = balance;
     lbLedgerRows(companyDb(), QStringLiteral("L.AccountID = ?"), m_accountId, m_from, m_to, QString(), true, balance,
                  v.rows);
     v.closingBalance = balance;
-    v.opening = balanceText(v.openingBalance);
-    v.closing = balanceText(balance);
-    const LedgerTotals t = ledgerTotals(v.rows);
-    v.totalDebit = t.debit;
-    v.totalCredit = t.credit;
+    v.totals = ledgerTotals(v.rows);
     return v;
+}
+
+LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear,
+                           const QString& previousYearFolder)
+    : m_accountId(accountId), m_from(from), m_to(to) {
+    if (lastYear) {
+        LedgerView v = LogBook(accountId, book, from, to, true, previousYearFolder).ledger();
+        m_opening = v.openingBalance;
+        m_closing = v.closingBalance;
+        m_totals = v.totals;
+        m_rows = std::move(v.rows);
+        m_atEnd = true;
+        return;
+    }
+    const LbAccountRow acc = lbThisYearAccount(accountId, from);
+    m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
+    m_balance = m_opening;
+    m_lastDate = isoDate(from);
+    m_lastVoucher = -9e18;
+    m_lastLine = std::numeric_limits<qint64>::min();
+    // The totals of the whole period in one statement over the account's covering index
+    // (ixLedgerAccountBook holds the date, side, kind and amount of every line), each line taken
+    // to paise first as the rows take it.
+    SqlRows q(companyDb(),
+              QStringLiteral("SELECT COUNT(*), "
+                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 0 WHEN DC = 'D' COLLATE BINARY "
+                             "THEN %1 ELSE 0 END), "
+                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 0 WHEN DC = 'D' COLLATE BINARY "
+                             "THEN 0 ELSE %1 END), "
+                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN %1 ELSE 0 END) "
+                             "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
+                  .arg(QString::fromLatin1(kLbLinePaise)),
+              {accountId, isoDate(from), isoDate(to)});
+    q.next();
+    m_totals.rows = q.integer(0);
+    const Amount debit = Amount::fromPaise(q.integer(1));
+    const Amount credit = Amount::fromPaise(q.integer(2));
+    const Amount winner = Amount::fromPaise(q.integer(3));
+    m_totals.debit = debit;
+    m_totals.credit = credit - winner;
+    m_closing = m_opening + debit - credit;
+    m_atEnd = m_totals.rows == 0;
+}
+
+qsizetype LedgerReader::readMore(qsizetype rows) {
+    if (m_atEnd)
+        return 0;
+    const qsizetype before = m_rows.size();
+    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
+              {m_accountId, m_lastDate, isoDate(m_to), m_lastDate, m_lastVoucher, m_lastLine,
+               rows < 0 ? qint64(-1) : qint64(rows)});
+    while (q.next()) {
+        m_rows << lbLedgerRow(q, true, m_balance);
+        m_lastDate = q.text(0);
+        m_lastVoucher = q.isNull(2) ? -9e18 : q.real(2);
+        m_lastLine = q.integer(11);
+    }
+    const qsizetype added = m_rows.size() - before;
+    if (rows < 0 || added < rows)
+        m_atEnd = true;
+    return added;
 }
 
 TLedgerView LogBook::tLedger() const {
@@ -544,14 +625,49 @@ StatementView LogBook::statement() const {
 
 // ---- totals ----
 
-LedgerTotals ledgerTotals(const QVector<QStringList>& ledgerRows) {
-    LbBoxSum dr, crs;
-    for (const QStringList& row : ledgerRows) {
-        dr.add(row.value(LgDebit));
-        crs.add(row.value(LgCredit));
-        crs.subtract(row.value(LgWinner));
+LedgerTotals ledgerTotals(const QVector<LedgerListRow>& rows) {
+    LedgerTotals t;
+    t.rows = rows.size();
+    for (const LedgerListRow& r : rows)
+        switch (r.side) {
+        case LedgerSide::Debit:
+            t.debit += r.amount;
+            break;
+        case LedgerSide::Credit:
+            t.credit += r.amount;
+            break;
+        case LedgerSide::Winner:
+            t.credit -= r.amount;
+            break;
+        }
+    return t;
+}
+
+QString LedgerListRow::text(int column) const {
+    switch (column) {
+    case LgDate:
+        return formatDate(date);
+    case LgType:
+        return type;
+    case LgVoucherId:
+        return voucherId != 0 ? QString::number(voucherId) : QString();
+    case LgName:
+        return name;
+    case LgRemarks:
+        return remarks;
+    case LgDebit:
+        return side == LedgerSide::Debit ? amount.format00() : QString();
+    case LgCredit:
+        return side == LedgerSide::Credit ? amount.format00() : QString();
+    case LgWinner:
+        return side == LedgerSide::Winner ? amount.format00() : QString();
+    case LgBalance:
+        return balance.balanceText();
+    case LgAdjustments:
+        return adjustments;
+    default:
+        return QString();
     }
-    return LedgerTotals{dr.text(), crs.text()};
 }
 
 StatementTotals statementTotals(const QVector<QStringList>& statementRows) {

@@ -51,7 +51,7 @@ QString logBookPrintPeriod(const QDate& from, const QDate& to) {
            to.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-void WriteLedgerPrinting(const QVector<QStringList>& rows, const LedgerPrintBoxes& boxes,
+void WriteLedgerPrinting(const QVector<LedgerListRow>& rows, const LedgerPrintBoxes& boxes,
                          const LogBookPrintHeader& header) {
     // The account's contact details, once for every row.
     QVariantMap account;
@@ -63,36 +63,38 @@ void WriteLedgerPrinting(const QVector<QStringList>& rows, const LedgerPrintBoxe
     static const char* const kLpAccountColumns[] = {"address", "address2", "city", "phone", "mobile",
                                                     "Email",   "OT23",     "OT21", "OT22",  "OT20"};
     QSet<qint64> ids;
-    for (const QStringList& r : rows)
-        if (const qint64 id = lpVoucherId(r.value(LgVoucherId)))
-            ids.insert(id);
+    for (const LedgerListRow& r : rows)
+        if (r.voucherId != 0)
+            ids.insert(r.voucherId);
     const QStringList voucherColumns{QStringLiteral("OT11"), QStringLiteral("OT12"), QStringLiteral("OT13"),
                                      QStringLiteral("OT14"), QStringLiteral("OT15"), QStringLiteral("OT16")};
     const QHash<qint64, QStringList> vouchers = lpVoucherColumns(ids, voucherColumns);
 
     const QString period = logBookPrintPeriod(header.from, header.to);
     const QString title = QStringLiteral("Account of ") + header.accountName;
+    const QString closing = boxes.closing.balanceText();
+    const QString opening = boxes.opening.balanceText();
     PrintingWriter w(HeaderColumn::DutyType, HeaderColumn::Email);
-    for (const QStringList& r : rows) {
-        QVariantMap m{{QStringLiteral("t1"), r.value(LgDate)},
-                      {QStringLiteral("t2"), r.value(LgType)},
-                      {QStringLiteral("t3"), r.value(LgName)},
-                      {QStringLiteral("M2"), r.value(LgRemarks)},
-                      {QStringLiteral("t4"), r.value(LgDebit)},
-                      {QStringLiteral("T5"), r.value(LgCredit)},
-                      {QStringLiteral("T7"), r.value(LgWinner)},
-                      {QStringLiteral("T8"), Val(boxes.totalDebit)},
-                      {QStringLiteral("t9"), Val(boxes.totalCredit)},
-                      {QStringLiteral("T10"), boxes.closing},
-                      {QStringLiteral("T11"), boxes.closing},
-                      {QStringLiteral("T12"), boxes.opening},
+    for (const LedgerListRow& r : rows) {
+        QVariantMap m{{QStringLiteral("t1"), r.text(LgDate)},
+                      {QStringLiteral("t2"), r.type},
+                      {QStringLiteral("t3"), r.name},
+                      {QStringLiteral("M2"), r.remarks},
+                      {QStringLiteral("t4"), r.text(LgDebit)},
+                      {QStringLiteral("T5"), r.text(LgCredit)},
+                      {QStringLiteral("T7"), r.text(LgWinner)},
+                      {QStringLiteral("T8"), boxes.totals.debit.toDouble()},
+                      {QStringLiteral("t9"), boxes.totals.credit.toDouble()},
+                      {QStringLiteral("T10"), closing},
+                      {QStringLiteral("T11"), closing},
+                      {QStringLiteral("T12"), opening},
                       {QStringLiteral("M1"), title},
                       {QStringLiteral("t17"), period}};
         if (!account.isEmpty())
             for (int i = 0; i < 10; ++i)
                 m.insert(QStringLiteral("T%1").arg(20 + i),
                          account.value(QString::fromLatin1(kLpAccountColumns[i])).toString());
-        const auto v = vouchers.constFind(lpVoucherId(r.value(LgVoucherId)));
+        const auto v = vouchers.constFind(r.voucherId);
         if (v != vouchers.constEnd())
             for (int i = 0; i < 6; ++i)
                 m.insert(QStringLiteral("T%1").arg(30 + i), v->at(i));

@@ -766,16 +766,17 @@ bool frmLogBook::loadListView(BookListModel* list, std::initializer_list<QLineEd
 void frmLogBook::GetLedgerLoad() {
     loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] {
         const std::optional<Book> b = logBookFromCaption(book());
-        const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
-                         dtpToDate->date(), chkLastYear->isChecked(), login().PreviousYearFolder);
-        LedgerView v = lb.ledger();
-        lv1Rows->setRows(std::move(v.rows));
-        txtOpBal->setText(v.opening);
-        txtBalance->setText(v.closing);
-        RunningBalance = v.closingBalance;
-        // The load has summed the rows already, as TotAmt would.
-        txtTotalDr->setText(v.totalDebit);
-        txtTotalCr->setText(v.totalCredit);
+        // The opening, the closing and the totals come at once; the rows are read as the list
+        // scrolls (a print reads the rest).
+        auto reader = std::make_shared<LedgerReader>(txtAccountID->text().toLongLong(), b.value_or(Book::Main),
+                                                     dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
+                                                     login().PreviousYearFolder);
+        reader->readMore(BookListModel::kPageRows);
+        lv1Rows->setSource(reader);
+        txtOpBal->setText(reader->openingBalance().balanceText());
+        txtBalance->setText(reader->closingBalance().balanceText());
+        RunningBalance = reader->closingBalance().toDouble();
+        TotAmt();
     });
 }
 
@@ -817,9 +818,10 @@ void frmLogBook::GetLoadTLedger() {
 }
 
 void frmLogBook::TotAmt() {
-    const LedgerTotals t = ledgerTotals(lv1Rows->rows());
-    txtTotalDr->setText(t.debit);
-    txtTotalCr->setText(t.credit);
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    const LedgerTotals t = reader ? reader->totals() : LedgerTotals{};
+    txtTotalDr->setText(t.debitText());
+    txtTotalCr->setText(t.creditText());
 }
 
 void frmLogBook::TotAmt2() {
@@ -830,8 +832,12 @@ void frmLogBook::TotAmt2() {
 }
 
 void frmLogBook::PrintLedger() {
-    WriteLedgerPrinting(lv1Rows->rows(),
-                        LedgerPrintBoxes{txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()},
+    // The print takes every row of the list: the rows not read yet are read now.
+    lv1Rows->readAll();
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    WriteLedgerPrinting(reader ? reader->rows() : QVector<LedgerListRow>(),
+                        reader ? LedgerPrintBoxes{reader->totals(), reader->closingBalance(), reader->openingBalance()}
+                               : LedgerPrintBoxes{},
                         LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(LedgerTemplate)), 115);
 }

@@ -42,10 +42,11 @@ protected:
                                   .arg(ident(it.key())),
                  {it.value()});
     }
-    static QStringList column(const QVector<QStringList>& rows, int c) {
+    template <class Row>
+    static QStringList column(const QVector<Row>& rows, int c) {
         QStringList out;
-        for (const QStringList& r : rows)
-            out << r.value(c);
+        for (const Row& r : rows)
+            out << r[c];
         return out;
     }
 };
@@ -69,10 +70,10 @@ TEST_F(LogBookDataTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions
         EXPECT_EQ(logBookFromCaption(c.caption), c.book);
         const LedgerView v = LogBook(kBkPartyA, c.book, kLbtFrom, kLbtTo).ledger();
         EXPECT_TRUE(v.rows.isEmpty());
-        EXPECT_EQ(v.opening, c.opening);
-        EXPECT_EQ(v.closing, c.opening);
-        EXPECT_EQ(v.totalDebit, "0");
-        EXPECT_EQ(v.totalCredit, "0");
+        EXPECT_EQ(v.opening(), c.opening);
+        EXPECT_EQ(v.closing(), c.opening);
+        EXPECT_EQ(v.totalDebit(), "0");
+        EXPECT_EQ(v.totalCredit(), "0");
     }
     Book b = Book::Main;
     QStringList seen;
@@ -87,8 +88,8 @@ TEST_F(LogBookDataTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions
 
 TEST_F(LogBookDataTest, ZeroOpeningReadsCredit) {
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
-    EXPECT_EQ(v.opening, "0.00 Cr.");
-    EXPECT_EQ(v.closing, "0.00 Cr.");
+    EXPECT_EQ(v.opening(), "0.00 Cr.");
+    EXPECT_EQ(v.closing(), "0.00 Cr.");
 }
 
 // ---- ledger ----
@@ -114,7 +115,7 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
 
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
     // 100 + 50 - 30 - 10 = 110 Dr.
-    EXPECT_EQ(v.opening, "110.00 Dr.");
+    EXPECT_EQ(v.opening(), "110.00 Dr.");
     struct Want {
         const char* date;
         const char* type;
@@ -135,8 +136,7 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     ASSERT_EQ(v.rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const QStringList& r = v.rows[i];
-        ASSERT_EQ(r.size(), LedgerColumnCount);
+        const LedgerListRow& r = v.rows[i];
         EXPECT_EQ(r[LgDate], want[i].date);
         EXPECT_EQ(r[LgType], want[i].type);
         EXPECT_EQ(r[LgVoucherId], want[i].id);
@@ -149,15 +149,15 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     }
     EXPECT_EQ(v.rows[2][LgName], "Cash");
     EXPECT_EQ(v.rows[2][LgAdjustments], "adj 12");
-    EXPECT_EQ(v.closing, "715.50 Cr.");
+    EXPECT_EQ(v.closing(), "715.50 Cr.");
     // Total Cr. is the credits less the winner: 1025.50 - 300.
-    EXPECT_EQ(v.totalDebit, "200.00");
-    EXPECT_EQ(v.totalCredit, "725.50");
+    EXPECT_EQ(v.totalDebit(), "200.00");
+    EXPECT_EQ(v.totalCredit(), "725.50");
     // The books list the same rows; only the opening and with it every balance differs.
     const LedgerView my = LogBook(kBkPartyA, Book::Second, kLbtFrom, kLbtTo).ledger();
-    EXPECT_EQ(my.opening, "30.00 Cr.");  // -40 + 50 - 30 - 10
+    EXPECT_EQ(my.opening(), "30.00 Cr.");  // -40 + 50 - 30 - 10
     EXPECT_EQ(column(my.rows, LgVoucherId), column(v.rows, LgVoucherId));
-    EXPECT_EQ(my.closing, "855.50 Cr.");
+    EXPECT_EQ(my.closing(), "855.50 Cr.");
 }
 
 TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
@@ -171,8 +171,8 @@ TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
         ledger(++id, "Receipt", c.date, kBkPartyA, "Party A", 10, "C");
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
     EXPECT_EQ(column(v.rows, LgDate), QStringList({"01-06-2024", "15-06-2024", "30-06-2024"}));
-    EXPECT_EQ(v.opening, "10.00 Cr.");
-    EXPECT_EQ(v.closing, "40.00 Cr.");
+    EXPECT_EQ(v.opening(), "10.00 Cr.");
+    EXPECT_EQ(v.closing(), "40.00 Cr.");
     // A one-day period.
     EXPECT_EQ(LogBook(kBkPartyA, Book::Main, kLbtTo, kLbtTo).ledger().rows.size(), 1);
 }
@@ -186,21 +186,21 @@ TEST_F(LogBookDataTest, UnknownAccountIdFailsTheLoad) {
 // ---- totals ----
 
 TEST_F(LogBookDataTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
-    auto ledgerRow = [](const char* dr, const char* crd, const char* win) {
-        QStringList r;
-        for (int i = 0; i < LedgerColumnCount; ++i)
-            r << QString();
-        r[LgDebit] = dr;
-        r[LgCredit] = crd;
-        r[LgWinner] = win;
+    auto ledgerRow = [](LedgerSide side, qint64 paise) {
+        LedgerListRow r;
+        r.side = side;
+        r.amount = Amount::fromPaise(paise);
         return r;
     };
-    EXPECT_EQ(ledgerTotals({}).debit, "0");
-    EXPECT_EQ(ledgerTotals({}).credit, "0");
-    const LedgerTotals t = ledgerTotals({ledgerRow("", "1000.00", ""), ledgerRow("", "250.50", ""),
-                                         ledgerRow("", "", "300.00"), ledgerRow("12.345", "", "")});
-    EXPECT_EQ(t.credit, "950.50");
-    EXPECT_EQ(t.debit, "12.35");
+    EXPECT_EQ(ledgerTotals({}).debitText(), "0");
+    EXPECT_EQ(ledgerTotals({}).creditText(), "0");
+    const LedgerTotals t =
+        ledgerTotals({ledgerRow(LedgerSide::Credit, 100000), ledgerRow(LedgerSide::Credit, 25050),
+                      ledgerRow(LedgerSide::Winner, 30000), ledgerRow(LedgerSide::Debit, 1235)});
+    EXPECT_EQ(t.creditText(), "950.50");
+    EXPECT_EQ(t.debitText(), "12.35");
+    // A list of zero amounts shows its totals, unlike an empty list.
+    EXPECT_EQ(ledgerTotals({ledgerRow(LedgerSide::Debit, 0)}).debitText(), "0.00");
 
     auto stRow = [](const char* cash, const char* dr, const char* crd) {
         QStringList r;
@@ -464,7 +464,7 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     const QDate from(2024, 2, 1), to(2024, 4, 30);
 
     const LedgerView v = LogBook(kBkPartyA, Book::Main, from, to, true, folder).ledger();
-    EXPECT_EQ(v.opening, "0.00 Cr.");
+    EXPECT_EQ(v.opening(), "0.00 Cr.");
     ASSERT_EQ(v.rows.size(), 3);
     EXPECT_EQ(v.rows[0][LgType], "Quick Receipt");
     EXPECT_EQ(v.rows[0][LgVoucherId], "");
@@ -479,12 +479,12 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     EXPECT_EQ(v.rows[2][LgType], "Rect");
     EXPECT_EQ(v.rows[2][LgVoucherId], "31");
     EXPECT_EQ(v.rows[2][LgBalance], "55.00 Cr.");
-    EXPECT_EQ(v.closing, "55.00 Cr.");
-    EXPECT_EQ(v.totalCredit, "55.00");
+    EXPECT_EQ(v.closing(), "55.00 Cr.");
+    EXPECT_EQ(v.totalCredit(), "55.00");
 
     const LedgerView my = LogBook(kBkPartyA, Book::Second, from, to, true, folder).ledger();
     EXPECT_EQ(column(my.rows, LgType), QStringList({"Stock Issue", "Rect"}));
-    EXPECT_EQ(my.opening, "0.00 Cr.");  // the same opening in every book
+    EXPECT_EQ(my.opening(), "0.00 Cr.");  // the same opening in every book
     const LedgerView full = LogBook(kBkPartyA, Book::Full, from, to, true, folder).ledger();
     EXPECT_EQ(column(full.rows, LgType), QStringList({"Quick Receipt", "Stock Issue", "Winner Entry", "Rect"}));
 
@@ -492,7 +492,7 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     // From move the first balance but not the opening box.
     ledger(30, "Receipt", QDate(2024, 4, 2), kBkPartyA, "Party A", 10, "D");
     const LedgerView late = LogBook(kBkPartyA, Book::Full, QDate(2024, 4, 3), to, true, folder).ledger();
-    EXPECT_EQ(late.opening, "45.00 Dr.");  // 0 - 30 + 80 - 5 = 45 Dr.
+    EXPECT_EQ(late.opening(), "45.00 Dr.");  // 0 - 30 + 80 - 5 = 45 Dr.
     ASSERT_EQ(late.rows.size(), 1);
     EXPECT_EQ(late.rows[0][LgBalance], "35.00 Dr.");  // 45 + 10 - 20
 
@@ -531,7 +531,7 @@ TEST_F(LogBookDataTest, TheLastYearLoadNeverWritesThePreviousYearsFile) {
     }
     const QByteArray before = lbtFileBytes(PreviousYearDatabaseFile(folder));
     const LedgerView v = LogBook(kBkPartyA, Book::Main, QDate(2024, 2, 1), kLbtTo, true, folder).ledger();
-    EXPECT_EQ(v.opening, "10.00 Dr.");
+    EXPECT_EQ(v.opening(), "10.00 Dr.");
     EXPECT_EQ(previousYearStart(folder), QDate(2023, 4, 1));
     EXPECT_EQ(lbtFileBytes(PreviousYearDatabaseFile(folder)), before);
     EXPECT_FALSE(QFileInfo::exists(PreviousYearDatabaseFile(folder) + "-journal"));
@@ -642,16 +642,16 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
                 expected += 320;
             // Winner entries (credits) of the period leave the ledger's balance where it was.
             int winnerRows = 0;
-            for (const QStringList& r : v.rows)
-                if (!r[LgWinner].isEmpty()) {
-                    expected += Val(r[LgWinner]);
+            for (const LedgerListRow& r : v.rows)
+                if (r.side == LedgerSide::Winner) {
+                    expected += r.amount.toDouble();
                     ++winnerRows;
                 }
             EXPECT_GT(winnerRows, 0);
-            EXPECT_EQ(v.closing, balanceText(expected));
-            EXPECT_TRUE(sameAmount(v.closingBalance, expected));
+            EXPECT_EQ(v.closing(), balanceText(expected));
+            EXPECT_TRUE(sameAmount(v.closingBalance.toDouble(), expected));
             if (!v.rows.isEmpty()) {
-                EXPECT_EQ(v.rows.last()[LgBalance], v.closing);
+                EXPECT_EQ(v.rows.last()[LgBalance], v.closing());
             }
         }
     }
