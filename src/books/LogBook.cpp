@@ -146,26 +146,6 @@ QStringList lbEmptyRow(int count) {
     return row;
 }
 
-// Running sums kept as the boxes keep them: "0" at the start, then every row's cell read as the
-// number its text begins with, the sum rounded to paise after each row.
-class LbBoxSum {
-public:
-    void add(const QString& cell) {
-        m_value = roundToPaise(m_value + Val(cell));
-        m_touched = true;
-    }
-    void subtract(const QString& cell) {
-        m_value = roundToPaise(m_value - Val(cell));
-        m_touched = true;
-    }
-    double value() const { return m_value; }
-    QString text() const { return m_touched ? format00(m_value) : QStringLiteral("0"); }
-
-private:
-    double m_value = 0;
-    bool m_touched = false;
-};
-
 // ---- ledger ----
 
 // The ledger's query over one file's period rows. `current` is this year's file: there the voucher
@@ -286,22 +266,20 @@ LbStatementExtras lbStatementExtras(const QSqlDatabase& db, const QString& vouch
     return x;
 }
 
-QStringList lbStatementOpeningRow(const QDate& from, double balance) {
-    QStringList row = lbEmptyRow(StatementColumnCount);
-    row[StDate] = from.toString(QStringLiteral("dd-MM-yyyy"));
-    row[StName] = QStringLiteral("Opening Balance");
-    if (amountSign(balance) > 0)
-        row[StDebit] = format00(balance);
-    else
-        row[StCredit] = format00(-balance);
-    row[StBalance] = balanceText(balance);
+StatementRow lbStatementOpeningRow(const QDate& from, Amount balance) {
+    StatementRow row;
+    row.date = from;
+    row.name = QStringLiteral("Opening Balance");
+    row.side = balance.sign() > 0 ? StatementSide::Debit : StatementSide::Credit;
+    row.amount = balance.abs();
+    row.balance = balance;
     return row;
 }
 
 // Appends the statement rows of one file's period. `accountId`/`partyName` select the rows;
 // `current` keeps the voucher id in the first cell.
 void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& partyName, Book book,
-                     const QDate& from, const QDate& to, bool current, double& balance, QVector<QStringList>& out) {
+                     const QDate& from, const QDate& to, bool current, Amount& balance, QVector<StatementRow>& out) {
     const QString bookCond = bookCondition(book, QStringLiteral("L"));
     // The account's rows of the book, and in the main book the rows of the party's cash bills;
     // the period bounds both.
@@ -338,32 +316,33 @@ void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& pa
         if (id == lastId)
             continue;  // each voucher once, by its first row
         lastId = id;
-        QStringList row = lbEmptyRow(StatementColumnCount);
+        StatementRow row;
         if (current)
-            row[StId] = id;
-        row[StDate] = lbDate(q.value(1));
-        row[StType] = GetShortVoucherType(q.value(2).toString());
-        row[StName] = q.value(3).toString() + QStringLiteral(" [") + q.value(4).toString() + QLatin1Char(']');
+            row.voucherId = q.value(0).toLongLong();
+        row.date = dateFromIso(q.value(1));
+        row.type = GetShortVoucherType(q.value(2).toString());
+        row.name = q.value(3).toString() + QStringLiteral(" [") + q.value(4).toString() + QLatin1Char(']');
         if (q.value(8).toLongLong() > 0) {
-            row[StCashBill] = format00(lbNum(q.value(7)));
-            row[StBalance] = balanceText(balance);
+            row.side = StatementSide::CashBill;
+            row.amount = Amount::fromStored(q.value(7));
+            row.balance = balance;
             out << row;
             continue;
         }
-        const double amount = lbNum(q.value(6));
+        row.amount = Amount::fromStored(q.value(6));
         if (isDebit(q.value(5).toString())) {
-            row[StDebit] = format00(amount);
-            balance += amount;
+            row.side = StatementSide::Debit;
+            balance += row.amount;
         } else {
-            row[StCredit] = format00(amount);
-            balance -= amount;
+            row.side = StatementSide::Credit;
+            balance -= row.amount;
         }
-        row[StBalance] = balanceText(balance);
-        row[StItem] = extras.items.value(id).join(QString());
-        row[StQtyIn] = extras.qty.value(id).join(QString());
+        row.balance = balance;
+        row.items = extras.items.value(id).join(QString());
+        row.quantities = extras.qty.value(id).join(QString());
         if (q.value(9).toLongLong() > 0)
-            row[StLongNarration] = QStringLiteral("(+) Tax = ") + plainNumber(lbNum(q.value(10)));
-        row[StLongNarration] += extras.sundries.value(id);
+            row.longNarration = QStringLiteral("(+) Tax = ") + plainNumber(lbNum(q.value(10)));
+        row.longNarration += extras.sundries.value(id);
         out << row;
     }
 }
@@ -566,15 +545,17 @@ TLedgerView LogBook::tLedger() const {
                                       "DC COLLATE BINARY IN ('D','C') ORDER BY EntryDate, rowid"),
                        {m_accountId, isoDate(m_from), isoDate(m_to)});
     QVector<QStringList> debits, credits;
+    Amount totalDebit, totalCredit;
     while (q.next()) {
         const bool debit = q.value(4).toString() == QLatin1String("D");
+        const Amount amount = Amount::fromStored(q.value(3));
         QStringList side{lbDate(q.value(0)), GetShortVoucherType(q.value(1).toString()), q.value(2).toString(),
-                         QString(), format00(lbNum(q.value(3)))};
+                         QString(), amount.format00()};
         (debit ? debits : credits) << side;
+        (debit ? totalDebit : totalCredit) += amount;
     }
     const qsizetype n = std::max(debits.size(), credits.size());
     v.rows.reserve(n);
-    LbBoxSum dr, crs;
     for (qsizetype i = 0; i < n; ++i) {
         QStringList row = lbEmptyRow(TLedgerColumnCount);
         if (i < debits.size())
@@ -584,42 +565,37 @@ TLedgerView LogBook::tLedger() const {
         if (i < credits.size())
             for (int c = 0; c < 5; ++c)
                 row[TlCrDate + c] = credits[i][c];
-        dr.add(row[TlDrAmount]);
-        crs.add(row[TlCrAmount]);
         v.rows << row;
     }
-    v.totalDebit = dr.text();
-    v.totalCredit = crs.text();
-    v.balance = balanceText(dr.value() - crs.value() + opening);
+    // The boxes: "0" for an empty list, otherwise the sums of each side.
+    v.totalDebit = n > 0 ? totalDebit.format00() : QStringLiteral("0");
+    v.totalCredit = n > 0 ? totalCredit.format00() : QStringLiteral("0");
+    v.balance = (totalDebit - totalCredit + Amount::fromStored(opening)).balanceText();
     return v;
 }
 
 StatementView LogBook::statement() const {
     StatementView v;
     const QString cond = bookCondition(m_book, QStringLiteral("L"));
-    double balance = 0;
+    Amount balance;
     if (m_lastYear) {
         // The previous year's opening and period first; this year's opening and rows before From
         // take no part. A failure here fails the whole load.
         const QString name = lbThisYearAccount(m_accountId, m_from).name;
         LbPreviousYear prev(m_previousYearFolder);
         const LbAccountRow old = lbPreviousYearAccount(prev.db(), name, m_from, cond);
-        balance = old.opening + old.before;
+        balance = Amount::fromStored(old.opening + old.before);
         v.rows << lbStatementOpeningRow(m_from, balance);
         lbStatementRows(prev.db(), old.id, name, m_book, m_from, m_to, false, balance, v.rows);
         lbStatementRows(companyDb(), m_accountId, name, m_book, m_from, m_to, true, balance, v.rows);
     } else {
         const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from, cond);
-        balance = acc.opening + acc.before;
+        balance = Amount::fromStored(acc.opening + acc.before);
         v.rows << lbStatementOpeningRow(m_from, balance);
         lbStatementRows(companyDb(), m_accountId, acc.name, m_book, m_from, m_to, true, balance, v.rows);
     }
     v.closingBalance = balance;
-    v.closing = balanceText(balance);
-    const StatementTotals t = statementTotals(v.rows);
-    v.totalDebit = t.debit;
-    v.totalCredit = t.credit;
-    v.totalCash = t.cash;
+    v.totals = statementTotals(v.rows);
     return v;
 }
 
@@ -670,14 +646,51 @@ QString LedgerListRow::text(int column) const {
     }
 }
 
-StatementTotals statementTotals(const QVector<QStringList>& statementRows) {
-    LbBoxSum dr, crs, cash;
-    for (const QStringList& row : statementRows) {
-        dr.add(row.value(StDebit));
-        crs.add(row.value(StCredit));
-        cash.add(row.value(StCashBill));
+StatementTotals statementTotals(const QVector<StatementRow>& rows) {
+    StatementTotals t;
+    t.rows = rows.size();
+    for (const StatementRow& r : rows)
+        switch (r.side) {
+        case StatementSide::Debit:
+            t.debit += r.amount;
+            break;
+        case StatementSide::Credit:
+            t.credit += r.amount;
+            break;
+        case StatementSide::CashBill:
+            t.cash += r.amount;
+            break;
+        }
+    return t;
+}
+
+QString StatementRow::text(int column) const {
+    switch (column) {
+    case StId:
+        return voucherId != 0 ? QString::number(voucherId) : QString();
+    case StDate:
+        return date.toString(QStringLiteral("dd-MM-yyyy"));
+    case StType:
+        return type;
+    case StName:
+        return name;
+    case StItem:
+        return items;
+    case StQtyIn:
+        return quantities;
+    case StCashBill:
+        return side == StatementSide::CashBill ? amount.format00() : QString();
+    case StDebit:
+        return side == StatementSide::Debit ? amount.format00() : QString();
+    case StCredit:
+        return side == StatementSide::Credit ? amount.format00() : QString();
+    case StBalance:
+        return balance.balanceText();
+    case StLongNarration:
+        return longNarration;
+    default:
+        return QString();
     }
-    return StatementTotals{dr.text(), crs.text(), cash.text()};
 }
 
 }  // namespace hv

@@ -172,13 +172,48 @@ enum StatementColumn {
     StatementColumnCount
 };
 
+// Which column a statement row's amount stands in: a cash bill's total stands under "Cash Bill"
+// and does not move the balance.
+enum class StatementSide { Debit, Credit, CashBill };
+
+// One row of the statement.
+struct StatementRow {
+    qint64 voucherId = 0;  // 0 on the opening and previous-year rows, shown empty
+    QDate date;
+    QString type;          // the short kind
+    QString name;          // OT5 " [" OM6 "]"; "Opening Balance" on the opening row
+    QString items;         // item names, last line first, each ending in CR
+    QString quantities;    // quantity lines, the same order
+    StatementSide side = StatementSide::Debit;
+    Amount amount;
+    Amount balance;        // the running balance after the row
+    QString longNarration; // tax line and bill sundries
+    // The text of a StatementColumn as the list shows it.
+    QString text(int column) const;
+    QString operator[](int column) const { return text(column); }
+};
+
+// The boxes under the statement: the debit, credit and cash bill sums of the rows (the opening
+// row included); "0" in each for an empty list.
+struct StatementTotals {
+    Amount debit;
+    Amount credit;
+    Amount cash;
+    qint64 rows = 0;
+    QString debitText() const { return rows > 0 ? debit.format00() : QStringLiteral("0"); }
+    QString creditText() const { return rows > 0 ? credit.format00() : QStringLiteral("0"); }
+    QString cashText() const { return rows > 0 ? cash.format00() : QStringLiteral("0"); }
+};
+StatementTotals statementTotals(const QVector<StatementRow>& rows);
+
 struct StatementView {
-    QVector<QStringList> rows;  // StatementColumnCount cells each; the first is the opening row
-    double closingBalance = 0;
-    QString closing;                            // txtBalance2
-    QString totalDebit = QStringLiteral("0");   // txtTotalDr2 (the opening row included)
-    QString totalCredit = QStringLiteral("0");  // txtTotalCr2
-    QString totalCash = QStringLiteral("0");    // txtTotalCash
+    QVector<StatementRow> rows;  // the first is the opening row
+    Amount closingBalance;
+    StatementTotals totals;
+    QString closing() const { return closingBalance.balanceText(); }  // txtBalance2
+    QString totalDebit() const { return totals.debitText(); }         // txtTotalDr2
+    QString totalCredit() const { return totals.creditText(); }       // txtTotalCr2
+    QString totalCash() const { return totals.cashText(); }           // txtTotalCash
 };
 
 // One account over one period in one book. The account is named by its id in this year's file
@@ -254,14 +289,5 @@ private:
     qint64 m_lastLine = 0;
     Amount m_balance;  // the running balance after the last row read
 };
-
-// ---- totals of lists as shown (the boxes under the lists) ----
-
-struct StatementTotals {
-    QString debit = QStringLiteral("0");
-    QString credit = QStringLiteral("0");
-    QString cash = QStringLiteral("0");
-};
-StatementTotals statementTotals(const QVector<QStringList>& statementRows);
 
 }  // namespace hv

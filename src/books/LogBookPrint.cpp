@@ -41,8 +41,6 @@ QHash<qint64, QStringList> lpVoucherColumns(const QSet<qint64>& ids, const QStri
     return out;
 }
 
-// A list cell's voucher id; 0 for an empty or non-numeric cell.
-qint64 lpVoucherId(const QString& cell) { return static_cast<qint64>(Val(cell)); }
 
 }  // namespace
 
@@ -103,13 +101,12 @@ void WriteLedgerPrinting(const QVector<LedgerListRow>& rows, const LedgerPrintBo
     w.commit();
 }
 
-void WriteStatementPrinting(const QVector<QStringList>& rows, const StatementPrintBoxes& boxes,
+void WriteStatementPrinting(const QVector<StatementRow>& rows, const StatementPrintBoxes& boxes,
                             const LogBookPrintHeader& header) {
     QSet<qint64> saleIds;
-    for (const QStringList& r : rows)
-        if (r.value(StType) == QLatin1String("Sale"))
-            if (const qint64 id = lpVoucherId(r.value(StId)))
-                saleIds.insert(id);
+    for (const StatementRow& r : rows)
+        if (r.type == QLatin1String("Sale") && r.voucherId != 0)
+            saleIds.insert(r.voucherId);
     QStringList saleColumns;
     for (int i = 11; i <= 18; ++i)
         saleColumns << QStringLiteral("OT%1").arg(i);
@@ -118,23 +115,24 @@ void WriteStatementPrinting(const QVector<QStringList>& rows, const StatementPri
     const QString period = logBookPrintPeriod(header.from, header.to);
     const QString title = QStringLiteral("Account of ") + header.accountName;
     PrintingWriter w(HeaderColumn::TINNo, HeaderColumn::None);
-    for (const QStringList& r : rows) {
-        QVariantMap m{{QStringLiteral("t1"), r.value(StDate)},
-                      {QStringLiteral("t2"), r.value(StType)},
-                      {QStringLiteral("t3"), r.value(StName)},
-                      {QStringLiteral("M2"), r.value(StItem)},
-                      {QStringLiteral("M3"), r.value(StQtyIn) + QLatin1Char('\r') + r.value(StLongNarration)},
-                      {QStringLiteral("t4"), r.value(StDebit)},
-                      {QStringLiteral("T5"), r.value(StCredit)},
-                      {QStringLiteral("T7"), r.value(StBalance)},
-                      {QStringLiteral("T8"), Val(boxes.totalDebit)},
-                      {QStringLiteral("t9"), Val(boxes.totalCredit)},
-                      {QStringLiteral("T10"), boxes.closing},
-                      {QStringLiteral("T11"), boxes.closing},
+    const QString closing = boxes.closing.balanceText();
+    for (const StatementRow& r : rows) {
+        QVariantMap m{{QStringLiteral("t1"), r.text(StDate)},
+                      {QStringLiteral("t2"), r.type},
+                      {QStringLiteral("t3"), r.name},
+                      {QStringLiteral("M2"), r.items},
+                      {QStringLiteral("M3"), r.quantities + QLatin1Char('\r') + r.longNarration},
+                      {QStringLiteral("t4"), r.text(StDebit)},
+                      {QStringLiteral("T5"), r.text(StCredit)},
+                      {QStringLiteral("T7"), r.text(StBalance)},
+                      {QStringLiteral("T8"), boxes.totals.debit.toDouble()},
+                      {QStringLiteral("t9"), boxes.totals.credit.toDouble()},
+                      {QStringLiteral("T10"), closing},
+                      {QStringLiteral("T11"), closing},
                       {QStringLiteral("M1"), title},
                       {QStringLiteral("t17"), period}};
-        if (r.value(StType) == QLatin1String("Sale")) {
-            const auto v = sales.constFind(lpVoucherId(r.value(StId)));
+        if (r.type == QLatin1String("Sale")) {
+            const auto v = sales.constFind(r.voucherId);
             if (v != sales.constEnd())
                 for (int i = 0; i < 8; ++i)
                     m.insert(QStringLiteral("T%1").arg(20 + i), v->at(i));

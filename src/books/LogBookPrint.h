@@ -43,16 +43,15 @@ struct LedgerPrintBoxes {
 void WriteLedgerPrinting(const QVector<LedgerListRow>& rows, const LedgerPrintBoxes& boxes,
                          const LogBookPrintHeader& header);
 
-// The statement list (StatementColumn cells) with its boxes as shown.
+// The statement list with the values of its boxes.
 struct StatementPrintBoxes {
-    QString totalDebit;   // txtTotalDr2, as a number into T8
-    QString totalCredit;  // txtTotalCr2, as a number into t9
-    QString closing;      // txtBalance2 into T10 and T11
+    StatementTotals totals;  // txtTotalDr2, txtTotalCr2, as numbers into T8 and t9
+    Amount closing;          // txtBalance2, its text into T10 and T11
 };
 // t1 date, t2 type, t3 name, M2 items, M3 quantities + CR + long narration, t4 debit, T5 credit,
 // T7 balance; a "Sale" row also T20-T27 = its voucher's OT11-OT18; M1 "Account of " + name,
 // t17 the period; c7 TINNo, no c8.
-void WriteStatementPrinting(const QVector<QStringList>& rows, const StatementPrintBoxes& boxes,
+void WriteStatementPrinting(const QVector<StatementRow>& rows, const StatementPrintBoxes& boxes,
                             const LogBookPrintHeader& header);
 
 // The T ledger list (TLedgerColumn cells) with its four boxes as shown.

@@ -786,9 +786,11 @@ void frmLogBook::GetStatementLoad() {
         const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
         StatementView v = lb.statement();
-        lv2Rows->setRows(std::move(v.rows));
-        txtBalance2->setText(v.closing);
-        RunningBalance = v.closingBalance;
+        lv2Rows->setSource(std::make_shared<BookRowsOf<StatementRow>>(
+            std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
+        txtBalance2->setText(v.closing());
+        RunningBalance = v.closingBalance.toDouble();
+        m_statementClosing = v.closingBalance;
         TotAmt2();
     });
 }
@@ -824,11 +826,16 @@ void frmLogBook::TotAmt() {
     txtTotalCr->setText(t.creditText());
 }
 
+QVector<StatementRow> frmLogBook::statementRows() const {
+    const auto rows = std::dynamic_pointer_cast<BookRowsOf<StatementRow>>(lv2Rows->source());
+    return rows ? rows->rows() : QVector<StatementRow>();
+}
+
 void frmLogBook::TotAmt2() {
-    const StatementTotals t = statementTotals(lv2Rows->rows());
-    txtTotalDr2->setText(t.debit);
-    txtTotalCr2->setText(t.credit);
-    txtTotalCash->setText(t.cash);
+    const StatementTotals t = statementTotals(statementRows());
+    txtTotalDr2->setText(t.debitText());
+    txtTotalCr2->setText(t.creditText());
+    txtTotalCash->setText(t.cashText());
 }
 
 void frmLogBook::PrintLedger() {
@@ -843,8 +850,8 @@ void frmLogBook::PrintLedger() {
 }
 
 void frmLogBook::PrintStatement() {
-    WriteStatementPrinting(lv2Rows->rows(),
-                           StatementPrintBoxes{txtTotalDr2->text(), txtTotalCr2->text(), txtBalance2->text()},
+    const QVector<StatementRow> rows = statementRows();
+    WriteStatementPrinting(rows, StatementPrintBoxes{statementTotals(rows), m_statementClosing},
                            LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(StatementTemplate)), 115);
 }

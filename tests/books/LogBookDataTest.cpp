@@ -202,20 +202,18 @@ TEST_F(LogBookDataTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
     // A list of zero amounts shows its totals, unlike an empty list.
     EXPECT_EQ(ledgerTotals({ledgerRow(LedgerSide::Debit, 0)}).debitText(), "0.00");
 
-    auto stRow = [](const char* cash, const char* dr, const char* crd) {
-        QStringList r;
-        for (int i = 0; i < StatementColumnCount; ++i)
-            r << QString();
-        r[StCashBill] = cash;
-        r[StDebit] = dr;
-        r[StCredit] = crd;
+    auto stRow = [](StatementSide side, qint64 paise) {
+        StatementRow r;
+        r.side = side;
+        r.amount = Amount::fromPaise(paise);
         return r;
     };
     const StatementTotals e = statementTotals({});
-    EXPECT_EQ(QStringList({e.debit, e.credit, e.cash}), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(QStringList({e.debitText(), e.creditText(), e.cashText()}), QStringList({"0", "0", "0"}));
     const StatementTotals s =
-        statementTotals({stRow("", "500.00", ""), stRow("", "100.00", ""), stRow("", "50.00", ""), stRow("75.00", "", "")});
-    EXPECT_EQ(QStringList({s.debit, s.credit, s.cash}), QStringList({"650.00", "0.00", "75.00"}));
+        statementTotals({stRow(StatementSide::Debit, 50000), stRow(StatementSide::Debit, 10000),
+                         stRow(StatementSide::Debit, 5000), stRow(StatementSide::CashBill, 7500)});
+    EXPECT_EQ(QStringList({s.debitText(), s.creditText(), s.cashText()}), QStringList({"650.00", "0.00", "75.00"}));
 }
 
 // ---- T ledger ----
@@ -333,7 +331,7 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
 
     const StatementView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).statement();
     ASSERT_EQ(v.rows.size(), 6);
-    const QStringList& open = v.rows[0];
+    const StatementRow& open = v.rows[0];
     EXPECT_EQ(open[StId], "");
     EXPECT_EQ(open[StDate], "01-06-2024");
     EXPECT_EQ(open[StType], "");
@@ -342,7 +340,7 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     EXPECT_EQ(open[StCredit], "");
     EXPECT_EQ(open[StBalance], "500.00 Dr.");
 
-    const QStringList& sale = v.rows[1];
+    const StatementRow& sale = v.rows[1];
     EXPECT_EQ(sale[StId], "21");
     EXPECT_EQ(sale[StType], "Sale");
     EXPECT_EQ(sale[StName], "Sales [bill 21]");
@@ -361,22 +359,22 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     EXPECT_EQ(v.rows[4][StLongNarration], "");
     EXPECT_EQ(v.rows[4][StBalance], "600.00 Dr.");
 
-    const QStringList& cash = v.rows[5];
+    const StatementRow& cash = v.rows[5];
     EXPECT_EQ(cash[StId], "25");
     EXPECT_EQ(cash[StCashBill], "75.00");
     EXPECT_EQ(cash[StDebit] + cash[StCredit] + cash[StItem] + cash[StLongNarration], "");
     EXPECT_EQ(cash[StBalance], "600.00 Dr.");
 
-    EXPECT_EQ(v.closing, "600.00 Dr.");
-    EXPECT_EQ(v.totalDebit, "650.00");
-    EXPECT_EQ(v.totalCredit, "50.00");
-    EXPECT_EQ(v.totalCash, "75.00");
+    EXPECT_EQ(v.closing(), "600.00 Dr.");
+    EXPECT_EQ(v.totalDebit(), "650.00");
+    EXPECT_EQ(v.totalCredit(), "50.00");
+    EXPECT_EQ(v.totalCash(), "75.00");
 
     // The second book: the main book's opening, the rows with ON5 = 1 only, no cash bills.
     const StatementView my = LogBook(kBkPartyA, Book::Second, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(column(my.rows, StId), QStringList({"", "27"}));
     EXPECT_EQ(my.rows[0][StBalance], "500.00 Dr.");
-    EXPECT_EQ(my.closing, "490.00 Dr.");
+    EXPECT_EQ(my.closing(), "490.00 Dr.");
     // The full book: every row, no cash-bill clause.
     const StatementView full = LogBook(kBkPartyA, Book::Full, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(column(full.rows, StId), QStringList({"", "21", "22", "23", "24", "27"}));
@@ -404,7 +402,7 @@ TEST_F(LogBookDataTest, StatementOpeningTakesTheBooksRowsBeforeThePeriod) {
     setOpenings(kBkPartyB, 0, "D", 0, "D");
     const StatementView zero = LogBook(kBkPartyB, Book::Main, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(zero.rows[0][StCredit], "0.00");
-    EXPECT_EQ(zero.closing, "0.00 Cr.");
+    EXPECT_EQ(zero.closing(), "0.00 Cr.");
 }
 
 // ---- last year ----
@@ -564,9 +562,9 @@ TEST_F(LogBookDataTest, LastYearStatementStartsFromThePreviousYearAndCarriesOn) 
     EXPECT_EQ(v.rows[1][StBalance], "30.00 Cr.");
     EXPECT_EQ(v.rows[2][StId], "41");
     EXPECT_EQ(v.rows[2][StBalance], "50.00 Cr.");
-    EXPECT_EQ(v.closing, "50.00 Cr.");
-    EXPECT_EQ(v.totalDebit, "120.00");
-    EXPECT_EQ(v.totalCredit, "170.00");
+    EXPECT_EQ(v.closing(), "50.00 Cr.");
+    EXPECT_EQ(v.totalDebit(), "120.00");
+    EXPECT_EQ(v.totalCredit(), "170.00");
 }
 
 // ---- account and years ----

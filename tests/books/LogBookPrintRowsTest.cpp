@@ -122,8 +122,8 @@ TEST_F(LogBookPrintRowsTest, StatementPrintCopiesTheRowsAndASalesCustomFields) {
     ledger(22, "Purchase", QDate(2024, 6, 3), kBkPartyA, "Party A", 100, "C");
     const StatementView v = LogBook(kBkPartyA, Book::Main, kLbpFrom, kLbpTo).statement();
     ASSERT_EQ(v.rows.size(), 3);
-    EXPECT_EQ(v.totalDebit, "1234.50");
-    WriteStatementPrinting(v.rows, {v.totalDebit, v.totalCredit, v.closing}, header());
+    EXPECT_EQ(v.totalDebit(), "1234.50");
+    WriteStatementPrinting(v.rows, {v.totals, v.closingBalance}, header());
 
     const QVector<QVariantMap> p = printingRows();
     ASSERT_EQ(p.size(), 3);
