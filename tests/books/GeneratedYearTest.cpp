@@ -69,14 +69,14 @@ protected:
 TEST_F(GeneratedYearTest, CashBookSummaryClosingIsTheBalanceAsOnEachDay) {
     const CashSummary s = LoadCashBookSummary(from, to);
     ASSERT_GT(s.rows.size(), 150);
-    EXPECT_NEAR(s.opening, 5000, 0.001);
+    EXPECT_EQ(s.opening, Amount::fromPaise(500000));
     for (int i = 0; i < s.rows.size(); ++i) {
         const CashSummaryRow& r = s.rows[i];
-        EXPECT_NEAR(r.closing, balanceAsOn(r.date), 0.001) << r.date.toString().toStdString();
+        EXPECT_EQ(r.closing, Amount::fromStored(balanceAsOn(r.date))) << r.date.toString().toStdString();
         if (i > 0)
-            EXPECT_DOUBLE_EQ(r.opening, s.rows[i - 1].closing);
+            EXPECT_EQ(r.opening, s.rows[i - 1].closing);
     }
-    EXPECT_NEAR(s.closing(), balanceAsOn(to), 0.001);
+    EXPECT_EQ(s.closing(), Amount::fromStored(balanceAsOn(to)));
 }
 
 TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
@@ -111,16 +111,16 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
     for (int i = 0; i < b.days.size(); ++i) {
         const BankBookDay& d = b.days[i];
         // The opening always counts every earlier line.
-        EXPECT_NEAR(d.opening, balanceAsOn(d.date.addDays(-1)), 0.001) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, Amount::fromStored(balanceAsOn(d.date.addDays(-1)))) << d.date.toString().toStdString();
         // The closing leaves out the day's journal debits of cash: it is the balance only without them.
         if (!journalCashDebitDays.contains(d.date)) {
-            EXPECT_NEAR(d.closing, balanceAsOn(d.date), 0.001) << d.date.toString().toStdString();
+            EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
             if (i + 1 < b.days.size()) {
-                EXPECT_NEAR(b.days[i + 1].opening, d.closing, 0.001);
+                EXPECT_EQ(b.days[i + 1].opening, d.closing);
                 ++carried;
             }
         } else {
-            EXPECT_LT(d.closing, balanceAsOn(d.date));
+            EXPECT_LT(d.closing, Amount::fromStored(balanceAsOn(d.date)));
         }
     }
     EXPECT_GT(carried, 100);
@@ -133,7 +133,7 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
 TEST_F(GeneratedYearTest, AccountBookEndsOnTheBalanceAsOn) {
     const QDate mid(2024, 9, 15);
     const AccountBook b = LoadAccountBook(kBkCash, mid, to);
-    EXPECT_NEAR(b.opening, balanceAsOn(mid.addDays(-1)), 0.001);
-    EXPECT_NEAR(b.closing, balanceAsOn(to), 0.001);
-    EXPECT_EQ(b.rows.last().balance, balanceText(balanceAsOn(to)));
+    EXPECT_EQ(b.opening, Amount::fromStored(balanceAsOn(mid.addDays(-1))));
+    EXPECT_EQ(b.closing, Amount::fromStored(balanceAsOn(to)));
+    EXPECT_EQ(b.rows.last().balance.balanceText(), balanceText(balanceAsOn(to)));
 }
