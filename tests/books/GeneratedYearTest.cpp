@@ -84,13 +84,13 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     const QDate mid(2024, 10, 1);
     const DetailedBook b = LoadDayBookDetailed(mid, to, false);
     ASSERT_GT(b.days.size(), 80);
-    EXPECT_NEAR(b.days.first().opening, GetOpeningBalance("1", "0", b.days.first().date).value_or(0), 0.001);
+    EXPECT_EQ(b.days.first().opening, Amount::fromStored(GetOpeningBalance("1", "0", b.days.first().date).value_or(0)));
     for (int i = 0; i < b.days.size(); ++i) {
         const DetailedDay& d = b.days[i];
-        EXPECT_NEAR(d.closing, balanceAsOn(d.date), 0.001) << d.date.toString().toStdString();
-        EXPECT_NEAR(d.opening, GetOpeningBalance("1", "0", d.date).value_or(0), 0.001);
+        EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, Amount::fromStored(GetOpeningBalance("1", "0", d.date).value_or(0)));
         if (i > 0)
-            EXPECT_DOUBLE_EQ(d.opening, b.days[i - 1].closing);
+            EXPECT_EQ(d.opening, b.days[i - 1].closing);
     }
     // The rows show the same figures: one "Closing Balance" per day, on the side of its sign.
     int closings = 0;
@@ -98,7 +98,7 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
         if (r.cells[6] == QLatin1String("Closing Balance") || r.cells[1] == QLatin1String("Closing Balance")) {
             const DetailedDay& d = b.days[closings++];
             EXPECT_EQ(r.cells[6] == QLatin1String("Closing Balance") ? r.cells[8] : r.cells[3],
-                      FormatIndianAmount(std::abs(d.closing)));
+                      d.closing.abs().indian());
         }
     }
     EXPECT_EQ(closings, b.days.size());
