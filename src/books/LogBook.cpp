@@ -170,15 +170,21 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
     return sql;
 }
 
+// The short kinds met so far: each kind is shortened once and its text shared by its rows.
+using LbShortKinds = QHash<QString, QString>;
+
 // The ledger row of the query's current line; moves the running balance.
-LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance) {
+LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds) {
     LedgerListRow row;
     const QString kind = q.text(1);
     row.date = dateFromIso(q.text(0));
     row.name = q.text(3);
     row.amount = Amount::fromStored(q.real(6));
     if (current) {
-        row.type = GetShortVoucherType(kind);
+        auto known = shortKinds.constFind(kind);
+        if (known == shortKinds.cend())
+            known = shortKinds.insert(kind, GetShortVoucherType(kind));
+        row.type = *known;
         row.voucherId = q.integer(2);
         if (!q.isNull(8)) {
             row.remarks = q.text(4);
@@ -210,8 +216,9 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
                   const QDate& from, const QDate& to, const QString& bookCond, bool current, Amount& balance,
                   QVector<LedgerListRow>& out) {
     SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
+    LbShortKinds shortKinds;
     while (q.next())
-        out << lbLedgerRow(q, current, balance);
+        out << lbLedgerRow(q, current, balance, shortKinds);
 }
 
 QString lbPreviousYearBookCondition(Book book) {
@@ -490,24 +497,24 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     m_lastDate = isoDate(from);
     m_lastVoucher = -9e18;
     m_lastLine = std::numeric_limits<qint64>::min();
-    // The totals of the whole period in one statement over the account's covering index
-    // (ixLedgerAccountBook holds the date, side, kind and amount of every line), each line taken
-    // to paise first as the rows take it.
+    // The totals of the whole period in one statement over the narrow covering index
+    // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
+    // first as the rows take it: the period's sum, the debits and the winner entries; the credits
+    // are the rest.
     SqlRows q(companyDb(),
-              QStringLiteral("SELECT COUNT(*), "
-                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 0 WHEN DC = 'D' COLLATE BINARY "
-                             "THEN %1 ELSE 0 END), "
-                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 0 WHEN DC = 'D' COLLATE BINARY "
-                             "THEN 0 ELSE %1 END), "
-                             "SUM(CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN %1 ELSE 0 END) "
+              QStringLiteral("SELECT COUNT(*), SUM(%1), "
+                             "SUM(%1) FILTER (WHERE DC = 'D' COLLATE BINARY "
+                             "AND TranType IS NOT 'Winner Entry' COLLATE BINARY), "
+                             "SUM(%1) FILTER (WHERE TranType = 'Winner Entry' COLLATE BINARY) "
                              "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
                   .arg(QString::fromLatin1(kLbLinePaise)),
               {accountId, isoDate(from), isoDate(to)});
     q.next();
     m_totals.rows = q.integer(0);
-    const Amount debit = Amount::fromPaise(q.integer(1));
-    const Amount credit = Amount::fromPaise(q.integer(2));
+    const Amount all = Amount::fromPaise(q.integer(1));
+    const Amount debit = Amount::fromPaise(q.integer(2));
     const Amount winner = Amount::fromPaise(q.integer(3));
+    const Amount credit = all - debit - winner;
     m_totals.debit = debit;
     m_totals.credit = credit - winner;
     m_closing = m_opening + debit - credit;
@@ -518,11 +525,14 @@ qsizetype LedgerReader::readMore(qsizetype rows) {
     if (m_atEnd)
         return 0;
     const qsizetype before = m_rows.size();
+    if (rows < 0)
+        m_rows.reserve(qsizetype(m_totals.rows));  // every row at once (the pages grow as they come)
     SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
               {m_accountId, m_lastDate, isoDate(m_to), m_lastDate, m_lastVoucher, m_lastLine,
                rows < 0 ? qint64(-1) : qint64(rows)});
+    LbShortKinds shortKinds;
     while (q.next()) {
-        m_rows << lbLedgerRow(q, true, m_balance);
+        m_rows << lbLedgerRow(q, true, m_balance, shortKinds);
         m_lastDate = q.text(0);
         m_lastVoucher = q.isNull(2) ? -9e18 : q.real(2);
         m_lastLine = q.integer(11);
