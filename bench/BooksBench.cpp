@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSettings>
 #include <QTreeView>
@@ -133,13 +134,16 @@ const BookColumn kLedgerColumns[LedgerColumnCount] = {
     {"Credit", 1200, Qt::AlignRight}, {"Winner", 0, Qt::AlignRight}, {"Balance", 1500, Qt::AlignRight},
     {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft}};
 
+// The whole ledger of the big account as a print reads it: the totals, then every row into the
+// list's model.
 void LogBookQuery(benchmark::State& state) {
     BookListModel model(kLedgerColumns, LedgerColumnCount);
     qint64 rows = 0;
     for (auto _ : state) {
-        LedgerView v = LogBook(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd).ledger();
-        rows = v.rows.size();
-        model.setRows(std::move(v.rows));
+        model.clear();
+        model.setSource(std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd));
+        model.readAll();
+        rows = model.rowCount();
     }
     if (rows < g_info.bankLines)
         state.SkipWithError("the log book lists fewer lines than the account has");
@@ -152,17 +156,20 @@ void LogBookWindow(benchmark::State& state) {
     w->cboAccountName->setCurrentText(QStringLiteral("Bank 1"));
     w->dtpFromDate->setDate(g_info.yearStart);
     w->dtpToDate->setDate(g_info.yearEnd);
+    // The first screen with the totals and the closing of the whole year; the rest is read as
+    // the list scrolls.
     for (auto _ : state) {
         w->GetLedgerLoad();
         paint(w);
     }
     const qint64 rows = w->lv1->model()->rowCount();
-    if (rows < g_info.bankLines)
-        state.SkipWithError("the window lists fewer lines than the account has");
+    if (rows == 0 || w->txtBalance->text().isEmpty())
+        state.SkipWithError("the window shows no ledger");
     delete w;
     finish(state, rows);
 }
 
+// Every line of the month, as a print reads it.
 void DayBookQuery(benchmark::State& state) {
     qint64 rows = 0;
     for (auto _ : state)
@@ -177,11 +184,14 @@ void DayBookWindow(benchmark::State& state) {
     w->show();
     w->dtpFromDate->setDate(g_info.busyMonth);
     w->dtpToDate->setDate(g_info.busyMonth.addMonths(1).addDays(-1));
+    // The first screen with the month's totals; the rest is read as the list scrolls.
     for (auto _ : state) {
         w->GetSimpleSearch();
         paint(w);
     }
     const qint64 rows = w->Lvw1->model()->rowCount();
+    if (rows == 0 || w->txtV1->text() == QLatin1String("0"))
+        state.SkipWithError("the window shows no day book");
     delete w;
     finish(state, rows);
 }

@@ -31,7 +31,7 @@ std::optional<BookAccount> findAccountByName(const QString& name) {
 AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to) {
     AccountBook b;
     b.opening = cashOpeningBefore(accountId, from);
-    double running = b.opening;
+    Amount running = b.opening;
     static const QString sql = QStringLiteral(
         "SELECT VoucherID, EntryDate, TranType, OT5, Amount, DC, OM6 FROM Ledger"
         " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, rowid");
@@ -39,19 +39,13 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
     while (q.next()) {
         AccountBookRow r;
         r.voucherId = qint64(q.value(0).toDouble());
-        r.date = formatDate(dateFromIso(q.value(1)));
+        r.date = dateFromIso(q.value(1));
         r.type = q.value(2).toString();
         r.name = q.value(3).toString();
-        const double amount = q.value(4).toDouble();  // empty counts 0
-        if (isDebit(q.value(5).toString())) {
-            r.receipt = format00(amount);
-            running += amount;
-        } else {
-            r.payment = format00(amount);
-            running -= amount;
-        }
-        running = round15(running);
-        r.balance = balanceText(running);
+        r.amount = Amount::fromStored(q.value(4));  // empty counts 0
+        r.receipt = isDebit(q.value(5).toString());
+        running += r.receipt ? r.amount : -r.amount;
+        r.balance = running;
         r.narration = q.value(6).toString();
         b.rows.push_back(r);
     }
@@ -59,17 +53,47 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
     return b;
 }
 
-QString accountBookOpeningText(double balance) { return format00(std::fabs(balance)); }
-
-QString accountBookSide(double balance) {
-    return amountSign(balance) > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+QString AccountBookRow::text(int column) const {
+    switch (column) {
+    case 0:
+        return QString::number(voucherId);
+    case 1:
+        return formatDate(date);
+    case 2:
+        return type;
+    case 3:
+        return name;
+    case 4:
+        return receipt ? amount.format00() : QString();
+    case 5:
+        return receipt ? QString() : amount.format00();
+    case 6:
+        return balance.balanceText();
+    case 7:
+        return narration;
+    default:
+        return QString();
+    }
 }
 
-QString accountBookTotal(const QVector<QString>& cells) {
-    double sum = 0;
-    for (const QString& c : cells)
-        sum += Val(c);
-    return plainNumber(round15(sum));
+Amount AccountBook::receipts() const {
+    Amount sum;
+    for (const AccountBookRow& r : rows)
+        if (r.receipt)
+            sum += r.amount;
+    return sum;
 }
+
+Amount AccountBook::payments() const {
+    Amount sum;
+    for (const AccountBookRow& r : rows)
+        if (!r.receipt)
+            sum += r.amount;
+    return sum;
+}
+
+QString accountBookOpeningText(Amount balance) { return balance.abs().format00(); }
+
+QString accountBookSide(Amount balance) { return balance.sign() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."); }
 
 }  // namespace hv

@@ -2,6 +2,8 @@
 // The cash or bank book of one account: its opening balance as at the From date, one row per
 // Ledger line of the period with the running balance after it, the closing balance and the
 // column totals.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -21,15 +23,28 @@ QVector<BookAccount> cashAndBankAccounts();
 // characters and apostrophes are plain characters); nullopt when there is none. Throws DbError.
 std::optional<BookAccount> findAccountByName(const QString& name);
 
+// One line of the book.
 struct AccountBookRow {
     qint64 voucherId = 0;
-    QString date, type, name, receipt, payment, balance, narration;
+    QDate date;
+    QString type;
+    QString name;
+    bool receipt = false;  // a side of exactly "D"; any other side is a payment
+    Amount amount;         // an empty amount counts 0
+    Amount balance;        // the running balance after the line
+    QString narration;
+    // The text of a list column: voucher id, date, type, name, receipt, payment, balance,
+    // narration; the hidden columns after them are empty.
+    QString text(int column) const;
 };
 
 struct AccountBook {
-    double opening = 0;
-    double closing = 0;
+    Amount opening;
+    Amount closing;
     QVector<AccountBookRow> rows;
+    // The receipts and the payments of the lines.
+    Amount receipts() const;
+    Amount payments() const;
 };
 
 // The book of the account from..to: one opening query and one pass over the period's lines
@@ -39,10 +54,7 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
 
 // The opening box and its side label: the absolute amount "0.00" and "Dr." above zero, "Cr."
 // otherwise.
-QString accountBookOpeningText(double balance);
-QString accountBookSide(double balance);
-
-// A column total as a plain number (2500, 2500.75).
-QString accountBookTotal(const QVector<QString>& cells);
+QString accountBookOpeningText(Amount balance);
+QString accountBookSide(Amount balance);
 
 }  // namespace hv

@@ -11,14 +11,43 @@ namespace hv {
 
 namespace {
 
-double bwNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+// A stored key; none for an empty value.
+std::optional<qint64> bwKey(const QVariant& v) {
+    if (v.isNull() || v.toString().isEmpty())
+        return std::nullopt;
+    return qint64(v.toDouble());
+}
 
-// A stored number as it is shown: plain, no trailing zeros; an empty value as "".
-QString bwPlain(const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QString() : plainNumber(v.toDouble()); }
-
-QString bwDate(const QVariant& v) { return dateFromIso(v).toString(QStringLiteral("dd-MM-yyyy")); }
+QString bwKeyText(const std::optional<qint64>& key) { return key ? QString::number(*key) : QString(); }
 
 }  // namespace
+
+QString BillWiseRow::text(int column) const {
+    switch (column) {
+    case BwRefId:
+        return bwKeyText(refId);
+    case BwDate:
+        return date.toString(QStringLiteral("dd-MM-yyyy"));
+    case BwType:
+        return type;
+    case BwEmiNo:
+        return bwKeyText(emiNo);
+    case BwVoucherId:
+        return bwKeyText(voucherId);
+    case BwAmount:
+        return amount.format00();
+    case BwAdjusted:
+        return adjusted.format00();
+    case BwPending:
+        return pending().format00();
+    case BwDueDate:
+        return dueDate.isValid() ? dueDate.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    case BwDays:
+        return dueDate.isValid() ? QString::number(days) : QString();
+    default:  // BwRemarks: always empty
+        return QString();
+    }
+}
 
 BillWiseView loadBillWiseLog(const QString& accountName, const QDate& to, const BillWiseFilter& filter) {
     BillWiseView v;
@@ -33,22 +62,17 @@ BillWiseView loadBillWiseLog(const QString& accountName, const QDate& to, const 
                                       "ORDER BY B.EntryDate, B.RefNo, B.rowid"),
                        {accountName});
     while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < BillWiseColumnCount; ++c)
-            row << QString();
-        row[BwRefId] = bwPlain(q.value(0));
-        row[BwDate] = bwDate(q.value(1));
-        row[BwType] = q.value(2).toString();
-        row[BwEmiNo] = bwPlain(q.value(3));
-        row[BwVoucherId] = bwPlain(q.value(4));
-        row[BwAmount] = format00(bwNum(q.value(5)));
-        row[BwAdjusted] = format00(bwNum(q.value(7)));
-        row[BwPending] = format00(Val(row[BwAmount]) - Val(row[BwAdjusted]));
-        const QDate due = dateFromIso(q.value(6));
-        if (due.isValid()) {
-            row[BwDueDate] = due.toString(QStringLiteral("dd-MM-yyyy"));
-            row[BwDays] = QString::number(due.daysTo(to));
-        }
+        BillWiseRow row;
+        row.refId = bwKey(q.value(0));
+        row.date = dateFromIso(q.value(1));
+        row.type = q.value(2).toString();
+        row.emiNo = bwKey(q.value(3));
+        row.voucherId = bwKey(q.value(4));
+        row.amount = Amount::fromStored(q.value(5));
+        row.adjusted = Amount::fromStored(q.value(7));
+        row.dueDate = dateFromIso(q.value(6));
+        if (row.dueDate.isValid())
+            row.days = int(row.dueDate.daysTo(to));
         if (billWiseKeeps(row, filter))
             v.rows << row;
     }
@@ -56,9 +80,9 @@ BillWiseView loadBillWiseLog(const QString& accountName, const QDate& to, const 
     return v;
 }
 
-bool billWiseKeeps(const QStringList& row, const BillWiseFilter& filter) {
-    const bool cleared = Val(row.value(BwPending)) == 0.0;
-    const bool overdue = Val(row.value(BwDays)) > 0;
+bool billWiseKeeps(const BillWiseRow& row, const BillWiseFilter& filter) {
+    const bool cleared = row.pending().isZero();
+    const bool overdue = row.overdue();
     if (filter.pending == BillWisePending::PendingOnly && cleared)
         return false;
     if (filter.pending == BillWisePending::ClearOnly && !cleared)
@@ -70,14 +94,12 @@ bool billWiseKeeps(const QStringList& row, const BillWiseFilter& filter) {
     return true;
 }
 
-BillWiseTotals billWiseTotals(const QVector<QStringList>& rows) {
+BillWiseTotals billWiseTotals(const QVector<BillWiseRow>& rows) {
     BillWiseTotals t;
-    double amount = 0, adjusted = 0, pending = 0;
-    for (const QStringList& row : rows) {
-        amount = round15(amount + Val(row.value(BwAmount)));
-        adjusted = round15(adjusted + Val(row.value(BwAdjusted)));
-        pending = round15(pending + Val(row.value(BwPending)));
-        t = BillWiseTotals{plainNumber(amount), plainNumber(adjusted), plainNumber(pending)};
+    for (const BillWiseRow& row : rows) {
+        t.amount += row.amount;
+        t.adjusted += row.adjusted;
+        t.pending += row.pending();
     }
     return t;
 }
@@ -86,24 +108,26 @@ QString billWiseBalanceCaption(std::optional<double> balance) {
     return QStringLiteral("Balance : ") + balanceText(balance.value_or(0.0));
 }
 
-void WriteBillWisePrinting(const QVector<QStringList>& rows, const BillWisePrintBoxes& boxes,
+void WriteBillWisePrinting(const QVector<BillWiseRow>& rows, const BillWisePrintBoxes& boxes,
                            const LogBookPrintHeader& header) {
     const QString period = logBookPrintPeriod(header.from, header.to);
     const QString title = QStringLiteral("Account of ") + header.accountName;
     PrintingWriter w(HeaderColumn::TINNo, HeaderColumn::None);
-    for (const QStringList& r : rows)
-        w.addRow({{QStringLiteral("t1"), r.value(BwDate)},
-                  {QStringLiteral("t2"), r.value(BwType)},
-                  {QStringLiteral("t3"), r.value(BwEmiNo)},
-                  {QStringLiteral("t4"), r.value(BwRemarks)},
-                  {QStringLiteral("T5"), r.value(BwAmount)},
-                  {QStringLiteral("T6"), r.value(BwAdjusted)},
-                  {QStringLiteral("T7"), r.value(BwPending)},
-                  {QStringLiteral("T8"), r.value(BwDueDate)},
-                  {QStringLiteral("t9"), r.value(BwDays)},
+    const QString totalAdjusted = boxes.totals.adjusted.plain();
+    const QString totalAmount = boxes.totals.amount.plain();
+    for (const BillWiseRow& r : rows)
+        w.addRow({{QStringLiteral("t1"), r.text(BwDate)},
+                  {QStringLiteral("t2"), r.type},
+                  {QStringLiteral("t3"), r.text(BwEmiNo)},
+                  {QStringLiteral("t4"), r.text(BwRemarks)},
+                  {QStringLiteral("T5"), r.text(BwAmount)},
+                  {QStringLiteral("T6"), r.text(BwAdjusted)},
+                  {QStringLiteral("T7"), r.text(BwPending)},
+                  {QStringLiteral("T8"), r.text(BwDueDate)},
+                  {QStringLiteral("t9"), r.text(BwDays)},
                   {QStringLiteral("T10"), boxes.balanceCaption},
-                  {QStringLiteral("T11"), boxes.totalAdjusted},
-                  {QStringLiteral("T12"), boxes.totalAmount},
+                  {QStringLiteral("T11"), totalAdjusted},
+                  {QStringLiteral("T12"), totalAmount},
                   {QStringLiteral("T16"), title},
                   {QStringLiteral("t17"), period}});
     w.commit();

@@ -6,6 +6,8 @@
 // Nothing here shows a window or a message: failures come back as exceptions.
 #include "books/LogBookPrint.h"
 
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -40,14 +42,33 @@ struct BillWiseFilter {
     bool undueBills = true;  // "Undue Bills " ticked: the bills not overdue stay
 };
 
+// One bill.
+struct BillWiseRow {
+    std::optional<qint64> refId;      // RefID, hidden; none when empty
+    QDate date;
+    QString type;                     // TransactionType as stored
+    std::optional<qint64> emiNo;      // RefNo; none when empty
+    std::optional<qint64> voucherId;  // hidden; none when empty
+    Amount amount;                    // RefAmount
+    Amount adjusted;                  // the adjustments set off against it
+    QDate dueDate;                    // invalid when the bill has none
+    int days = 0;                     // the To date less the due date; 0 without a due date
+    Amount pending() const { return amount - adjusted; }
+    bool overdue() const { return dueDate.isValid() && days > 0; }
+    // The text of a BillWiseColumn as the list shows it.
+    QString text(int column) const;
+    QString operator[](int column) const { return text(column); }
+};
+
+// The boxes under the list: the sums, shown as plain numbers ("1500", "1200.5"; "0" for no rows).
 struct BillWiseTotals {
-    QString amount = QStringLiteral("0");    // txtTotalDr15
-    QString adjusted = QStringLiteral("0");  // txtTotalCr15
-    QString pending = QStringLiteral("0");   // txtBalance15
+    Amount amount;    // txtTotalDr15
+    Amount adjusted;  // txtTotalCr15
+    Amount pending;   // txtBalance15
 };
 
 struct BillWiseView {
-    QVector<QStringList> rows;  // BillWiseColumnCount cells each
+    QVector<BillWiseRow> rows;
     BillWiseTotals totals;
 };
 
@@ -57,25 +78,24 @@ struct BillWiseView {
 // and days and counts as not overdue. Throws DbError when the query fails.
 BillWiseView loadBillWiseLog(const QString& accountName, const QDate& to, const BillWiseFilter& filter);
 
-// Whether a bill (its cells as shown) passes the filter.
-bool billWiseKeeps(const QStringList& row, const BillWiseFilter& filter);
+// Whether a bill passes the filter.
+bool billWiseKeeps(const BillWiseRow& row, const BillWiseFilter& filter);
 
-// The three totals of the rows as shown, plain numbers ("1500", "1200.5"); "0" for no rows.
-BillWiseTotals billWiseTotals(const QVector<QStringList>& rows);
+// The three totals of the rows.
+BillWiseTotals billWiseTotals(const QVector<BillWiseRow>& rows);
 
 // The balance line: "Balance : " + the balance text; no balance counts as zero ("0.00 Cr.").
 QString billWiseBalanceCaption(std::optional<double> balance);
 
-// What the print copies besides the rows: the balance line and the two totals as shown.
+// What the print copies besides the rows: the balance line and two of the totals.
 struct BillWisePrintBoxes {
     QString balanceCaption;  // lblBalance15 -> T10
-    QString totalAdjusted;   // txtTotalCr15 -> T11
-    QString totalAmount;     // txtTotalDr15 -> T12
+    BillWiseTotals totals;   // the adjusted total -> T11, the amount total -> T12, as shown
 };
 // One `Printing` row per bill as shown: t1 date, t2 type, t3 number, t4 the (empty) remarks,
 // T5 amount, T6 adjusted, T7 pending, T8 due date, t9 days; T10-T12 the boxes; T16 "Account of "
 // + name; t17 the period; c7 TINNo. All rows or none; throws DbError.
-void WriteBillWisePrinting(const QVector<QStringList>& rows, const BillWisePrintBoxes& boxes,
+void WriteBillWisePrinting(const QVector<BillWiseRow>& rows, const BillWisePrintBoxes& boxes,
                            const LogBookPrintHeader& header);
 
 }  // namespace hv

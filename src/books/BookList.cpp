@@ -18,19 +18,71 @@ BookListModel::BookListModel(const BookColumn* columns, int count, QObject* pare
 
 void BookListModel::setRows(QVector<QStringList> rows, QHash<QPair<int, int>, QColor> colours) {
     beginResetModel();
+    m_source.reset();
+    m_shown = 0;
     m_rows = std::move(rows);
     m_colours = std::move(colours);
     endResetModel();
 }
 
+void BookListModel::setSource(std::shared_ptr<BookRowSource> source) {
+    beginResetModel();
+    m_rows.clear();
+    m_colours.clear();
+    m_source = std::move(source);
+    m_shown = m_source ? m_source->count() : 0;
+    m_readFailed = false;
+    endResetModel();
+}
+
 QString BookListModel::cell(int row, int column) const {
+    if (m_source) {
+        if (row < 0 || row >= m_shown || column < 0 || column >= m_headers.size())
+            return QString();
+        return m_source->text(row, column);
+    }
     if (row < 0 || row >= m_rows.size())
         return QString();
     const QStringList& r = m_rows[row];
     return column >= 0 && column < r.size() ? r[column] : QString();
 }
 
-int BookListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void BookListModel::readOn(qsizetype rows) {
+    if (!m_source || m_source->atEnd())
+        return;
+    // The source reads first; the model shows the new rows between the begin and the end of
+    // their insertion, as views expect.
+    m_source->readMore(rows);
+    const qsizetype now = m_source->count();
+    if (now <= m_shown)
+        return;
+    beginInsertRows(QModelIndex(), int(m_shown), int(now - 1));
+    m_shown = now;
+    endInsertRows();
+}
+
+void BookListModel::readAll() { readOn(-1); }
+
+bool BookListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && !m_readFailed && !m_source->atEnd();
+}
+
+void BookListModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid())
+        return;
+    try {
+        readOn(kPageRows);
+    } catch (const std::exception& e) {
+        m_readFailed = true;
+        Msg::error(e);
+    }
+}
+
+int BookListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return int(m_source ? m_shown : m_rows.size());
+}
 
 int BookListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_headers.size());

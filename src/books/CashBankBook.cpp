@@ -25,7 +25,7 @@ struct BankLine {
     QString accountName;
     QString tranType;
     QString dc;
-    double amount = 0;
+    Amount amount;
     QString narration;
 };
 
@@ -60,7 +60,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
     if (accountId == 0 || !from.isValid() || !to.isValid())
         return book;
     const QString fromIso = isoDate(from), toEnd = isoDate(to.addDays(1));
-    double opening = cashOpeningBefore(accountId, from);
+    Amount opening = cashOpeningBefore(accountId, from);
 
     QVector<BankLine> lines;
     QHash<qint64, QVector<int>> byVoucher;
@@ -82,7 +82,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         l.accountName = q.value(3).toString();
         l.tranType = q.value(4).toString();
         l.dc = q.value(5).toString();
-        l.amount = q.value(6).toDouble();
+        l.amount = Amount::fromStored(q.value(6));
         l.narration = q.value(7).toString();
         const int index = int(lines.size());
         lines.push_back(l);
@@ -122,15 +122,15 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         caption[1] = caption[6] = QStringLiteral("EntryDate : ") + formatDate(day.date);
         rows.push_back(caption);
         rows.push_back(bankDividerRow());
-        double receipts = 0, payments = 0, running = day.opening;
+        Amount receipts, payments, running = day.opening;
         BankBookRow open = bankDividerRow();
-        if (day.opening >= 0) {
+        if (day.opening.sign() >= 0) {
             open[1] = QStringLiteral("Opening Balance");
-            open[3] = format00(day.opening);
+            open[3] = day.opening.format00();
             receipts += day.opening;
         } else {
             open[6] = QStringLiteral("Opening Balance");
-            open[8] = format00(-day.opening);
+            open[8] = (-day.opening).format00();
             payments += -day.opening;
         }
         rows.push_back(open);
@@ -138,7 +138,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
 
         QVector<int> receiptLines, paymentLines;
         QVector<qint64> combinedVouchers;
-        double dayMove = 0;
+        Amount dayMove;
         for (int i : it.value()) {
             const BankLine& l = lines[i];
             dayMove += isDebit(l.dc) ? l.amount : -l.amount;
@@ -161,7 +161,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
             BankBookRow r = bankDividerRow();
             r[1] = otherName(l, true);
             r[2] = GetShortVoucherType(l.tranType);
-            r[3] = format00(l.amount);
+            r[3] = l.amount.format00();
             r[4] = l.narration;
             receipts += l.amount;
             running += l.amount;
@@ -174,7 +174,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
             BankBookRow& r = rows[p];
             r[6] = name;
             r[7] = GetShortVoucherType(l.tranType);
-            r[8] = format00(l.amount);
+            r[8] = l.amount.format00();
             r[9] = l.narration;
             payments += l.amount;
             running -= l.amount;
@@ -191,9 +191,8 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         for (int i : combined)
             putPayment(lines[i], lines[i].accountName);
 
-        running = round15(running);
         day.closing = running;
-        opening = round15(opening + dayMove);
+        opening += dayMove;
         book.days.push_back(day);
 
         BankBookRow dash = bankDividerRow();
@@ -201,27 +200,27 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         rows.push_back(dash);
         BankBookRow total = bankDividerRow();
         total[2] = total[7] = QStringLiteral("Total :");
-        total[3] = format00(receipts);
-        total[8] = format00(payments);
+        total[3] = receipts.format00();
+        total[8] = payments.format00();
         rows.push_back(total);
         rows.push_back(dash);
         BankBookRow close = bankDividerRow();
-        double leftClose = 0, rightClose = 0;
-        if (amountSign(running) > 0) {
+        Amount leftClose, rightClose;
+        if (running.sign() > 0) {
             close[6] = QStringLiteral("Closing Balance");
-            close[8] = format00(running);
+            close[8] = running.format00();
             rightClose = running;
         } else {
             close[1] = QStringLiteral("Closing Balance");
-            close[3] = format00(std::fabs(running));
-            leftClose = std::fabs(running);
+            close[3] = running.abs().format00();
+            leftClose = running.abs();
         }
         rows.push_back(close);
         rows.push_back(dash);
         BankBookRow grand = bankDividerRow();
         grand[2] = grand[7] = QStringLiteral("Grand Total");
-        grand[3] = format00(receipts + leftClose);
-        grand[8] = format00(payments + rightClose);
+        grand[3] = (receipts + leftClose).format00();
+        grand[8] = (payments + rightClose).format00();
         rows.push_back(grand);
         BankBookRow rule = bankDividerRow();
         rule[1] = rule[6] = QStringLiteral("==================");

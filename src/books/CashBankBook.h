@@ -23,8 +23,8 @@ QVector<BookAccount> cashBankBookAccounts();
 // The balances of one listed day.
 struct BankBookDay {
     QDate date;
-    double opening = 0;  // every line of the account before the day
-    double closing = 0;  // the opening plus the listed receipts less the listed payments
+    Amount opening;  // every line of the account before the day
+    Amount closing;  // the opening plus the listed receipts less the listed payments
 };
 
 struct BankBook {

@@ -7,9 +7,21 @@
 
 namespace hv {
 
-bool CashSummaryRow::negative() const { return amountSign(closing) < 0; }
+Amount CashSummary::receipts() const {
+    Amount sum;
+    for (const CashSummaryRow& r : rows)
+        sum += r.receipt;
+    return sum;
+}
 
-double cashOpeningBefore(qint64 accountId, const QDate& date) {
+Amount CashSummary::payments() const {
+    Amount sum;
+    for (const CashSummaryRow& r : rows)
+        sum += r.payment;
+    return sum;
+}
+
+Amount cashOpeningBefore(qint64 accountId, const QDate& date) {
     static const QString sql = QStringLiteral(
         "SELECT (SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(OpBal, 0) ELSE -COALESCE(OpBal, 0) END"
         "          FROM Account WHERE AccountID = ? LIMIT 1),"
@@ -17,8 +29,8 @@ double cashOpeningBefore(qint64 accountId, const QDate& date) {
         "          FROM Ledger WHERE AccountID = ? AND EntryDate < ?)");
     QSqlQuery q = exec(companyDb(), sql, {accountId, accountId, isoDate(date)});
     if (!q.next())
-        return 0;
-    return round15(q.value(0).toDouble() + q.value(1).toDouble());
+        return Amount();
+    return Amount::fromStored(round15(q.value(0).toDouble() + q.value(1).toDouble()));
 }
 
 CashSummary LoadCashBookSummary(const QDate& from, const QDate& to) {
@@ -33,15 +45,15 @@ CashSummary LoadCashBookSummary(const QDate& from, const QDate& to) {
         " FROM Ledger WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
         " GROUP BY Day ORDER BY Day");
     QSqlQuery q = exec(companyDb(), sql, {kCashAccountId, isoDate(from), isoDate(to.addDays(1))});
-    double running = s.opening;
+    Amount running = s.opening;
     while (q.next()) {
         CashSummaryRow r;
         r.date = dateFromIso(q.value(0));
         r.opening = running;
-        r.receipt = q.value(1).toDouble();
-        r.payment = q.value(2).toDouble();
-        // The closing is the number shown: the next day opens with it.
-        r.closing = roundToPaise(running + r.receipt - r.payment);
+        r.receipt = Amount::fromStored(q.value(1));
+        r.payment = Amount::fromStored(q.value(2));
+        // The next day opens with the closing.
+        r.closing = running + r.receipt - r.payment;
         running = r.closing;
         s.rows.push_back(r);
     }
@@ -52,18 +64,17 @@ QString cashSummaryPeriod(const QDate& from, const QDate& to) {
     return QStringLiteral("From : ") + formatDate(from) + QStringLiteral(" To : ") + formatDate(to);
 }
 
-void WriteCashBookSummaryPrinting(const QVector<CashSummaryPrintRow>& rows, const QString& openingBox,
-                                  const QDate& from, const QDate& to) {
+void WriteCashBookSummaryPrinting(const CashSummary& summary, const QDate& from, const QDate& to) {
     PrintingWriter w(HeaderColumn::Email, HeaderColumn::DutyType);
     const QString period = cashSummaryPeriod(from, to);
-    for (const CashSummaryPrintRow& r : rows)
+    for (const CashSummaryRow& r : summary.rows)
         w.addRow({{QStringLiteral("N1"), QVariant()},
-                  {QStringLiteral("t1"), r.date},
-                  {QStringLiteral("N2"), Val(r.opening)},
-                  {QStringLiteral("N3"), Val(r.receipt)},
-                  {QStringLiteral("N4"), Val(r.payment)},
-                  {QStringLiteral("N5"), Val(r.closing)},
-                  {QStringLiteral("N6"), Val(openingBox)},
+                  {QStringLiteral("t1"), formatDate(r.date)},
+                  {QStringLiteral("N2"), r.opening.toDouble()},
+                  {QStringLiteral("N3"), r.receipt.toDouble()},
+                  {QStringLiteral("N4"), r.payment.toDouble()},
+                  {QStringLiteral("N5"), r.closing.toDouble()},
+                  {QStringLiteral("N6"), summary.opening.toDouble()},
                   {QStringLiteral("T16"), QStringLiteral("CASH BOOK SUMMARY")},
                   {QStringLiteral("t17"), period}});
     w.commit();

@@ -6,6 +6,8 @@
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
+#include <limits>
+
 namespace hv {
 
 QString dayBookShortType(const QString& tranType) {
@@ -30,58 +32,154 @@ QString dayBookAmount(double amount) {
     return text;
 }
 
+namespace {
+
+// The day book's query over the period. The amount is matched in its plain-number form (15,
+// 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
+// voucher of the period is listed, and the period's lines are read alone: the voucher test would
+// read every line of the year for nothing. `paged` starts after the date, voucher, side and line
+// of the key (a NULL voucher or side sorts first) and takes a page's length. The order is that of
+// ixLedgerDayBook, so a page reads its own lines and never sorts the period.
+QString dbkSql(const QString& columns, bool filtered, bool paged, bool ordered) {
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?");
+    if (filtered)
+        sql += QStringLiteral(
+            " AND VoucherID IN (SELECT VoucherID FROM Ledger"
+            "   WHERE AccountName LIKE ? ESCAPE '\\' AND TranType LIKE ? ESCAPE '\\'"
+            "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')");
+    if (paged)
+        sql += QStringLiteral(" AND (EntryDate, IFNULL(VoucherID, -9e18), IFNULL(DC, '') COLLATE BINARY, rowid) > (?, ?, ?, ?)");
+    if (ordered)
+        sql += QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
+    if (paged)
+        sql += QStringLiteral(" LIMIT ?");
+    return sql;
+}
+
+bool dbkFiltered(const DayBookFilter& filter) {
+    return !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
+}
+
+QVariantList dbkParams(const QString& fromIso, const QDate& to, const DayBookFilter& filter) {
+    QVariantList params{fromIso, isoDate(to.addDays(1))};
+    if (dbkFiltered(filter))
+        params << likePrefix(filter.account) << likePrefix(filter.type) << likePrefix(filter.amount);
+    return params;
+}
+
+const char* const kDbkColumns = "VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount, rowid";
+
+DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous) {
+    DayBookLine line;
+    line.voucherId = qint64(q.real(0));
+    line.firstOfVoucher = !havePrevious || line.voucherId != previous;
+    line.date = dateFromIso(q.text(1));
+    line.kind = q.text(2);
+    line.account = q.text(3);
+    line.remarks = q.text(4);
+    line.debit = isDebit(q.text(5));
+    line.amount = Amount::fromStored(q.real(6));  // empty counts 0
+    previous = line.voucherId;
+    havePrevious = true;
+    return line;
+}
+
+}  // namespace
+
+QString DayBookLine::text(int column) const {
+    switch (column) {
+    case DbId:
+        return QString::number(voucherId);
+    case DbDate:
+        return firstOfVoucher ? formatDate(date) : QString();
+    case DbType:
+        return firstOfVoucher ? dayBookShortType(kind) : QString();
+    case DbVoucherId:
+        return firstOfVoucher ? QString::number(voucherId) : QString();
+    case DbAccount:
+        return account;
+    case DbRemarks:
+        return remarks;
+    case DbDebit:
+        return debit ? amount.format00() : QString();
+    case DbCredit:
+        return debit ? QString() : amount.format00();
+    default:
+        return QString();
+    }
+}
+
 QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBookFilter& filter) {
     QVector<DayBookLine> out;
     if (!from.isValid() || !to.isValid())
         return out;
-    // One pass over the period. The amount is matched in its plain-number form (15, 150.5), never
-    // with the ".0" of SQLite's own text for a REAL. With no filter typed every voucher of the
-    // period is listed, and the period's lines are read alone: the voucher test would read every
-    // line of the year for nothing.
-    const bool filtered = !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
-    static const QString head = QStringLiteral(
-        "SELECT VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount FROM Ledger"
-        " WHERE EntryDate >= ? AND EntryDate < ?");
-    static const QString voucherTest = QStringLiteral(
-        " AND VoucherID IN (SELECT VoucherID FROM Ledger"
-        "   WHERE AccountName LIKE ? ESCAPE '\\' AND TranType LIKE ? ESCAPE '\\'"
-        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')");
-    static const QString order = QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
-    QVariantList params{isoDate(from), isoDate(to.addDays(1))};
-    if (filtered)
-        params << likePrefix(filter.account) << likePrefix(filter.type) << likePrefix(filter.amount);
-    SqlRows q(companyDb(), filtered ? head + voucherTest + order : head + order, params);
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), dbkFiltered(filter), false, true),
+              dbkParams(isoDate(from), to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
-    while (q.next()) {
-        DayBookLine line;
-        line.voucherId = qint64(q.real(0));
-        line.firstOfVoucher = !havePrevious || line.voucherId != previous;
-        if (line.firstOfVoucher) {
-            line.date = formatDate(dateFromIso(q.text(1)));
-            line.type = dayBookShortType(q.text(2));
-        }
-        line.account = q.text(3);
-        line.remarks = q.text(4);
-        const QString amount = dayBookAmount(q.real(6));  // empty counts 0
-        if (isDebit(q.text(5)))
-            line.debit = amount;
-        else
-            line.credit = amount;
-        previous = line.voucherId;
-        havePrevious = true;
-        out.push_back(line);
-    }
+    while (q.next())
+        out.push_back(dbkLine(q, havePrevious, previous));
     return out;
 }
 
 DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines) {
-    double debit = 0, credit = 0;
-    for (const DayBookLine& l : lines) {
-        debit += Val(l.debit);
-        credit += Val(l.credit);
+    DayBookTotals t;
+    for (const DayBookLine& l : lines)
+        (l.debit ? t.debit : t.credit) += l.amount;
+    return t;
+}
+
+DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFilter& filter)
+    : m_from(from), m_to(to), m_filter(filter) {
+    if (!from.isValid() || !to.isValid()) {
+        m_atEnd = true;
+        return;
     }
-    return {FormatIndianAmount(round15(debit)), FormatIndianAmount(round15(credit))};
+    m_lastDate = isoDate(from);
+    m_lastVoucher = -9e18;
+    m_lastLine = std::numeric_limits<qint64>::min();
+    // The totals in one statement that reads ixLedgerDayBook alone; each line is taken to paise
+    // (the stored amounts hold whole paise) as Amount::fromStored takes it.
+    SqlRows q(companyDb(),
+              dbkSql(QStringLiteral("COUNT(*), "
+                                    "SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) "
+                                    "ELSE 0 END), "
+                                    "SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 "
+                                    "ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"),
+                     dbkFiltered(filter), false, false),
+              dbkParams(m_lastDate, to, filter));
+    q.next();
+    m_atEnd = q.integer(0) == 0;
+    m_totals.debit = Amount::fromPaise(q.integer(1));
+    m_totals.credit = Amount::fromPaise(q.integer(2));
+}
+
+qsizetype DayBookReader::readMore(qsizetype rows) {
+    if (m_atEnd)
+        return 0;
+    QVariantList params = dbkParams(m_lastDate, m_to, m_filter);
+    params << m_lastDate << m_lastVoucher << m_lastSide << m_lastLine << (rows < 0 ? qint64(-1) : qint64(rows));
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), dbkFiltered(m_filter), true, true), params);
+    const qsizetype before = m_lines.size();
+    while (q.next()) {
+        m_lines.push_back(dbkLine(q, m_havePrevious, m_previousVoucher));
+        m_lastDate = q.text(1);
+        m_lastVoucher = q.isNull(0) ? -9e18 : q.real(0);
+        m_lastSide = q.text(5);
+        m_lastLine = q.integer(7);
+    }
+    const qsizetype added = m_lines.size() - before;
+    if (rows < 0 || added < rows)
+        m_atEnd = true;
+    return added;
+}
+
+QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines) {
+    QVector<DayBookPrintRow> out;
+    out.reserve(lines.size());
+    for (const DayBookLine& l : lines)
+        out.push_back({l.text(DbDate), l.text(DbType), l.account, l.text(DbDebit), l.text(DbCredit), l.remarks});
+    return out;
 }
 
 QString dayBookPeriod(const QDate& from, const QDate& to) {
@@ -89,9 +187,11 @@ QString dayBookPeriod(const QDate& from, const QDate& to) {
 }
 
 void WriteDayBookPrinting(const QVector<DayBookPrintRow>& rows, const QDate& from, const QDate& to,
-                          const QString& totalDebit, const QString& totalCredit) {
+                          const DayBookTotals& totals) {
     PrintingWriter w(HeaderColumn::DutyType);
     const QString period = dayBookPeriod(from, to);
+    const QString totalDebit = totals.debitText();
+    const QString totalCredit = totals.creditText();
     for (const DayBookPrintRow& r : rows)
         w.addRow({{QStringLiteral("t1"), r.date},
                   {QStringLiteral("t2"), r.type},

@@ -1,6 +1,9 @@
 #pragma once
 // The day book: every Ledger line of a period, voucher by voucher, narrowed to the vouchers that
 // have one line matching the account, kind and amount prefixes; its totals and its print rows.
+#include "books/BookList.h"
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -21,15 +24,30 @@ struct DayBookFilter {
     QString amount;   // the amount written as plain digits begins with it
 };
 
+// The day book list's columns.
+enum DayBookColumn {
+    DbId,         // "ID"         the voucher key on every line (hidden)
+    DbDate,       // "Date"       dd-MM-yyyy on the first line of a voucher only
+    DbType,       // "Type"       the short kind, first line only
+    DbVoucherId,  // "VoucherID"  the voucher key on the first line only (hidden)
+    DbAccount,    // "Account"
+    DbRemarks,    // "Remarks"
+    DbDebit,      // "Debit"
+    DbCredit,     // "Credit"
+    DayBookColumnCount
+};
+
 struct DayBookLine {
     qint64 voucherId = 0;
     bool firstOfVoucher = false;
-    QString date;  // "dd-MM-yyyy" on the first line of a voucher only
-    QString type;  // short kind, first line only
+    QDate date;
+    QString kind;  // the stored kind
     QString account;
     QString remarks;
-    QString debit;
-    QString credit;
+    bool debit = false;  // a side of exactly "D"; any other side stands under "Credit"
+    Amount amount;       // an empty amount counts 0
+    // The text of a DayBookColumn as the list shows it.
+    QString text(int column) const;
 };
 
 // The lines dated from..to (both included) of the vouchers that have a line, on any date,
@@ -38,22 +56,56 @@ struct DayBookLine {
 // amount counts 0. Throws DbError.
 QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBookFilter& filter);
 
-// The debit and credit totals of the listed cells, each with Indian digit grouping.
+// The debit and credit totals of the lines, shown with Indian digit grouping.
 struct DayBookTotals {
-    QString debit = QStringLiteral("0.00");
-    QString credit = QStringLiteral("0.00");
+    Amount debit;
+    Amount credit;
+    QString debitText() const { return debit.indian(); }
+    QString creditText() const { return credit.indian(); }
 };
 DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines);
+
+// The day book read as the list needs it: the totals of the whole period at once (one summing
+// statement over the day book's covering index), the lines in pages in the book's order, each
+// page starting after the date, voucher, side and line of the one before it. Throws DbError.
+class DayBookReader : public BookRowSource {
+public:
+    DayBookReader(const QDate& from, const QDate& to, const DayBookFilter& filter);
+
+    const DayBookTotals& totals() const { return m_totals; }
+    const QVector<DayBookLine>& lines() const { return m_lines; }
+
+    qsizetype count() const override { return m_lines.size(); }
+    QString text(qsizetype row, int column) const override { return m_lines.at(row).text(column); }
+    bool atEnd() const override { return m_atEnd; }
+    qsizetype readMore(qsizetype rows) override;
+
+private:
+    QDate m_from;
+    QDate m_to;
+    DayBookFilter m_filter;
+    DayBookTotals m_totals;
+    QVector<DayBookLine> m_lines;
+    bool m_atEnd = false;
+    QString m_lastDate;
+    double m_lastVoucher = 0;
+    QString m_lastSide;
+    qint64 m_lastLine = 0;
+    bool m_havePrevious = false;
+    qint64 m_previousVoucher = 0;
+};
 
 // One printed line: the cells as the list shows them.
 struct DayBookPrintRow {
     QString date, type, account, debit, credit, remarks;
 };
+// The printed lines of listed lines.
+QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines);
 // The period line of the print: "dd-MM-yyyy To dd-MM-yyyy".
 QString dayBookPeriod(const QDate& from, const QDate& to);
 // Fills `Printing` with the day book (c7 the GST number) and returns nothing; throws on failure.
 void WriteDayBookPrinting(const QVector<DayBookPrintRow>& rows, const QDate& from, const QDate& to,
-                          const QString& totalDebit, const QString& totalCredit);
+                          const DayBookTotals& totals);
 inline constexpr const char* DayBookTemplate = "DayBook.rpt";
 
 }  // namespace hv

@@ -24,8 +24,8 @@ struct DetailedLine {
     QString accountName;
     QString tranType;
     QString dc;
-    double amount = 0;
-    double amount1 = 0;
+    Amount amount;
+    Amount amount1;
     QString om6;
 };
 
@@ -47,12 +47,11 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
     const QSqlDatabase db = companyDb();
     const QString fromIso = isoDate(from), toEnd = isoDate(to.addDays(1));
     // The cash account's balance before the period, both books.
-    double running = round15(
+    Amount running = Amount::fromStored(
         scalar(db,
                QStringLiteral("SELECT COALESCE((SELECT OpBal1 FROM Account WHERE AccountID = ? LIMIT 1), 0)"
                               " + COALESCE((SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND EntryDate < ?), 0)"),
-               {kCashAccountId, kCashAccountId, fromIso})
-            .toDouble());
+               {kCashAccountId, kCashAccountId, fromIso}));
 
     // One pass: the period's lines and the other lines of their vouchers, in stored order.
     QVector<DetailedLine> lines;
@@ -74,8 +73,8 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
         l.accountName = q.value(3).toString();
         l.tranType = q.value(4).toString();
         l.dc = q.value(5).toString();
-        l.amount = q.value(6).toDouble();
-        l.amount1 = q.value(7).toDouble();
+        l.amount = Amount::fromStored(q.value(6));
+        l.amount1 = Amount::fromStored(q.value(7));
         l.om6 = q.value(8).toString();
         const int index = int(lines.size());
         lines.push_back(l);
@@ -116,27 +115,27 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
         DetailedDay day;
         day.date = dateFromIso(it.key());
         day.opening = running;
-        double dayCash = 0;
+        Amount dayCash;
         for (int i : it.value())
             if (lines[i].hasAccount && lines[i].accountId == kCashAccountId)
                 dayCash += lines[i].amount1;
-        day.closing = round15(running + dayCash);
+        day.closing = running + dayCash;
         running = day.closing;
         book.days.push_back(day);
 
-        double leftCash = 0, leftAmount = 0, rightCash = 0, rightAmount = 0;
+        Amount leftCash, leftAmount, rightCash, rightAmount;
         QVector<DetailedRow>& rows = book.rows;
         DetailedRow dateRow = detailedSeparatorRow();
         dateRow.cells[1] = dateRow.cells[6] = QStringLiteral("Date : ") + formatDate(day.date);
         rows.push_back(dateRow);
         rows.push_back(detailedSeparatorRow());
         DetailedRow openRow = detailedSeparatorRow();
-        if (day.opening >= 0) {
+        if (day.opening.sign() >= 0) {
             openRow.cells[1] = QStringLiteral("Opening Balance");
-            openRow.cells[3] = FormatIndianAmount(day.opening);
+            openRow.cells[3] = day.opening.indian();
         } else {
             openRow.cells[6] = QStringLiteral("Opening Balance");
-            openRow.cells[8] = FormatIndianAmount(-day.opening);
+            openRow.cells[8] = (-day.opening).indian();
         }
         rows.push_back(openRow);
 
@@ -148,10 +147,10 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
             r.cells[2] = GetShortVoucherType(l.tranType);
             if (const std::optional<bool> cash = otherIsCash(l)) {
                 if (*cash) {
-                    r.cells[3] = FormatIndianAmount(l.amount);
+                    r.cells[3] = l.amount.indian();
                     leftCash += l.amount;
                 } else {
-                    r.cells[4] = FormatIndianAmount(l.amount);
+                    r.cells[4] = l.amount.indian();
                     leftAmount += l.amount;
                 }
             }
@@ -176,10 +175,10 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
             r.cells[7] = GetShortVoucherType(l.tranType);
             if (const std::optional<bool> cash = otherIsCash(l)) {
                 if (*cash) {
-                    r.cells[8] = FormatIndianAmount(l.amount);
+                    r.cells[8] = l.amount.indian();
                     rightCash += l.amount;
                 } else {
-                    r.cells[9] = FormatIndianAmount(l.amount);
+                    r.cells[9] = l.amount.indian();
                     rightAmount += l.amount;
                 }
             }
@@ -203,18 +202,18 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
         rows.push_back(rule);
         DetailedRow total = detailedSeparatorRow();
         total.cells[2] = total.cells[7] = QStringLiteral("Total :");
-        total.cells[3] = FormatIndianAmount(round15(leftCash + (day.opening > 0 ? day.opening : 0)));
-        total.cells[4] = FormatIndianAmount(round15(leftAmount));
-        total.cells[8] = FormatIndianAmount(round15(rightCash + (day.opening < 0 ? -day.opening : 0)));
-        total.cells[9] = FormatIndianAmount(round15(rightAmount));
+        total.cells[3] = (leftCash + (day.opening.sign() > 0 ? day.opening : Amount())).indian();
+        total.cells[4] = leftAmount.indian();
+        total.cells[8] = (rightCash + (day.opening.sign() < 0 ? -day.opening : Amount())).indian();
+        total.cells[9] = rightAmount.indian();
         rows.push_back(total);
         DetailedRow close = detailedSeparatorRow();
-        if (day.closing >= 0) {
+        if (day.closing.sign() >= 0) {
             close.cells[6] = QStringLiteral("Closing Balance");
-            close.cells[8] = FormatIndianAmount(day.closing);
+            close.cells[8] = day.closing.indian();
         } else {
             close.cells[1] = QStringLiteral("Closing Balance");
-            close.cells[3] = FormatIndianAmount(-day.closing);
+            close.cells[3] = (-day.closing).indian();
         }
         rows.push_back(close);
         rows.push_back(rule);

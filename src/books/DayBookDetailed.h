@@ -3,6 +3,8 @@
 // block with the cash balance brought forward, the credit lines of every account but the cash
 // account on the left, their debit lines on the right, the totals of both sides and the cash
 // balance carried forward; and its print rows.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,8 @@ struct DetailedRow {
 // The cash balances of one listed date (for checks and the caller's own use).
 struct DetailedDay {
     QDate date;
-    double opening = 0;  // cash account 1 before the date, both books
-    double closing = 0;  // cash account 1 at the end of the date, both books
+    Amount opening;  // cash account 1 before the date, both books
+    Amount closing;  // cash account 1 at the end of the date, both books
 };
 
 struct DetailedBook {

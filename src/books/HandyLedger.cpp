@@ -33,9 +33,9 @@ HandyLedgerView loadHandyLedger(qint64 accountId, const QDate& from, const QDate
     if (!acc.next())
         throw LogBookError(QStringLiteral("No account has the id %1.").arg(accountId));
     const double opening = round15(isDebit(acc.value(1).toString()) ? hlNum(acc.value(0)) : -hlNum(acc.value(0)));
-    v.openingBalance = opening;
+    v.openingBalance = Amount::fromStored(opening);
     v.opening = hlOpeningText(opening);
-    double balance = round15(opening + hlNum(acc.value(2)));
+    Amount balance = v.openingBalance + Amount::fromStored(acc.value(2));
 
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT L.EntryDate, L.TranType, SUM(IFNULL(L.Amount,0)), "
@@ -45,39 +45,42 @@ HandyLedgerView loadHandyLedger(qint64 accountId, const QDate& from, const QDate
                                       "ORDER BY L.EntryDate, L.TranType, Side"),
                        {accountId, isoDate(from), isoDate(to)});
     while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < HandyLedgerColumnCount; ++c)
-            row << QString();
-        row[HlDate] = dateFromIso(q.value(0)).toString(QStringLiteral("dd-MM-yyyy"));
-        row[HlType] = q.value(1).toString();
-        const double sum = hlNum(q.value(2));
-        if (q.value(3).toString() == QLatin1String("D")) {
-            row[HlDebit] = format00(sum);
-            balance = round15(balance + sum);
-        } else {
-            row[HlCredit] = format00(sum);
-            balance = round15(balance - sum);
-        }
-        row[HlBalance] = balanceText(balance);
+        HandyLedgerRow row;
+        row.date = dateFromIso(q.value(0));
+        row.kind = q.value(1).toString();
+        row.amount = Amount::fromStored(q.value(2));
+        row.debit = q.value(3).toString() == QLatin1String("D");
+        balance += row.debit ? row.amount : -row.amount;
+        row.balance = balance;
         v.rows << row;
     }
     v.closingBalance = balance;
-    v.closing = balanceText(balance);
-    const HandyLedgerTotals t = handyLedgerTotals(v.rows);
-    v.totalDebit = t.debit;
-    v.totalCredit = t.credit;
+    v.totals = handyLedgerTotals(v.rows);
     return v;
 }
 
-HandyLedgerTotals handyLedgerTotals(const QVector<QStringList>& rows) {
-    HandyLedgerTotals t;
-    double dr = 0, crs = 0;
-    for (const QStringList& row : rows) {
-        dr = roundToPaise(dr + Val(row.value(HlDebit)));
-        crs = roundToPaise(crs + Val(row.value(HlCredit)));
-        t.debit = format00(dr);
-        t.credit = format00(crs);
+QString HandyLedgerRow::text(int column) const {
+    switch (column) {
+    case HlDate:
+        return date.toString(QStringLiteral("dd-MM-yyyy"));
+    case HlType:
+        return kind;
+    case HlDebit:
+        return debit ? amount.format00() : QString();
+    case HlCredit:
+        return debit ? QString() : amount.format00();
+    case HlBalance:
+        return balance.balanceText();
+    default:
+        return QString();
     }
+}
+
+HandyLedgerTotals handyLedgerTotals(const QVector<HandyLedgerRow>& rows) {
+    HandyLedgerTotals t;
+    t.rows = rows.size();
+    for (const HandyLedgerRow& row : rows)
+        (row.debit ? t.debit : t.credit) += row.amount;
     return t;
 }
 

@@ -3,6 +3,8 @@
 // with the day's summed amount and the running balance after it. Every book's lines count, and
 // the opening box shows the account master's opening (OpBal/DC), not the balance at From.
 // Nothing here shows a window or a message: failures come back as exceptions.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,14 +22,38 @@ enum HandyLedgerColumn {
     HandyLedgerColumnCount
 };
 
+// One row: the summed lines of a date, kind and side.
+struct HandyLedgerRow {
+    QDate date;
+    QString kind;  // TranType as stored
+    bool debit = false;
+    Amount amount;
+    Amount balance;  // the running balance after the row
+    // The text of a HandyLedgerColumn as the list shows it.
+    QString text(int column) const;
+    QString operator[](int column) const { return text(column); }
+};
+
+// The boxes under the list: "0" for an empty list, otherwise the sums of the debit and the credit
+// rows, "0.00".
+struct HandyLedgerTotals {
+    Amount debit;
+    Amount credit;
+    qint64 rows = 0;
+    QString debitText() const { return rows > 0 ? debit.format00() : QStringLiteral("0"); }
+    QString creditText() const { return rows > 0 ? credit.format00() : QStringLiteral("0"); }
+};
+HandyLedgerTotals handyLedgerTotals(const QVector<HandyLedgerRow>& rows);
+
 struct HandyLedgerView {
-    QVector<QStringList> rows;  // HandyLedgerColumnCount cells each
-    double openingBalance = 0;  // the master's OpBal/DC, signed (debit above 0)
-    double closingBalance = 0;  // at To; the balance at From when the period has no lines
-    QString opening;            // txtOpBal3: "##0.00#" + " Dr."/" Cr."
-    QString closing;            // txtBalance3: "0.00" + " Dr."/" Cr."
-    QString totalDebit = QStringLiteral("0");   // txtTotalDr3
-    QString totalCredit = QStringLiteral("0");  // txtTotalCr3
+    QVector<HandyLedgerRow> rows;
+    Amount openingBalance;  // the master's OpBal/DC, signed (debit above 0)
+    Amount closingBalance;  // at To; the balance at From when the period has no lines
+    QString opening;        // txtOpBal3: the stored opening in "##0.00#" + " Dr."/" Cr."
+    HandyLedgerTotals totals;
+    QString closing() const { return closingBalance.balanceText(); }  // txtBalance3
+    QString totalDebit() const { return totals.debitText(); }         // txtTotalDr3
+    QString totalCredit() const { return totals.creditText(); }       // txtTotalCr3
 };
 
 // The view for the account with that id. Lines of the same date, kind and side (a side of
@@ -36,13 +62,5 @@ struct HandyLedgerView {
 // opening plus every line before From. Throws LogBookError when no account has the id, DbError
 // when a query fails.
 HandyLedgerView loadHandyLedger(qint64 accountId, const QDate& from, const QDate& to);
-
-struct HandyLedgerTotals {
-    QString debit = QStringLiteral("0");
-    QString credit = QStringLiteral("0");
-};
-// The boxes under the list: "0" for an empty list, otherwise the sums of the Debit and the
-// Credit cells as shown, "0.00".
-HandyLedgerTotals handyLedgerTotals(const QVector<QStringList>& rows);
 
 }  // namespace hv

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace hv {
 
 namespace {
@@ -119,6 +121,23 @@ LbAccountRow lbPreviousYearAccount(const QSqlDatabase& db, const QString& name, 
     return *r;
 }
 
+// The opening of a book: main OpBal/DC, second MyOpBal/DC1, full both.
+Amount lbBookOpening(const LbAccountRow& acc, Book book) {
+    switch (book) {
+    case Book::Main:
+        return Amount::fromStored(acc.opening);
+    case Book::Second:
+        return Amount::fromStored(acc.myOpening);
+    case Book::Full:
+        break;
+    }
+    return Amount::fromStored(acc.opening) + Amount::fromStored(acc.myOpening);
+}
+
+// A line's amount in paise in SQL (NULL counts 0): the stored amounts hold whole paise, which
+// this takes exactly, as Amount::fromStored does.
+const char* const kLbLinePaise = "CAST(round(IFNULL(Amount,0)*100) AS INTEGER)";
+
 QStringList lbEmptyRow(int count) {
     QStringList row;
     row.reserve(count);
@@ -127,77 +146,79 @@ QStringList lbEmptyRow(int count) {
     return row;
 }
 
-// Running sums kept as the boxes keep them: "0" at the start, then every row's cell read as the
-// number its text begins with, the sum rounded to paise after each row.
-class LbBoxSum {
-public:
-    void add(const QString& cell) {
-        m_value = roundToPaise(m_value + Val(cell));
-        m_touched = true;
-    }
-    void subtract(const QString& cell) {
-        m_value = roundToPaise(m_value - Val(cell));
-        m_touched = true;
-    }
-    double value() const { return m_value; }
-    QString text() const { return m_touched ? format00(m_value) : QStringLiteral("0"); }
-
-private:
-    double m_value = 0;
-    bool m_touched = false;
-};
-
 // ---- ledger ----
 
-// Appends the period rows of one file; `current` marks this year's rows (short kind, voucher id,
-// winner column, remarks with the voucher's finance amount).
-void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
-                  const QDate& from, const QDate& to, const QString& bookCond, bool current, double& balance,
-                  QVector<QStringList>& out) {
-    // In this year's file the voucher terms come from their covering index, which the planner
-    // would pass over for the table's own key; a previous year's file may not have it.
+// The ledger's query over one file's period rows. `current` is this year's file: there the voucher
+// terms come from their covering index, which the planner would pass over for the table's own
+// key (a previous year's file may not have it). `paged` adds the start of the page (after the
+// date, voucher and line of the row before it; a NULL voucher sorts first) and its length, and
+// takes the line's rowid as the last column.
+QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool paged) {
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
-        "V.VoucherID, V.FinanceAmt, V.Surcharge "
+        "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
         "FROM Ledger L LEFT JOIN Voucher V %2ON V.VoucherID = L.VoucherID "
         "WHERE %1 AND L.EntryDate BETWEEN ? AND ?");
     sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
+    if (paged)
+        sql += QStringLiteral(" AND (L.EntryDate, IFNULL(L.VoucherID, -9e18), L.rowid) > (?, ?, ?)");
     sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
-    SqlRows q(db, sql, {accountKey, isoDate(from), isoDate(to)});
-    while (q.next()) {
-        QStringList row = lbEmptyRow(LedgerColumnCount);
-        const QString kind = q.text(1);
-        row[LgDate] = lbDate(q.text(0));
-        row[LgName] = q.text(3);
-        const QString amount = format00(q.real(6));
-        if (current) {
-            row[LgType] = GetShortVoucherType(kind);
-            row[LgVoucherId] = lbPlain(q.value(2));
-            if (!q.isNull(8)) {
-                row[LgRemarks] = q.text(4);
-                if (q.real(9) != 0.0)
-                    row[LgRemarks] += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10));
-            }
-            row[LgAdjustments] = q.text(5);
-        } else {
-            row[LgType] = kind;
-            row[LgRemarks] = q.text(4);
+    if (paged)
+        sql += QStringLiteral(" LIMIT ?");
+    return sql;
+}
+
+// The short kinds met so far: each kind is shortened once and its text shared by its rows.
+using LbShortKinds = QHash<QString, QString>;
+
+// The ledger row of the query's current line; moves the running balance.
+LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds) {
+    LedgerListRow row;
+    const QString kind = q.text(1);
+    row.date = dateFromIso(q.text(0));
+    row.name = q.text(3);
+    row.amount = Amount::fromStored(q.real(6));
+    if (current) {
+        auto known = shortKinds.constFind(kind);
+        if (known == shortKinds.cend())
+            known = shortKinds.insert(kind, GetShortVoucherType(kind));
+        row.type = *known;
+        row.voucherId = q.integer(2);
+        if (!q.isNull(8)) {
+            row.remarks = q.text(4);
+            if (q.real(9) != 0.0)
+                row.remarks += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) + QStringLiteral(",Plenty ") +
+                               lbPlain(q.value(10));
         }
-        if (current && kind == QLatin1String("Winner Entry")) {
-            row[LgWinner] = amount;
-        } else if (isDebit(q.text(7))) {
-            row[LgDebit] = amount;
-            balance = roundToPaise(balance + q.real(6));
-        } else {
-            row[LgCredit] = amount;
-            balance = roundToPaise(balance - q.real(6));
-        }
-        row[LgBalance] = balanceText(balance);
-        out << row;
+        row.adjustments = q.text(5);
+    } else {
+        row.type = kind;
+        row.remarks = q.text(4);
     }
+    if (current && kind == QLatin1String("Winner Entry")) {
+        row.side = LedgerSide::Winner;
+    } else if (isDebit(q.text(7))) {
+        row.side = LedgerSide::Debit;
+        balance += row.amount;
+    } else {
+        row.side = LedgerSide::Credit;
+        balance -= row.amount;
+    }
+    row.balance = balance;
+    return row;
+}
+
+// Appends every period row of one file; `current` marks this year's rows (short kind, voucher
+// id, winner column, remarks with the voucher's finance amount).
+void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
+                  const QDate& from, const QDate& to, const QString& bookCond, bool current, Amount& balance,
+                  QVector<LedgerListRow>& out) {
+    SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
+    LbShortKinds shortKinds;
+    while (q.next())
+        out << lbLedgerRow(q, current, balance, shortKinds);
 }
 
 QString lbPreviousYearBookCondition(Book book) {
@@ -252,22 +273,20 @@ LbStatementExtras lbStatementExtras(const QSqlDatabase& db, const QString& vouch
     return x;
 }
 
-QStringList lbStatementOpeningRow(const QDate& from, double balance) {
-    QStringList row = lbEmptyRow(StatementColumnCount);
-    row[StDate] = from.toString(QStringLiteral("dd-MM-yyyy"));
-    row[StName] = QStringLiteral("Opening Balance");
-    if (amountSign(balance) > 0)
-        row[StDebit] = format00(balance);
-    else
-        row[StCredit] = format00(-balance);
-    row[StBalance] = balanceText(balance);
+StatementRow lbStatementOpeningRow(const QDate& from, Amount balance) {
+    StatementRow row;
+    row.date = from;
+    row.name = QStringLiteral("Opening Balance");
+    row.side = balance.sign() > 0 ? StatementSide::Debit : StatementSide::Credit;
+    row.amount = balance.abs();
+    row.balance = balance;
     return row;
 }
 
 // Appends the statement rows of one file's period. `accountId`/`partyName` select the rows;
 // `current` keeps the voucher id in the first cell.
 void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& partyName, Book book,
-                     const QDate& from, const QDate& to, bool current, double& balance, QVector<QStringList>& out) {
+                     const QDate& from, const QDate& to, bool current, Amount& balance, QVector<StatementRow>& out) {
     const QString bookCond = bookCondition(book, QStringLiteral("L"));
     // The account's rows of the book, and in the main book the rows of the party's cash bills;
     // the period bounds both.
@@ -304,32 +323,33 @@ void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& pa
         if (id == lastId)
             continue;  // each voucher once, by its first row
         lastId = id;
-        QStringList row = lbEmptyRow(StatementColumnCount);
+        StatementRow row;
         if (current)
-            row[StId] = id;
-        row[StDate] = lbDate(q.value(1));
-        row[StType] = GetShortVoucherType(q.value(2).toString());
-        row[StName] = q.value(3).toString() + QStringLiteral(" [") + q.value(4).toString() + QLatin1Char(']');
+            row.voucherId = q.value(0).toLongLong();
+        row.date = dateFromIso(q.value(1));
+        row.type = GetShortVoucherType(q.value(2).toString());
+        row.name = q.value(3).toString() + QStringLiteral(" [") + q.value(4).toString() + QLatin1Char(']');
         if (q.value(8).toLongLong() > 0) {
-            row[StCashBill] = format00(lbNum(q.value(7)));
-            row[StBalance] = balanceText(balance);
+            row.side = StatementSide::CashBill;
+            row.amount = Amount::fromStored(q.value(7));
+            row.balance = balance;
             out << row;
             continue;
         }
-        const double amount = lbNum(q.value(6));
+        row.amount = Amount::fromStored(q.value(6));
         if (isDebit(q.value(5).toString())) {
-            row[StDebit] = format00(amount);
-            balance += amount;
+            row.side = StatementSide::Debit;
+            balance += row.amount;
         } else {
-            row[StCredit] = format00(amount);
-            balance -= amount;
+            row.side = StatementSide::Credit;
+            balance -= row.amount;
         }
-        row[StBalance] = balanceText(balance);
-        row[StItem] = extras.items.value(id).join(QString());
-        row[StQtyIn] = extras.qty.value(id).join(QString());
+        row.balance = balance;
+        row.items = extras.items.value(id).join(QString());
+        row.quantities = extras.qty.value(id).join(QString());
         if (q.value(9).toLongLong() > 0)
-            row[StLongNarration] = QStringLiteral("(+) Tax = ") + plainNumber(lbNum(q.value(10)));
-        row[StLongNarration] += extras.sundries.value(id);
+            row.longNarration = QStringLiteral("(+) Tax = ") + plainNumber(lbNum(q.value(10)));
+        row.longNarration += extras.sundries.value(id);
         out << row;
     }
 }
@@ -436,41 +456,91 @@ LogBook::LogBook(qint64 accountId, Book book, const QDate& from, const QDate& to
 LedgerView LogBook::ledger() const {
     LedgerView v;
     const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from);
-    double balance = 0;
+    Amount balance;
     if (m_lastYear) {
         // The previous year's opening and rows stand in for this year's opening balance; a
         // failure here fails the whole load.
         LbPreviousYear prev(m_previousYearFolder);
         const LbAccountRow old = lbPreviousYearAccount(prev.db(), acc.name, m_from);
-        balance = old.opening + old.before;
+        balance = Amount::fromStored(old.opening + old.before);
         v.openingBalance = balance;
         lbLedgerRows(prev.db(), QStringLiteral("L.AccountID = ?"), old.id, m_from, m_to,
                      lbPreviousYearBookCondition(m_book), false, balance, v.rows);
     } else {
-        switch (m_book) {
-        case Book::Main:
-            balance = acc.opening;
-            break;
-        case Book::Second:
-            balance = acc.myOpening;
-            break;
-        case Book::Full:
-            balance = acc.opening + acc.myOpening;
-            break;
-        }
+        balance = lbBookOpening(acc, m_book);
     }
-    balance += acc.before;
+    balance += Amount::fromStored(acc.before);
     if (!m_lastYear)
         v.openingBalance = balance;
     lbLedgerRows(companyDb(), QStringLiteral("L.AccountID = ?"), m_accountId, m_from, m_to, QString(), true, balance,
                  v.rows);
     v.closingBalance = balance;
-    v.opening = balanceText(v.openingBalance);
-    v.closing = balanceText(balance);
-    const LedgerTotals t = ledgerTotals(v.rows);
-    v.totalDebit = t.debit;
-    v.totalCredit = t.credit;
+    v.totals = ledgerTotals(v.rows);
     return v;
+}
+
+LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear,
+                           const QString& previousYearFolder)
+    : m_accountId(accountId), m_from(from), m_to(to) {
+    if (lastYear) {
+        LedgerView v = LogBook(accountId, book, from, to, true, previousYearFolder).ledger();
+        m_opening = v.openingBalance;
+        m_closing = v.closingBalance;
+        m_totals = v.totals;
+        m_rows = std::move(v.rows);
+        m_atEnd = true;
+        return;
+    }
+    const LbAccountRow acc = lbThisYearAccount(accountId, from);
+    m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
+    m_balance = m_opening;
+    m_lastDate = isoDate(from);
+    m_lastVoucher = -9e18;
+    m_lastLine = std::numeric_limits<qint64>::min();
+    // The totals of the whole period in one statement over the narrow covering index
+    // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
+    // first as the rows take it: the period's sum, the debits and the winner entries; the credits
+    // are the rest.
+    SqlRows q(companyDb(),
+              QStringLiteral("SELECT COUNT(*), SUM(%1), "
+                             "SUM(%1) FILTER (WHERE DC = 'D' COLLATE BINARY "
+                             "AND TranType IS NOT 'Winner Entry' COLLATE BINARY), "
+                             "SUM(%1) FILTER (WHERE TranType = 'Winner Entry' COLLATE BINARY) "
+                             "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
+                  .arg(QString::fromLatin1(kLbLinePaise)),
+              {accountId, isoDate(from), isoDate(to)});
+    q.next();
+    m_totals.rows = q.integer(0);
+    const Amount all = Amount::fromPaise(q.integer(1));
+    const Amount debit = Amount::fromPaise(q.integer(2));
+    const Amount winner = Amount::fromPaise(q.integer(3));
+    const Amount credit = all - debit - winner;
+    m_totals.debit = debit;
+    m_totals.credit = credit - winner;
+    m_closing = m_opening + debit - credit;
+    m_atEnd = m_totals.rows == 0;
+}
+
+qsizetype LedgerReader::readMore(qsizetype rows) {
+    if (m_atEnd)
+        return 0;
+    const qsizetype before = m_rows.size();
+    if (rows < 0)
+        m_rows.reserve(qsizetype(m_totals.rows));  // every row at once (the pages grow as they come)
+    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
+              {m_accountId, m_lastDate, isoDate(m_to), m_lastDate, m_lastVoucher, m_lastLine,
+               rows < 0 ? qint64(-1) : qint64(rows)});
+    LbShortKinds shortKinds;
+    while (q.next()) {
+        m_rows << lbLedgerRow(q, true, m_balance, shortKinds);
+        m_lastDate = q.text(0);
+        m_lastVoucher = q.isNull(2) ? -9e18 : q.real(2);
+        m_lastLine = q.integer(11);
+    }
+    const qsizetype added = m_rows.size() - before;
+    if (rows < 0 || added < rows)
+        m_atEnd = true;
+    return added;
 }
 
 TLedgerView LogBook::tLedger() const {
@@ -485,15 +555,17 @@ TLedgerView LogBook::tLedger() const {
                                       "DC COLLATE BINARY IN ('D','C') ORDER BY EntryDate, rowid"),
                        {m_accountId, isoDate(m_from), isoDate(m_to)});
     QVector<QStringList> debits, credits;
+    Amount totalDebit, totalCredit;
     while (q.next()) {
         const bool debit = q.value(4).toString() == QLatin1String("D");
+        const Amount amount = Amount::fromStored(q.value(3));
         QStringList side{lbDate(q.value(0)), GetShortVoucherType(q.value(1).toString()), q.value(2).toString(),
-                         QString(), format00(lbNum(q.value(3)))};
+                         QString(), amount.format00()};
         (debit ? debits : credits) << side;
+        (debit ? totalDebit : totalCredit) += amount;
     }
     const qsizetype n = std::max(debits.size(), credits.size());
     v.rows.reserve(n);
-    LbBoxSum dr, crs;
     for (qsizetype i = 0; i < n; ++i) {
         QStringList row = lbEmptyRow(TLedgerColumnCount);
         if (i < debits.size())
@@ -503,65 +575,132 @@ TLedgerView LogBook::tLedger() const {
         if (i < credits.size())
             for (int c = 0; c < 5; ++c)
                 row[TlCrDate + c] = credits[i][c];
-        dr.add(row[TlDrAmount]);
-        crs.add(row[TlCrAmount]);
         v.rows << row;
     }
-    v.totalDebit = dr.text();
-    v.totalCredit = crs.text();
-    v.balance = balanceText(dr.value() - crs.value() + opening);
+    // The boxes: "0" for an empty list, otherwise the sums of each side.
+    v.totalDebit = n > 0 ? totalDebit.format00() : QStringLiteral("0");
+    v.totalCredit = n > 0 ? totalCredit.format00() : QStringLiteral("0");
+    v.balance = (totalDebit - totalCredit + Amount::fromStored(opening)).balanceText();
     return v;
 }
 
 StatementView LogBook::statement() const {
     StatementView v;
     const QString cond = bookCondition(m_book, QStringLiteral("L"));
-    double balance = 0;
+    Amount balance;
     if (m_lastYear) {
         // The previous year's opening and period first; this year's opening and rows before From
         // take no part. A failure here fails the whole load.
         const QString name = lbThisYearAccount(m_accountId, m_from).name;
         LbPreviousYear prev(m_previousYearFolder);
         const LbAccountRow old = lbPreviousYearAccount(prev.db(), name, m_from, cond);
-        balance = old.opening + old.before;
+        balance = Amount::fromStored(old.opening + old.before);
         v.rows << lbStatementOpeningRow(m_from, balance);
         lbStatementRows(prev.db(), old.id, name, m_book, m_from, m_to, false, balance, v.rows);
         lbStatementRows(companyDb(), m_accountId, name, m_book, m_from, m_to, true, balance, v.rows);
     } else {
         const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from, cond);
-        balance = acc.opening + acc.before;
+        balance = Amount::fromStored(acc.opening + acc.before);
         v.rows << lbStatementOpeningRow(m_from, balance);
         lbStatementRows(companyDb(), m_accountId, acc.name, m_book, m_from, m_to, true, balance, v.rows);
     }
     v.closingBalance = balance;
-    v.closing = balanceText(balance);
-    const StatementTotals t = statementTotals(v.rows);
-    v.totalDebit = t.debit;
-    v.totalCredit = t.credit;
-    v.totalCash = t.cash;
+    v.totals = statementTotals(v.rows);
     return v;
 }
 
 // ---- totals ----
 
-LedgerTotals ledgerTotals(const QVector<QStringList>& ledgerRows) {
-    LbBoxSum dr, crs;
-    for (const QStringList& row : ledgerRows) {
-        dr.add(row.value(LgDebit));
-        crs.add(row.value(LgCredit));
-        crs.subtract(row.value(LgWinner));
-    }
-    return LedgerTotals{dr.text(), crs.text()};
+LedgerTotals ledgerTotals(const QVector<LedgerListRow>& rows) {
+    LedgerTotals t;
+    t.rows = rows.size();
+    for (const LedgerListRow& r : rows)
+        switch (r.side) {
+        case LedgerSide::Debit:
+            t.debit += r.amount;
+            break;
+        case LedgerSide::Credit:
+            t.credit += r.amount;
+            break;
+        case LedgerSide::Winner:
+            t.credit -= r.amount;
+            break;
+        }
+    return t;
 }
 
-StatementTotals statementTotals(const QVector<QStringList>& statementRows) {
-    LbBoxSum dr, crs, cash;
-    for (const QStringList& row : statementRows) {
-        dr.add(row.value(StDebit));
-        crs.add(row.value(StCredit));
-        cash.add(row.value(StCashBill));
+QString LedgerListRow::text(int column) const {
+    switch (column) {
+    case LgDate:
+        return formatDate(date);
+    case LgType:
+        return type;
+    case LgVoucherId:
+        return voucherId != 0 ? QString::number(voucherId) : QString();
+    case LgName:
+        return name;
+    case LgRemarks:
+        return remarks;
+    case LgDebit:
+        return side == LedgerSide::Debit ? amount.format00() : QString();
+    case LgCredit:
+        return side == LedgerSide::Credit ? amount.format00() : QString();
+    case LgWinner:
+        return side == LedgerSide::Winner ? amount.format00() : QString();
+    case LgBalance:
+        return balance.balanceText();
+    case LgAdjustments:
+        return adjustments;
+    default:
+        return QString();
     }
-    return StatementTotals{dr.text(), crs.text(), cash.text()};
+}
+
+StatementTotals statementTotals(const QVector<StatementRow>& rows) {
+    StatementTotals t;
+    t.rows = rows.size();
+    for (const StatementRow& r : rows)
+        switch (r.side) {
+        case StatementSide::Debit:
+            t.debit += r.amount;
+            break;
+        case StatementSide::Credit:
+            t.credit += r.amount;
+            break;
+        case StatementSide::CashBill:
+            t.cash += r.amount;
+            break;
+        }
+    return t;
+}
+
+QString StatementRow::text(int column) const {
+    switch (column) {
+    case StId:
+        return voucherId != 0 ? QString::number(voucherId) : QString();
+    case StDate:
+        return date.toString(QStringLiteral("dd-MM-yyyy"));
+    case StType:
+        return type;
+    case StName:
+        return name;
+    case StItem:
+        return items;
+    case StQtyIn:
+        return quantities;
+    case StCashBill:
+        return side == StatementSide::CashBill ? amount.format00() : QString();
+    case StDebit:
+        return side == StatementSide::Debit ? amount.format00() : QString();
+    case StCredit:
+        return side == StatementSide::Credit ? amount.format00() : QString();
+    case StBalance:
+        return balance.balanceText();
+    case StLongNarration:
+        return longNarration;
+    default:
+        return QString();
+    }
 }
 
 }  // namespace hv

@@ -5,7 +5,9 @@
 // under each list. Every view is one query over the account's indexed Ledger rows; nothing here
 // shows a window or a message: failures come back as exceptions (DbError, LogBookError) for the
 // window to report, and a failing previous-year part fails the whole load.
+#include "books/BookList.h"
 #include "masters/Balances.h"
+#include "platform/Amount.h"
 
 #include <QDate>
 #include <QString>
@@ -94,14 +96,47 @@ enum LedgerColumn {
     LedgerColumnCount
 };
 
+// Which column a ledger row's amount stands in. A "Winner Entry" of this year's file stands under
+// "Winner" and does not move the balance.
+enum class LedgerSide { Debit, Credit, Winner };
+
+// One row of the ledger list.
+struct LedgerListRow {
+    QDate date;
+    QString type;          // the short kind (this year) or the full kind (previous year)
+    qint64 voucherId = 0;  // 0 on previous-year rows, shown empty
+    QString name;          // OT5
+    QString remarks;       // OM6 [+ ", Fin. Amt : " .. ",Plenty " ..]
+    QString adjustments;   // OM7
+    LedgerSide side = LedgerSide::Debit;
+    Amount amount;
+    Amount balance;        // the running balance after the row
+    // The text of a LedgerColumn as the list shows it.
+    QString text(int column) const;
+    QString operator[](int column) const { return text(column); }
+};
+
+// The boxes under the ledger list: Total Dr. = the debits, Total Cr. = the credits less the
+// winners; "0" in both for an empty list.
+struct LedgerTotals {
+    Amount debit;
+    Amount credit;
+    qint64 rows = 0;
+    QString debitText() const { return rows > 0 ? debit.format00() : QStringLiteral("0"); }
+    QString creditText() const { return rows > 0 ? credit.format00() : QStringLiteral("0"); }
+};
+// The totals of listed rows.
+LedgerTotals ledgerTotals(const QVector<LedgerListRow>& rows);
+
 struct LedgerView {
-    QVector<QStringList> rows;  // LedgerColumnCount cells each
-    double openingBalance = 0;  // signed, debit above 0
-    double closingBalance = 0;
-    QString opening;            // txtOpBal
-    QString closing;            // txtBalance
-    QString totalDebit = QStringLiteral("0");   // txtTotalDr ("0" for an empty list)
-    QString totalCredit = QStringLiteral("0");  // txtTotalCr: credits less winners
+    QVector<LedgerListRow> rows;
+    Amount openingBalance;  // signed, debit above 0
+    Amount closingBalance;
+    LedgerTotals totals;
+    QString opening() const { return openingBalance.balanceText(); }     // txtOpBal
+    QString closing() const { return closingBalance.balanceText(); }     // txtBalance
+    QString totalDebit() const { return totals.debitText(); }            // txtTotalDr
+    QString totalCredit() const { return totals.creditText(); }          // txtTotalCr
 };
 
 // T ledger list columns: the debit entry on the left, the credit entry on the right.
@@ -137,13 +172,48 @@ enum StatementColumn {
     StatementColumnCount
 };
 
+// Which column a statement row's amount stands in: a cash bill's total stands under "Cash Bill"
+// and does not move the balance.
+enum class StatementSide { Debit, Credit, CashBill };
+
+// One row of the statement.
+struct StatementRow {
+    qint64 voucherId = 0;  // 0 on the opening and previous-year rows, shown empty
+    QDate date;
+    QString type;          // the short kind
+    QString name;          // OT5 " [" OM6 "]"; "Opening Balance" on the opening row
+    QString items;         // item names, last line first, each ending in CR
+    QString quantities;    // quantity lines, the same order
+    StatementSide side = StatementSide::Debit;
+    Amount amount;
+    Amount balance;        // the running balance after the row
+    QString longNarration; // tax line and bill sundries
+    // The text of a StatementColumn as the list shows it.
+    QString text(int column) const;
+    QString operator[](int column) const { return text(column); }
+};
+
+// The boxes under the statement: the debit, credit and cash bill sums of the rows (the opening
+// row included); "0" in each for an empty list.
+struct StatementTotals {
+    Amount debit;
+    Amount credit;
+    Amount cash;
+    qint64 rows = 0;
+    QString debitText() const { return rows > 0 ? debit.format00() : QStringLiteral("0"); }
+    QString creditText() const { return rows > 0 ? credit.format00() : QStringLiteral("0"); }
+    QString cashText() const { return rows > 0 ? cash.format00() : QStringLiteral("0"); }
+};
+StatementTotals statementTotals(const QVector<StatementRow>& rows);
+
 struct StatementView {
-    QVector<QStringList> rows;  // StatementColumnCount cells each; the first is the opening row
-    double closingBalance = 0;
-    QString closing;                            // txtBalance2
-    QString totalDebit = QStringLiteral("0");   // txtTotalDr2 (the opening row included)
-    QString totalCredit = QStringLiteral("0");  // txtTotalCr2
-    QString totalCash = QStringLiteral("0");    // txtTotalCash
+    QVector<StatementRow> rows;  // the first is the opening row
+    Amount closingBalance;
+    StatementTotals totals;
+    QString closing() const { return closingBalance.balanceText(); }  // txtBalance2
+    QString totalDebit() const { return totals.debitText(); }         // txtTotalDr2
+    QString totalCredit() const { return totals.creditText(); }       // txtTotalCr2
+    QString totalCash() const { return totals.cashText(); }           // txtTotalCash
 };
 
 // One account over one period in one book. The account is named by its id in this year's file
@@ -182,21 +252,42 @@ private:
     QString m_previousYearFolder;
 };
 
-// ---- totals of lists as shown (the boxes under the lists) ----
+// ---- the ledger shown first and read on ----
 
-struct LedgerTotals {
-    QString debit = QStringLiteral("0");
-    QString credit = QStringLiteral("0");
-};
-// Total Dr. = the "Debit" cells; Total Cr. = the "Credit" cells less the "Winner" cells; each
-// kept to paise after every row; "0" for an empty list.
-LedgerTotals ledgerTotals(const QVector<QStringList>& ledgerRows);
+// The ledger of this year's file read as the list needs it: the opening, the closing and the
+// totals of the whole period at once (one summing statement over the account's lines), the rows
+// in pages in the ledger's order, each page's running balance carried on exactly, in paise, from
+// the rows before it. In last-year mode the previous year's file is open only for one load, so
+// every row is read at once. Throws DbError, or LogBookError as LogBook::ledger().
+class LedgerReader : public BookRowSource {
+public:
+    LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear = false,
+                 const QString& previousYearFolder = QString());
 
-struct StatementTotals {
-    QString debit = QStringLiteral("0");
-    QString credit = QStringLiteral("0");
-    QString cash = QStringLiteral("0");
+    Amount openingBalance() const { return m_opening; }
+    Amount closingBalance() const { return m_closing; }
+    const LedgerTotals& totals() const { return m_totals; }
+    const QVector<LedgerListRow>& rows() const { return m_rows; }
+
+    qsizetype count() const override { return m_rows.size(); }
+    QString text(qsizetype row, int column) const override { return m_rows.at(row).text(column); }
+    bool atEnd() const override { return m_atEnd; }
+    qsizetype readMore(qsizetype rows) override;
+
+private:
+    qint64 m_accountId;
+    QDate m_from;
+    QDate m_to;
+    Amount m_opening;
+    Amount m_closing;
+    LedgerTotals m_totals;
+    QVector<LedgerListRow> m_rows;
+    bool m_atEnd = false;
+    // Where the next page starts: after this date, voucher and line of the last row read.
+    QString m_lastDate;
+    double m_lastVoucher = 0;
+    qint64 m_lastLine = 0;
+    Amount m_balance;  // the running balance after the last row read
 };
-StatementTotals statementTotals(const QVector<QStringList>& statementRows);
 
 }  // namespace hv

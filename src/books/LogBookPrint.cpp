@@ -41,8 +41,6 @@ QHash<qint64, QStringList> lpVoucherColumns(const QSet<qint64>& ids, const QStri
     return out;
 }
 
-// A list cell's voucher id; 0 for an empty or non-numeric cell.
-qint64 lpVoucherId(const QString& cell) { return static_cast<qint64>(Val(cell)); }
 
 }  // namespace
 
@@ -51,7 +49,7 @@ QString logBookPrintPeriod(const QDate& from, const QDate& to) {
            to.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-void WriteLedgerPrinting(const QVector<QStringList>& rows, const LedgerPrintBoxes& boxes,
+void WriteLedgerPrinting(const QVector<LedgerListRow>& rows, const LedgerPrintBoxes& boxes,
                          const LogBookPrintHeader& header) {
     // The account's contact details, once for every row.
     QVariantMap account;
@@ -63,36 +61,38 @@ void WriteLedgerPrinting(const QVector<QStringList>& rows, const LedgerPrintBoxe
     static const char* const kLpAccountColumns[] = {"address", "address2", "city", "phone", "mobile",
                                                     "Email",   "OT23",     "OT21", "OT22",  "OT20"};
     QSet<qint64> ids;
-    for (const QStringList& r : rows)
-        if (const qint64 id = lpVoucherId(r.value(LgVoucherId)))
-            ids.insert(id);
+    for (const LedgerListRow& r : rows)
+        if (r.voucherId != 0)
+            ids.insert(r.voucherId);
     const QStringList voucherColumns{QStringLiteral("OT11"), QStringLiteral("OT12"), QStringLiteral("OT13"),
                                      QStringLiteral("OT14"), QStringLiteral("OT15"), QStringLiteral("OT16")};
     const QHash<qint64, QStringList> vouchers = lpVoucherColumns(ids, voucherColumns);
 
     const QString period = logBookPrintPeriod(header.from, header.to);
     const QString title = QStringLiteral("Account of ") + header.accountName;
+    const QString closing = boxes.closing.balanceText();
+    const QString opening = boxes.opening.balanceText();
     PrintingWriter w(HeaderColumn::DutyType, HeaderColumn::Email);
-    for (const QStringList& r : rows) {
-        QVariantMap m{{QStringLiteral("t1"), r.value(LgDate)},
-                      {QStringLiteral("t2"), r.value(LgType)},
-                      {QStringLiteral("t3"), r.value(LgName)},
-                      {QStringLiteral("M2"), r.value(LgRemarks)},
-                      {QStringLiteral("t4"), r.value(LgDebit)},
-                      {QStringLiteral("T5"), r.value(LgCredit)},
-                      {QStringLiteral("T7"), r.value(LgWinner)},
-                      {QStringLiteral("T8"), Val(boxes.totalDebit)},
-                      {QStringLiteral("t9"), Val(boxes.totalCredit)},
-                      {QStringLiteral("T10"), boxes.closing},
-                      {QStringLiteral("T11"), boxes.closing},
-                      {QStringLiteral("T12"), boxes.opening},
+    for (const LedgerListRow& r : rows) {
+        QVariantMap m{{QStringLiteral("t1"), r.text(LgDate)},
+                      {QStringLiteral("t2"), r.type},
+                      {QStringLiteral("t3"), r.name},
+                      {QStringLiteral("M2"), r.remarks},
+                      {QStringLiteral("t4"), r.text(LgDebit)},
+                      {QStringLiteral("T5"), r.text(LgCredit)},
+                      {QStringLiteral("T7"), r.text(LgWinner)},
+                      {QStringLiteral("T8"), boxes.totals.debit.toDouble()},
+                      {QStringLiteral("t9"), boxes.totals.credit.toDouble()},
+                      {QStringLiteral("T10"), closing},
+                      {QStringLiteral("T11"), closing},
+                      {QStringLiteral("T12"), opening},
                       {QStringLiteral("M1"), title},
                       {QStringLiteral("t17"), period}};
         if (!account.isEmpty())
             for (int i = 0; i < 10; ++i)
                 m.insert(QStringLiteral("T%1").arg(20 + i),
                          account.value(QString::fromLatin1(kLpAccountColumns[i])).toString());
-        const auto v = vouchers.constFind(lpVoucherId(r.value(LgVoucherId)));
+        const auto v = vouchers.constFind(r.voucherId);
         if (v != vouchers.constEnd())
             for (int i = 0; i < 6; ++i)
                 m.insert(QStringLiteral("T%1").arg(30 + i), v->at(i));
@@ -101,13 +101,12 @@ void WriteLedgerPrinting(const QVector<QStringList>& rows, const LedgerPrintBoxe
     w.commit();
 }
 
-void WriteStatementPrinting(const QVector<QStringList>& rows, const StatementPrintBoxes& boxes,
+void WriteStatementPrinting(const QVector<StatementRow>& rows, const StatementPrintBoxes& boxes,
                             const LogBookPrintHeader& header) {
     QSet<qint64> saleIds;
-    for (const QStringList& r : rows)
-        if (r.value(StType) == QLatin1String("Sale"))
-            if (const qint64 id = lpVoucherId(r.value(StId)))
-                saleIds.insert(id);
+    for (const StatementRow& r : rows)
+        if (r.type == QLatin1String("Sale") && r.voucherId != 0)
+            saleIds.insert(r.voucherId);
     QStringList saleColumns;
     for (int i = 11; i <= 18; ++i)
         saleColumns << QStringLiteral("OT%1").arg(i);
@@ -116,23 +115,24 @@ void WriteStatementPrinting(const QVector<QStringList>& rows, const StatementPri
     const QString period = logBookPrintPeriod(header.from, header.to);
     const QString title = QStringLiteral("Account of ") + header.accountName;
     PrintingWriter w(HeaderColumn::TINNo, HeaderColumn::None);
-    for (const QStringList& r : rows) {
-        QVariantMap m{{QStringLiteral("t1"), r.value(StDate)},
-                      {QStringLiteral("t2"), r.value(StType)},
-                      {QStringLiteral("t3"), r.value(StName)},
-                      {QStringLiteral("M2"), r.value(StItem)},
-                      {QStringLiteral("M3"), r.value(StQtyIn) + QLatin1Char('\r') + r.value(StLongNarration)},
-                      {QStringLiteral("t4"), r.value(StDebit)},
-                      {QStringLiteral("T5"), r.value(StCredit)},
-                      {QStringLiteral("T7"), r.value(StBalance)},
-                      {QStringLiteral("T8"), Val(boxes.totalDebit)},
-                      {QStringLiteral("t9"), Val(boxes.totalCredit)},
-                      {QStringLiteral("T10"), boxes.closing},
-                      {QStringLiteral("T11"), boxes.closing},
+    const QString closing = boxes.closing.balanceText();
+    for (const StatementRow& r : rows) {
+        QVariantMap m{{QStringLiteral("t1"), r.text(StDate)},
+                      {QStringLiteral("t2"), r.type},
+                      {QStringLiteral("t3"), r.name},
+                      {QStringLiteral("M2"), r.items},
+                      {QStringLiteral("M3"), r.quantities + QLatin1Char('\r') + r.longNarration},
+                      {QStringLiteral("t4"), r.text(StDebit)},
+                      {QStringLiteral("T5"), r.text(StCredit)},
+                      {QStringLiteral("T7"), r.text(StBalance)},
+                      {QStringLiteral("T8"), boxes.totals.debit.toDouble()},
+                      {QStringLiteral("t9"), boxes.totals.credit.toDouble()},
+                      {QStringLiteral("T10"), closing},
+                      {QStringLiteral("T11"), closing},
                       {QStringLiteral("M1"), title},
                       {QStringLiteral("t17"), period}};
-        if (r.value(StType) == QLatin1String("Sale")) {
-            const auto v = sales.constFind(lpVoucherId(r.value(StId)));
+        if (r.type == QLatin1String("Sale")) {
+            const auto v = sales.constFind(r.voucherId);
             if (v != sales.constEnd())
                 for (int i = 0; i < 8; ++i)
                     m.insert(QStringLiteral("T%1").arg(20 + i), v->at(i));

@@ -1,6 +1,7 @@
 #include "books/LogBookSummary.h"
 
 #include "masters/Balances.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -27,18 +28,18 @@ const LbsMonth kLbsMonths[] = {
 MonthlySummary monthlySummary(qint64 accountId, int startYear, int endYear) {
     const QSqlDatabase db = companyDb();
     MonthlySummary s;
-    double balance = 0;
+    Amount opening;
     const QVariantMap account =
         firstRow(db, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (!account.isEmpty()) {
         const double opBal = account.value(QStringLiteral("OpBal")).toDouble();
         const bool debit = isDebit(account.value(QStringLiteral("DC")).toString());
-        balance = debit ? opBal : -opBal;
+        opening = Amount::fromStored(debit ? opBal : -opBal);
         s.opening = format00(opBal) + (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     }
     // Each month's sums of both sides in one pass over the account's rows.
-    double debits[13] = {};
-    double credits[13] = {};
+    Amount debits[13] = {};
+    Amount credits[13] = {};
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT CAST(strftime('%m', EntryDate) AS INTEGER) AS M, "
                                       "SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN IFNULL(Amount,0) ELSE 0 END), "
@@ -48,23 +49,25 @@ MonthlySummary monthlySummary(qint64 accountId, int startYear, int endYear) {
     while (q.next()) {
         const int m = q.value(0).toInt();
         if (m >= 1 && m <= 12) {
-            debits[m] = q.value(1).toDouble();
-            credits[m] = q.value(2).toDouble();
+            debits[m] = Amount::fromStored(q.value(1));
+            credits[m] = Amount::fromStored(q.value(2));
         }
     }
-    double totalDebit = 0, totalCredit = 0;
+    // Each month's sums enter the balance and the totals in paise, as they are shown.
+    Amount balance = opening;
+    Amount totalDebit, totalCredit;
     for (const LbsMonth& m : kLbsMonths) {
-        const QString debit = format00(debits[m.month]);
-        const QString credit = format00(credits[m.month]);
-        balance += Val(debit) - Val(credit);
-        totalDebit += Val(debit);
-        totalCredit += Val(credit);
-        s.rows << QStringList{QString::fromUtf8(m.caption) + QString::number(m.endYear ? endYear : startYear), debit,
-                              credit, balanceText(balance)};
+        const Amount debit = debits[m.month];
+        const Amount credit = credits[m.month];
+        balance += debit - credit;
+        totalDebit += debit;
+        totalCredit += credit;
+        s.rows << QStringList{QString::fromUtf8(m.caption) + QString::number(m.endYear ? endYear : startYear),
+                              debit.format00(), credit.format00(), balance.balanceText()};
     }
-    s.totalDebit = format00(totalDebit);
-    s.totalCredit = format00(totalCredit);
-    s.closing = balanceText(balance);
+    s.totalDebit = totalDebit.format00();
+    s.totalCredit = totalCredit.format00();
+    s.closing = balance.balanceText();
     return s;
 }
 

@@ -172,27 +172,22 @@ void frmCashBook11::GetLedgerLoad() {
         lblDC->setText(accountBookSide(b.opening));
         if (!b.rows.isEmpty())
             ProgressBar1->setMaximum(int(qMin<qsizetype>(b.rows.size(), INT_MAX)));
-        QVector<QStringList> rows;
-        rows.reserve(b.rows.size());
-        for (const AccountBookRow& r : b.rows)
-            rows.push_back({QString::number(r.voucherId), r.date, r.type, r.name, r.receipt, r.payment, r.balance,
-                            r.narration});
-        lv1Rows->setRows(std::move(rows));
+        lv1Rows->setSource(std::make_shared<BookRowsOf<AccountBookRow>>(
+            b.rows, [](const AccountBookRow& r, int c) { return r.text(c); }));
         ProgressBar1->setValue(ProgressBar1->maximum());
-        txtBalance->setText(balanceText(b.closing));
+        txtBalance->setText(b.closing.balanceText());
         ProgressBar1->setVisible(false);
         TotAmt();
     });
 }
 
 void frmCashBook11::TotAmt() {
-    QVector<QString> receipts, payments;
-    for (const QStringList& r : lv1Rows->rows()) {
-        receipts << r.value(4);
-        payments << r.value(5);
-    }
-    txtTotalReceipt->setText(accountBookTotal(receipts));
-    txtTotalPayment->setText(accountBookTotal(payments));
+    // The column totals as plain numbers (2500, 2500.75).
+    AccountBook b;
+    if (const auto rows = std::dynamic_pointer_cast<BookRowsOf<AccountBookRow>>(lv1Rows->source()))
+        b.rows = rows->rows();
+    txtTotalReceipt->setText(b.receipts().plain());
+    txtTotalPayment->setText(b.payments().plain());
 }
 
 void frmCashBook11::lv1_DblClick() {

@@ -146,7 +146,8 @@ void frmCashBookSummary::cmdOK_Click() {
         Msg::error(e);
         return;
     }
-    t1->setText(format00(s.opening));
+    m_summary = s;
+    t1->setText(s.opening.format00());
     Grid->setUpdatesEnabled(false);
     Grid->setRowCount(0);
     if (!s.rows.isEmpty())
@@ -154,8 +155,8 @@ void frmCashBookSummary::cmdOK_Click() {
     Grid->setRowCount(int(s.rows.size()));
     for (int i = 0; i < int(s.rows.size()); ++i) {
         const CashSummaryRow& r = s.rows[i];
-        const QString cells[] = {formatDate(r.date), format00(r.opening), format00(r.receipt), format00(r.payment),
-                                 format00(r.closing)};
+        const QString cells[] = {formatDate(r.date), r.opening.format00(), r.receipt.format00(), r.payment.format00(),
+                                 r.closing.format00()};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c > 0)
@@ -167,25 +168,15 @@ void frmCashBookSummary::cmdOK_Click() {
         ProgressBar1->setValue(i + 1);
     }
     ProgressBar1->setVisible(false);
-    double receipts = 0, payments = 0;
-    for (int i = 0; i < Grid->rowCount(); ++i) {
-        receipts += Val(Grid->item(i, 2)->text());
-        payments += Val(Grid->item(i, 3)->text());
-    }
-    t2->setText(format00(receipts));
-    t3->setText(format00(payments));
-    t4->setText(format00(s.closing()));
+    t2->setText(s.receipts().format00());
+    t3->setText(s.payments().format00());
+    t4->setText(s.closing().format00());
     Grid->setUpdatesEnabled(true);
 }
 
 void frmCashBookSummary::cmdPrint_Click() {
     runBookHandler([this] {
-        QVector<CashSummaryPrintRow> rows;
-        for (int i = 0; i < Grid->rowCount(); ++i) {
-            auto cell = [&](int c) { return Grid->item(i, c) ? Grid->item(i, c)->text() : QString(); };
-            rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(4)});
-        }
-        WriteCashBookSummaryPrinting(rows, t1->text(), dtpFromDate->date(), dtpToDate->date());
+        WriteCashBookSummaryPrinting(m_summary, dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(CashBookSummaryTemplate)), 115);
     });
 }

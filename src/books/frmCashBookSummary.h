@@ -2,6 +2,8 @@
 // The cash book summary window ("CASH BOOK SUMMARY"): one grid row per date on which the cash
 // account moved, with the day's opening, receipts, payments and closing (a negative closing in
 // light red), the period's totals below, and its print.
+#include "books/CashBookSummary.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -43,6 +45,9 @@ public:
     QLineEdit* t2 = nullptr;
     QLineEdit* t3 = nullptr;
     QLineEdit* t4 = nullptr;
+
+private:
+    CashSummary m_summary;  // the summary the grid shows
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

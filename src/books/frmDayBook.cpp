@@ -34,6 +34,7 @@ const BookColumn kDayBookColumns[] = {
     {"Debit", 2000, Qt::AlignRight},  {"Credit", 2000, Qt::AlignRight},
 };
 constexpr int kDayBookColumnCount = int(std::size(kDayBookColumns));
+static_assert(kDayBookColumnCount == DayBookColumnCount);
 
 }  // namespace
 
@@ -169,53 +170,37 @@ void frmDayBook::GetSimpleSearch() {
     ProgressBar1->setVisible(true);
     txtV1->setText(QStringLiteral("0"));
     txtV2->setText(QStringLiteral("0"));
-    QVector<DayBookLine> lines;
+    // The totals of the period come at once and the first lines with them; the list reads on as
+    // it scrolls (a print reads the rest).
+    std::shared_ptr<DayBookReader> reader;
     try {
-        lines = LoadDayBook(dtpFromDate->date(), dtpToDate->date(),
-                            DayBookFilter{txtSearch->text(), txtSearch1->text(), txtSearch3->text()});
+        reader = std::make_shared<DayBookReader>(dtpFromDate->date(), dtpToDate->date(),
+                                                 DayBookFilter{txtSearch->text(), txtSearch1->text(), txtSearch3->text()});
+        reader->readMore(BookListModel::kPageRows);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;  // the previous list stays, the bar stays shown
     }
-    if (!lines.isEmpty())
-        ProgressBar1->setMaximum(int(qMin<qsizetype>(lines.size(), INT_MAX)));
-    // The totals of the lines are those of the list's cells (TotAmt), summed before the lines
-    // become the list's rows.
-    const DayBookTotals totals = dayBookTotals(lines);
-    QVector<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const DayBookLine& l : lines) {
-        const QString id = QString::number(l.voucherId);
-        rows.push_back({id, l.date, l.type, l.firstOfVoucher ? id : QString(), l.account, l.remarks, l.debit, l.credit});
-    }
-    lines = {};
-    Lvw1Rows->setRows(std::move(rows));
+    Lvw1Rows->setSource(reader);
     ProgressBar1->setValue(ProgressBar1->maximum());
-    txtV1->setText(totals.debit);
-    txtV2->setText(totals.credit);
+    TotAmt();
     ProgressBar1->setVisible(false);
 }
 
 void frmDayBook::TotAmt() {
-    QVector<DayBookLine> cells;
-    cells.reserve(Lvw1Rows->rows().size());
-    for (const QStringList& r : Lvw1Rows->rows()) {
-        DayBookLine l;
-        l.debit = r.value(6);
-        l.credit = r.value(7);
-        cells.push_back(l);
-    }
-    const DayBookTotals t = dayBookTotals(cells);
-    txtV1->setText(t.debit);
-    txtV2->setText(t.credit);
+    const auto reader = std::dynamic_pointer_cast<DayBookReader>(Lvw1Rows->source());
+    const DayBookTotals t = reader ? reader->totals() : DayBookTotals{};
+    txtV1->setText(t.debitText());
+    txtV2->setText(t.creditText());
 }
 
 void frmDayBook::cmdPrint_Click() {
     runBookHandler([this] {
-        QVector<DayBookPrintRow> rows;
-        for (const QStringList& c : Lvw1Rows->rows())
-            rows.push_back({c[1], c[2], c[4], c[6], c[7], c[5]});
-        WriteDayBookPrinting(rows, dtpFromDate->date(), dtpToDate->date(), txtV1->text(), txtV2->text());
+        // The print takes every line of the list: the lines not read yet are read now.
+        Lvw1Rows->readAll();
+        const auto reader = std::dynamic_pointer_cast<DayBookReader>(Lvw1Rows->source());
+        const QVector<DayBookPrintRow> rows = reader ? dayBookPrintRows(reader->lines()) : QVector<DayBookPrintRow>();
+        WriteDayBookPrinting(rows, dtpFromDate->date(), dtpToDate->date(), reader ? reader->totals() : DayBookTotals{});
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(DayBookTemplate)), 115);
     });
 }

@@ -763,16 +763,17 @@ bool frmLogBook::loadListView(BookListModel* list, std::initializer_list<QLineEd
 void frmLogBook::GetLedgerLoad() {
     loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] {
         const std::optional<Book> b = logBookFromCaption(book());
-        const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
-                         dtpToDate->date(), chkLastYear->isChecked(), login().PreviousYearFolder);
-        LedgerView v = lb.ledger();
-        lv1Rows->setRows(std::move(v.rows));
-        txtOpBal->setText(v.opening);
-        txtBalance->setText(v.closing);
-        RunningBalance = v.closingBalance;
-        // The load has summed the rows already, as TotAmt would.
-        txtTotalDr->setText(v.totalDebit);
-        txtTotalCr->setText(v.totalCredit);
+        // The opening, the closing and the totals come at once; the rows are read as the list
+        // scrolls (a print reads the rest).
+        auto reader = std::make_shared<LedgerReader>(txtAccountID->text().toLongLong(), b.value_or(Book::Main),
+                                                     dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
+                                                     login().PreviousYearFolder);
+        reader->readMore(BookListModel::kPageRows);
+        lv1Rows->setSource(reader);
+        txtOpBal->setText(reader->openingBalance().balanceText());
+        txtBalance->setText(reader->closingBalance().balanceText());
+        RunningBalance = reader->closingBalance().toDouble();
+        TotAmt();
     });
 }
 
@@ -782,9 +783,11 @@ void frmLogBook::GetStatementLoad() {
         const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
         StatementView v = lb.statement();
-        lv2Rows->setRows(std::move(v.rows));
-        txtBalance2->setText(v.closing);
-        RunningBalance = v.closingBalance;
+        lv2Rows->setSource(std::make_shared<BookRowsOf<StatementRow>>(
+            std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
+        txtBalance2->setText(v.closing());
+        RunningBalance = v.closingBalance.toDouble();
+        m_statementClosing = v.closingBalance;
         TotAmt2();
     });
 }
@@ -814,28 +817,38 @@ void frmLogBook::GetLoadTLedger() {
 }
 
 void frmLogBook::TotAmt() {
-    const LedgerTotals t = ledgerTotals(lv1Rows->rows());
-    txtTotalDr->setText(t.debit);
-    txtTotalCr->setText(t.credit);
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    const LedgerTotals t = reader ? reader->totals() : LedgerTotals{};
+    txtTotalDr->setText(t.debitText());
+    txtTotalCr->setText(t.creditText());
+}
+
+QVector<StatementRow> frmLogBook::statementRows() const {
+    const auto rows = std::dynamic_pointer_cast<BookRowsOf<StatementRow>>(lv2Rows->source());
+    return rows ? rows->rows() : QVector<StatementRow>();
 }
 
 void frmLogBook::TotAmt2() {
-    const StatementTotals t = statementTotals(lv2Rows->rows());
-    txtTotalDr2->setText(t.debit);
-    txtTotalCr2->setText(t.credit);
-    txtTotalCash->setText(t.cash);
+    const StatementTotals t = statementTotals(statementRows());
+    txtTotalDr2->setText(t.debitText());
+    txtTotalCr2->setText(t.creditText());
+    txtTotalCash->setText(t.cashText());
 }
 
 void frmLogBook::PrintLedger() {
-    WriteLedgerPrinting(lv1Rows->rows(),
-                        LedgerPrintBoxes{txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(), txtOpBal->text()},
+    // The print takes every row of the list: the rows not read yet are read now.
+    lv1Rows->readAll();
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    WriteLedgerPrinting(reader ? reader->rows() : QVector<LedgerListRow>(),
+                        reader ? LedgerPrintBoxes{reader->totals(), reader->closingBalance(), reader->openingBalance()}
+                               : LedgerPrintBoxes{},
                         LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(LedgerTemplate)), 115);
 }
 
 void frmLogBook::PrintStatement() {
-    WriteStatementPrinting(lv2Rows->rows(),
-                           StatementPrintBoxes{txtTotalDr2->text(), txtTotalCr2->text(), txtBalance2->text()},
+    const QVector<StatementRow> rows = statementRows();
+    WriteStatementPrinting(rows, StatementPrintBoxes{statementTotals(rows), m_statementClosing},
                            LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(StatementTemplate)), 115);
 }

@@ -8,7 +8,10 @@
 // The window keeps the years with which its own date boxes complete a date typed without a year
 // to itself: the years of its pickers' limits (lowered to the previous year's start while a
 // last-year box is ticked). The login state's years are never changed by it.
+#include "platform/Amount.h"
+
 #include <QDate>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +34,7 @@ namespace hv {
 class BookListModel;
 class DateBox;
 class InterestListModel;
+struct StatementRow;
 
 class frmLogBook : public QWidget {
     Q_OBJECT
@@ -257,6 +261,9 @@ protected:
 
 private:
     QString book() const;
+    // The statement's rows as listed (none before a load).
+    QVector<StatementRow> statementRows() const;
+    Amount m_statementClosing;  // the closing of the listed statement
     void printPressedView();
     // The account of the box for a load: found, or nothing with the message and the list
     // emptied.

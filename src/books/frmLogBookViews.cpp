@@ -203,9 +203,10 @@ void frmLogBook::GetHandyLedger() {
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
         HandyLedgerView v = loadHandyLedger(txtAccountID->text().toLongLong(), dtpFromDate->date(), dtpToDate->date());
-        lv3Rows->setRows(std::move(v.rows));
+        lv3Rows->setSource(std::make_shared<BookRowsOf<HandyLedgerRow>>(
+            std::move(v.rows), [](const HandyLedgerRow& r, int c) { return r.text(c); }));
         txtOpBal3->setText(v.opening);
-        txtBalance3->setText(v.closing);
+        txtBalance3->setText(v.closing());
         TotAmt3();
     } catch (const std::exception& e) {
         clearBoxes();
@@ -217,9 +218,10 @@ void frmLogBook::GetHandyLedger() {
 }
 
 void frmLogBook::TotAmt3() {
-    const HandyLedgerTotals t = handyLedgerTotals(lv3Rows->rows());
-    txtTotalDr3->setText(t.debit);
-    txtTotalCr3->setText(t.credit);
+    const auto rows = std::dynamic_pointer_cast<BookRowsOf<HandyLedgerRow>>(lv3Rows->source());
+    const HandyLedgerTotals t = handyLedgerTotals(rows ? rows->rows() : QVector<HandyLedgerRow>());
+    txtTotalDr3->setText(t.debitText());
+    txtTotalCr3->setText(t.creditText());
 }
 
 void frmLogBook::GetLoadBillWise() {
@@ -237,10 +239,11 @@ void frmLogBook::GetLoadBillWise() {
         filter.dueBills = chkDueBills->isChecked();
         filter.undueBills = chkUndueBills->isChecked();
         BillWiseView v = loadBillWiseLog(cboAccountName->currentText(), dtpToDate->date(), filter);
-        lv15Rows->setRows(std::move(v.rows));
-        txtTotalDr15->setText(v.totals.amount);
-        txtTotalCr15->setText(v.totals.adjusted);
-        txtBalance15->setText(v.totals.pending);
+        lv15Rows->setSource(std::make_shared<BookRowsOf<BillWiseRow>>(
+            std::move(v.rows), [](const BillWiseRow& r, int c) { return r.text(c); }));
+        txtTotalDr15->setText(v.totals.amount.plain());
+        txtTotalCr15->setText(v.totals.adjusted.plain());
+        txtBalance15->setText(v.totals.pending.plain());
         lblBalance15->setText(
             billWiseBalanceCaption(GetBalanceAsOn(txtAccountID->text(), QStringLiteral("1"), dtpToDate->date())));
     } catch (const std::exception& e) {
@@ -249,8 +252,9 @@ void frmLogBook::GetLoadBillWise() {
 }
 
 void frmLogBook::GetPrintBillWiseLog() {
-    WriteBillWisePrinting(lv15Rows->rows(),
-                          BillWisePrintBoxes{lblBalance15->text(), txtTotalCr15->text(), txtTotalDr15->text()},
+    const auto bills = std::dynamic_pointer_cast<BookRowsOf<BillWiseRow>>(lv15Rows->source());
+    const QVector<BillWiseRow> rows = bills ? bills->rows() : QVector<BillWiseRow>();
+    WriteBillWisePrinting(rows, BillWisePrintBoxes{lblBalance15->text(), billWiseTotals(rows)},
                           LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(BillWiseTemplate)), 115);
 }

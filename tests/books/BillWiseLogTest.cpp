@@ -44,11 +44,23 @@ protected:
         bwtRef("Adjustment", 12, 2, "Party A", 999);  // the bill's RefID, another RefNo
         bwtRef("Adjustment", 13, 1, "Party B", 50);
     }
-    static QStringList bwtKeys(const QVector<QStringList>& rows) {
+    static QStringList bwtKeys(const QVector<BillWiseRow>& rows) {
         QStringList keys;
-        for (const QStringList& r : rows)
-            keys << r.value(BwRefId) + "/" + r.value(BwEmiNo);
+        for (const BillWiseRow& r : rows)
+            keys << r[BwRefId] + "/" + r[BwEmiNo];
         return keys;
+    }
+    static QStringList bwtCells(const BillWiseRow& r) {
+        QStringList out;
+        for (int c = 0; c < BillWiseColumnCount; ++c)
+            out << r.text(c);
+        return out;
+    }
+    static QVector<QStringList> bwtCells(const QVector<BillWiseRow>& rows) {
+        QVector<QStringList> out;
+        for (const BillWiseRow& r : rows)
+            out << bwtCells(r);
+        return out;
     }
     static std::unique_ptr<frmLogBook> bwtOpen(const QString& account) {
         auto w = std::make_unique<frmLogBook>();
@@ -75,10 +87,10 @@ TEST_F(BillWiseLogTest, BillsWithAdjustedPendingAndDays) {
         {"11", "01-05-2024", "New Case", "3", "501", "", "500.50", "0.00", "500.50", "15-07-2024", "-15"},
         {"12", "10-05-2024", "Draw Due", "1", "0", "", "300.00", "0.00", "300.00", "30-06-2024", "0"},
     };
-    EXPECT_EQ(v.rows, expected);
-    EXPECT_EQ(bwtStr(v.totals.amount), "2800.5");
-    EXPECT_EQ(bwtStr(v.totals.adjusted), "1200");
-    EXPECT_EQ(bwtStr(v.totals.pending), "1600.5");
+    EXPECT_EQ(bwtCells(v.rows), expected);
+    EXPECT_EQ(bwtStr(v.totals.amount.plain()), "2800.5");
+    EXPECT_EQ(bwtStr(v.totals.adjusted.plain()), "1200");
+    EXPECT_EQ(bwtStr(v.totals.pending.plain()), "1600.5");
 }
 
 // The pending options and the two due boxes, each keeping its bills (tested in the order of the
@@ -105,7 +117,7 @@ TEST_F(BillWiseLogTest, FiltersKeepTheirBills) {
     for (const Case& c : cases) {
         const BillWiseView v = loadBillWiseLog("Party A", QDate(2024, 6, 30), BillWiseFilter{c.pending, c.due, c.undue});
         EXPECT_EQ(bwtKeys(v.rows), c.kept) << c.amount;
-        EXPECT_EQ(bwtStr(v.totals.amount), c.amount);
+        EXPECT_EQ(bwtStr(v.totals.amount.plain()), c.amount);
     }
 }
 
@@ -122,7 +134,7 @@ TEST_F(BillWiseLogTest, EdgeAmountsAndAMissingDueDate) {
     ASSERT_EQ(all.rows.size(), 3);
     EXPECT_EQ(bwtStr(all.rows[0][BwPending]), "0.00");
     EXPECT_EQ(bwtStr(all.rows[1][BwPending]), "-50.00");
-    EXPECT_EQ(all.rows[2], (QStringList{"", "03-05-2024", "New Case", "", "0", "", "40.00", "15.00", "25.00", "", ""}));
+    EXPECT_EQ(bwtCells(all.rows[2]), (QStringList{"", "03-05-2024", "New Case", "", "0", "", "40.00", "15.00", "25.00", "", ""}));
     const BillWiseView pending =
         loadBillWiseLog("Party B", QDate(2024, 6, 30), BillWiseFilter{BillWisePending::PendingOnly, true, true});
     EXPECT_EQ(bwtKeys(pending.rows), (QStringList{"22/1", "/"}));

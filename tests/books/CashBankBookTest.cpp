@@ -133,8 +133,8 @@ TEST_F(CashBankBookTest, KindsPenaltyAndCombinedPayments) {
     EXPECT_EQ(cbbStr(rows[21]), "|Grand Total|410.00 || |Grand Total|410.00");
     const BankBook book = LoadCashBankBook(kBkCash, QDate(2024, 5, 1), QDate(2024, 5, 2));
     ASSERT_EQ(book.days.size(), 2);
-    EXPECT_DOUBLE_EQ(book.days[0].closing, 0);
-    EXPECT_DOUBLE_EQ(book.days[1].opening, 300);
+    EXPECT_EQ(book.days[0].closing, Amount());
+    EXPECT_EQ(book.days[1].opening, Amount::fromPaise(30000));
 }
 
 // An empty opening balance or an earlier empty amount counts 0 instead of stopping the build;

@@ -74,7 +74,7 @@ TEST_F(CashBookSummaryTest, ChainsTheDaysAndColoursANegativeClosing) {
 
     // The line with an odd side lowers an opening that starts after it.
     const CashSummary later = LoadCashBookSummary(QDate(2024, 4, 15), QDate(2024, 4, 15));
-    EXPECT_DOUBLE_EQ(later.opening, -89.75);
+    EXPECT_EQ(later.opening, Amount::fromPaise(-8975));
 }
 
 // An opening balance marked "C" starts below zero; an empty one counts 0; a period without cash

@@ -77,13 +77,14 @@ TEST_F(DayBookTest, ListsVoucherByVoucherWithCreditsFirst) {
         {P, "", "", "", "Rent", "", "250.00", ""},
         {J, "11-04-2024", "Jrnl", J, "Party B", "", "", "12.00"},
         {J, "", "", "", "Rent", "", "12.00", ""},
-        {"9001", "11-04-2024", "Pr Rt", "9001", "Rent", "", "", "12.346"},
-        {"9001", "", "", "", "Party A", "returned", "12.346", ""},
+        // A stored amount is money: whole paise by the one rounding.
+        {"9001", "11-04-2024", "Pr Rt", "9001", "Rent", "", "", "12.35"},
+        {"9001", "", "", "", "Party A", "returned", "12.35", ""},
     };
     ASSERT_EQ(rowCount(w->Lvw1), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(cells(w->Lvw1, i), expected[i]) << i;
-    EXPECT_EQ(dbStr(w->txtV1->text()), "1,774.35");  // 1500 + 250 + 12 + 12.346, Indian grouping
+    EXPECT_EQ(dbStr(w->txtV1->text()), "1,774.35");  // 1500 + 250 + 12 + 12.35, Indian grouping
     EXPECT_EQ(dbStr(w->txtV2->text()), "1,774.35");
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 }
@@ -269,7 +270,8 @@ TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
     const QVector<DayBookLine> all = LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {});
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.last().voucherId, 9300);
-    EXPECT_EQ(dbStr(all.last().debit), "0.00");
+    EXPECT_TRUE(all.last().debit);
+    EXPECT_EQ(dbStr(all.last().text(DbDebit)), "0.00");
     const QVector<DayBookLine> typed = LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QString(), QStringLiteral("J"), QString()});
     EXPECT_TRUE(typed.isEmpty());
     EXPECT_EQ(LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QStringLiteral("Party"), QString(), QString()}).size(), 2);

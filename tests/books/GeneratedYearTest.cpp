@@ -69,14 +69,14 @@ protected:
 TEST_F(GeneratedYearTest, CashBookSummaryClosingIsTheBalanceAsOnEachDay) {
     const CashSummary s = LoadCashBookSummary(from, to);
     ASSERT_GT(s.rows.size(), 150);
-    EXPECT_NEAR(s.opening, 5000, 0.001);
+    EXPECT_EQ(s.opening, Amount::fromPaise(500000));
     for (int i = 0; i < s.rows.size(); ++i) {
         const CashSummaryRow& r = s.rows[i];
-        EXPECT_NEAR(r.closing, balanceAsOn(r.date), 0.001) << r.date.toString().toStdString();
+        EXPECT_EQ(r.closing, Amount::fromStored(balanceAsOn(r.date))) << r.date.toString().toStdString();
         if (i > 0)
-            EXPECT_DOUBLE_EQ(r.opening, s.rows[i - 1].closing);
+            EXPECT_EQ(r.opening, s.rows[i - 1].closing);
     }
-    EXPECT_NEAR(s.closing(), balanceAsOn(to), 0.001);
+    EXPECT_EQ(s.closing(), Amount::fromStored(balanceAsOn(to)));
 }
 
 TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
@@ -84,13 +84,13 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     const QDate mid(2024, 10, 1);
     const DetailedBook b = LoadDayBookDetailed(mid, to, false);
     ASSERT_GT(b.days.size(), 80);
-    EXPECT_NEAR(b.days.first().opening, GetOpeningBalance("1", "0", b.days.first().date).value_or(0), 0.001);
+    EXPECT_EQ(b.days.first().opening, Amount::fromStored(GetOpeningBalance("1", "0", b.days.first().date).value_or(0)));
     for (int i = 0; i < b.days.size(); ++i) {
         const DetailedDay& d = b.days[i];
-        EXPECT_NEAR(d.closing, balanceAsOn(d.date), 0.001) << d.date.toString().toStdString();
-        EXPECT_NEAR(d.opening, GetOpeningBalance("1", "0", d.date).value_or(0), 0.001);
+        EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, Amount::fromStored(GetOpeningBalance("1", "0", d.date).value_or(0)));
         if (i > 0)
-            EXPECT_DOUBLE_EQ(d.opening, b.days[i - 1].closing);
+            EXPECT_EQ(d.opening, b.days[i - 1].closing);
     }
     // The rows show the same figures: one "Closing Balance" per day, on the side of its sign.
     int closings = 0;
@@ -98,7 +98,7 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
         if (r.cells[6] == QLatin1String("Closing Balance") || r.cells[1] == QLatin1String("Closing Balance")) {
             const DetailedDay& d = b.days[closings++];
             EXPECT_EQ(r.cells[6] == QLatin1String("Closing Balance") ? r.cells[8] : r.cells[3],
-                      FormatIndianAmount(std::abs(d.closing)));
+                      d.closing.abs().indian());
         }
     }
     EXPECT_EQ(closings, b.days.size());
@@ -111,16 +111,16 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
     for (int i = 0; i < b.days.size(); ++i) {
         const BankBookDay& d = b.days[i];
         // The opening always counts every earlier line.
-        EXPECT_NEAR(d.opening, balanceAsOn(d.date.addDays(-1)), 0.001) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, Amount::fromStored(balanceAsOn(d.date.addDays(-1)))) << d.date.toString().toStdString();
         // The closing leaves out the day's journal debits of cash: it is the balance only without them.
         if (!journalCashDebitDays.contains(d.date)) {
-            EXPECT_NEAR(d.closing, balanceAsOn(d.date), 0.001) << d.date.toString().toStdString();
+            EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
             if (i + 1 < b.days.size()) {
-                EXPECT_NEAR(b.days[i + 1].opening, d.closing, 0.001);
+                EXPECT_EQ(b.days[i + 1].opening, d.closing);
                 ++carried;
             }
         } else {
-            EXPECT_LT(d.closing, balanceAsOn(d.date));
+            EXPECT_LT(d.closing, Amount::fromStored(balanceAsOn(d.date)));
         }
     }
     EXPECT_GT(carried, 100);
@@ -133,7 +133,7 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
 TEST_F(GeneratedYearTest, AccountBookEndsOnTheBalanceAsOn) {
     const QDate mid(2024, 9, 15);
     const AccountBook b = LoadAccountBook(kBkCash, mid, to);
-    EXPECT_NEAR(b.opening, balanceAsOn(mid.addDays(-1)), 0.001);
-    EXPECT_NEAR(b.closing, balanceAsOn(to), 0.001);
-    EXPECT_EQ(b.rows.last().balance, balanceText(balanceAsOn(to)));
+    EXPECT_EQ(b.opening, Amount::fromStored(balanceAsOn(mid.addDays(-1))));
+    EXPECT_EQ(b.closing, Amount::fromStored(balanceAsOn(to)));
+    EXPECT_EQ(b.rows.last().balance.balanceText(), balanceText(balanceAsOn(to)));
 }

@@ -55,7 +55,13 @@ TEST_F(HandyLedgerTest, GroupsByDateKindAndSideWithARunningBalance) {
         {"31-05-2024", "Receipt", "", "0.50", "29.50 Dr."},
     };
     const HandyLedgerView v = loadHandyLedger(kBkPartyA, QDate(2024, 5, 1), QDate(2024, 5, 31));
-    EXPECT_EQ(v.rows, expected);
+    QVector<QStringList> shown;
+    for (const HandyLedgerRow& r : v.rows) {
+        shown << QStringList();
+        for (int c = 0; c < HandyLedgerColumnCount; ++c)
+            shown.last() << r.text(c);
+    }
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(hltStr(v.opening), "100.00 Dr.");
 
     frmLogBook w;
@@ -123,14 +129,18 @@ TEST_F(HandyLedgerTest, OpeningTextsAndAnEmptyPeriod) {
     EXPECT_TRUE(msg->records().empty()) << hltStr(msg->lastText());
 }
 
-// The totals read the cells as shown, top to bottom.
-TEST_F(HandyLedgerTest, TotalsOfTheCellsAsShown) {
-    EXPECT_EQ(hltStr(handyLedgerTotals({}).debit), "0");
-    const HandyLedgerTotals t = handyLedgerTotals({{"01-05-2024", "Sale", "0.10", "", ""},
-                                                   {"01-05-2024", "Sale", "0.20", "", ""},
-                                                   {"02-05-2024", "Rect", "", "1500.00", ""}});
-    EXPECT_EQ(hltStr(t.debit), "0.30");
-    EXPECT_EQ(hltStr(t.credit), "1500.00");
+// The totals add the rows' amounts on each side, exactly.
+TEST_F(HandyLedgerTest, TotalsOfTheRows) {
+    EXPECT_EQ(hltStr(handyLedgerTotals({}).debitText()), "0");
+    auto row = [](bool debit, qint64 paise) {
+        HandyLedgerRow r;
+        r.debit = debit;
+        r.amount = Amount::fromPaise(paise);
+        return r;
+    };
+    const HandyLedgerTotals t = handyLedgerTotals({row(true, 10), row(true, 20), row(false, 150000)});
+    EXPECT_EQ(hltStr(t.debitText()), "0.30");
+    EXPECT_EQ(hltStr(t.creditText()), "1500.00");
 }
 
 // An account name holding an apostrophe is plain text; a name that names no account loads

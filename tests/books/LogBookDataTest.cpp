@@ -42,10 +42,11 @@ protected:
                                   .arg(ident(it.key())),
                  {it.value()});
     }
-    static QStringList column(const QVector<QStringList>& rows, int c) {
+    template <class Row>
+    static QStringList column(const QVector<Row>& rows, int c) {
         QStringList out;
-        for (const QStringList& r : rows)
-            out << r.value(c);
+        for (const Row& r : rows)
+            out << r[c];
         return out;
     }
 };
@@ -69,10 +70,10 @@ TEST_F(LogBookDataTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions
         EXPECT_EQ(logBookFromCaption(c.caption), c.book);
         const LedgerView v = LogBook(kBkPartyA, c.book, kLbtFrom, kLbtTo).ledger();
         EXPECT_TRUE(v.rows.isEmpty());
-        EXPECT_EQ(v.opening, c.opening);
-        EXPECT_EQ(v.closing, c.opening);
-        EXPECT_EQ(v.totalDebit, "0");
-        EXPECT_EQ(v.totalCredit, "0");
+        EXPECT_EQ(v.opening(), c.opening);
+        EXPECT_EQ(v.closing(), c.opening);
+        EXPECT_EQ(v.totalDebit(), "0");
+        EXPECT_EQ(v.totalCredit(), "0");
     }
     Book b = Book::Main;
     QStringList seen;
@@ -87,8 +88,8 @@ TEST_F(LogBookDataTest, BooksOpenFromTheirOwnMasterBalanceAndF9CyclesTheCaptions
 
 TEST_F(LogBookDataTest, ZeroOpeningReadsCredit) {
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
-    EXPECT_EQ(v.opening, "0.00 Cr.");
-    EXPECT_EQ(v.closing, "0.00 Cr.");
+    EXPECT_EQ(v.opening(), "0.00 Cr.");
+    EXPECT_EQ(v.closing(), "0.00 Cr.");
 }
 
 // ---- ledger ----
@@ -114,7 +115,7 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
 
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
     // 100 + 50 - 30 - 10 = 110 Dr.
-    EXPECT_EQ(v.opening, "110.00 Dr.");
+    EXPECT_EQ(v.opening(), "110.00 Dr.");
     struct Want {
         const char* date;
         const char* type;
@@ -135,8 +136,7 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     ASSERT_EQ(v.rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const QStringList& r = v.rows[i];
-        ASSERT_EQ(r.size(), LedgerColumnCount);
+        const LedgerListRow& r = v.rows[i];
         EXPECT_EQ(r[LgDate], want[i].date);
         EXPECT_EQ(r[LgType], want[i].type);
         EXPECT_EQ(r[LgVoucherId], want[i].id);
@@ -149,15 +149,15 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     }
     EXPECT_EQ(v.rows[2][LgName], "Cash");
     EXPECT_EQ(v.rows[2][LgAdjustments], "adj 12");
-    EXPECT_EQ(v.closing, "715.50 Cr.");
+    EXPECT_EQ(v.closing(), "715.50 Cr.");
     // Total Cr. is the credits less the winner: 1025.50 - 300.
-    EXPECT_EQ(v.totalDebit, "200.00");
-    EXPECT_EQ(v.totalCredit, "725.50");
+    EXPECT_EQ(v.totalDebit(), "200.00");
+    EXPECT_EQ(v.totalCredit(), "725.50");
     // The books list the same rows; only the opening and with it every balance differs.
     const LedgerView my = LogBook(kBkPartyA, Book::Second, kLbtFrom, kLbtTo).ledger();
-    EXPECT_EQ(my.opening, "30.00 Cr.");  // -40 + 50 - 30 - 10
+    EXPECT_EQ(my.opening(), "30.00 Cr.");  // -40 + 50 - 30 - 10
     EXPECT_EQ(column(my.rows, LgVoucherId), column(v.rows, LgVoucherId));
-    EXPECT_EQ(my.closing, "855.50 Cr.");
+    EXPECT_EQ(my.closing(), "855.50 Cr.");
 }
 
 TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
@@ -171,8 +171,8 @@ TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
         ledger(++id, "Receipt", c.date, kBkPartyA, "Party A", 10, "C");
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).ledger();
     EXPECT_EQ(column(v.rows, LgDate), QStringList({"01-06-2024", "15-06-2024", "30-06-2024"}));
-    EXPECT_EQ(v.opening, "10.00 Cr.");
-    EXPECT_EQ(v.closing, "40.00 Cr.");
+    EXPECT_EQ(v.opening(), "10.00 Cr.");
+    EXPECT_EQ(v.closing(), "40.00 Cr.");
     // A one-day period.
     EXPECT_EQ(LogBook(kBkPartyA, Book::Main, kLbtTo, kLbtTo).ledger().rows.size(), 1);
 }
@@ -186,36 +186,34 @@ TEST_F(LogBookDataTest, UnknownAccountIdFailsTheLoad) {
 // ---- totals ----
 
 TEST_F(LogBookDataTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
-    auto ledgerRow = [](const char* dr, const char* crd, const char* win) {
-        QStringList r;
-        for (int i = 0; i < LedgerColumnCount; ++i)
-            r << QString();
-        r[LgDebit] = dr;
-        r[LgCredit] = crd;
-        r[LgWinner] = win;
+    auto ledgerRow = [](LedgerSide side, qint64 paise) {
+        LedgerListRow r;
+        r.side = side;
+        r.amount = Amount::fromPaise(paise);
         return r;
     };
-    EXPECT_EQ(ledgerTotals({}).debit, "0");
-    EXPECT_EQ(ledgerTotals({}).credit, "0");
-    const LedgerTotals t = ledgerTotals({ledgerRow("", "1000.00", ""), ledgerRow("", "250.50", ""),
-                                         ledgerRow("", "", "300.00"), ledgerRow("12.345", "", "")});
-    EXPECT_EQ(t.credit, "950.50");
-    EXPECT_EQ(t.debit, "12.35");
+    EXPECT_EQ(ledgerTotals({}).debitText(), "0");
+    EXPECT_EQ(ledgerTotals({}).creditText(), "0");
+    const LedgerTotals t =
+        ledgerTotals({ledgerRow(LedgerSide::Credit, 100000), ledgerRow(LedgerSide::Credit, 25050),
+                      ledgerRow(LedgerSide::Winner, 30000), ledgerRow(LedgerSide::Debit, 1235)});
+    EXPECT_EQ(t.creditText(), "950.50");
+    EXPECT_EQ(t.debitText(), "12.35");
+    // A list of zero amounts shows its totals, unlike an empty list.
+    EXPECT_EQ(ledgerTotals({ledgerRow(LedgerSide::Debit, 0)}).debitText(), "0.00");
 
-    auto stRow = [](const char* cash, const char* dr, const char* crd) {
-        QStringList r;
-        for (int i = 0; i < StatementColumnCount; ++i)
-            r << QString();
-        r[StCashBill] = cash;
-        r[StDebit] = dr;
-        r[StCredit] = crd;
+    auto stRow = [](StatementSide side, qint64 paise) {
+        StatementRow r;
+        r.side = side;
+        r.amount = Amount::fromPaise(paise);
         return r;
     };
     const StatementTotals e = statementTotals({});
-    EXPECT_EQ(QStringList({e.debit, e.credit, e.cash}), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(QStringList({e.debitText(), e.creditText(), e.cashText()}), QStringList({"0", "0", "0"}));
     const StatementTotals s =
-        statementTotals({stRow("", "500.00", ""), stRow("", "100.00", ""), stRow("", "50.00", ""), stRow("75.00", "", "")});
-    EXPECT_EQ(QStringList({s.debit, s.credit, s.cash}), QStringList({"650.00", "0.00", "75.00"}));
+        statementTotals({stRow(StatementSide::Debit, 50000), stRow(StatementSide::Debit, 10000),
+                         stRow(StatementSide::Debit, 5000), stRow(StatementSide::CashBill, 7500)});
+    EXPECT_EQ(QStringList({s.debitText(), s.creditText(), s.cashText()}), QStringList({"650.00", "0.00", "75.00"}));
 }
 
 // ---- T ledger ----
@@ -333,7 +331,7 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
 
     const StatementView v = LogBook(kBkPartyA, Book::Main, kLbtFrom, kLbtTo).statement();
     ASSERT_EQ(v.rows.size(), 6);
-    const QStringList& open = v.rows[0];
+    const StatementRow& open = v.rows[0];
     EXPECT_EQ(open[StId], "");
     EXPECT_EQ(open[StDate], "01-06-2024");
     EXPECT_EQ(open[StType], "");
@@ -342,7 +340,7 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     EXPECT_EQ(open[StCredit], "");
     EXPECT_EQ(open[StBalance], "500.00 Dr.");
 
-    const QStringList& sale = v.rows[1];
+    const StatementRow& sale = v.rows[1];
     EXPECT_EQ(sale[StId], "21");
     EXPECT_EQ(sale[StType], "Sale");
     EXPECT_EQ(sale[StName], "Sales [bill 21]");
@@ -361,22 +359,22 @@ TEST_F(LogBookDataTest, StatementRowsItemsTaxesSundriesAndCashBills) {
     EXPECT_EQ(v.rows[4][StLongNarration], "");
     EXPECT_EQ(v.rows[4][StBalance], "600.00 Dr.");
 
-    const QStringList& cash = v.rows[5];
+    const StatementRow& cash = v.rows[5];
     EXPECT_EQ(cash[StId], "25");
     EXPECT_EQ(cash[StCashBill], "75.00");
     EXPECT_EQ(cash[StDebit] + cash[StCredit] + cash[StItem] + cash[StLongNarration], "");
     EXPECT_EQ(cash[StBalance], "600.00 Dr.");
 
-    EXPECT_EQ(v.closing, "600.00 Dr.");
-    EXPECT_EQ(v.totalDebit, "650.00");
-    EXPECT_EQ(v.totalCredit, "50.00");
-    EXPECT_EQ(v.totalCash, "75.00");
+    EXPECT_EQ(v.closing(), "600.00 Dr.");
+    EXPECT_EQ(v.totalDebit(), "650.00");
+    EXPECT_EQ(v.totalCredit(), "50.00");
+    EXPECT_EQ(v.totalCash(), "75.00");
 
     // The second book: the main book's opening, the rows with ON5 = 1 only, no cash bills.
     const StatementView my = LogBook(kBkPartyA, Book::Second, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(column(my.rows, StId), QStringList({"", "27"}));
     EXPECT_EQ(my.rows[0][StBalance], "500.00 Dr.");
-    EXPECT_EQ(my.closing, "490.00 Dr.");
+    EXPECT_EQ(my.closing(), "490.00 Dr.");
     // The full book: every row, no cash-bill clause.
     const StatementView full = LogBook(kBkPartyA, Book::Full, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(column(full.rows, StId), QStringList({"", "21", "22", "23", "24", "27"}));
@@ -404,7 +402,7 @@ TEST_F(LogBookDataTest, StatementOpeningTakesTheBooksRowsBeforeThePeriod) {
     setOpenings(kBkPartyB, 0, "D", 0, "D");
     const StatementView zero = LogBook(kBkPartyB, Book::Main, kLbtFrom, kLbtTo).statement();
     EXPECT_EQ(zero.rows[0][StCredit], "0.00");
-    EXPECT_EQ(zero.closing, "0.00 Cr.");
+    EXPECT_EQ(zero.closing(), "0.00 Cr.");
 }
 
 // ---- last year ----
@@ -464,7 +462,7 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     const QDate from(2024, 2, 1), to(2024, 4, 30);
 
     const LedgerView v = LogBook(kBkPartyA, Book::Main, from, to, true, folder).ledger();
-    EXPECT_EQ(v.opening, "0.00 Cr.");
+    EXPECT_EQ(v.opening(), "0.00 Cr.");
     ASSERT_EQ(v.rows.size(), 3);
     EXPECT_EQ(v.rows[0][LgType], "Quick Receipt");
     EXPECT_EQ(v.rows[0][LgVoucherId], "");
@@ -479,12 +477,12 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     EXPECT_EQ(v.rows[2][LgType], "Rect");
     EXPECT_EQ(v.rows[2][LgVoucherId], "31");
     EXPECT_EQ(v.rows[2][LgBalance], "55.00 Cr.");
-    EXPECT_EQ(v.closing, "55.00 Cr.");
-    EXPECT_EQ(v.totalCredit, "55.00");
+    EXPECT_EQ(v.closing(), "55.00 Cr.");
+    EXPECT_EQ(v.totalCredit(), "55.00");
 
     const LedgerView my = LogBook(kBkPartyA, Book::Second, from, to, true, folder).ledger();
     EXPECT_EQ(column(my.rows, LgType), QStringList({"Stock Issue", "Rect"}));
-    EXPECT_EQ(my.opening, "0.00 Cr.");  // the same opening in every book
+    EXPECT_EQ(my.opening(), "0.00 Cr.");  // the same opening in every book
     const LedgerView full = LogBook(kBkPartyA, Book::Full, from, to, true, folder).ledger();
     EXPECT_EQ(column(full.rows, LgType), QStringList({"Quick Receipt", "Stock Issue", "Winner Entry", "Rect"}));
 
@@ -492,7 +490,7 @@ TEST_F(LogBookDataTest, LastYearLedgerRunsOneBalanceThroughBothFiles) {
     // From move the first balance but not the opening box.
     ledger(30, "Receipt", QDate(2024, 4, 2), kBkPartyA, "Party A", 10, "D");
     const LedgerView late = LogBook(kBkPartyA, Book::Full, QDate(2024, 4, 3), to, true, folder).ledger();
-    EXPECT_EQ(late.opening, "45.00 Dr.");  // 0 - 30 + 80 - 5 = 45 Dr.
+    EXPECT_EQ(late.opening(), "45.00 Dr.");  // 0 - 30 + 80 - 5 = 45 Dr.
     ASSERT_EQ(late.rows.size(), 1);
     EXPECT_EQ(late.rows[0][LgBalance], "35.00 Dr.");  // 45 + 10 - 20
 
@@ -531,7 +529,7 @@ TEST_F(LogBookDataTest, TheLastYearLoadNeverWritesThePreviousYearsFile) {
     }
     const QByteArray before = lbtFileBytes(PreviousYearDatabaseFile(folder));
     const LedgerView v = LogBook(kBkPartyA, Book::Main, QDate(2024, 2, 1), kLbtTo, true, folder).ledger();
-    EXPECT_EQ(v.opening, "10.00 Dr.");
+    EXPECT_EQ(v.opening(), "10.00 Dr.");
     EXPECT_EQ(previousYearStart(folder), QDate(2023, 4, 1));
     EXPECT_EQ(lbtFileBytes(PreviousYearDatabaseFile(folder)), before);
     EXPECT_FALSE(QFileInfo::exists(PreviousYearDatabaseFile(folder) + "-journal"));
@@ -564,9 +562,9 @@ TEST_F(LogBookDataTest, LastYearStatementStartsFromThePreviousYearAndCarriesOn) 
     EXPECT_EQ(v.rows[1][StBalance], "30.00 Cr.");
     EXPECT_EQ(v.rows[2][StId], "41");
     EXPECT_EQ(v.rows[2][StBalance], "50.00 Cr.");
-    EXPECT_EQ(v.closing, "50.00 Cr.");
-    EXPECT_EQ(v.totalDebit, "120.00");
-    EXPECT_EQ(v.totalCredit, "170.00");
+    EXPECT_EQ(v.closing(), "50.00 Cr.");
+    EXPECT_EQ(v.totalDebit(), "120.00");
+    EXPECT_EQ(v.totalCredit(), "170.00");
 }
 
 // ---- account and years ----
@@ -642,16 +640,16 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
                 expected += 320;
             // Winner entries (credits) of the period leave the ledger's balance where it was.
             int winnerRows = 0;
-            for (const QStringList& r : v.rows)
-                if (!r[LgWinner].isEmpty()) {
-                    expected += Val(r[LgWinner]);
+            for (const LedgerListRow& r : v.rows)
+                if (r.side == LedgerSide::Winner) {
+                    expected += r.amount.toDouble();
                     ++winnerRows;
                 }
             EXPECT_GT(winnerRows, 0);
-            EXPECT_EQ(v.closing, balanceText(expected));
-            EXPECT_TRUE(sameAmount(v.closingBalance, expected));
+            EXPECT_EQ(v.closing(), balanceText(expected));
+            EXPECT_TRUE(sameAmount(v.closingBalance.toDouble(), expected));
             if (!v.rows.isEmpty()) {
-                EXPECT_EQ(v.rows.last()[LgBalance], v.closing);
+                EXPECT_EQ(v.rows.last()[LgBalance], v.closing());
             }
         }
     }

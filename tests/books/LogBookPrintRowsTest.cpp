@@ -45,11 +45,11 @@ TEST_F(LogBookPrintRowsTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherF
     ledger(13, "Payment", QDate(2024, 6, 5), kBkPartyA, "Party A", 99.5, "D");
     const LedgerView v = LogBook(kBkPartyA, Book::Main, kLbpFrom, kLbpTo).ledger();
     ASSERT_EQ(v.rows.size(), 3);
-    QVector<QStringList> rows = v.rows;
+    QVector<LedgerListRow> rows = v.rows;
     rows << rows[0];
-    rows.last()[LgVoucherId] = QString();  // a previous-year row: no voucher
-    rows.last()[LgType] = "Quick Receipt";
-    WriteLedgerPrinting(rows, {v.totalDebit, v.totalCredit, v.closing, v.opening}, header());
+    rows.last().voucherId = 0;  // a previous-year row: no voucher
+    rows.last().type = "Quick Receipt";
+    WriteLedgerPrinting(rows, {v.totals, v.closingBalance, v.openingBalance}, header());
 
     const QVector<QVariantMap> p = printingRows();
     ASSERT_EQ(p.size(), 4);
@@ -97,10 +97,10 @@ TEST_F(LogBookPrintRowsTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherF
 
     // A name that matches no account leaves the account's details empty; an empty list leaves
     // Printing empty.
-    WriteLedgerPrinting(v.rows, {v.totalDebit, v.totalCredit, v.closing, v.opening}, header("Party%"));
+    WriteLedgerPrinting(v.rows, {v.totals, v.closingBalance, v.openingBalance}, header("Party%"));
     for (const QVariantMap& r : printingRows())
         EXPECT_EQ(cell(r, "T20") + cell(r, "T29"), "");
-    WriteLedgerPrinting({}, {"0", "0", "0.00 Cr.", "0.00 Cr."}, header());
+    WriteLedgerPrinting({}, {}, header());
     EXPECT_TRUE(printingRows().isEmpty());
     EXPECT_FALSE(rendered(LedgerTemplate).contains("Account of"));
 }
@@ -122,8 +122,8 @@ TEST_F(LogBookPrintRowsTest, StatementPrintCopiesTheRowsAndASalesCustomFields) {
     ledger(22, "Purchase", QDate(2024, 6, 3), kBkPartyA, "Party A", 100, "C");
     const StatementView v = LogBook(kBkPartyA, Book::Main, kLbpFrom, kLbpTo).statement();
     ASSERT_EQ(v.rows.size(), 3);
-    EXPECT_EQ(v.totalDebit, "1234.50");
-    WriteStatementPrinting(v.rows, {v.totalDebit, v.totalCredit, v.closing}, header());
+    EXPECT_EQ(v.totalDebit(), "1234.50");
+    WriteStatementPrinting(v.rows, {v.totals, v.closingBalance}, header());
 
     const QVector<QVariantMap> p = printingRows();
     ASSERT_EQ(p.size(), 3);

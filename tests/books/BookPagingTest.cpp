@@ -1,0 +1,251 @@
+// Long books read in pages: the log book's ledger and the day book give, page after page, the
+// same rows and running balances as reading everything at once, with the totals of the whole
+// period from the start; the windows show the first page and their prints take every row.
+#include "books/BooksFixture.h"
+#include "books/BookList.h"
+#include "books/DayBook.h"
+#include "books/LogBook.h"
+#include "books/frmDayBook.h"
+#include "books/frmLogBook.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+const QDate kBpFrom(2024, 6, 1), kBpTo(2024, 6, 30);
+
+class BookPagingTest : public BooksTest {
+protected:
+    // Party A over five days: 90 lines in vouchers of one to three lines each, written out of
+    // key order within a day, debits and credits large enough to carry the balance across zero
+    // and back, winner entries, a line without a voucher and one without an amount; lines of
+    // other accounts and outside the period around them.
+    static void bpPartyLines() {
+        exec(companyDb(), "UPDATE Account SET OpBal = 100, DC = 'D', OpBal1 = 100 WHERE AccountID = ?", {kBkPartyA});
+        QRandomGenerator rng(20240601);
+        qint64 voucher = 5000;
+        int written = 0;
+        while (written < 90) {
+            const QDate day = kBpFrom.addDays(3 * rng.bounded(5));
+            const qint64 id = voucher - 7 * rng.bounded(40) + written;  // not in the order written
+            const int lines = 1 + rng.bounded(3);
+            for (int i = 0; i < lines && written < 90; ++i, ++written) {
+                const int kind = rng.bounded(10);
+                const QString type = kind == 0 ? "Winner Entry" : (kind < 5 ? "Receipt" : "Payment");
+                const double amount = double(rng.bounded(1, 2000000)) / 100.0;
+                ledger(id, type, day, kBkPartyA, "Party A", amount, rng.bounded(2) ? "D" : "C",
+                       QString("line %1").arg(written));
+                ledger(id, type, day, kBkRent, "Rent", amount, "D");
+            }
+        }
+        ledger(1, "Receipt", QDate(2024, 5, 31), kBkPartyA, "Party A", 40, "C");  // before: the opening
+        ledger(2, "Receipt", QDate(2024, 7, 1), kBkPartyA, "Party A", 70, "D");   // after: not listed
+        ledger(3, "Journal", kBpFrom.addDays(3), kBkPartyA, "Party A", 12.5, "D");
+        exec(companyDb(), "UPDATE Ledger SET VoucherID = NULL WHERE VoucherID = 3");
+        ledger(4, "Journal", kBpFrom.addDays(6), kBkPartyA, "Party A", QVariant(), "C");
+    }
+
+    static void bpExpectSameLedger(const QVector<LedgerListRow>& paged, const QVector<LedgerListRow>& all) {
+        ASSERT_EQ(paged.size(), all.size());
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(i);
+            for (int c = 0; c < LedgerColumnCount; ++c)
+                EXPECT_EQ(paged[i].text(c).toStdString(), all[i].text(c).toStdString()) << c;
+            EXPECT_EQ(paged[i].balance, all[i].balance);
+            EXPECT_EQ(paged[i].amount, all[i].amount);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(BookPagingTest, LedgerPagesGiveTheRowsAndBalancesOfTheWholeRead) {
+    bpPartyLines();
+    for (Book book : {Book::Main, Book::Second, Book::Full}) {
+        SCOPED_TRACE(logBookCaption(book).toStdString());
+        const LedgerView all = LogBook(kBkPartyA, book, kBpFrom, kBpTo).ledger();
+        ASSERT_EQ(all.rows.size(), 92);
+        // The balance crosses zero both ways within the period.
+        bool below = false, above = false;
+        for (const LedgerListRow& r : all.rows) {
+            below = below || r.balance.sign() < 0;
+            above = above || r.balance.sign() > 0;
+        }
+        EXPECT_TRUE(below && above);
+
+        LedgerReader reader(kBkPartyA, book, kBpFrom, kBpTo);
+        // The totals and the closing are known before any row is read.
+        EXPECT_EQ(reader.count(), 0);
+        EXPECT_FALSE(reader.atEnd());
+        EXPECT_EQ(reader.openingBalance(), all.openingBalance);
+        EXPECT_EQ(reader.closingBalance(), all.closingBalance);
+        EXPECT_EQ(reader.totals().debit, all.totals.debit);
+        EXPECT_EQ(reader.totals().credit, all.totals.credit);
+        EXPECT_EQ(reader.totals().rows, all.rows.size());
+        int pages = 0;
+        while (!reader.atEnd()) {
+            const qsizetype added = reader.readMore(7);
+            EXPECT_LE(added, 7);
+            ++pages;
+            ASSERT_LT(pages, 100);
+        }
+        EXPECT_EQ(pages, 14);  // 13 full pages and the last one, which finds it is the end
+        bpExpectSameLedger(reader.rows(), all.rows);
+        EXPECT_EQ(reader.rows().last().balance, reader.closingBalance());
+        // The boxes' totals are the sums of the rows.
+        const LedgerTotals summed = ledgerTotals(reader.rows());
+        EXPECT_EQ(summed.debit, reader.totals().debit);
+        EXPECT_EQ(summed.credit, reader.totals().credit);
+        EXPECT_EQ(reader.readMore(7), 0);
+    }
+}
+
+TEST_F(BookPagingTest, LedgerOfAnEmptyPeriodHasNothingToReadAndShowsZeroTotals) {
+    bpPartyLines();
+    LedgerReader reader(kBkPartyA, Book::Main, QDate(2024, 8, 1), QDate(2024, 8, 31));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(reader.readMore(-1), 0);
+    EXPECT_EQ(reader.totals().debitText(), "0");
+    EXPECT_EQ(reader.totals().creditText(), "0");
+    EXPECT_EQ(reader.closingBalance(), reader.openingBalance());
+    EXPECT_THROW(LedgerReader(777777, Book::Main, kBpFrom, kBpTo), LogBookError);
+}
+
+// The list model reads on as a view asks and never shows a row twice.
+TEST_F(BookPagingTest, ModelFetchesThePagesAsTheViewAsks) {
+    bpPartyLines();
+    const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, kBpTo).ledger();
+    static const BookColumn columns[LedgerColumnCount] = {
+        {"Date", 1, Qt::AlignLeft},    {"Type", 1, Qt::AlignLeft},   {"Voucher ID", 1, Qt::AlignLeft},
+        {"Name", 1, Qt::AlignLeft},    {"Remarks", 1, Qt::AlignLeft}, {"Debit", 1, Qt::AlignRight},
+        {"Credit", 1, Qt::AlignRight}, {"Winner", 1, Qt::AlignRight}, {"Balance", 1, Qt::AlignRight},
+        {"Adjustments", 1, Qt::AlignLeft}, {"Receipts", 1, Qt::AlignLeft}};
+    BookListModel model(columns, LedgerColumnCount);
+    EXPECT_FALSE(model.canFetchMore({}));
+    auto reader = std::make_shared<LedgerReader>(kBkPartyA, Book::Main, kBpFrom, kBpTo);
+    reader->readMore(10);
+    model.setSource(reader);
+    EXPECT_EQ(model.rowCount(), 10);
+    int inserted = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(inserted, 82);
+    ASSERT_EQ(model.rowCount(), all.rows.size());
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c : {int(LgDate), int(LgVoucherId), int(LgDebit), int(LgCredit), int(LgWinner), int(LgBalance)})
+            EXPECT_EQ(model.index(r, c).data().toString(), all.rows[r].text(c)) << r << " " << c;
+    EXPECT_EQ(model.cell(91, LgBalance), all.closing());
+    EXPECT_EQ(model.cell(92, LgBalance), "");
+    // A list set from texts again forgets the source.
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.canFetchMore({}));
+}
+
+TEST_F(BookPagingTest, DayBookPagesGiveTheLinesOfTheWholeReadWithTheirTotals) {
+    bpPartyLines();
+    // Sides the day book orders by their bytes: "C" before "D" before "d"; "d" is no debit.
+    ledger(6000, "Journal", kBpFrom.addDays(3), kBkCash, "Cash", 5, "d");
+    ledger(6000, "Journal", kBpFrom.addDays(3), kBkCash, "Cash", 6, "D");
+    ledger(6000, "Journal", kBpFrom.addDays(3), kBkCash, "Cash", 11, "C");
+    const DayBookFilter filters[] = {{}, {"Party", "", ""}, {"", "Pay", ""}, {"", "", "1"}};
+    for (const DayBookFilter& f : filters) {
+        SCOPED_TRACE((f.account + "|" + f.type + "|" + f.amount).toStdString());
+        const QVector<DayBookLine> all = LoadDayBook(kBpFrom, kBpTo, f);
+        ASSERT_GT(all.size(), 20);
+        for (qsizetype page : {1, 3, 50}) {
+            SCOPED_TRACE(page);
+            DayBookReader reader(kBpFrom, kBpTo, f);
+            const DayBookTotals summed = dayBookTotals(all);
+            EXPECT_EQ(reader.totals().debit, summed.debit);
+            EXPECT_EQ(reader.totals().credit, summed.credit);
+            while (!reader.atEnd())
+                reader.readMore(page);
+            ASSERT_EQ(reader.lines().size(), all.size());
+            for (qsizetype i = 0; i < all.size(); ++i)
+                for (int c = 0; c < DayBookColumnCount; ++c)
+                    EXPECT_EQ(reader.lines()[i].text(c).toStdString(), all[i].text(c).toStdString()) << i << " " << c;
+        }
+    }
+    // The sides' order within the voucher.
+    const QVector<DayBookLine> day = LoadDayBook(kBpFrom.addDays(3), kBpFrom.addDays(3), {"Cash", "", ""});
+    ASSERT_EQ(day.size(), 3);
+    EXPECT_EQ(day[0].text(DbCredit), "11.00");
+    EXPECT_EQ(day[1].text(DbDebit), "6.00");
+    EXPECT_EQ(day[2].text(DbCredit), "5.00");
+}
+
+// A ledger of several pages: the window shows the first page with the whole period's totals
+// and closing; its print reads every row.
+TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {
+    const int n = 3 * int(BookListModel::kPageRows) + 123;
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < n; ++i)
+        ledger(7000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkPartyA, "Party A", 10 + i % 7, i % 3 ? "D" : "C");
+    exec(companyDb(), "COMMIT");
+    const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, kBpTo).ledger();
+    ASSERT_EQ(all.rows.size(), n);
+
+    frmLogBook w;
+    w.cboAccountName->setEditText("Party A");
+    ASSERT_TRUE(w.dtpFromDate->setDate(kBpFrom));
+    ASSERT_TRUE(w.dtpToDate->setDate(kBpTo));
+    w.lv1->setFocus();
+    showNow(&w);
+    w.GetLedgerLoad();
+    QCoreApplication::processEvents();
+    // The first page, and whatever the view asks for as it lays itself out: not every row.
+    EXPECT_GE(w.lv1->model()->rowCount(), BookListModel::kPageRows);
+    EXPECT_LT(w.lv1->model()->rowCount(), n);
+    EXPECT_EQ(w.txtTotalDr->text(), all.totalDebit());
+    EXPECT_EQ(w.txtTotalCr->text(), all.totalCredit());
+    EXPECT_EQ(w.txtBalance->text(), all.closing());
+    EXPECT_EQ(w.txtOpBal->text(), all.opening());
+    w.PrintLedger();
+    EXPECT_EQ(w.lv1->model()->rowCount(), n);
+    const QVector<QVariantMap> p = printingRows();
+    ASSERT_EQ(p.size(), n);
+    EXPECT_EQ(p.last().value("t4").toString() + p.last().value("t5").toString(), all.rows.last().amount.format00());
+    EXPECT_EQ(p.last().value("t10").toString(), all.closing());
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
+    const int vouchers = 2 * int(BookListModel::kPageRows) + 40;
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < vouchers; ++i) {
+        ledger(8000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkCash, "Cash", 1 + i, "D");
+        ledger(8000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkPartyA, "Party A", 1 + i, "C");
+    }
+    exec(companyDb(), "COMMIT");
+    const QVector<DayBookLine> all = LoadDayBook(kBpFrom, kBpTo, {});
+    ASSERT_EQ(all.size(), 2 * vouchers);
+
+    frmDayBook w;
+    ASSERT_TRUE(w.dtpFromDate->setDate(kBpFrom));
+    ASSERT_TRUE(w.dtpToDate->setDate(kBpTo));
+    showNow(&w);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_GE(w.Lvw1->model()->rowCount(), BookListModel::kPageRows);
+    EXPECT_LT(w.Lvw1->model()->rowCount(), all.size());
+    const DayBookTotals t = dayBookTotals(all);
+    EXPECT_EQ(w.txtV1->text(), t.debitText());
+    EXPECT_EQ(w.txtV2->text(), t.creditText());
+    EXPECT_EQ(w.txtV1->text(), Amount::fromPaise(100 * qint64(vouchers) * (vouchers + 1) / 2).indian());
+    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(w.Lvw1->model()->rowCount(), all.size());
+    const QVector<QVariantMap> p = printingRows();
+    ASSERT_EQ(p.size(), all.size());
+    EXPECT_EQ(p.last().value("t3").toString(), all.last().account);
+    EXPECT_EQ(p.last().value("t11").toString(), t.debitText());
+    EXPECT_TRUE(msg->records().empty());
+}
