@@ -19,6 +19,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
@@ -307,5 +309,22 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
 }
 
 void showHandlerError(const std::exception& e) { Msg::error(e); }
+
+void growFrameToFit(QWidget* window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr);
+    if (!frame || frame->isMaximized() || frame->isMinimized())
+        return;
+    if (QLayout* l = window->layout())
+        l->activate();
+    const int extra = frame->height() - window->height();  // title bar and edges
+    const int need = window->minimumSizeHint().height() + extra;
+    if (need <= frame->height())
+        return;
+    QWidget* area = frame->parentWidget();
+    const int room = area ? area->height() : need;
+    const int height = std::min(need, room);
+    const int top = std::max(0, std::min(frame->y(), room - height));
+    frame->setGeometry(frame->x(), top, frame->width(), height);
+}
 
 }  // namespace hv

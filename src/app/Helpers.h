@@ -40,6 +40,10 @@ int largestAmountBoxWidth(const QLineEdit* box);
 // wide as that text in the list's font.
 void fitLargestAmount(const QList<QLineEdit*>& boxes);
 void fitLargestAmount(QTreeWidget* list, const QList<int>& columns);
+// After a frame inside the window was shown: the window's frame (its sub-window in the work
+// area) grows to the height its contents now need, moving up where the work area ends, so that
+// nothing below the shown frame is cut off. A window that already fits is left as it is.
+void growFrameToFit(QWidget* window);
 
 // Gives a control the name the program and its tests find it by, and hands it back.
 template <typename T>

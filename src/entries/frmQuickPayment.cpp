@@ -952,6 +952,7 @@ void frmQuickPayment::onAmountEnter() {
         const QString kind = txtTranType->text();
         if (m_partyHasRefs == QLatin1String("Y") && QuickEntry::opensPendingList(kind)) {
             fraRef->show();
+            growFrameToFit(this);
             LvLoadRef();
         } else {
             txtDiscountAmount->setFocus();
@@ -1043,6 +1044,7 @@ void frmQuickPayment::cmdContinue_Click() {
 void frmQuickPayment::showPendingListAgain() {
     // What is pending now, spread with the amount afresh; the frame closes when nothing is.
     fraRef->show();
+    growFrameToFit(this);
     LvLoadRef();
 }
 
@@ -1053,6 +1055,7 @@ void frmQuickPayment::showSpreadAgain() {
     fillRefList();
     GridTotAmt();
     fraRef->show();
+    growFrameToFit(this);
     if (LvRef->topLevelItemCount() > 0)
         LvRef->setCurrentItem(LvRef->topLevelItem(0));
     cmdContinue->setFocus();
@@ -1684,6 +1687,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == txtAccountName) {
             fraAccount->show();
             fraRef->hide();
+            growFrameToFit(this);
             setBackColor(txtAccountName, oleColor(kWhite));
             SelectAllText(txtAccountName);
         } else if (watched == cboShortNarration) {

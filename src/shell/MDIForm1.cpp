@@ -126,8 +126,12 @@ void setBack(QWidget* w, const QColor& c) {
 
 void setText(QLabel* l, const QColor& c, bool bold) {
     QPalette p = l->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
         p.setColor(g, QPalette::WindowText, c);
+    // A disabled label (an item not built or not allowed) is drawn half-way to its background.
+    const QColor back = p.color(QPalette::Window);
+    p.setColor(QPalette::Disabled, QPalette::WindowText,
+               QColor((c.red() + back.red()) / 2, (c.green() + back.green()) / 2, (c.blue() + back.blue()) / 2));
     l->setPalette(p);
     QFont f = l->font();
     f.setBold(bold);

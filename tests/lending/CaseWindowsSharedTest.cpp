@@ -36,9 +36,10 @@ protected:
         for (auto opener : {&CaseWindowsSharedTest::openNew, &CaseWindowsSharedTest::openOldOne}) {
             const Opened o = (this->*opener)();
             check(o);
-            msg->clear();
+            // A window holding an entry asks before it closes (the empty script lets it go).
             o.w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            msg->clear();
         }
     }
     // Where a pop-up must stand: at `at`, moved just enough to lie whole inside the window.
