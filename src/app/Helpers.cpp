@@ -316,8 +316,9 @@ void growFrameToFit(QWidget* window) {
         return;
     if (QLayout* l = window->layout())
         l->activate();
-    const int extra = frame->height() - window->height();  // title bar and edges
-    const int need = window->minimumSizeHint().height() + extra;
+    // The window stands below the title bar; under it the frame's bottom edge.
+    const int edge = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int need = window->y() + std::max(window->minimumSizeHint().height(), window->minimumHeight()) + edge;
     if (need <= frame->height())
         return;
     QWidget* area = frame->parentWidget();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -149,5 +150,24 @@ TEST_F(WindowsFitTest, QuickEntrySpreadFrameTotalsStayBelowItsRows) {
         const QRect r = wftRectIn(part, q);
         EXPECT_TRUE(q->rect().contains(r)) << part->objectName().toStdString();
         EXPECT_FALSE(r.intersects(wftRectIn(q->fraRef, q))) << part->objectName().toStdString();
+    }
+}
+
+// The quick entry's party list opens inside the window: the frame grows, so the day list, the
+// totals and the buttons below the list stay within what the frame shows.
+TEST_F(WindowsFitTest, QuickEntryFrameGrowsWithThePartyList) {
+    frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
+    ASSERT_NE(q, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(q->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    q->txtAccountName->setFocus();
+    QTest::keyClicks(q->txtAccountName, QStringLiteral("Interest"));
+    QApplication::processEvents();
+    ASSERT_TRUE(q->fraAccount->isVisible());
+    expectAllFit();
+    for (QWidget* part : {static_cast<QWidget*>(q->Lv1), static_cast<QWidget*>(q->txtTotalPaymentAmt),
+                          static_cast<QWidget*>(q->cmdDelete)}) {
+        const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
     }
 }
