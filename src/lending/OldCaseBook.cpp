@@ -1,5 +1,7 @@
 #include "lending/OldCaseBook.h"
 
+#include "lending/CaseBook.h"
+
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -65,20 +67,12 @@ TypedRow OldCaseBookRow::typedRow() const {
 }
 
 const QVector<TypedColumn>& oldCaseBookColumns() {
-    static const QVector<TypedColumn> columns = {
-        {"", 300, Qt::AlignLeft, CellKind::Integer, true},
-        {"Date", 1200, Qt::AlignLeft, CellKind::Date},
-        {"Case No.", 900, Qt::AlignHCenter, CellKind::Text},
-        {"Name", 2500, Qt::AlignLeft, CellKind::Text},
-        {"Mobile", 1700, Qt::AlignLeft, CellKind::Text},
-        {"Loan", 1500, Qt::AlignLeft, CellKind::Text},
-        {"Finance Amt", 1500, Qt::AlignRight, CellKind::Number},
-        {"Interest", 1200, Qt::AlignRight, CellKind::Number},
-        {"EMI's", 800, Qt::AlignHCenter, CellKind::Number},
-        {"Start On", 0, Qt::AlignLeft, CellKind::Date},
-        {"Gurrantor", 1800, Qt::AlignLeft, CellKind::Text},
-        {"G.Mobile", 1500, Qt::AlignLeft, CellKind::Text},
-    };
+    // The new case book's columns without its EMI amount (an old case's instalments differ).
+    static const QVector<TypedColumn> columns = [] {
+        QVector<TypedColumn> c = caseBookColumns();
+        c.remove(9);  // "Emi Amt"
+        return c;
+    }();
     return columns;
 }
 
