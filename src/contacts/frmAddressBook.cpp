@@ -392,6 +392,7 @@ void frmAddressBook::reloadKeepingPlace() {
     if (again)
         Lv1->setCurrentItem(again);
     m_filling = false;
+    Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
     Lv1->verticalScrollBar()->setValue(scroll);
     rebuildMobileNumbers();
     showDetails();

@@ -233,6 +233,7 @@ void frmPaymentRegister::reloadKeepingPlace() {
             again = lvw1->topLevelItem(qMin(currentRow, lvw1->topLevelItemCount() - 1));
         lvw1->setCurrentItem(again);
     }
+    lvw1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
     lvw1->verticalScrollBar()->setValue(scroll);
 }
 

@@ -1362,6 +1362,7 @@ void frmQuickPayment::reloadDayListKeepingPlace() {
         again = Lv1->topLevelItem(qMin(currentRow, Lv1->topLevelItemCount() - 1));
     if (again)
         Lv1->setCurrentItem(again);
+    Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
     Lv1->verticalScrollBar()->setValue(scroll);
 }
 

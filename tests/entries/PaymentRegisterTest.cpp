@@ -517,9 +517,9 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
 
     // Before the first OK nothing is listed, whatever is saved.
     frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
-    post("Payment", d, {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)}, {}, 900);
+    const qint64 early = post("Payment", d, {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
     EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);
-    VoucherPosting::remove(VoucherPosting::stampOf(900));
+    VoucherPosting::remove(VoucherPosting::stampOf(early));
 
     wholeYear(w);
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -538,13 +538,14 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
     EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
 
     // A save joined to a caller's transaction shows once the caller has committed.
+    qint64 joined = 0;
     {
         Transaction outer(db());
-        post("Payment", d.addDays(4), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)}, {}, 901);
+        joined = post("Payment", d.addDays(4), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
         EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
         outer.commit();
     }
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c, 901})));
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c, joined})));
 
     // A replace shows its new amount; the current line stays on b.
     VoucherHead h;
@@ -561,7 +562,7 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
 
     // Removing the current voucher leaves the current line where it stood.
     VoucherPosting::remove(VoucherPosting::stampOf(b));
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, e, c, 901})));
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, e, c, joined})));
     EXPECT_EQ(w->lvw1->indexOfTopLevelItem(w->lvw1->currentItem()), 3);
     EXPECT_EQ(regStr(w->txtV1->text()), "86.00");
     EXPECT_TRUE(msg->records().empty());
