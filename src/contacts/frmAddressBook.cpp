@@ -1,5 +1,6 @@
 #include "contacts/frmAddressBook.h"
 
+#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,6 +87,12 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, &frmAddressBook::newAccount);
     connect(cmdOK1, &QPushButton::clicked, this, &frmAddressBook::showLedger);
+    // Accounts saved or removed anywhere show here at once; a voucher changes the pane's totals.
+    connect(&DataEvents::instance(), &DataEvents::accountChanged, this, [this] { reloadKeepingPlace(); });
+    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this, [this] {
+        if (m_shownId != 0)
+            showDetails();
+    });
     Lv1->setFocus();
 }
 
@@ -296,6 +305,10 @@ void frmAddressBook::buildUi() {
             rebuildMobileNumbers();
     });
     connect(Lv1, &QTreeWidget::itemClicked, this, [this] { showDetails(); });
+    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_filling)
+            showDetails();
+    });
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { editSelected(); });
 }
 
@@ -349,6 +362,40 @@ void frmAddressBook::LoadAllAccount() {
     m_filling = false;
     lblCount->setText(QStringLiteral("Count : ") + QString::number(rows.size()));
     rebuildMobileNumbers();
+    showDetails();  // the pane follows the current row, and is emptied when no row is left
+}
+
+void frmAddressBook::reloadKeepingPlace() {
+    // What the user has in front of him: the current row, the ticks and the scroll position.
+    const QTreeWidgetItem* current = Lv1->currentItem();
+    const QString currentId = current ? current->text(ColID) : QString();
+    const int currentRow = current ? Lv1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1;
+    QHash<QString, Qt::CheckState> ticks;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
+        ticks.insert(Lv1->topLevelItem(i)->text(ColID), Lv1->topLevelItem(i)->checkState(ColName));
+    const int scroll = Lv1->verticalScrollBar()->value();
+
+    LoadAllAccount();
+    m_filling = true;
+    QTreeWidgetItem* again = nullptr;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Lv1->topLevelItem(i);
+        const auto tick = ticks.constFind(item->text(ColID));
+        if (tick != ticks.constEnd())
+            item->setCheckState(ColName, *tick);
+        if (!currentId.isEmpty() && item->text(ColID) == currentId)
+            again = item;
+    }
+    // A removed current row gives its place to the row now standing there.
+    if (!again && currentRow >= 0 && Lv1->topLevelItemCount() > 0)
+        again = Lv1->topLevelItem(qMin(currentRow, Lv1->topLevelItemCount() - 1));
+    if (again)
+        Lv1->setCurrentItem(again);
+    m_filling = false;
+    Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
+    Lv1->verticalScrollBar()->setValue(scroll);
+    rebuildMobileNumbers();
+    showDetails();
 }
 
 void frmAddressBook::rebuildMobileNumbers() {
@@ -371,8 +418,14 @@ void frmAddressBook::selectAll(bool ticked) {
 
 void frmAddressBook::showDetails() {
     QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item)
+    if (!item) {
+        m_shownId = 0;
+        for (QLabel* l : {lblAccountName, lblGroupName, lblGSTNo, lblITPan, lblCity, lblPhone, lblMobile,
+                          lblContactPerson, lblEmailID, lblTotalDebit, lblTotalCredit, lblBalanceAmt, lblAccountNo,
+                          lblBankDetail})
+            l->clear();
         return;
+    }
     const qint64 id = static_cast<qint64>(Val(item->text(ColID)));
     std::optional<AccountDetails> d;
     try {

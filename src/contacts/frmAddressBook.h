@@ -2,8 +2,9 @@
 // The address book "ADRESS BOOK": every account of the open company with a three-field search,
 // ticks for choosing accounts, the details of the selected account, and the way into the account
 // master (F3 / "&New" for a new account, Enter or a double-click for the selected one). The list
-// is rebuilt only when the window opens, on every change of the first search text, by "Sea&rch"
-// and by typing in the list; saving in the account master does not rebuild it.
+// is rebuilt when the window opens, on every change of the first search text, by "Sea&rch" and by
+// typing in the list; an account saved or removed anywhere reloads it in place (current row, ticks
+// and scroll position kept). The details pane follows the current row.
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -38,6 +39,9 @@ public:
     // "&OK" of the date frame: the log book on the ledger of the frame's account for its dates.
     void showLedger();
     void rebuildMobileNumbers();
+    // Reloads the list with the same search, keeping the current row (by account), the ticks of
+    // the rows still listed and the scroll position; the pane shows the current row again.
+    void reloadKeepingPlace();
 
     // Header and buttons
     QLabel* lblHeader = nullptr;

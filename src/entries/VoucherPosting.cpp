@@ -1,5 +1,6 @@
 #include "entries/VoucherPosting.h"
 
+#include "app/DataEvents.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -325,6 +326,9 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     }
 
     refreshBalances(touched);
+    DataEvents::voucherChangedAfterCommit(db, voucherId, given.head.transactionType,
+                                          given.head.voucherId != 0 ? DataEvents::Change::Replaced
+                                                                    : DataEvents::Change::Saved);
     tx.commit();
     return voucherId;
 }
@@ -336,6 +340,7 @@ void VoucherPosting::remove(const VoucherStamp& loaded, bool refs) {
     const QSet<qint64> touched = accountsOf(loaded.voucherId);
     deleteRows(loaded.voucherId, refs);
     refreshBalances(touched);
+    DataEvents::voucherChangedAfterCommit(db, loaded.voucherId, loaded.kind, DataEvents::Change::Removed);
     tx.commit();
 }
 

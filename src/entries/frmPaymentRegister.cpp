@@ -1,5 +1,6 @@
 #include "entries/frmPaymentRegister.h"
 
+#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -175,6 +177,19 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
     // cmdprint has no action.
     connect(lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { lvw1_DblClick(item); });
     WindowKeys::install(this);
+    // A voucher of the listed kind (or one already listed) saved or removed anywhere reloads a
+    // loaded list in place.
+    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this,
+            [this](qint64 voucherId, const QString& kind) {
+                if (!m_loaded)
+                    return;
+                bool listed = kind == registerKind(lblHeader->text());
+                const QString id = QString::number(voucherId);
+                for (int i = 0; !listed && i < lvw1->topLevelItemCount(); ++i)
+                    listed = lvw1->topLevelItem(i)->text(0) == id;
+                if (listed)
+                    reloadKeepingPlace();
+            });
 
     // Opening: stripes, the pickers' limits and the default period; the list stays empty until OK.
     PaintListViewStripes(lvw1, kWhite, kRestColor);
@@ -184,8 +199,42 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmPaymentRegister::setHeader(const QString& header) {
+    const bool otherKind = header != lblHeader->text();
     lblHeader->setText(header);
     setWindowTitle(header);
+    // A list of the former kind never stands under the new header.
+    if (otherKind && m_loaded)
+        cmdok_Click();
+}
+
+void frmPaymentRegister::reloadKeepingPlace() {
+    // The current line by its voucher and its place among that voucher's lines, and the scroll.
+    QTreeWidgetItem* current = lvw1->currentItem();
+    const int currentRow = current ? lvw1->indexOfTopLevelItem(current) : -1;
+    const QString voucher = current ? current->text(0) : QString();
+    int lineOfVoucher = 0;
+    for (int i = currentRow - 1; i >= 0 && lvw1->topLevelItem(i)->text(0) == voucher; --i)
+        ++lineOfVoucher;
+    const int scroll = lvw1->verticalScrollBar()->value();
+
+    cmdok_Click();
+
+    if (currentRow >= 0 && lvw1->topLevelItemCount() > 0) {
+        QTreeWidgetItem* again = nullptr;
+        for (int i = 0; i < lvw1->topLevelItemCount(); ++i) {
+            if (lvw1->topLevelItem(i)->text(0) != voucher)
+                continue;
+            const int at = qMin(i + lineOfVoucher, lvw1->topLevelItemCount() - 1);
+            again = lvw1->topLevelItem(lvw1->topLevelItem(at)->text(0) == voucher ? at : i);
+            break;
+        }
+        // A removed voucher gives its place to the line now standing there.
+        if (!again)
+            again = lvw1->topLevelItem(qMin(currentRow, lvw1->topLevelItemCount() - 1));
+        lvw1->setCurrentItem(again);
+    }
+    lvw1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
+    lvw1->verticalScrollBar()->setValue(scroll);
 }
 
 void frmPaymentRegister::datepickaa() { hv::datepickaa({dtpFromDate, dtpToDate}); }
@@ -224,6 +273,7 @@ void frmPaymentRegister::cmdok_Click() {
     lvw1->addTopLevelItems(items);
     totdr();
     ProgressBar1->setVisible(false);
+    m_loaded = true;
 }
 
 void frmPaymentRegister::totdr() {

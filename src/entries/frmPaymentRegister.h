@@ -3,7 +3,8 @@
 // journals of a period, with filters on the account, narration and amount of a line, the debit
 // and credit totals, and a double-click that reopens a voucher in the voucher window. The kind is
 // the header the menu writes ("PAYMENT REGISTER", "RECEIPT REGISTER", "JOURNAL REGISTER",
-// "CONTRA REGISTER").
+// "CONTRA REGISTER"). Once loaded, the list follows the data: a voucher of its kind saved or
+// removed anywhere reloads it in place, and a header of another kind reloads it at once.
 #include <QWidget>
 #include <functional>
 
@@ -23,8 +24,12 @@ class frmPaymentRegister : public QWidget {
 public:
     explicit frmPaymentRegister(QWidget* parent = nullptr);
 
-    // Writes the header into lblHeader and the caption; the list stays until the next load.
+    // Writes the header into lblHeader and the caption; a list already loaded is loaded again
+    // for the new header's kind at once (before the first OK the list stays empty).
     void setHeader(const QString& header);
+    // Loads the list again as cmdok_Click does, keeping the current line (by its voucher) where it
+    // is still listed and the scroll position.
+    void reloadKeepingPlace();
 
     // Loads the lines of the header's kind over the pickers' period with the three filters, then
     // the totals. A failing query shows the error box and leaves the list as it was.
@@ -62,6 +67,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_loaded = false;  // OK has listed the lines at least once
 };
 
 // Shows the register window (creating it when it is not open) and gives it the header.

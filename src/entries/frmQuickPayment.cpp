@@ -1,6 +1,7 @@
 #include "entries/frmQuickPayment.h"
 
 #include "app/Captions.h"
+#include "app/DataEvents.h"
 #include "app/CompanyOptions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -37,6 +38,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -187,6 +190,23 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
             }
         },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+
+    // A voucher of the listed kind (or one already listed) saved or removed anywhere, this window
+    // included, reloads the day list in place. Queued: a save or delete of this window may still
+    // be walking the list when its notice comes, and several notices of one delete reload once.
+    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this,
+            [this](qint64 voucherId, const QString& kind) {
+                if (!m_dayListShown || m_dayListReloadQueued)
+                    return;
+                bool listed = kind == txtTranType->text();
+                const QString id = QString::number(voucherId);
+                for (int i = 0; !listed && i < Lv1->topLevelItemCount(); ++i)
+                    listed = Lv1->topLevelItem(i)->text(0) == id;
+                if (!listed)
+                    return;
+                m_dayListReloadQueued = true;
+                QMetaObject::invokeMethod(this, [this] { reloadDayListKeepingPlace(); }, Qt::QueuedConnection);
+            });
 
     WindowKeys::install(this, [this] { escape(); });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
@@ -574,6 +594,8 @@ void frmQuickPayment::setKind(const QString& kind, bool caption) {
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
+    // A window already showing a kind lists the day's entries of the new one at once.
+    const bool otherKind = kind != txtTranType->text() && !txtTranType->text().isEmpty();
     if (kind != txtTranType->text()) {
         if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
             return false;
@@ -587,6 +609,8 @@ bool frmQuickPayment::switchKind(const QString& kind) {
         fraRef->hide();
     }
     setKind(kind);
+    if (otherKind)
+        Lvwload();
     return true;
 }
 
@@ -1312,6 +1336,37 @@ void frmQuickPayment::Lvwload() {
     }
     Lv1->addTopLevelItems(items);
     TotAmt();
+    m_dayListShown = true;
+}
+
+void frmQuickPayment::reloadDayListKeepingPlace() {
+    m_dayListReloadQueued = false;
+    QTreeWidgetItem* current = Lv1->currentItem();
+    const QString currentId = current ? current->text(0) : QString();
+    const int currentRow = current ? Lv1->indexOfTopLevelItem(current) : -1;
+    QSet<QString> ticked;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
+        if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ticked.insert(Lv1->topLevelItem(i)->text(0));
+    const int scroll = Lv1->verticalScrollBar()->value();
+
+    Lvwload();
+
+    QTreeWidgetItem* again = nullptr;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        if (ticked.contains(it->text(0)))
+            it->setCheckState(0, Qt::Checked);
+        if (!currentId.isEmpty() && it->text(0) == currentId)
+            again = it;
+    }
+    // A removed current entry gives its place to the entry now standing there.
+    if (!again && currentRow >= 0 && Lv1->topLevelItemCount() > 0)
+        again = Lv1->topLevelItem(qMin(currentRow, Lv1->topLevelItemCount() - 1));
+    if (again)
+        Lv1->setCurrentItem(again);
+    Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
+    Lv1->verticalScrollBar()->setValue(scroll);
 }
 
 void frmQuickPayment::TotAmt() {

@@ -38,7 +38,8 @@ public:
     void setKind(const QString& kind, bool caption = true);
     // The menu's choice of kind: another kind than the one held starts a clean entry in
     // "&Save" mode, asking first when an unsaved entry would be lost; false when the user keeps
-    // it (the kind then stays).
+    // it (the kind then stays). A window that held another kind lists the day's entries of the
+    // new kind at once.
     bool switchKind(const QString& kind);
 
     // Load steps and settings.
@@ -86,6 +87,9 @@ public:
     const QuickSmsTemplate& smsTemplate() const { return m_smsTemplate; }
     // The day list of the date, kind and payment mode, and its totals.
     void Lvwload();
+    // Lvwload again, keeping the ticks and the current entry where they are still listed and the
+    // scroll position: run when a voucher the list shows changed.
+    void reloadDayListKeepingPlace();
     void TotAmt();
     // Browsing, reopening and deleting from the day list.
     void browse(QuickStore::Browse step);
@@ -255,6 +259,8 @@ private:
     QuickNameLookup m_partyLookup;  // the last look-up of the party's name
     QVector<PendingRef> m_refs;
     bool m_dayListChosen = false;
+    bool m_dayListShown = false;         // Lvwload has listed the day at least once
+    bool m_dayListReloadQueued = false;  // a reload for a changed voucher is on its way
     bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported
     bool m_smsSwitch = false;       // some event of the window sends
     QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read

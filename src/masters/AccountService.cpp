@@ -1,6 +1,7 @@
 #include "masters/AccountService.h"
 
 #include "masters/AccountNameResolver.h"
+#include "app/DataEvents.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 
@@ -181,6 +182,7 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
                    {QStringLiteral("UnderGroupID"), result.parent.id},
                    {QStringLiteral("UnderGroupName"), result.parent.name}});
     }
+    DataEvents::accountChangedAfterCommit(db, id, update ? DataEvents::Change::Replaced : DataEvents::Change::Saved);
     tx.commit();
     return result;
 }
@@ -215,6 +217,7 @@ void deleteAccount(qint64 id) {
     exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 1"), {id});
     exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID = ?"), {id});
+    DataEvents::accountChangedAfterCommit(db, id, DataEvents::Change::Removed);
     tx.commit();
 }
 

@@ -20,6 +20,8 @@ namespace {
 struct OpenTransaction {
     int depth = 0;
     bool doomed = false;
+    // Run once the outermost scope has committed; dropped when the transaction rolls back.
+    QVector<std::function<void()>> afterCommit;
 };
 
 QHash<QString, OpenTransaction>& openTransactions() {
@@ -373,8 +375,27 @@ void Transaction::commit() {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT")))
         throw makeError(q.lastError(), QStringLiteral("COMMIT"));
+    const QVector<std::function<void()>> callbacks = std::move(t.afterCommit);
     t = OpenTransaction();
     m_done = true;
+    // The rows are stored: what follows only tells others about them, so it cannot undo the save.
+    for (const auto& fn : callbacks) {
+        try {
+            fn();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::afterCommit(const QSqlDatabase& db, std::function<void()> fn) {
+    if (!fn)
+        return;
+    auto it = openTransactions().find(db.connectionName());
+    if (it == openTransactions().end() || it->depth == 0) {
+        fn();
+        return;
+    }
+    it->afterCommit.append(std::move(fn));
 }
 
 double money(double amount) { return roundToPaise(amount); }

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 #include <stdexcept>
 
 namespace hv {
@@ -108,6 +109,10 @@ public:
     explicit Transaction(const QString& connection);
     ~Transaction();
     void commit();
+    // Runs fn once the transaction open on db has committed (the outermost scope's commit), or at
+    // once when none is open; when the transaction rolls back, fn is dropped and never runs.
+    // For notices that must not reach anyone before the rows are stored.
+    static void afterCommit(const QSqlDatabase& db, std::function<void()> fn);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

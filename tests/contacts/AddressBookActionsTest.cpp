@@ -68,10 +68,81 @@ TEST_F(AddressBookTest, DetailsPaneShowsTheClickedAccount) {
     for (const auto& [label, text] : full)
         EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
 
-    // A search that no longer lists the account leaves the pane as it was.
+    // A search that no longer lists the account: the pane follows the current row of the new list.
     book->txtSearch1->setText("Zero");
-    EXPECT_EQ(book->lblAccountName->text(), "Full Party");
-    EXPECT_EQ(book->lblBalanceAmt->text(), "5.00 Dr.");
+    EXPECT_EQ(book->lblAccountName->text(), "Zero Party");
+    EXPECT_EQ(book->lblBalanceAmt->text(), "0.00 Cr.");
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// The pane shows the current row as a search narrows the list, Up and Down move it, and a search
+// that lists nothing empties it.
+TEST_F(AddressBookTest, DetailsPaneFollowsTheCurrentRowOfTheSearch) {
+    add("Alpha", {{"city", "Agra"}});
+    add("Alpine", {{"city", "Aluva"}});
+    add("Beta", {{"city", "Bhopal"}});
+    open();
+    clickRow("Beta");
+    ASSERT_EQ(book->lblAccountName->text(), "Beta");
+    book->txtSearch1->setText("Alp");
+    EXPECT_EQ(names(), QStringList({"Alpha", "Alpine"}));
+    EXPECT_EQ(book->lblAccountName->text(), "Alpha");
+    EXPECT_EQ(book->lblCity->text(), "Agra");
+    book->Lv1->setCurrentItem(row("Alpine"));
+    EXPECT_EQ(book->lblAccountName->text(), "Alpine");
+    EXPECT_EQ(book->lblCity->text(), "Aluva");
+    book->txtSearch1->setText("Zeta");
+    EXPECT_EQ(names(), QStringList());
+    EXPECT_EQ(book->lblAccountName->text(), "");
+    EXPECT_EQ(book->lblCity->text(), "");
+    EXPECT_EQ(book->shownAccountId(), 0);
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// Accounts saved or removed through the account writer while the book is open show at once, under
+// the search typed; the current row, the ticks and the pane stay with their accounts.
+TEST_F(AddressBookTest, OpenListFollowsAccountsSavedElsewhere) {
+    add("Alpha", {{"mobile", "9000000001"}});
+    const qint64 delta = add("Delta", {{"mobile", "9000000004"}});
+    open();
+    row("Delta")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    clickRow("Delta");
+    ASSERT_EQ(book->lblAccountName->text(), "Delta");
+
+    const qint64 beta = newAccount("Beta");
+    const qint64 gamma = newAccount("Gamma");
+    EXPECT_EQ(names(), QStringList({"Alpha", "Beta", "Delta", "Gamma"}));
+    EXPECT_EQ(book->lblCount->text(), "Count : 4");
+    EXPECT_EQ(book->Lv1->currentItem(), row("Delta"));
+    EXPECT_EQ(row("Delta")->checkState(frmAddressBook::ColName), Qt::Unchecked);
+    EXPECT_EQ(row("Beta")->checkState(frmAddressBook::ColName), Qt::Checked);
+    EXPECT_EQ(book->txtMobileNumbers->text().contains("9000000004"), false);
+    EXPECT_EQ(book->lblAccountName->text(), "Delta");
+
+    // A change of the shown account shows in the pane.
+    AccountRecord changed = record("Delta");
+    changed.id = delta;
+    changed.city = "Nagpur";
+    saveAccount(changed, {}, {});
+    EXPECT_EQ(book->lblCity->text(), "Nagpur");
+
+    // A search stays: a saved account outside it is not listed.
+    book->txtSearch1->setText("a");
+    EXPECT_EQ(names(), QStringList({"Alpha"}));
+    newAccount("Alto");
+    EXPECT_EQ(names(), QStringList({"Alpha", "Alto"}));
+    newAccount("Omega");
+    EXPECT_EQ(names(), QStringList({"Alpha", "Alto"}));
+    book->txtSearch1->setText("");
+
+    // Removing the current account: the row now standing there becomes current, the pane follows.
+    deleteAccount(beta);
+    clickRow("Delta");
+    deleteAccount(delta);
+    EXPECT_EQ(names(), QStringList({"Alpha", "Alto", "Gamma", "Omega"}));
+    EXPECT_EQ(book->Lv1->currentItem(), row("Gamma"));
+    EXPECT_EQ(book->lblAccountName->text(), "Gamma");
+    EXPECT_EQ(book->shownAccountId(), gamma);
     EXPECT_TRUE(msg->records().empty());
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -278,10 +279,11 @@ TEST_F(PaymentRegisterTest, HeaderChoosesTheKindListed) {
         EXPECT_EQ(regStr(listedIds(w->lvw1)), c.ids);
         EXPECT_EQ(regStr(w->lvw1->topLevelItem(0)->text(2)), c.type);
     }
-    // One window for all kinds; another kind keeps the list until OK is pressed again.
+    // One window for all kinds; another kind lists its own lines at once, under its header.
     frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
     EXPECT_EQ(w, ShowPaymentRegister("PAYMENT REGISTER"));
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), "4 4 6 6");
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), "1 1");
+    EXPECT_EQ(regStr(w->windowTitle()), "PAYMENT REGISTER");
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     EXPECT_EQ(regStr(listedIds(w->lvw1)), "1 1");
 
@@ -496,6 +498,92 @@ TEST_F(PaymentRegisterTest, EscAndCloseButtonCloseTheWindow) {
     ASSERT_TRUE(showActive(w.get()));
     QTest::mouseClick(w->cmdclose, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+// An open, loaded register follows the vouchers of its kind saved elsewhere: a new, replaced or
+// removed payment shows at once, with the current line kept (by its voucher) and the totals
+// recomputed; another kind, a refused save and a save whose transaction is still open change nothing.
+TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
+    const QDate d(2024, 6, 1);
+    const qint64 a = post("Payment", d, {dr(kRegRent, "Rent", 10), cr(kRegCash, "Cash", 10)});
+    const qint64 b = post("Payment", d.addDays(1), {dr(kRegPower, "Power", 20), cr(kRegCash, "Cash", 20)});
+    const qint64 c = post("Payment", d.addDays(3), {dr(kRegSalary, "Salary", 30), cr(kRegCash, "Cash", 30)});
+    const auto ids = [](std::initializer_list<qint64> keys) {
+        QStringList out;
+        for (qint64 k : keys)
+            out << QString::number(k) << QString::number(k);
+        return out.join(' ');
+    };
+
+    // Before the first OK nothing is listed, whatever is saved.
+    frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
+    const qint64 early = post("Payment", d, {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
+    EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);
+    VoucherPosting::remove(VoucherPosting::stampOf(early));
+
+    wholeYear(w);
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    ASSERT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, c})));
+    w->lvw1->setCurrentItem(w->lvw1->topLevelItem(3));  // the second line of b
+
+    // A new payment between b and c.
+    const qint64 e = post("Payment", d.addDays(2), {dr(kRegRent, "Rent", 40), cr(kRegCash, "Cash", 40)});
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
+    EXPECT_EQ(w->lvw1->indexOfTopLevelItem(w->lvw1->currentItem()), 3);
+    EXPECT_EQ(regStr(w->txtV1->text()), "100.00");
+
+    // Another kind, and a refused save: the list stays.
+    post("Receipt", d, {dr(kRegCash, "Cash", 5), cr(kRegRent, "Rent", 5)});
+    EXPECT_THROW(post("Payment", d, {dr(kRegRent, "Rent", 5), cr(kRegCash, "Cash", 4)}), PostingRefused);
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
+
+    // A save joined to a caller's transaction shows once the caller has committed.
+    qint64 joined = 0;
+    {
+        Transaction outer(db());
+        joined = post("Payment", d.addDays(4), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
+        EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
+        outer.commit();
+    }
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c, joined})));
+
+    // A replace shows its new amount; the current line stays on b.
+    VoucherHead h;
+    h.transactionType = "Payment";
+    h.vchNo = 1;
+    h.entryDate = d.addDays(2);
+    h.userId = 1;
+    h.userName = "ADMIN";
+    h.voucherId = e;
+    h.loaded = VoucherPosting::stampOf(e);
+    VoucherPosting::save(h, {dr(kRegRent, "Rent", 45), cr(kRegCash, "Cash", 45)});
+    EXPECT_EQ(regStr(w->lvw1->topLevelItem(4)->text(6)), "45.00");
+    EXPECT_EQ(regStr(w->lvw1->currentItem()->text(0)), regStr(QString::number(b)));
+
+    // Removing the current voucher leaves the current line where it stood.
+    VoucherPosting::remove(VoucherPosting::stampOf(b));
+    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, e, c, joined})));
+    EXPECT_EQ(w->lvw1->indexOfTopLevelItem(w->lvw1->currentItem()), 3);
+    EXPECT_EQ(regStr(w->txtV1->text()), "86.00");
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// A reload for a saved voucher keeps the scroll position of a long list.
+TEST_F(PaymentRegisterTest, ReloadKeepsTheScrollPosition) {
+    for (int i = 0; i < 60; ++i)
+        post("Payment", QDate(2024, 6, 1), {dr(kRegRent, "Rent", i + 1), cr(kRegCash, "Cash", i + 1)});
+    frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
+    ASSERT_TRUE(showActive(w));
+    wholeYear(w);
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QApplication::processEvents();
+    QScrollBar* bar = w->lvw1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 20);
+    bar->setValue(bar->maximum() / 2);
+    const int at = bar->value();
+    post("Payment", QDate(2024, 7, 1), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
+    EXPECT_EQ(w->lvw1->topLevelItemCount(), 122);
+    EXPECT_EQ(bar->value(), at);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "QuickWindowTestUtil.h"
 #include "app/WindowHost.h"
 #include "entries/VoucherDispatch.h"
+#include "entries/VoucherPosting.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
 #include "shell/MenuWiring.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace hv;
 using namespace hv::test;
@@ -472,6 +474,43 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
     closeDropDown(win->cboAccountName1);
     EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
     EXPECT_EQ(win->txtTotalAmount->text(), "0");
+}
+
+// F5 after F6 (and back): the open window lists the day's entries of the new kind under its
+// caption at once. A voucher removed elsewhere leaves the list in place: the ticks and the current
+// entry that are still listed stay.
+TEST_F(QuickWindowTest, DayListFollowsTheKindAndVouchersChangedElsewhere) {
+    for (const auto& [id, kind, no] : {std::tuple{1, "Quick Receipt", 3}, std::tuple{2, "Quick Receipt", 1},
+                                       std::tuple{3, "Quick Receipt", 2}, std::tuple{4, "Quick Payment", 4}})
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", id}, {"TransactionType", kind}, {"EntryDate", "2024-06-10"}, {"AccountName", "Cash"},
+                   {"VchNo", no}, {"PurchaseBillNo", QString::number(no)}, {"PartyName", "Ravi Kumar"},
+                   {"PartyID", qwRavi}, {"TotalAmount", 100}, {"BillSundryAmount", 0}, {"BasicAmount", 100}});
+    open("Quick Receipt");
+    enter(win->txtDate, "10-06-2024");
+    closeDropDown(win->cboAccountName1);
+    ASSERT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+
+    ShowQuickEntry("Quick Payment");
+    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+    EXPECT_EQ(win->lblHeader->text(), "QUICK PAYMENT");
+    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"4"}));
+    EXPECT_EQ(win->txtTotalAmount->text(), "100.00");
+    ShowQuickEntry("Quick Receipt");
+    EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
+    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+
+    win->Lv1->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    win->Lv1->setCurrentItem(win->Lv1->topLevelItem(2));
+    // another kind changes nothing here; a receipt removed elsewhere goes from the list
+    VoucherPosting::remove(VoucherPosting::stampOf(4));
+    VoucherPosting::remove(VoucherPosting::stampOf(3));
+    QApplication::processEvents();
+    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "1"}));
+    EXPECT_EQ(win->Lv1->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(win->Lv1->currentItem(), win->Lv1->topLevelItem(1));
+    EXPECT_EQ(win->txtTotalAmount->text(), "200.00");
+    EXPECT_TRUE(msg->records().empty());
 }
 
 // ---- hand-offs to the masters ----

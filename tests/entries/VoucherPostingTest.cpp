@@ -1,3 +1,4 @@
+#include "app/DataEvents.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -522,6 +523,50 @@ TEST_F(VoucherPostingTest, PostRefusesTypedRowsAndWritesNothing) {
         EXPECT_EQ(VoucherPosting::stampOf(stored).stamp, loaded.stamp);
         EXPECT_DOUBLE_EQ(cached(kA), rentBefore);
     }
+}
+
+// The writer tells others of each posted, replaced and removed voucher, with its kind, once the
+// rows are stored (after the caller's commit when it joined one); a refused or rolled-back save
+// tells nothing.
+TEST_F(VoucherPostingTest, ChangeNoticeFollowsTheCommit) {
+    QStringList heard;
+    QObject listener;
+    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &listener,
+                     [&](qint64 id, const QString& kind, DataEvents::Change change) {
+                         const qint64 stored = scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id})
+                                                   .toLongLong();
+                         heard << QString("%1 %2 %3 stored=%4")
+                                      .arg(id)
+                                      .arg(kind)
+                                      .arg(change == DataEvents::Change::Saved      ? "saved"
+                                           : change == DataEvents::Change::Replaced ? "replaced"
+                                                                                    : "removed")
+                                      .arg(stored);
+                     });
+    const QVector<VoucherLine> lines = {line(kA, "Rent", true, 100), line(kC, "Cash", false, 100)};
+    const qint64 id = VoucherPosting::save(head(0, "Payment"), lines);
+    VoucherPosting::save(head(id, "Payment"), lines);
+    VoucherPosting::remove(VoucherPosting::stampOf(id));
+    const QString v = QString::number(id);
+    EXPECT_EQ(heard, QStringList({v + " Payment saved stored=1", v + " Payment replaced stored=1",
+                                  v + " Payment removed stored=0"}));
+
+    heard.clear();
+    EXPECT_THROW(VoucherPosting::save(head(0, "Payment"), {line(kA, "Rent", true, 100)}), PostingRefused);
+    EXPECT_THROW(VoucherPosting::remove(VoucherStamp{id, "Payment", 1}), PostingRefused);
+    {
+        Transaction outer(db());
+        VoucherPosting::save(head(0, "Receipt"), lines);  // the caller never commits
+    }
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(", ").toStdString();
+    qint64 joined = 0;
+    {
+        Transaction outer(db());
+        joined = VoucherPosting::save(head(0, "Receipt"), lines);
+        EXPECT_TRUE(heard.isEmpty());
+        outer.commit();
+    }
+    EXPECT_EQ(heard, QStringList{QString::number(joined) + " Receipt saved stored=1"});
 }
 
 }  // namespace

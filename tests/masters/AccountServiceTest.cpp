@@ -1,4 +1,5 @@
 #include "AccountTestUtil.h"
+#include "app/DataEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,28 @@ TEST_F(AccountServiceTest, StoredAccountByNameReadsOnlyItsOwnRows) {
     EXPECT_FALSE(storedAccountByName("Rav%").has_value());
     EXPECT_TRUE(storedAccountById(other).has_value());
     EXPECT_FALSE(storedAccountById(4711).has_value());
+}
+
+// The account writer tells others of each saved, changed and removed account once the rows are
+// stored; a refused save tells nothing.
+TEST_F(AccountServiceTest, ChangeNoticeFollowsTheCommit) {
+    QVector<std::pair<qint64, DataEvents::Change>> heard;
+    QStringList names;
+    QObject listener;
+    QObject::connect(&DataEvents::instance(), &DataEvents::accountChanged, &listener,
+                     [&](qint64 id, DataEvents::Change change) {
+                         heard.push_back({id, change});
+                         names << scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {id}).toString();
+                     });
+    const qint64 id = newAccount("Notice Party");
+    AccountRecord changed = record("Notice Party Two");
+    changed.id = id;
+    saveAccount(changed, {}, {});
+    EXPECT_THROW(newAccount("notice party two"), MasterRefusal);  // "Master Already Exits"
+    deleteAccount(id);
+    using C = DataEvents::Change;
+    EXPECT_EQ(heard, (QVector<std::pair<qint64, C>>{{id, C::Saved}, {id, C::Replaced}, {id, C::Removed}}));
+    EXPECT_EQ(names, QStringList({"Notice Party", "Notice Party Two", ""}));
 }
 
 }  // namespace

@@ -182,3 +182,72 @@ TEST_F(TransactionScopeTest, RowsReadStraightFromTheDatabase) {
     EXPECT_THROW(SqlRows(Db::get(conn), QStringLiteral("SELECT nothing FROM Nowhere")), DbError);
     EXPECT_THROW(SqlRows(QSqlDatabase(), QStringLiteral("SELECT 1")), DbError);
 }
+
+// What runs after commit sees the rows stored and no transaction open; a joined scope's callback
+// waits for the outer commit; a rolled-back or doomed transaction never runs it.
+TEST_F(TransactionScopeTest, AfterCommitRunsOnlyOnceTheOuterCommitHasStoredTheRows) {
+    QStringList seen;
+    const auto note = [&](const QString& what) {
+        return [&, what] { seen << QStringLiteral("%1:%2:%3").arg(what).arg(count()).arg(open() ? "open" : "closed"); };
+    };
+    // No transaction: at once.
+    Transaction::afterCommit(Db::get(conn), note(QStringLiteral("now")));
+    EXPECT_EQ(seen, QStringList{"now:0:closed"});
+
+    seen.clear();
+    {
+        Transaction outer(conn);
+        add(1);
+        {
+            Transaction inner(conn);
+            add(2);
+            Transaction::afterCommit(Db::get(conn), note(QStringLiteral("inner")));
+            inner.commit();
+        }
+        EXPECT_TRUE(seen.isEmpty()) << "an inner commit stores nothing yet";
+        Transaction::afterCommit(Db::get(conn), note(QStringLiteral("outer")));
+        outer.commit();
+    }
+    EXPECT_EQ(seen, QStringList({"inner:2:closed", "outer:2:closed"}));
+
+    // Rolled back (the scope ends without commit), and doomed by a failed inner scope.
+    seen.clear();
+    {
+        Transaction tx(conn);
+        add(3);
+        Transaction::afterCommit(Db::get(conn), note(QStringLiteral("rolled back")));
+    }
+    {
+        Transaction outer(conn);
+        try {
+            Transaction inner(conn);
+            Transaction::afterCommit(Db::get(conn), note(QStringLiteral("doomed")));
+            throw std::runtime_error("inner step failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    // The next transaction does not inherit the dropped callbacks.
+    {
+        Transaction tx(conn);
+        add(4);
+        tx.commit();
+    }
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(' ').toStdString();
+    EXPECT_EQ(count(), 3);
+}
+
+// A callback that throws does not turn a stored save into a failure, nor stop the others.
+TEST_F(TransactionScopeTest, AfterCommitFailureLeavesTheSaveStored) {
+    int ran = 0;
+    {
+        Transaction tx(conn);
+        add(1);
+        Transaction::afterCommit(Db::get(conn), [] { throw std::runtime_error("listener failed"); });
+        Transaction::afterCommit(Db::get(conn), [&] { ++ran; });
+        EXPECT_NO_THROW(tx.commit());
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(open());
+}

@@ -1,0 +1,23 @@
+#include "app/DataEvents.h"
+
+#include "platform/Db.h"
+
+namespace hv {
+
+DataEvents& DataEvents::instance() {
+    static DataEvents events;
+    return events;
+}
+
+void DataEvents::accountChangedAfterCommit(const QSqlDatabase& db, qint64 accountId, Change change) {
+    Transaction::afterCommit(db, [accountId, change] { Q_EMIT instance().accountChanged(accountId, change); });
+}
+
+void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
+                                           Change change) {
+    Transaction::afterCommit(db, [voucherId, kind, change] {
+        Q_EMIT instance().voucherChanged(voucherId, kind, change);
+    });
+}
+
+}  // namespace hv
