@@ -537,6 +537,11 @@ DROP INDEX IF EXISTS ixRefRefID;
 -- open one, so that only the open ones' rows are read: a month's dues among a million rows took
 -- seconds.
 CREATE INDEX IF NOT EXISTS ixRefDueCover ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID");
+-- The receipts set against each case (the case id in ON6) with their amounts, receipts only: the
+-- case report sums what every case of the period has received from this index alone, in case
+-- order, instead of reading and sorting every receipt row. Kept to receipt rows so that it stays
+-- small and no look-up of the instalments (kind 'New Ref') takes it for theirs.
+CREATE INDEX IF NOT EXISTS ixRefCaseReceipts ON "Ref"("ON6","Method","RefAmount") WHERE "Method" = 'Adjustment';
 CREATE TABLE IF NOT EXISTS "Ref1" (
   "RefID" REAL,
   "RefNo" REAL,

@@ -103,12 +103,17 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     // kind or date. A month holds as many instalments as there are running cases, most of them
     // settled: the first pass reads the due-date index alone, and the party's and the case's
     // details are read for the lines that stay in the list only.
-    const QString sql =
+    QString sql =
         QStringLiteral(
             "SELECT r.rowid, r.VoucherID, r.RefNo, r.DueDate, r.RefAmount, r.AccountID, "
             "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived, "
             "r.RefID FROM Ref r WHERE ") +
         where.join(QStringLiteral(" AND "));
+    // An instalment received to the very amount it asks (or neither known) is settled whatever the
+    // rounding: the database drops those itself, so that a year's hundreds of thousands of mostly
+    // settled instalments do not all come over one by one. The rest are told apart below on paise.
+    if (!keepZeroBalance)
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE DlReceived IS NOT RefAmount");
     const QSqlDatabase db = companyDb();
     QSqlQuery q = exec(db, sql, params);
     struct DlLine {

@@ -21,6 +21,8 @@ TEST(OpenCompany, OlderDatabaseGainsMissingColumnsOnce) {
         // Made from an older template: columns added since are missing.
         QSqlDatabase old = Db::open("OlderTemplate", file);
         exec(old, "INSERT INTO Ref (RefID, RefNo, AccountID, RefAmount) VALUES (1, 'A', 5, 250)");
+        // Nor has it the receipts index over ON6, added with it.
+        exec(old, "DROP INDEX ixRefCaseReceipts");
         exec(old, "ALTER TABLE Ref DROP COLUMN ON6");
         exec(old, "ALTER TABLE Ref DROP COLUMN DrawName");
         exec(old, "ALTER TABLE DBInfo DROP COLUMN OD1");
@@ -33,6 +35,7 @@ TEST(OpenCompany, OlderDatabaseGainsMissingColumnsOnce) {
     QSqlDatabase db = Db::get(CompanyDb);
     for (auto [table, column] : {std::pair{"Ref", "ON6"}, {"Ref", "DrawName"}, {"DBInfo", "OD1"}, {"Company", "Stockist"}})
         EXPECT_TRUE(columnExists(db, table, column)) << table << "." << column;
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ixRefCaseReceipts'").toInt(), 1);
     EXPECT_EQ(scalar(db, "SELECT RefAmount FROM Ref WHERE RefID=1").toDouble(), 250.0);
     EXPECT_EQ(scalar(db, "SELECT CompanyName FROM Company").toString(), "Test Finance");
     const int version = scalar(db, "PRAGMA schema_version").toInt();

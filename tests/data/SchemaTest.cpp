@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 #include "platform/Db.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,4 +116,40 @@ TEST(Schema, UpgradeHashesEveryClearPasswordAndHandsTheMailPasswordOverOnce) {
     EXPECT_EQ(scalar(db, "SELECT Password FROM Users WHERE UserID=2").toString(), "H:admin1");
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_secrets"));
+}
+
+namespace {
+
+// The plan SQLite chooses for a statement, its steps joined in one text.
+QString schemaPlanOf(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q = exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TEST(Schema, UpgradeGivesAnOlderFileTheCaseReceiptsIndexForTheReceiptsSumOnly) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t5"), dir.filePath(QStringLiteral("old.db")));
+    // An older company file with receipts and instalments but without the receipts index.
+    schema::createCompanyDatabase(db);
+    exec(db, "DROP INDEX ixRefCaseReceipts");
+    exec(db, "INSERT INTO Ref (RefID, Method, ON6, RefAmount, DueDate) VALUES (1, 'New Ref', NULL, 500, '2024-05-01'), "
+             "(1, 'Adjustment', 7, 200, NULL), (1, 'Adjustment', 7, 300, NULL)");
+    schema::UpdateDatabaseSchema(db);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ixRefCaseReceipts'").toInt(), 1);
+    // The receipts of every case summed by case read the index alone; the instalments falling due
+    // in a period keep their due-date index.
+    const QString receipts = schemaPlanOf(
+        db, QStringLiteral("SELECT ON6, SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND ON6 IS NOT NULL GROUP BY ON6"));
+    EXPECT_TRUE(receipts.contains(QStringLiteral("COVERING INDEX ixRefCaseReceipts"))) << receipts.toStdString();
+    const QString dues = schemaPlanOf(
+        db, QStringLiteral("SELECT RefID FROM Ref WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
+    EXPECT_TRUE(dues.contains(QStringLiteral("ixRefDueCover"))) << dues.toStdString();
+    EXPECT_EQ(scalar(db, "SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND ON6 = 7").toDouble(), 500.0);
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t5"));
 }
