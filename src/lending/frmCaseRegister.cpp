@@ -46,7 +46,9 @@ frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
     datepickaa();
     maxdaterecord();
     Lv1Load();
-    cmdNew->setFocus();
+    // The book opens in its first period box: a date typed and Enter at once go to the period,
+    // never to New.
+    txtFromDate->setFocus();
 }
 
 void frmCaseRegister::buildUi() {

@@ -2,6 +2,7 @@
 // amount range forms, the totals, New and reopening, the keys, the print rows and the export.
 #include "lending/CaseBook.h"
 #include "lending/CaseBookFixture.h"
+#include "lending/frmCase.h"
 #include "platform/Home.h"
 #include "platform/XlsxReadBack.h"
 #include "reports/PrintingTable.h"
@@ -58,10 +59,22 @@ TEST_F(CaseBookTest, OpensWithItsColumnsFiltersAndFocus) {
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
+TEST_F(CaseBookTest, OpensInTheFirstPeriodBoxAndADateTypedThereStartsNoCase) {
+    book = ShowCaseRegister();
+    ASSERT_TRUE(showActive(book));
+    EXPECT_EQ(QApplication::focusWidget(), book->txtFromDate);
+    book->txtFromDate->selectAll();
+    QTest::keyClicks(book->txtFromDate, "01-04-2024");
+    QTest::keyClick(book->txtFromDate, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(book->txtFromDate->text(), "01-04-2024");
+    EXPECT_EQ(QApplication::focusWidget(), book->txtToDate);
+    EXPECT_EQ(openWindow<frmCase>(QStringLiteral("frmCase")), nullptr);
+}
+
 TEST_F(CaseBookTest, TabOrderBeginsWithNewAndTheButtons) {
     book = ShowCaseRegister();
     ASSERT_TRUE(showActive(book));
-    EXPECT_EQ(QApplication::focusWidget(), book->cmdNew);
     book->cmdNew->setFocus();
     QStringList seen;
     for (int i = 0; i < 8; ++i) {

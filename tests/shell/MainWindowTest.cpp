@@ -811,8 +811,10 @@ TEST_F(MainWindowTest, SideBarThemeBuiltInAndOwn) {
         for (QWidget* part : {static_cast<QWidget*>(w->PicSideBar), static_cast<QWidget*>(w->lbl1),
                               static_cast<QWidget*>(w->lblTime)})
             EXPECT_EQ(part->palette().color(QPalette::Window), c.back) << part->objectName().toStdString();
-        EXPECT_EQ(w->lblShortcut[1]->palette().color(QPalette::WindowText), c.text1);
-        EXPECT_EQ(w->lblShortcut[20]->palette().color(QPalette::WindowText), c.text20);
+        EXPECT_EQ(w->lblShortcut[1]->palette().color(QPalette::Active, QPalette::WindowText), c.text1);
+        EXPECT_EQ(w->lblShortcut[20]->palette().color(QPalette::Active, QPalette::WindowText), c.text20);
+        // A label that cannot open its item is drawn faded, never in the active colour.
+        EXPECT_NE(w->lblShortcut[1]->palette().color(QPalette::Disabled, QPalette::WindowText), c.text1);
         EXPECT_EQ(w->lblShortcut[7]->font().bold(), c.bold);
     }
 }
