@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 // How windows open each other. The main window registers itself as the host: a child window
 // then opens inside its work area at the top-left corner, one instance per window name, and an
 // open one is brought to the front. Without a host (tests) windows are plain top-level widgets.
@@ -23,6 +24,13 @@ public:
     // Places an open child window at the top-left corner of the work area, its frame as large as
     // the work area (windows that fill the work area).
     virtual void fitToWorkArea(QWidget* w) = 0;
+    // Before the company is left for another (or a new one): every open window of the session but
+    // those named in `except` is closed, each holding an unsaved entry asking first. False (nothing closed) when
+    // the user keeps an entry.
+    virtual bool closeSessionWindows(const QStringList& except) {
+        (void)except;
+        return true;
+    }
 
     static WindowHost* instance();
     static void setInstance(WindowHost* host);

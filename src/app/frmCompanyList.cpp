@@ -203,6 +203,10 @@ void frmCompanyList::OpenSelectedCompany() {
     if (!item)
         return;
     const QString folder = item->text(ColPath);
+    // The windows of the company left go first: none may go on working on the next company's file.
+    if (login().loggedIn)
+        if (WindowHost* host = WindowHost::instance(); host && !host->closeSessionWindows({objectName()}))
+            return;
     try {
         LeaveLoggedInCompany();
         OpenCompany(folder);

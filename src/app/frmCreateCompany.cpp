@@ -1,6 +1,8 @@
 #include "app/frmCreateCompany.h"
 
 #include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "platform/Msg.h"
 
@@ -138,6 +140,9 @@ bool frmCreateCompany::cmdNew_Click() {
     d.StartDate = dtpFrom->date();
     d.EndDate = dtpTo->date();
     const QString user = txtUserName->text().trimmed();
+    if (login().loggedIn)
+        if (WindowHost* host = WindowHost::instance(); host && !host->closeSessionWindows({objectName(), QStringLiteral("frmCompanyList")}))
+            return false;
     try {
         LeaveLoggedInCompany();
         CreateCompany(d, user, txtPassword->text());

@@ -631,6 +631,19 @@ void MDIForm1::CloseCompany() {
         emit AppEvents::instance().showCompanySelection();
 }
 
+bool MDIForm1::closeSessionWindows(const QStringList& except) {
+    QList<QWidget*> open;
+    for (QWidget* w : childWindows())
+        if (!except.contains(w->objectName()))
+            open.prepend(w);  // newest first
+    if (!EntryGuard::mayCloseAll(open))
+        return false;
+    for (QWidget* w : open)
+        if (QMdiSubWindow* sw = subWindowOf(w))
+            sw->close();
+    return true;
+}
+
 bool MDIForm1::canClose() const {
     for (int i = m_openOrder.size() - 1; i >= 0; --i) {
         QWidget* w = m_openOrder.at(i);

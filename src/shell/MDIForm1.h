@@ -63,6 +63,7 @@ public:
     void activate(QWidget* w) override;
     QSize clientSize() const override;
     void fitToWorkArea(QWidget* w) override;
+    bool closeSessionWindows(const QStringList& except) override;
 
     // ---- procedures ----
     // No-company state: Masters, Entries, Display, Utilities and Help disabled, the Company menu

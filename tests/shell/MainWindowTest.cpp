@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -596,6 +597,36 @@ TEST_F(MainWindowTest, CloseCompanyAsksBeforeAnUnsavedEntryGoes) {
     EXPECT_EQ(msg->texts().count("Do You Want to Cancel Entry?"), 1);
     EXPECT_FALSE(login().loggedIn);
     EXPECT_TRUE(w->childWindows().isEmpty());
+}
+
+// Choosing a company in company selection while logged in leaves the company as Close Company
+// does: no window of the company left stays open over the next one, and an unsaved entry asks.
+TEST_F(MainWindowTest, ChoosingACompanyWhileLoggedInClosesTheSessionsWindowsFirst) {
+    w->show();
+    loginAs(kUser, kPassword);
+    QPointer<QWidget> entry = showWindow<QWidget>("frmPayment");
+    EntryGuard::install(entry, [] { return true; });
+    QPointer<QWidget> book = showWindow<QWidget>("frmDayBook");
+    QPointer<frmCompanyList> list = showWindow<frmCompanyList>("frmCompanyList");
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->Lv1->topLevelItemCount(), 0);
+    list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
+
+    msg->clear();
+    msg->answer(MsgResult::No);
+    list->OpenSelectedCompany();
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_TRUE(login().loggedIn);
+    EXPECT_TRUE(entry && book);
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    list->OpenSelectedCompany();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(msg->texts().count("Do You Want to Cancel Entry?"), 1);
+    EXPECT_FALSE(login().loggedIn);
+    for (QWidget* c : w->childWindows())
+        EXPECT_TRUE(c->objectName() == "frmLogin") << c->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, ChildWindowsCloseWithTheCompanyAndAtTheNextLogin) {
