@@ -52,25 +52,25 @@ frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCaseRegister::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame5";
-    spec.header = QStringLiteral("NEW CASE BOOK");
-    spec.fromCaption = QStringLiteral("From Date");
-    spec.fromCaptionName = "Label16";
-    spec.toCaption = QStringLiteral("To Date");
-    spec.toCaptionName = "Label17";
-    spec.dateBoxTwips = 1500;
-    spec.pickerToBox = PeriodListSpec::PickerToBox::Never;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&New", "cmdNew"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"},
+    PeriodListShape shape;
+    shape.frameName = "Frame5";
+    shape.header = QStringLiteral("NEW CASE BOOK");
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.fromCaptionName = "Label16";
+    shape.toCaption = QStringLiteral("To Date");
+    shape.toCaptionName = "Label17";
+    shape.dateBoxTwips = 1500;
+    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&New", "cmdNew"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"},
                     {"&Search", "cmdSearch"}, {"&Close", "cmdClose", true}};
     // The header alone; the period, the switch and the buttons below it.
-    spec.arrangement = TopBarArrangement::SearchBesideHeader;
-    spec.listName = "Lv1";
-    spec.columns = caseBookColumns();
-    spec.totalsName = "Frame3";
-    spec.totals = {{"No. of Cases", "txtV7"}, {"Finance Amt", "txtV8"}, {"Interest Amt", "txtV9"}, {"Fin + Int. Amt", "txtV10"}};
-    spec.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, spec);
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.listName = "Lv1";
+    shape.columns = caseBookColumns();
+    shape.totalsName = "Frame3";
+    shape.totals = {{"No. of Cases", "txtV7"}, {"Finance Amt", "txtV8"}, {"Interest Amt", "txtV9"}, {"Fin + Int. Amt", "txtV10"}};
+    shape.totalMaxTwips = 2000;
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame5 = m_frame->frame;
     lblHeader = m_frame->header;
@@ -101,7 +101,7 @@ void frmCaseRegister::buildUi() {
     Picture1->hide();
     ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
-    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(spec.totals.size()));
+    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(shape.totals.size()));
 
     // ---- search frame (over the list) ----
     fraSearch = named(new QFrame(this), "fraSearch");

@@ -34,26 +34,26 @@ frmCaseReport::frmCaseReport(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCaseReport::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame1";
-    spec.header = QStringLiteral("CASE REPORT");
-    spec.search = caseReportSearchChoices();
-    spec.searchListTwips = 1800;
-    spec.searchBoxTwips = 3500;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
-    spec.arrangement = TopBarArrangement::SearchBesideHeader;
-    spec.columns = caseReportColumns();
-    spec.totalsName = "Frame2";
-    spec.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}, {"Receive Amount", "txtV2"},
+    PeriodListShape shape;
+    shape.frameName = "Frame1";
+    shape.header = QStringLiteral("CASE REPORT");
+    shape.search = caseReportSearchChoices();
+    shape.searchListTwips = 1800;
+    shape.searchBoxTwips = 3500;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.columns = caseReportColumns();
+    shape.totalsName = "Frame2";
+    shape.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}, {"Receive Amount", "txtV2"},
                    {"Balance Amount", "txtV3"}};
-    spec.totalMaxTwips = 2400;
-    spec.totalMinTwips = 1800;
+    shape.totalMaxTwips = 2400;
+    shape.totalMinTwips = 1800;
     // From the year's start to the latest case date (today when there is none or it cannot be read).
-    spec.dates.fromAtYearStart = true;
-    spec.dates.toOnly = true;
-    spec.dates.kinds = {QStringLiteral("New Case")};
-    spec.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, spec);
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    shape.dates.kinds = {QStringLiteral("New Case")};
+    shape.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame1 = m_frame->frame;
     lblHeader = m_frame->header;

@@ -35,28 +35,28 @@ frmCaseWiseEMISummary::frmCaseWiseEMISummary(QWidget* parent) : QWidget(parent) 
 }
 
 void frmCaseWiseEMISummary::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame1";
-    spec.header = QStringLiteral("CASE SUMMARY");
-    spec.fromCaptionName = nullptr;
-    spec.toCaptionName = nullptr;
-    spec.pickerToBox = PeriodListSpec::PickerToBox::OnCalendarPick;
-    spec.dateBoxTwips = 1500;
-    spec.search = caseSummarySearchChoices();
-    spec.searchBoxTwips = 2400;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
+    PeriodListShape shape;
+    shape.frameName = "Frame1";
+    shape.header = QStringLiteral("CASE SUMMARY");
+    shape.fromCaptionName = nullptr;
+    shape.toCaptionName = nullptr;
+    shape.pickerToBox = PeriodListShape::PickerToBox::OnCalendarPick;
+    shape.dateBoxTwips = 1500;
+    shape.search = caseSummarySearchChoices();
+    shape.searchBoxTwips = 2400;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
     // The title with the buttons beside it; the period, the date option and the search below.
-    spec.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    spec.columns = caseSummaryColumns();
-    spec.totalsName = "Frame2";
-    spec.totals = {{"Total Case", "txtV4"}, {"Total EMI", "txtV1"}, {"Receive EMI", "txtV2"}, {"Balance EMI", "txtV3"}};
-    spec.totalMaxTwips = 2000;
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.columns = caseSummaryColumns();
+    shape.totalsName = "Frame2";
+    shape.totals = {{"Total Case", "txtV4"}, {"Total EMI", "txtV1"}, {"Receive EMI", "txtV2"}, {"Balance EMI", "txtV3"}};
+    shape.totalMaxTwips = 2000;
     // From the year's start to the latest case date (today when there is none or it cannot be read).
-    spec.dates.fromAtYearStart = true;
-    spec.dates.toOnly = true;
-    spec.dates.kinds = {QStringLiteral("New Case")};
-    spec.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, spec);
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    shape.dates.kinds = {QStringLiteral("New Case")};
+    shape.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame1 = m_frame->frame;
     lblHeader = m_frame->header;

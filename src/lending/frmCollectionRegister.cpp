@@ -46,24 +46,24 @@ frmCollectionRegister::frmCollectionRegister(QWidget* parent) : QWidget(parent) 
 }
 
 void frmCollectionRegister::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame5";
-    spec.header = QStringLiteral("EMI COLLECTION BOOK");
-    spec.fromCaptionName = nullptr;
-    spec.toCaption = QStringLiteral("As on Date");
-    spec.toCaptionName = "Label8";
-    spec.dateBoxTwips = 1500;
-    spec.pickerToBox = PeriodListSpec::PickerToBox::OnLeaving;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xcel", "cmdExcel"}, {"&SMS", "cmdSMS"},
+    PeriodListShape shape;
+    shape.frameName = "Frame5";
+    shape.header = QStringLiteral("EMI COLLECTION BOOK");
+    shape.fromCaptionName = nullptr;
+    shape.toCaption = QStringLiteral("As on Date");
+    shape.toCaptionName = "Label8";
+    shape.dateBoxTwips = 1500;
+    shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xcel", "cmdExcel"}, {"&SMS", "cmdSMS"},
                     {"&Close", "cmdClose", true}};
     // The header alone; the as-on date, the switches and the buttons below it.
-    spec.arrangement = TopBarArrangement::SearchBesideHeader;
-    spec.columns = CollectionBook::columns();
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.columns = CollectionBook::columns();
     // The From picker holds the year's start (for the workbook's title); the To picker the latest
     // voucher date.
-    spec.dates.fromAtYearStart = true;
-    spec.dates.toOnly = true;
-    m_frame = new PeriodListFrame(this, spec);
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame5 = m_frame->frame;
     lblHeader = m_frame->header;

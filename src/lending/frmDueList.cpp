@@ -44,23 +44,23 @@ frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDueList::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame5";
-    spec.header = QStringLiteral("DUES LIST");
-    spec.calendarPopup = true;
-    spec.search = duesListSearchChoices();
-    spec.searchBoxTwips = 2000;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExcel"}, {"&SMS", "cmdSMS"},
+    PeriodListShape shape;
+    shape.frameName = "Frame5";
+    shape.header = QStringLiteral("DUES LIST");
+    shape.calendarPopup = true;
+    shape.search = duesListSearchChoices();
+    shape.searchBoxTwips = 2000;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExcel"}, {"&SMS", "cmdSMS"},
                     {"&Close", "cmdClose", true}};
     // The title with the buttons above; the period, the search pair and the switch below.
-    spec.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    spec.columns = duesListColumns();
-    spec.totalsName = "Frame3";
-    spec.totals = {{"Installment Receivable", "txtV1"}, {"Installment Received", "txtV2"}, {"Balance Amt", "txtV3"},
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.columns = duesListColumns();
+    shape.totalsName = "Frame3";
+    shape.totals = {{"Installment Receivable", "txtV1"}, {"Installment Received", "txtV2"}, {"Balance Amt", "txtV3"},
                    {"Fine Amt", "txtV4"}};
-    spec.totalMaxTwips = 2200;
+    shape.totalMaxTwips = 2200;
     // Both pickers at the latest voucher date of any kind (today when there is none).
-    m_frame = new PeriodListFrame(this, spec);
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame5 = m_frame->frame;
     lblHeader = m_frame->header;

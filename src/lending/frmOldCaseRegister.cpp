@@ -67,25 +67,25 @@ frmOldCaseRegister::frmOldCaseRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmOldCaseRegister::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "Frame5";
-    spec.header = QStringLiteral("OLD CASE BOOK");
-    spec.fromCaption = QStringLiteral("From Date");
-    spec.fromCaptionName = "Label16";
-    spec.toCaption = QStringLiteral("To Date");
-    spec.toCaptionName = "Label17";
-    spec.dateBoxTwips = 1500;
-    spec.pickerToBox = PeriodListSpec::PickerToBox::Never;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"}, {"&Search", "cmdSearch"},
+    PeriodListShape shape;
+    shape.frameName = "Frame5";
+    shape.header = QStringLiteral("OLD CASE BOOK");
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.fromCaptionName = "Label16";
+    shape.toCaption = QStringLiteral("To Date");
+    shape.toCaptionName = "Label17";
+    shape.dateBoxTwips = 1500;
+    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"}, {"&Search", "cmdSearch"},
                     {"&Close", "cmdClose", true}, {"&New", "cmdNew"}, {"S&MS", "cmdSMS"}};
     // The header alone; the period, the switch and the buttons below it.
-    spec.arrangement = TopBarArrangement::SearchBesideHeader;
-    spec.listName = "Lv1";
-    spec.columns = oldCaseBookColumns();
-    spec.totalsName = "Frame3";
-    spec.totals = {{"No. of Cases", "txtV8"}, {"Finance Amt", "txtV9"}, {"Interest Amt", "txtV10"}};
-    spec.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, spec);
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.listName = "Lv1";
+    shape.columns = oldCaseBookColumns();
+    shape.totalsName = "Frame3";
+    shape.totals = {{"No. of Cases", "txtV8"}, {"Finance Amt", "txtV9"}, {"Interest Amt", "txtV10"}};
+    shape.totalMaxTwips = 2000;
+    m_frame = new PeriodListFrame(this, shape);
 
     Frame5 = m_frame->frame;
     lblHeader = m_frame->header;
@@ -116,7 +116,7 @@ void frmOldCaseRegister::buildUi() {
     Picture1->hide();
     ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
     ProgressBar1->hide();
-    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(spec.totals.size()));
+    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(shape.totals.size()));
 
     // ---- search frame (over the list) ----
     fraSearch = named(new QFrame(this), "fraSearch");

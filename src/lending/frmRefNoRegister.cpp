@@ -44,22 +44,22 @@ frmRefNoRegister::frmRefNoRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmRefNoRegister::buildUi() {
-    PeriodListSpec spec;
-    spec.frameName = "fraVoucher";
-    spec.header = QString::fromLatin1(kRefNoRegisterHeader);
-    spec.fromCaption = QStringLiteral("From Date");
-    spec.fromCaptionName = "Label1";
-    spec.toCaption = QStringLiteral("To Date");
-    spec.toCaptionName = "Label2";
-    spec.dateBoxTwips = 1500;
-    spec.pickerToBox = PeriodListSpec::PickerToBox::OnLeaving;
-    spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    PeriodListShape shape;
+    shape.frameName = "fraVoucher";
+    shape.header = QString::fromLatin1(kRefNoRegisterHeader);
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.fromCaptionName = "Label1";
+    shape.toCaption = QStringLiteral("To Date");
+    shape.toCaptionName = "Label2";
+    shape.dateBoxTwips = 1500;
+    shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
     // The header alone; the dates with the buttons at the right below it.
-    spec.arrangement = TopBarArrangement::SearchBesideHeader;
-    spec.listName = "Lv1";
-    spec.columns = refNoRegisterColumns();
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.listName = "Lv1";
+    shape.columns = refNoRegisterColumns();
     // Both pickers at the latest voucher date of any kind.
-    m_frame = new PeriodListFrame(this, spec);
+    m_frame = new PeriodListFrame(this, shape);
 
     fraVoucher = m_frame->frame;
     lblHeader = m_frame->header;

@@ -18,46 +18,46 @@
 
 namespace hv {
 
-PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObject(w), window(w), m_spec(spec) {
+PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape) : QObject(w), window(w), m_shape(shape) {
     // ---- top bar ----
-    frame = named(new QFrame(w), spec.frameName);
+    frame = named(new QFrame(w), shape.frameName);
     frame->setFrameShape(QFrame::StyledPanel);
-    header = named(new QLabel(spec.header, frame), spec.headerName);
+    header = named(new QLabel(shape.header, frame), shape.headerName);
     setHeaderFont(header);
     // One statement a control, so that they are made (and take the focus chain) in this order.
-    fromCaption = new QLabel(spec.fromCaption, frame);
-    if (spec.fromCaptionName)
-        fromCaption->setObjectName(QString::fromLatin1(spec.fromCaptionName));
-    fromBox = named(new QLineEdit(frame), spec.fromBoxName);
-    fromPicker = named(new DateBox(frame), spec.fromPickerName);
-    toCaption = new QLabel(spec.toCaption, frame);
-    if (spec.toCaptionName)
-        toCaption->setObjectName(QString::fromLatin1(spec.toCaptionName));
-    toBox = named(new QLineEdit(frame), spec.toBoxName);
-    toPicker = named(new DateBox(frame), spec.toPickerName);
+    fromCaption = new QLabel(shape.fromCaption, frame);
+    if (shape.fromCaptionName)
+        fromCaption->setObjectName(QString::fromLatin1(shape.fromCaptionName));
+    fromBox = named(new QLineEdit(frame), shape.fromBoxName);
+    fromPicker = named(new DateBox(frame), shape.fromPickerName);
+    toCaption = new QLabel(shape.toCaption, frame);
+    if (shape.toCaptionName)
+        toCaption->setObjectName(QString::fromLatin1(shape.toCaptionName));
+    toBox = named(new QLineEdit(frame), shape.toBoxName);
+    toPicker = named(new DateBox(frame), shape.toPickerName);
     for (QLineEdit* box : {fromBox, toBox}) {
-        if (spec.dateBoxTwips > 0)
-            box->setMaximumWidth(pxFromTwips(spec.dateBoxTwips));
+        if (shape.dateBoxTwips > 0)
+            box->setMaximumWidth(pxFromTwips(shape.dateBoxTwips));
         else
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     }
     for (DateBox* picker : {fromPicker, toPicker}) {
         picker->setFocusPolicy(Qt::NoFocus);
-        picker->setCalendarPopup(spec.calendarPopup);
+        picker->setCalendarPopup(shape.calendarPopup);
     }
-    if (!spec.search.isEmpty()) {
-        searchList = named(new QComboBox(frame), spec.searchListName);
-        searchList->addItems(spec.search);
+    if (!shape.search.isEmpty()) {
+        searchList = named(new QComboBox(frame), shape.searchListName);
+        searchList->addItems(shape.search);
         searchList->setCurrentIndex(0);
-        if (spec.searchListTwips > 0)
-            searchList->setMinimumWidth(pxFromTwips(spec.searchListTwips));
-        searchBox = named(new QLineEdit(frame), spec.searchBoxName);
-        if (spec.searchBoxTwips > 0)
-            searchBox->setMinimumWidth(pxFromTwips(spec.searchBoxTwips));
+        if (shape.searchListTwips > 0)
+            searchList->setMinimumWidth(pxFromTwips(shape.searchListTwips));
+        searchBox = named(new QLineEdit(frame), shape.searchBoxName);
+        if (shape.searchBoxTwips > 0)
+            searchBox->setMinimumWidth(pxFromTwips(shape.searchBoxTwips));
     }
-    for (const FrameButton& b : spec.buttons) {
+    for (const FrameButton& b : shape.buttons) {
         auto* button = named(new QPushButton(QString::fromUtf8(b.caption), frame), b.name);
-        button->setMinimumWidth(pxFromTwips(spec.buttonTwips));
+        button->setMinimumWidth(pxFromTwips(shape.buttonTwips));
         buttons << button;
         if (b.closes)
             connect(button, &QPushButton::clicked, w, &QWidget::close);
@@ -81,7 +81,7 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
         for (QPushButton* b : buttons)
             row->addWidget(b);
     };
-    if (spec.arrangement == TopBarArrangement::SearchBesideHeader) {
+    if (shape.arrangement == TopBarArrangement::SearchBesideHeader) {
         if (searchList) {
             headerRow->addWidget(searchList);
             headerRow->addWidget(searchBox);
@@ -99,8 +99,8 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
     }
 
     // ---- the list ----
-    list = named(new QTreeView(w), spec.listName);
-    model = new TypedListModel(spec.columns, list);
+    list = named(new QTreeView(w), shape.listName);
+    model = new TypedListModel(shape.columns, list);
     setUpTypedList(list, model);
     list->setSortingEnabled(false);
     PaintListViewStripes(list, kWhite, kRestColor);
@@ -110,19 +110,19 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(frame);
     root->addWidget(list, 1);
-    if (!spec.totals.isEmpty()) {
-        totalsFrame = named(new QFrame(w), spec.totalsName);
+    if (!shape.totals.isEmpty()) {
+        totalsFrame = named(new QFrame(w), shape.totalsName);
         totalsFrame->setFrameShape(QFrame::StyledPanel);
         totalsGrid = new QGridLayout(totalsFrame);
         int col = 0;
-        for (const FrameTotal& t : spec.totals) {
+        for (const FrameTotal& t : shape.totals) {
             auto* box = named(new QLineEdit(totalsFrame), t.name);
             box->setReadOnly(true);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (spec.totalMinTwips > 0)
-                box->setMinimumWidth(pxFromTwips(spec.totalMinTwips));
-            if (spec.totalMaxTwips > 0)
-                box->setMaximumWidth(pxFromTwips(spec.totalMaxTwips));
+            if (shape.totalMinTwips > 0)
+                box->setMinimumWidth(pxFromTwips(shape.totalMinTwips));
+            if (shape.totalMaxTwips > 0)
+                box->setMaximumWidth(pxFromTwips(shape.totalMaxTwips));
             box->setFocusPolicy(Qt::ClickFocus);
             totalsGrid->addWidget(new QLabel(QString::fromUtf8(t.caption), totalsFrame), 0, col);
             totalsGrid->addWidget(box, 1, col);
@@ -140,12 +140,12 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListSpec& spec) : QObje
     CompleteTypedDate(fromBox, fromPicker, toBox);
     CompleteTypedDate(toBox, toPicker, afterTo);
     for (auto [box, picker] : {std::pair<QLineEdit*, DateBox*>{fromBox, fromPicker}, {toBox, toPicker}}) {
-        if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnChange) {
+        if (shape.pickerToBox == PeriodListShape::PickerToBox::OnChange) {
             connect(picker, &QDateEdit::dateChanged, this, [box](const QDate& d) { box->setText(formatDate(d)); });
-        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::OnLeaving) {
+        } else if (shape.pickerToBox == PeriodListShape::PickerToBox::OnLeaving) {
             connect(picker, &QDateEdit::editingFinished, this,
                     [box, picker] { box->setText(formatDate(picker->date())); });
-        } else if (spec.pickerToBox == PeriodListSpec::PickerToBox::Never) {
+        } else if (shape.pickerToBox == PeriodListShape::PickerToBox::Never) {
             continue;
         } else if (QCalendarWidget* cal = picker->calendarWidget()) {
             // Closing the calendar writes the picked day into the box.
@@ -186,7 +186,7 @@ void PeriodListFrame::insertIntoPeriodRow(QWidget* control, int spacingBefore) {
 
 void PeriodListFrame::appendToPeriodRow(QWidget* control, int spacingBefore) {
     // The row ends in a stretch when the buttons sit beside the header.
-    const bool stretchLast = m_spec.arrangement == TopBarArrangement::ButtonsBesideHeader;
+    const bool stretchLast = m_shape.arrangement == TopBarArrangement::ButtonsBesideHeader;
     int at = stretchLast ? periodRow->count() - 1 : periodRow->count();
     if (spacingBefore > 0)
         periodRow->insertSpacing(at++, spacingBefore);
@@ -194,19 +194,19 @@ void PeriodListFrame::appendToPeriodRow(QWidget* control, int spacingBefore) {
 }
 
 void PeriodListFrame::datepickaa() {
-    hv::datepickaa({fromPicker, toPicker}, m_spec.dates.fromAtYearStart ? fromPicker : nullptr);
+    hv::datepickaa({fromPicker, toPicker}, m_shape.dates.fromAtYearStart ? fromPicker : nullptr);
 }
 
 void PeriodListFrame::maxdaterecord() {
     DateTargets targets;
-    if (!m_spec.dates.toOnly)
+    if (!m_shape.dates.toOnly)
         targets.pickers << fromPicker;
     targets.pickers << toPicker;
     targets.boxes = {{fromBox, fromPicker}, {toBox, toPicker}};
-    if (m_spec.dates.kinds.isEmpty())
-        hv::maxdaterecord(targets, m_spec.dates.onEmpty, m_spec.dates.onError);
+    if (m_shape.dates.kinds.isEmpty())
+        hv::maxdaterecord(targets, m_shape.dates.onEmpty, m_shape.dates.onError);
     else
-        maxtypedaterecord(m_spec.dates.kinds, targets, m_spec.dates.onEmpty, m_spec.dates.onError);
+        maxtypedaterecord(m_shape.dates.kinds, targets, m_shape.dates.onEmpty, m_shape.dates.onError);
 }
 
 void PeriodListFrame::showPickerDates() {

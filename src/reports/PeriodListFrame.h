@@ -2,33 +2,33 @@
 // The frame of a report or register of the "period, search, list, totals" shape, built once for
 // every such window: the top bar (header, From/To typed date boxes with their pickers, the search
 // pair, the buttons), the list (a QTreeView over a TypedListModel), and the totals bar. The window
-// gives the names and captions of its own controls in a PeriodListSpec, takes the parts into its
+// gives the names and captions of its own controls in a PeriodListShape, takes the parts into its
 // members, adds only what is its own (a switch, an extra button, a panel) to the rows the frame
 // hands out, and connects its buttons to its own handlers.
 //
 // The frame wires what every such window does alike:
 //   - Enter in the From box completes the typed date (app/TypedDate) and moves to the To box;
 //     Enter in the To box completes it and moves to the button named "cmdOK" (else the first button);
-//   - a picker's date shows in its box "dd-MM-yyyy" (when: spec.pickerToBox); a date box selects
+//   - a picker's date shows in its box "dd-MM-yyyy" (when: shape.pickerToBox); a date box selects
 //     its text on focus;
 //   - Enter on the list and a double-click on a row emit activated(row);
 //   - the Close button closes the window.
 // Esc, the window's own keys and the buttons' handlers stay with the window.
 //
 // The default dates: datepickaa() limits the pickers to the financial year (the From picker at its
-// start when spec.dates.fromAtYearStart), maxdaterecord() sets the latest voucher date (over
-// spec.dates.kinds, or every kind) into the To picker, and the From picker too unless
-// spec.dates.toOnly; both boxes then show their pickers' dates.
+// start when shape.dates.fromAtYearStart), maxdaterecord() sets the latest voucher date (over
+// shape.dates.kinds, or every kind) into the To picker, and the From picker too unless
+// shape.dates.toOnly; both boxes then show their pickers' dates.
 //
 // Use (in the window's constructor):
-//   PeriodListSpec spec;
-//   spec.header = QStringLiteral("CASE REPORT");
-//   spec.search = caseReportSearchChoices();
-//   spec.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"},
+//   PeriodListShape shape;
+//   shape.header = QStringLiteral("CASE REPORT");
+//   shape.search = caseReportSearchChoices();
+//   shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"},
 //                   {"&Close", "cmdClose", true}};
-//   spec.columns = kColumns;
-//   spec.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}};
-//   frame = new PeriodListFrame(this, spec);
+//   shape.columns = kColumns;
+//   shape.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}};
+//   frame = new PeriodListFrame(this, shape);
 //   lv1 = frame->list; cmdOK = frame->button("cmdOK"); …
 #include "app/TypedDate.h"
 #include "reports/TypedListModel.h"
@@ -82,7 +82,7 @@ struct PeriodDefaults {
     OnEmpty onError = OnEmpty::Keep;
 };
 
-struct PeriodListSpec {
+struct PeriodListShape {
     const char* frameName = "Frame1";   // the top bar
     QString header;                     // the header's text ("CASE REPORT")
     const char* headerName = "lblHeader";
@@ -125,14 +125,14 @@ class PeriodListFrame : public QObject {
 public:
     // Builds the parts inside window and lays them out in a new vertical layout of the window:
     // the top bar, the list (taking the height left), the totals bar.
-    PeriodListFrame(QWidget* window, const PeriodListSpec& spec);
+    PeriodListFrame(QWidget* window, const PeriodListShape& shape);
 
-    // The button of that objectName; nullptr when the spec gave none.
+    // The button of that objectName; nullptr when the shape gave none.
     QPushButton* button(const char* name) const;
-    // The total box of that objectName; nullptr when the spec gave none.
+    // The total box of that objectName; nullptr when the shape gave none.
     QLineEdit* total(const char* name) const;
 
-    // The pickers' limits and first dates, as the spec's dates say (see above).
+    // The pickers' limits and first dates, as the shape's dates say (see above).
     void datepickaa();
     void maxdaterecord();
     // Both boxes show their pickers' dates.
@@ -186,7 +186,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PeriodListSpec m_spec;
+    PeriodListShape m_shape;
     int m_periodInsertAt = 0;
 };
 

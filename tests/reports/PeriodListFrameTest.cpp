@@ -27,20 +27,20 @@ const QVector<TypedColumn> kPlfColumns = {
 class PeriodListFrameTest : public CompanyTest {
 protected:
     PeriodListFrame* make(PeriodDefaults dates = {},
-                          PeriodListSpec::PickerToBox pickerToBox = PeriodListSpec::PickerToBox::OnChange) {
-        PeriodListSpec spec;
-        spec.pickerToBox = pickerToBox;
-        spec.frameName = "Frame5";
-        spec.header = QStringLiteral("TEST REGISTER");
-        spec.toBoxName = "txtDate";
-        spec.search = {QStringLiteral("AccountName"), QStringLiteral("Mobile")};
-        spec.buttons = {{"&OK", "cmdok"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
-        spec.columns = kPlfColumns;
-        spec.totalsName = "Frame3";
-        spec.totals = {{"Total", "txtV1"}, {"Balance", "txtV2"}};
-        spec.dates = dates;
+                          PeriodListShape::PickerToBox pickerToBox = PeriodListShape::PickerToBox::OnChange) {
+        PeriodListShape shape;
+        shape.pickerToBox = pickerToBox;
+        shape.frameName = "Frame5";
+        shape.header = QStringLiteral("TEST REGISTER");
+        shape.toBoxName = "txtDate";
+        shape.search = {QStringLiteral("AccountName"), QStringLiteral("Mobile")};
+        shape.buttons = {{"&OK", "cmdok"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+        shape.columns = kPlfColumns;
+        shape.totalsName = "Frame3";
+        shape.totals = {{"Total", "txtV1"}, {"Balance", "txtV2"}};
+        shape.dates = dates;
         window = std::make_unique<QWidget>();
-        auto* f = new PeriodListFrame(window.get(), spec);
+        auto* f = new PeriodListFrame(window.get(), shape);
         window->show();
         QApplication::setActiveWindow(window.get());
         return f;
@@ -117,7 +117,7 @@ TEST_F(PeriodListFrameTest, EnterAndDoubleClickOnTheListReportTheRow) {
 }
 
 TEST_F(PeriodListFrameTest, APickersDateShowsInItsBoxOnlyWhenTheWindowSaysSo) {
-    using When = PeriodListSpec::PickerToBox;
+    using When = PeriodListShape::PickerToBox;
     PeriodListFrame* follows = make({}, When::OnChange);
     follows->fromPicker->setDate(QDate(2024, 7, 1));
     EXPECT_EQ(follows->fromBox->text(), "01-07-2024");
