@@ -83,15 +83,15 @@ CaseValues generatedCaseValues(int index, qint64 customerId, const QString& cust
 double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
                        double penalty, const QString& vchNo, qint64* voucherId) {
     QVector<PendingRef> refs = QuickEntry::LvLoadRef(c.customerId, c.voucherId);
-    double pending = 0;
+    Amount pendingTotal;
     for (const PendingRef& p : refs)
-        pending += p.pending;
-    pending = roundToPaise(pending);
+        pendingTotal += p.pending;
+    const double pending = pendingTotal.toDouble();
     if (pending <= 0)
         return 0;
     if (amount <= 0 || amount > pending)
         amount = pending;
-    QuickEntry::GetRectAmtCalculate(refs, amount);
+    QuickEntry::GetRectAmtCalculate(refs, Amount::fromStored(amount));
     QuickVoucher q;
     q.vchNo = vchNo;
     q.entryDate = date;

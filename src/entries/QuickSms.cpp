@@ -21,10 +21,8 @@ bool quickSmsSwitchOn(const QVariant& v) {
 
 }  // namespace
 
-QString QuickSms::eventFor(const QString& header, const QString& groupIdText) {
-    const QString trimmed = groupIdText.trimmed();
-    const std::optional<double> group = toNumber(trimmed);
-    const bool cash = group && *group == groupId(AccountGroup::CashInHand);
+QString QuickSms::eventFor(const QString& header, qint64 paymentModeGroupId) {
+    const bool cash = paymentModeGroupId == groupId(AccountGroup::CashInHand);
     const bool payment = header == QLatin1String("QUICK PAYMENT");
     if (payment)
         return cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Payment");
@@ -55,9 +53,9 @@ QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) 
         {QStringLiteral("Payment Mode"), v.paymentMode},
         {QStringLiteral("Receipt No."), v.receiptNo},
         {QStringLiteral("Party Name"), v.partyName},
-        {QStringLiteral("Total Amount"), plainNumber(v.dayTotal)},
-        {QStringLiteral("Discount Amount"), plainNumber(v.penalty)},
-        {QStringLiteral("Receipt Amount"), plainNumber(v.amount)},
+        {QStringLiteral("Total Amount"), v.dayTotal.plain()},
+        {QStringLiteral("Discount Amount"), v.penalty.plain()},
+        {QStringLiteral("Receipt Amount"), v.amount.plain()},
         {QStringLiteral("Remarks"), v.remarks},
         {QStringLiteral("Cheque No."), v.chequeNo},
         {QStringLiteral("Cheque Date"), v.chequeDate},

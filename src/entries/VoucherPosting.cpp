@@ -53,13 +53,8 @@ qint64 VoucherPosting::nextVoucherId() {
 }
 
 VoucherStamp VoucherPosting::stampOf(qint64 voucherId) {
-    const QVariantMap row = firstRow(companyDb(),
-                                     QStringLiteral("SELECT TransactionType, EditStamp FROM Voucher WHERE VoucherID = ?"),
-                                     {voucherId});
-    if (row.isEmpty())
-        return {};
-    return VoucherStamp{voucherId, row.value(QStringLiteral("TransactionType")).toString(),
-                        row.value(QStringLiteral("EditStamp")).toLongLong()};
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    return head ? head->stamp() : VoucherStamp{};
 }
 
 void VoucherPosting::checkLoaded(const VoucherStamp& loaded) {
