@@ -108,10 +108,10 @@ protected:
         return out;
     }
     static double pendingOfParty(qint64 party) {
-        double sum = 0;
+        Amount sum;
         for (const PendingRef& r : QuickEntry::LvLoadRef(party))
             sum += r.pending;
-        return sum;
+        return sum.toDouble();
     }
 
     LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
@@ -221,9 +221,9 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
     v.paymentMode = "Cash";
     v.receiptNo = "007";
     v.partyName = "Party A";
-    v.dayTotal = 300.5;
-    v.penalty = 0;
-    v.amount = 1500.00;
+    v.dayTotal = Amount::fromStored(300.5);
+    v.penalty = Amount::fromStored(0);
+    v.amount = Amount::fromStored(1500.00);
     v.remarks = "EMI";
     v.chequeNo = "123456";
     v.chequeDate = "01-04-2024";
@@ -258,16 +258,16 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
 TEST_F(QuickSaveTest, TheEventIsChosenByHeaderAndPaymentModeGroup) {
     struct Case {
         const char* header;
-        const char* group;
+        qint64 group;  // 0: no payment mode found
         const char* event;
     };
     const Case cases[] = {
-        {"QUICK PAYMENT", "11", "Cash Payment"},   {"QUICK PAYMENT", "12", "Bank Payment"},
-        {"QUICK PAYMENT", "28", "Bank Payment"},   {"QUICK RECEIPT", "11", "Cash Receipt"},
-        {"QUICK RECEIPT", "28", "Bank Receipt"},   {"QUICK RECEIPT", "20", "Bank Receipt"},
-        {"SIMPLE PAYMENT", "11", "Cash Receipt"},  {"SIMPLE RECEIPT", "12", "Bank Receipt"},
-        {"QUICK RECEIPT", "", "Bank Receipt"},     {"QUICK RECEIPT", "abc", "Bank Receipt"},
-        {"QUICK PAYMENT", "110", "Bank Payment"},
+        {"QUICK PAYMENT", 11, "Cash Payment"},   {"QUICK PAYMENT", 12, "Bank Payment"},
+        {"QUICK PAYMENT", 28, "Bank Payment"},   {"QUICK RECEIPT", 11, "Cash Receipt"},
+        {"QUICK RECEIPT", 28, "Bank Receipt"},   {"QUICK RECEIPT", 20, "Bank Receipt"},
+        {"SIMPLE PAYMENT", 11, "Cash Receipt"},  {"SIMPLE RECEIPT", 12, "Bank Receipt"},
+        {"QUICK RECEIPT", 0, "Bank Receipt"},    {"QUICK PAYMENT", 0, "Bank Payment"},
+        {"QUICK PAYMENT", 110, "Bank Payment"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickSms::eventFor(c.header, c.group), c.event) << c.header << " " << c.group;
