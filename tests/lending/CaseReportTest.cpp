@@ -75,7 +75,7 @@ protected:
     // A quick receipt of the customer, spread over the case's pending instalments in order.
     void receive(qint64 caseId, const AccountPick& customer, double amount, const QDate& date) {
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(customer.id, caseId);
-        QuickEntry::GetRectAmtCalculate(pending, amount);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
         QuickVoucher r;
         r.kind = "Quick Receipt";
         r.vchNo = QString::number(++m_receipts);

@@ -308,9 +308,9 @@ TEST_F(CaseSaveWindowTest, CaseThenAQuickReceiptOverItsInstalmentsThenDeleteIsRe
     // A receipt of 10000 spread over the first instalments of the case.
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, caseId);
     ASSERT_EQ(pending.size(), 12);
-    QuickEntry::GetRectAmtCalculate(pending, 10000);
-    EXPECT_EQ(pending.at(0).adjusted, 4666.67);
-    EXPECT_EQ(pending.at(2).adjusted, 666.66);
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(10000));
+    EXPECT_EQ(pending.at(0).adjusted, Amount::fromStored(4666.67));
+    EXPECT_EQ(pending.at(2).adjusted, Amount::fromStored(666.66));
     QuickVoucher receipt;
     receipt.kind = "Quick Receipt";
     receipt.vchNo = "1";

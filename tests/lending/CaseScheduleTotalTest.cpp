@@ -156,7 +156,7 @@ TEST_F(CaseScheduleTotalTest, AStoredDisagreementStaysUpdatableWhileItsAmountsSt
         CaseValues u = reopened(goodCase(), stored);
         u.instalments[11].amount = "4000.00";
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, stored.voucherId);
-        QuickEntry::GetRectAmtCalculate(pending, 1000);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(1000));
         QuickVoucher r;
         r.kind = "Quick Receipt";
         r.vchNo = "1";

@@ -33,7 +33,7 @@ void soClearBooks() {
 // quick receipt window posts it.
 void soReceive(qint64 caseId, const AccountPick& party, double amount, const QDate& date, const QString& vchNo) {
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(party.id, caseId);
-    QuickEntry::GetRectAmtCalculate(pending, amount);
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
     QuickVoucher r;
     r.kind = "Quick Receipt";
     r.vchNo = vchNo;
@@ -182,10 +182,10 @@ TEST_F(CaseSetOffTest, ResetCalculateUpdateAfterAReceiptFromAnotherWindowIsRefus
     // The case still owes what the receipt did not pay, and stays undeletable.
     EXPECT_TRUE(soSetOffsHold());
     const QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, id);
-    double owed = 0;
+    Amount owed;
     for (const PendingRef& p : pending)
         owed += p.pending;
-    EXPECT_EQ(toPaise(owed), toPaise(56000 - 10000));
+    EXPECT_EQ(owed, Amount::fromStored(56000 - 10000));
     msg->clear();
     w->cmdDelete->click();
     EXPECT_EQ(msg->lastText(), CaseSave::inUseText());

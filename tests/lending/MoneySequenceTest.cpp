@@ -136,10 +136,10 @@ protected:
         return e;
     }
     static double total(const QVector<PendingRef>& refs) {
-        double sum = 0;
+        Amount sum;
         for (const PendingRef& r : refs)
             sum += r.pending;
-        return sum;
+        return sum.toDouble();
     }
     int anyHeld(MsHeld::Kind kind) {
         QVector<int> at;
@@ -291,7 +291,7 @@ protected:
                 amount = std::max(0.01, roundToPaise(pending * double(pick(1, 100)) / 100.0));
             QuickVoucher e = quickEntry(QString::fromUtf8(kQuickReceipt), who, amount);
             if (pending > 0.005) {
-                QuickEntry::GetRectAmtCalculate(list.refs, amount);
+                QuickEntry::GetRectAmtCalculate(list.refs, e.amount);
                 e.refs = list.refs;
             }
             const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
@@ -321,8 +321,8 @@ protected:
         e.vchNo = s.vchNo;
         e.entryDate = s.entryDate;
         e.paymentMode = AccountPick{1, "Cash"};
-        e.party = AccountPick{qint64(Val(s.partyId)), s.partyName};
-        e.amount = Amount::fromStored(readAmount(s.amount).value_or(0));
+        e.party = AccountPick{s.partyId, s.partyName};
+        e.amount = s.amount.value_or(Amount());
         e.refs = s.refs;
         QuickPosting::GetSaveRecord(e);
         held[at].quick = QuickStore::load(s.voucherId);

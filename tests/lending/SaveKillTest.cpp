@@ -98,7 +98,7 @@ void skRunSave(const QString& which, const CaseValues& base) {
         e.party = AccountPick{cwRavi, "Ravi Kumar"};
         e.amount = Amount::fromStored(47000);
         e.refs = QuickEntry::LvLoadRef(cwRavi, stored);
-        QuickEntry::GetRectAmtCalculate(e.refs, e.amount.toDouble());
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
         QuickPosting::GetSaveRecord(e);
     } else if (which == "journal-long") {
         VoucherHead h;
