@@ -240,7 +240,7 @@ QuickAmounts QuickEntry::readAmounts(const QString& amountText, const QString& p
 }
 
 QString QuickEntry::paymentAmountText(const QString& amountText, const QString& penaltyText) {
-    return plainNumber(readAmount(amountText).value_or(0) + readAmount(penaltyText).value_or(0));
+    return (Amount::fromTyped(amountText).value_or(Amount()) + Amount::fromTyped(penaltyText).value_or(Amount())).plain();
 }
 
 }  // namespace hv

@@ -1171,25 +1171,24 @@ void frmQuickPayment::cmdSave_Click() {
         return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
-    QuickAmounts typed;
-    if (const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount")))
-        typed.amount = *amount;
-    else
+    const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
         return;
-    if (typed.amount.isZero()) {
+    if (amount->isZero()) {
         Msg::info(QuickEntry::zeroAmountText());
         txtAmount->setFocus();
         return;
     }
-    if (const std::optional<Amount> penalty = qpAmountBox(txtDiscountAmount, QStringLiteral("Plenty")))
-        typed.penalty = *penalty;
-    else
+    const std::optional<Amount> penalty = qpAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
+    if (!penalty)
         return;
-    if (typed.penalty.sign() < 0) {
+    if (penalty->sign() < 0) {
         Msg::exclamation(QuickEntry::negativePenaltyText());
         txtDiscountAmount->setFocus();
         return;
     }
+    // The two boxes as read once: everything below takes these.
+    const QuickAmounts typed{*amount, *penalty};
     try {
         // Each name must be exactly one account; nothing is posted to an id left from before.
         if (!GETAccount1ID()) {
