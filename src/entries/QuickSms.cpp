@@ -6,6 +6,7 @@
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "data/AccountGroups.h"
+#include "entries/QuickEntryLists.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -48,6 +49,7 @@ QuickSmsTemplate QuickSms::templateOf(const QString& event) {
 }
 
 QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) {
+    const QString balance = v.partyBalance ? QuickEntryLists::partyBalanceCaption(*v.partyBalance) : QString();
     const QMap<QString, QString> values{
         {QStringLiteral("Date"), formatDate(v.date)},
         {QStringLiteral("Payment Mode"), v.paymentMode},
@@ -60,11 +62,11 @@ QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) 
         {QStringLiteral("Cheque No."), v.chequeNo},
         {QStringLiteral("Cheque Date"), v.chequeDate},
         {QStringLiteral("Bank Name"), v.bankName},
-        {QStringLiteral("Current Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("Current Ledger Balance"), balance},
         {QStringLiteral("Name of Company"), v.companyName},
         {QStringLiteral("Current Date"), formatDate(v.today)},
-        {QStringLiteral("Full Ledger Balance"), v.balanceCaption},
-        {QStringLiteral("My Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("Full Ledger Balance"), balance},
+        {QStringLiteral("My Ledger Balance"), balance},
     };
     return fillPlaceholders(templateText, values);
 }

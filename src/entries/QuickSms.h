@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace hv {
 
@@ -29,7 +30,9 @@ struct QuickSmsValues {
     QString chequeNo;          // {Cheque No.}
     QString chequeDate;        // {Cheque Date}
     QString bankName;          // {Bank Name}
-    QString balanceCaption;    // {Current Ledger Balance}, {Full Ledger Balance}, {My Ledger Balance}
+    // {Current Ledger Balance}, {Full Ledger Balance}, {My Ledger Balance}: the party's balance as
+    // its caption shows it ("(Bal : 500.00 Dr.)"); empty text when none was shown yet.
+    std::optional<Amount> partyBalance;
     QString companyName;       // {Name of Company}
     QDate today;               // {Current Date}
 };

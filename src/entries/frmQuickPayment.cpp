@@ -862,8 +862,9 @@ void frmQuickPayment::onPartyTextChanged() {
 
 void frmQuickPayment::GetPartyBalance() {
     try {
-        lblBalance->setText(QuickEntryLists::partyBalanceCaption(
-            QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date())));
+        const Amount balance = QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date());
+        m_partyBalance = balance;
+        lblBalance->setText(QuickEntryLists::partyBalanceCaption(balance));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -1292,7 +1293,7 @@ void frmQuickPayment::sendPartySms(const QuickAmounts& typed) {
     values.chequeNo = txtChequeNo->text();
     values.chequeDate = txtChequeDt->text();
     values.bankName = cboBankName->currentText();
-    values.balanceCaption = lblBalance->text();
+    values.partyBalance = m_partyBalance;
     values.companyName = login().CurrentCompanyName;
     values.today = QDate::currentDate();
     QuickSmsOutcome outcome;

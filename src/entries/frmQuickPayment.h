@@ -256,6 +256,7 @@ private:
     QString m_saveFocusSwitch;
     QString m_numberingMode;
     QString m_partyMobile;
+    std::optional<Amount> m_partyBalance;  // the balance lblBalance shows; none before any was shown
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with

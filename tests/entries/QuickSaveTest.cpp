@@ -228,7 +228,7 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
     v.chequeNo = "123456";
     v.chequeDate = "01-04-2024";
     v.bankName = "SBI";
-    v.balanceCaption = "(Bal : 500.00 Dr.)";
+    v.partyBalance = Amount::fromStored(500);
     v.companyName = "Test Finance";
     v.today = QDate(2024, 6, 1);
     struct Case {
@@ -250,6 +250,9 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickSms::message(c.templ, v), c.expected) << c.templ;
+    // No balance shown: the balance placeholders are empty.
+    v.partyBalance.reset();
+    EXPECT_EQ(QuickSms::message("{Current Ledger Balance}|{My Ledger Balance}", v), "|");
     // A value holding a placeholder text goes in as it is.
     v.partyName = "X {Date}";
     EXPECT_EQ(QuickSms::message("{Party Name}", v), "X {Date}");
@@ -271,6 +274,28 @@ TEST_F(QuickSaveTest, TheEventIsChosenByHeaderAndPaymentModeGroup) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickSms::eventFor(c.header, c.group), c.event) << c.header << " " << c.group;
+}
+
+TEST_F(QuickSaveTest, TheBalancePlaceholderIsTheBalanceShownForTheParty) {
+    gateway(localBase());
+    smsTemplate("Cash Receipt", "{Party Name}|{Current Ledger Balance}", true);
+    setConnectivityOverride(true);
+    open("Quick Receipt");
+    setPickerDate(win->dtpDate, QDate(2024, 6, 10));
+    mode("Cash");
+    // No balance shown yet: the placeholder is empty.
+    save("Ravi Kumar", "1000");
+    ASSERT_EQ(requests(), 1);
+    EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
+              "Ravi Kumar|");
+    // Enter in the party box shows the balance, which the next message repeats.
+    win->txtAccountName->setText("Ravi Kumar");
+    press(win->txtAccountName, Qt::Key_Return);
+    EXPECT_EQ(win->lblBalance->text(), "(Bal : 1000.00 Cr.)");
+    save("Ravi Kumar", "250");
+    ASSERT_EQ(requests(), 2);
+    EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
+              "Ravi Kumar|(Bal : 1000.00 Cr.)");
 }
 
 TEST_F(QuickSaveTest, OnlyTheSwitchOfTheEntrysOwnEventSends) {
