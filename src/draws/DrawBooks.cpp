@@ -24,7 +24,7 @@ const QString kDbDrawAc = QStringLiteral("Draw A/c");
 
 QString dbNumber(double n) { return plainNumber(n); }
 
-QDate dbDate(const QVariant& v) { return parseDate(v.toString()); }
+QDate dbDate(const QVariant& v) { return dateFromIso(v); }
 
 // The fixed draw account's name as stored; refused when the company has lost the account.
 QString dbDrawAccountName() {

@@ -100,7 +100,7 @@ std::optional<QString> drawReceiptNoTaken(double number) {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Reciept No. already exits") + crlf + crlf + QStringLiteral("Party Name : ") +
            r.value(QStringLiteral("PartyName")).toString() + crlf + QStringLiteral("Date : ") +
-           formatDate(parseDate(r.value(QStringLiteral("EntryDate")).toString())) + crlf +
+           formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))) + crlf +
            QStringLiteral("Amount : ") + format00(r.value(QStringLiteral("TotalAmount")).toDouble());
 }
 
