@@ -236,4 +236,30 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
     return key;
 }
 
+QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName) {
+    QVector<DrawDayRow> out;
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, VchNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount, "
+                                      "LongNarration, PartyID FROM Voucher WHERE EntryDate = ? AND TransactionType = ? "
+                                      "AND AccountName = ? COLLATE NOCASE ORDER BY EntryDate, VchNo, VoucherID"),
+                       {isoDate(date), drawReceiptKind(), cashName});
+    while (q.next())
+        out.append(DrawDayRow{qint64(q.value(0).toDouble()), q.value(1).toDouble(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                              q.value(6).toDouble(), q.value(7).toString(), qint64(q.value(8).toDouble())});
+    return out;
+}
+
+QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
+    if (rows.isEmpty())
+        return QStringLiteral("0");
+    Amount total;
+    for (const DrawDayRow& r : rows)
+        total += Amount::fromStored(r.amount);
+    QString text = formatFixed(total.toDouble(), 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 }  // namespace hv

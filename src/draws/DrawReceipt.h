@@ -100,4 +100,19 @@ struct DrawReceiptInput {
 // no longer stored as loaded. The spread written comes back through writtenShares.
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares = nullptr);
 
+// One receipt of the day list.
+struct DrawDayRow {
+    qint64 voucherId = 0;
+    double vchNo = 0;
+    QString partyName;
+    QString chequeNo, chequeDate, bankName;
+    double amount = 0;
+    QString remarks;
+    qint64 partyId = 0;
+};
+// The draw receipts of a date into the cash or bank account of that name, by number.
+QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName);
+// "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
+QString drawDayTotalText(const QVector<DrawDayRow>& rows);
+
 }  // namespace hv
