@@ -27,7 +27,11 @@ bool bdKeepsNumber(const QLineEdit* box, const QKeyEvent* e) {
     const QString t = e->text();
     if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & Qt::ControlModifier))
         return true;
-    return toNumber(box->text() + t).has_value() || (box->text() + t) == QLatin1String("-");
+    const QString next = box->text() + t;
+    // a sign or a decimal point alone begins a number
+    static const QStringList beginnings{QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("."),
+                                        QStringLiteral("-."), QStringLiteral("+.")};
+    return toNumber(next).has_value() || beginnings.contains(next);
 }
 }  // namespace
 

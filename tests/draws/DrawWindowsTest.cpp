@@ -183,6 +183,9 @@ TEST_F(DrawWindowsTest, BlankNumbersListAndCount) {
     EXPECT_EQ(msg->records().back().title, "Don't Blank From Bill No.");
     type(w->txtFromBill, "1a");  // the letter is swallowed
     EXPECT_EQ(w->txtFromBill->text(), "1");
+    type(w->txtToBill, ".5.");  // and so is a second decimal point
+    EXPECT_EQ(w->txtToBill->text(), ".5");
+    w->txtToBill->clear();
     w->cmdOK->click();
     EXPECT_EQ(msg->lastText(), "Fill Up Draw No.");
     w->txtFromBill->setText("10");
