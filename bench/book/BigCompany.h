@@ -16,6 +16,8 @@ struct BigCompanySize {
     int payments = 30000;
     int journals = 10000;
     int contras = 5000;
+    int drawMembers = 3000;       // customers holding a draw number (a few of them two)
+    int drawReceiptsMonthly = 1000;  // draw receipts a month, through the receipt's own posting
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
     int savesPerTransaction = 1000;
@@ -39,6 +41,8 @@ struct BigCompanyInfo {
     qint64 cases = 0;
     qint64 receipts = 0;
     int companies = 0;
+    qint64 drawMemberships = 0;  // active draw memberships at the year end
+    qint64 drawMonths = 0;       // months of draw dues posted
 };
 
 inline constexpr const char* kBigCompanyUser = "ADMIN";

@@ -145,6 +145,10 @@ QVariantMap vpHeadColumns(const VoucherHead& h) {
     vpPut(m, "TagID", h.tagId);
     vpPut(m, "CommittedAmt", h.received);
     vpPut(m, "NetCommittedAmt", h.balanceDue);
+    vpPut(m, "ON1", h.drawNo);
+    vpPut(m, "ON2", h.membershipId);
+    vpPut(m, "ON5", h.drawAmount);
+    vpPut(m, "OT1", h.drawName);
     if (const std::optional<VoucherCaseTerms>& t = h.caseTerms) {
         m.insert(QStringLiteral("LoanMasterID"), t->loanType.id);
         m.insert(QStringLiteral("LoanMasterName"), t->loanType.name);
@@ -215,6 +219,7 @@ QVariantMap vpLineColumns(const VoucherHead& h, const VoucherLine& l) {
     vpPut(m, "OT3", l.bankName);
     vpPut(m, "OT4", l.receiptNo);
     vpPut(m, "ON5", l.balanceMark);
+    vpPut(m, "ON2", l.monthNo);
     if (!l.subType.isEmpty())
         m.insert(QStringLiteral("SubType"), l.subType);
     if (l.userId) {
@@ -244,6 +249,11 @@ QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
     vpPut(m, "ON3", r.oldCaseBalance);
     vpPut(m, "ON4", r.after);
     vpPut(m, "ON6", r.itemVoucherId);
+    vpPut(m, "DrawNo", r.drawNo);
+    vpPut(m, "DrawName", r.drawName);
+    vpPut(m, "OT2", r.entryMark);
+    if (!r.subType.isEmpty())
+        m.insert(QStringLiteral("SubType"), r.subType);
     return m;
 }
 
@@ -315,8 +325,10 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         const QVariantMap& account = accountRow(ref.accountId, ref.accountName);
         QVariantMap row = vpRefColumns(given.head, ref);
         row.insert(QStringLiteral("VoucherID"), voucherId);
-        for (const QString& c : vpGroupColumns())
-            row.insert(c, account.value(c));
+        for (int i = 0; i < vpGroupColumns().size(); ++i) {
+            const QString& c = vpGroupColumns()[i];
+            row.insert(c, ref.groupColumns ? (*ref.groupColumns)[size_t(i)] : account.value(c));
+        }
         insertRow(db, QStringLiteral("Ref"), row);
     }
 

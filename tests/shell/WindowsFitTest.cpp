@@ -1,7 +1,9 @@
 // Every window opened from the menus fits the work area of a 1366×768 screen beside the side bar:
 // its frame, title bar included, lies within the main window's work area.
+#include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
+#include "draws/frmDrawReceipt.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmOldCase.h"
@@ -171,3 +173,21 @@ TEST_F(WindowsFitTest, QuickEntryFrameGrowsWithThePartyList) {
         EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
     }
 }
+
+namespace {
+
+// The draw receipt with its agent, cheque details, member search and spread all shown.
+TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
+    auto* d = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt"));
+    for (QWidget* f : {static_cast<QWidget*>(d->fraBroker), static_cast<QWidget*>(d->fraCheque),
+                       static_cast<QWidget*>(d->fraAccount), static_cast<QWidget*>(d->fraRef)})
+        f->show();
+    growFrameToFit(d);
+    expectAllFit();
+    const QRect inside(QPoint(0, 0), d->size());
+    for (QWidget* c : {static_cast<QWidget*>(d->cmdSave), static_cast<QWidget*>(d->cmdContinue),
+                       static_cast<QWidget*>(d->txtTotalAmount), static_cast<QWidget*>(d->cboBankName)})
+        EXPECT_TRUE(inside.contains(wftRectIn(c, d))) << c->objectName().toStdString();
+}
+
+}  // namespace
