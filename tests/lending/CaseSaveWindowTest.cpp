@@ -196,7 +196,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          },
          CaseSave::payoutAccountText(), "cboBankAccountName", true},
         {"payouts short of the finance amount", [](frmCase* w) { w->txtCashAmt->setText("45000"); },
-         CaseSave::payoutTotalText(45000, 50000), "txtCashAmt", true},
+         CaseSave::payoutTotalText(rupees(45000), rupees(50000)), "txtCashAmt", true},
         {"a customer that is no account", [](frmCase* w) { w->txtAccount->setText("Nobody Known"); },
          "No account is named \"Nobody Known\". Pick the Customer Name from the list.", "txtAccount", false},
     };
