@@ -86,6 +86,35 @@ struct CaseValues {
     QVector<CaseAttachment> attachments;  // every row of the grid; untitled rows are not written
 };
 
+// The terms a case and an old case take alike from their values: the loan type, the amounts and
+// counts, the start and the frequency, the guarantor with the documents, the charges and the
+// interest worksheet. Each kind then sets what it takes its own way (the later instalments, the
+// loan type's fields and what only a new case stores).
+template <class Values>
+VoucherCaseTerms sharedCaseTerms(const Values& v, const VoucherAccount& loanType) {
+    VoucherCaseTerms t;
+    t.loanType = loanType;
+    t.finance = v.finance;
+    t.interest = v.interest;
+    t.installments = v.installments;
+    t.firstEmi = v.firstEmi;
+    t.startOn = v.startOn;
+    t.frequency = v.days;
+    t.frequencyType = v.frequencyType;
+    t.guarantorName = v.gName;
+    t.guarantorAddress = v.gAddress;
+    t.guarantorPhone = v.gPhone;
+    t.documents = v.documents;
+    t.periodUnit = v.yearsUnit;
+    t.charges = v.fileCharge;
+    t.chargesType = v.chargesType;
+    t.worksheetAmount = v.tempAmt;
+    t.worksheetRate = v.interestRate;
+    t.worksheetPeriod = v.period;
+    t.worksheetInterest = v.tempIntAmt;
+    return t;
+}
+
 // The box a refusal sends the user back to.
 enum class CaseField {
     None, Account, LoanMaster, FinanceAmt, InterestAmt, NoOfInstallment, FileCharge, FirstEMI, RestEMI, Days,
