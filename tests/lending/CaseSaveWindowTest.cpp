@@ -257,6 +257,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
         frmCase* w = open();
         fillCase(w);
         r.change(w);
+        const QString caption = w->cmdNew->text();  // "&Save", or "&Update" for a case reopened
         w->cmdNew->click();
         ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
         EXPECT_EQ(msg->records().at(0).text, r.text) << msg->records().at(0).text.toStdString();
@@ -264,7 +265,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), r.focus);
         }
         EXPECT_EQ(w->fraPayment->isVisible(), r.payment);
-        EXPECT_EQ(w->cmdNew->text(), "&Save");
+        EXPECT_EQ(w->cmdNew->text(), caption);
         EXPECT_FALSE(w->txtFinanceAmt->text().isEmpty());
         EXPECT_EQ(count("Voucher"), 0);
         EXPECT_EQ(count("Ledger"), 0);
