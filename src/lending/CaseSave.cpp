@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTime>
-#include <cmath>
 
 namespace hv {
 
