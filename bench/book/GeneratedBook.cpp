@@ -49,34 +49,33 @@ CaseValues generatedCaseValues(int index, qint64 customerId, const QString& cust
     const double emi = roundToPaise(total / instalments);
     const double last = roundToPaise(total - emi * (instalments - 1));
     CaseValues v;
-    v.vchNo = QString::number(index + 1);
+    v.vchNo = index + 1;
     v.caseNo = QString::number(index + 1);
     v.entryDate = date;
     v.customer = {customerId, customerName};
     v.paying = {1, QStringLiteral("Cash")};
     v.loanType = QStringLiteral("Generated Loan");
     v.agent = QStringLiteral("--Select Agent--");
-    v.finance = plainNumber(finance);
-    v.interest = plainNumber(interest);
-    v.installments = QString::number(instalments);
-    v.fileCharge = QStringLiteral("0");
+    v.finance = Amount::fromStored(finance);
+    v.interest = Amount::fromStored(interest);
+    v.installments = instalments;
+    v.fileCharge = Amount();
     v.chargesType = QStringLiteral("Paid");
-    v.firstEmi = plainNumber(emi);
-    v.restEmi = plainNumber(emi);
+    v.firstEmi = Amount::fromStored(emi);
+    v.restEmi = Amount::fromStored(emi);
     v.startOn = date.addMonths(1);
     v.caseEnd = date.addMonths(instalments);
-    v.days = QStringLiteral("1");
+    v.days = 1;
     v.frequencyType = QStringLiteral("Month");
-    v.fine = QString::number(index % 3);
+    v.fine = index % 3;
     v.fineType = QStringLiteral("Day");
-    v.graceDays = QStringLiteral("0");
+    v.graceDays = 0;
     v.yearsUnit = QStringLiteral("Months");
-    v.cashAmt = plainNumber(finance);
+    v.cash = Amount::fromStored(finance);
     v.chequeDate = date;
     for (int i = 0; i < instalments; ++i)
-        v.instalments.append(CaseInstalment{QString(), QString::number(i + 1),
-                                            plainNumber(i == instalments - 1 ? last : emi),
-                                            formatDate(v.startOn.addMonths(i)), QString()});
+        v.instalments.append(CaseInstalment{0, double(i + 1), Amount::fromStored(i == instalments - 1 ? last : emi),
+                                            v.startOn.addMonths(i), QString()});
     return v;
 }
 

@@ -51,7 +51,7 @@ protected:
         // 01-05-2024.
         raviCase = CaseSave::save(goodCase()).voucherId;
         CaseValues sita = goodCase();
-        sita.vchNo = "24";
+        sita.vchNo = 24;
         sita.caseNo = "24";
         sita.customer = {0, "Sita Devi"};
         sitaCase = CaseSave::save(sita).voucherId;
