@@ -805,7 +805,7 @@ void frmBankEntry::cmdPreview_Click() {
     const QString name =
         QString::fromLatin1(optCheques->isChecked() ? kBankChequeTemplate : kBankVoucherTemplate);
     try {
-        ShowReportPreview(ReportTemplatePath(name), 110);
+        ShowReportPreview(ProgramTemplatePath(name), 110);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
