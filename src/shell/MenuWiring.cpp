@@ -18,6 +18,8 @@
 #include "books/frmDayBookDetailed.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
+#include "entries/frmBankEntry.h"
+#include "entries/frmBankEntryRegister.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
@@ -53,6 +55,7 @@ void WireMenus() {
     using W = MDIForm1;
     RegisterPaymentLoaders();
     RegisterQuickEntryLoaders();
+    RegisterBankEntryLoaders();
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
 
@@ -98,6 +101,11 @@ void WireMenus() {
     // Entries: quick payment and quick receipt
     W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
     W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
+
+    // Entries: bank entries (Ctrl+N; the side-bar label "Ctrl + N - Bank Entry"); Display: their
+    // register (Ctrl+H)
+    W::wire(QStringLiteral("mnuBankEntry"), [] { ShowBankEntry(); });
+    W::wire(QStringLiteral("mnuBankEntryRegsiter"), [] { ShowBankEntryRegister(); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)
