@@ -39,8 +39,9 @@ TEST_F(BankPostingTest, EveryKindPostsBalancedLinesInItsOrder) {
         const Amount expenses = Amount::fromStored(v.value("BillSundryAmount"));
         EXPECT_EQ(Amount::fromStored(v.value("TotalAmount")), Amount::fromStored(v.value("BasicAmount")) + expenses)
             << c.kind;
-        if (!bankKindByText(c.kind)->expenses)
+        if (!bankKindByText(c.kind)->expenses) {
             EXPECT_TRUE(expenses.isZero()) << c.kind;
+        }
         EXPECT_EQ(v.value("VchNo").toDouble(), 0.0) << c.kind;
         EXPECT_EQ(v.value("AccountID").toLongLong(), kBkState) << c.kind;
     }
@@ -138,8 +139,9 @@ TEST_F(BankPostingTest, ChecksComeInTheirOrderAndWriteNothing) {
             BankPosting::save(e);
             ADD_FAILURE() << c.name << ": saved";
         } catch (const PostingRefused& r) {
-            if (!c.text.isEmpty())
+            if (!c.text.isEmpty()) {
                 EXPECT_EQ(r.message(), c.text) << c.name;
+            }
         }
         EXPECT_EQ(count("Voucher"), 0) << c.name;
         EXPECT_EQ(count("Ledger"), 0) << c.name;

@@ -240,8 +240,9 @@ TEST_F(BankWindowTest, BadInputIsRefusedAndNothingIsLost) {
         msg->clear();
         win->cmdSave->click();
         ASSERT_EQ(msg->records().size(), 1u) << c.amount;
-        if (!c.refusedAtBox && QString(c.amount).isEmpty())
+        if (!c.refusedAtBox && QString(c.amount).isEmpty()) {
             EXPECT_EQ(msg->lastText(), "Enter Amount First");
+        }
         EXPECT_EQ(count("Voucher"), 0) << c.amount;
         EXPECT_EQ(win->txtAmount->text(), QString(c.amount)) << c.amount;
         EXPECT_EQ(win->cmdSave->text(), "&Save");
