@@ -3,6 +3,7 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "book/GeneratedBook.h"
+#include "entries/BankEntry.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSave.h"
 #include "masters/AccountService.h"
@@ -25,7 +26,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 2;
+constexpr int bcVersion = 3;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -133,13 +134,14 @@ BigCompanySize BigCompanySize::small() {
     s.payments = 150;
     s.journals = 60;
     s.contras = 30;
+    s.bankEntries = 70;
     s.companies = 3;
     s.savesPerTransaction = 100;
     return s;
 }
 
 QString BigCompanySize::key() const {
-    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10")
+    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-b%11")
         .arg(bcVersion)
         .arg(accounts)
         .arg(cases)
@@ -149,7 +151,8 @@ QString BigCompanySize::key() const {
         .arg(journals)
         .arg(contras)
         .arg(companies)
-        .arg(seed);
+        .arg(seed)
+        .arg(bankEntries);
 }
 
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size) {
@@ -242,10 +245,11 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     const QVector<int> paymentsOn = bcSpread(size.payments, even);
     const QVector<int> journalsOn = bcSpread(size.journals, even);
     const QVector<int> contrasOn = bcSpread(size.contras, even);
+    const QVector<int> bankEntriesOn = bcSpread(size.bankEntries, even);
 
     QVector<GeneratedCase> cases;
     cases.reserve(size.cases);
-    qint64 receipts = 0, vouchers = 0, lastReport = 0;
+    qint64 receipts = 0, vouchers = 0, bankEntries = 0, lastReport = 0;
     for (int d = 0; d < days; ++d) {
         const QDate date = yearStart.addDays(d);
         for (int i = 0; i < casesOn[d]; ++i) {
@@ -303,11 +307,41 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                            double(10000 * (1 + rng.bounded(20))), QStringLiteral("Cash deposited"));
             batch.step();
         }
-        const qint64 made = cases.size() + receipts + vouchers;
+        for (int i = 0; i < bankEntriesOn[d]; ++i) {
+            batch.begin();
+            // The seven kinds in turn, each through the bank entry's own posting: a bank and a
+            // customer or creditor (the cash account for deposits and withdrawals).
+            const BankKind& kind = bankKinds().at(int(bankEntries % bankKinds().size()));
+            const BcAccount& bank = receiptAccounts.at(1 + int(rng.bounded(qint64(bcBanks))));
+            const QVector<BcAccount>& parties = rng.bounded(2) ? customers : creditors;
+            const BcAccount& party =
+                kind.cashParty ? receiptAccounts.at(0) : parties.at(int(rng.bounded(qint64(parties.size()))));
+            BankEntryInput e;
+            e.kindText = kind.textQ();
+            e.entryDate = date;
+            e.bank = {bank.id, bank.name};
+            e.party = {party.id, party.name};
+            e.amount = Amount::fromStored(double(100 + rng.bounded(20000)) + 0.5 * rng.bounded(2));
+            e.expenses = Amount::fromStored(kind.expenses ? 5.0 * double(1 + rng.bounded(10)) : 0.0);
+            if (kind.cheque) {
+                e.chequeNo = QString::number(100000 + bankEntries);
+                e.chequeDateText = formatDate(date);
+                e.chequeDate = date;
+            }
+            e.narration = QStringLiteral("Bank entry");
+            e.userId = login().CurrentUserID;
+            e.userName = login().CurrentUserName;
+            BankPosting::save(e);
+            ++bankEntries;
+            batch.step();
+        }
+        const qint64 made = cases.size() + receipts + vouchers + bankEntries;
         if (made - lastReport >= 50000 || d == days - 1) {
             lastReport = made;
             bcProgress(qPrintable(date.toString(QStringLiteral("dd-MM-yyyy"))), made,
-                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras, clock);
+                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras +
+                           size.bankEntries,
+                       clock);
         }
     }
     batch.finish();

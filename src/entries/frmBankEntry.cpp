@@ -596,7 +596,8 @@ void frmBankEntry::cmdSave_Click() {
     if (!amount)
         return;
     std::optional<double> expenses = 0.0;
-    if (fraExpenses->isVisible() || !txtDiscountAmount->text().isEmpty()) {
+    const BankKind* kind = bankKindByText(cboEntryType->currentText());
+    if (kind && kind->expenses) {
         expenses = readAmountBox(txtDiscountAmount, QStringLiteral("Expenses"));
         if (!expenses)
             return;
