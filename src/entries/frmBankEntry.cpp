@@ -262,6 +262,8 @@ void frmBankEntry::buildUi() {
     Lv1->header()->setStretchLastSection(false);
     Lv1->header()->setMinimumSectionSize(1);
     Lv1->setMinimumHeight(pxFromTwips(2400));
+    // The widest layout of the columns shows whole.
+    Lv1->setMinimumWidth(pxFromTwips(14600) + 40);
     LoadLvwColoumHeader();
 
     // ---- buttons ----
