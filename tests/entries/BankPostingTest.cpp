@@ -2,8 +2,13 @@
 // in their order, replaces and deletes of a loaded entry, and the reading back of stored entries.
 #include "entries/BankEntry.h"
 #include "entries/BankFixture.h"
+#include "entries/BankEntryRegister.h"
 #include "platform/Format.h"
+#include "platform/Home.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -282,6 +287,50 @@ TEST_F(BankPostingTest, IssuedChequeAtTheSameBankOnly) {
     d.chequeNo = "111";
     BankPosting::save(d);
     EXPECT_FALSE(issuedChequeText(kBkState, "111"));
+}
+
+// The text of a PDF file (pdftotext, layout kept).
+QString bpPdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) {
+        ADD_FAILURE() << "pdftotext did not run: " << p.errorString().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The voucher, the cheque and the register print what their rows carry.
+TEST_F(BankPostingTest, TheTemplatesPrintTheirRows) {
+    BankPrintLine line;
+    line.position = 2;
+    line.chequeNo = "445566";
+    line.partyName = "Ravi Kumar";
+    line.amount = "10000.00";
+    line.remarks = "Rent";
+    line.chequeDate = "05-06-2024";
+    line.total = Amount::fromStored(10050);
+    writeBankEntryPrinting({line}, QDate(2024, 4, 10));
+    const QString voucher = Home::path("voucher.pdf");
+    ExportReportPdf(ProgramTemplatePath(kBankVoucherTemplate), voucher);
+    const QString v = bpPdfText(voucher);
+    EXPECT_TRUE(v.contains("Ravi Kumar"));
+    EXPECT_TRUE(v.contains("10050.00"));
+    EXPECT_TRUE(v.contains("445566"));
+    const QString cheque = Home::path("cheque.pdf");
+    ExportReportPdf(ProgramTemplatePath(kBankChequeTemplate), cheque);
+    EXPECT_TRUE(bpPdfText(cheque).contains("Ten Thousand"));
+
+    BankPosting::save(entry("Draft Issued", 1000, 50));
+    writeBankRegisterPrinting(loadBankRegister(QDate(2024, 4, 1), QDate(2024, 4, 30), kAllBanks, kAllEntries),
+                              QDate(2024, 4, 1), QDate(2024, 4, 30));
+    const QString reg = Home::path("register.pdf");
+    ExportReportPdf(ReportTemplatePath(kBankRegisterTemplate), reg);
+    const QString r = bpPdfText(reg);
+    EXPECT_TRUE(r.contains("BANK ENTRY REGISTER"));
+    EXPECT_TRUE(r.contains("FROM DATE : 01-04-2024 TO : 30-04-2024"));
+    EXPECT_TRUE(r.contains("DD Issd"));
+    EXPECT_TRUE(r.contains("1050.00"));
 }
 
 }  // namespace
