@@ -865,7 +865,7 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = (k == Qt::Key_Return || k == Qt::Key_Enter) && plain;
 
     // The window's own keys, whichever field has the focus.
-    if (k == Qt::Key_F1 && plain && watched != this) {
+    if (k == Qt::Key_F1 && plain) {
         fraSettings->show();
         if (watched == cboAccountName1 || watched == cboAccountName)
             editAccount(static_cast<QComboBox*>(watched));

@@ -10,8 +10,10 @@
 #include "support/KeyPress.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -304,6 +306,20 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
     win->txtChequeDt->clear();
     keys("ab12");
     EXPECT_EQ(win->txtChequeDt->text(), "12");
+}
+
+TEST_F(BankWindowTest, F1ShowsTheTabSettingsAndAltXChangesNothing) {
+    open();
+    win->txtAmount->setFocus();
+    win->txtAmount->setText("12");
+    key(Qt::Key_F1);
+    EXPECT_TRUE(win->fraSettings->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), win->chkTab[0]);
+    win->txtAmount->setFocus();
+    QTest::keyClick(win->txtAmount, Qt::Key_X, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->txtAmount->text(), "12");
 }
 
 TEST_F(BankWindowTest, UpAndDownStepTheDateWithinTheYear) {
