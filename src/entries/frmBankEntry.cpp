@@ -809,8 +809,10 @@ void frmBankEntry::cmdPreview_Click() {
         QString::fromLatin1(optCheques->isChecked() ? kBankChequeTemplate : kBankVoucherTemplate);
     try {
         ShowReportPreview(ProgramTemplatePath(name), 110);
+    } catch (const DbError& e) {
+        Msg::infoNo(e.number(), e.message());
     } catch (const std::exception& e) {
-        Msg::error(e);
+        Msg::infoNo(0, QString::fromUtf8(e.what()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "entries/BankEntryRegister.h"
 #include "entries/frmBankEntry.h"
+#include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
@@ -109,6 +110,9 @@ void frmBankEntryRegister::cmdOK_Click() {
     try {
         rows = loadBankRegister(dtpFromDate->date(), dtpToDate->date(), cboAccountName1->currentText(),
                                 cboEntryType->currentText());
+    } catch (const DbError& e) {
+        Msg::box(e.message());
+        return;
     } catch (const std::exception& e) {
         Msg::box(QString::fromUtf8(e.what()));
         return;
