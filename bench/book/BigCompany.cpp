@@ -5,6 +5,7 @@
 #include "book/GeneratedBook.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
+#include "entries/BankEntry.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSave.h"
 #include "masters/AccountService.h"
@@ -27,7 +28,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 3;
+constexpr int bcVersion = 4;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -138,13 +139,14 @@ BigCompanySize BigCompanySize::small() {
     s.contras = 30;
     s.drawMembers = 60;
     s.drawReceiptsMonthly = 20;
+    s.bankEntries = 70;
     s.companies = 3;
     s.savesPerTransaction = 100;
     return s;
 }
 
 QString BigCompanySize::key() const {
-    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-d%11x%12")
+    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-d%11x%12-b%13")
         .arg(bcVersion)
         .arg(accounts)
         .arg(cases)
@@ -156,7 +158,8 @@ QString BigCompanySize::key() const {
         .arg(companies)
         .arg(seed)
         .arg(drawMembers)
-        .arg(drawReceiptsMonthly);
+        .arg(drawReceiptsMonthly)
+        .arg(bankEntries);
 }
 
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size) {
@@ -262,12 +265,13 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     const QVector<int> paymentsOn = bcSpread(size.payments, even);
     const QVector<int> journalsOn = bcSpread(size.journals, even);
     const QVector<int> contrasOn = bcSpread(size.contras, even);
+    const QVector<int> bankEntriesOn = bcSpread(size.bankEntries, even);
 
     QVector<GeneratedCase> cases;
     cases.reserve(size.cases);
-    qint64 receipts = 0, vouchers = 0, lastReport = 0;
     QRandomGenerator drawRng(size.seed + 1);  // the scheme's own stream: the rest is made as before
     qint64 drawMonths = 0, drawReceipts = 0;
+    qint64 receipts = 0, vouchers = 0, bankEntries = 0, lastReport = 0;
     for (int d = 0; d < days; ++d) {
         const QDate date = yearStart.addDays(d);
         for (int i = 0; i < casesOn[d]; ++i) {
@@ -365,11 +369,41 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                 batch.step();
             }
         }
-        const qint64 made = cases.size() + receipts + vouchers;
+        for (int i = 0; i < bankEntriesOn[d]; ++i) {
+            batch.begin();
+            // The seven kinds in turn, each through the bank entry's own posting: a bank and a
+            // customer or creditor (the cash account for deposits and withdrawals).
+            const BankKind& kind = bankKinds().at(int(bankEntries % bankKinds().size()));
+            const BcAccount& bank = receiptAccounts.at(1 + int(rng.bounded(qint64(bcBanks))));
+            const QVector<BcAccount>& parties = rng.bounded(2) ? customers : creditors;
+            const BcAccount& party =
+                kind.cashParty ? receiptAccounts.at(0) : parties.at(int(rng.bounded(qint64(parties.size()))));
+            BankEntryInput e;
+            e.kindText = kind.textQ();
+            e.entryDate = date;
+            e.bank = {bank.id, bank.name};
+            e.party = {party.id, party.name};
+            e.amount = Amount::fromStored(double(100 + rng.bounded(20000)) + 0.5 * rng.bounded(2));
+            e.expenses = Amount::fromStored(kind.expenses ? 5.0 * double(1 + rng.bounded(10)) : 0.0);
+            if (kind.cheque) {
+                e.chequeNo = QString::number(100000 + bankEntries);
+                e.chequeDateText = formatDate(date);
+                e.chequeDate = date;
+            }
+            e.narration = QStringLiteral("Bank entry");
+            e.userId = login().CurrentUserID;
+            e.userName = login().CurrentUserName;
+            BankPosting::save(e);
+            ++bankEntries;
+            batch.step();
+        }
+        const qint64 made = cases.size() + receipts + vouchers + bankEntries;
         if (made - lastReport >= 50000 || d == days - 1) {
             lastReport = made;
             bcProgress(qPrintable(date.toString(QStringLiteral("dd-MM-yyyy"))), made,
-                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras, clock);
+                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras +
+                           size.bankEntries,
+                       clock);
         }
     }
     batch.finish();

@@ -1,5 +1,6 @@
 #include "book/GeneratedBook.h"
 
+#include "entries/BankEntry.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "lending/CaseSave.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr qint64 gbFirstCustomer = 700001;
 constexpr qint64 gbLoanType = 7001;
+constexpr qint64 gbBank = 699001;
 
 void gbMasters(const BookSize& size) {
     const QString conn = QString::fromUtf8(CompanyDb);
@@ -37,6 +39,19 @@ void gbMasters(const BookSize& size) {
     }
     insertRow(conn, QStringLiteral("LoanMaster"),
               {{"LoanMasterID", gbLoanType}, {"LoanMasterName", "Generated Loan"}, {"NoOfFields", 0}});
+    if (size.bankEntries > 0)
+        insertRow(conn, QStringLiteral("Account"),
+                  {{"AccountID", gbBank},
+                   {"AccountName", "Generated Bank"},
+                   {"PrintName", "Generated Bank"},
+                   {"AccountsGroupID", 12},
+                   {"AccountsGroupName", "Bank Accounts"},
+                   {"UnderGroupID", 6},
+                   {"UnderGroupName", "Current Assets"},
+                   {"OpBal", 50000.0},
+                   {"DC", "D"},
+                   {"OpBal1", 50000.0},
+                   {"Amount1", 0.0}});
     tx.commit();
 }
 
@@ -154,6 +169,28 @@ GeneratedBook generateLendingBook(const BookSize& size) {
             continue;
         ++book.receipts;
         book.received = roundToPaise(book.received + amount);
+        step();
+    }
+    // Bank entries, the seven kinds in turn, each through the bank entry's own posting.
+    for (int b = 0; b < size.bankEntries; ++b) {
+        if (tx == nullptr)
+            tx = std::make_unique<Transaction>(conn);
+        const BankKind& kind = bankKinds().at(b % int(bankKinds().size()));
+        const int c = int(rng.bounded(size.customers));
+        BankEntryInput e;
+        e.kindText = kind.textQ();
+        e.entryDate = size.yearStart.addDays(rng.bounded(360));
+        e.bank = {gbBank, QStringLiteral("Generated Bank")};
+        e.party = kind.cashParty ? AccountPick{1, QStringLiteral("Cash")}
+                                 : AccountPick{gbFirstCustomer + c,
+                                               QStringLiteral("Customer %1").arg(c + 1, 5, 10, QLatin1Char('0'))};
+        e.amount = Amount::fromStored(double(100 + rng.bounded(9900)) + 0.25 * rng.bounded(4));
+        e.expenses = Amount::fromStored(kind.expenses ? 5.0 * double(1 + rng.bounded(10)) : 0.0);
+        if (kind.cheque)
+            e.chequeNo = QString::number(500000 + b);
+        e.narration = QStringLiteral("Generated");
+        BankPosting::save(e);
+        ++book.bankEntries;
         step();
     }
     if (tx)

@@ -140,6 +140,8 @@ QVariantMap vpHeadColumns(const VoucherHead& h) {
     vpPut(m, "BillSundryAmount", h.penalty);
     vpPut(m, "ChequeNo", h.chequeNo);
     vpPut(m, "ChequeDate", h.chequeDate);
+    if (h.chequeDateValue)
+        m.insert(QStringLiteral("OD1"), isoDate(*h.chequeDateValue));
     vpPut(m, "BankName", h.bankName);
     vpPut(m, "TagNo", h.tagNo);
     vpPut(m, "TagID", h.tagId);

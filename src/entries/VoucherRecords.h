@@ -89,6 +89,7 @@ struct VoucherHead {
     std::optional<QString> chequeNo;        // ChequeNo
     // ChequeDate as stored: the text a quick entry's box held, a case's date as "yyyy-MM-dd".
     std::optional<QString> chequeDate;
+    std::optional<QDate> chequeDateValue;   // OD1: a bank entry's cheque date as a date
     std::optional<QString> bankName;        // BankName
     std::optional<QString> tagNo;           // TagNo: a quick entry's case number, an old case's folio
     std::optional<double> tagId;            // TagID: the mobile app's receipt number

@@ -22,6 +22,8 @@
 #include "draws/frmDrawReceipt.h"
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
+#include "entries/frmBankEntry.h"
+#include "entries/frmBankEntryRegister.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
@@ -57,6 +59,7 @@ void WireMenus() {
     using W = MDIForm1;
     RegisterPaymentLoaders();
     RegisterQuickEntryLoaders();
+    RegisterBankEntryLoaders();
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
     frmTransferMonthlyDraw::RegisterDrawTransferLoader();
@@ -109,6 +112,11 @@ void WireMenus() {
             [] { showWindow<frmTransferMonthlyDraw>(QStringLiteral("frmTransferMonthlyDraw")); });
     W::wire(QStringLiteral("mnuWinnerEntry"), [] { showWindow<frmWinnerEntry>(QStringLiteral("frmWinnerEntry")); });
     W::wire(QStringLiteral("mnuBlankDrawNo"), [] { showWindow<frmBlankDrawNo>(QStringLiteral("frmBlankDrawNo")); });
+
+    // Entries: bank entries (Ctrl+N; the side-bar label "Ctrl + N - Bank Entry"); Display: their
+    // register (Ctrl+H)
+    W::wire(QStringLiteral("mnuBankEntry"), [] { ShowBankEntry(); });
+    W::wire(QStringLiteral("mnuBankEntryRegsiter"), [] { ShowBankEntryRegister(); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)

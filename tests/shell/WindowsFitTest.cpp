@@ -4,6 +4,7 @@
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "draws/frmDrawReceipt.h"
+#include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmOldCase.h"
@@ -191,3 +192,24 @@ TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
 }
 
 }  // namespace
+// The bank entry with every field of a draft and the print panel shown: the window stays in the
+// work area and its list, buttons and panel inside what its frame shows.
+TEST_F(WindowsFitTest, BankEntryWithAllFieldsAndThePrintPanelFits) {
+    frmBankEntry* b = ShowBankEntry();
+    ASSERT_NE(b, nullptr);
+    b->cboEntryType->setCurrentIndex(b->cboEntryType->findText(QStringLiteral("Draft Issued")));
+    ASSERT_TRUE(b->fraCheque->isVisibleTo(b));
+    ASSERT_TRUE(b->fraExpenses->isVisibleTo(b));
+    b->cmdPrint_Click();
+    ASSERT_TRUE(b->fraPrint->isVisibleTo(b));
+    QApplication::processEvents();
+    expectAllFit();
+    auto* frame = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    for (QWidget* part : {static_cast<QWidget*>(b->Lv1), static_cast<QWidget*>(b->cmdSave),
+                          static_cast<QWidget*>(b->cmdClose), static_cast<QWidget*>(b->cmdPreview),
+                          static_cast<QWidget*>(b->cboShortNarration), static_cast<QWidget*>(b->txtChequeDt)}) {
+        const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
+    }
+}
