@@ -3,9 +3,11 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/Msg.h"
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hv {
@@ -23,9 +25,7 @@ QString dayBookShortType(const QString& tranType) {
 }
 
 QString dayBookAmount(double amount) {
-    // A whole number of paise (every stored amount) has no third decimal.
-    if (roundToPaise(amount) == amount)
-        return format00(amount);
+    // Three decimals, the third one dropped when it is a zero.
     QString text = formatFixed(amount, 3);
     if (text.endsWith(QLatin1Char('0')))
         text.chop(1);
@@ -149,7 +149,8 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
                      dbkFiltered(filter), false, false),
               dbkParams(m_lastDate, to, filter));
     q.next();
-    m_atEnd = q.integer(0) == 0;
+    m_totals.rows = q.integer(0);
+    m_atEnd = m_totals.rows == 0;
     m_totals.debit = Amount::fromPaise(q.integer(1));
     m_totals.credit = Amount::fromPaise(q.integer(2));
 }
@@ -172,6 +173,53 @@ qsizetype DayBookReader::readMore(qsizetype rows) {
     if (rows < 0 || added < rows)
         m_atEnd = true;
     return added;
+}
+
+TypedRow dayBookRow(const DayBookLine& l) {
+    TypedRow row;
+    row.cells.resize(DayBookColumnCount);
+    row.cells[DbId] = l.voucherId;
+    if (l.firstOfVoucher) {
+        row.cells[DbDate] = l.date;
+        row.cells[DbType] = dayBookShortType(l.kind);
+        row.cells[DbVoucherId] = l.voucherId;
+    }
+    row.cells[DbAccount] = l.account;
+    row.cells[DbRemarks] = l.remarks;
+    row.cells[l.debit ? DbDebit : DbCredit] = l.amount;
+    return row;
+}
+
+int DayBookRows::count() {
+    return int(std::min<qint64>(m_reader->totals().rows, std::numeric_limits<int>::max()));
+}
+
+QVector<TypedRow> DayBookRows::fetch(int first, int count) {
+    QVector<TypedRow> out;
+    try {
+        // The list asks for the rows after those it holds; the reader reads on in its order.
+        const qsizetype wanted = qsizetype(first) + count;
+        while (m_reader->lines().size() < wanted && !m_reader->atEnd())
+            m_reader->readMore(wanted - m_reader->lines().size());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return out;
+    }
+    const QVector<DayBookLine>& lines = m_reader->lines();
+    const qsizetype end = std::min<qsizetype>(lines.size(), qsizetype(first) + count);
+    out.reserve(std::max<qsizetype>(0, end - first));
+    for (qsizetype i = first; i < end; ++i)
+        out.push_back(dayBookRow(lines[i]));
+    return out;
+}
+
+QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list) {
+    QVector<DayBookPrintRow> out;
+    out.reserve(list.rowCount());
+    for (int r = 0; r < list.rowCount(); ++r)
+        out.push_back({list.cellText(r, DbDate), list.cellText(r, DbType), list.cellText(r, DbAccount),
+                       list.cellText(r, DbDebit), list.cellText(r, DbCredit), list.cellText(r, DbRemarks)});
+    return out;
 }
 
 QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines) {

@@ -7,6 +7,7 @@
 #include "books/LogBook.h"
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -220,7 +221,7 @@ TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {
 }
 
 TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
-    const int vouchers = 2 * int(BookListModel::kPageRows) + 40;
+    const int vouchers = 2 * int(TypedListModel::kPageRows) + 40;
     exec(companyDb(), "BEGIN");
     for (int i = 0; i < vouchers; ++i) {
         ledger(8000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkCash, "Cash", 1 + i, "D");
@@ -235,7 +236,7 @@ TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
     ASSERT_TRUE(w.dtpToDate->setDate(kBpTo));
     showNow(&w);
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-    EXPECT_GE(w.Lvw1->model()->rowCount(), BookListModel::kPageRows);
+    EXPECT_GE(w.Lvw1->model()->rowCount(), TypedListModel::kPageRows);
     EXPECT_LT(w.Lvw1->model()->rowCount(), all.size());
     const DayBookTotals t = dayBookTotals(all);
     EXPECT_EQ(w.txtV1->text(), t.debitText());
