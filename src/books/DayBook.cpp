@@ -3,11 +3,9 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
-#include "platform/Msg.h"
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace hv {
@@ -190,27 +188,10 @@ TypedRow dayBookRow(const DayBookLine& l) {
     return row;
 }
 
-int DayBookRows::count() {
-    return int(std::min<qint64>(m_reader->totals().rows, std::numeric_limits<int>::max()));
-}
-
-QVector<TypedRow> DayBookRows::fetch(int first, int count) {
-    QVector<TypedRow> out;
-    try {
-        // The list asks for the rows after those it holds; the reader reads on in its order.
-        const qsizetype wanted = qsizetype(first) + count;
-        while (m_reader->lines().size() < wanted && !m_reader->atEnd())
-            m_reader->readMore(wanted - m_reader->lines().size());
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return out;
-    }
-    const QVector<DayBookLine>& lines = m_reader->lines();
-    const qsizetype end = std::min<qsizetype>(lines.size(), qsizetype(first) + count);
-    out.reserve(std::max<qsizetype>(0, end - first));
-    for (qsizetype i = first; i < end; ++i)
-        out.push_back(dayBookRow(lines[i]));
-    return out;
+std::unique_ptr<TypedRowSource> dayBookRows(std::unique_ptr<DayBookReader> reader) {
+    const qint64 total = reader->totals().rows;
+    return std::make_unique<BookReaderRows<DayBookReader, DayBookLine>>(std::move(reader), total, &DayBookReader::lines,
+                                                                        &dayBookRow);
 }
 
 QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list) {

@@ -3,7 +3,6 @@
 // have one line matching the account, kind and amount prefixes; its totals and its print rows.
 #include "books/BookList.h"
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
 
 #include <QDate>
 #include <QString>
@@ -101,17 +100,8 @@ private:
 // short kind and the key again on a voucher's first line only; the amount under Debit or Credit.
 TypedRow dayBookRow(const DayBookLine& line);
 
-// A reader's lines as the typed list reads them: the count from the reader's totals, the pages
-// read on as the list asks. A failing read shows the error box and ends the list there.
-class DayBookRows : public TypedRowSource {
-public:
-    explicit DayBookRows(std::unique_ptr<DayBookReader> reader) : m_reader(std::move(reader)) {}
-    int count() override;
-    QVector<TypedRow> fetch(int first, int count) override;
-
-private:
-    std::unique_ptr<DayBookReader> m_reader;
-};
+// The reader's lines as the typed list reads them, in pages (see BookReaderRows).
+std::unique_ptr<TypedRowSource> dayBookRows(std::unique_ptr<DayBookReader> reader);
 
 // One printed line: the cells as the list shows them.
 struct DayBookPrintRow {

@@ -156,7 +156,7 @@ void frmDayBook::GetSimpleSearch() {
         return;  // the previous list stays, the bar stays shown
     }
     m_totals = reader->totals();
-    Lvw1Rows->setSource(std::make_unique<DayBookRows>(std::move(reader)));
+    Lvw1Rows->setSource(dayBookRows(std::move(reader)));
     ProgressBar1->setValue(ProgressBar1->maximum());
     TotAmt();
     ProgressBar1->setVisible(false);
