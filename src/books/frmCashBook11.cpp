@@ -57,6 +57,7 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     PeriodListShape shape;
     shape.frameName = "fraDisplayLedgerInformation";
     shape.header = QStringLiteral("CASH BOOK");
+    shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"", "cmdClose", true}};
     shape.listName = "lv1";

@@ -42,6 +42,7 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     shape.header = QStringLiteral("CASH BOOK SUMMARY");
     shape.fromCaption = QStringLiteral("From Date");
     shape.toCaption = QStringLiteral("To Date");
+    shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
     shape.listName = "Grid";

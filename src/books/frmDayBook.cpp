@@ -54,6 +54,7 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
     shape.header = QStringLiteral("DAY BOOK");
     shape.fromCaption = QStringLiteral("From Date");
     shape.toCaption = QStringLiteral("To Date");
+    shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"", "cmdClose", true}};
     shape.listName = "Lvw1";
