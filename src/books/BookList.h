@@ -136,6 +136,9 @@ int currentBookRow(const QTreeView* view);
 QLabel* bookCaption(const QString& text, QWidget* parent);
 // Runs a handler; an exception it throws is shown in the standard error box.
 void runBookHandler(const std::function<void()>& handler);
+// Enter in a book's From picker moves the focus to its To picker, Enter in the To picker to
+// `after`; true when `key` on `watched` was such an Enter.
+bool pickerEnter(QObject* watched, int key, QWidget* fromPicker, QWidget* toPicker, QWidget* after);
 
 template <class Reader, class Line>
 QVector<TypedRow> BookReaderRows<Reader, Line>::fetch(int first, int count) {

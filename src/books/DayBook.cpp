@@ -203,14 +203,6 @@ QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list) {
     return out;
 }
 
-QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines) {
-    QVector<DayBookPrintRow> out;
-    out.reserve(lines.size());
-    for (const DayBookLine& l : lines)
-        out.push_back({l.text(DbDate), l.text(DbType), l.account, l.text(DbDebit), l.text(DbCredit), l.remarks});
-    return out;
-}
-
 QString dayBookPeriod(const QDate& from, const QDate& to) {
     return formatDate(from) + QStringLiteral(" To ") + formatDate(to);
 }

@@ -107,8 +107,6 @@ std::unique_ptr<TypedRowSource> dayBookRows(std::unique_ptr<DayBookReader> reade
 struct DayBookPrintRow {
     QString date, type, account, debit, credit, remarks;
 };
-// The printed lines of listed lines.
-QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines);
 // The printed lines of the list's rows (every row read so far), as the list shows them.
 QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list);
 // The period line of the print: "dd-MM-yyyy To dd-MM-yyyy".

@@ -100,6 +100,12 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     bottom->setColumnStretch(0, 1);
 
     m_frame->setTabOrder();
+    // The pickers take the focus too: Enter in the From picker moves to the To picker, Enter there
+    // to OK.
+    for (DateBox* picker : {dtpFromDate, dtpToDate}) {
+        picker->setFocusPolicy(Qt::StrongFocus);
+        picker->installEventFilter(this);
+    }
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     WindowKeys::install(this);
@@ -155,6 +161,13 @@ void frmCashBookSummary::cmdPrint_Click() {
         WriteCashBookSummaryPrinting(shownSummary(), dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(CashBookSummaryTemplate)), 115);
     });
+}
+
+bool frmCashBookSummary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        pickerEnter(watched, static_cast<QKeyEvent*>(event)->key(), dtpFromDate, dtpToDate, cmdOK))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace hv

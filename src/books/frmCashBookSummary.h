@@ -54,6 +54,9 @@ public:
 private:
     PeriodListFrame* m_frame = nullptr;
     Amount m_opening;  // the opening of the period the grid shows
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace hv

@@ -125,7 +125,12 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
     QWidget::setTabOrder(txtSearch1, txtSearch2);
     QWidget::setTabOrder(txtSearch2, txtSearch3);
     QWidget::setTabOrder(txtSearch3, Lvw1);
+    // The pickers take the focus too: Enter in the From picker moves to the To picker, Enter there
+    // to OK.
+    for (DateBox* picker : {dtpFromDate, dtpToDate})
+        picker->setFocusPolicy(Qt::StrongFocus);
     for (QWidget* w : {static_cast<QWidget*>(txtFromDate), static_cast<QWidget*>(txtToDate),
+                       static_cast<QWidget*>(dtpFromDate), static_cast<QWidget*>(dtpToDate),
                        static_cast<QWidget*>(Lvw1)})
         w->installEventFilter(this);
 
@@ -205,10 +210,15 @@ void frmDayBook::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmDayBook::eventFilter(QObject* watched, QEvent* event) {
-    // F9 cycles the caption wherever the focus stands.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
-        cycleBook();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // F9 cycles the caption wherever the focus stands.
+        if (key == Qt::Key_F9) {
+            cycleBook();
+            return true;
+        }
+        if (pickerEnter(watched, key, dtpFromDate, dtpToDate, cmdOK))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -105,6 +105,16 @@ TEST_F(CashBookSummaryTest, DefaultDates) {
     EXPECT_EQ(sumStr(w.txtToDate->text()), "05-11-2024");
     EXPECT_EQ(sumStr(w.windowTitle()), "CASH BOOK SUMMARY");
     EXPECT_TRUE(w.t1->text().isEmpty());
+
+    // Enter walks the pickers to OK; a date picked leaves its box's text.
+    showNow(&w);
+    ASSERT_TRUE(w.dtpFromDate->setDate(QDate(2024, 5, 1)));
+    EXPECT_EQ(sumStr(w.txtFromDate->text()), "01-04-2024");
+    w.dtpFromDate->setFocus();
+    QTest::keyClick(w.dtpFromDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.dtpToDate);
+    QTest::keyClick(w.dtpToDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdOK);
 }
 
 // The print copies the grid: numbers in N2..N6, N1 left empty, the title and the period from the
