@@ -86,16 +86,8 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     // The progress bar stands at the left of the totals, which keep to the right.
     ProgressBar1 = named(new QProgressBar(Frame1), "ProgressBar1");
     ProgressBar1->setVisible(false);
+    m_frame->moveTotalsRight(1);
     QGridLayout* bottom = m_frame->totalsGrid;
-    for (int col = 3; col >= 0; --col) {
-        QWidget* caption = bottom->itemAtPosition(0, col)->widget();
-        QWidget* box = bottom->itemAtPosition(1, col)->widget();
-        bottom->removeWidget(caption);
-        bottom->removeWidget(box);
-        bottom->addWidget(caption, 0, col + 1);
-        bottom->addWidget(box, 1, col + 1);
-    }
-    bottom->setColumnStretch(4, 0);
     bottom->addWidget(ProgressBar1, 1, 0);
     bottom->setColumnStretch(0, 1);
 

@@ -91,17 +91,8 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
 
     // Frame2: the four filter boxes under their captions and the search examples come before the
     // totals, which move to the right of them.
+    m_frame->moveTotalsRight(5);
     QGridLayout* bottom = m_frame->totalsGrid;
-    constexpr int kTotalsAt = 5;
-    for (int col = 1; col >= 0; --col) {
-        QWidget* caption = bottom->itemAtPosition(0, col)->widget();
-        QWidget* box = bottom->itemAtPosition(1, col)->widget();
-        bottom->removeWidget(caption);
-        bottom->removeWidget(box);
-        bottom->addWidget(caption, 0, kTotalsAt + col);
-        bottom->addWidget(box, 1, kTotalsAt + col);
-    }
-    bottom->setColumnStretch(2, 0);
     txtSearch = named(new QLineEdit(Frame2), "txtSearch");
     txtSearch1 = named(new QLineEdit(Frame2), "txtSearch1");
     txtSearch2 = named(new QLineEdit(Frame2), "txtSearch2");
