@@ -325,3 +325,26 @@ TEST_F(BookPagingTest, CashBookWindowShowsTheFirstPageAndReadsOn) {
     }
     EXPECT_EQ(w.lv1Rows->cellAmount(n - 1, AbBalance), all.closing);
 }
+
+// A page that cannot be read shows the error box and ends the list at the rows already shown;
+// the totals of the period stay.
+TEST_F(BookPagingTest, AFailingPageEndsTheListWithTheErrorBox) {
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < int(TypedListModel::kPageRows) + 10; ++i)
+        ledger(8000 + i, "Receipt", kBpFrom, kBkCash, "Cash", 1, "D");
+    exec(companyDb(), "COMMIT");
+    frmDayBook w;
+    ASSERT_TRUE(w.dtpFromDate->setDate(kBpFrom));
+    ASSERT_TRUE(w.dtpToDate->setDate(kBpFrom));
+    w.GetSimpleSearch();
+    ASSERT_EQ(rowCount(w.Lvw1), TypedListModel::kPageRows);
+    ASSERT_TRUE(w.Lvw1Rows->canFetchMore());
+    exec(companyDb(), "ALTER TABLE Ledger RENAME TO LedgerAway");
+    w.Lvw1Rows->fetchMore();
+    exec(companyDb(), "ALTER TABLE LedgerAway RENAME TO Ledger");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_EQ(rowCount(w.Lvw1), TypedListModel::kPageRows);
+    EXPECT_FALSE(w.Lvw1Rows->canFetchMore());
+    EXPECT_EQ(w.txtV1->text(), Amount::fromPaise(100 * (TypedListModel::kPageRows + 10)).indian());
+}
