@@ -264,6 +264,10 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
         const QColor& c = m_rows[index.row()].foreground;
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::BackgroundRole: {
+        const QColor& c = m_rows[index.row()].background;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     default:
         return {};
     }

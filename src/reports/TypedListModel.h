@@ -62,11 +62,12 @@ struct TypedColumn {
 using TypedCell = std::variant<std::monostate, QString, Amount, QDate, qint64, double>;
 
 // One row: its cells in column order (missing cells are empty), its tick and an optional text
-// colour for the whole row.
+// colour for the whole row, and an optional background for the whole row.
 struct TypedRow {
     QVector<TypedCell> cells;
     bool ticked = false;
     QColor foreground = {};
+    QColor background = {};
 };
 
 // The text of a cell as a column of that kind shows it.

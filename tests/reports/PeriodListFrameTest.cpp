@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,6 +163,21 @@ TEST_F(PeriodListFrameTest, DefaultDatesFollowTheWindowsChoices) {
     EXPECT_EQ(cases->fromBox->text(), "01-04-2024");
     EXPECT_EQ(cases->toPicker->date(), QDate(2024, 6, 5));
     EXPECT_EQ(cases->toBox->text(), "05-06-2024");
+}
+
+// Moving the totals right keeps each caption over its box and frees the first columns for the
+// window's own controls.
+TEST_F(PeriodListFrameTest, TotalsMoveRightWithTheirCaptions) {
+    PeriodListFrame* f = make();
+    f->moveTotalsRight(3);
+    QGridLayout* g = f->totalsGrid;
+    EXPECT_EQ(g->itemAtPosition(1, 3)->widget(), f->total("txtV1"));
+    EXPECT_EQ(g->itemAtPosition(1, 4)->widget(), f->total("txtV2"));
+    EXPECT_EQ(qobject_cast<QLabel*>(g->itemAtPosition(0, 3)->widget())->text(), "Total");
+    EXPECT_EQ(qobject_cast<QLabel*>(g->itemAtPosition(0, 4)->widget())->text(), "Balance");
+    for (int col = 0; col < 3; ++col)
+        for (int row : {0, 1})
+            EXPECT_EQ(g->itemAtPosition(row, col), nullptr) << row << "," << col;
 }
 
 }  // namespace
