@@ -418,8 +418,29 @@ void frmBankEntry::LoadAllAccount() {
     const QVector<PickerAccount> parties =
         pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
+    const QString shownFor = txtAccountID->text();
     beFillAccounts(cboAccountName, parties, cboAccountName->currentText());
     GetAccountID();
+    // The party's balance is never left standing beside another account.
+    if (txtAccountID->text() != shownFor)
+        refreshShownBalances();
+}
+
+// A balance already shown is read again for the account now in its box (or cleared when the box
+// holds none); a label not yet asked for stays empty.
+void frmBankEntry::refreshShownBalances() {
+    if (!lblBalance1->text().isEmpty()) {
+        if (txtAccountID1->text().isEmpty())
+            lblBalance1->clear();
+        else
+            GetPartyBalance1();
+    }
+    if (!lblBalance->text().isEmpty()) {
+        if (txtAccountID->text().isEmpty())
+            lblBalance->clear();
+        else
+            GetPartyBalance();
+    }
 }
 
 void frmBankEntry::LoadAllRemarks() {
@@ -669,6 +690,7 @@ void frmBankEntry::cmdSave_Click() {
     markEntryClean();
     txtDate->setFocus();
     Lvwload();
+    refreshShownBalances();  // the shown balances now include this entry
 }
 
 void frmBankEntry::cmdDelete_Click() {
@@ -698,6 +720,7 @@ void frmBankEntry::cmdDelete_Click() {
     txtDate->setFocus();
     Clean();
     markEntryClean();
+    refreshShownBalances();
 }
 
 bool frmBankEntry::loadForUpdate(qint64 voucherId) {

@@ -52,6 +52,7 @@ public:
     // The balances of the bank and of the party into lblBalance1 and lblBalance.
     void GetPartyBalance1();
     void GetPartyBalance();
+    void refreshShownBalances();
 
     void cmdSave_Click();
     void cmdDelete_Click();

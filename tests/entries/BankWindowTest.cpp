@@ -173,6 +173,9 @@ TEST_F(BankWindowTest, ChequeReceivedKeyedByKeyboardAlone) {
     EXPECT_EQ(v.value("ChequeDate").toString(), "05-06-2024");
     EXPECT_EQ(v.value("LongNarration").toString(), "Cleared");
     EXPECT_EQ(linesOf(v.value("VoucherID").toLongLong()), (QStringList{"3001 D 15000.00", "3010 C 15000.00"}));
+    // The balances shown beside the boxes now count the entry just saved.
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 16000.00 Dr.)");
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 15000.00 Cr.)");
     // Ready for the next: the entry's fields empty, date, bank, kind and party kept, the day listed.
     EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
     EXPECT_EQ(win->txtAmount->text(), "");
@@ -181,6 +184,11 @@ TEST_F(BankWindowTest, ChequeReceivedKeyedByKeyboardAlone) {
     EXPECT_EQ(win->cboShortNarration->currentText(), "");
     EXPECT_EQ(win->cboAccountName->currentText(), "Ravi Kumar");
     EXPECT_EQ(cells(frmBankEntry::ColAmount), QStringList{"15000.00"});
+    // Another kind lists other parties: the balance shown is the one of the party now chosen.
+    win->cboEntryType->setCurrentIndex(win->cboEntryType->findText("Deposit Cash Into Bank"));
+    QApplication::processEvents();
+    EXPECT_NE(win->cboAccountName->currentText(), "Ravi Kumar");
+    EXPECT_NE(win->lblBalance->text(), "(Bal = 15000.00 Cr.)");
 }
 
 TEST_F(BankWindowTest, DepositListsCashOnlyAndOtherKindsEveryOtherAccount) {
