@@ -4,6 +4,7 @@
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -350,17 +351,13 @@ void frmLoanEntry::LvLoadAccount() {
 void frmLoanEntry::GetPickAccName() {
     const QString typed = txtAccountName->text().trimmed();
     try {
-        // A listed party of that name first (its id comes with the row); else any account of
-        // that name, letter case aside.
+        // The listed party Enter means (the row of that name, else the highlighted row; its id
+        // comes with it); else an account of any group of that name, letter case aside.
         qint64 id = 0;
         QString name;
-        for (int i = 0; i < LvAccount->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = LvAccount->topLevelItem(i);
-            if (item->text(laName).compare(typed, Qt::CaseInsensitive) == 0) {
-                id = item->data(laId, Qt::UserRole).toLongLong();
-                name = item->text(laName);
-                break;
-            }
+        if (const QTreeWidgetItem* item = highlightedPick(typed, LvAccount, laName)) {
+            id = item->data(laId, Qt::UserRole).toLongLong();
+            name = item->text(laName);
         }
         if (id == 0) {
             const AccountNameResult r = resolveAccountName(typed);

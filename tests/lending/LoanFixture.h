@@ -2,6 +2,9 @@
 // A company with the accounts the running-balance loans name: two parties of sundry debtors, a
 // party of a group under sundry creditors, a party outside both, a bank and the fixed cash
 // account 1.
+#include "app/EntryGuard.h"
+#include "app/LoginState.h"
+#include "app/WindowHost.h"
 #include "lending/LoanPosting.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -71,6 +74,9 @@ protected:
     QVariantMap voucher(qint64 id) { return firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id}); }
     QVector<QVariantMap> ledger(qint64 id) {
         return rows(db(), "SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid", {id});
+    }
+    bool voucherHeadExists(qint64 id) {
+        return scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}).toInt() > 0;
     }
     int count(const char* table) { return scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
 };
