@@ -915,8 +915,9 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason) {
             GetVchNo();
             txtVchNo->selectAll();
-        } else if (watched == txtAccountName) {
+        } else if (watched == txtAccountName && fraAccount->isHidden()) {
             fraAccount->show();
+            growFrameToFit(this);
         } else if (watched == cboAccountName1 && reason != Qt::PopupFocusReason) {
             cboAccountName1->showPopup();
         }
