@@ -16,6 +16,7 @@ struct BigCompanySize {
     int payments = 30000;
     int journals = 10000;
     int contras = 5000;
+    int loans = 200;  // running-balance loans, each with monthly interest and a principal repayment
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
     int savesPerTransaction = 1000;
@@ -39,6 +40,8 @@ struct BigCompanyInfo {
     qint64 cases = 0;
     qint64 receipts = 0;
     int companies = 0;
+    qint64 dailyLoanPartyId = 0;  // the party of the loan repaid every day of the year
+
 };
 
 inline constexpr const char* kBigCompanyUser = "ADMIN";
