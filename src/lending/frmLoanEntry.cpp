@@ -78,6 +78,8 @@ frmLoanEntry::frmLoanEntry(QWidget* parent) : QWidget(parent) {
     datepickaa({dtpDate});
     datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {kLoanEntryKind});
     fraCheque->hide();
+    PaintListViewStripes(Lv1, kWhite, kRestColor);
+    PaintListViewStripes(LvAccount, kWhite, kRestColor);
     fraPrint->hide();
     fraAccount->hide();
     TotAmt();

@@ -9,11 +9,13 @@
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"
 #include "platform/Format.h"
+#include "reports/PrintingTable.h"
 #include "support/KeyPress.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +406,52 @@ TEST_F(LoanWindowTest, ReceiptReopenedFromItsListReplacedAndDeleted) {
     EXPECT_FALSE(voucherHeadExists(id));
     EXPECT_EQ(w->cmdSave->text(), kSaveCaption);
     EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+}
+
+// The voucher print carries the entry the window shows, whatever another report left in Printing.
+TEST_F(LoanWindowTest, EntryPrintWritesTheShownEntry) {
+    {
+        PrintingWriter other;
+        other.addRow({{"t1", "another report"}});
+        other.addRow({{"t1", "another report"}});
+        other.commit();
+    }
+    const qint64 id = saveLoanEntry(entryForm("12", 5000));
+    frmLoanEntry* w = openEntry();
+    EXPECT_TRUE(w->fraPrint->isHidden());
+    w->cmdPrint->click();
+    EXPECT_TRUE(w->fraPrint->isVisible());
+    // Nothing shown: nothing printed, the old rows stay.
+    w->cmdPreview->click();
+    EXPECT_EQ(msg->lastText(), "Nothing to print: open a saved loan entry or fill in the party and the amount.");
+    EXPECT_EQ(ReadPrintingRows().size(), 2);
+
+    LoadVoucherForUpdate(id);
+    msg->clear();
+    w->cmdPreview->click();
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    const QVector<QVariantMap> rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["t1"].toString(), "Ravi Kumar");
+    EXPECT_EQ(rows[0]["t10"].toString(), "12");
+    EXPECT_EQ(rows[0]["t13"].toString(), "5000.00");
+    EXPECT_EQ(rows[0]["t9"].toString(), "10-04-2024");
+    // Esc first hides the print panel, and the window stays.
+    pressKey(w->txtDate, Qt::Key_Escape);
+    EXPECT_TRUE(w->fraPrint->isHidden());
+    EXPECT_TRUE(w->isVisible());
+}
+
+// Esc in the middle of an entry asks before anything typed is lost.
+TEST_F(LoanWindowTest, EscMidEntryAsksFirst) {
+    frmLoanEntry* w = openEntry();
+    w->txtAmount->setFocus();
+    w->txtAmount->setText("750");
+    msg->answer(MsgResult::No);
+    pressKey(w->txtAmount, Qt::Key_Escape);
+    EXPECT_EQ(msg->lastText(), "Do You Want to Cancel Entry?");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtAmount->text(), "750");
 }
 
 }  // namespace
