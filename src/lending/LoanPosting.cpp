@@ -152,8 +152,6 @@ PostingRows loanReceiptRows(const LoanReceiptForm& f, const PostingAccount& cash
     h.userId = f.userId;
     h.userName = f.userName;
     h.subType = f.interest ? kInterestSubType : kLoanSubType;
-    // A replace also clears any Ref row naming the receipt, as its delete does.
-    rows.replaceRefs = true;
 
     const QString narration = QStringLiteral("Rect No. ") + f.vchNoText + QLatin1Char(';') + f.remarks;
     VoucherLine c = lpLine(cash, true, f.amount);

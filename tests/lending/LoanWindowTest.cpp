@@ -3,6 +3,7 @@
 #include "LoanFixture.h"
 
 #include "app/Captions.h"
+#include "app/CompanyOptions.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "entries/VoucherDispatch.h"
@@ -440,6 +441,22 @@ TEST_F(LoanWindowTest, EntryPrintWritesTheShownEntry) {
     pressKey(w->txtDate, Qt::Key_Escape);
     EXPECT_TRUE(w->fraPrint->isHidden());
     EXPECT_TRUE(w->isVisible());
+}
+
+// The first date the options choose: the latest date of the window's own kind.
+TEST_F(LoanWindowTest, FirstDateIsTheLastOfTheKind) {
+    exec(db(), "UPDATE Options SET OT15 = 'Show Last Voucher Date'");
+    refreshCompanyOptions();
+    LoanEntryForm f = entryForm("1", 100);
+    f.date = QDate(2024, 6, 3);
+    saveLoanEntry(f);
+    saveLoanReceipt(receiptForm("1", 10, false));  // 10-05-2024
+    frmLoanEntry* e = openEntry();
+    EXPECT_EQ(e->txtDate->text(), "03-06-2024");
+    EXPECT_EQ(e->lblDay->text(), "");
+    frmLoanReceipt* r = openReceipt();
+    EXPECT_EQ(r->txtDate->text(), "10-05-2024");
+    EXPECT_EQ(r->Lv1->topLevelItemCount(), 0);  // the day's list waits for a date typed
 }
 
 // Esc in the middle of an entry asks before anything typed is lost.
