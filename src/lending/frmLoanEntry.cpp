@@ -380,7 +380,7 @@ void frmLoanEntry::GetPickAccName() {
             txtAccountName->setFocus();
         }
     } catch (const std::exception& e) {
-        Msg::info(QStringLiteral("Error 0\r %1").arg(QString::fromUtf8(e.what())));
+        Msg::error(e);
     }
     GetPartyBalance();
 }
