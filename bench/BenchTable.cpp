@@ -71,6 +71,7 @@ const Target kTargets[] = {
     {"QuickReceipt", "one quick receipt with its spread, committed", 5, 0, 0},
     {"DrawMonthPost", "one month of draw dues over every active membership, committed", 1000, 0, 0},
     {"DrawReceipt", "one member's draw receipt with its spread, committed", 5, 0, 0},
+    {"LoanWalk", "one running-balance loan's interest walk over a year of daily rows", 20, 0, 0},
     {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
 };

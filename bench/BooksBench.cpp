@@ -30,6 +30,7 @@
 #include "entries/VoucherPosting.h"
 #include "lending/CaseReport.h"
 #include "lending/DuesList.h"
+#include "lending/LoanWalk.h"
 #include "lending/frmCaseReport.h"
 #include "lending/frmDueList.h"
 #include "masters/Balances.h"
@@ -391,6 +392,22 @@ void StartToCompanyList(benchmark::State& state) {
     finish(state, g_info.companies);
 }
 
+// One running-balance loan's ledger over the year: the party's rows read and walked, the interest
+// charged between its daily movements.
+void LoanWalk(benchmark::State& state) {
+    qint64 lines = 0;
+    for (auto _ : state) {
+        const LoanWalkResult r =
+            walkLoanLedger(loanLedgerRows(g_info.dailyLoanPartyId), g_info.yearStart, g_info.yearEnd,
+                           loanRateOf(g_info.dailyLoanPartyId).value_or(0));
+        lines = r.lines.size();
+        benchmark::DoNotOptimize(r.interest);
+    }
+    if (lines < g_info.yearStart.daysTo(g_info.yearEnd))
+        state.SkipWithError("the loan ledger walks fewer rows than the days of the year");
+    finish(state, lines);
+}
+
 struct BenchEntry {
     const char* name;
     void (*fn)(benchmark::State&);
@@ -411,6 +428,7 @@ const BenchEntry kBenchmarks[] = {
     {"QuickReceipt", QuickReceipt},
     {"DrawMonthPost", BenchDrawMonthPost},
     {"DrawReceipt", BenchDrawReceipt},
+    {"LoanWalk", LoanWalk},
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},
 };

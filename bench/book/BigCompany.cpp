@@ -8,6 +8,7 @@
 #include "entries/BankEntry.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSave.h"
+#include "lending/LoanPosting.h"
 #include "masters/AccountService.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +30,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 4;
+constexpr int bcVersion = 5;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -127,6 +129,67 @@ void bcPostTwoLines(const QString& kind, const QDate& date, double vchNo, const 
                                 VoucherLine{credit.id, credit.name, false, Amount::fromStored(amount), narration}});
 }
 
+// Running-balance loans through the loan windows' posting: `loans` loans to customers over the
+// first half year, each with interest received every month after it and one principal repayment;
+// and one party that took a loan on the first day and pays every day of the year, principal and
+// interest by turns (the interest walk's longest ledger). Returns that party's id.
+qint64 bcMakeLoans(const BigCompanySize& size, const QDate& yearStart, const QDate& yearEnd,
+                   const QVector<BcAccount>& customers, const QVector<BcAccount>& intoAccounts, QRandomGenerator& rng,
+                   BcBatch& batch) {
+    qint64 entryNo = 0, receiptNo = 0;
+    const auto receipt = [&](const BcAccount& party, const BcAccount& into, const QDate& date, double amount,
+                             bool interest) {
+        LoanReceiptForm f;
+        f.vchNoText = QString::number(++receiptNo);
+        f.date = date;
+        f.cash = AccountPick{into.id, into.name};
+        f.party = AccountPick{party.id, party.name};
+        f.interest = interest;
+        f.amount = Amount::fromStored(amount);
+        f.remarks = interest ? QStringLiteral("Interest") : QStringLiteral("Principal");
+        f.userId = login().CurrentUserID;
+        f.userName = login().CurrentUserName;
+        f.loginNo = login().CurrentLoginNo;
+        saveLoanReceipt(f);
+    };
+    const auto entry = [&](const BcAccount& party, const BcAccount& from, const QDate& date, double amount,
+                           double rate) {
+        LoanEntryForm f;
+        f.vchNoText = QString::number(++entryNo);
+        f.date = date;
+        f.cash = AccountPick{from.id, from.name};
+        f.party = AccountPick{party.id, party.name};
+        f.rate = rate;
+        f.amount = Amount::fromStored(amount);
+        f.remarks = QStringLiteral("Loan given");
+        saveLoanEntry(f);
+    };
+    for (int i = 0; i < size.loans; ++i) {
+        batch.begin();
+        const BcAccount& party = customers.at(int(rng.bounded(qint64(customers.size()))));
+        const BcAccount& from = intoAccounts.at(int(rng.bounded(qint64(intoAccounts.size()))));
+        const QDate given = yearStart.addDays(rng.bounded(180));
+        const double amount = 5000.0 * double(1 + rng.bounded(20));
+        const double rate = 1.0 + 0.5 * double(rng.bounded(4));
+        entry(party, from, given, amount, rate);
+        for (QDate d = given.addMonths(1); d <= yearEnd; d = d.addMonths(1))
+            receipt(party, from, d, std::round(amount * rate) / 100.0, true);
+        receipt(party, from, given.addDays(90 + rng.bounded(90)), amount / 2, false);
+        batch.step();
+    }
+    batch.begin();
+    const BcAccount daily = bcSaveAccount(QStringLiteral("Daily Borrower"), QStringLiteral("Sundry Debtors"), 0, true);
+    entry(daily, intoAccounts.at(0), yearStart, 500000.0, 2.0);
+    int day = 0;
+    for (QDate d = yearStart.addDays(1); d <= yearEnd; d = d.addDays(1), ++day) {
+        receipt(daily, intoAccounts.at(0), d, day % 2 ? 300.0 : 1000.0, day % 2 == 1);
+        batch.step();
+        batch.begin();
+    }
+    batch.finish();
+    return daily.id;
+}
+
 }  // namespace
 
 BigCompanySize BigCompanySize::small() {
@@ -140,13 +203,14 @@ BigCompanySize BigCompanySize::small() {
     s.drawMembers = 60;
     s.drawReceiptsMonthly = 20;
     s.bankEntries = 70;
+    s.loans = 10;
     s.companies = 3;
     s.savesPerTransaction = 100;
     return s;
 }
 
 QString BigCompanySize::key() const {
-    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-d%11x%12-b%13")
+    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-d%11x%12-b%13-l%14")
         .arg(bcVersion)
         .arg(accounts)
         .arg(cases)
@@ -159,7 +223,8 @@ QString BigCompanySize::key() const {
         .arg(seed)
         .arg(drawMembers)
         .arg(drawReceiptsMonthly)
-        .arg(bankEntries);
+        .arg(bankEntries)
+        .arg(loans);
 }
 
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size) {
@@ -407,6 +472,9 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
         }
     }
     batch.finish();
+    const qint64 dailyLoanParty = bcMakeLoans(size, yearStart, yearEnd, customers, receiptAccounts, rng, batch);
+    batch.finish();
+    bcProgress("loans", size.loans + 1, size.loans + 1, clock);
     exec(conn, QStringLiteral("ANALYZE"));
 
     BigCompanyInfo info;
@@ -430,6 +498,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     info.drawMemberships =
         scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Ref1 WHERE SubType = 'Active'")).toLongLong();
     info.drawMonths = drawMonths;
+    info.dailyLoanPartyId = dailyLoanParty;
     CloseAllDatabases();
 
     QSettings ini(home + QStringLiteral("/bench-book.ini"), QSettings::IniFormat);
@@ -447,6 +516,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     ini.setValue(QStringLiteral("companies"), info.companies);
     ini.setValue(QStringLiteral("drawMemberships"), info.drawMemberships);
     ini.setValue(QStringLiteral("drawMonths"), info.drawMonths);
+    ini.setValue(QStringLiteral("dailyLoanPartyId"), info.dailyLoanPartyId);
     ini.setValue(QStringLiteral("key"), size.key());
     ini.sync();
     std::fprintf(stderr, "  made in %.0f s: %lld ledger lines\n", double(clock.elapsed()) / 1000.0,
@@ -477,6 +547,7 @@ BigCompanyInfo readBigCompanyInfo(const QString& home) {
     info.drawMemberships = ini.value(QStringLiteral("drawMemberships")).toLongLong();
     info.drawMonths = ini.value(QStringLiteral("drawMonths")).toLongLong();
     info.companies = ini.value(QStringLiteral("companies")).toInt();
+    info.dailyLoanPartyId = ini.value(QStringLiteral("dailyLoanPartyId")).toLongLong();
     return info;
 }
 

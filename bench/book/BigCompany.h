@@ -19,6 +19,7 @@ struct BigCompanySize {
     int drawMembers = 3000;       // customers holding a draw number (a few of them two)
     int drawReceiptsMonthly = 1000;  // draw receipts a month, through the receipt's own posting
     int bankEntries = 7000;  // bank entries, the seven kinds in turn
+    int loans = 200;  // running-balance loans, each with monthly interest and a principal repayment
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
     int savesPerTransaction = 1000;
@@ -44,6 +45,8 @@ struct BigCompanyInfo {
     int companies = 0;
     qint64 drawMemberships = 0;  // active draw memberships at the year end
     qint64 drawMonths = 0;       // months of draw dues posted
+    qint64 dailyLoanPartyId = 0;  // the party of the loan repaid every day of the year
+
 };
 
 inline constexpr const char* kBigCompanyUser = "ADMIN";

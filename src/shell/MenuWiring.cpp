@@ -35,6 +35,8 @@
 #include "lending/frmCollectionRegister.h"
 #include "lending/frmCollectionRegisterAuto.h"
 #include "lending/frmDueList.h"
+#include "lending/frmLoanEntry.h"
+#include "lending/frmLoanReceipt.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
 #include "lending/frmRefNoRegister.h"
@@ -63,6 +65,8 @@ void WireMenus() {
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
     frmTransferMonthlyDraw::RegisterDrawTransferLoader();
+    frmLoanEntry::RegisterLoanEntryLoader();
+    frmLoanReceipt::RegisterLoanReceiptLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -121,6 +125,10 @@ void WireMenus() {
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)
     W::wire(QStringLiteral("mnuNewCase"), [] { ShowCaseRegister(); });
+
+    // Entries: running-balance loans given and repaid
+    W::wire(QStringLiteral("mnuLoanEntry"), [] { showWindow<frmLoanEntry>(QStringLiteral("frmLoanEntry")); });
+    W::wire(QStringLiteral("mnuLoanReceipt"), [] { showWindow<frmLoanReceipt>(QStringLiteral("frmLoanReceipt")); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });

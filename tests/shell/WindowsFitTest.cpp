@@ -7,6 +7,7 @@
 #include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
+#include "lending/frmLoanEntry.h"
 #include "lending/frmOldCase.h"
 #include "masters/frmAccounts.h"
 #include "platform/Db.h"
@@ -209,6 +210,23 @@ TEST_F(WindowsFitTest, BankEntryWithAllFieldsAndThePrintPanelFits) {
     for (QWidget* part : {static_cast<QWidget*>(b->Lv1), static_cast<QWidget*>(b->cmdSave),
                           static_cast<QWidget*>(b->cmdClose), static_cast<QWidget*>(b->cmdPreview),
                           static_cast<QWidget*>(b->cboShortNarration), static_cast<QWidget*>(b->txtChequeDt)}) {
+// The loan entry with its party list and its print panel open: the day list, the totals and the
+// buttons stay within what the frame shows.
+TEST_F(WindowsFitTest, LoanEntryFitsWithItsPartyListAndPrintPanel) {
+    MDIForm1::runOpener(QStringLiteral("mnuLoanEntry"));
+    auto* e = openWindow<frmLoanEntry>(QStringLiteral("frmLoanEntry"));
+    ASSERT_NE(e, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(e->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    e->txtAccountName->setFocus();
+    e->cmdPrint->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(e->fraAccount->isVisible());
+    ASSERT_TRUE(e->fraPrint->isVisible());
+    expectAllFit();
+    for (QWidget* part : {static_cast<QWidget*>(e->Lv1), static_cast<QWidget*>(e->txtTotalAmount),
+                          static_cast<QWidget*>(e->cmdSave), static_cast<QWidget*>(e->LvAccount),
+                          static_cast<QWidget*>(e->cmdPreview)}) {
         const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
         EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
     }
