@@ -193,6 +193,7 @@ TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
 }
 
 }  // namespace
+
 // The bank entry with every field of a draft and the print panel shown: the window stays in the
 // work area and its list, buttons and panel inside what its frame shows.
 TEST_F(WindowsFitTest, BankEntryWithAllFieldsAndThePrintPanelFits) {
@@ -210,6 +211,11 @@ TEST_F(WindowsFitTest, BankEntryWithAllFieldsAndThePrintPanelFits) {
     for (QWidget* part : {static_cast<QWidget*>(b->Lv1), static_cast<QWidget*>(b->cmdSave),
                           static_cast<QWidget*>(b->cmdClose), static_cast<QWidget*>(b->cmdPreview),
                           static_cast<QWidget*>(b->cboShortNarration), static_cast<QWidget*>(b->txtChequeDt)}) {
+        const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
+    }
+}
+
 // The loan entry with its party list and its print panel open: the day list, the totals and the
 // buttons stay within what the frame shows.
 TEST_F(WindowsFitTest, LoanEntryFitsWithItsPartyListAndPrintPanel) {
