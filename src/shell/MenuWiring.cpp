@@ -19,7 +19,9 @@
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
 #include "draws/frmBlankDrawNo.h"
+#include "draws/frmDrawList.h"
 #include "draws/frmDrawReceipt.h"
+#include "draws/frmSubLedger.h"
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "entries/frmPayment.h"
@@ -60,6 +62,7 @@ void WireMenus() {
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
     frmTransferMonthlyDraw::RegisterDrawTransferLoader();
+    frmDrawReceipt::RegisterDrawReceiptLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -109,6 +112,8 @@ void WireMenus() {
             [] { showWindow<frmTransferMonthlyDraw>(QStringLiteral("frmTransferMonthlyDraw")); });
     W::wire(QStringLiteral("mnuWinnerEntry"), [] { showWindow<frmWinnerEntry>(QStringLiteral("frmWinnerEntry")); });
     W::wire(QStringLiteral("mnuBlankDrawNo"), [] { showWindow<frmBlankDrawNo>(QStringLiteral("frmBlankDrawNo")); });
+    W::wire(QStringLiteral("mnuDrawList"), [] { showWindow<frmDrawList>(QStringLiteral("frmDrawList")); });
+    W::wire(QStringLiteral("mnuSubLedger"), [] { showWindow<frmSubLedger>(QStringLiteral("frmSubLedger")); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)
