@@ -52,6 +52,7 @@ frmDrawList::frmDrawList(QWidget* parent) : QWidget(parent) {
     cboSearch->addItems(drawSearchFields());
     cboSearch1->addItems(drawSearchFields());
     cboSearch3->addItems(drawStatusChoices());
+    cboSearch1->setCurrentIndex(1);  // "Name"
     for (QWidget* w : {static_cast<QWidget*>(cboSearch), static_cast<QWidget*>(txtSearch),
                        static_cast<QWidget*>(cboSearch1), static_cast<QWidget*>(txtSearch1),
                        static_cast<QWidget*>(cboSearch3)})
