@@ -879,7 +879,12 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
     txtAdjAmt->hide();
     showShares();
     runShowingErrors([this] { GETAccount1ID(); });
-    runShowingErrors([this] { GetPartyBalance(); });
+    // The member's draw numbers and balance, not those of the member shown before.
+    runShowingErrors([this] {
+        const std::optional<DrawAccountInfo> a = drawAccountByName(txtAccountName->text());
+        lblDrawNos->setText(QStringLiteral("Draw No's : ") + (a ? a->drawNos : QString()));
+        GetPartyBalance();
+    });
     m_loaded = r->stamp;
     cmdSave->setText(kDrUpdate);
     updateDeleteEnabled();

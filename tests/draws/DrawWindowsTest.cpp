@@ -397,6 +397,7 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     storeOptionsWindowFields(agents);
     const qint64 id = saved("Ravi Kumar", kDrRavi, 100, "009", QDate(2024, 6, 5), "Cash", "Agent Raju");
     const QString before = setOffs(id);
+    exec(db(), "UPDATE Account SET OM5 = '1,2,3' WHERE AccountID = ?", {kDrRavi});
     auto* w = dayWindow();
     ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
     // Another member's spread left in the window must not be written into the reopened receipt.
@@ -410,6 +411,8 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
     EXPECT_EQ(w->txtAmount->text(), "100");
     EXPECT_EQ(w->cboBrokerName->currentText(), "Agent Raju");
+    EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : 1,2,3");
+    EXPECT_EQ(w->lblBalance->text(), "(Bal : 100.00 Cr.)");
     ASSERT_EQ(w->LvRef->topLevelItemCount(), 3);
     EXPECT_EQ(w->LvRef->topLevelItem(0)->text(4), "33.33");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
