@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTreeView>
 
 namespace hv::test {
@@ -256,6 +257,23 @@ TEST_F(DrawListWindowsTest, SubLedgerByKeys) {
     EXPECT_EQ(w->model->rowCount(), 0);
     EXPECT_EQ(w->txtTotalDr->text(), "0");
     EXPECT_EQ(w->txtBalance->text(), "0");
+}
+
+}  // namespace
+}  // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+TEST_F(DrawListsTest, LedgerOfADrawNumberReadsItsRowsByIndex) {
+    QSqlQuery q = exec(db(), "EXPLAIN QUERY PLAN SELECT RefID, EntryDate, TransactionType, VchNo, VoucherID, "
+                             "AccountName, Method, RefNo, DC, RefAmount FROM Ref WHERE DrawNo = ? ORDER BY EntryDate, "
+                             "rowid",
+                       {12});
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + '\n';
+    EXPECT_TRUE(plan.contains("ixRefDrawNo")) << plan.toStdString();
 }
 
 }  // namespace
