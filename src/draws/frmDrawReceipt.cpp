@@ -74,6 +74,7 @@ frmDrawReceipt::frmDrawReceipt(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(Lv1);
     PaintListViewStripes(LvAccount);
     PaintListViewStripes(LvRef, kWhite, 16115898);
+    updateDeleteEnabled();
     txtDate->setFocus();
 }
 

@@ -377,7 +377,10 @@ protected:
 TEST_F(DrawDayWindowTest, DayListTotalsAndEmptyDays) {
     saved("Sita Devi", kDrSita, 250.5, "8");
     saved("Ravi Kumar", kDrRavi, 1500, "7");
-    auto* w = dayWindow();
+    auto* w = openReceipt();
+    EXPECT_FALSE(w->cmdDelete->isEnabled());  // nothing open, nothing ticked
+    w->cboAccountName1->setCurrentText("Cash");
+    w->confirmCashAccount();
     ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
     EXPECT_EQ(w->Lv1->topLevelItem(0)->text(6), "1500.00");
     EXPECT_EQ(w->Lv1->topLevelItem(1)->text(6), "250.50");
