@@ -542,6 +542,9 @@ CREATE INDEX IF NOT EXISTS ixRefDueCover ON "Ref"("DueDate","Method","RefID","Re
 -- order, instead of reading and sorting every receipt row. Kept to receipt rows so that it stays
 -- small and no look-up of the instalments (kind 'New Ref') takes it for theirs.
 CREATE INDEX IF NOT EXISTS ixRefCaseReceipts ON "Ref"("ON6","Method","RefAmount") WHERE "Method" = 'Adjustment';
+-- The rows of one draw number in date order (the instalment ledger of a draw number), kept to the
+-- draw scheme's rows, the only ones that carry a draw number.
+CREATE INDEX IF NOT EXISTS ixRefDrawNo ON "Ref"("DrawNo","EntryDate") WHERE "DrawNo" IS NOT NULL;
 CREATE TABLE IF NOT EXISTS "Ref1" (
   "RefID" REAL,
   "RefNo" REAL,

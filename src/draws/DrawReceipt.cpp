@@ -10,6 +10,8 @@
 #include "platform/Format.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <QVariantMap>
 
 namespace hv {
@@ -240,13 +242,14 @@ QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName) {
     QVector<DrawDayRow> out;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT VoucherID, VchNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount, "
-                                      "LongNarration, PartyID FROM Voucher WHERE EntryDate = ? AND TransactionType = ? "
+                                      "LongNarration, PartyID, EditStamp FROM Voucher WHERE EntryDate = ? AND TransactionType = ? "
                                       "AND AccountName = ? COLLATE NOCASE ORDER BY EntryDate, VchNo, VoucherID"),
                        {isoDate(date), drawReceiptKind(), cashName});
     while (q.next())
         out.append(DrawDayRow{qint64(q.value(0).toDouble()), q.value(1).toDouble(), q.value(2).toString(),
                               q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                              q.value(6).toDouble(), q.value(7).toString(), qint64(q.value(8).toDouble())});
+                              q.value(6).toDouble(), q.value(7).toString(), qint64(q.value(8).toDouble()),
+                              qint64(q.value(9).toDouble())});
     return out;
 }
 
@@ -260,6 +263,87 @@ QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
     if (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     return text;
+}
+
+std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
+    QSqlDatabase db = companyDb();
+    const QVariantMap v = firstRow(db,
+                                   QStringLiteral("SELECT VoucherID, TransactionType, EditStamp, VchNo, PurchaseBillNo, "
+                                                  "EntryDate, TotalAmount, AccountName, PartyID, PartyName, BrokerName, "
+                                                  "LongNarration, ChequeNo, ChequeDate, BankName FROM Voucher WHERE "
+                                                  "VoucherID = ? AND TransactionType = ?"),
+                                   {voucherId, drawReceiptKind()});
+    if (v.isEmpty())
+        return std::nullopt;
+    const auto text = [&v](const char* c) { return v.value(QString::fromLatin1(c)).toString(); };
+    DrawReceiptStored r;
+    r.stamp = VoucherStamp{voucherId, text("TransactionType"), qint64(v.value(QStringLiteral("EditStamp")).toDouble())};
+    r.vchNo = v.value(QStringLiteral("VchNo")).toDouble();
+    r.numberText = text("PurchaseBillNo").isEmpty() ? plainNumber(r.vchNo) : text("PurchaseBillNo");
+    r.date = dateFromIso(v.value(QStringLiteral("EntryDate")));
+    r.amount = Amount::fromStored(v.value(QStringLiteral("TotalAmount")));
+    r.cashName = text("AccountName");
+    r.memberId = qint64(v.value(QStringLiteral("PartyID")).toDouble());
+    r.memberName = text("PartyName");
+    r.agentName = text("BrokerName");
+    r.remarks = text("LongNarration");
+    r.chequeNo = text("ChequeNo");
+    r.chequeDate = text("ChequeDate");
+    r.bankName = text("BankName");
+
+    // The spread: the shares stored with the receipt laid over the member's active draws.
+    r.shares = activeDrawsOf(r.memberId);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT DrawNo, DrawName, RefAmount, ON2 FROM Ref WHERE VoucherID = ? AND "
+                                      "Method = 'Adjustment' ORDER BY DrawNo, rowid"),
+                       {voucherId});
+    while (q.next()) {
+        const double drawNo = q.value(0).toDouble();
+        const Amount share = Amount::fromStored(q.value(2));
+        auto it = std::find_if(r.shares.begin(), r.shares.end(), [drawNo](const DrawShare& s) { return s.drawNo == drawNo; });
+        if (it != r.shares.end()) {
+            it->share += share;
+            continue;
+        }
+        DrawShare s;
+        s.accountId = r.memberId;
+        s.drawNo = drawNo;
+        s.drawName = q.value(1).toString();
+        s.monthly = Amount::fromStored(q.value(3));
+        s.share = share;
+        r.shares.append(s);
+    }
+    return r;
+}
+
+void deleteDrawReceipts(const QVector<VoucherStamp>& loaded) {
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    for (const VoucherStamp& s : loaded)
+        VoucherPosting::remove(s, true);
+    tx.commit();
+}
+
+QString drawDeletedText(const QString& kind) { return kind + QStringLiteral(" Delete Sucessfully"); }
+QString drawEntryDeletedText() { return QStringLiteral("Entry has been deleted sucessfully"); }
+QString drawNoRecordText() { return QStringLiteral("No Record Found"); }
+
+std::optional<QDate> drawReceiptEdgeDate(bool last) {
+    const QVariant d = scalar(companyDb(),
+                              last ? QStringLiteral("SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = ?")
+                                   : QStringLiteral("SELECT MIN(EntryDate) FROM Voucher WHERE TransactionType = ?"),
+                              {drawReceiptKind()});
+    const QDate date = dateFromIso(d);
+    if (d.isNull() || !date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+bool drawReceiptOn(const QDate& date) {
+    return scalar(companyDb(),
+                  QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"),
+                  {drawReceiptKind(), isoDate(date)})
+               .toLongLong() > 0;
 }
 
 }  // namespace hv

@@ -109,10 +109,43 @@ struct DrawDayRow {
     double amount = 0;
     QString remarks;
     qint64 partyId = 0;
+    qint64 editStamp = 0;  // what a delete of the row must still find stored
 };
 // The draw receipts of a date into the cash or bank account of that name, by number.
 QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName);
 // "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
 QString drawDayTotalText(const QVector<DrawDayRow>& rows);
+
+// A stored draw receipt as the window reopens it: its head, its agent and its spread.
+struct DrawReceiptStored {
+    VoucherStamp stamp;
+    double vchNo = 0;
+    QString numberText;  // the number as typed when saved (PurchaseBillNo), else VchNo
+    QDate date;
+    Amount amount;
+    QString cashName;
+    qint64 memberId = 0;
+    QString memberName;
+    QString agentName;  // empty: none
+    QString remarks, chequeNo, chequeDate, bankName;
+    // The member's active memberships with the share this receipt set against each (0 where it
+    // set none), followed by the draw numbers it paid that are no longer active.
+    QVector<DrawShare> shares;
+};
+// The draw receipt of that key; nullopt when no draw receipt is stored under it.
+std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId);
+
+// Deletes the draw receipts (their Voucher, Ledger and Ref rows) in one transaction, each only
+// while it is stored as loaded: one that changed or went refuses the whole deletion
+// (PostingRefused) and nothing is deleted.
+void deleteDrawReceipts(const QVector<VoucherStamp>& loaded);
+QString drawDeletedText(const QString& kind);  // kind + " Delete Sucessfully"
+QString drawEntryDeletedText();                // "Entry has been deleted sucessfully"
+QString drawNoRecordText();                    // "No Record Found"
+
+// The earliest (or, with last, the latest) date of any draw receipt; nullopt when there is none.
+std::optional<QDate> drawReceiptEdgeDate(bool last);
+// True when a draw receipt (into any account) is dated on that day.
+bool drawReceiptOn(const QDate& date);
 
 }  // namespace hv

@@ -5,15 +5,21 @@
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
+#include "app/LoginState.h"
 #include "app/WindowKeys.h"
 #include "data/AccountGroups.h"
+#include "draws/DrawPrint.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/VoucherRights.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountLoader.h"
 #include "masters/Balances.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
 #include "platform/Format.h"
+#include "platform/Db.h"
 #include "platform/Msg.h"
+#include "reports/ReportOutput.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +74,7 @@ frmDrawReceipt::frmDrawReceipt(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(Lv1);
     PaintListViewStripes(LvAccount);
     PaintListViewStripes(LvRef, kWhite, 16115898);
+    updateDeleteEnabled();
     txtDate->setFocus();
 }
 
@@ -101,6 +109,16 @@ void frmDrawReceipt::buildUi() {
     top->addWidget(lblDay);
     top->addWidget(lblMode);
     top->addWidget(cboAccountName1);
+    cmdEdit.resize(6);
+    const auto editButton = [this](int i, QWidget* parent, const QString& text, const QString& tip) {
+        cmdEdit[i] = named(new QPushButton(text, parent), QStringLiteral("cmdEdit_%1").arg(i).toLatin1().constData());
+        cmdEdit[i]->setFocusPolicy(Qt::NoFocus);
+        cmdEdit[i]->setToolTip(tip);
+        cmdEdit[i]->setFixedWidth(pxFromTwips(400));
+        return cmdEdit[i];
+    };
+    top->addWidget(editButton(0, fraVoucher, QStringLiteral("+"), QStringLiteral("New cash or bank account")));
+    top->addWidget(editButton(1, fraVoucher, QStringLiteral("E"), QStringLiteral("Edit the payment mode's account")));
     top->addWidget(lblBalance1);
     top->addStretch(1);
     top->addWidget(cmdclose);
@@ -153,6 +171,8 @@ void frmDrawReceipt::buildUi() {
     cboBrokerName->setMinimumWidth(pxFromTwips(3000));
     bl->addWidget(drCaption(QStringLiteral("Agent"), fraBroker));
     bl->addWidget(cboBrokerName);
+    bl->addWidget(editButton(4, fraBroker, QStringLiteral("+"), QString()));
+    bl->addWidget(editButton(5, fraBroker, QStringLiteral("E"), QString()));
     fraBroker->hide();
     fraCheque = named(new QFrame(fraDr), "fraCheque");
     auto* cl = new QHBoxLayout(fraCheque);
@@ -224,16 +244,48 @@ void frmDrawReceipt::buildUi() {
     fraRef->hide();
 
     fraPrint = drOverlay(fraDr, "fraPrint");
+    auto* pl = new QGridLayout(fraPrint);
+    Label23 = named(new QLabel(QStringLiteral("PRINT"), fraPrint), "Label23");
+    setHeaderFont(Label23);
+    Image5 = named(new QPushButton(QStringLiteral("X"), fraPrint), "Image5");
+    Image5->setFocusPolicy(Qt::NoFocus);
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheque = named(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
+    optCheque->setChecked(true);
+    cmdPreview = named(new QPushButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
+    cmdPrint1 = named(new QPushButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
+    pl->addWidget(Label23, 0, 0);
+    pl->addWidget(Image5, 0, 2, Qt::AlignRight);
+    pl->addWidget(optVoucher, 1, 0, 1, 3);
+    pl->addWidget(optCheque, 2, 0, 1, 3);
+    pl->addWidget(cmdPreview, 3, 0);
+    pl->addWidget(cmdPrint1, 3, 1);
     fraPrint->hide();
 
     listArea->addWidget(Lv1, 0, 0);
     listArea->addWidget(fraAccount, 0, 0);
     listArea->addWidget(fraRef, 0, 0);
-    listArea->addWidget(fraPrint, 0, 0);
+    listArea->addWidget(fraPrint, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     body->addLayout(listArea, 1);
     setDayListLayout(true);
 
     auto* totalRow = new QHBoxLayout;
+    fraNavigation = named(new QFrame(fraDr), "fraNavigation");
+    auto* nl = new QHBoxLayout(fraNavigation);
+    nl->setContentsMargins(0, 0, 0, 0);
+    cmdFirst = named(new QPushButton(QStringLiteral("|<<"), fraNavigation), "cmdFirst");
+    cmdPrev = named(new QPushButton(QStringLiteral("<<"), fraNavigation), "cmdPrev");
+    cmdNext = named(new QPushButton(QStringLiteral(">>"), fraNavigation), "cmdNext");
+    cmdLast = named(new QPushButton(QStringLiteral(">>|"), fraNavigation), "cmdLast");
+    for (QPushButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
+        b->setFixedWidth(pxFromTwips(600));
+        nl->addWidget(b);
+    }
+    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), fraDr), "cmdDelete");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), fraDr), "cmdPrint");
+    totalRow->addWidget(fraNavigation);
+    totalRow->addWidget(cmdDelete);
+    totalRow->addWidget(cmdPrint);
     txtTotalAmount = named(new QLineEdit(fraDr), "txtTotalAmount");
     txtTotalAmount->setReadOnly(true);
     txtTotalAmount->setFocusPolicy(Qt::NoFocus);
@@ -268,6 +320,8 @@ void frmDrawReceipt::buildUi() {
     txtIndex = named(new QLineEdit(Frame2), "txtIndex");
     for (QLineEdit* e : {txtTranType, txtVoucherID, txtAccountID, txtAccountID1, txtUnderGroupID1, txtRefID, txtIndex})
         hl->addWidget(e);
+    hl->addWidget(editButton(2, Frame2, QStringLiteral("+"), QString()));
+    hl->addWidget(editButton(3, Frame2, QStringLiteral("E"), QString()));
     Frame2->hide();
 
     QWidget* order[] = {txtDate, cboAccountName1, txtVchNo, txtAccountName, txtChequeNo, txtChequeDt, cboBankName,
@@ -318,6 +372,22 @@ void frmDrawReceipt::wire() {
     });
     connect(cmdCloseRef, &QPushButton::clicked, this, [this] { fraRef->hide(); });
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    Lv1->installEventFilter(this);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
+        if (it)
+            LoadDrawReceiptForUpdate(it->data(0, Qt::UserRole).toLongLong());
+    });
+    connect(Lv1, &QTreeWidget::itemChanged, this, [this] { updateDeleteEnabled(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdNext_Click(); }); });
+    for (int i = 0; i < cmdEdit.size(); ++i)
+        connect(cmdEdit[i], &QPushButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    connect(cmdPrint1, &QPushButton::clicked, this, [this] { cmdPrint1_Click(); });
+    connect(Image5, &QPushButton::clicked, fraPrint, &QWidget::hide);
     connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         keyFor(LvAccount, &enter);
@@ -408,6 +478,13 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
         auto* n = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
         n->txtEntryFocus->setText(QStringLiteral("PAYMENT"));
         return true;
+    }
+    if (watched == Lv1) {
+        if (key == Qt::Key_Delete) {
+            deleteSelectedRow();
+            return true;
+        }
+        return false;
     }
     if (!enter)
         return false;
@@ -717,12 +794,14 @@ void frmDrawReceipt::Clean() {
     m_spreadFor = Amount();
     m_loaded = {};
     cmdSave->setText(kDrSave);
+    updateDeleteEnabled();
 }
 
 // ---- the day list ----
 
 void frmDrawReceipt::Lv1Load() {
     const QVector<DrawDayRow> rows = drawReceiptDay(dtpDate->date(), cboAccountName1->currentText());
+    const QSignalBlocker quiet(Lv1);
     Lv1->clear();
     QList<QTreeWidgetItem*> items;
     for (const DrawDayRow& r : rows) {
@@ -730,10 +809,331 @@ void frmDrawReceipt::Lv1Load() {
                                         r.chequeDate, r.bankName, format00(r.amount), r.remarks,
                                         QString::number(r.partyId)});
         it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        it->setCheckState(0, Qt::Unchecked);
+        // The key, the amount in paise and what a delete must still find stored.
+        it->setData(0, Qt::UserRole, r.voucherId);
+        it->setData(0, Qt::UserRole + 1, r.editStamp);
+        it->setData(6, Qt::UserRole, Amount::fromStored(r.amount).paise());
+        it->setData(8, Qt::UserRole, r.partyId);
         items << it;
     }
     Lv1->addTopLevelItems(items);
+    TotAmt();
+    updateDeleteEnabled();
+}
+
+void frmDrawReceipt::TotAmt() {
+    QVector<DrawDayRow> rows;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        DrawDayRow r;
+        r.amount = Amount::fromPaise(Lv1->topLevelItem(i)->data(6, Qt::UserRole).toLongLong()).toDouble();
+        rows << r;
+    }
     txtTotalAmount->setText(drawDayTotalText(rows));
+}
+
+// ---- reopening ----
+
+void frmDrawReceipt::showShares() {
+    LvRef->clear();
+    for (int i = 0; i < m_shares.size(); ++i) {
+        LvRef->addTopLevelItem(new QTreeWidgetItem);
+        showShareRow(i);
+    }
+    if (!m_shares.isEmpty())
+        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+    GridTotAmt();
+}
+
+void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
+    std::optional<DrawReceiptStored> r;
+    try {
+        r = loadDrawReceipt(voucherId);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    // A key that names no draw receipt leaves the window as it is.
+    if (!r)
+        return;
+    txtVoucherID->setText(QString::number(voucherId));
+    txtTranType->setText(r->stamp.kind);
+    txtVchNo->setText(r->numberText);
+    dtpDate->setDate(r->date);
+    txtDate->setText(formatDate(r->date));
+    lblDay->setText(drWeekday(r->date));
+    txtAmount->setText(r->amount.plain());
+    cboAccountName1->setCurrentText(r->cashName);
+    txtAccountID->setText(QString::number(r->memberId));
+    txtAccountName->setText(r->memberName);
+    fraAccount->hide();
+    cboShortNarration->setEditText(r->remarks);
+    txtChequeNo->setText(r->chequeNo);
+    txtChequeDt->setText(r->chequeDate);
+    cboBankName->setEditText(r->bankName);
+    // The stored agent and spread, so that an update keeps them unless the user changes them.
+    const int agent = r->agentName.isEmpty() ? 0 : cboBrokerName->findText(r->agentName, Qt::MatchFixedString);
+    cboBrokerName->setCurrentIndex(agent < 0 ? 0 : agent);
+    m_shares = r->shares;
+    m_spreadMember = r->memberId;
+    m_spreadFor = r->amount;
+    txtAdjAmt->hide();
+    showShares();
+    runShowingErrors([this] { GETAccount1ID(); });
+    // The member's draw numbers and balance, not those of the member shown before.
+    runShowingErrors([this] {
+        const std::optional<DrawAccountInfo> a = drawAccountByName(txtAccountName->text());
+        lblDrawNos->setText(QStringLiteral("Draw No's : ") + (a ? a->drawNos : QString()));
+        GetPartyBalance();
+    });
+    m_loaded = r->stamp;
+    cmdSave->setText(kDrUpdate);
+    updateDeleteEnabled();
+    txtDate->setFocus();
+}
+
+void frmDrawReceipt::RegisterDrawReceiptLoader() {
+    registerVoucherLoader(drawReceiptKind(), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
+        auto* w = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt"));
+        w->LoadDrawReceiptForUpdate(voucherId);
+    });
+}
+
+// ---- deletion ----
+
+void frmDrawReceipt::updateDeleteEnabled() {
+    bool ticked = false;
+    for (int i = 0; i < Lv1->topLevelItemCount() && !ticked; ++i)
+        ticked = Lv1->topLevelItem(i)->checkState(0) == Qt::Checked;
+    cmdDelete->setEnabled(ticked || m_loaded.voucherId != 0);
+}
+
+void frmDrawReceipt::leaveUpdateMode() {
+    m_loaded = {};
+    cmdSave->setText(kDrSave);
+    updateDeleteEnabled();
+}
+
+void frmDrawReceipt::cmdDelete_Click() {
+    QVector<VoucherStamp> ticked;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        if (it->checkState(0) == Qt::Checked)
+            ticked << VoucherStamp{it->data(0, Qt::UserRole).toLongLong(), drawReceiptKind(),
+                                   it->data(0, Qt::UserRole + 1).toLongLong()};
+    }
+    const QString kind = txtTranType->text();
+    if (ticked.isEmpty()) {
+        // The receipt open in the window, and only while one is.
+        if (m_loaded.voucherId == 0) {
+            updateDeleteEnabled();
+            return;
+        }
+        const QString crlf = QStringLiteral("\r\n");
+        const bool yes = Msg::box(QStringLiteral("Entries : ") + drawReceiptKind() + crlf + QStringLiteral("Date ") +
+                                      formatDate(dtpDate->date()) + crlf + crlf +
+                                      QStringLiteral("Are you sure to Delete this entry?"),
+                                  MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) == MsgResult::Yes;
+        if (yes && requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
+            try {
+                deleteDrawReceipts({m_loaded});
+            } catch (const PostingRefused& e) {
+                Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
+                runShowingErrors([this] { Lv1Load(); });
+                return;
+            } catch (const std::exception& e) {
+                Msg::error(e);
+                return;
+            }
+            Msg::box(drawDeletedText(kind), MsgButtons::Ok, MsgIcon::Information);
+            Clean();
+            dtpDate->setFocus();
+        }
+        runShowingErrors([this] { Lv1Load(); });
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    const bool yes = Msg::box(QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
+                                  QStringLiteral(" entries of ") + kind + crlf + crlf +
+                                  QStringLiteral("Are you sure to Delete these entries?"),
+                              MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Confirm Delete")) == MsgResult::Yes;
+    QVector<qint64> ids;
+    for (const VoucherStamp& t : ticked)
+        ids << t.voucherId;
+    if (yes && requireVoucherRight(ids, Right::Delete)) {
+        try {
+            deleteDrawReceipts(ticked);
+        } catch (const PostingRefused& e) {
+            Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
+            runShowingErrors([this] { Lv1Load(); });
+            return;
+        } catch (const std::exception& e) {
+            Msg::error(e);
+            return;
+        }
+        Msg::box(drawDeletedText(kind), MsgButtons::Ok, MsgIcon::Information);
+        // The fields stay; a following save enters them as a new receipt.
+        leaveUpdateMode();
+    }
+    runShowingErrors([this] { Lv1Load(); });
+}
+
+void frmDrawReceipt::deleteSelectedRow() {
+    QTreeWidgetItem* it = Lv1->currentItem();
+    if (Lv1->topLevelItemCount() == 0 || !it)
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    if (Msg::box(QStringLiteral("Are you sure to delete this entry") + crlf + QStringLiteral("Entry No.: ") + it->text(1) +
+                     crlf + QStringLiteral("Name : ") + it->text(2),
+                 MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) != MsgResult::Yes)
+        return;
+    const VoucherStamp row{it->data(0, Qt::UserRole).toLongLong(), drawReceiptKind(),
+                           it->data(0, Qt::UserRole + 1).toLongLong()};
+    if (!requireVoucherRight({row.voucherId}, Right::Delete))
+        return;
+    try {
+        deleteDrawReceipts({row});
+    } catch (const PostingRefused& e) {
+        Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
+        runShowingErrors([this] { Lv1Load(); });
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(drawEntryDeletedText(), MsgButtons::Ok, MsgIcon::Information);
+    // The receipt open in the window is gone: the window does not keep it for an update.
+    if (row.voucherId == m_loaded.voucherId)
+        Clean();
+    runShowingErrors([this] { Lv1Load(); });
+}
+
+// ---- navigation ----
+
+void frmDrawReceipt::moveToDate(const QDate& date) {
+    dtpDate->setDate(date);
+    txtDate->setText(formatDate(date));
+    lblDay->setText(drWeekday(date));
+    txtDate->setFocus();
+    runShowingErrors([this] { Lv1Load(); });
+}
+
+void frmDrawReceipt::cmdFirst_Click() {
+    std::optional<QDate> d;
+    try {
+        d = drawReceiptEdgeDate(false);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!d) {
+        Msg::box(drawNoRecordText(), MsgButtons::Ok, MsgIcon::Information, QString());
+        return;
+    }
+    moveToDate(*d);
+}
+
+void frmDrawReceipt::cmdLast_Click() {
+    std::optional<QDate> d;
+    try {
+        d = drawReceiptEdgeDate(true);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!d) {
+        Msg::box(drawNoRecordText(), MsgButtons::Ok, MsgIcon::Information, QString());
+        return;
+    }
+    moveToDate(*d);
+}
+
+void frmDrawReceipt::cmdNext_Click() {
+    const QDate next = dtpDate->date().addDays(1);
+    if (drawReceiptOn(next))
+        moveToDate(next);
+}
+
+void frmDrawReceipt::cmdEdit_Click(int index) {
+    runShowingErrors([this, index] {
+        switch (index) {
+        case 0:
+        case 2:
+            if (frmAccounts* a = ShowAccountForNew(); a && index == 0)
+                a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
+            break;
+        case 1:
+            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName1->currentText());
+            break;
+        case 3:
+            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text());
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// ---- printing ----
+
+bool frmDrawReceipt::fillPrinting() {
+    QVector<DrawPrintLine> lines;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        DrawPrintLine l;
+        l.ticked = it->checkState(0) == Qt::Checked;
+        l.voucherId = it->data(0, Qt::UserRole).toLongLong();
+        l.recNo = it->text(1);
+        l.account = it->text(2);
+        l.chequeNo = it->text(3);
+        l.bank = it->text(5);
+        l.amount = Amount::fromPaise(it->data(6, Qt::UserRole).toLongLong());
+        l.memberId = it->data(8, Qt::UserRole).toLongLong();
+        lines << l;
+    }
+    try {
+        fillDrawReceiptPrint(lines, {txtTranType->text(), dtpDate->date(), cboAccountName1->currentText(),
+                                     login().CurrentUserName});
+        return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+}
+
+void frmDrawReceipt::cmdPrint_Click() {
+    if (fraPrint->isVisible()) {
+        fraPrint->hide();
+        return;
+    }
+    runShowingErrors([this] { GETAccount1ID(); });
+    showOverList(fraPrint);
+    optCheque->hide();
+    optVoucher->setChecked(true);
+    optVoucher->setFocus();
+    fillPrinting();
+}
+
+void frmDrawReceipt::cmdPreview_Click() {
+    // The rows are written again from the ticks of this moment, so the preview never shows rows
+    // another report left in `Printing`.
+    if (!fillPrinting())
+        return;
+    try {
+        ShowReportPreview(drawReceiptTemplatePath(), 110);
+    } catch (const DbError& e) {
+        Msg::infoNo(e.number(), e.message());
+    } catch (const std::exception& e) {
+        Msg::infoNo(0, QString::fromUtf8(e.what()));
+    }
+}
+
+void frmDrawReceipt::cmdPrint1_Click() {
+    if (!fillPrinting())
+        return;
+    try {
+        PrintReportDirect(drawReceiptTemplatePath());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
 }
 
 }  // namespace hv

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTreeWidget;
 
 namespace hv {
@@ -55,8 +56,25 @@ public:
     void cmdSave_Click();
     void Clean();
 
-    // ---- the day list ----
+    // ---- the day list, reopening, navigation and deletion ----
     void Lv1Load();
+    void TotAmt();
+    // Fills the window with the stored draw receipt of that key, its agent and its spread
+    // included, and puts it in update mode; a key naming no draw receipt changes nothing.
+    void LoadDrawReceiptForUpdate(qint64 voucherId);
+    // Registers the loader with the reopening dispatcher.
+    static void RegisterDrawReceiptLoader();
+    void cmdDelete_Click();
+    void deleteSelectedRow();  // the Delete key in Lv1
+    void cmdFirst_Click();
+    void cmdLast_Click();
+    void cmdNext_Click();
+    void cmdEdit_Click(int index);
+
+    // ---- printing ----
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdPrint1_Click();
 
     // fraVoucher
     QFrame* fraVoucher = nullptr;
@@ -96,7 +114,22 @@ public:
     QPushButton* cmdContinue = nullptr;
     QPushButton* cmdCloseRef = nullptr;
     QFrame* FraShortcut = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QFrame* fraNavigation = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrev = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QVector<QPushButton*> cmdEdit;  // indexes 0 to 5
+    // fraPrint
     QFrame* fraPrint = nullptr;
+    QLabel* Label23 = nullptr;
+    QRadioButton* optCheque = nullptr;
+    QRadioButton* optVoucher = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPrint1 = nullptr;
+    QPushButton* Image5 = nullptr;
     // Frame2: the hidden fields
     QFrame* Frame2 = nullptr;
     QLineEdit* txtTranType = nullptr;
@@ -120,6 +153,11 @@ private:
     void showOverList(QWidget* frame);
     void setDayListLayout(bool cash);
     void showShareRow(int row);
+    void showShares();
+    void leaveUpdateMode();
+    void updateDeleteEnabled();
+    void moveToDate(const QDate& date);
+    bool fillPrinting();
     QString m_agentSwitch;     // Options: the agent box in use ("Y")
     QString m_saveFocus;       // Options: "Y" sends the focus to the date after a save
     VoucherStamp m_loaded;     // "&Update": the receipt as loaded

@@ -19,7 +19,9 @@
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
 #include "draws/frmBlankDrawNo.h"
+#include "draws/frmDrawList.h"
 #include "draws/frmDrawReceipt.h"
+#include "draws/frmSubLedger.h"
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "entries/frmBankEntry.h"
@@ -67,6 +69,7 @@ void WireMenus() {
     frmTransferMonthlyDraw::RegisterDrawTransferLoader();
     frmLoanEntry::RegisterLoanEntryLoader();
     frmLoanReceipt::RegisterLoanReceiptLoader();
+    frmDrawReceipt::RegisterDrawReceiptLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -116,6 +119,8 @@ void WireMenus() {
             [] { showWindow<frmTransferMonthlyDraw>(QStringLiteral("frmTransferMonthlyDraw")); });
     W::wire(QStringLiteral("mnuWinnerEntry"), [] { showWindow<frmWinnerEntry>(QStringLiteral("frmWinnerEntry")); });
     W::wire(QStringLiteral("mnuBlankDrawNo"), [] { showWindow<frmBlankDrawNo>(QStringLiteral("frmBlankDrawNo")); });
+    W::wire(QStringLiteral("mnuDrawList"), [] { showWindow<frmDrawList>(QStringLiteral("frmDrawList")); });
+    W::wire(QStringLiteral("mnuSubLedger"), [] { showWindow<frmSubLedger>(QStringLiteral("frmSubLedger")); });
 
     // Entries: bank entries (Ctrl+N; the side-bar label "Ctrl + N - Bank Entry"); Display: their
     // register (Ctrl+H)

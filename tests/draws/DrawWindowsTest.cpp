@@ -2,12 +2,20 @@
 #include "draws/DrawBooks.h"
 #include "draws/DrawsFixture.h"
 #include "draws/frmBlankDrawNo.h"
+#include "draws/frmDrawList.h"
+#include "draws/frmSubLedger.h"
 #include "draws/frmDrawReceipt.h"
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
+#include "app/CompanyOptions.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "entries/VoucherDispatch.h"
+#include "entries/VoucherPosting.h"
+#include "draws/DrawPrint.h"
+#include "platform/Home.h"
+#include "reports/PrintingTable.h"
+#include "reports/ReportOutput.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -16,7 +24,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace hv::test {
@@ -34,7 +49,7 @@ protected:
     void TearDown() override {
         QList<QPointer<QWidget>> windows;
         for (const char* name : {"frmTransferMonthlyDraw", "frmWinnerEntry", "frmBlankDrawNo", "frmDrawReceipt",
-                                 "frmStdNarration", "frmAccounts"})
+                                 "frmStdNarration", "frmAccounts", "frmDrawList", "frmSubLedger", "frmPrint1"})
             windows << QPointer<QWidget>(findWindow(QString::fromLatin1(name)));
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
@@ -315,6 +330,345 @@ TEST_F(DrawReceiptWindowTest, EscWithAnEntryAsksFirst) {
     w->close();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(msg->saw("Do You Want to Cancel Entry?"));
+}
+
+
+// ---- the day list, reopening, deletion, navigation and print ----
+
+class DrawDayWindowTest : public DrawReceiptWindowTest {
+protected:
+    qint64 saved(const QString& member, qint64 memberId, double amount, const QString& no,
+                 const QDate& date = QDate(2024, 6, 5), const QString& cash = "Cash", const QString& agent = {}) {
+        DrawReceiptInput in;
+        in.date = date;
+        in.vchNoText = no;
+        in.memberName = member;
+        in.cashName = cash;
+        in.agentName = agent;
+        in.agentsInUse = !agent.isEmpty();
+        in.amount = Amount::fromStored(amount);
+        in.shares = activeDrawsOf(memberId);
+        spreadEqually(in.shares, in.amount);
+        in.spreadMemberId = memberId;
+        in.spreadFor = in.amount;
+        return saveDrawReceipt(in);
+    }
+    // The window on 05-06-2024 with the cash account confirmed: the day list loaded.
+    frmDrawReceipt* dayWindow() {
+        auto* w = openReceipt();
+        w->cboAccountName1->setCurrentText("Cash");
+        w->confirmCashAccount();
+        return w;
+    }
+    static void tick(frmDrawReceipt* w, std::initializer_list<int> rows) {
+        for (int r : rows)
+            w->Lv1->topLevelItem(r)->setCheckState(0, Qt::Checked);
+    }
+    QString setOffs(qint64 id) {
+        QStringList out;
+        for (const QVariantMap& r :
+             rows(db(), "SELECT DrawNo, RefAmount, ON2, ON4 FROM Ref WHERE VoucherID = ? ORDER BY DrawNo", {id}))
+            out << QString("%1:%2:%3:%4").arg(r["DrawNo"].toString(), r["RefAmount"].toString(), r["ON2"].toString(),
+                                              r["ON4"].toString());
+        return out.join(' ');
+    }
+};
+
+TEST_F(DrawDayWindowTest, DayListTotalsAndEmptyDays) {
+    saved("Sita Devi", kDrSita, 250.5, "8");
+    saved("Ravi Kumar", kDrRavi, 1500, "7");
+    auto* w = openReceipt();
+    EXPECT_FALSE(w->cmdDelete->isEnabled());  // nothing open, nothing ticked
+    w->cboAccountName1->setCurrentText("Cash");
+    w->confirmCashAccount();
+    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(6), "1500.00");
+    EXPECT_EQ(w->Lv1->topLevelItem(1)->text(6), "250.50");
+    EXPECT_EQ(w->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w->txtTotalAmount->text(), "1750.50");
+    EXPECT_FALSE(w->cmdDelete->isEnabled());  // nothing open, nothing ticked
+
+    w->txtDate->setText("6.6");
+    ASSERT_TRUE(w->confirmTypedDate());
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->txtTotalAmount->text(), "0");
+}
+
+TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpdateKeepsTheRows) {
+    CompanyOptions agents = companyOptions();
+    agents.agentInQuickEntry = "Y";
+    storeOptionsWindowFields(agents);
+    const qint64 id = saved("Ravi Kumar", kDrRavi, 100, "009", QDate(2024, 6, 5), "Cash", "Agent Raju");
+    const QString before = setOffs(id);
+    exec(db(), "UPDATE Account SET OM5 = '1,2,3' WHERE AccountID = ?", {kDrRavi});
+    auto* w = dayWindow();
+    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
+    // Another member's spread left in the window must not be written into the reopened receipt.
+    w->txtAccountName->setText("Sita Devi");
+    w->txtAmount->setText("100");
+    enter(w->txtAmount);
+    emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(0), 0);
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(w->txtVchNo->text(), "009");
+    EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
+    EXPECT_EQ(w->txtAmount->text(), "100");
+    EXPECT_EQ(w->cboBrokerName->currentText(), "Agent Raju");
+    EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : 1,2,3");
+    EXPECT_EQ(w->lblBalance->text(), "(Bal : 100.00 Cr.)");
+    ASSERT_EQ(w->LvRef->topLevelItemCount(), 3);
+    EXPECT_EQ(w->LvRef->topLevelItem(0)->text(4), "33.33");
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+
+    w->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    EXPECT_EQ(setOffs(id), before);
+    EXPECT_EQ(scalar(db(), "SELECT BrokerName FROM Voucher WHERE VoucherID = ?", {id}).toString(), "Agent Raju");
+    EXPECT_EQ(scalar(db(), "SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?", {id}).toString(), "009");
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+}
+
+TEST_F(DrawDayWindowTest, DispatcherOpensTheClosedWindowInUpdateMode) {
+    clearVoucherLoaders();
+    frmDrawReceipt::RegisterDrawReceiptLoader();
+    const qint64 id = saved("Sita Devi", kDrSita, 300, "4", QDate(2024, 6, 7));
+    LoadVoucherForUpdate(QString::number(id));
+    auto* w = qobject_cast<frmDrawReceipt*>(findWindow("frmDrawReceipt"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->txtDate->text(), "07-06-2024");
+    EXPECT_EQ(w->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    // A key that names no draw receipt leaves the window as it was.
+    w->Clean();
+    w->LoadDrawReceiptForUpdate(id + 50);
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    clearVoucherLoaders();
+}
+
+TEST_F(DrawDayWindowTest, DeleteButtonActsOnTheOpenReceiptOnlyWhileOneIsOpen) {
+    const qint64 a = saved("Ravi Kumar", kDrRavi, 100, "1");
+    auto* w = dayWindow();
+    // Just saved from the window: the key is kept, but the window is not on it.
+    w->txtVoucherID->setText(QString::number(a));
+    w->cmdDelete->click();
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+
+    w->LoadDrawReceiptForUpdate(a);
+    msg->answer(MsgResult::No);
+    w->cmdDelete->click();
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_EQ(msg->records().back().text,
+              "Entries : Draw Receipt\r\nDate 05-06-2024\r\n\r\nAre you sure to Delete this entry?");
+    EXPECT_EQ(msg->records().back().title, "Confirm Delete");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Delete Sucessfully");
+    for (const char* table : {"Voucher", "Ledger", "Ref"})
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_TRUE(w->txtAccountName->text().isEmpty());
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+}
+
+TEST_F(DrawDayWindowTest, TickedRowsAreDeletedTogetherAndTheFieldsStay) {
+    const qint64 a = saved("Ravi Kumar", kDrRavi, 100, "1");
+    saved("Sita Devi", kDrSita, 200, "2");
+    saved("Mohan Lal", kDrMohan, 300, "3");
+    auto* w = dayWindow();
+    w->LoadDrawReceiptForUpdate(a);
+    tick(w, {1, 2});
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    msg->answer(MsgResult::No);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->records().back().text,
+              "You have selected to delete 2 entries of Draw Receipt\r\n\r\nAre you sure to Delete these entries?");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Question);
+    // No still reloads the list and drops the ticks.
+    EXPECT_EQ(w->Lv1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 3);
+
+    tick(w, {1, 2});
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Delete Sucessfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {a}), 1);
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->txtTotalAmount->text(), "100.00");
+    // The fields stay; a save now enters them as a new receipt.
+    EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+}
+
+TEST_F(DrawDayWindowTest, DeleteKeyOnTheOpenReceiptLeavesNoUpdateOfIt) {
+    const qint64 a = saved("Ravi Kumar", kDrRavi, 100, "1");
+    const qint64 b = saved("Sita Devi", kDrSita, 200, "2");
+    auto* w = dayWindow();
+    w->LoadDrawReceiptForUpdate(a);
+
+    // Another row: the open receipt stays open.
+    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(1));
+    msg->answer(MsgResult::Yes);
+    QTest::keyClick(w->Lv1, Qt::Key_Delete);
+    EXPECT_EQ(msg->records()[msg->records().size() - 2].text,
+              "Are you sure to delete this entry\r\nEntry No.: 2\r\nName : Sita Devi");
+    EXPECT_EQ(msg->lastText(), "Entry has been deleted sucessfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {b}), 0);
+    EXPECT_EQ(w->cmdSave->text(), "&Update");
+
+    // Its own row: the window leaves it, so no update writes it back.
+    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+    msg->answer(MsgResult::Yes);
+    QTest::keyClick(w->Lv1, Qt::Key_Delete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(w->cmdSave->text(), "&Save");
+    EXPECT_TRUE(w->txtAmount->text().isEmpty());
+
+    // On an empty list, and any other key, nothing.
+    msg->clear();
+    QTest::keyClick(w->Lv1, Qt::Key_Delete);
+    QTest::keyClick(w->Lv1, Qt::Key_A);
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(DrawDayWindowTest, NavigationButtons) {
+    auto* w = dayWindow();
+    w->cmdFirst->click();
+    EXPECT_EQ(msg->lastText(), "No Record Found");
+    w->cmdLast->click();
+    EXPECT_EQ(msg->lastText(), "No Record Found");
+
+    saved("Ravi Kumar", kDrRavi, 100, "1", QDate(2024, 6, 3), "State Bank");
+    saved("Ravi Kumar", kDrRavi, 100, "2", QDate(2024, 6, 6));
+    saved("Ravi Kumar", kDrRavi, 100, "3", QDate(2024, 6, 9));
+    w->cmdFirst->click();
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 3));
+    EXPECT_EQ(w->txtDate->text(), "03-06-2024");
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);  // that receipt went into the bank
+    w->cmdNext->click();                         // the 4th has none: nothing moves
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 3));
+    w->cmdLast->click();
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 9));
+    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    setPickerDate(w->dtpDate, QDate(2024, 6, 5));
+    w->cmdNext->click();
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 6));
+    w->cmdPrev->click();
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 6));
+}
+
+class DrawPrintWindowTest : public DrawDayWindowTest {
+protected:
+    void SetUp() override {
+        DrawDayWindowTest::SetUp();
+        savedHooks = reportHooks();
+        QDir().mkpath(Home::path("Printed"));
+        reportHooks().preparePrinter = [this](QPrinter& p) {
+            const QString file = Home::path(QString("Printed/%1.pdf").arg(printed.size() + 1));
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            printed << file;
+        };
+    }
+    void TearDown() override {
+        reportHooks() = savedHooks;
+        DrawDayWindowTest::TearDown();
+    }
+    static QString pdfText(const QString& file) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", file, "-"});
+        if (!p.waitForFinished(30000)) {
+            ADD_FAILURE() << "pdftotext did not run";
+            return {};
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    ReportHooks savedHooks;
+    QStringList printed;
+};
+
+TEST_F(DrawPrintWindowTest, FrameOpensFillsAndCloses) {
+    saved("Ravi Kumar", kDrRavi, 150, "1");
+    saved("Sita Devi", kDrSita, 200, "2");
+    auto* w = dayWindow();
+    tick(w, {1});
+    w->cmdPrint->click();
+    EXPECT_TRUE(w->fraPrint->isVisible());
+    EXPECT_FALSE(w->optCheque->isVisible());
+    EXPECT_TRUE(w->optVoucher->isChecked());
+    QVector<QVariantMap> got = ReadPrintingRows();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0]["t35"].toString(), "Sita Devi");
+    EXPECT_EQ(got[0]["n1"].toInt(), 1);
+
+    // A second click only closes the frame; the rows stay.
+    w->cmdPrint->click();
+    EXPECT_FALSE(w->fraPrint->isVisible());
+    EXPECT_EQ(ReadPrintingRows().size(), 1);
+
+    // Esc closes the open frame first, then the window.
+    w->cmdPrint->click();
+    QTest::keyClick(w->Lv1, Qt::Key_Escape);
+    EXPECT_FALSE(w->fraPrint->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    w->cmdPrint->click();
+    w->Image5->click();
+    EXPECT_FALSE(w->fraPrint->isVisible());
+}
+
+TEST_F(DrawPrintWindowTest, PreviewAndPrintShowTheTickedReceiptsEvenAfterAnotherReport) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
+    addMembership(kDrSita, 12, 100);
+    exec(db(), "UPDATE Account SET address = '5 Lake View', city = 'Nashik' WHERE AccountID = ?", {kDrSita});
+    saved("Sita Devi", kDrSita, 1500, "21");
+    auto* w = dayWindow();
+    tick(w, {0});
+    w->cmdPrint->click();
+    {
+        PrintingWriter other;
+        other.addRow({{"t1", "Somebody Else"}});
+        other.commit();
+    }
+    w->cmdPreview->click();
+    EXPECT_TRUE(findWindow("frmPrint1") != nullptr);
+    EXPECT_EQ(ReadPrintingRows().value(0)["t1"].toString(), "Sita Devi");
+    w->cmdPrint1->click();
+    ASSERT_EQ(printed.size(), 1);
+    const QString file = Home::path("draw-receipt.pdf");
+    ExportReportPdf(drawReceiptTemplatePath(), file);
+    for (const QString& f : {printed[0], file}) {
+        const QString text = pdfText(f);
+        for (const char* s : {"RECEIPT", "Receipt No. 21", "Date : 05-06-2024", "Sita Devi", "5 Lake View",
+                              "1500.00", "Rupees : One Thousand Five Hundred Only",
+                              "Against Bills : (Amt = 750 #5 Dt. 05-06-2024) (Amt = 750 #12 Dt. 05-06-2024)"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("Somebody Else"));
+    }
+    EXPECT_TRUE(w->fraPrint->isVisible());
+    EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(DrawPrintWindowTest, MissingTemplateIsReportedInTheInfoBox) {
+    saved("Ravi Kumar", kDrRavi, 150, "1");
+    auto* w = dayWindow();
+    w->cmdPrint->click();
+    QFile f(drawReceiptTemplatePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[page]\nsize = A4\n[detail]\nheight = 10\nsparkle x=1\n");
+    f.close();
+    w->cmdPreview->click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Info No.: 5\n")) << msg->lastText().toStdString();
+    EXPECT_EQ(findWindow("frmPrint1"), nullptr);
 }
 
 }  // namespace

@@ -182,13 +182,17 @@ namespace {
 TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
     auto* d = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt"));
     for (QWidget* f : {static_cast<QWidget*>(d->fraBroker), static_cast<QWidget*>(d->fraCheque),
-                       static_cast<QWidget*>(d->fraAccount), static_cast<QWidget*>(d->fraRef)})
+                       static_cast<QWidget*>(d->fraAccount), static_cast<QWidget*>(d->fraRef),
+                       static_cast<QWidget*>(d->fraPrint)})
         f->show();
     growFrameToFit(d);
     expectAllFit();
     const QRect inside(QPoint(0, 0), d->size());
     for (QWidget* c : {static_cast<QWidget*>(d->cmdSave), static_cast<QWidget*>(d->cmdContinue),
-                       static_cast<QWidget*>(d->txtTotalAmount), static_cast<QWidget*>(d->cboBankName)})
+                       static_cast<QWidget*>(d->txtTotalAmount), static_cast<QWidget*>(d->cboBankName),
+                       static_cast<QWidget*>(d->cmdDelete), static_cast<QWidget*>(d->cmdPrint),
+                       static_cast<QWidget*>(d->cmdLast), static_cast<QWidget*>(d->cmdPreview),
+                       static_cast<QWidget*>(d->cmdPrint1), static_cast<QWidget*>(d->cmdEdit[1])})
         EXPECT_TRUE(inside.contains(wftRectIn(c, d))) << c->objectName().toStdString();
 }
 
