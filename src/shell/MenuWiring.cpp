@@ -33,10 +33,13 @@
 #include "lending/frmCollectionRegister.h"
 #include "lending/frmCollectionRegisterAuto.h"
 #include "lending/frmDueList.h"
+#include "lending/frmFixedPlan.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
+#include "lending/frmPlanMaster.h"
 #include "lending/frmRefNoRegister.h"
 #include "lending/frmRefPartySummary.h"
+#include "lending/frmSimpleInterest.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -60,6 +63,7 @@ void WireMenus() {
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
     frmTransferMonthlyDraw::RegisterDrawTransferLoader();
+    frmFixedPlan::RegisterPlanLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -129,6 +133,11 @@ void WireMenus() {
     // Display: the log book (Ctrl+L); the group details window's accounts open it too
     W::wire(QStringLiteral("mnuLogBook"), [] { showWindow<frmLogBook>(QStringLiteral("frmLogBook")); });
     frmLogBook::RegisterDrillDowns();
+
+    // Fixed plans (Masters, Entries) and the simple interest calculator (Display, Ctrl+I; its side-bar label follows)
+    W::wire(QStringLiteral("mnuPlanMaster"), [] { showWindow<frmPlanMaster>(QStringLiteral("frmPlanMaster")); });
+    W::wire(QStringLiteral("mnuFixedPlan"), [] { showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan")); });
+    W::wire(QStringLiteral("mnuSimpleInterest"), [] { showWindow<frmSimpleInterest>(QStringLiteral("frmSimpleInterest")); });
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });

@@ -6,7 +6,11 @@
 #include "draws/frmDrawReceipt.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
+#include "lending/frmFixedPlan.h"
+#include "lending/frmIntrestCalculation.h"
+#include "lending/frmIntrestCalculationOnBalance.h"
 #include "lending/frmOldCase.h"
+#include "lending/frmSimpleInterestClassic.h"
 #include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
@@ -188,6 +192,31 @@ TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
     for (QWidget* c : {static_cast<QWidget*>(d->cmdSave), static_cast<QWidget*>(d->cmdContinue),
                        static_cast<QWidget*>(d->txtTotalAmount), static_cast<QWidget*>(d->cboBankName)})
         EXPECT_TRUE(inside.contains(wftRectIn(c, d))) << c->objectName().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The interest windows no menu opens, and the fixed plan window with its profit panel shown.
+TEST_F(WindowsFitTest, InterestAndPlanWindowsFit) {
+    showWindow<frmSimpleInterestClassic>(QStringLiteral("frmSimpleInterestClassic"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmIntrestCalculationOnBalance>(QStringLiteral("frmIntrestCalculationOnBalance"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmIntrestCalculation>(QStringLiteral("frmIntrestCalculation"));
+    expectAllFit();
+    closeAll();
+    auto* p = showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan"));
+    p->cmdProfit_Click();
+    QApplication::processEvents();
+    expectAllFit();
+    const QRect inside(QPoint(0, 0), p->size());
+    for (QWidget* c : {static_cast<QWidget*>(p->txtMonth[11]), static_cast<QWidget*>(p->cmdSave),
+                       static_cast<QWidget*>(p->txtTotalAmount), static_cast<QWidget*>(p->cmdDelete)})
+        EXPECT_TRUE(inside.contains(wftRectIn(c, p))) << c->objectName().toStdString();
 }
 
 }  // namespace
