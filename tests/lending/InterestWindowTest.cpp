@@ -201,6 +201,13 @@ TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
     EXPECT_EQ(w.txtToDate->text(), "05-06-2024");
     EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 6, 5));
     EXPECT_EQ(QApplication::focusWidget(), w.cmdOK);
+    // A date with a year outside the financial year is no date: the picker keeps its date.
+    w.txtToDate->setFocus();
+    w.txtToDate->selectAll();
+    QTest::keyClicks(w.txtToDate, "31-02");
+    QTest::keyClick(w.txtToDate, Qt::Key_Return);
+    EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+    EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 6, 5));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The plan master and fixed plan windows driven as a user drives them: typed boxes, Enter, the
 // buttons, the day list's ticks and the messages.
 #include "app/CompanyOptions.h"
+#include "app/EntryGuard.h"
 #include "lending/PlanInterestFixture.h"
 #include "lending/PlanVoucher.h"
 #include "lending/frmFixedPlan.h"
@@ -8,6 +9,7 @@
 #include "support/KeyPress.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -227,6 +229,25 @@ TEST_F(PlanWindowTest, ReopenedVoucherIsHeldForTheSingleDeletion) {
     EXPECT_EQ(scalar(companyDb(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {b}).toInt(), 1);
     EXPECT_TRUE(w->txtVoucherID->text().isEmpty());
     delete w;
+}
+
+TEST_F(PlanWindowTest, EscWithAnEntryAsksBeforeClosing) {
+    auto* w = new frmFixedPlan;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmFixedPlan> alive(w);
+    ASSERT_TRUE(showActive(w));
+    type(w->txtFixedAmt, "6000");
+    msg->answer(MsgResult::No);
+    QTest::keyClick(w->txtFixedAmt, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), EntryGuard::questionText());
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtFixedAmt->text(), "6000");
+    msg->answer(MsgResult::Yes);
+    QTest::keyClick(w->txtFixedAmt, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
 
 }  // namespace
