@@ -9,11 +9,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmIntrestCalculationOnBalance : public QWidget {
     Q_OBJECT
@@ -34,13 +36,17 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdclose = nullptr;
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;
     QLineEdit* txtIntrestReceivable = nullptr;
     QLineEdit* txtIntrestPayble = nullptr;
     QLabel* lblPost = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
 };
 
 }  // namespace hv

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace hv::test {
@@ -49,6 +50,12 @@ protected:
         QStringList out;
         for (int c = 0; c < list->columnCount(); ++c)
             out << list->topLevelItem(r)->text(c);
+        return out;
+    }
+    static QStringList viewRow(const QTreeView* list, int r) {
+        QStringList out;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            out << list->model()->index(r, c).data().toString();
         return out;
     }
     static QStringList boxes(const SimpleInterestWindow& w) {
@@ -178,10 +185,10 @@ TEST_F(InterestWindowTest, RunningBalanceWindowListsAndTotals) {
     setPickerDate(w.dtpFromDate, QDate(2024, 4, 1));
     setPickerDate(w.dtpToDate, QDate(2024, 6, 30));
     w.cmdOK->click();
-    ASSERT_EQ(w.lv1->topLevelItemCount(), 3);
-    EXPECT_EQ(row(w.lv1, 0), QStringList({"01-04-2024", "1000.00 Dr.", "30", "30.00", ""}));
-    EXPECT_EQ(row(w.lv1, 1), QStringList({"01-05-2024", "4000.00 Dr.", "35", "140.00", ""}));
-    EXPECT_EQ(row(w.lv1, 2), QStringList({"05-06-2024", "3400.00 Dr.", "25", "85.00", ""}));
+    ASSERT_EQ(w.lv1->model()->rowCount(), 3);
+    EXPECT_EQ(viewRow(w.lv1, 0), QStringList({"01-04-2024", "1000.00 Dr.", "30", "30.00", ""}));
+    EXPECT_EQ(viewRow(w.lv1, 1), QStringList({"01-05-2024", "4000.00 Dr.", "35", "140.00", ""}));
+    EXPECT_EQ(viewRow(w.lv1, 2), QStringList({"05-06-2024", "3400.00 Dr.", "25", "85.00", ""}));
     EXPECT_EQ(w.txtIntrestReceivable->text(), "255.00");
     EXPECT_EQ(w.txtIntrestPayble->text(), "0.00");
 }
