@@ -11,6 +11,8 @@
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
+#include "reports/PeriodListFrame.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -59,24 +61,77 @@ Qt::Alignment siAlignment(int cell) {
 SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* parent)
     : QWidget(parent), m_variant(variant) {
     setWindowTitle(QStringLiteral("SIMPLE INTEREST"));
-    auto* root = new QVBoxLayout(this);
-    lblGroup = named(new QLabel(QStringLiteral("SIMPLE INTEREST"), this), "lblGroup");
-    setHeaderFont(lblGroup);
-    root->addWidget(lblGroup);
+    // The headings live as long as the program: the columns keep pointers to them.
+    static const QList<QByteArray> simpleHeadings = [] {
+        QList<QByteArray> out;
+        for (const QString& h : simpleInterestHeadings(InterestVariant::Simple))
+            out << h.toLatin1();
+        return out;
+    }();
+    static const QList<QByteArray> classicHeadings = [] {
+        QList<QByteArray> out;
+        for (const QString& h : simpleInterestHeadings(InterestVariant::Classic))
+            out << h.toLatin1();
+        return out;
+    }();
+    const QList<QByteArray>& headings = variant == InterestVariant::Classic ? classicHeadings : simpleHeadings;
+    PeriodListShape shape;
+    shape.header = QStringLiteral("SIMPLE INTEREST");
+    shape.headerName = "lblGroup";
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.toCaption = QStringLiteral("To Date");
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.listName = "Lv1";
+    for (int cell = 0, i = 0; cell < SiColumnCount; ++cell) {
+        if (simpleInterestListColumn(variant, SimpleInterestColumn(cell)) < 0)
+            continue;
+        shape.columns << TypedColumn{headings[i].constData(), kSiWidths[cell], siAlignment(cell), CellKind::Text, i == 0};
+        ++i;
+    }
+    shape.totalsName = "Frame2";
+    shape.totals = {{"Total Dr.", "txtTotalDr"},       {"Total Cr.", "txtTotalCr"},
+                    {"Int. Dr.", "txtIntDr"},          {"Int. Cr.", "txtIntCr"},
+                    {"Net Interest", "txtNetInterest"}, {"Ledger Balance", "txtLedgerBal"},
+                    {"Net Balance With Interest", "txtNetBal"}};
+    // The simple window opens on the year's first day and the latest voucher's date, the classic
+    // one on the latest voucher's date at both ends.
+    shape.dates.fromAtYearStart = variant == InterestVariant::Simple;
+    shape.dates.toOnly = variant == InterestVariant::Simple;
+    shape.dates.onEmpty = OnEmpty::Keep;
+    m_frame = new PeriodListFrame(this, shape);
+    lblGroup = m_frame->header;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdclose = m_frame->button("cmdclose");
+    Lv1 = m_frame->list;
+    Lv1Rows = m_frame->model;
+    Frame2 = m_frame->totalsFrame;
+    txtTotalDr = m_frame->total("txtTotalDr");
+    txtTotalCr = m_frame->total("txtTotalCr");
+    txtIntDr = m_frame->total("txtIntDr");
+    txtIntCr = m_frame->total("txtIntCr");
+    txtNetInterest = m_frame->total("txtNetInterest");
+    txtLedgerBal = m_frame->total("txtLedgerBal");
+    txtNetBal = m_frame->total("txtNetBal");
 
-    auto* grid = new QGridLayout;
-    cboAccountName = named(new QComboBox(this), "cboAccountName");
+    // The account, the rates and the grace days, before the period.
+    auto* own = new QWidget(this);
+    auto* grid = new QGridLayout(own);
+    grid->setContentsMargins(0, 0, 0, 0);
+    cboAccountName = named(new QComboBox(own), "cboAccountName");
     cboAccountName->setMinimumWidth(pxFromTwips(3600));
-    txtInterestRate = named(new QLineEdit(this), "txtInterestRate");
-    txtInterestRate1 = named(new QLineEdit(this), "txtInterestRate1");
-    cboYearDays = named(new QComboBox(this), "cboYearDays");
+    txtInterestRate = named(new QLineEdit(own), "txtInterestRate");
+    txtInterestRate1 = named(new QLineEdit(own), "txtInterestRate1");
+    cboYearDays = named(new QComboBox(own), "cboYearDays");
     cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
     cboYearDays->setCurrentIndex(0);
-    txtGraceDays = named(new QLineEdit(this), "txtGraceDays");
-    txtGraceDays1 = named(new QLineEdit(this), "txtGraceDays1");
-    QLabel *fromCaption = nullptr, *toCaption = nullptr;
-    std::tie(fromCaption, txtFromDate, dtpFromDate, toCaption, txtToDate, dtpToDate) =
-        makePeriodBoxes(this, QStringLiteral("From Date"), nullptr, QStringLiteral("To Date"), nullptr);
+    txtGraceDays = named(new QLineEdit(own), "txtGraceDays");
+    txtGraceDays1 = named(new QLineEdit(own), "txtGraceDays1");
     const QList<QPair<QString, QWidget*>> fields = {{"Account Name", cboAccountName},
                                                     {"Dr. Interest % (p.a.)", txtInterestRate},
                                                     {"Cr. Interest % (p.a.)", txtInterestRate1},
@@ -85,85 +140,33 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
                                                     {"Grace Days(Cr.)", txtGraceDays1}};
     int col = 0;
     for (const auto& [caption, w] : fields) {
-        grid->addWidget(new QLabel(caption, this), 0, col);
+        grid->addWidget(new QLabel(caption, own), 0, col);
         grid->addWidget(w, 1, col);
         ++col;
     }
-    auto* fromCell = new QHBoxLayout;
-    fromCell->addWidget(txtFromDate);
-    fromCell->addWidget(dtpFromDate);
-    auto* toCell = new QHBoxLayout;
-    toCell->addWidget(txtToDate);
-    toCell->addWidget(dtpToDate);
-    grid->addWidget(fromCaption, 2, 0);
-    grid->addLayout(fromCell, 3, 0);
-    grid->addWidget(toCaption, 2, 1);
-    grid->addLayout(toCell, 3, 1, 1, 2);
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdclose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdclose);
-    grid->addLayout(buttons, 3, 3, 1, 3);
-    root->addLayout(grid);
-
+    grid->setColumnStretch(col, 1);
     auto* checks = new QHBoxLayout;
-    chkLastDate = named(new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), this), "chkLastDate");
-    chkSalePurchase = named(new QCheckBox(QStringLiteral("Sale / Purchase Entries"), this), "chkSalePurchase");
+    chkLastDate = named(new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), own), "chkLastDate");
+    chkSalePurchase = named(new QCheckBox(QStringLiteral("Sale / Purchase Entries"), own), "chkSalePurchase");
     chkPaymentReceipt =
-        named(new QCheckBox(QStringLiteral("Payment / Receipt / Journal Entries"), this), "chkPaymentReceipt");
+        named(new QCheckBox(QStringLiteral("Payment / Receipt / Journal Entries"), own), "chkPaymentReceipt");
     chkCommission =
-        named(new QCheckBox(QStringLiteral("Commission Agents Entries (I Form / J Form)"), this), "chkCommission");
-    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), this), "chkSelectAll");
+        named(new QCheckBox(QStringLiteral("Commission Agents Entries (I Form / J Form)"), own), "chkCommission");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), own), "chkSelectAll");
     for (QCheckBox* c : {chkLastDate, chkSalePurchase, chkPaymentReceipt, chkCommission, chkSelectAll}) {
         c->setChecked(true);
         checks->addWidget(c);
     }
     checks->addStretch(1);
-    root->addLayout(checks);
-    extraArea = new QWidget(this);
+    grid->addLayout(checks, 2, 0, 1, col + 1);
+    extraArea = new QWidget(own);
     auto* extra = new QHBoxLayout(extraArea);
     extra->setContentsMargins(0, 0, 0, 0);
     extra->addWidget(new QLabel(QStringLiteral("Select an Entry and press F4 to apply Grace Days on particular entry"), extraArea));
     extra->addStretch(1);
-    root->addWidget(extraArea);
+    grid->addWidget(extraArea, 3, 0, 1, col + 1);
+    m_frame->root->insertWidget(1, own);
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    QVector<ListColumn> columns;
-    QList<QByteArray> headings;
-    for (const QString& h : simpleInterestHeadings(variant))
-        headings << h.toLatin1();
-    for (int cell = 0, i = 0; cell < SiColumnCount; ++cell) {
-        if (simpleInterestListColumn(variant, SimpleInterestColumn(cell)) < 0)
-            continue;
-        columns << ListColumn{headings[i++].constData(), kSiWidths[cell], siAlignment(cell)};
-    }
-    setUpListColumns(Lv1, columns);
-    root->addWidget(Lv1, 1);
-
-    Frame2 = named(new QFrame(this), "Frame2");
-    {
-        auto* g = new QGridLayout(Frame2);
-        g->setContentsMargins(0, 0, 0, 0);
-        const auto box = [&](const char* name, const char* caption, int c) {
-            auto* e = named(new QLineEdit(Frame2), name);
-            e->setReadOnly(true);
-            e->setAlignment(Qt::AlignRight);
-            g->addWidget(new QLabel(QString::fromLatin1(caption), Frame2), 0, c);
-            g->addWidget(e, 1, c);
-            return e;
-        };
-        txtTotalDr = box("txtTotalDr", "Total Dr.", 0);
-        txtTotalCr = box("txtTotalCr", "Total Cr.", 1);
-        txtIntDr = box("txtIntDr", "Int. Dr.", 2);
-        txtIntCr = box("txtIntCr", "Int. Cr.", 3);
-        txtNetInterest = box("txtNetInterest", "Net Interest", 4);
-        txtLedgerBal = box("txtLedgerBal", "Ledger Balance", 5);
-        txtNetBal = box("txtNetBal", "Net Balance With Interest", 6);
-    }
-    root->addWidget(Frame2);
     lblPost = named(new QLabel(QStringLiteral("Post Interest Journal Entry To Accounts"), this), "lblPost");
     {
         QFont f = lblPost->font();
@@ -175,32 +178,33 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
         lblPost->setPalette(p);
         lblPost->installEventFilter(this);
     }
-    root->addWidget(lblPost);
+    m_frame->root->addWidget(lblPost);
 
+    m_frame->setTabOrder();
     const QList<QWidget*> order{cboAccountName, txtInterestRate, txtInterestRate1, cboYearDays, txtGraceDays,
-                                txtGraceDays1,  txtFromDate,     txtToDate,        cmdOK,       cmdPrint,
-                                cmdclose,       Lv1};
+                                txtGraceDays1,  txtFromDate};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+        QWidget::setTabOrder(order[i], order[i + 1]);
     for (QWidget* w : order)
         w->installEventFilter(this);
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, YearRule::FromBox);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, YearRule::ToBox);
+    Lv1->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
     connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAll_Click(); });
-    connect(Lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (!m_filling && column == 0)
-            TotAmt();
-    });
+    connect(Lv1Rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!m_filling && roles.contains(Qt::CheckStateRole))
+                    TotAmt();
+            });
     WindowKeys::install(this);
 
     // Opening.
     move(0, 0);
-    PaintListViewStripes(Lv1);
     runShowingErrors([this] { LoadAllAccount(); });
     GetOptions();
+    m_frame->datepickaa();
+    m_frame->maxdaterecord();
+    cboAccountName->setFocus();
 }
 
 void SimpleInterestWindow::LoadAllAccount() {
@@ -222,15 +226,13 @@ bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
         lblPost_Click();
         return true;
     }
-    if (event->type() == QEvent::FocusIn && (watched == txtFromDate || watched == txtToDate)) {
-        SelectAllText(static_cast<QWidget*>(watched));
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == Lv1 && m_variant == InterestVariant::Classic && key->key() == Qt::Key_R &&
             key->modifiers() == Qt::ControlModifier) {
-            if (QTreeWidgetItem* it = Lv1->currentItem()) {
-                const qint64 voucherId =
-                    qint64(Val(it->text(simpleInterestListColumn(m_variant, SiVoucherId))));
+            const int row = currentTypedRow(Lv1);
+            if (row >= 0 && row < m_rows.size()) {
+                const qint64 voucherId = qint64(Val(m_rows[row].cells[SiVoucherId]));
                 try {
                     const QString text = toggleInterestEntryBook(voucherId, accountId());
                     if (!text.isEmpty())
@@ -267,34 +269,26 @@ bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
 void SimpleInterestWindow::fillList(const QVector<SimpleInterestRow>& rows) {
     m_filling = true;
     m_rows = rows;
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
+    QVector<TypedRow> typed;
+    typed.reserve(rows.size());
     for (const SimpleInterestRow& r : rows) {
-        QStringList texts;
+        TypedRow t;
         for (int cell = 0; cell < SiColumnCount; ++cell)
             if (simpleInterestListColumn(m_variant, SimpleInterestColumn(cell)) >= 0)
-                texts << r.cells[cell];
-        auto* it = new QTreeWidgetItem(texts);
-        it->setCheckState(0, r.ticked ? Qt::Checked : Qt::Unchecked);
-        for (int cell = 0; cell < SiColumnCount; ++cell) {
-            const int c = simpleInterestListColumn(m_variant, SimpleInterestColumn(cell));
-            if (c < 0)
-                continue;
-            it->setTextAlignment(c, siAlignment(cell) | Qt::AlignVCenter);
-            if (r.red)
-                it->setForeground(c, QColor(Qt::red));
-        }
-        items << it;
+                t.cells << r.cells[cell];
+        t.ticked = r.ticked;
+        if (r.red)
+            t.foreground = QColor(Qt::red);
+        typed << t;
     }
-    Lv1->addTopLevelItems(items);
+    Lv1Rows->setRows(std::move(typed));
     m_filling = false;
 }
 
 QVector<SimpleInterestRow> SimpleInterestWindow::listedRows() const {
     QVector<SimpleInterestRow> rows = m_rows;
-    for (int i = 0; i < rows.size() && i < Lv1->topLevelItemCount(); ++i)
-        rows[i].ticked = Lv1->topLevelItem(i)->checkState(0) == Qt::Checked;
+    for (int i = 0; i < rows.size() && i < Lv1Rows->rowCount(); ++i)
+        rows[i].ticked = Lv1Rows->isTicked(i);
     return rows;
 }
 
@@ -326,7 +320,6 @@ void SimpleInterestWindow::cmdOK_Click() {
         return;
     }
     TotAmt();
-    PaintListViewStripes(Lv1);
 }
 
 void SimpleInterestWindow::TotAmt() {
@@ -344,8 +337,7 @@ void SimpleInterestWindow::chkSelectAll_Click() {
     if (m_variant == InterestVariant::Classic)
         return;  // the classic window's box only shows
     m_filling = true;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        Lv1->topLevelItem(i)->setCheckState(0, chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked);
+    Lv1Rows->tickAll(chkSelectAll->isChecked());
     m_filling = false;
     // The totals follow the ticks, so that the journal books what is ticked.
     if (!txtNetInterest->text().isEmpty())
@@ -392,10 +384,6 @@ void SimpleInterestWindow::cmdPrint_Click() {
     }
 }
 
-frmSimpleInterest::frmSimpleInterest(QWidget* parent) : SimpleInterestWindow(InterestVariant::Simple, parent) {
-    // The From date is the first day of the year, the To date the latest voucher's.
-    datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
-    maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep);
-}
+frmSimpleInterest::frmSimpleInterest(QWidget* parent) : SimpleInterestWindow(InterestVariant::Simple, parent) {}
 
 }  // namespace hv

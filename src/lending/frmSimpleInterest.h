@@ -16,11 +16,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class SimpleInterestWindow : public QWidget {
     Q_OBJECT
@@ -57,7 +59,8 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdclose = nullptr;
     QLabel* lblPost = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QFrame* Frame2 = nullptr;
     QLineEdit* txtTotalDr = nullptr;
     QLineEdit* txtTotalCr = nullptr;
@@ -78,6 +81,7 @@ protected:
 private:
     void fillList(const QVector<SimpleInterestRow>& rows);
     qint64 accountId() const;
+    PeriodListFrame* m_frame = nullptr;
     QVector<SimpleInterestRow> m_rows;
     bool m_filling = false;
 };

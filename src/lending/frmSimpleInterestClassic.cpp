@@ -16,10 +16,6 @@ frmSimpleInterestClassic::frmSimpleInterestClassic(QWidget* parent)
     chkLastYear = named(new QCheckBox(QStringLiteral("Pick Entries from Last year also"), extraArea), "chkLastYear");
     extra->insertWidget(0, new QLabel(QStringLiteral("INTEREST SETTINGS"), extraArea));
     extra->insertWidget(1, chkLastYear);
-    // Both dates start on the latest voucher's date.
-    datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
-    maxdaterecord(DateTargets{{dtpFromDate, dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}},
-                  OnEmpty::Keep);
 }
 
 }  // namespace hv

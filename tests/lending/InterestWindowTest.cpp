@@ -74,23 +74,23 @@ TEST_F(InterestWindowTest, OpensOnTheYearAndTheLatestVoucher) {
     frmSimpleInterestClassic c;
     EXPECT_EQ(c.txtFromDate->text(), "05-06-2024");
     EXPECT_EQ(c.txtToDate->text(), "05-06-2024");
-    EXPECT_EQ(c.Lv1->headerItem()->text(1), "Int. Date");
+    EXPECT_EQ(c.Lv1->model()->headerData(1, Qt::Horizontal).toString(), "Int. Date");
 }
 
 TEST_F(InterestWindowTest, CalculatesTicksAndTotals) {
     frmSimpleInterest w;
     fill(w);
     w.cmdOK->click();
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 3);
-    EXPECT_EQ(row(w.Lv1, 0), QStringList({"01-05-2024", "", "", "Opening Balance", "1000.00", "", "45", "30.00", "", "", ""}));
-    EXPECT_EQ(row(w.Lv1, 1),
+    ASSERT_EQ(w.Lv1->model()->rowCount(), 3);
+    EXPECT_EQ(viewRow(w.Lv1, 0), QStringList({"01-05-2024", "", "", "Opening Balance", "1000.00", "", "45", "30.00", "", "", ""}));
+    EXPECT_EQ(viewRow(w.Lv1, 1),
               QStringList({"01-05-2024", "Jrnl", "1", "Cash", "3000.00", "", "45", "90.00", "", "4000.00 Dr.", "4090.00 Dr."}));
-    EXPECT_EQ(row(w.Lv1, 2),
+    EXPECT_EQ(viewRow(w.Lv1, 2),
               QStringList({"05-06-2024", "Rect", "2", "Cash", "", "600.00", "10", "", "2.00", "3400.00 Dr.", "3402.00 Dr."}));
     EXPECT_EQ(boxes(w), QStringList({"4000.00", "600.00", "120.00", "2.00", "118.00 Dr.", "3400.00 Dr.", "3518.00 Dr."}));
 
     // Clearing a tick takes the row out of every box.
-    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    w.Lv1->model()->setData(w.Lv1->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(boxes(w), QStringList({"3000.00", "600.00", "90.00", "2.00", "88.00 Dr.", "2400.00 Dr.", "2488.00 Dr."}));
     // Select All cleared: no row counts, and the totals follow.
     w.chkSelectAll->click();
@@ -102,7 +102,7 @@ TEST_F(InterestWindowTest, CalculatesTicksAndTotals) {
     w.txtInterestRate->setText("1,5");
     w.cmdOK->click();
     EXPECT_EQ(msg->lastText(), "Dr. Interest %: \"1,5\" is not a number.");
-    EXPECT_EQ(w.Lv1->topLevelItemCount(), 3);
+    EXPECT_EQ(w.Lv1->model()->rowCount(), 3);
 }
 
 TEST_F(InterestWindowTest, JournalLinkHandsTheTickedInterestToTheJournalWindow) {
@@ -111,7 +111,7 @@ TEST_F(InterestWindowTest, JournalLinkHandsTheTickedInterestToTheJournalWindow) 
     w.lblPost_Click();  // nothing calculated yet
     EXPECT_EQ(openWindow<frmPayment>("frmPayment"), nullptr);
     w.cmdOK->click();
-    w.Lv1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    w.Lv1->model()->setData(w.Lv1->model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
     w.lblPost_Click();
     frmPayment* p = openWindow<frmPayment>("frmPayment");
     ASSERT_NE(p, nullptr);
@@ -152,27 +152,27 @@ TEST_F(InterestWindowTest, ClassicWindowTogglesTheBookAndLeavesSelectAllAlone) {
     ASSERT_TRUE(showActive(&w));
     fill(w);
     w.cmdOK->click();
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 3);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(w.Lv1->topLevelItem(2)->text(1), "01-06-2024");
-    EXPECT_EQ(w.Lv1->topLevelItem(2)->text(7), "14");
+    ASSERT_EQ(w.Lv1->model()->rowCount(), 3);
+    EXPECT_EQ(w.Lv1->model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_EQ(w.Lv1->model()->index(2, 1).data().toString(), "01-06-2024");
+    EXPECT_EQ(w.Lv1->model()->index(2, 7).data().toString(), "14");
     w.chkSelectAll->click();
-    EXPECT_EQ(w.Lv1->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(w.Lv1->model()->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     w.Lv1->setFocus();
-    w.Lv1->setCurrentItem(w.Lv1->topLevelItem(2));
+    w.Lv1->setCurrentIndex(w.Lv1->model()->index(2, 0));
     QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(msg->lastText(), kInterestEntryRemoved);
     EXPECT_EQ(scalar(db(), "SELECT ON5 FROM Ledger WHERE VoucherID = 2 AND AccountID = ?", {kPiQuote}).toInt(), 1);
     EXPECT_EQ(scalar(db(), "SELECT IFNULL(ON5, 0) FROM Ledger WHERE VoucherID = 2 AND AccountID = 1").toInt(), 0);
     w.cmdOK->click();
-    EXPECT_EQ(w.Lv1->topLevelItem(2)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(w.Lv1->topLevelItem(2)->foreground(1).color(), QColor(Qt::red));
-    w.Lv1->setCurrentItem(w.Lv1->topLevelItem(2));
+    EXPECT_EQ(w.Lv1->model()->index(2, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_EQ(w.Lv1->model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    w.Lv1->setCurrentIndex(w.Lv1->model()->index(2, 0));
     QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(msg->lastText(), kInterestEntryRestored);
     msg->clear();
-    w.Lv1->setCurrentItem(w.Lv1->topLevelItem(0));
+    w.Lv1->setCurrentIndex(w.Lv1->model()->index(0, 0));
     QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);  // the opening row has no voucher
     EXPECT_TRUE(msg->records().empty());
 }
