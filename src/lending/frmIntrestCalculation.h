@@ -8,11 +8,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
 
 class frmIntrestCalculation : public QWidget {
     Q_OBJECT
@@ -33,13 +34,16 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdclose = nullptr;
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
     QLineEdit* txtIntrestReceivable = nullptr;
     QLineEdit* txtIntrestPayble = nullptr;
     QLabel* lblPost = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
 };
 
 }  // namespace hv

@@ -46,12 +46,6 @@ protected:
         setPickerDate(w.dtpFromDate, QDate(2024, 5, 1));
         setPickerDate(w.dtpToDate, QDate(2024, 6, 15));
     }
-    static QStringList row(const QTreeWidget* list, int r) {
-        QStringList out;
-        for (int c = 0; c < list->columnCount(); ++c)
-            out << list->topLevelItem(r)->text(c);
-        return out;
-    }
     static QStringList viewRow(const QTreeView* list, int r) {
         QStringList out;
         for (int c = 0; c < list->model()->columnCount(); ++c)
@@ -199,7 +193,7 @@ TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
     EXPECT_EQ(w.cboPeriod->currentText(), "Monthly");
     w.cmdOK->click();
     w.cmdPrint->click();
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.lv1->model()->rowCount(), 0);
     EXPECT_TRUE(w.txtIntrestReceivable->text().isEmpty());
     w.txtToDate->setFocus();
     w.txtToDate->selectAll();
