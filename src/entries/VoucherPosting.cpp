@@ -188,6 +188,15 @@ QVariantMap vpHeadColumns(const VoucherHead& h) {
             for (size_t i = 0; i < t->photos->size(); ++i)
                 m.insert(QStringLiteral("Attachment%1").arg(i + 1), (*t->photos)[i]);
     }
+    if (const std::optional<VoucherPlanTerms>& t = h.plan) {
+        m.insert(QStringLiteral("LoanMasterID"), t->plan.id);
+        m.insert(QStringLiteral("LoanMasterName"), t->plan.name);
+        m.insert(QStringLiteral("Subtotal"), t->fixedAmount.toDouble());
+        m.insert(QStringLiteral("Frequency"), t->frequency);
+        for (size_t i = 0; i < t->profits.size(); ++i)
+            m.insert(QStringLiteral("ON%1").arg(i + 1), t->profits[i].toDouble());
+        m.insert(QStringLiteral("UserID1"), t->loginNo);
+    }
     if (const std::optional<VoucherPayouts>& p = h.payouts) {
         m.insert(QStringLiteral("ON14"), p->cash.toDouble());
         m.insert(QStringLiteral("ON15"), p->card1.toDouble());
@@ -224,6 +233,10 @@ QVariantMap vpLineColumns(const VoucherHead& h, const VoucherLine& l) {
     vpPut(m, "ON2", l.monthNo);
     if (!l.subType.isEmpty())
         m.insert(QStringLiteral("SubType"), l.subType);
+    if (l.lineDate)
+        m.insert(QStringLiteral("EntryDate"), isoDate(*l.lineDate));
+    if (l.voucherDate)
+        m.insert(QStringLiteral("OD1"), isoDate(*l.voucherDate));
     if (l.userId) {
         m.insert(QStringLiteral("UserID"), *l.userId);
         m.insert(QStringLiteral("UserName"), l.userName);

@@ -65,6 +65,17 @@ struct VoucherPayouts {
     std::optional<qint64> card1AccountId, card2AccountId, eWalletAccountId, bankAccountId;
 };
 
+// The columns of a fixed plan's head: the plan (LoanMasterID, LoanMasterName), the fixed amount
+// (Subtotal), the number of monthly instalments (Frequency), the month-wise profits (ON1..ON12)
+// and the login that saved it (UserID1).
+struct VoucherPlanTerms {
+    VoucherAccount plan;
+    Amount fixedAmount;
+    double frequency = 0;
+    std::array<Amount, 12> profits{};
+    qint64 loginNo = 0;
+};
+
 // The Voucher head. The journal kinds ("Payment", "Receipt", "Contra", "Journal") fill the first
 // block alone; the quick entries and the cases fill the optional columns of their kind.
 struct VoucherHead {
@@ -103,6 +114,7 @@ struct VoucherHead {
     std::optional<qint64> membershipId;
     std::optional<Amount> drawAmount;
     std::optional<QString> drawName;
+    std::optional<VoucherPlanTerms> plan;   // a fixed plan
 };
 
 // One account line and its Ledger row: the account, the side and the positive amount, with the
@@ -128,6 +140,10 @@ struct VoucherLine {
     std::optional<double> monthNo;     // ON2: the month of a draw posting
     std::optional<qint64> userId;      // UserID with UserName: the journal kinds
     QString userName;
+    // A line dated apart from its voucher (a plan's monthly lines): its EntryDate, and the
+    // voucher's date kept in OD1.
+    std::optional<QDate> lineDate;
+    std::optional<QDate> voucherDate;
 };
 
 // A Ref row written with the voucher: an instalment ("New Ref") of a case or a set-off

@@ -39,10 +39,13 @@
 #include "lending/frmDueList.h"
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"
+#include "lending/frmFixedPlan.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
+#include "lending/frmPlanMaster.h"
 #include "lending/frmRefNoRegister.h"
 #include "lending/frmRefPartySummary.h"
+#include "lending/frmSimpleInterest.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -70,6 +73,7 @@ void WireMenus() {
     frmLoanEntry::RegisterLoanEntryLoader();
     frmLoanReceipt::RegisterLoanReceiptLoader();
     frmDrawReceipt::RegisterDrawReceiptLoader();
+    frmFixedPlan::RegisterPlanLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -150,6 +154,11 @@ void WireMenus() {
     // Display: the log book (Ctrl+L); the group details window's accounts open it too
     W::wire(QStringLiteral("mnuLogBook"), [] { showWindow<frmLogBook>(QStringLiteral("frmLogBook")); });
     frmLogBook::RegisterDrillDowns();
+
+    // Fixed plans (Masters, Entries) and the simple interest calculator (Display, Ctrl+I; its side-bar label follows)
+    W::wire(QStringLiteral("mnuPlanMaster"), [] { showWindow<frmPlanMaster>(QStringLiteral("frmPlanMaster")); });
+    W::wire(QStringLiteral("mnuFixedPlan"), [] { showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan")); });
+    W::wire(QStringLiteral("mnuSimpleInterest"), [] { showWindow<frmSimpleInterest>(QStringLiteral("frmSimpleInterest")); });
 
     // Entries: old cases open the old case book (Ctrl+O), whose New starts an old case
     W::wire(QStringLiteral("mnuOldCase"), [] { ShowOldCaseRegister(); });

@@ -8,7 +8,11 @@
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmLoanEntry.h"
+#include "lending/frmFixedPlan.h"
+#include "lending/frmIntrestCalculation.h"
+#include "lending/frmIntrestCalculationOnBalance.h"
 #include "lending/frmOldCase.h"
+#include "lending/frmSimpleInterestClassic.h"
 #include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
@@ -241,3 +245,28 @@ TEST_F(WindowsFitTest, LoanEntryFitsWithItsPartyListAndPrintPanel) {
         EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
     }
 }
+
+namespace {
+
+// The interest windows no menu opens, and the fixed plan window with its profit panel shown.
+TEST_F(WindowsFitTest, InterestAndPlanWindowsFit) {
+    showWindow<frmSimpleInterestClassic>(QStringLiteral("frmSimpleInterestClassic"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmIntrestCalculationOnBalance>(QStringLiteral("frmIntrestCalculationOnBalance"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmIntrestCalculation>(QStringLiteral("frmIntrestCalculation"));
+    expectAllFit();
+    closeAll();
+    auto* p = showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan"));
+    p->cmdProfit_Click();
+    QApplication::processEvents();
+    expectAllFit();
+    const QRect inside(QPoint(0, 0), p->size());
+    for (QWidget* c : {static_cast<QWidget*>(p->txtMonth[11]), static_cast<QWidget*>(p->cmdSave),
+                       static_cast<QWidget*>(p->txtTotalAmount), static_cast<QWidget*>(p->cmdDelete)})
+        EXPECT_TRUE(inside.contains(wftRectIn(c, p))) << c->objectName().toStdString();
+}
+
+}  // namespace

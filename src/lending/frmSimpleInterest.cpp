@@ -1,0 +1,389 @@
+#include "lending/frmSimpleInterest.h"
+
+#include "app/CompanyOptions.h"
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "app/WindowKeys.h"
+#include "entries/frmPayment.h"
+#include "masters/AccountStore.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+#include "reports/PeriodListFrame.h"
+#include "reports/TypedListModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+std::optional<double> readNumberBox(QLineEdit* box, const QString& field) {
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    if (const std::optional<double> n = toNumber(text))
+        return n;
+    Msg::exclamation(QStringLiteral("%1: \"%2\" is not a number.").arg(field, text));
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
+}
+
+namespace {
+// List widths in twips, by cell.
+const int kSiWidths[SiColumnCount] = {1200, 1100, 1000, 0, 2400, 1300, 1300, 700, 1300, 1300, 1400, 1400};
+
+Qt::Alignment siAlignment(int cell) {
+    switch (cell) {
+    case SiDebit:
+    case SiCredit:
+    case SiDrInterest:
+    case SiCrInterest:
+    case SiLedgerBal:
+    case SiBalInterest: return Qt::AlignRight;
+    case SiDays: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+}  // namespace
+
+SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* parent)
+    : QWidget(parent), m_variant(variant) {
+    setWindowTitle(QStringLiteral("SIMPLE INTEREST"));
+    // The headings live as long as the program: the columns keep pointers to them.
+    static const QList<QByteArray> simpleHeadings = [] {
+        QList<QByteArray> out;
+        for (const QString& h : simpleInterestHeadings(InterestVariant::Simple))
+            out << h.toLatin1();
+        return out;
+    }();
+    static const QList<QByteArray> classicHeadings = [] {
+        QList<QByteArray> out;
+        for (const QString& h : simpleInterestHeadings(InterestVariant::Classic))
+            out << h.toLatin1();
+        return out;
+    }();
+    const QList<QByteArray>& headings = variant == InterestVariant::Classic ? classicHeadings : simpleHeadings;
+    PeriodListShape shape;
+    shape.header = QStringLiteral("SIMPLE INTEREST");
+    shape.headerName = "lblGroup";
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.toCaption = QStringLiteral("To Date");
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.listName = "Lv1";
+    for (int cell = 0, i = 0; cell < SiColumnCount; ++cell) {
+        if (simpleInterestListColumn(variant, SimpleInterestColumn(cell)) < 0)
+            continue;
+        shape.columns << TypedColumn{headings[i].constData(), kSiWidths[cell], siAlignment(cell), CellKind::Text, i == 0};
+        ++i;
+    }
+    shape.totalsName = "Frame2";
+    shape.totals = {{"Total Dr.", "txtTotalDr"},       {"Total Cr.", "txtTotalCr"},
+                    {"Int. Dr.", "txtIntDr"},          {"Int. Cr.", "txtIntCr"},
+                    {"Net Interest", "txtNetInterest"}, {"Ledger Balance", "txtLedgerBal"},
+                    {"Net Balance With Interest", "txtNetBal"}};
+    // The simple window opens on the year's first day and the latest voucher's date, the classic
+    // one on the latest voucher's date at both ends.
+    shape.dates.fromAtYearStart = variant == InterestVariant::Simple;
+    shape.dates.toOnly = variant == InterestVariant::Simple;
+    shape.dates.onEmpty = OnEmpty::Keep;
+    m_frame = new PeriodListFrame(this, shape);
+    lblGroup = m_frame->header;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdclose = m_frame->button("cmdclose");
+    Lv1 = m_frame->list;
+    Lv1Rows = m_frame->model;
+    Frame2 = m_frame->totalsFrame;
+    txtTotalDr = m_frame->total("txtTotalDr");
+    txtTotalCr = m_frame->total("txtTotalCr");
+    txtIntDr = m_frame->total("txtIntDr");
+    txtIntCr = m_frame->total("txtIntCr");
+    txtNetInterest = m_frame->total("txtNetInterest");
+    txtLedgerBal = m_frame->total("txtLedgerBal");
+    txtNetBal = m_frame->total("txtNetBal");
+
+    // The account, the rates and the grace days, before the period.
+    auto* own = new QWidget(this);
+    auto* grid = new QGridLayout(own);
+    grid->setContentsMargins(0, 0, 0, 0);
+    cboAccountName = named(new QComboBox(own), "cboAccountName");
+    cboAccountName->setMinimumWidth(pxFromTwips(3600));
+    txtInterestRate = named(new QLineEdit(own), "txtInterestRate");
+    txtInterestRate1 = named(new QLineEdit(own), "txtInterestRate1");
+    cboYearDays = named(new QComboBox(own), "cboYearDays");
+    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
+    cboYearDays->setCurrentIndex(0);
+    txtGraceDays = named(new QLineEdit(own), "txtGraceDays");
+    txtGraceDays1 = named(new QLineEdit(own), "txtGraceDays1");
+    const QList<QPair<QString, QWidget*>> fields = {{"Account Name", cboAccountName},
+                                                    {"Dr. Interest % (p.a.)", txtInterestRate},
+                                                    {"Cr. Interest % (p.a.)", txtInterestRate1},
+                                                    {"Year Days", cboYearDays},
+                                                    {"Grace Days (Dr.)", txtGraceDays},
+                                                    {"Grace Days(Cr.)", txtGraceDays1}};
+    int col = 0;
+    for (const auto& [caption, w] : fields) {
+        grid->addWidget(new QLabel(caption, own), 0, col);
+        grid->addWidget(w, 1, col);
+        ++col;
+    }
+    grid->setColumnStretch(col, 1);
+    auto* checks = new QHBoxLayout;
+    chkLastDate = named(new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), own), "chkLastDate");
+    chkSalePurchase = named(new QCheckBox(QStringLiteral("Sale / Purchase Entries"), own), "chkSalePurchase");
+    chkPaymentReceipt =
+        named(new QCheckBox(QStringLiteral("Payment / Receipt / Journal Entries"), own), "chkPaymentReceipt");
+    chkCommission =
+        named(new QCheckBox(QStringLiteral("Commission Agents Entries (I Form / J Form)"), own), "chkCommission");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), own), "chkSelectAll");
+    for (QCheckBox* c : {chkLastDate, chkSalePurchase, chkPaymentReceipt, chkCommission, chkSelectAll}) {
+        c->setChecked(true);
+        checks->addWidget(c);
+    }
+    checks->addStretch(1);
+    grid->addLayout(checks, 2, 0, 1, col + 1);
+    extraArea = new QWidget(own);
+    auto* extra = new QHBoxLayout(extraArea);
+    extra->setContentsMargins(0, 0, 0, 0);
+    extra->addWidget(new QLabel(QStringLiteral("Select an Entry and press F4 to apply Grace Days on particular entry"), extraArea));
+    extra->addStretch(1);
+    grid->addWidget(extraArea, 3, 0, 1, col + 1);
+    m_frame->root->insertWidget(1, own);
+
+    lblPost = named(new QLabel(QStringLiteral("Post Interest Journal Entry To Accounts"), this), "lblPost");
+    {
+        QFont f = lblPost->font();
+        f.setUnderline(true);
+        lblPost->setFont(f);
+        lblPost->setCursor(Qt::PointingHandCursor);
+        QPalette p = lblPost->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        lblPost->setPalette(p);
+        lblPost->installEventFilter(this);
+    }
+    m_frame->root->addWidget(lblPost);
+
+    m_frame->setTabOrder();
+    const QList<QWidget*> order{cboAccountName, txtInterestRate, txtInterestRate1, cboYearDays, txtGraceDays,
+                                txtGraceDays1,  txtFromDate};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (QWidget* w : order)
+        w->installEventFilter(this);
+    Lv1->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAll_Click(); });
+    connect(Lv1Rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!m_filling && roles.contains(Qt::CheckStateRole))
+                    TotAmt();
+            });
+    WindowKeys::install(this);
+
+    // Opening.
+    move(0, 0);
+    runShowingErrors([this] { LoadAllAccount(); });
+    GetOptions();
+    m_frame->datepickaa();
+    m_frame->maxdaterecord();
+    cboAccountName->setFocus();
+}
+
+void SimpleInterestWindow::LoadAllAccount() {
+    cboAccountName->clear();
+    for (const PickerAccount& a : pickerAccounts(companyDb(), {}))
+        cboAccountName->addItem(a.name, a.id);
+    if (cboAccountName->count() > 0)
+        cboAccountName->setCurrentIndex(0);
+}
+
+void SimpleInterestWindow::GetOptions() { m_inclusiveDay = Val(companyOptions().inclusiveDays.toString()) == 1; }
+
+qint64 SimpleInterestWindow::accountId() const {
+    return cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
+}
+
+bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblPost && event->type() == QEvent::MouseButtonRelease) {
+        lblPost_Click();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == Lv1 && m_variant == InterestVariant::Classic && key->key() == Qt::Key_R &&
+            key->modifiers() == Qt::ControlModifier) {
+            const int row = currentTypedRow(Lv1);
+            if (row >= 0 && row < m_rows.size()) {
+                const qint64 voucherId = qint64(Val(m_rows[row].cells[SiVoucherId]));
+                try {
+                    const QString text = toggleInterestEntryBook(voucherId, accountId());
+                    if (!text.isEmpty())
+                        Msg::info(text);
+                } catch (const std::exception& e) {
+                    Msg::error(e);
+                }
+            }
+            return true;
+        }
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return QWidget::eventFilter(watched, event);
+        QWidget* next = nullptr;
+        if (watched == cboAccountName)
+            next = txtInterestRate;
+        else if (watched == txtInterestRate)
+            next = txtInterestRate1;
+        else if (watched == txtInterestRate1)
+            next = cboYearDays;
+        else if (watched == cboYearDays)
+            next = txtGraceDays;
+        else if (watched == txtGraceDays)
+            next = txtGraceDays1;
+        else if (watched == txtGraceDays1)
+            next = txtFromDate;
+        if (next) {
+            next->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SimpleInterestWindow::fillList(const QVector<SimpleInterestRow>& rows) {
+    m_filling = true;
+    m_rows = rows;
+    QVector<TypedRow> typed;
+    typed.reserve(rows.size());
+    for (const SimpleInterestRow& r : rows) {
+        TypedRow t;
+        for (int cell = 0; cell < SiColumnCount; ++cell)
+            if (simpleInterestListColumn(m_variant, SimpleInterestColumn(cell)) >= 0)
+                t.cells << r.cells[cell];
+        t.ticked = r.ticked;
+        if (r.red)
+            t.foreground = QColor(Qt::red);
+        typed << t;
+    }
+    Lv1Rows->setRows(std::move(typed));
+    m_filling = false;
+}
+
+QVector<SimpleInterestRow> SimpleInterestWindow::listedRows() const {
+    QVector<SimpleInterestRow> rows = m_rows;
+    for (int i = 0; i < rows.size() && i < Lv1Rows->rowCount(); ++i)
+        rows[i].ticked = Lv1Rows->isTicked(i);
+    return rows;
+}
+
+void SimpleInterestWindow::cmdOK_Click() {
+    SimpleInterestTerms terms;
+    const std::pair<QLineEdit*, double*> boxes[] = {{txtInterestRate, &terms.debitRate},
+                                                    {txtInterestRate1, &terms.creditRate},
+                                                    {txtGraceDays, &terms.debitGrace},
+                                                    {txtGraceDays1, &terms.creditGrace}};
+    const char* captions[] = {"Dr. Interest %", "Cr. Interest %", "Grace Days (Dr.)", "Grace Days(Cr.)"};
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const std::optional<double> v = readNumberBox(boxes[i].first, QString::fromLatin1(captions[i]));
+        if (!v)
+            return;
+        *boxes[i].second = *v;
+    }
+    terms.inclusiveDay = m_inclusiveDay;
+    terms.lastDateOnOpening = chkLastDate->isChecked();
+    try {
+        const QDate from = dtpFromDate->date();
+        const QDate to = dtpToDate->date();
+        const SimpleInterestSource s = readSimpleInterestSource(accountId(), from, to);
+        fillList(simpleInterestRows(m_variant, s.openingBalance, from, to, s.entries, terms));
+    } catch (const InterestError& e) {
+        Msg::error(e);
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    TotAmt();
+}
+
+void SimpleInterestWindow::TotAmt() {
+    const SimpleInterestTotals t = simpleInterestTotals(listedRows());
+    txtTotalDr->setText(t.totalDebit);
+    txtTotalCr->setText(t.totalCredit);
+    txtIntDr->setText(t.intDebit);
+    txtIntCr->setText(t.intCredit);
+    txtNetInterest->setText(t.netInterest);
+    txtLedgerBal->setText(t.ledgerBalance);
+    txtNetBal->setText(t.netBalance);
+}
+
+void SimpleInterestWindow::chkSelectAll_Click() {
+    if (m_variant == InterestVariant::Classic)
+        return;  // the classic window's box only shows
+    m_filling = true;
+    Lv1Rows->tickAll(chkSelectAll->isChecked());
+    m_filling = false;
+    // The totals follow the ticks, so that the journal books what is ticked.
+    if (!txtNetInterest->text().isEmpty())
+        TotAmt();
+}
+
+void SimpleInterestWindow::lblPost_Click() {
+    if (txtNetInterest->text().isEmpty())
+        return;  // nothing calculated yet
+    try {
+        // Both lines are read before any is handed over: all or nothing.
+        const QVector<VoucherLine> lines = simpleInterestJournalLines(txtIntDr->text(), txtIntCr->text(), accountId());
+        frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
+        if (!p)
+            return;  // the user keeps an entry of another kind in the voucher window
+        for (const VoucherLine& l : lines)
+            p->addLine(l);
+        const QDate to = dtpToDate->date();
+        setPickerDate(p->dtpDate, to);
+        p->txtDate->setText(formatDate(to));
+        p->DebotTotal();
+        p->txtDate->setFocus();
+        p->GetVchNo();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void SimpleInterestWindow::cmdPrint_Click() {
+    try {
+        SimpleInterestTotals t;
+        t.totalDebit = txtTotalDr->text();
+        t.totalCredit = txtTotalCr->text();
+        t.intDebit = txtIntDr->text();
+        t.intCredit = txtIntCr->text();
+        t.netInterest = txtNetInterest->text();
+        writeSimpleInterestPrinting(m_variant, listedRows(),
+                                    SimpleInterestPrintBoxes{cboAccountName->currentText(), dtpFromDate->date(),
+                                                             dtpToDate->date(), txtInterestRate->text(),
+                                                             txtInterestRate1->text(), t});
+        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kSimpleInterestTemplate)), 115);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+frmSimpleInterest::frmSimpleInterest(QWidget* parent) : SimpleInterestWindow(InterestVariant::Simple, parent) {}
+
+}  // namespace hv
