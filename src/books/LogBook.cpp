@@ -134,9 +134,10 @@ Amount lbBookOpening(const LbAccountRow& acc, Book book) {
     return Amount::fromStored(acc.opening) + Amount::fromStored(acc.myOpening);
 }
 
-// A line's amount in paise in SQL (NULL counts 0): the stored amounts hold whole paise, which
-// this takes exactly, as Amount::fromStored does.
-const char* const kLbLinePaise = "CAST(round(IFNULL(Amount,0)*100) AS INTEGER)";
+// A line's amount in whole paise in SQL, to be summed: the stored amounts hold whole paise, which
+// this takes exactly, as Amount::fromStored does; an empty line adds nothing. The sum of these
+// whole numbers is exact while it stays below 2^53 paise, and cheaper than casting every line.
+const char* const kLbSumPaise = "round(Amount*100)";
 
 QStringList lbEmptyRow(int count) {
     QStringList row;
@@ -173,12 +174,14 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
 using LbShortKinds = QHash<QString, QString>;
 
-// The ledger row of the query's current line; moves the running balance.
-LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds) {
+// The ledger row of the query's current line, its texts held once in `texts`; moves the running
+// balance.
+LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds,
+                          BookTexts& texts) {
     LedgerListRow row;
     const QString kind = q.text(1);
     row.date = dateFromIso(q.text(0));
-    row.name = q.text(3);
+    row.name = texts(q.text(3));
     row.amount = Amount::fromStored(q.real(6));
     if (current) {
         auto known = shortKinds.constFind(kind);
@@ -187,15 +190,16 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
         row.type = *known;
         row.voucherId = q.integer(2);
         if (!q.isNull(8)) {
-            row.remarks = q.text(4);
             if (q.real(9) != 0.0)
-                row.remarks += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) + QStringLiteral(",Plenty ") +
-                               lbPlain(q.value(10));
+                row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                              QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+            else
+                row.remarks = texts(q.text(4));
         }
-        row.adjustments = q.text(5);
+        row.adjustments = texts(q.text(5));
     } else {
         row.type = kind;
-        row.remarks = q.text(4);
+        row.remarks = texts(q.text(4));
     }
     if (current && kind == QLatin1String("Winner Entry")) {
         row.side = LedgerSide::Winner;
@@ -217,8 +221,9 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
                   QVector<LedgerListRow>& out) {
     SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
     LbShortKinds shortKinds;
+    BookTexts texts;
     while (q.next())
-        out << lbLedgerRow(q, current, balance, shortKinds);
+        out.push_back(lbLedgerRow(q, current, balance, shortKinds, texts));
 }
 
 QString lbPreviousYearBookCondition(Book book) {
@@ -494,9 +499,7 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const LbAccountRow acc = lbThisYearAccount(accountId, from);
     m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
     m_balance = m_opening;
-    m_lastDate = isoDate(from);
-    m_lastVoucher = -9e18;
-    m_lastLine = std::numeric_limits<qint64>::min();
+    m_key.date = isoDate(from);
     // The totals of the whole period in one statement over the narrow covering index
     // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
     // first as the rows take it: the period's sum, the debits and the winner entries; the credits
@@ -507,13 +510,13 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
                              "AND TranType IS NOT 'Winner Entry' COLLATE BINARY), "
                              "SUM(%1) FILTER (WHERE TranType = 'Winner Entry' COLLATE BINARY) "
                              "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
-                  .arg(QString::fromLatin1(kLbLinePaise)),
+                  .arg(QString::fromLatin1(kLbSumPaise)),
               {accountId, isoDate(from), isoDate(to)});
     q.next();
     m_totals.rows = q.integer(0);
-    const Amount all = Amount::fromPaise(q.integer(1));
-    const Amount debit = Amount::fromPaise(q.integer(2));
-    const Amount winner = Amount::fromPaise(q.integer(3));
+    const Amount all = Amount::fromPaise(qRound64(q.real(1)));
+    const Amount debit = Amount::fromPaise(qRound64(q.real(2)));
+    const Amount winner = Amount::fromPaise(qRound64(q.real(3)));
     const Amount credit = all - debit - winner;
     m_totals.debit = debit;
     m_totals.credit = credit - winner;
@@ -521,26 +524,19 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     m_atEnd = m_totals.rows == 0;
 }
 
-qsizetype LedgerReader::readMore(qsizetype rows) {
-    if (m_atEnd)
-        return 0;
-    const qsizetype before = m_rows.size();
-    if (rows < 0)
-        m_rows.reserve(qsizetype(m_totals.rows));  // every row at once (the pages grow as they come)
+void LedgerReader::readPage(qsizetype rows) {
+    // The rows to come are known: room for them is made once rather than as they come.
+    m_rows.reserve(rows < 0 ? qsizetype(m_totals.rows) : std::min(qsizetype(m_totals.rows), m_rows.size() + rows));
     SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
-              {m_accountId, m_lastDate, isoDate(m_to), m_lastDate, m_lastVoucher, m_lastLine,
+              {m_accountId, m_key.date, isoDate(m_to), m_key.date, m_key.voucher, m_key.line,
                rows < 0 ? qint64(-1) : qint64(rows)});
     LbShortKinds shortKinds;
     while (q.next()) {
-        m_rows << lbLedgerRow(q, true, m_balance, shortKinds);
-        m_lastDate = q.text(0);
-        m_lastVoucher = q.isNull(2) ? -9e18 : q.real(2);
-        m_lastLine = q.integer(11);
+        m_rows.push_back(lbLedgerRow(q, true, m_balance, shortKinds, m_texts));
+        m_key.date = q.text(0);
+        m_key.voucher = q.isNull(2) ? -9e18 : q.real(2);
+        m_key.line = q.integer(11);
     }
-    const qsizetype added = m_rows.size() - before;
-    if (rows < 0 || added < rows)
-        m_atEnd = true;
-    return added;
 }
 
 TLedgerView LogBook::tLedger() const {

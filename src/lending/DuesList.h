@@ -43,6 +43,10 @@ struct DuesListRow {
     // The list's row: the cells as values.
     TypedRow typedRow() const;
 };
+}  // namespace hv
+// A row's members move as plain bytes (a list of 50,000 lines grows without moving each cell).
+Q_DECLARE_TYPEINFO(hv::DuesListRow, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 struct DuesListSearch {
     QString pick;  // "AccountName", "Mobile", "Case No.", "LoanType", "Group", "Area"

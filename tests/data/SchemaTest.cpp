@@ -148,7 +148,7 @@ TEST(Schema, UpgradeGivesAnOlderFileTheCaseReceiptsIndexForTheReceiptsSumOnly) {
     EXPECT_TRUE(receipts.contains(QStringLiteral("COVERING INDEX ixRefCaseReceipts"))) << receipts.toStdString();
     const QString dues = schemaPlanOf(
         db, QStringLiteral("SELECT RefID FROM Ref WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
-    EXPECT_TRUE(dues.contains(QStringLiteral("ixRefDueCover"))) << dues.toStdString();
+    EXPECT_TRUE(dues.contains(QStringLiteral("ixRefDueList"))) << dues.toStdString();
     EXPECT_EQ(scalar(db, "SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND ON6 = 7").toDouble(), 500.0);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t5"));
