@@ -52,22 +52,57 @@ const QVector<TypedColumn>& duesListColumns() {
     return columns;
 }
 
+QString DuesListRow::cell(int column) const {
+    switch (column) {
+    case DlVoucherID:
+        return hasVoucher ? plainNumber(voucherNumber) : QString();
+    case DlCaseDate:
+        return formatDate(caseDate);
+    case DlPartyName:
+        return partyName;
+    case DlMobile:
+        return mobile;
+    case DlPhone:
+        return phone;
+    case DlArea:
+        return area;
+    case DlInstNo:
+        return plainNumber(instNo) + QStringLiteral(" (") + formatDate(dueDate).left(5) + QLatin1Char(')');
+    case DlReceivable:
+        return receivable.format00();
+    case DlReceived:
+        return received.format00();
+    case DlBalance:
+        return balance.format00();
+    case DlDays:
+        return QString::number(days);
+    case DlFine:
+        return fine.format00();
+    case DlGurName:
+        return gurName;
+    case DlGurMobile:
+        return gurMobile;
+    default:
+        return QString();
+    }
+}
+
 TypedRow DuesListRow::typedRow() const {
     TypedRow r;
     r.cells = {hasVoucher ? TypedCell(voucherId) : TypedCell(),
                caseDate.isValid() ? TypedCell(caseDate) : TypedCell(),
-               cells[DlPartyName],
-               cells[DlMobile],
-               cells[DlPhone],
-               cells[DlArea],
-               cells[DlInstNo],
+               partyName,
+               mobile,
+               phone,
+               area,
+               cell(DlInstNo),
                receivable,
                received,
                balance,
                days,
                fine,
-               cells[DlGurName],
-               cells[DlGurMobile]};
+               gurName,
+               gurMobile};
     return r;
 }
 
@@ -145,8 +180,16 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     QVector<DlKeys> keys;
     QJsonArray accountKeys, caseKeys, parties;
     QSet<qint64> seenAccounts, seenCases;
-    QSet<QString> seenParties;
+    QSet<QString> seenParties, partyNames;
     {
+        // Room for every instalment of the period at once (counted from the index alone), so that
+        // the lines of a long list are not moved as the list grows.
+        const qsizetype due = qsizetype(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Ref r WHERE ") +
+                                                       where.join(QStringLiteral(" AND ")),
+                                               params)
+                                            .toLongLong());
+        out.reserve(due);
+        keys.reserve(due);
         SqlRows q(db, sql, params);
         while (q.next()) {
             const double receivable = roundToPaise(q.real(3));
@@ -181,25 +224,21 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             }
             keys.push_back(std::move(k));
 
-            const QDate due = dateFromIso(q.text(2));
             DuesListRow& row = out.emplace_back();
-            auto& cells = row.cells;
             row.hasVoucher = !voucherId.isNull();
-            row.voucherId = row.hasVoucher ? qint64(voucherId.toDouble()) : 0;
+            row.voucherNumber = voucherId.toDouble();
+            row.voucherId = row.hasVoucher ? qint64(row.voucherNumber) : 0;
             row.caseDate = dateFromIso(q.text(6));
+            // A party's name is held once for all its lines.
+            QString name = q.text(7);
+            const auto known = partyNames.constFind(name);
+            row.partyName = known != partyNames.cend() ? *known : *partyNames.insert(name);
             row.instNo = keys.last().refNo;
+            row.dueDate = dateFromIso(q.text(2));
             row.receivable = Amount::fromStored(receivable);
             row.received = Amount::fromStored(received);
             row.balance = Amount::fromStored(balance);
-            cells[DlVoucherID] = row.hasVoucher ? plainNumber(voucherId.toDouble()) : QString();
-            cells[DlCaseDate] = formatDate(row.caseDate);
-            cells[DlPartyName] = q.text(7);
-            cells[DlInstNo] = plainNumber(row.instNo) + QStringLiteral(" (") + formatDate(due).left(5) + QLatin1Char(')');
-            cells[DlReceivable] = row.receivable.format00();
-            cells[DlReceived] = row.received.format00();
-            cells[DlBalance] = row.balance.format00();
-            row.days = due.isValid() ? due.daysTo(to) : 0;
-            cells[DlDays] = QString::number(row.days);
+            row.days = row.dueDate.isValid() ? row.dueDate.daysTo(to) : 0;
         }
     }
     // By RefID and RefNo as the database orders numbers (an empty one first): the query gives them
@@ -265,26 +304,24 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
-        auto& cells = row.cells;
         if (k.account) {
             const auto p = partyDetails.constFind(*k.account);
             if (p != partyDetails.cend()) {
-                cells[DlMobile] = p->mobile;
-                cells[DlPhone] = p->phone;
-                cells[DlArea] = p->area;
+                row.mobile = p->mobile;
+                row.phone = p->phone;
+                row.area = p->area;
             }
         }
         double surcharge = 0;
         if (k.theCase) {
             const auto c = caseDetails.constFind(*k.theCase);
             if (c != caseDetails.cend()) {
-                cells[DlGurName] = c->gurName;
-                cells[DlGurMobile] = c->gurMobile;
+                row.gurName = c->gurName;
+                row.gurMobile = c->gurMobile;
                 surcharge = c->surcharge;
             }
         }
         row.fine = Amount::fromStored(duesLineFine(surcharge, row.days, k.party.isEmpty() ? 0.0 : collected.value(k.party)));
-        cells[DlFine] = row.fine.format00();
     }
     return out;
 }
@@ -371,20 +408,19 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
 
     PrintingWriter w(HeaderColumn::DutyType);
     for (const DuesListRow& r : rows) {
-        const auto& c = r.cells;
-        QVariantMap row{{QStringLiteral("t1"), c[DlCaseDate]},
-                        {QStringLiteral("t2"), c[DlPartyName]},
-                        {QStringLiteral("t3"), c[DlMobile]},
-                        {QStringLiteral("t4"), c[DlPhone]},
-                        {QStringLiteral("T5"), c[DlArea]},
-                        {QStringLiteral("T6"), c[DlInstNo]},
-                        {QStringLiteral("T7"), c[DlReceivable]},
-                        {QStringLiteral("T8"), c[DlReceived]},
-                        {QStringLiteral("t9"), c[DlBalance]},
-                        {QStringLiteral("T10"), c[DlDays]},
-                        {QStringLiteral("T11"), c[DlFine]},
-                        {QStringLiteral("T12"), c[DlGurName]},
-                        {QStringLiteral("T13"), c[DlGurMobile]},
+        QVariantMap row{{QStringLiteral("t1"), r.cell(DlCaseDate)},
+                        {QStringLiteral("t2"), r.cell(DlPartyName)},
+                        {QStringLiteral("t3"), r.cell(DlMobile)},
+                        {QStringLiteral("t4"), r.cell(DlPhone)},
+                        {QStringLiteral("T5"), r.cell(DlArea)},
+                        {QStringLiteral("T6"), r.cell(DlInstNo)},
+                        {QStringLiteral("T7"), r.cell(DlReceivable)},
+                        {QStringLiteral("T8"), r.cell(DlReceived)},
+                        {QStringLiteral("t9"), r.cell(DlBalance)},
+                        {QStringLiteral("T10"), r.cell(DlDays)},
+                        {QStringLiteral("T11"), r.cell(DlFine)},
+                        {QStringLiteral("T12"), r.cell(DlGurName)},
+                        {QStringLiteral("T13"), r.cell(DlGurMobile)},
                         {QStringLiteral("N6"), r.instNo},
                         {QStringLiteral("N7"), r.receivable.toDouble()},
                         {QStringLiteral("N8"), r.received.toDouble()},
@@ -442,7 +478,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
         widths[size_t(col)] = headings.at(col).size() * 1.2;
     for (const DuesListRow& r : rows)
         for (int col = 0; col < kColumns; ++col)
-            widths[size_t(col)] = std::max(widths[size_t(col)], double(r.cells[size_t(col + 1)].size()));
+            widths[size_t(col)] = std::max(widths[size_t(col)], double(r.cell(col + 1).size()));
 
     XlsxWriter book(path);
     book.addSheet();
@@ -457,7 +493,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
     qint64 sheetRow = 3;
     for (const DuesListRow& r : rows) {
         for (int col = 0; col < kColumns; ++col)
-            book.writeText(int(sheetRow), col, r.cells[size_t(col + 1)], cell);
+            book.writeText(int(sheetRow), col, r.cell(col + 1), cell);
         ++sheetRow;
     }
     book.close();
@@ -466,7 +502,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
 QVector<OutboxMessage> duesListMessages(const QVector<DuesListRow>& tickedRows, const QString& text) {
     QVector<OutboxMessage> out;
     for (const DuesListRow& r : tickedRows) {
-        const QString mobile = r.cells[DlMobile].trimmed();
+        const QString mobile = r.mobile.trimmed();
         if (mobile.isEmpty())
             continue;
         out << OutboxMessage{QStringLiteral("91") + mobile, text, QString()};
