@@ -330,6 +330,10 @@ CREATE INDEX IF NOT EXISTS ixVoucherCaseTerms ON "Voucher"("VoucherID","FinanceA
 -- A party's vouchers of one kind with the penalty they carried (the fines a party has paid on
 -- quick receipts), read from the index alone instead of every quick receipt of the year.
 CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionType","BillSundryAmount");
+-- The quick receipts that carried a penalty, by party: the dues list sums the fines every listed
+-- party has paid from these few rows instead of every quick receipt of those parties (a receipt
+-- without a penalty adds nothing to the sum).
+CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
 CREATE TABLE IF NOT EXISTS "Ledger" (
   "VoucherID" REAL,
   "TranType" TEXT COLLATE NOCASE,

@@ -268,8 +268,9 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
         keys = std::move(sortedKeys);
     }
     // The parties' and the cases' details, and the fines the parties have paid (the penalties of
-    // all their quick receipts), each read in one statement for all of them: the keys go in as
-    // one bound list, and the rows are visited in key order rather than one seek a line.
+    // all their quick receipts, from ixVoucherPenalties), each read in one statement for all of
+    // them: the keys go in as one bound list, and the rows are visited in key order rather than
+    // one seek a line.
     struct DlParty {
         QString mobile, phone, area;
     };
@@ -295,7 +296,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
         SqlRows f(db,
                   QStringLiteral("SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE "
-                                 "TransactionType = 'Quick Receipt' AND PartyID IN "
+                                 "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
                                  "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
                   {dlJsonKeys(parties)});
         while (f.next())
