@@ -334,28 +334,6 @@ void StartToCompanyList(benchmark::State& state) {
     finish(state, g_info.companies);
 }
 
-void TmpLedgerTotals(benchmark::State& state) {
-    for (auto _ : state) { LedgerReader r(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd); benchmark::DoNotOptimize(r.count()); }
-    finish(state);
-}
-void TmpLedgerPage(benchmark::State& state) {
-    for (auto _ : state) { LedgerReader r(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd); r.readMore(1000); }
-    finish(state);
-}
-void TmpDayTotals(benchmark::State& state) {
-    for (auto _ : state) { DayBookReader r(g_info.busyMonth, g_info.busyMonth.addMonths(1).addDays(-1), {}); }
-    finish(state);
-}
-void TmpDayPage(benchmark::State& state) {
-    for (auto _ : state) { DayBookReader r(g_info.busyMonth, g_info.busyMonth.addMonths(1).addDays(-1), {}); r.readMore(1000); }
-    finish(state);
-}
-void TmpDuesQuery(benchmark::State& state) {
-    const QDate from = g_info.yearEnd.addDays(1).addMonths(4);
-    for (auto _ : state) benchmark::DoNotOptimize(loadDuesList(from, from.addMonths(4).addDays(-1), {}, false).size());
-    finish(state);
-}
-
 struct BenchEntry {
     const char* name;
     void (*fn)(benchmark::State&);
@@ -377,7 +355,6 @@ const BenchEntry kBenchmarks[] = {
     {"QuickReceipt", QuickReceipt},
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},
-    {"TmpLedgerTotals", TmpLedgerTotals}, {"TmpLedgerPage", TmpLedgerPage}, {"TmpDayTotals", TmpDayTotals}, {"TmpDayPage", TmpDayPage}, {"TmpDuesQuery", TmpDuesQuery},
 };
 
 void registerBenchmarks() {

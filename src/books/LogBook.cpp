@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace hv {
@@ -151,10 +152,11 @@ QStringList lbEmptyRow(int count) {
 
 // The ledger's query over one file's period rows. `current` is this year's file: there the voucher
 // terms come from their covering index, which the planner would pass over for the table's own
-// key (a previous year's file may not have it). `paged` adds the start of the page (after the
-// date, voucher and line of the row before it; a NULL voucher sorts first) and its length, and
-// takes the line's rowid as the last column.
-QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool paged) {
+// key (a previous year's file may not have it). `byDate` orders the rows by date alone, as the
+// account's index gives them, and starts after a date (the paged reader puts each date's rows in
+// voucher and line order itself, which is several times cheaper than the database sorting every
+// date's rows); otherwise the rows come in the ledger's order. The line's rowid is the last column.
+QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool byDate) {
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
         "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
@@ -163,12 +165,9 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
     sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
-    if (paged)
-        sql += QStringLiteral(" AND (L.EntryDate, IFNULL(L.VoucherID, -9e18), L.rowid) > (?, ?, ?)");
-    sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
-    if (paged)
-        sql += QStringLiteral(" LIMIT ?");
-    return sql;
+    if (byDate)
+        return sql + QStringLiteral(" AND L.EntryDate > ? ORDER BY L.EntryDate");
+    return sql + QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
 }
 
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
@@ -499,7 +498,6 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const LbAccountRow acc = lbThisYearAccount(accountId, from);
     m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
     m_balance = m_opening;
-    m_key.date = isoDate(from);
     // The totals of the whole period in one statement over the narrow covering index
     // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
     // first as the rows take it: the period's sum, the debits and the winner entries; the credits
@@ -525,18 +523,74 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
 }
 
 void LedgerReader::readPage(qsizetype rows) {
-    // The rows to come are known: room for them is made once rather than as they come.
-    m_rows.reserve(rows < 0 ? qsizetype(m_totals.rows) : std::min(qsizetype(m_totals.rows), m_rows.size() + rows));
-    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
-              {m_accountId, m_key.date, isoDate(m_to), m_key.date, m_key.voucher, m_key.line,
-               rows < 0 ? qint64(-1) : qint64(rows)});
-    LbShortKinds shortKinds;
-    while (q.next()) {
-        m_rows.push_back(lbLedgerRow(q, true, m_balance, shortKinds, m_texts));
-        m_key.date = q.text(0);
-        m_key.voucher = q.isNull(2) ? -9e18 : q.real(2);
-        m_key.line = q.integer(11);
+    const qsizetype wanted = rows < 0 ? std::numeric_limits<qsizetype>::max() : rows;
+    qsizetype added = 0;
+    // The rest of the last date read comes first.
+    while (added < wanted && m_nextWaiting < m_waiting.size()) {
+        m_rows.push_back(std::move(m_waiting[m_nextWaiting++]));
+        ++added;
     }
+    if (m_nextWaiting == m_waiting.size()) {
+        m_waiting.clear();
+        m_nextWaiting = 0;
+    }
+    if (added >= wanted || m_readEveryDate)
+        return;
+    // The rows to come are known: room for them is made once rather than as they come.
+    m_rows.reserve(rows < 0 ? qsizetype(m_totals.rows)
+                            : std::min(qsizetype(m_totals.rows), m_rows.size() + wanted - added));
+    // Whole dates after the last one read, each put in the ledger's order (voucher, an empty one
+    // first, then line) before its running balance is carried on; what a page does not take of
+    // its last date waits for the next page.
+    struct LbDateRow {
+        LedgerListRow row;
+        bool hasVoucher;
+        double voucher;
+        qint64 line;
+    };
+    QVector<LbDateRow> day;
+    QString dayDate;
+    const auto takeDay = [&] {
+        std::sort(day.begin(), day.end(), [](const LbDateRow& a, const LbDateRow& b) {
+            if (a.hasVoucher != b.hasVoucher)
+                return b.hasVoucher;
+            if (a.voucher != b.voucher)
+                return a.voucher < b.voucher;
+            return a.line < b.line;
+        });
+        for (LbDateRow& d : day) {
+            if (d.row.side == LedgerSide::Debit)
+                m_balance += d.row.amount;
+            else if (d.row.side == LedgerSide::Credit)
+                m_balance -= d.row.amount;
+            d.row.balance = m_balance;
+            if (added < wanted) {
+                m_rows.push_back(std::move(d.row));
+                ++added;
+            } else {
+                m_waiting.push_back(std::move(d.row));
+            }
+        }
+        m_key.date = dayDate;
+        day.clear();
+    };
+    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
+              {m_accountId, isoDate(m_from), isoDate(m_to), m_key.date});
+    LbShortKinds shortKinds;
+    Amount unused;  // the balance is carried on once a date's rows are in order
+    while (q.next()) {
+        const QString date = q.text(0);
+        if (!day.isEmpty() && date != dayDate) {
+            takeDay();
+            if (added >= wanted)
+                return;  // this row's date is read again by the next page
+        }
+        dayDate = date;
+        day.push_back({lbLedgerRow(q, true, unused, shortKinds, m_texts), !q.isNull(2), q.real(2), q.integer(11)});
+    }
+    if (!day.isEmpty())
+        takeDay();
+    m_readEveryDate = true;
 }
 
 TLedgerView LogBook::tLedger() const {

@@ -279,7 +279,10 @@ private:
     Amount m_opening;
     Amount m_closing;
     LedgerTotals m_totals;
-    Amount m_balance;  // the running balance after the last row read
+    Amount m_balance;  // the running balance after the last row read (or waiting)
+    QVector<LedgerListRow> m_waiting;  // the rows of the last date read that no page has taken yet
+    qsizetype m_nextWaiting = 0;
+    bool m_readEveryDate = false;
 };
 
 }  // namespace hv
