@@ -73,9 +73,9 @@ DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous, Book
     line.voucherId = qint64(q.real(0));
     line.firstOfVoucher = !havePrevious || line.voucherId != previous;
     line.date = dateFromIso(q.text(1));
-    line.kind = texts(q.text(2));
-    line.account = texts(q.text(3));
-    line.remarks = texts(q.text(4));
+    line.kind = texts(q.text(2));  // a few kinds over a month's lines
+    line.account = q.text(3);
+    line.remarks = q.text(4);
     line.debit = isDebit(q.text(5));
     line.amount = Amount::fromStored(q.real(6));  // empty counts 0
     previous = line.voucherId;

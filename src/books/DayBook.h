@@ -50,6 +50,10 @@ struct DayBookLine {
     // The text of a DayBookColumn as the list shows it.
     QString text(int column) const;
 };
+}  // namespace hv
+// A line's members move as plain bytes (a month's lines grow without moving each one).
+Q_DECLARE_TYPEINFO(hv::DayBookLine, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 // The lines dated from..to (both included) of the vouchers that have a line, on any date,
 // matching all three filters (typed texts are bound, wildcard characters in them are plain

@@ -116,6 +116,10 @@ struct LedgerListRow {
     QString text(int column) const;
     QString operator[](int column) const { return text(column); }
 };
+}  // namespace hv
+// A row's members move as plain bytes (a year's ledger grows without moving each row).
+Q_DECLARE_TYPEINFO(hv::LedgerListRow, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 // The boxes under the ledger list: Total Dr. = the debits, Total Cr. = the credits less the
 // winners; "0" in both for an empty list.
