@@ -156,17 +156,15 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
                                           QStringLiteral("r.VoucherID"), QString()},
                         where, params);
-    // The instalments due in the period, read from ixRefDueList alone, in the list's order (by
-    // RefID and RefNo, the index's order among equals), each with what has been received against
-    // it: every "Adjustment" row of its RefID, whatever its side, kind or date, summed from
-    // ixRefItem. Taken in RefID order, those look-ups walk the index forward instead of jumping
-    // about it. The party's and the case's details are read afterwards, once per party and case.
+    // The instalments due in the period, read from ixRefDueList alone, each with what has been
+    // received against it: every "Adjustment" row of its RefID, whatever its side, kind or date,
+    // summed from ixRefItem. A period holds as many instalments as there are running cases, most of
+    // them settled over a past year: the open ones are kept and put in the list's order here, and
+    // the party's and the case's details are read afterwards, once per party and case.
     const QString sql =
-        QStringLiteral("WITH d AS MATERIALIZED (SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, "
-                       "r.AccountID, r.EntryDate, r.AccountName FROM Ref r WHERE %1 "
-                       "ORDER BY r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.rowid) "
-                       "SELECT d.*, (SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = d.RefID "
-                       "AND x.Method = 'Adjustment') FROM d")
+        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                       "r.AccountName, (SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID "
+                       "AND x.Method = 'Adjustment') FROM Ref r WHERE %1")
             .arg(where.join(QStringLiteral(" AND ")));
     const QSqlDatabase db = companyDb();
     // What a line keeps beside its row until the details are read: its order and its keys.
@@ -182,14 +180,6 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     QSet<qint64> seenAccounts, seenCases;
     QSet<QString> seenParties, partyNames;
     {
-        // Room for every instalment of the period at once (counted from the index alone), so that
-        // the lines of a long list are not moved as the list grows.
-        const qsizetype due = qsizetype(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Ref r WHERE ") +
-                                                       where.join(QStringLiteral(" AND ")),
-                                               params)
-                                            .toLongLong());
-        out.reserve(due);
-        keys.reserve(due);
         SqlRows q(db, sql, params);
         while (q.next()) {
             const double receivable = roundToPaise(q.real(3));
@@ -241,8 +231,8 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             row.days = row.dueDate.isValid() ? row.dueDate.daysTo(to) : 0;
         }
     }
-    // By RefID and RefNo as the database orders numbers (an empty one first): the query gives them
-    // so, and this keeps it so whatever the stored values' kinds.
+    // By RefID and RefNo as the database orders numbers (an empty one first), the lines among
+    // equals in the index's order.
     const auto before = [](const DlKeys& a, const DlKeys& b) {
         if (a.hasRefId != b.hasRefId)
             return b.hasRefId;
