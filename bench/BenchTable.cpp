@@ -66,6 +66,7 @@ const Target kTargets[] = {
     {"DuesListQuery", "dues list of a month over every case: query", 300, 0, 0},
     {"DuesListWindow", "dues list of a month over every case: the window shows it", 300, 0, 0},
     {"DuesListWindowYear", "dues list of the whole year (every open instalment): the window shows it", 300, 0, 0},
+    {"DuesListWindowOpen", "dues list of 50,000 open instalments: the window shows it", 300, 0, 0},
     {"CaseReport", "case report over every case of the year", 0, 0, 0},
     {"CaseReportWindow", "case report over every case of the year: the window shows it", 300, 0, 0},
     {"QuickReceipt", "one quick receipt with its spread, committed", 5, 0, 0},

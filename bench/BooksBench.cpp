@@ -44,6 +44,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -208,42 +209,17 @@ void DuesListQuery(benchmark::State& state) {
     finish(state, rows);
 }
 
-void DuesListWindow(benchmark::State& state) {
-    auto* w = new frmDueList();
+// A period list window on from..to: its load and the paint of its first screen timed, the rows its
+// list shows counted. `widen` lets the pickers take dates outside the financial year.
+template <class Window>
+void timePeriodWindow(benchmark::State& state, const QDate& from, const QDate& to, bool widen = false) {
+    auto* w = new Window();
     w->show();
-    w->dtpFromDate->setDate(duesMonth());
-    w->dtpToDate->setDate(duesMonth().addMonths(1).addDays(-1));
-    for (auto _ : state) {
-        w->Lv1Load();
-        paint(w);
-    }
-    const qint64 rows = w->lv1->model()->rowCount();
-    delete w;
-    finish(state, rows);
-}
-
-// The dues list over the whole year: every instalment due in the year that is still open (the
-// most open lines the window is asked to show).
-void DuesListWindowYear(benchmark::State& state) {
-    auto* w = new frmDueList();
-    w->show();
-    w->dtpFromDate->setDate(g_info.yearStart);
-    w->dtpToDate->setDate(g_info.yearEnd);
-    for (auto _ : state) {
-        w->Lv1Load();
-        paint(w);
-    }
-    const qint64 rows = w->lv1->model()->rowCount();
-    delete w;
-    finish(state, rows);
-}
-
-// The case report window over every case of the year: the query, the list and its totals shown.
-void CaseReportWindow(benchmark::State& state) {
-    auto* w = new frmCaseReport();
-    w->show();
-    w->dtpFromDate->setDate(g_info.yearStart);
-    w->dtpToDate->setDate(g_info.yearEnd);
+    if (widen)
+        for (QDateEdit* p : {static_cast<QDateEdit*>(w->dtpFromDate), static_cast<QDateEdit*>(w->dtpToDate)})
+            p->setDateRange(from.addYears(-2), to.addYears(2));
+    w->dtpFromDate->setDate(from);
+    w->dtpToDate->setDate(to);
     for (auto _ : state) {
         w->Lv1Load();
         paint(w);
@@ -251,8 +227,31 @@ void CaseReportWindow(benchmark::State& state) {
     const qint64 rows = w->lv1->model()->rowCount();
     delete w;
     if (rows == 0)
-        state.SkipWithError("the case report is empty");
+        state.SkipWithError("the window lists nothing");
     finish(state, rows);
+}
+
+void DuesListWindow(benchmark::State& state) {
+    timePeriodWindow<frmDueList>(state, duesMonth(), duesMonth().addMonths(1).addDays(-1));
+}
+
+// The dues list over the whole year: every instalment due in the year that is still open (the
+// most open lines the year holds).
+void DuesListWindowYear(benchmark::State& state) {
+    timePeriodWindow<frmDueList>(state, g_info.yearStart, g_info.yearEnd);
+}
+
+// The dues list of four months after the year end, where most instalments are still open (about
+// 50,000 of 60,000 in the generated company). The pickers keep to the financial year, so the
+// benchmark widens them: the list is read as for any other period.
+void DuesListWindowOpen(benchmark::State& state) {
+    const QDate from = g_info.yearEnd.addDays(1).addMonths(4);
+    timePeriodWindow<frmDueList>(state, from, from.addMonths(4).addDays(-1), true);
+}
+
+// The case report window over every case of the year: the query, the list and its totals shown.
+void CaseReportWindow(benchmark::State& state) {
+    timePeriodWindow<frmCaseReport>(state, g_info.yearStart, g_info.yearEnd);
 }
 
 void CaseReport(benchmark::State& state) {
@@ -423,6 +422,7 @@ const BenchEntry kBenchmarks[] = {
     {"DuesListQuery", DuesListQuery},
     {"DuesListWindow", DuesListWindow},
     {"DuesListWindowYear", DuesListWindowYear},
+    {"DuesListWindowOpen", DuesListWindowOpen},
     {"CaseReport", CaseReport},
     {"CaseReportWindow", CaseReportWindow},
     {"QuickReceipt", QuickReceipt},

@@ -6,7 +6,6 @@
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
-#include <limits>
 
 namespace hv {
 
@@ -67,12 +66,12 @@ QVariantList dbkParams(const QString& fromIso, const QDate& to, const DayBookFil
 
 const char* const kDbkColumns = "VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount, rowid";
 
-DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous) {
+DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous, BookTexts& texts) {
     DayBookLine line;
     line.voucherId = qint64(q.real(0));
     line.firstOfVoucher = !havePrevious || line.voucherId != previous;
     line.date = dateFromIso(q.text(1));
-    line.kind = q.text(2);
+    line.kind = texts(q.text(2));  // a few kinds over a month's lines
     line.account = q.text(3);
     line.remarks = q.text(4);
     line.debit = isDebit(q.text(5));
@@ -115,8 +114,9 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
               dbkParams(isoDate(from), to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
+    BookTexts texts;
     while (q.next())
-        out.push_back(dbkLine(q, havePrevious, previous));
+        out.push_back(dbkLine(q, havePrevious, previous, texts));
     return out;
 }
 
@@ -133,44 +133,33 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
         m_atEnd = true;
         return;
     }
-    m_lastDate = isoDate(from);
-    m_lastVoucher = -9e18;
-    m_lastLine = std::numeric_limits<qint64>::min();
-    // The totals in one statement that reads ixLedgerDayBook alone; each line is taken to paise
-    // (the stored amounts hold whole paise) as Amount::fromStored takes it.
+    m_key.date = isoDate(from);
+    // The totals in one statement that reads ixLedgerDayBook alone; each line is taken to whole
+    // paise (the stored amounts hold whole paise) as Amount::fromStored takes it, and these whole
+    // numbers summed exactly (below 2^53 paise) without casting every line.
     SqlRows q(companyDb(),
-              dbkSql(QStringLiteral("COUNT(*), "
-                                    "SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) "
-                                    "ELSE 0 END), "
-                                    "SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 "
-                                    "ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"),
+              dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
+                                    "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
                      dbkFiltered(filter), false, false),
-              dbkParams(m_lastDate, to, filter));
+              dbkParams(m_key.date, to, filter));
     q.next();
     m_totals.rows = q.integer(0);
     m_atEnd = m_totals.rows == 0;
-    m_totals.debit = Amount::fromPaise(q.integer(1));
-    m_totals.credit = Amount::fromPaise(q.integer(2));
+    m_totals.debit = Amount::fromPaise(qRound64(q.real(1)));
+    m_totals.credit = Amount::fromPaise(qRound64(q.real(2)));
 }
 
-qsizetype DayBookReader::readMore(qsizetype rows) {
-    if (m_atEnd)
-        return 0;
-    QVariantList params = dbkParams(m_lastDate, m_to, m_filter);
-    params << m_lastDate << m_lastVoucher << m_lastSide << m_lastLine << (rows < 0 ? qint64(-1) : qint64(rows));
+void DayBookReader::readPage(qsizetype rows) {
+    QVariantList params = dbkParams(m_key.date, m_to, m_filter);
+    params << m_key.date << m_key.voucher << m_key.side << m_key.line << (rows < 0 ? qint64(-1) : qint64(rows));
     SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), dbkFiltered(m_filter), true, true), params);
-    const qsizetype before = m_lines.size();
     while (q.next()) {
-        m_lines.push_back(dbkLine(q, m_havePrevious, m_previousVoucher));
-        m_lastDate = q.text(1);
-        m_lastVoucher = q.isNull(0) ? -9e18 : q.real(0);
-        m_lastSide = q.text(5);
-        m_lastLine = q.integer(7);
+        m_rows.push_back(dbkLine(q, m_havePrevious, m_previousVoucher, m_texts));
+        m_key.date = q.text(1);
+        m_key.voucher = q.isNull(0) ? -9e18 : q.real(0);
+        m_key.side = q.text(5);
+        m_key.line = q.integer(7);
     }
-    const qsizetype added = m_lines.size() - before;
-    if (rows < 0 || added < rows)
-        m_atEnd = true;
-    return added;
 }
 
 TypedRow dayBookRow(const DayBookLine& l) {

@@ -2,6 +2,7 @@
 // The day book: every Ledger line of a period, voucher by voucher, narrowed to the vouchers that
 // have one line matching the account, kind and amount prefixes; its totals and its print rows.
 #include "books/BookList.h"
+#include "books/BookPages.h"
 #include "platform/Amount.h"
 
 #include <QDate>
@@ -49,6 +50,10 @@ struct DayBookLine {
     // The text of a DayBookColumn as the list shows it.
     QString text(int column) const;
 };
+}  // namespace hv
+// A line's members move as plain bytes (a month's lines grow without moving each one).
+Q_DECLARE_TYPEINFO(hv::DayBookLine, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 // The lines dated from..to (both included) of the vouchers that have a line, on any date,
 // matching all three filters (typed texts are bound, wildcard characters in them are plain
@@ -69,29 +74,20 @@ DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines);
 // The day book read as the list needs it: the totals of the whole period at once (one summing
 // statement over the day book's covering index), the lines in pages in the book's order, each
 // page starting after the date, voucher, side and line of the one before it. Throws DbError.
-class DayBookReader : public BookRowSource {
+class DayBookReader : public PagedBookReader<DayBookLine> {
 public:
     DayBookReader(const QDate& from, const QDate& to, const DayBookFilter& filter);
 
     const DayBookTotals& totals() const { return m_totals; }
-    const QVector<DayBookLine>& lines() const { return m_lines; }
-
-    qsizetype count() const override { return m_lines.size(); }
-    QString text(qsizetype row, int column) const override { return m_lines.at(row).text(column); }
-    bool atEnd() const override { return m_atEnd; }
-    qsizetype readMore(qsizetype rows) override;
+    const QVector<DayBookLine>& lines() const { return m_rows; }
 
 private:
+    void readPage(qsizetype rows) override;
+
     QDate m_from;
     QDate m_to;
     DayBookFilter m_filter;
     DayBookTotals m_totals;
-    QVector<DayBookLine> m_lines;
-    bool m_atEnd = false;
-    QString m_lastDate;
-    double m_lastVoucher = 0;
-    QString m_lastSide;
-    qint64 m_lastLine = 0;
     bool m_havePrevious = false;
     qint64 m_previousVoucher = 0;
 };

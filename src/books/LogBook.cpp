@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace hv {
@@ -134,9 +135,10 @@ Amount lbBookOpening(const LbAccountRow& acc, Book book) {
     return Amount::fromStored(acc.opening) + Amount::fromStored(acc.myOpening);
 }
 
-// A line's amount in paise in SQL (NULL counts 0): the stored amounts hold whole paise, which
-// this takes exactly, as Amount::fromStored does.
-const char* const kLbLinePaise = "CAST(round(IFNULL(Amount,0)*100) AS INTEGER)";
+// A line's amount in whole paise in SQL, to be summed: the stored amounts hold whole paise, which
+// this takes exactly, as Amount::fromStored does; an empty line adds nothing. The sum of these
+// whole numbers is exact while it stays below 2^53 paise, and cheaper than casting every line.
+const char* const kLbSumPaise = "round(Amount*100)";
 
 QStringList lbEmptyRow(int count) {
     QStringList row;
@@ -150,10 +152,11 @@ QStringList lbEmptyRow(int count) {
 
 // The ledger's query over one file's period rows. `current` is this year's file: there the voucher
 // terms come from their covering index, which the planner would pass over for the table's own
-// key (a previous year's file may not have it). `paged` adds the start of the page (after the
-// date, voucher and line of the row before it; a NULL voucher sorts first) and its length, and
-// takes the line's rowid as the last column.
-QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool paged) {
+// key (a previous year's file may not have it). `byDate` orders the rows by date alone, as the
+// account's index gives them, and starts after a date (the paged reader puts each date's rows in
+// voucher and line order itself, which is several times cheaper than the database sorting every
+// date's rows); otherwise the rows come in the ledger's order. The line's rowid is the last column.
+QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool byDate) {
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
         "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
@@ -162,23 +165,22 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
     sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
-    if (paged)
-        sql += QStringLiteral(" AND (L.EntryDate, IFNULL(L.VoucherID, -9e18), L.rowid) > (?, ?, ?)");
-    sql += QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
-    if (paged)
-        sql += QStringLiteral(" LIMIT ?");
-    return sql;
+    if (byDate)
+        return sql + QStringLiteral(" AND L.EntryDate > ? ORDER BY L.EntryDate");
+    return sql + QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
 }
 
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
 using LbShortKinds = QHash<QString, QString>;
 
-// The ledger row of the query's current line; moves the running balance.
-LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds) {
+// The ledger row of the query's current line, its texts held once in `texts`; moves the running
+// balance.
+LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds,
+                          BookTexts& texts) {
     LedgerListRow row;
     const QString kind = q.text(1);
     row.date = dateFromIso(q.text(0));
-    row.name = q.text(3);
+    row.name = texts(q.text(3));
     row.amount = Amount::fromStored(q.real(6));
     if (current) {
         auto known = shortKinds.constFind(kind);
@@ -187,15 +189,16 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
         row.type = *known;
         row.voucherId = q.integer(2);
         if (!q.isNull(8)) {
-            row.remarks = q.text(4);
             if (q.real(9) != 0.0)
-                row.remarks += QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) + QStringLiteral(",Plenty ") +
-                               lbPlain(q.value(10));
+                row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                              QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+            else
+                row.remarks = texts(q.text(4));
         }
-        row.adjustments = q.text(5);
+        row.adjustments = texts(q.text(5));
     } else {
         row.type = kind;
-        row.remarks = q.text(4);
+        row.remarks = texts(q.text(4));
     }
     if (current && kind == QLatin1String("Winner Entry")) {
         row.side = LedgerSide::Winner;
@@ -217,8 +220,9 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
                   QVector<LedgerListRow>& out) {
     SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
     LbShortKinds shortKinds;
+    BookTexts texts;
     while (q.next())
-        out << lbLedgerRow(q, current, balance, shortKinds);
+        out.push_back(lbLedgerRow(q, current, balance, shortKinds, texts));
 }
 
 QString lbPreviousYearBookCondition(Book book) {
@@ -494,9 +498,6 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const LbAccountRow acc = lbThisYearAccount(accountId, from);
     m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
     m_balance = m_opening;
-    m_lastDate = isoDate(from);
-    m_lastVoucher = -9e18;
-    m_lastLine = std::numeric_limits<qint64>::min();
     // The totals of the whole period in one statement over the narrow covering index
     // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
     // first as the rows take it: the period's sum, the debits and the winner entries; the credits
@@ -507,13 +508,13 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
                              "AND TranType IS NOT 'Winner Entry' COLLATE BINARY), "
                              "SUM(%1) FILTER (WHERE TranType = 'Winner Entry' COLLATE BINARY) "
                              "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
-                  .arg(QString::fromLatin1(kLbLinePaise)),
+                  .arg(QString::fromLatin1(kLbSumPaise)),
               {accountId, isoDate(from), isoDate(to)});
     q.next();
     m_totals.rows = q.integer(0);
-    const Amount all = Amount::fromPaise(q.integer(1));
-    const Amount debit = Amount::fromPaise(q.integer(2));
-    const Amount winner = Amount::fromPaise(q.integer(3));
+    const Amount all = Amount::fromPaise(qRound64(q.real(1)));
+    const Amount debit = Amount::fromPaise(qRound64(q.real(2)));
+    const Amount winner = Amount::fromPaise(qRound64(q.real(3)));
     const Amount credit = all - debit - winner;
     m_totals.debit = debit;
     m_totals.credit = credit - winner;
@@ -521,26 +522,75 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     m_atEnd = m_totals.rows == 0;
 }
 
-qsizetype LedgerReader::readMore(qsizetype rows) {
-    if (m_atEnd)
-        return 0;
-    const qsizetype before = m_rows.size();
-    if (rows < 0)
-        m_rows.reserve(qsizetype(m_totals.rows));  // every row at once (the pages grow as they come)
-    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
-              {m_accountId, m_lastDate, isoDate(m_to), m_lastDate, m_lastVoucher, m_lastLine,
-               rows < 0 ? qint64(-1) : qint64(rows)});
-    LbShortKinds shortKinds;
-    while (q.next()) {
-        m_rows << lbLedgerRow(q, true, m_balance, shortKinds);
-        m_lastDate = q.text(0);
-        m_lastVoucher = q.isNull(2) ? -9e18 : q.real(2);
-        m_lastLine = q.integer(11);
+void LedgerReader::readPage(qsizetype rows) {
+    const qsizetype wanted = rows < 0 ? std::numeric_limits<qsizetype>::max() : rows;
+    qsizetype added = 0;
+    // The rest of the last date read comes first.
+    while (added < wanted && m_nextWaiting < m_waiting.size()) {
+        m_rows.push_back(std::move(m_waiting[m_nextWaiting++]));
+        ++added;
     }
-    const qsizetype added = m_rows.size() - before;
-    if (rows < 0 || added < rows)
-        m_atEnd = true;
-    return added;
+    if (m_nextWaiting == m_waiting.size()) {
+        m_waiting.clear();
+        m_nextWaiting = 0;
+    }
+    if (added >= wanted || m_readEveryDate)
+        return;
+    // The rows to come are known: room for them is made once rather than as they come.
+    m_rows.reserve(rows < 0 ? qsizetype(m_totals.rows)
+                            : std::min(qsizetype(m_totals.rows), m_rows.size() + wanted - added));
+    // Whole dates after the last one read, each put in the ledger's order (voucher, an empty one
+    // first, then line) before its running balance is carried on; what a page does not take of
+    // its last date waits for the next page.
+    struct LbDateRow {
+        LedgerListRow row;
+        bool hasVoucher;
+        double voucher;
+        qint64 line;
+    };
+    QVector<LbDateRow> day;
+    QString dayDate;
+    const auto takeDay = [&] {
+        std::sort(day.begin(), day.end(), [](const LbDateRow& a, const LbDateRow& b) {
+            if (a.hasVoucher != b.hasVoucher)
+                return b.hasVoucher;
+            if (a.voucher != b.voucher)
+                return a.voucher < b.voucher;
+            return a.line < b.line;
+        });
+        for (LbDateRow& d : day) {
+            if (d.row.side == LedgerSide::Debit)
+                m_balance += d.row.amount;
+            else if (d.row.side == LedgerSide::Credit)
+                m_balance -= d.row.amount;
+            d.row.balance = m_balance;
+            if (added < wanted) {
+                m_rows.push_back(std::move(d.row));
+                ++added;
+            } else {
+                m_waiting.push_back(std::move(d.row));
+            }
+        }
+        m_key.date = dayDate;
+        day.clear();
+    };
+    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
+              {m_accountId, isoDate(m_from), isoDate(m_to), m_key.date});
+    LbShortKinds shortKinds;
+    Amount unused;  // the balance is carried on once a date's rows are in order
+    while (q.next()) {
+        const QString date = q.text(0);
+        if (!day.isEmpty() && date != dayDate) {
+            takeDay();
+            if (added >= wanted)
+                return;  // this row's date is read again by the next page
+        }
+        dayDate = date;
+        day.push_back({lbLedgerRow(q, true, unused, shortKinds, m_texts), !q.isNull(2), q.real(2), q.integer(11)});
+    }
+    if (!day.isEmpty())
+        takeDay();
+    m_readEveryDate = true;
 }
 
 TLedgerView LogBook::tLedger() const {

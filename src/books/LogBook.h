@@ -6,6 +6,7 @@
 // shows a window or a message: failures come back as exceptions (DbError, LogBookError) for the
 // window to report, and a failing previous-year part fails the whole load.
 #include "books/BookList.h"
+#include "books/BookPages.h"
 #include "masters/Balances.h"
 #include "platform/Amount.h"
 
@@ -115,6 +116,10 @@ struct LedgerListRow {
     QString text(int column) const;
     QString operator[](int column) const { return text(column); }
 };
+}  // namespace hv
+// A row's members move as plain bytes (a year's ledger grows without moving each row).
+Q_DECLARE_TYPEINFO(hv::LedgerListRow, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 // The boxes under the ledger list: Total Dr. = the debits, Total Cr. = the credits less the
 // winners; "0" in both for an empty list.
@@ -259,7 +264,7 @@ private:
 // in pages in the ledger's order, each page's running balance carried on exactly, in paise, from
 // the rows before it. In last-year mode the previous year's file is open only for one load, so
 // every row is read at once. Throws DbError, or LogBookError as LogBook::ledger().
-class LedgerReader : public BookRowSource {
+class LedgerReader : public PagedBookReader<LedgerListRow> {
 public:
     LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear = false,
                  const QString& previousYearFolder = QString());
@@ -269,25 +274,19 @@ public:
     const LedgerTotals& totals() const { return m_totals; }
     const QVector<LedgerListRow>& rows() const { return m_rows; }
 
-    qsizetype count() const override { return m_rows.size(); }
-    QString text(qsizetype row, int column) const override { return m_rows.at(row).text(column); }
-    bool atEnd() const override { return m_atEnd; }
-    qsizetype readMore(qsizetype rows) override;
-
 private:
+    void readPage(qsizetype rows) override;
+
     qint64 m_accountId;
     QDate m_from;
     QDate m_to;
     Amount m_opening;
     Amount m_closing;
     LedgerTotals m_totals;
-    QVector<LedgerListRow> m_rows;
-    bool m_atEnd = false;
-    // Where the next page starts: after this date, voucher and line of the last row read.
-    QString m_lastDate;
-    double m_lastVoucher = 0;
-    qint64 m_lastLine = 0;
-    Amount m_balance;  // the running balance after the last row read
+    Amount m_balance;  // the running balance after the last row read (or waiting)
+    QVector<LedgerListRow> m_waiting;  // the rows of the last date read that no page has taken yet
+    qsizetype m_nextWaiting = 0;
+    bool m_readEveryDate = false;
 };
 
 }  // namespace hv

@@ -330,6 +330,10 @@ CREATE INDEX IF NOT EXISTS ixVoucherCaseTerms ON "Voucher"("VoucherID","FinanceA
 -- A party's vouchers of one kind with the penalty they carried (the fines a party has paid on
 -- quick receipts), read from the index alone instead of every quick receipt of the year.
 CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionType","BillSundryAmount");
+-- The quick receipts that carried a penalty, by party: the dues list sums the fines every listed
+-- party has paid from these few rows instead of every quick receipt of those parties (a receipt
+-- without a penalty adds nothing to the sum).
+CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
 CREATE TABLE IF NOT EXISTS "Ledger" (
   "VoucherID" REAL,
   "TranType" TEXT COLLATE NOCASE,
@@ -533,10 +537,12 @@ CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
 CREATE INDEX IF NOT EXISTS ixRefItem ON "Ref"("RefID","Method","RefAmount");
 DROP INDEX IF EXISTS ixRefRefID;
 -- The instalments falling due in a period (dues list, collection books), found without reading
--- every reference row, and holding what the dues list needs to tell a settled instalment from an
--- open one, so that only the open ones' rows are read: a month's dues among a million rows took
--- seconds.
-CREATE INDEX IF NOT EXISTS ixRefDueCover ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID");
+-- every reference row, and holding every column of an instalment the dues list shows (its item,
+-- number, amount, case, party, date and party name): the dues list reads its lines from the index
+-- alone, where visiting each open instalment's row cost more than half of a list of 50,000 lines.
+-- It takes the place of ixRefDueCover, the same index without the date and the name.
+CREATE INDEX IF NOT EXISTS ixRefDueList ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName");
+DROP INDEX IF EXISTS ixRefDueCover;
 -- The receipts set against each case (the case id in ON6) with their amounts, receipts only: the
 -- case report sums what every case of the period has received from this index alone, in case
 -- order, instead of reading and sorting every receipt row. Kept to receipt rows so that it stays

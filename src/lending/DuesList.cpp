@@ -4,6 +4,7 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 #include "platform/Xlsx.h"
 #include "reports/PrintingTable.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace hv {
 
@@ -49,22 +52,57 @@ const QVector<TypedColumn>& duesListColumns() {
     return columns;
 }
 
+QString DuesListRow::cell(int column) const {
+    switch (column) {
+    case DlVoucherID:
+        return hasVoucher ? plainNumber(voucherNumber) : QString();
+    case DlCaseDate:
+        return formatDate(caseDate);
+    case DlPartyName:
+        return partyName;
+    case DlMobile:
+        return mobile;
+    case DlPhone:
+        return phone;
+    case DlArea:
+        return area;
+    case DlInstNo:
+        return plainNumber(instNo) + QStringLiteral(" (") + formatDate(dueDate).left(5) + QLatin1Char(')');
+    case DlReceivable:
+        return receivable.format00();
+    case DlReceived:
+        return received.format00();
+    case DlBalance:
+        return balance.format00();
+    case DlDays:
+        return QString::number(days);
+    case DlFine:
+        return fine.format00();
+    case DlGurName:
+        return gurName;
+    case DlGurMobile:
+        return gurMobile;
+    default:
+        return QString();
+    }
+}
+
 TypedRow DuesListRow::typedRow() const {
     TypedRow r;
     r.cells = {hasVoucher ? TypedCell(voucherId) : TypedCell(),
                caseDate.isValid() ? TypedCell(caseDate) : TypedCell(),
-               cells[DlPartyName],
-               cells[DlMobile],
-               cells[DlPhone],
-               cells[DlArea],
-               cells[DlInstNo],
+               partyName,
+               mobile,
+               phone,
+               area,
+               cell(DlInstNo),
                receivable,
                received,
                balance,
                days,
                fine,
-               cells[DlGurName],
-               cells[DlGurMobile]};
+               gurName,
+               gurMobile};
     return r;
 }
 
@@ -91,6 +129,25 @@ double duesLineFine(double surcharge, qint64 days, double collected) {
     return amountSign(fine) < 0 ? 0.0 : fine;
 }
 
+namespace {
+
+// The key of a stored number as an integer key of another table matches it: a whole number; nullopt
+// for an empty value, a text or a fraction, which match no row.
+std::optional<qint64> dlWholeKey(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    if (v.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!(d >= -9.0e18 && d <= 9.0e18) || d != double(qint64(d)))
+        return std::nullopt;
+    return qint64(d);
+}
+
+QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)); }
+
+}  // namespace
+
 QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
                                   bool keepZeroBalance) {
     QStringList where{QStringLiteral("r.Method = 'New Ref'"), QStringLiteral("r.DueDate BETWEEN ? AND ?")};
@@ -99,142 +156,163 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
                                           QStringLiteral("r.VoucherID"), QString()},
                         where, params);
-    // The received amount of an instalment: every "Adjustment" row of its RefID, whatever its side,
-    // kind or date. A month holds as many instalments as there are running cases, most of them
-    // settled: the first pass reads the due-date index alone, and the party's and the case's
-    // details are read for the lines that stay in the list only.
-    QString sql =
-        QStringLiteral(
-            "SELECT r.rowid, r.VoucherID, r.RefNo, r.DueDate, r.RefAmount, r.AccountID, "
-            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment') AS DlReceived, "
-            "r.RefID FROM Ref r WHERE ") +
-        where.join(QStringLiteral(" AND "));
-    // An instalment received to the very amount it asks (or neither known) is settled whatever the
-    // rounding: the database drops those itself, so that a year's hundreds of thousands of mostly
-    // settled instalments do not all come over one by one. The rest are told apart below on paise.
-    if (!keepZeroBalance)
-        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE DlReceived IS NOT RefAmount");
+    // The instalments due in the period, read from ixRefDueList alone, each with what has been
+    // received against it: every "Adjustment" row of its RefID, whatever its side, kind or date,
+    // summed from ixRefItem. A period holds as many instalments as there are running cases, most of
+    // them settled over a past year: the open ones are kept and put in the list's order here, and
+    // the party's and the case's details are read afterwards, once per party and case.
+    const QString sql =
+        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                       "r.AccountName, (SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID "
+                       "AND x.Method = 'Adjustment') FROM Ref r WHERE %1")
+            .arg(where.join(QStringLiteral(" AND ")));
     const QSqlDatabase db = companyDb();
-    QSqlQuery q = exec(db, sql, params);
-    struct DlLine {
-        qint64 rowid = 0;
-        QVariant voucherId, refNo, party, refId;
-        QDate due;
-        double receivable = 0, received = 0, balance = 0;
+    // What a line keeps beside its row until the details are read: its order and its keys.
+    struct DlKeys {
+        bool hasRefId = false, hasRefNo = false;
+        double refId = 0, refNo = 0;
+        std::optional<qint64> account, theCase;
+        QString party;  // the party's key as the fines are summed by it; empty when none
     };
-    QVector<DlLine> lines;
-    while (q.next()) {
-        DlLine l;
-        l.receivable = roundToPaise(q.value(4).toDouble());
-        l.received = roundToPaise(q.value(6).toDouble());
-        l.balance = roundToPaise(l.receivable - l.received);
-        if (!keepZeroBalance && isZeroAmount(l.balance))
-            continue;
-        l.rowid = q.value(0).toLongLong();
-        l.voucherId = q.value(1);
-        l.refNo = q.value(2);
-        l.due = dateFromIso(q.value(3));
-        l.party = q.value(5);
-        l.refId = q.value(7);
-        lines << l;
+    QVector<DuesListRow> out;
+    QVector<DlKeys> keys;
+    QJsonArray accountKeys, caseKeys, parties;
+    QSet<qint64> seenAccounts, seenCases;
+    QSet<QString> seenParties, partyNames;
+    {
+        SqlRows q(db, sql, params);
+        while (q.next()) {
+            const double receivable = roundToPaise(q.real(3));
+            const double received = roundToPaise(q.real(8));
+            const double balance = roundToPaise(receivable - received);
+            // An instalment received to the very amount it asks (or neither known) is settled.
+            if (!keepZeroBalance && isZeroAmount(balance))
+                continue;
+            DlKeys k;
+            k.hasRefId = !q.isNull(0);
+            k.refId = q.real(0);
+            k.hasRefNo = !q.isNull(1);
+            k.refNo = q.real(1);
+            const QVariant voucherId = q.value(4);
+            const QVariant party = q.value(5);
+            k.account = dlWholeKey(party);
+            k.theCase = dlWholeKey(voucherId);
+            if (k.account && !seenAccounts.contains(*k.account)) {
+                seenAccounts.insert(*k.account);
+                accountKeys.append(*k.account);
+            }
+            if (k.theCase && !seenCases.contains(*k.theCase)) {
+                seenCases.insert(*k.theCase);
+                caseKeys.append(*k.theCase);
+            }
+            if (!party.isNull()) {
+                k.party = party.toString();
+                if (!seenParties.contains(k.party)) {
+                    seenParties.insert(k.party);
+                    parties.append(QJsonValue::fromVariant(party));
+                }
+            }
+            keys.push_back(std::move(k));
+
+            DuesListRow& row = out.emplace_back();
+            row.hasVoucher = !voucherId.isNull();
+            row.voucherNumber = voucherId.toDouble();
+            row.voucherId = row.hasVoucher ? qint64(row.voucherNumber) : 0;
+            row.caseDate = dateFromIso(q.text(6));
+            // A party's name is held once for all its lines.
+            QString name = q.text(7);
+            const auto known = partyNames.constFind(name);
+            row.partyName = known != partyNames.cend() ? *known : *partyNames.insert(name);
+            row.instNo = keys.last().refNo;
+            row.dueDate = dateFromIso(q.text(2));
+            row.receivable = Amount::fromStored(receivable);
+            row.received = Amount::fromStored(received);
+            row.balance = Amount::fromStored(balance);
+            row.days = row.dueDate.isValid() ? row.dueDate.daysTo(to) : 0;
+        }
     }
-    q.finish();
-    // By RefID and RefNo as the database orders numbers (an empty one first), sorted here for the
-    // lines that stay rather than in the query for every instalment of the period.
-    const auto key = [](const QVariant& v) {
-        return std::pair<bool, double>(!v.isNull(), v.isNull() ? 0.0 : v.toDouble());
+    // By RefID and RefNo as the database orders numbers (an empty one first), the lines among
+    // equals in the index's order.
+    const auto before = [](const DlKeys& a, const DlKeys& b) {
+        if (a.hasRefId != b.hasRefId)
+            return b.hasRefId;
+        if (a.refId != b.refId)
+            return a.refId < b.refId;
+        if (a.hasRefNo != b.hasRefNo)
+            return b.hasRefNo;
+        return a.refNo < b.refNo;
     };
-    std::stable_sort(lines.begin(), lines.end(), [&key](const DlLine& a, const DlLine& b) {
-        const auto ka = key(a.refId), kb = key(b.refId);
-        if (ka != kb)
-            return ka < kb;
-        return key(a.refNo) < key(b.refNo);
-    });
-    // The details of the lines kept, and the fines their parties have paid (the penalties of all
-    // the party's quick receipts), each read in one statement for all of them: the keys go in as
-    // one bound list, and the rows are visited in key order rather than one seek a line.
-    struct DlDetails {
-        QDate caseDate;
-        QString party, mobile, phone, area, gurName, gurMobile;
+    if (!std::is_sorted(keys.cbegin(), keys.cend(), before)) {
+        QVector<qsizetype> order(keys.size());
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
+        QVector<DuesListRow> sortedRows;
+        QVector<DlKeys> sortedKeys;
+        sortedRows.reserve(out.size());
+        sortedKeys.reserve(keys.size());
+        for (qsizetype i : order) {
+            sortedRows.push_back(std::move(out[i]));
+            sortedKeys.push_back(std::move(keys[i]));
+        }
+        out = std::move(sortedRows);
+        keys = std::move(sortedKeys);
+    }
+    // The parties' and the cases' details, and the fines the parties have paid (the penalties of
+    // all their quick receipts, from ixVoucherPenalties), each read in one statement for all of
+    // them: the keys go in as one bound list, and the rows are visited in key order rather than
+    // one seek a line.
+    struct DlParty {
+        QString mobile, phone, area;
+    };
+    struct DlCase {
+        QString gurName, gurMobile;
         double surcharge = 0;
     };
-    QHash<qint64, DlDetails> details;
+    QHash<qint64, DlParty> partyDetails;
+    QHash<qint64, DlCase> caseDetails;
     QHash<QString, double> collected;
     {
-        QJsonArray rowids, parties;
-        QSet<QString> seen;
-        for (const DlLine& l : lines) {
-            rowids.append(l.rowid);
-            const QString party = l.party.toString();
-            if (!l.party.isNull() && !seen.contains(party)) {
-                seen.insert(party);
-                parties.append(QJsonValue::fromVariant(l.party));
-            }
-        }
-        QSqlQuery d = exec(
-            db,
-            QStringLiteral("SELECT r.rowid, r.EntryDate, r.AccountName, a.AccountID IS NOT NULL, a.mobile, a.phone, "
-                           "a.OT20, a.city, v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.Surcharge "
-                           "FROM Ref r LEFT JOIN Account a ON a.AccountID = r.AccountID "
-                           "LEFT JOIN Voucher v ON v.VoucherID = r.VoucherID "
-                           "WHERE r.rowid IN (SELECT value FROM json_each(?))"),
-            {QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))});
-        while (d.next()) {
-            DlDetails x;
-            x.caseDate = dateFromIso(d.value(1));
-            x.party = d.value(2).toString();
-            if (d.value(3).toBool()) {
-                x.mobile = d.value(4).toString();
-                x.phone = d.value(5).toString();
-                x.area = d.value(6).toString() + QLatin1Char(',') + d.value(7).toString();
-            }
-            if (d.value(8).toBool()) {
-                x.gurName = d.value(9).toString();
-                x.gurMobile = d.value(10).toString();
-                x.surcharge = d.value(11).toDouble();
-            }
-            details.insert(d.value(0).toLongLong(), x);
-        }
-        QSqlQuery f = exec(db,
-                           QStringLiteral("SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE "
-                                          "TransactionType = 'Quick Receipt' AND PartyID IN "
-                                          "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
-                           {QString::fromUtf8(QJsonDocument(parties).toJson(QJsonDocument::Compact))});
+        SqlRows a(db,
+                  QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
+                                 "WHERE AccountID IN (SELECT value FROM json_each(?))"),
+                  {dlJsonKeys(accountKeys)});
+        while (a.next())
+            partyDetails.insert(a.integer(0), DlParty{a.text(1), a.text(2), a.text(3) + QLatin1Char(',') + a.text(4)});
+        SqlRows v(db,
+                  QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone, Surcharge FROM Voucher "
+                                 "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                  {dlJsonKeys(caseKeys)});
+        while (v.next())
+            caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
+        SqlRows f(db,
+                  QStringLiteral("SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE "
+                                 "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
+                                 "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
+                  {dlJsonKeys(parties)});
         while (f.next())
-            collected.insert(f.value(0).toString(), f.value(1).toDouble());
+            collected.insert(f.value(0).toString(), f.real(1));
     }
-    QVector<DuesListRow> out;
-    out.reserve(lines.size());
-    for (const DlLine& l : lines) {
-        const DlDetails x = details.value(l.rowid);
-        DuesListRow row;
-        auto& c = row.cells;
-        row.hasVoucher = !l.voucherId.isNull();
-        row.voucherId = row.hasVoucher ? qint64(l.voucherId.toDouble()) : 0;
-        row.caseDate = x.caseDate;
-        row.instNo = l.refNo.toDouble();
-        row.receivable = Amount::fromStored(l.receivable);
-        row.received = Amount::fromStored(l.received);
-        row.balance = Amount::fromStored(l.balance);
-        c[DlVoucherID] = l.voucherId.isNull() ? QString() : plainNumber(l.voucherId.toDouble());
-        c[DlCaseDate] = formatDate(x.caseDate);
-        c[DlPartyName] = x.party;
-        c[DlMobile] = x.mobile;
-        c[DlPhone] = x.phone;
-        c[DlArea] = x.area;
-        c[DlInstNo] = plainNumber(l.refNo.toDouble()) + QStringLiteral(" (") + formatDate(l.due).left(5) +
-                      QLatin1Char(')');
-        c[DlReceivable] = row.receivable.format00();
-        c[DlReceived] = row.received.format00();
-        c[DlBalance] = row.balance.format00();
-        const qint64 days = l.due.isValid() ? l.due.daysTo(to) : 0;
-        row.days = days;
-        c[DlDays] = QString::number(days);
-        c[DlGurName] = x.gurName;
-        c[DlGurMobile] = x.gurMobile;
-        row.fine = Amount::fromStored(duesLineFine(x.surcharge, days, collected.value(l.party.toString())));
-        c[DlFine] = row.fine.format00();
-        out << row;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const DlKeys& k = keys.at(i);
+        DuesListRow& row = out[i];
+        if (k.account) {
+            const auto p = partyDetails.constFind(*k.account);
+            if (p != partyDetails.cend()) {
+                row.mobile = p->mobile;
+                row.phone = p->phone;
+                row.area = p->area;
+            }
+        }
+        double surcharge = 0;
+        if (k.theCase) {
+            const auto c = caseDetails.constFind(*k.theCase);
+            if (c != caseDetails.cend()) {
+                row.gurName = c->gurName;
+                row.gurMobile = c->gurMobile;
+                surcharge = c->surcharge;
+            }
+        }
+        row.fine = Amount::fromStored(duesLineFine(surcharge, row.days, k.party.isEmpty() ? 0.0 : collected.value(k.party)));
     }
     return out;
 }
@@ -321,20 +399,19 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
 
     PrintingWriter w(HeaderColumn::DutyType);
     for (const DuesListRow& r : rows) {
-        const auto& c = r.cells;
-        QVariantMap row{{QStringLiteral("t1"), c[DlCaseDate]},
-                        {QStringLiteral("t2"), c[DlPartyName]},
-                        {QStringLiteral("t3"), c[DlMobile]},
-                        {QStringLiteral("t4"), c[DlPhone]},
-                        {QStringLiteral("T5"), c[DlArea]},
-                        {QStringLiteral("T6"), c[DlInstNo]},
-                        {QStringLiteral("T7"), c[DlReceivable]},
-                        {QStringLiteral("T8"), c[DlReceived]},
-                        {QStringLiteral("t9"), c[DlBalance]},
-                        {QStringLiteral("T10"), c[DlDays]},
-                        {QStringLiteral("T11"), c[DlFine]},
-                        {QStringLiteral("T12"), c[DlGurName]},
-                        {QStringLiteral("T13"), c[DlGurMobile]},
+        QVariantMap row{{QStringLiteral("t1"), r.cell(DlCaseDate)},
+                        {QStringLiteral("t2"), r.cell(DlPartyName)},
+                        {QStringLiteral("t3"), r.cell(DlMobile)},
+                        {QStringLiteral("t4"), r.cell(DlPhone)},
+                        {QStringLiteral("T5"), r.cell(DlArea)},
+                        {QStringLiteral("T6"), r.cell(DlInstNo)},
+                        {QStringLiteral("T7"), r.cell(DlReceivable)},
+                        {QStringLiteral("T8"), r.cell(DlReceived)},
+                        {QStringLiteral("t9"), r.cell(DlBalance)},
+                        {QStringLiteral("T10"), r.cell(DlDays)},
+                        {QStringLiteral("T11"), r.cell(DlFine)},
+                        {QStringLiteral("T12"), r.cell(DlGurName)},
+                        {QStringLiteral("T13"), r.cell(DlGurMobile)},
                         {QStringLiteral("N6"), r.instNo},
                         {QStringLiteral("N7"), r.receivable.toDouble()},
                         {QStringLiteral("N8"), r.received.toDouble()},
@@ -392,7 +469,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
         widths[size_t(col)] = headings.at(col).size() * 1.2;
     for (const DuesListRow& r : rows)
         for (int col = 0; col < kColumns; ++col)
-            widths[size_t(col)] = std::max(widths[size_t(col)], double(r.cells[size_t(col + 1)].size()));
+            widths[size_t(col)] = std::max(widths[size_t(col)], double(r.cell(col + 1).size()));
 
     XlsxWriter book(path);
     book.addSheet();
@@ -407,7 +484,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
     qint64 sheetRow = 3;
     for (const DuesListRow& r : rows) {
         for (int col = 0; col < kColumns; ++col)
-            book.writeText(int(sheetRow), col, r.cells[size_t(col + 1)], cell);
+            book.writeText(int(sheetRow), col, r.cell(col + 1), cell);
         ++sheetRow;
     }
     book.close();
@@ -416,7 +493,7 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
 QVector<OutboxMessage> duesListMessages(const QVector<DuesListRow>& tickedRows, const QString& text) {
     QVector<OutboxMessage> out;
     for (const DuesListRow& r : tickedRows) {
-        const QString mobile = r.cells[DlMobile].trimmed();
+        const QString mobile = r.mobile.trimmed();
         if (mobile.isEmpty())
             continue;
         out << OutboxMessage{QStringLiteral("91") + mobile, text, QString()};

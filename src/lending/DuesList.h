@@ -33,16 +33,24 @@ const QVector<TypedColumn>& duesListColumns();
 
 // One listed instalment: its values, and the texts of its fourteen cells as the list shows them.
 struct DuesListRow {
-    std::array<QString, DlColumnCount> cells;
     qint64 voucherId = 0;  // the case (0 for an instalment without one; its cell is empty)
     bool hasVoucher = false;
+    double voucherNumber = 0;  // the case's key as stored, shown in the key cell
     QDate caseDate;
+    QString partyName, mobile, phone, area, gurName, gurMobile;
     double instNo = 0;     // the instalment's number (RefNo)
+    QDate dueDate;
     Amount receivable, received, balance, fine;
     qint64 days = 0;
+    // The text of a DuesListColumn as the list shows it.
+    QString cell(int column) const;
     // The list's row: the cells as values.
     TypedRow typedRow() const;
 };
+}  // namespace hv
+// A row's members move as plain bytes (a list of 50,000 lines grows without moving each cell).
+Q_DECLARE_TYPEINFO(hv::DuesListRow, Q_RELOCATABLE_TYPE);
+namespace hv {
 
 struct DuesListSearch {
     QString pick;  // "AccountName", "Mobile", "Case No.", "LoanType", "Group", "Area"

@@ -148,8 +148,42 @@ TEST(Schema, UpgradeGivesAnOlderFileTheCaseReceiptsIndexForTheReceiptsSumOnly) {
     EXPECT_TRUE(receipts.contains(QStringLiteral("COVERING INDEX ixRefCaseReceipts"))) << receipts.toStdString();
     const QString dues = schemaPlanOf(
         db, QStringLiteral("SELECT RefID FROM Ref WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
-    EXPECT_TRUE(dues.contains(QStringLiteral("ixRefDueCover"))) << dues.toStdString();
+    EXPECT_TRUE(dues.contains(QStringLiteral("ixRefDueList"))) << dues.toStdString();
     EXPECT_EQ(scalar(db, "SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND ON6 = 7").toDouble(), 500.0);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t5"));
+}
+
+TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t6"), dir.filePath(QStringLiteral("old.db")));
+    // An older company file: the narrow due-date index, no penalties index.
+    schema::createCompanyDatabase(db);
+    exec(db, "DROP INDEX ixRefDueList");
+    exec(db, "DROP INDEX ixVoucherPenalties");
+    exec(db, "CREATE INDEX ixRefDueCover ON Ref(DueDate, Method, RefID, RefNo, RefAmount, VoucherID, AccountID)");
+    exec(db, "INSERT INTO Voucher (VoucherID, TransactionType, PartyID, BillSundryAmount) VALUES "
+             "(1, 'Quick Receipt', 7, 25), (2, 'Quick Receipt', 7, 0), (3, 'Journal', 7, 40), (4, 'Quick Receipt', 7, 5)");
+    schema::UpdateDatabaseSchema(db);
+    const auto indexes = [&db](const char* name) {
+        return scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", {QString::fromLatin1(name)})
+            .toInt();
+    };
+    EXPECT_EQ(indexes("ixRefDueList"), 1);
+    EXPECT_EQ(indexes("ixVoucherPenalties"), 1);
+    EXPECT_EQ(indexes("ixRefDueCover"), 0);
+    // The instalments of a period with every column the dues list shows, from the index alone.
+    const QString dues = schemaPlanOf(
+        db, QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount, VoucherID, AccountID, EntryDate, AccountName FROM Ref "
+                           "WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
+    EXPECT_TRUE(dues.contains(QStringLiteral("COVERING INDEX ixRefDueList"))) << dues.toStdString();
+    // A party's penalties from the quick receipts that carried one.
+    const QString fines = QStringLiteral(
+        "SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE TransactionType = 'Quick Receipt' AND "
+        "BillSundryAmount <> 0 AND PartyID IN (SELECT value FROM json_each('[7]')) GROUP BY PartyID");
+    const QString plan = schemaPlanOf(db, fines);
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixVoucherPenalties"))) << plan.toStdString();
+    EXPECT_EQ(firstRow(db, fines).value(QStringLiteral("SUM(BillSundryAmount)")).toDouble(), 30.0);
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t6"));
 }
