@@ -6,6 +6,7 @@
 // each positive monthly profit on that month's date against a debit of the same amount to the
 // posting account, so that every plan voucher balances. Nothing here shows a window or a message:
 // refusals come back as PlanRefused with the text to show, database failures as DbError.
+#include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
 
 #include <QDate>

@@ -9,6 +9,7 @@
 #include "support/KeyPress.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
