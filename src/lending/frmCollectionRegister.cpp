@@ -54,8 +54,9 @@ void frmCollectionRegister::buildUi() {
     shape.toCaptionName = "Label8";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xcel", "cmdExcel"}, {"&SMS", "cmdSMS"},
-                    {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"E&xcel", "cmdExcel", false, &cmdExcel}, {"&SMS", "cmdSMS", false, &cmdSMS},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     // The header alone; the as-on date, the switches and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = CollectionBook::columns();
@@ -63,22 +64,11 @@ void frmCollectionRegister::buildUi() {
     // voucher date.
     shape.dates.fromAtYearStart = true;
     shape.dates.toOnly = true;
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromBox = &txtFromDate,
+                                                  .fromPicker = &dtpFromDate, .toCaption = &Label8,
+                                                  .toBox = &txtToDate, .toPicker = &dtpToDate, .list = &lv1,
+                                                  .model = &lv1Rows});
 
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label8 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdExcel = m_frame->button("cmdExcel");
-    cmdSMS = m_frame->button("cmdSMS");
-    cmdClose = m_frame->button("cmdClose");
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
     lv1->header()->setSectionsClickable(false);
 
     // Its own: the switches after the date.

@@ -76,38 +76,23 @@ void frmOldCaseRegister::buildUi() {
     shape.toCaptionName = "Label17";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"}, {"&Search", "cmdSearch"},
-                    {"&Close", "cmdClose", true}, {"&New", "cmdNew"}, {"S&MS", "cmdSMS"}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
+                     {"&Search", "cmdSearch", false, &cmdSearch},
+                     {"&Close", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
+                     {"S&MS", "cmdSMS", false, &cmdSMS}};
     // The header alone; the period, the switch and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.listName = "Lv1";
     shape.columns = oldCaseBookColumns();
     shape.totalsName = "Frame3";
-    shape.totals = {{"No. of Cases", "txtV8"}, {"Finance Amt", "txtV9"}, {"Interest Amt", "txtV10"}};
+    shape.totals = {{"No. of Cases", "txtV8", &txtV8}, {"Finance Amt", "txtV9", &txtV9},
+                    {"Interest Amt", "txtV10", &txtV10}};
     shape.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label16 = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    Label17 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdSendtoExcel = m_frame->button("cmdSendtoExcel");
-    cmdSearch = m_frame->button("cmdSearch");
-    cmdClose = m_frame->button("cmdClose");
-    cmdNew = m_frame->button("cmdNew");
-    cmdSMS = m_frame->button("cmdSMS");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    Frame3 = m_frame->totalsFrame;
-    txtV8 = m_frame->total("txtV8");
-    txtV9 = m_frame->total("txtV9");
-    txtV10 = m_frame->total("txtV10");
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &Label16,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &Label17, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .list = &Lv1, .model = &Lv1Rows, .totalsFrame = &Frame3});
 
     // Its own: the tick switch after the period, the bar beside the totals.
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
