@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "platform/Format.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -92,6 +93,14 @@ void TypedListModel::setRows(QVector<TypedRow> rows) {
 }
 
 void TypedListModel::clear() { setRows({}); }
+
+void TypedListModel::setRow(int r, TypedRow value) {
+    if (r < 0 || r >= m_rows.size())
+        return;
+    m_rows[r] = std::move(value);
+    if (!m_columns.isEmpty())
+        emit dataChanged(index(r, 0), index(r, int(m_columns.size()) - 1));
+}
 
 void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
     beginResetModel();
@@ -264,7 +273,24 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
         const QColor& c = m_rows[index.row()].foreground;
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::BackgroundRole: {
+        const QColor& c = m_rows[index.row()].background;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!m_rows[index.row()].bold)
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::DecorationRole: {
+        const QIcon& icon = m_rows[index.row()].icon;
+        return index.column() == 0 && !icon.isNull() ? QVariant(icon) : QVariant();
+    }
     default:
+        if (role >= Qt::UserRole && index.column() == 0)
+            return m_rows[index.row()].roles.value(role);
         return {};
     }
 }

@@ -3,6 +3,10 @@
 // numbers prints and totals read.
 #include "reports/TypedListModel.h"
 
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -80,6 +84,38 @@ TEST_F(TypedListModelTest, DataFormatsByColumnAndAlignsAsTheColumn) {
     EXPECT_TRUE(model.cellAmount(0, 3).isZero());
     EXPECT_EQ(model.cellText(5, 1), "");
     EXPECT_FALSE(model.cellDate(-1, 1).isValid());
+}
+
+// A row's look and the window's own data: colours and bold on every cell, the icon and the
+// roles on the first cell only; setRow changes one row and tells the view.
+TEST_F(TypedListModelTest, RowLookAndOwnRolesAndOneRowReplaced) {
+    TypedRow r = model.row(1);
+    r.background = QColor(Qt::red);
+    r.foreground = QColor(Qt::white);
+    r.bold = true;
+    QPixmap pm(4, 4);
+    pm.fill(Qt::blue);
+    r.icon = QIcon(pm);
+    r.roles.insert(Qt::UserRole + 1, 42);
+    r.cells[2] = QStringLiteral("Total : ");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setRow(1, r);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(model.data(model.index(1, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model.data(model.index(1, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(model.data(model.index(1, 3), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::DecorationRole).isValid());
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::UserRole + 1).toInt(), 42);
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::UserRole + 1).isValid());
+    EXPECT_EQ(model.cellText(1, 2), "Total : ");
+    // other rows keep their plain look; a row outside the list is not made
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::FontRole).isValid());
+    model.setRow(9, r);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(changed.size(), 1);
 }
 
 TEST_F(TypedListModelTest, SortsOnValuesNotTexts) {
