@@ -181,16 +181,16 @@ CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInter
     CaseBookTotals t;
     if (financeInterest.isEmpty())
         return t;
-    // Each running total is taken to two decimals before the next row is added.
-    double finance = 0, interest = 0, both = 0;
+    // Each running total is taken to paise with the next row's stored amount added to it.
+    Amount finance, interest, both;
     for (const auto& [f, i] : financeInterest) {
-        finance = roundToPaise(finance + f);
-        interest = roundToPaise(interest + i);
-        both = roundToPaise(f + both + i);
+        finance = Amount::fromStored(finance.toDouble() + f);
+        interest = Amount::fromStored(interest.toDouble() + i);
+        both = Amount::fromStored(f + both.toDouble() + i);
     }
-    t.finance = format00(finance);
-    t.interest = format00(interest);
-    t.financePlusInterest = format00(both);
+    t.finance = finance.format00();
+    t.interest = interest.format00();
+    t.financePlusInterest = both.format00();
     t.cases = QString::number(qint64(financeInterest.size()));
     return t;
 }

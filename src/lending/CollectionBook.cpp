@@ -169,10 +169,10 @@ QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const Collection
         c[ColEmiNo] = ecbNumberText(q.value(9));
         const double opening = q.value(10).toDouble();
         const double ledger = q.value(12).toDouble();
-        const double balance = roundToPaise(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
-        line.partyBalance = Amount::fromStored(balance);
-        c[ColPartyBalance] = partyBalanceText(balance);
-        c[ColPartyBal] = plainNumber(balance);
+        // The opening balance and the ledger's sum taken to paise together.
+        line.partyBalance = Amount::fromStored(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
+        c[ColPartyBalance] = partyBalanceText(line.partyBalance);
+        c[ColPartyBal] = line.partyBalance.plain();
         c[ColCity] = ecbText(q.value(13));
         c[ColMobile] = ecbText(q.value(14));
         if (!keepCleared && line.balance.isZero())
@@ -182,10 +182,10 @@ QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const Collection
     return out;
 }
 
-QString CollectionBook::partyBalanceText(double balance) {
-    if (balance > 0)
-        return plainNumber(balance) + QStringLiteral(" Dr.");
-    return plainNumber(balance == 0 ? 0.0 : -balance) + QStringLiteral(" Cr.");
+QString CollectionBook::partyBalanceText(Amount balance) {
+    if (balance.sign() > 0)
+        return balance.plain() + QStringLiteral(" Dr.");
+    return (-balance).plain() + QStringLiteral(" Cr.");
 }
 
 QString CollectionBook::total(const QVector<Amount>& balances) {

@@ -62,7 +62,7 @@ public:
 
     // The party balance texts: above zero the plain number + " Dr.", otherwise the negated
     // plain number + " Cr." (zero reads "0 Cr.").
-    static QString partyBalanceText(double balance);
+    static QString partyBalanceText(Amount balance);
 
     // The total of the lines' balances in "0.00"; "0" for none.
     static QString total(const QVector<Amount>& balances);
