@@ -174,33 +174,28 @@ void frmCaseRegister::Lv1Load() {
         txtSearch3->setFocus();
         return;
     }
-    QVector<CaseBookRow> rows;
+    // The totals and the first screen at once; the rest as the list scrolls.
+    CaseBookPages pages;
     try {
-        rows = loadCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                            CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                           {cboSearch1->currentText(), txtSearch1->text()},
-                                           *range});
+        pages = pageCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                             CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                            {cboSearch1->currentText(), txtSearch1->text()},
+                                            *range});
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
     } catch (const std::exception& e) {
+        ProgressBar1->hide();
         Msg::error(e);
         return;
     }
-    QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const CaseBookRow& r : rows)
-        listed << r.typedRow();
-    Lv1Rows->setRows(std::move(listed));
-    m_listed = std::move(rows);
+    m_totals = pages.totals;
     m_frame->selectFirstRow();
     ProgressBar1->hide();
     TotAmt();
 }
 
 void frmCaseRegister::TotAmt() {
-    QVector<QPair<double, double>> cells;
-    cells.reserve(m_listed.size());
-    for (const auto& r : m_listed)
-        cells.push_back({r.finance, r.interest});
-    const CaseBookTotals t = caseBookTotals(cells);
+    const CaseBookTotals& t = m_totals;
     txtV7->setText(t.cases);
     txtV8->setText(t.finance);
     txtV9->setText(t.interest);
@@ -229,7 +224,10 @@ void frmCaseRegister::Lv1_DblClick() {
 
 void frmCaseRegister::cmdPrint_Click() {
     try {
-        writeCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
+        // The print reads every listed case.
+        Lv1Rows->fetchAll();
+        writeCaseBookPrinting(m_pages ? m_pages->records() : QVector<CaseBookRow>(), dtpFromDate->date(),
+                              dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -238,6 +236,7 @@ void frmCaseRegister::cmdPrint_Click() {
 
 QString frmCaseRegister::cmdSendtoExcel_Click() {
     try {
+        Lv1Rows->fetchAll();
         return ExportListViewToExcel(Lv1, QStringLiteral("Case Book"));
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -215,33 +215,28 @@ void frmOldCaseRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 void frmOldCaseRegister::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    QVector<OldCaseBookRow> rows;
+    // The totals and the first screen at once; the rest as the list scrolls.
+    OldCaseBookPages pages;
     try {
-        rows = loadOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                               OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                                 {cboSearch1->currentText(), txtSearch1->text()}});
+        pages = pageOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                                OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                                  {cboSearch1->currentText(), txtSearch1->text()}});
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
     } catch (const std::exception& e) {
+        ProgressBar1->hide();
         Msg::error(e);
         return;
     }
-    QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const OldCaseBookRow& r : rows)
-        listed << r.typedRow();
-    Lv1Rows->setRows(std::move(listed));
-    m_listed = std::move(rows);
+    m_totals = pages.totals;
     m_frame->selectFirstRow();
     ProgressBar1->hide();
     TotAmt();
 }
 
 void frmOldCaseRegister::TotAmt() {
-    QVector<QPair<double, double>> cells;
-    cells.reserve(m_listed.size());
-    for (const auto& r : m_listed)
-        cells.push_back({r.finance, r.interest});
     // The new case book's running totals; this book shows no finance plus interest.
-    const CaseBookTotals t = caseBookTotals(cells);
+    const CaseBookTotals& t = m_totals;
     txtV8->setText(t.cases);
     txtV9->setText(t.finance);
     txtV10->setText(t.interest);
@@ -271,7 +266,10 @@ void frmOldCaseRegister::Lv1_DblClick() {
 
 void frmOldCaseRegister::cmdPrint_Click() {
     try {
-        writeOldCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
+        // The print reads every listed case.
+        Lv1Rows->fetchAll();
+        writeOldCaseBookPrinting(m_pages ? m_pages->records() : QVector<OldCaseBookRow>(), dtpFromDate->date(),
+                                 dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kOldCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -280,6 +278,7 @@ void frmOldCaseRegister::cmdPrint_Click() {
 
 QString frmOldCaseRegister::cmdSendtoExcel_Click() {
     try {
+        Lv1Rows->fetchAll();
         return ExportListViewToExcel(Lv1, QStringLiteral("Old Case Book"));
     } catch (const std::exception& e) {
         Msg::error(e);
