@@ -157,31 +157,28 @@ void frmCollectionRegister::GetBillWithIn() {
         }
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        QVector<CollectionLine> lines;
+        // The total and the first screen at once; the rest as the list scrolls.
+        CollectionPages pages;
         try {
-            lines = CollectionBook::load(dtpToDate->date(), first, second, chkClear->isChecked());
+            pages = CollectionBook::pages(dtpToDate->date(), first, second, chkClear->isChecked());
+            m_pages = pages.source.get();
+            lv1Rows->setSource(std::move(pages.source));
         } catch (...) {
             ProgressBar1->hide();
             throw;
         }
-        QVector<TypedRow> listed;
-        listed.reserve(lines.size());
-        for (const CollectionLine& line : lines)
-            listed << line.typedRow();
-        lv1Rows->setRows(std::move(listed));
-        m_listed = std::move(lines);
+        m_total = pages.total;
         ProgressBar1->hide();
         TotalBalance();
     });
 }
 
-void frmCollectionRegister::TotalBalance() {
-    QVector<Amount> balances;
-    const int n = lv1Rows->rowCount();
-    balances.reserve(n);
-    for (int i = 0; i < n; ++i)
-        balances << lv1Rows->cellAmount(i, ColBalance);
-    txtBalance->setText(CollectionBook::total(balances));
+void frmCollectionRegister::TotalBalance() { txtBalance->setText(m_total); }
+
+const QVector<CollectionLine>& frmCollectionRegister::listedLines() {
+    static const QVector<CollectionLine> none;
+    lv1Rows->fetchAll();
+    return m_pages ? m_pages->records() : none;
 }
 
 void frmCollectionRegister::chkSelectAll_Click() {
@@ -190,7 +187,8 @@ void frmCollectionRegister::chkSelectAll_Click() {
 
 void frmCollectionRegister::cmdPrint_Click() {
     runShowingErrors([this] {
-        CollectionBook::writePrinting(m_listed, lv1Rows->columnTotal(ColBalance), dtpToDate->date());
+        const QVector<CollectionLine>& lines = listedLines();
+        CollectionBook::writePrinting(lines, lv1Rows->columnTotal(ColBalance), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(CollectionBook::kTemplate)), 115);
     });
 }
@@ -198,12 +196,13 @@ void frmCollectionRegister::cmdPrint_Click() {
 QString frmCollectionRegister::cmdExcel_Click() {
     QString written;
     runShowingErrors([&] {
+        const QVector<CollectionLine>& lines = listedLines();
         QVector<bool> ticked;
         ticked.reserve(lv1Rows->rowCount());
         for (int i = 0; i < lv1Rows->rowCount(); ++i)
             ticked << lv1Rows->isTicked(i);
         const QString path = newExportPath(QStringLiteral("EMI Collection Book"));
-        CollectionBook::writeWorkbook(path, m_listed, ticked, login().CurrentCompanyName,
+        CollectionBook::writeWorkbook(path, lines, ticked, login().CurrentCompanyName,
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
                                                                     dtpToDate->date()));
         written = path;

@@ -9,6 +9,10 @@
 // gap or a repeat; the number of rows comes from the caller (the statement that sums the totals
 // counts them too).
 //
+// KeyedRowSource serves a list whose rows are chosen and ordered by a narrow first statement (one
+// that also gives the totals, where a row's place depends on a test the query cannot make): it
+// holds the listed rows' keys in list order and reads the records of a page of keys at a time.
+//
 // Use:
 //   auto source = std::make_unique<QueryRowSource<CaseBookRow>>(sql, params, count, readCaseBookRow);
 //   QueryRowSource<CaseBookRow>* pages = source.get();
@@ -23,6 +27,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -69,6 +74,48 @@ private:
     int m_count = 0;
     Reader m_read;
     QVector<Record> m_records;
+};
+
+template <class Record>
+class KeyedRowSource : public TypedRowSource {
+public:
+    // The records of the keys, in the keys' order (a key whose row has gone is left out).
+    using Reader = std::function<QVector<Record>(const QVector<qint64>& keys)>;
+    // Keys read per statement: well below every limit of bound values.
+    static constexpr int kKeysPerRead = 500;
+
+    KeyedRowSource(QVector<qint64> keys, Reader read) : m_keys(std::move(keys)), m_read(std::move(read)) {}
+
+    int count() override { return int(m_keys.size()); }
+
+    // The next n rows, from the row first on (pages are asked in list order; first 0 starts
+    // again). A key whose row has gone since the first statement is passed over. Throws DbError.
+    QVector<TypedRow> fetch(int first, int n) override {
+        QVector<TypedRow> out;
+        if (first <= 0) {
+            m_records.clear();
+            m_nextKey = 0;
+        }
+        while (out.size() < n && m_nextKey < m_keys.size()) {
+            const int take = int(std::min<qsizetype>({qsizetype(kKeysPerRead), m_keys.size() - m_nextKey,
+                                                      qsizetype(n) - out.size()}));
+            const QVector<qint64> keys = m_keys.mid(m_nextKey, take);
+            m_nextKey += take;
+            for (Record& r : m_read(keys)) {
+                out << r.typedRow();
+                m_records << std::move(r);
+            }
+        }
+        return out;
+    }
+
+    const QVector<Record>& records() const { return m_records; }
+
+private:
+    QVector<qint64> m_keys;
+    Reader m_read;
+    QVector<Record> m_records;
+    qsizetype m_nextKey = 0;
 };
 
 }  // namespace hv

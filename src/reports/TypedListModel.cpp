@@ -103,12 +103,19 @@ void TypedListModel::setRow(int r, TypedRow value) {
 }
 
 void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
+    // The first page is read before the list changes: a read that fails leaves the list as it was.
+    const int count = source ? std::max(0, source->count()) : 0;
+    QVector<TypedRow> first;
+    if (count > 0)
+        first = source->fetch(0, std::min(kPageRows, count));
+    if (first.size() > count)
+        first.resize(count);
     beginResetModel();
-    m_rows.clear();
+    m_rows = std::move(first);
     m_source = std::move(source);
-    m_sourceCount = m_source ? std::max(0, m_source->count()) : 0;
+    // A source that gave nothing holds no rows, whatever it said.
+    m_sourceCount = m_rows.isEmpty() ? 0 : count;
     endResetModel();
-    fetchMore();
 }
 
 bool TypedListModel::canFetchMore(const QModelIndex& parent) const {

@@ -105,7 +105,8 @@ public:
     void setRow(int row, TypedRow value);
     // Empties the list and drops the source.
     void clear();
-    // Takes a paged source: the list empties, then the first page is read at once.
+    // Takes a paged source: its first page is read at once and replaces the list (a read that
+    // throws leaves the list and its source as they were).
     void setSource(std::unique_ptr<TypedRowSource> source);
     // Rows still to read from the source.
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;

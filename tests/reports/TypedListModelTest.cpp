@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace hv;
 
@@ -235,6 +236,26 @@ TEST(TypedListPaging, TickAllAndSortReachRowsNotYetRead) {
     model.sort(3, Qt::DescendingOrder);
     EXPECT_EQ(model.rowCount(), 700);
     EXPECT_EQ(model.cellInteger(0, 0), 699);
+}
+
+// A source whose first read fails (a query error) leaves the list and its source as they were.
+class TlmFailingSource : public TypedRowSource {
+public:
+    int count() override { return 10; }
+    QVector<TypedRow> fetch(int, int) override { throw std::runtime_error("no such table"); }
+};
+
+TEST(TypedListPaging, AFirstReadThatFailsKeepsTheList) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(600, &fetched));
+    ASSERT_EQ(model.rowCount(), TypedListModel::kPageRows);
+    EXPECT_THROW(model.setSource(std::make_unique<TlmFailingSource>()), std::runtime_error);
+    EXPECT_EQ(model.rowCount(), TypedListModel::kPageRows);
+    EXPECT_EQ(model.totalRows(), 600);
+    model.fetchAll();  // the former source still reads on
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(model.cellInteger(599, 0), 599);
 }
 
 TEST(TypedListPaging, TheViewReadsPagesAsItScrolls) {
