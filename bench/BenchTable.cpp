@@ -69,6 +69,8 @@ const Target kTargets[] = {
     {"CaseReport", "case report over every case of the year", 0, 0, 0},
     {"CaseReportWindow", "case report over every case of the year: the window shows it", 300, 0, 0},
     {"QuickReceipt", "one quick receipt with its spread, committed", 5, 0, 0},
+    {"DrawMonthPost", "one month of draw dues over every active membership, committed", 1000, 0, 0},
+    {"DrawReceipt", "one member's draw receipt with its spread, committed", 5, 0, 0},
     {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
 };

@@ -25,6 +25,8 @@
 #include "books/LogBook.h"
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
+#include "draws/DrawBooks.h"
+#include "draws/DrawReceipt.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseReport.h"
 #include "lending/DuesList.h"
@@ -300,6 +302,60 @@ void QuickReceipt(benchmark::State& state) {
     finish(state);
 }
 
+// One month of draw dues posted over every active membership: the due rows, a debit line per
+// member and the credit to the draw account, committed. The postings are taken out again.
+void BenchDrawMonthPost(benchmark::State& state) {
+    QVector<VoucherStamp> posted;
+    double month = 1000;
+    for (auto _ : state) {
+        const qint64 id = postDrawMonth(DrawMonthPost{++month, g_info.yearEnd, {}});
+        state.PauseTiming();
+        posted.append(VoucherPosting::stampOf(id));
+        state.ResumeTiming();
+    }
+    const qint64 dues = scalar(QString::fromUtf8(CompanyDb),
+                               QStringLiteral("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?"),
+                               {posted.isEmpty() ? 0 : posted.last().voucherId})
+                            .toLongLong();
+    for (const VoucherStamp& p : posted)
+        deleteDrawMonth(p);
+    if (dues == 0)
+        state.SkipWithError("no active draw membership");
+    finish(state, dues);
+}
+
+// One member's draw receipt saved as the window saves it: the member's active numbers read, the
+// amount spread over them, the voucher with its set-off rows written and committed.
+void BenchDrawReceipt(benchmark::State& state) {
+    const QVector<QVariantMap> members =
+        rows(QString::fromUtf8(CompanyDb),
+             QStringLiteral("SELECT DISTINCT r.AccountID, a.AccountName FROM Ref1 r JOIN Account a ON a.AccountID = "
+                            "r.AccountID WHERE r.SubType = 'Active' ORDER BY r.AccountID LIMIT 500"));
+    if (members.isEmpty()) {
+        state.SkipWithError("no active draw membership");
+        return;
+    }
+    QVector<qint64> posted;
+    int next = 0;
+    for (auto _ : state) {
+        const QVariantMap& m = members.at(next++ % members.size());
+        DrawReceiptInput in;
+        in.date = g_info.yearEnd;
+        in.vchNoText = QStringLiteral("B%1").arg(posted.size() + 1);
+        in.memberName = m.value(QStringLiteral("AccountName")).toString();
+        in.cashName = QStringLiteral("Cash");
+        in.amount = Amount::fromStored(1500.0);
+        in.spreadMemberId = m.value(QStringLiteral("AccountID")).toLongLong();
+        in.shares = activeDrawsOf(in.spreadMemberId);
+        spreadEqually(in.shares, in.amount);
+        in.spreadFor = in.amount;
+        posted.append(saveDrawReceipt(in));
+    }
+    for (qint64 id : posted)
+        VoucherPosting::remove(VoucherPosting::stampOf(id), true);
+    finish(state);
+}
+
 void OpenCompanyAndLogin(benchmark::State& state) {
     for (auto _ : state) {
         LeaveLoggedInCompany();
@@ -353,6 +409,8 @@ const BenchEntry kBenchmarks[] = {
     {"CaseReport", CaseReport},
     {"CaseReportWindow", CaseReportWindow},
     {"QuickReceipt", QuickReceipt},
+    {"DrawMonthPost", BenchDrawMonthPost},
+    {"DrawReceipt", BenchDrawReceipt},
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},
 };

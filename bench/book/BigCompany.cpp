@@ -3,6 +3,9 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "book/GeneratedBook.h"
+#include "draws/DrawBooks.h"
+#include "draws/DrawReceipt.h"
+#include "entries/BankEntry.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSave.h"
 #include "masters/AccountService.h"
@@ -25,7 +28,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 2;
+constexpr int bcVersion = 4;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -78,7 +81,8 @@ private:
 };
 
 BcAccount bcSaveAccount(const QString& name, const QString& group, double opening, bool debit,
-                        const QString& mobile = QString(), const QString& city = QString()) {
+                        const QString& mobile = QString(), const QString& city = QString(),
+                        const QVector<DrawLine>& draws = {}) {
     AccountRecord rec;
     rec.name = name;
     rec.printName = name;
@@ -87,7 +91,7 @@ BcAccount bcSaveAccount(const QString& name, const QString& group, double openin
     rec.debit = debit;
     rec.mobile = mobile;
     rec.city = city;
-    const AccountSaveResult saved = saveAccount(rec, {}, {});
+    const AccountSaveResult saved = saveAccount(rec, draws, {});
     return {saved.id, name};
 }
 
@@ -133,13 +137,16 @@ BigCompanySize BigCompanySize::small() {
     s.payments = 150;
     s.journals = 60;
     s.contras = 30;
+    s.drawMembers = 60;
+    s.drawReceiptsMonthly = 20;
+    s.bankEntries = 70;
     s.companies = 3;
     s.savesPerTransaction = 100;
     return s;
 }
 
 QString BigCompanySize::key() const {
-    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10")
+    return QStringLiteral("v%1-a%2-c%3x%4-r%5-p%6-j%7-k%8-n%9-s%10-d%11x%12-b%13")
         .arg(bcVersion)
         .arg(accounts)
         .arg(cases)
@@ -149,7 +156,10 @@ QString BigCompanySize::key() const {
         .arg(journals)
         .arg(contras)
         .arg(companies)
-        .arg(seed);
+        .arg(seed)
+        .arg(drawMembers)
+        .arg(drawReceiptsMonthly)
+        .arg(bankEntries);
 }
 
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size) {
@@ -206,14 +216,27 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                                        QStringLiteral("Sundry Creditors"), i % 3 ? 0.0 : 5000.0 * (1 + i % 7), false));
         batch.step();
     }
+    // The draw scheme's members: the first customers, one in five holding a second number.
+    const int drawMembers = std::min(size.drawMembers, customerCount);
+    int drawNumbers = 0;
+    QVector<BcAccount> drawMemberAccounts;
     for (int i = 0; i < customerCount; ++i) {
         batch.begin();
         // One customer in ten brings an opening balance, most of them owing, some in credit.
         const double opening = i % 10 == 0 ? 1000.0 * (1 + i % 13) : 0.0;
+        QVector<DrawLine> draws;
+        if (i < drawMembers) {
+            draws.append(DrawLine{0, double(++drawNumbers), QStringLiteral("Gold"), 1000.0, QStringLiteral("Active")});
+            if (i % 5 == 0)
+                draws.append(
+                    DrawLine{0, double(++drawNumbers), QStringLiteral("Silver"), 500.0, QStringLiteral("Active")});
+        }
         customers.append(bcSaveAccount(QStringLiteral("Customer %1").arg(i + 1, 5, 10, QLatin1Char('0')),
                                        QStringLiteral("Sundry Debtors"), opening, i % 30 != 0,
                                        QStringLiteral("98%1").arg(10000000 + i, 8, 10, QLatin1Char('0')),
-                                       i % 2 ? QStringLiteral("Pune") : QStringLiteral("Agra")));
+                                       i % 2 ? QStringLiteral("Pune") : QStringLiteral("Agra"), draws));
+        if (i < drawMembers)
+            drawMemberAccounts.append(customers.last());
         batch.step();
     }
     batch.begin();
@@ -242,10 +265,13 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     const QVector<int> paymentsOn = bcSpread(size.payments, even);
     const QVector<int> journalsOn = bcSpread(size.journals, even);
     const QVector<int> contrasOn = bcSpread(size.contras, even);
+    const QVector<int> bankEntriesOn = bcSpread(size.bankEntries, even);
 
     QVector<GeneratedCase> cases;
     cases.reserve(size.cases);
-    qint64 receipts = 0, vouchers = 0, lastReport = 0;
+    QRandomGenerator drawRng(size.seed + 1);  // the scheme's own stream: the rest is made as before
+    qint64 drawMonths = 0, drawReceipts = 0;
+    qint64 receipts = 0, vouchers = 0, bankEntries = 0, lastReport = 0;
     for (int d = 0; d < days; ++d) {
         const QDate date = yearStart.addDays(d);
         for (int i = 0; i < casesOn[d]; ++i) {
@@ -303,11 +329,81 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                            double(10000 * (1 + rng.bounded(20))), QStringLiteral("Cash deposited"));
             batch.step();
         }
-        const qint64 made = cases.size() + receipts + vouchers;
+        // The draw scheme: the month's dues on its first day, receipts spread over days 5 to 24
+        // (each a member's payment spread over the member's active numbers), a winner on the 25th.
+        if (!drawMemberAccounts.isEmpty() && date.month() != yearStart.month()) {
+            if (date.day() == 1) {
+                batch.begin();
+                postDrawMonth(DrawMonthPost{double(++drawMonths), date, {}});
+                batch.step();
+            } else if (date.day() >= 5 && date.day() < 25 && drawMonths > 0) {
+                const int today = size.drawReceiptsMonthly / 20 + (date.day() - 5 < size.drawReceiptsMonthly % 20);
+                for (int r = 0; r < today; ++r) {
+                    batch.begin();
+                    const BcAccount& m = drawMemberAccounts.at(int(drawRng.bounded(qint64(drawMemberAccounts.size()))));
+                    DrawReceiptInput in;
+                    in.date = date;
+                    in.vchNoText = QString::number(++drawReceipts);
+                    in.memberName = m.name;
+                    const BcAccount& into = receiptAccounts.at(int(drawRng.bounded(qint64(receiptAccounts.size()))));
+                    in.cashName = into.name;
+                    in.amount = Amount::fromStored(500.0 * double(1 + drawRng.bounded(3)));
+                    in.shares = activeDrawsOf(m.id);
+                    spreadEqually(in.shares, in.amount);
+                    in.spreadMemberId = m.id;
+                    in.spreadFor = in.amount;
+                    saveDrawReceipt(in);
+                    batch.step();
+                }
+            } else if (date.day() == 25 && drawMonths > 0) {
+                batch.begin();
+                const QVariantMap open = firstRow(
+                    conn, QStringLiteral("SELECT RefID, AccountName FROM Ref1 WHERE SubType = 'Active' "
+                                         "ORDER BY DrawNo LIMIT 1 OFFSET ?"),
+                    {qint64(drawRng.bounded(qint64(std::max(1, drawNumbers - int(drawMonths)))))});
+                if (!open.isEmpty())
+                    saveWinnerEntry(WinnerEntryInput{date, QString::number(drawMonths),
+                                                     open.value(QStringLiteral("AccountName")).toString(),
+                                                     qint64(open.value(QStringLiteral("RefID")).toDouble()),
+                                                     Amount::fromStored(25000.0), Amount::fromStored(24000.0)});
+                batch.step();
+            }
+        }
+        for (int i = 0; i < bankEntriesOn[d]; ++i) {
+            batch.begin();
+            // The seven kinds in turn, each through the bank entry's own posting: a bank and a
+            // customer or creditor (the cash account for deposits and withdrawals).
+            const BankKind& kind = bankKinds().at(int(bankEntries % bankKinds().size()));
+            const BcAccount& bank = receiptAccounts.at(1 + int(rng.bounded(qint64(bcBanks))));
+            const QVector<BcAccount>& parties = rng.bounded(2) ? customers : creditors;
+            const BcAccount& party =
+                kind.cashParty ? receiptAccounts.at(0) : parties.at(int(rng.bounded(qint64(parties.size()))));
+            BankEntryInput e;
+            e.kindText = kind.textQ();
+            e.entryDate = date;
+            e.bank = {bank.id, bank.name};
+            e.party = {party.id, party.name};
+            e.amount = Amount::fromStored(double(100 + rng.bounded(20000)) + 0.5 * rng.bounded(2));
+            e.expenses = Amount::fromStored(kind.expenses ? 5.0 * double(1 + rng.bounded(10)) : 0.0);
+            if (kind.cheque) {
+                e.chequeNo = QString::number(100000 + bankEntries);
+                e.chequeDateText = formatDate(date);
+                e.chequeDate = date;
+            }
+            e.narration = QStringLiteral("Bank entry");
+            e.userId = login().CurrentUserID;
+            e.userName = login().CurrentUserName;
+            BankPosting::save(e);
+            ++bankEntries;
+            batch.step();
+        }
+        const qint64 made = cases.size() + receipts + vouchers + bankEntries;
         if (made - lastReport >= 50000 || d == days - 1) {
             lastReport = made;
             bcProgress(qPrintable(date.toString(QStringLiteral("dd-MM-yyyy"))), made,
-                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras, clock);
+                       qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras +
+                           size.bankEntries,
+                       clock);
         }
     }
     batch.finish();
@@ -331,6 +427,9 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     info.cases = cases.size();
     info.receipts = receipts;
     info.companies = size.companies;
+    info.drawMemberships =
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Ref1 WHERE SubType = 'Active'")).toLongLong();
+    info.drawMonths = drawMonths;
     CloseAllDatabases();
 
     QSettings ini(home + QStringLiteral("/bench-book.ini"), QSettings::IniFormat);
@@ -346,6 +445,8 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     ini.setValue(QStringLiteral("cases"), info.cases);
     ini.setValue(QStringLiteral("receipts"), info.receipts);
     ini.setValue(QStringLiteral("companies"), info.companies);
+    ini.setValue(QStringLiteral("drawMemberships"), info.drawMemberships);
+    ini.setValue(QStringLiteral("drawMonths"), info.drawMonths);
     ini.setValue(QStringLiteral("key"), size.key());
     ini.sync();
     std::fprintf(stderr, "  made in %.0f s: %lld ledger lines\n", double(clock.elapsed()) / 1000.0,
@@ -373,6 +474,8 @@ BigCompanyInfo readBigCompanyInfo(const QString& home) {
     info.accounts = ini.value(QStringLiteral("accounts")).toLongLong();
     info.cases = ini.value(QStringLiteral("cases")).toLongLong();
     info.receipts = ini.value(QStringLiteral("receipts")).toLongLong();
+    info.drawMemberships = ini.value(QStringLiteral("drawMemberships")).toLongLong();
+    info.drawMonths = ini.value(QStringLiteral("drawMonths")).toLongLong();
     info.companies = ini.value(QStringLiteral("companies")).toInt();
     return info;
 }

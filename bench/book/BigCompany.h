@@ -1,7 +1,7 @@
 #pragma once
 // A program home holding one big lending company and a number of small ones, made through the
-// program's own company creation, account save, case save, quick-entry spread and posting, and
-// voucher posting: deterministic for a seed. Its parameters name it, so a home made once is
+// program's own company creation, account save, case save, quick-entry spread and posting, bank
+// entry posting and voucher posting: deterministic for a seed. Its parameters name it, so a home made once is
 // reused.
 #include <QDate>
 #include <QString>
@@ -16,6 +16,9 @@ struct BigCompanySize {
     int payments = 30000;
     int journals = 10000;
     int contras = 5000;
+    int drawMembers = 3000;       // customers holding a draw number (a few of them two)
+    int drawReceiptsMonthly = 1000;  // draw receipts a month, through the receipt's own posting
+    int bankEntries = 7000;  // bank entries, the seven kinds in turn
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
     int savesPerTransaction = 1000;
@@ -39,6 +42,8 @@ struct BigCompanyInfo {
     qint64 cases = 0;
     qint64 receipts = 0;
     int companies = 0;
+    qint64 drawMemberships = 0;  // active draw memberships at the year end
+    qint64 drawMonths = 0;       // months of draw dues posted
 };
 
 inline constexpr const char* kBigCompanyUser = "ADMIN";

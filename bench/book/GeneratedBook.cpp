@@ -1,5 +1,6 @@
 #include "book/GeneratedBook.h"
 
+#include "entries/BankEntry.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "lending/CaseSave.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr qint64 gbFirstCustomer = 700001;
 constexpr qint64 gbLoanType = 7001;
+constexpr qint64 gbBank = 699001;
 
 void gbMasters(const BookSize& size) {
     const QString conn = QString::fromUtf8(CompanyDb);
@@ -37,6 +39,19 @@ void gbMasters(const BookSize& size) {
     }
     insertRow(conn, QStringLiteral("LoanMaster"),
               {{"LoanMasterID", gbLoanType}, {"LoanMasterName", "Generated Loan"}, {"NoOfFields", 0}});
+    if (size.bankEntries > 0)
+        insertRow(conn, QStringLiteral("Account"),
+                  {{"AccountID", gbBank},
+                   {"AccountName", "Generated Bank"},
+                   {"PrintName", "Generated Bank"},
+                   {"AccountsGroupID", 12},
+                   {"AccountsGroupName", "Bank Accounts"},
+                   {"UnderGroupID", 6},
+                   {"UnderGroupName", "Current Assets"},
+                   {"OpBal", 50000.0},
+                   {"DC", "D"},
+                   {"OpBal1", 50000.0},
+                   {"Amount1", 0.0}});
     tx.commit();
 }
 
@@ -49,49 +64,48 @@ CaseValues generatedCaseValues(int index, qint64 customerId, const QString& cust
     const double emi = roundToPaise(total / instalments);
     const double last = roundToPaise(total - emi * (instalments - 1));
     CaseValues v;
-    v.vchNo = QString::number(index + 1);
+    v.vchNo = index + 1;
     v.caseNo = QString::number(index + 1);
     v.entryDate = date;
     v.customer = {customerId, customerName};
     v.paying = {1, QStringLiteral("Cash")};
     v.loanType = QStringLiteral("Generated Loan");
     v.agent = QStringLiteral("--Select Agent--");
-    v.finance = plainNumber(finance);
-    v.interest = plainNumber(interest);
-    v.installments = QString::number(instalments);
-    v.fileCharge = QStringLiteral("0");
+    v.finance = Amount::fromStored(finance);
+    v.interest = Amount::fromStored(interest);
+    v.installments = instalments;
+    v.fileCharge = Amount();
     v.chargesType = QStringLiteral("Paid");
-    v.firstEmi = plainNumber(emi);
-    v.restEmi = plainNumber(emi);
+    v.firstEmi = Amount::fromStored(emi);
+    v.restEmi = Amount::fromStored(emi);
     v.startOn = date.addMonths(1);
     v.caseEnd = date.addMonths(instalments);
-    v.days = QStringLiteral("1");
+    v.days = 1;
     v.frequencyType = QStringLiteral("Month");
-    v.fine = QString::number(index % 3);
+    v.fine = index % 3;
     v.fineType = QStringLiteral("Day");
-    v.graceDays = QStringLiteral("0");
+    v.graceDays = 0;
     v.yearsUnit = QStringLiteral("Months");
-    v.cashAmt = plainNumber(finance);
+    v.cash = Amount::fromStored(finance);
     v.chequeDate = date;
     for (int i = 0; i < instalments; ++i)
-        v.instalments.append(CaseInstalment{QString(), QString::number(i + 1),
-                                            plainNumber(i == instalments - 1 ? last : emi),
-                                            formatDate(v.startOn.addMonths(i)), QString()});
+        v.instalments.append(CaseInstalment{0, double(i + 1), Amount::fromStored(i == instalments - 1 ? last : emi),
+                                            v.startOn.addMonths(i), QString()});
     return v;
 }
 
 double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
                        double penalty, const QString& vchNo, qint64* voucherId) {
     QVector<PendingRef> refs = QuickEntry::LvLoadRef(c.customerId, c.voucherId);
-    double pending = 0;
+    Amount pendingTotal;
     for (const PendingRef& p : refs)
-        pending += p.pending;
-    pending = roundToPaise(pending);
+        pendingTotal += p.pending;
+    const double pending = pendingTotal.toDouble();
     if (pending <= 0)
         return 0;
     if (amount <= 0 || amount > pending)
         amount = pending;
-    QuickEntry::GetRectAmtCalculate(refs, amount);
+    QuickEntry::GetRectAmtCalculate(refs, Amount::fromStored(amount));
     QuickVoucher q;
     q.vchNo = vchNo;
     q.entryDate = date;
@@ -155,6 +169,28 @@ GeneratedBook generateLendingBook(const BookSize& size) {
             continue;
         ++book.receipts;
         book.received = roundToPaise(book.received + amount);
+        step();
+    }
+    // Bank entries, the seven kinds in turn, each through the bank entry's own posting.
+    for (int b = 0; b < size.bankEntries; ++b) {
+        if (tx == nullptr)
+            tx = std::make_unique<Transaction>(conn);
+        const BankKind& kind = bankKinds().at(b % int(bankKinds().size()));
+        const int c = int(rng.bounded(size.customers));
+        BankEntryInput e;
+        e.kindText = kind.textQ();
+        e.entryDate = size.yearStart.addDays(rng.bounded(360));
+        e.bank = {gbBank, QStringLiteral("Generated Bank")};
+        e.party = kind.cashParty ? AccountPick{1, QStringLiteral("Cash")}
+                                 : AccountPick{gbFirstCustomer + c,
+                                               QStringLiteral("Customer %1").arg(c + 1, 5, 10, QLatin1Char('0'))};
+        e.amount = Amount::fromStored(double(100 + rng.bounded(9900)) + 0.25 * rng.bounded(4));
+        e.expenses = Amount::fromStored(kind.expenses ? 5.0 * double(1 + rng.bounded(10)) : 0.0);
+        if (kind.cheque)
+            e.chequeNo = QString::number(500000 + b);
+        e.narration = QStringLiteral("Generated");
+        BankPosting::save(e);
+        ++book.bankEntries;
         step();
     }
     if (tx)

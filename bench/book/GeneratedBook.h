@@ -1,7 +1,7 @@
 #pragma once
 // A lending book made through the program's own saves: customers, loan cases with monthly
-// instalments written by the case save, and quick receipts spread over the instalments by the
-// quick entry's own spread and posting. Deterministic for a seed. The company must be open and
+// instalments written by the case save, quick receipts spread over the instalments by the
+// quick entry's own spread and posting, and bank entries of every kind through their posting. Deterministic for a seed. The company must be open and
 // logged in; the fixed accounts of a case (cash 1, file charges 63, interest 990) and the penalty
 // account 42 come from the company template.
 #include "lending/CaseSave.h"
@@ -17,6 +17,7 @@ struct BookSize {
     int cases = 100;
     int instalments = 12;
     int receipts = 300;
+    int bankEntries = 21;  // bank entries after the receipts, the seven kinds in turn
     quint32 seed = 7;
     QDate yearStart = QDate(2024, 4, 1);  // the company's financial year start
     int savesPerTransaction = 250;        // saves committed together
@@ -33,6 +34,7 @@ struct GeneratedCase {
 struct GeneratedBook {
     QVector<GeneratedCase> cases;
     qint64 receipts = 0;   // receipts posted
+    qint64 bankEntries = 0;  // bank entries posted
     double received = 0;   // their amounts set against instalments, penalties left out
 };
 

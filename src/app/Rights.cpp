@@ -45,6 +45,10 @@ std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType) {
         {"Quick Receipt", RightsArea::Receipt},  {"Simple Receipt", RightsArea::Receipt},
         {"Journal", RightsArea::Journal},        {"Contra", RightsArea::Journal},
         {"New Case", RightsArea::CaseEntry},     {"Old Case", RightsArea::CaseEntry},
+        {"Chq Issd", RightsArea::Bank},          {"Chq Recd", RightsArea::Bank},
+        {"Deposit", RightsArea::Bank},           {"Withdrawl", RightsArea::Bank},
+        {"Bank Exp.", RightsArea::Bank},         {"Online Trf", RightsArea::Bank},
+        {"DD Issd", RightsArea::Bank},
     };
     for (const auto& k : kinds)
         if (transactionType == QLatin1String(k.kind))

@@ -17,7 +17,7 @@
 //   Payment    "Payments"         frmPayment as "Payment"; frmQuickPayment as "Quick Payment"
 //                                 and "Simple Payment"
 //   Journal    "Journal / Contra" frmPayment as "Journal" and "Contra"
-//   Bank       "Bank Entry"       the bank entry window (not built yet)
+//   Bank       "Bank Entry"       the bank entry window frmBankEntry (the seven bank kinds)
 //   Gen        "Gen. Voucher"     the general voucher window (not built yet)
 //   Accounts   "Accounts Master"  the account master frmAccounts, also when F3 (new account) or
 //                                 F1 (change an account) of another window opens it

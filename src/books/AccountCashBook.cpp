@@ -1,12 +1,15 @@
 #include "books/AccountCashBook.h"
 
+#include "books/BookList.h"
 #include "books/CashBookSummary.h"
 #include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <cmath>
+#include <limits>
 
 namespace hv {
 
@@ -51,6 +54,89 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
     }
     b.closing = running;
     return b;
+}
+
+namespace {
+
+// The book's lines in its order (that of LoadAccountBook), from the date, voucher and line of the
+// key on (a NULL voucher sorts first), a page's length at a time. The account's index
+// (ixLedgerAccountBook) gives the lines by date; each page sorts only the dates it reaches.
+const char* const kAcbPageSql =
+    "SELECT VoucherID, EntryDate, TranType, OT5, Amount, DC, OM6, rowid FROM Ledger"
+    " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
+    " AND (EntryDate, IFNULL(VoucherID, -9e18), rowid) > (?, ?, ?)"
+    " ORDER BY EntryDate, VoucherID, rowid LIMIT ?";
+
+}  // namespace
+
+AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const QDate& to)
+    : m_accountId(accountId), m_to(to) {
+    m_opening = cashOpeningBefore(accountId, from);
+    m_balance = m_opening;
+    m_lastDate = isoDate(from);
+    m_lastVoucher = -9e18;
+    m_lastLine = std::numeric_limits<qint64>::min();
+    // The column totals in one statement over ixLedgerAccountSums, each line taken to paise first
+    // as the rows take it (Amount::fromStored).
+    SqlRows q(companyDb(),
+              QStringLiteral("SELECT COUNT(*),"
+                             " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END),"
+                             " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"
+                             " FROM Ledger WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
+              {accountId, m_lastDate, isoDate(to.addDays(1))});
+    q.next();
+    m_lineCount = q.integer(0);
+    m_receipts = Amount::fromPaise(q.integer(1));
+    m_payments = Amount::fromPaise(q.integer(2));
+    m_atEnd = m_lineCount == 0;
+}
+
+qsizetype AccountBookReader::readMore(qsizetype rows) {
+    if (m_atEnd)
+        return 0;
+    const qsizetype before = m_rows.size();
+    SqlRows q(companyDb(), QString::fromLatin1(kAcbPageSql),
+              {m_accountId, m_lastDate, isoDate(m_to.addDays(1)), m_lastDate, m_lastVoucher, m_lastLine,
+               rows < 0 ? qint64(-1) : qint64(rows)});
+    while (q.next()) {
+        AccountBookRow r;
+        r.voucherId = qint64(q.real(0));
+        r.date = dateFromIso(q.text(1));
+        r.type = q.text(2);
+        r.name = q.text(3);
+        r.amount = Amount::fromStored(q.real(4));  // empty counts 0
+        r.receipt = isDebit(q.text(5));
+        m_balance += r.receipt ? r.amount : -r.amount;
+        r.balance = m_balance;
+        r.narration = q.text(6);
+        m_rows.push_back(r);
+        m_lastDate = q.text(1);
+        m_lastVoucher = q.isNull(0) ? -9e18 : q.real(0);
+        m_lastLine = q.integer(7);
+    }
+    const qsizetype added = m_rows.size() - before;
+    if (rows < 0 || added < rows)
+        m_atEnd = true;
+    return added;
+}
+
+TypedRow accountBookRow(const AccountBookRow& r) {
+    TypedRow row;
+    row.cells.resize(AccountBookColumnCount);
+    row.cells[AbVoucherId] = r.voucherId;
+    row.cells[AbDate] = r.date;
+    row.cells[AbType] = r.type;
+    row.cells[AbName] = r.name;
+    row.cells[r.receipt ? AbReceipt : AbPayment] = r.amount;
+    row.cells[AbBalance] = r.balance;
+    row.cells[AbNarration] = r.narration;
+    return row;
+}
+
+std::unique_ptr<TypedRowSource> accountBookRows(std::unique_ptr<AccountBookReader> reader) {
+    const qint64 total = reader->lineCount();
+    return std::make_unique<BookReaderRows<AccountBookReader, AccountBookRow>>(
+        std::move(reader), total, &AccountBookReader::rows, &accountBookRow);
 }
 
 QString AccountBookRow::text(int column) const {

@@ -3,10 +3,12 @@
 // Ledger line of the period with the running balance after it, the closing balance and the
 // column totals.
 #include "platform/Amount.h"
+#include "reports/TypedListModel.h"
 
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace hv {
@@ -51,6 +53,50 @@ struct AccountBook {
 // (every kind and book), by date and voucher. An empty opening balance or amount counts 0.
 // Throws DbError.
 AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to);
+
+// The book read as the list needs it: the opening, the column totals and the closing of the whole
+// period at once (one opening query and one summing statement over the account's lines), the rows
+// in pages in the book's order, each page's running balance carried on exactly, in paise, from
+// the rows before it. Gives the rows and balances LoadAccountBook gives. Throws DbError.
+class AccountBookReader {
+public:
+    AccountBookReader(qint64 accountId, const QDate& from, const QDate& to);
+
+    Amount opening() const { return m_opening; }
+    Amount closing() const { return m_opening + m_receipts - m_payments; }
+    Amount receipts() const { return m_receipts; }
+    Amount payments() const { return m_payments; }
+    // The lines of the period in all.
+    qint64 lineCount() const { return m_lineCount; }
+    const QVector<AccountBookRow>& rows() const { return m_rows; }
+    bool atEnd() const { return m_atEnd; }
+    // Reads up to `rows` further rows (every remaining row when rows < 0); returns how many.
+    qsizetype readMore(qsizetype rows);
+
+private:
+    qint64 m_accountId;
+    QDate m_to;
+    Amount m_opening;
+    Amount m_receipts;
+    Amount m_payments;
+    qint64 m_lineCount = 0;
+    QVector<AccountBookRow> m_rows;
+    bool m_atEnd = false;
+    // Where the next page starts: after this date, voucher and line of the last row read.
+    QString m_lastDate;
+    double m_lastVoucher = 0;
+    qint64 m_lastLine = 0;
+    Amount m_balance;  // the running balance after the last row read
+};
+
+// The list's columns, in order: voucher id (hidden), date, type, name, receipt, payment, balance,
+// narration, then the hidden columns the list keeps empty.
+enum AccountBookColumn { AbVoucherId, AbDate, AbType, AbName, AbReceipt, AbPayment, AbBalance, AbNarration,
+                         AccountBookColumnCount = 13 };
+// The list row of a line: numbers, the date and the balance as values.
+TypedRow accountBookRow(const AccountBookRow& row);
+// The reader's rows as the typed list reads them, in pages.
+std::unique_ptr<TypedRowSource> accountBookRows(std::unique_ptr<AccountBookReader> reader);
 
 // The opening box and its side label: the absolute amount "0.00" and "Dr." above zero, "Cr."
 // otherwise.

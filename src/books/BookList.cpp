@@ -154,4 +154,18 @@ void runBookHandler(const std::function<void()>& handler) {
     }
 }
 
+bool pickerEnter(QObject* watched, int key, QWidget* fromPicker, QWidget* toPicker, QWidget* after) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (watched == fromPicker) {
+        toPicker->setFocus();
+        return true;
+    }
+    if (watched == toPicker) {
+        after->setFocus();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace hv

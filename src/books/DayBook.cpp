@@ -23,9 +23,7 @@ QString dayBookShortType(const QString& tranType) {
 }
 
 QString dayBookAmount(double amount) {
-    // A whole number of paise (every stored amount) has no third decimal.
-    if (roundToPaise(amount) == amount)
-        return format00(amount);
+    // Three decimals, the third one dropped when it is a zero.
     QString text = formatFixed(amount, 3);
     if (text.endsWith(QLatin1Char('0')))
         text.chop(1);
@@ -149,7 +147,8 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
                      dbkFiltered(filter), false, false),
               dbkParams(m_lastDate, to, filter));
     q.next();
-    m_atEnd = q.integer(0) == 0;
+    m_totals.rows = q.integer(0);
+    m_atEnd = m_totals.rows == 0;
     m_totals.debit = Amount::fromPaise(q.integer(1));
     m_totals.credit = Amount::fromPaise(q.integer(2));
 }
@@ -174,11 +173,33 @@ qsizetype DayBookReader::readMore(qsizetype rows) {
     return added;
 }
 
-QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines) {
+TypedRow dayBookRow(const DayBookLine& l) {
+    TypedRow row;
+    row.cells.resize(DayBookColumnCount);
+    row.cells[DbId] = l.voucherId;
+    if (l.firstOfVoucher) {
+        row.cells[DbDate] = l.date;
+        row.cells[DbType] = dayBookShortType(l.kind);
+        row.cells[DbVoucherId] = l.voucherId;
+    }
+    row.cells[DbAccount] = l.account;
+    row.cells[DbRemarks] = l.remarks;
+    row.cells[l.debit ? DbDebit : DbCredit] = l.amount;
+    return row;
+}
+
+std::unique_ptr<TypedRowSource> dayBookRows(std::unique_ptr<DayBookReader> reader) {
+    const qint64 total = reader->totals().rows;
+    return std::make_unique<BookReaderRows<DayBookReader, DayBookLine>>(std::move(reader), total, &DayBookReader::lines,
+                                                                        &dayBookRow);
+}
+
+QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list) {
     QVector<DayBookPrintRow> out;
-    out.reserve(lines.size());
-    for (const DayBookLine& l : lines)
-        out.push_back({l.text(DbDate), l.text(DbType), l.account, l.text(DbDebit), l.text(DbCredit), l.remarks});
+    out.reserve(list.rowCount());
+    for (int r = 0; r < list.rowCount(); ++r)
+        out.push_back({list.cellText(r, DbDate), list.cellText(r, DbType), list.cellText(r, DbAccount),
+                       list.cellText(r, DbDebit), list.cellText(r, DbCredit), list.cellText(r, DbRemarks)});
     return out;
 }
 

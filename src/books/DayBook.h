@@ -14,7 +14,7 @@ namespace hv {
 // other kind is shown as stored.
 QString dayBookShortType(const QString& tranType);
 
-// An amount in the day book's columns: two decimals, a third one only when it is not zero
+// An amount in the "##0.00#" form: two decimals, a third one only when it is not zero
 // (1500 -> "1500.00", 12.345 -> "12.345"), no digit grouping.
 QString dayBookAmount(double amount);
 
@@ -60,6 +60,7 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
 struct DayBookTotals {
     Amount debit;
     Amount credit;
+    qint64 rows = 0;  // the lines of the period (the reader's count)
     QString debitText() const { return debit.indian(); }
     QString creditText() const { return credit.indian(); }
 };
@@ -95,12 +96,19 @@ private:
     qint64 m_previousVoucher = 0;
 };
 
+// The list row of a line, in DayBookColumn order: the voucher key on every line; the date, the
+// short kind and the key again on a voucher's first line only; the amount under Debit or Credit.
+TypedRow dayBookRow(const DayBookLine& line);
+
+// The reader's lines as the typed list reads them, in pages (see BookReaderRows).
+std::unique_ptr<TypedRowSource> dayBookRows(std::unique_ptr<DayBookReader> reader);
+
 // One printed line: the cells as the list shows them.
 struct DayBookPrintRow {
     QString date, type, account, debit, credit, remarks;
 };
-// The printed lines of listed lines.
-QVector<DayBookPrintRow> dayBookPrintRows(const QVector<DayBookLine>& lines);
+// The printed lines of the list's rows (every row read so far), as the list shows them.
+QVector<DayBookPrintRow> dayBookPrintRows(const TypedListModel& list);
 // The period line of the print: "dd-MM-yyyy To dd-MM-yyyy".
 QString dayBookPeriod(const QDate& from, const QDate& to);
 // Fills `Printing` with the day book (c7 the GST number) and returns nothing; throws on failure.

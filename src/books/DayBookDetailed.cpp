@@ -132,10 +132,10 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
         DetailedRow openRow = detailedSeparatorRow();
         if (day.opening.sign() >= 0) {
             openRow.cells[1] = QStringLiteral("Opening Balance");
-            openRow.cells[3] = day.opening.indian();
+            openRow.cells[3] = day.opening;
         } else {
             openRow.cells[6] = QStringLiteral("Opening Balance");
-            openRow.cells[8] = (-day.opening).indian();
+            openRow.cells[8] = -day.opening;
         }
         rows.push_back(openRow);
 
@@ -147,15 +147,15 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
             r.cells[2] = GetShortVoucherType(l.tranType);
             if (const std::optional<bool> cash = otherIsCash(l)) {
                 if (*cash) {
-                    r.cells[3] = l.amount.indian();
+                    r.cells[3] = l.amount;
                     leftCash += l.amount;
                 } else {
-                    r.cells[4] = l.amount.indian();
+                    r.cells[4] = l.amount;
                     leftAmount += l.amount;
                 }
             }
             r.cells[14] = l.om6;
-            r.cells[16] = QString::number(l.voucherId);
+            r.cells[16] = l.voucherId;
             rows.push_back(r);
             if (narrationRows) {
                 DetailedRow n;
@@ -175,15 +175,15 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
             r.cells[7] = GetShortVoucherType(l.tranType);
             if (const std::optional<bool> cash = otherIsCash(l)) {
                 if (*cash) {
-                    r.cells[8] = l.amount.indian();
+                    r.cells[8] = l.amount;
                     rightCash += l.amount;
                 } else {
-                    r.cells[9] = l.amount.indian();
+                    r.cells[9] = l.amount;
                     rightAmount += l.amount;
                 }
             }
             r.cells[15] = l.om6;
-            r.cells[16] = QString::number(l.voucherId);
+            r.cells[16] = l.voucherId;
             if (narrationRows) {
                 if (p + 1 >= rows.size())
                     rows.push_back(DetailedRow());
@@ -202,18 +202,18 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
         rows.push_back(rule);
         DetailedRow total = detailedSeparatorRow();
         total.cells[2] = total.cells[7] = QStringLiteral("Total :");
-        total.cells[3] = (leftCash + (day.opening.sign() > 0 ? day.opening : Amount())).indian();
-        total.cells[4] = leftAmount.indian();
-        total.cells[8] = (rightCash + (day.opening.sign() < 0 ? -day.opening : Amount())).indian();
-        total.cells[9] = rightAmount.indian();
+        total.cells[3] = leftCash + (day.opening.sign() > 0 ? day.opening : Amount());
+        total.cells[4] = leftAmount;
+        total.cells[8] = rightCash + (day.opening.sign() < 0 ? -day.opening : Amount());
+        total.cells[9] = rightAmount;
         rows.push_back(total);
         DetailedRow close = detailedSeparatorRow();
         if (day.closing.sign() >= 0) {
             close.cells[6] = QStringLiteral("Closing Balance");
-            close.cells[8] = day.closing.indian();
+            close.cells[8] = day.closing;
         } else {
             close.cells[1] = QStringLiteral("Closing Balance");
-            close.cells[3] = (-day.closing).indian();
+            close.cells[3] = -day.closing;
         }
         rows.push_back(close);
         rows.push_back(rule);

@@ -4,6 +4,7 @@
 // account on the left, their debit lines on the right, the totals of both sides and the cash
 // balance carried forward; and its print rows.
 #include "platform/Amount.h"
+#include "reports/TypedListModel.h"
 
 #include <QDate>
 #include <QString>
@@ -18,8 +19,10 @@ inline constexpr int kDetailedColumnCount = 17;
 // Cell texts of the rules and the separator.
 inline constexpr const char* kDetailedSeparator = "  | ";
 
+// A row's cells: texts (names, kinds, captions, rules, narrations), the amounts as money (shown
+// with Indian digit grouping) and the voucher key of an entry's row (cell 16) as a number.
 struct DetailedRow {
-    std::array<QString, kDetailedColumnCount> cells;
+    std::array<TypedCell, kDetailedColumnCount> cells;
     bool greyLeft = false;   // cell 1 holds a narration (dark grey)
     bool greyRight = false;  // cell 6 holds a narration
 };
@@ -46,7 +49,7 @@ DetailedBook LoadDayBookDetailed(const QDate& from, const QDate& to, bool narrat
 QString detailedPeriodLabel(const QDate& from, const QDate& to);
 // The title of the print: "DAY BOOK CUM CASH BOOK From  dd-MM-yyyy To  dd-MM-yyyy".
 QString detailedPrintTitle(const QDate& from, const QDate& to);
-// Fills `Printing` with the list's rows as shown (17 cells each; c7 the GST number).
+// Fills `Printing` with the list's rows as the list shows them (17 cells each; c7 the GST number).
 void WriteDayBookDetailedPrinting(const QVector<QStringList>& rows, const QDate& from, const QDate& to);
 inline constexpr const char* DayBookDetailedTemplate = "daybookcumcashbook.rpt";
 

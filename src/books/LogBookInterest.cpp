@@ -36,37 +36,57 @@ QString interestAmount3(double value) {
     return text;
 }
 
+QString interestCellText(const InterestRow& r, int column) {
+    switch (column) {
+    case InDate: return formatDate(r.date);
+    case InType: return r.type;
+    case InVoucherId: return r.voucherId ? QString::number(*r.voucherId) : QString();
+    case InName: return r.name;
+    case InDebit:
+    case InCredit:
+        if (r.debit != (column == InDebit))
+            return QString();
+        return r.opening ? interestAmount3(*r.opening) : r.amount.format00();
+    case InDays: return plainNumber(r.days);
+    case InDrInt:
+    case InCrInt: return r.debit == (column == InDrInt) ? r.interest.format00() : QString();
+    default: return QString();
+    }
+}
+
 InterestWalk interestWalk(double openingBalance, const QDate& from, const QDate& to,
                           const QVector<InterestEntry>& entries, const InterestTerms& terms) {
     InterestWalk w;
     w.rows.reserve(entries.size() + 1);
     {
-        const bool debit = amountSign(openingBalance) > 0;
-        const double amount = debit ? openingBalance : -openingBalance;
-        const double days = lbiDays(from, to, debit, terms);
-        QStringList row(InterestColumnCount);
-        row[InDate] = formatDate(from);
-        row[InName] = QStringLiteral("Opening Balance");
-        row[debit ? InDebit : InCredit] = interestAmount3(amount);
-        row[InDays] = plainNumber(days);
-        row[debit ? InDrInt : InCrInt] = format00(lbiInterest(amount, debit, days, terms));
+        InterestRow row;
+        row.debit = Amount::fromStored(openingBalance).sign() > 0;
+        const double amount = row.debit ? openingBalance : -openingBalance;
+        row.date = from;
+        row.name = QStringLiteral("Opening Balance");
+        row.amount = Amount::fromStored(amount);
+        row.opening = amount;
+        row.days = lbiDays(from, to, row.debit, terms);
+        row.interest = Amount::rounded(lbiInterest(amount, row.debit, row.days, terms), PaiseRounding::HalfAway);
         w.rows << row;
     }
-    double balance = openingBalance;
+    Amount moved;
     for (const InterestEntry& e : entries) {
-        const double days = lbiDays(e.date, to, e.debit, terms);
-        QStringList row(InterestColumnCount);
-        row[InDate] = formatDate(e.date);
-        row[InType] = e.type;
-        row[InVoucherId] = e.voucherId;
-        row[InName] = e.name;
-        row[e.debit ? InDebit : InCredit] = format00(e.amount);
-        row[InDays] = plainNumber(days);
-        row[e.debit ? InDrInt : InCrInt] = format00(lbiInterest(e.amount, e.debit, days, terms));
-        balance += e.debit ? e.amount : -e.amount;
+        InterestRow row;
+        row.date = e.date;
+        row.type = e.type;
+        row.voucherId = e.voucherId;
+        row.loaded = e.loaded;
+        row.name = e.name;
+        row.debit = e.debit;
+        row.amount = e.amount;
+        row.days = lbiDays(e.date, to, e.debit, terms);
+        row.interest =
+            Amount::rounded(lbiInterest(e.amount.toDouble(), e.debit, row.days, terms), PaiseRounding::HalfAway);
+        moved += e.debit ? e.amount : -e.amount;
         w.rows << row;
     }
-    w.closingBalance = balance;
+    w.closingBalance = openingBalance + moved.toDouble();
     return w;
 }
 
@@ -85,46 +105,50 @@ InterestSource readInterestSource(qint64 accountId, const QDate& from, const QDa
                               "ELSE -IFNULL(Amount,0) END), 0) FROM Ledger WHERE AccountID = ? AND EntryDate < ?"),
                {accountId, isoDate(from)})
             .toDouble();
+    // Each row with its voucher as stored now, so that a deletion from the list acts only on
+    // vouchers nobody changed in between.
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT EntryDate, TranType, VoucherID, OT5, Amount, DC FROM Ledger "
-                                      "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ? ORDER BY EntryDate, rowid"),
+                       QStringLiteral("SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.Amount, L.DC, "
+                                      "V.VoucherID, V.TransactionType, V.EditStamp FROM Ledger L "
+                                      "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+                                      "WHERE L.AccountID = ? AND L.EntryDate BETWEEN ? AND ? "
+                                      "ORDER BY L.EntryDate, L.rowid"),
                        {accountId, isoDate(from), isoDate(to)});
     while (q.next()) {
         InterestEntry e;
         e.date = dateFromIso(q.value(0));
         e.type = GetShortVoucherType(q.value(1).toString());
-        e.voucherId = q.value(2).isNull() ? QString() : plainNumber(q.value(2).toDouble());
+        if (!q.value(2).isNull())
+            e.voucherId = q.value(2).toLongLong();
         e.name = q.value(3).toString();
-        e.amount = q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
+        e.amount = Amount::fromStored(q.value(4));
         e.debit = isDebit(q.value(5).toString());
+        if (!q.value(6).isNull())
+            e.loaded = VoucherStamp{q.value(6).toLongLong(), q.value(7).toString(), q.value(8).toLongLong()};
         s.entries << e;
     }
     return s;
 }
 
-InterestTotals interestTotals(const QVector<QStringList>& rows, const QVector<bool>& ticked) {
+InterestTotals interestTotals(const QVector<InterestRow>& rows, const QVector<bool>& ticked) {
     InterestTotals t;
-    Amount debit, credit;
     bool any = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!ticked.value(i))
             continue;
-        const QStringList& r = rows[i];
+        const InterestRow& r = rows[i];
         any = true;
-        t.interestCredit += Amount::fromStored(Val(r.value(InCrInt)));
-        t.interestDebit += Amount::fromStored(Val(r.value(InDrInt)));
-        credit += Amount::fromStored(Val(r.value(InCredit)));
-        debit += Amount::fromStored(Val(r.value(InDebit)));
+        (r.debit ? t.interestDebit : t.interestCredit) += r.interest;
+        (r.debit ? t.debit : t.credit) += r.amount;
     }
     if (any) {
         t.intCredit = t.interestCredit.format00();
         t.intDebit = t.interestDebit.format00();
-        t.totalCredit = credit.format00();
-        t.totalDebit = debit.format00();
+        t.totalCredit = t.credit.format00();
+        t.totalDebit = t.debit.format00();
     }
-    const Amount net = t.interestDebit - t.interestCredit;
-    t.net = net.sign() > 0 ? interestAmount3(net.toDouble()) + QStringLiteral(" Dr.")
-                           : interestAmount3((-net).toDouble()) + QStringLiteral(" Cr.");
+    const bool owes = (t.interestDebit - t.interestCredit).sign() > 0;
+    t.net = interestAmount3(t.netSize().toDouble()) + (owes ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     return t;
 }
 
@@ -145,49 +169,56 @@ QVector<VoucherLine> interestJournalLines(Amount interestDebit, Amount interestC
     return {own, other};
 }
 
-void WriteInterestPrinting(const QVector<QStringList>& rows, const InterestPrintBoxes& boxes,
+void WriteInterestPrinting(const QVector<InterestRow>& rows, const InterestPrintBoxes& boxes,
                            const LogBookPrintHeader& header) {
     const QString period = QStringLiteral("From : ") + formatDate(header.from) + QStringLiteral(" To ") +
                            formatDate(header.to);
     static const char* const kLbiHeadings[] = {"Date", "Type", "Account", "Dr Amt", "Cr Amt", "Days", "Dr Int", "Cr Int"};
-    QVariantMap common{{QStringLiteral("T11"), Val(boxes.totalDebit)},
-                       {QStringLiteral("T12"), Val(boxes.totalCredit)},
-                       {QStringLiteral("T13"), Val(boxes.intDebit)},
-                       {QStringLiteral("T14"), Val(boxes.intCredit)},
-                       {QStringLiteral("T15"), Val(boxes.net)},
+    const InterestTotals& t = boxes.totals;
+    QVariantMap common{{QStringLiteral("T11"), t.debit.toDouble()},
+                       {QStringLiteral("T12"), t.credit.toDouble()},
+                       {QStringLiteral("T13"), t.interestDebit.toDouble()},
+                       {QStringLiteral("T14"), t.interestCredit.toDouble()},
+                       {QStringLiteral("T15"), t.netSize().toDouble()},
                        {QStringLiteral("T16"), header.accountName},
                        {QStringLiteral("t17"), period},
-                       {QStringLiteral("T18"), Val(boxes.debitRate)},
-                       {QStringLiteral("T19"), Val(boxes.creditRate)}};
+                       {QStringLiteral("T18"), boxes.debitRate},
+                       {QStringLiteral("T19"), boxes.creditRate}};
     for (int i = 0; i < 8; ++i)
         common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromUtf8(kLbiHeadings[i]));
     PrintingWriter w(HeaderColumn::TINNo);
-    for (const QStringList& r : rows) {
+    for (const InterestRow& r : rows) {
+        // The amount as the list shows it: the opening balance to three decimals.
+        const double amount = r.opening ? roundHalfAway(*r.opening, 3) : r.amount.toDouble();
         QVariantMap m = common;
-        m.insert(QStringLiteral("t1"), r.value(InDate));
-        m.insert(QStringLiteral("t2"), r.value(InType));
-        m.insert(QStringLiteral("t3"), r.value(InName));
-        m.insert(QStringLiteral("t4"), Val(r.value(InDebit)));
-        m.insert(QStringLiteral("T5"), Val(r.value(InCredit)));
-        m.insert(QStringLiteral("T6"), r.value(InDays));
-        m.insert(QStringLiteral("T7"), r.value(InDrInt));
-        m.insert(QStringLiteral("T8"), r.value(InCrInt));
+        m.insert(QStringLiteral("t1"), formatDate(r.date));
+        m.insert(QStringLiteral("t2"), r.type);
+        m.insert(QStringLiteral("t3"), r.name);
+        m.insert(QStringLiteral("t4"), r.debit ? amount : 0.0);
+        m.insert(QStringLiteral("T5"), r.debit ? 0.0 : amount);
+        m.insert(QStringLiteral("T6"), interestCellText(r, InDays));
+        m.insert(QStringLiteral("T7"), interestCellText(r, InDrInt));
+        m.insert(QStringLiteral("T8"), interestCellText(r, InCrInt));
         w.addRow(m);
     }
     w.commit();
 }
 
-qsizetype deleteInterestVouchers(const QStringList& voucherIdCells) {
+qsizetype deleteInterestVouchers(const QVector<InterestRow>& rows) {
     QVector<qint64> ids;
+    QVector<VoucherStamp> vouchers;
     QSet<qint64> seen;
-    for (const QString& cell : voucherIdCells) {
-        const qint64 id = qint64(Val(cell));
+    for (const InterestRow& r : rows) {
+        const qint64 id = r.voucherId.value_or(0);
         if (id > 0 && !seen.contains(id)) {
             seen.insert(id);
             ids << id;
+            // A key without a Voucher row when the list was read carries no stamp: the writer
+            // refuses it as no longer stored.
+            vouchers << (r.loaded.voucherId == id ? r.loaded : VoucherStamp{});
         }
     }
-    if (ids.isEmpty())
+    if (vouchers.isEmpty())
         return 0;
     const QSqlDatabase db = companyDb();
     Transaction tx(db);
@@ -207,21 +238,36 @@ qsizetype deleteInterestVouchers(const QStringList& voucherIdCells) {
     for (qint64 id : ids)
         if (scalar(db, setOff, QVariantList(others) << id << id).isValid())
             throw InterestDeleteRefused();
-    // Through the posting writer, so that the kept balances of the accounts follow; a key no
-    // longer stored (deleted elsewhere since the list was read) refuses the whole delete.
-    for (qint64 id : ids) {
-        VoucherPosting::remove(VoucherPosting::stampOf(id), true);
-        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {id});
+    // Through the posting writer, which checks inside this transaction that each voucher is still
+    // stored as the list read it (a voucher changed or deleted elsewhere since refuses the whole
+    // delete), keeps the accounts' balances and sends the change notice.
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        VoucherPosting::remove(vouchers[i], true);
+        exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 0"), {ids[i]});
     }
     tx.commit();
-    return ids.size();
+    return vouchers.size();
 }
 
 // ---- the list model ----
 
-void InterestListModel::setTickedRows(QVector<QStringList> rows) {
+void InterestListModel::setTickedRows(QVector<InterestRow> rows) {
     m_ticks = QVector<bool>(rows.size(), true);
-    setRows(std::move(rows));
+    setSource(std::make_shared<BookRowsOf<InterestRow>>(std::move(rows), &interestCellText));
+}
+
+QVector<InterestRow> InterestListModel::interestRows() const {
+    const auto rows = std::dynamic_pointer_cast<BookRowsOf<InterestRow>>(source());
+    return rows ? rows->rows() : QVector<InterestRow>();
+}
+
+QVector<InterestRow> InterestListModel::tickedRows() const {
+    QVector<InterestRow> out;
+    const QVector<InterestRow> all = interestRows();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (ticked(int(i)))
+            out << all[i];
+    return out;
 }
 
 void InterestListModel::setTicked(int row, bool on) {

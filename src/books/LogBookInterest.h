@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 #include <stdexcept>
 
 namespace hv {
@@ -49,15 +50,37 @@ struct InterestTerms {
 // One movement of the account inside the period.
 struct InterestEntry {
     QDate date;
-    QString type;       // short kind
-    QString voucherId;  // as listed
-    QString name;       // OT5
-    double amount = 0;  // positive
+    QString type;                     // short kind
+    std::optional<qint64> voucherId;  // the Ledger row's VoucherID; none when it has none
+    QString name;                     // OT5
+    Amount amount;                    // positive
     bool debit = true;
+    // The voucher as it was stored when the list was read (voucherId 0: no Voucher row under the
+    // key); a deletion acts on the voucher only while it is still stored so.
+    VoucherStamp loaded;
 };
 
+// One row of the interest list: the opening row or a movement, with its days and interest.
+struct InterestRow {
+    QDate date;
+    QString type;                     // short kind; empty on the opening row
+    std::optional<qint64> voucherId;  // none on the opening row
+    VoucherStamp loaded;              // see InterestEntry
+    QString name;                     // OT5, or "Opening Balance"
+    bool debit = true;                // the side of the amount and of the interest
+    Amount amount;                    // positive: what the totals add
+    // The opening row only: the balance brought in as read (positive), which the list shows in
+    // "##0.00#" and the print gives to three decimals.
+    std::optional<double> opening;
+    double days = 0;
+    Amount interest;  // the row's interest, in paise by halves away from zero
+};
+
+// The shown text of a cell of the interest list (InterestColumn).
+QString interestCellText(const InterestRow& row, int column);
+
 struct InterestWalk {
-    QVector<QStringList> rows;  // InterestColumnCount cells; the opening row first
+    QVector<InterestRow> rows;  // the opening row first
     double closingBalance = 0;  // the opening balance moved by every entry
 };
 
@@ -69,7 +92,8 @@ InterestWalk interestWalk(double openingBalance, const QDate& from, const QDate&
 
 // What the walk needs from the company file: the account's signed OpBal/DC with every Ledger
 // row of it dated before From (whatever its book), and its rows of From..To by date, as stored
-// within a date. Throws DbError, or LogBookError when no account has that id.
+// within a date, each with its voucher as stored. Throws DbError, or LogBookError when no
+// account has that id.
 struct InterestSource {
     double openingBalance = 0;
     QVector<InterestEntry> entries;
@@ -87,12 +111,14 @@ struct InterestTotals {
     QString intDebit = QStringLiteral("0");     // txtIntDr
     QString intCredit = QStringLiteral("0");    // txtIntCr
     QString net;                                 // txtNetInterest: "##0.00#" + " Dr."/" Cr."
-    // The two interest sums the boxes show, as amounts: what the interest journal books.
-    Amount interestDebit, interestCredit;
+    // The sums the boxes show, as amounts: the two interest sums are what the interest journal books.
+    Amount debit, credit, interestDebit, interestCredit;
+    // The size of the net interest.
+    Amount netSize() const { return (interestDebit - interestCredit).abs(); }
 };
-// The ticked rows' "Debit", "Credit", "Dr. Int." and "Cr. Int." cells, each box kept in "0.00"
-// after every row ("0" when nothing is ticked); the net is " Dr." only when strictly positive.
-InterestTotals interestTotals(const QVector<QStringList>& rows, const QVector<bool>& ticked);
+// The ticked rows' debits, credits and interest on each side, each box in "0.00" ("0" when
+// nothing is ticked); the net is " Dr." only when strictly positive.
+InterestTotals interestTotals(const QVector<InterestRow>& rows, const QVector<bool>& ticked);
 
 // ---- the interest journal ----
 
@@ -108,18 +134,14 @@ QVector<VoucherLine> interestJournalLines(Amount interestDebit, Amount interestC
 inline constexpr const char* InterestTemplate = "SimpleInterest.rpt";
 
 struct InterestPrintBoxes {
-    QString totalDebit;   // T11
-    QString totalCredit;  // T12
-    QString intDebit;     // T13
-    QString intCredit;    // T14
-    QString net;          // T15, without " Dr."/" Cr."
-    QString debitRate;    // T18
-    QString creditRate;   // T19
+    InterestTotals totals;  // T11-T14 and the net's size T15
+    double debitRate = 0;   // T18
+    double creditRate = 0;  // T19
 };
 // Every row of the list, ticked or not: N1 serial, t1 date, t2 type, t3 name, t4/T5 debit and
 // credit as numbers, T6 days, T7/T8 the interest cells; T11-T15 and T18-T19 the boxes as numbers,
 // T16 the account, t17 "From : dd-MM-yyyy To dd-MM-yyyy", T23-T30 the headings; c1-c7 (TINNo).
-void WriteInterestPrinting(const QVector<QStringList>& rows, const InterestPrintBoxes& boxes,
+void WriteInterestPrinting(const QVector<InterestRow>& rows, const InterestPrintBoxes& boxes,
                            const LogBookPrintHeader& header);
 
 // ---- deleting listed vouchers ----
@@ -133,22 +155,29 @@ public:
     InterestDeleteRefused() : std::runtime_error(kInterestDeleteRefusal) {}
 };
 
-// Deletes the vouchers named by the "Voucher ID" cells: their Ledger, Voucher and Ref rows and
-// their own attachments (Barcode rows of owner kind 0), all in one transaction. Cells without a
-// voucher id (the opening row) delete nothing; a voucher named twice is deleted once. Throws
+// Deletes the vouchers of the rows, through the posting writer: their Ledger, Voucher and Ref rows
+// and their own attachments (Barcode rows of owner kind 0), all in one transaction. Rows without
+// a voucher (the opening row) delete nothing; a voucher named twice is deleted once. Throws
 // InterestDeleteRefused, before anything is deleted, when a receipt is set off against one of
-// them; DbError on a database failure (nothing is deleted then either). Returns the number of
+// them; PostingRefused (VoucherPosting::staleText) when one is no longer stored as the list read
+// it; DbError on a database failure (nothing is deleted then either). Returns the number of
 // distinct vouchers deleted.
-qsizetype deleteInterestVouchers(const QStringList& voucherIdCells);
+qsizetype deleteInterestVouchers(const QVector<InterestRow>& rows);
 
-// The interest list: a book list whose rows carry a tick in their first column. A new set of
-// rows comes in ticked; the ticks change nothing else.
+// The interest list: a book list over interest rows whose rows carry a tick in their first
+// column. A new set of rows comes in ticked; the ticks change nothing else.
 class InterestListModel : public BookListModel {
     Q_OBJECT
 public:
     using BookListModel::BookListModel;
     // Replaces every row, each ticked.
-    void setTickedRows(QVector<QStringList> rows);
+    void setTickedRows(QVector<InterestRow> rows);
+    // The rows shown (none once the list is cleared), and those ticked.
+    QVector<InterestRow> interestRows() const;
+    QVector<InterestRow> tickedRows() const;
+    // The totals the boxes under the list show: those of the ticks when they were last added up.
+    void setShownTotals(const InterestTotals& totals) { m_totals = totals; }
+    const InterestTotals& shownTotals() const { return m_totals; }
     QVector<bool> ticks() const { return m_ticks; }
     bool ticked(int row) const { return row >= 0 && row < m_ticks.size() && m_ticks[row]; }
     void setTicked(int row, bool on);
@@ -158,6 +187,7 @@ public:
 
 private:
     QVector<bool> m_ticks;
+    InterestTotals m_totals;
 };
 
 }  // namespace hv

@@ -9,10 +9,12 @@
 #include "entries/VoucherDispatch.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,86 +24,87 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <climits>
 
 namespace hv {
 
 namespace {
 
-const BookColumn kAccountBookColumns[] = {
-    {"VoucherID", 0, Qt::AlignLeft},       {"Date", 1500, Qt::AlignLeft},     {"Type", 1500, Qt::AlignLeft},
-    {"Name", 5000, Qt::AlignLeft},         {"Receipt", 2100, Qt::AlignRight}, {"Payment", 2100, Qt::AlignRight},
-    {"Balance", 2400, Qt::AlignRight},     {"Short Narration", 2000, Qt::AlignLeft},
-    {"DrOpBal", 0, Qt::AlignLeft},         {"Cr.OpBal", 0, Qt::AlignLeft},    {"Bal", 0, Qt::AlignLeft},
-    {"Cl. Bal Dr", 0, Qt::AlignLeft},      {"Cl Bal Cr", 0, Qt::AlignLeft},
-};
-constexpr int kAccountBookColumnCount = int(std::size(kAccountBookColumns));
+QVector<TypedColumn> acbListColumns() {
+    QVector<TypedColumn> c = {
+        {"VoucherID", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Date", 1500, Qt::AlignLeft, CellKind::Date},
+        {"Type", 1500, Qt::AlignLeft},
+        {"Name", 5000, Qt::AlignLeft},
+        {"Receipt", 2100, Qt::AlignRight, CellKind::Amount00},
+        {"Payment", 2100, Qt::AlignRight, CellKind::Amount00},
+        {"Balance", 2400, Qt::AlignRight, CellKind::AmountBalance},
+        {"Short Narration", 2000, Qt::AlignLeft},
+        {"DrOpBal", 0, Qt::AlignLeft},
+        {"Cr.OpBal", 0, Qt::AlignLeft},
+        {"Bal", 0, Qt::AlignLeft},
+        {"Cl. Bal Dr", 0, Qt::AlignLeft},
+        {"Cl Bal Cr", 0, Qt::AlignLeft},
+    };
+    Q_ASSERT(c.size() == AccountBookColumnCount);
+    return c;
+}
 
 }  // namespace
 
 frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CASH BOOK"));
-    auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
 
-    auto* fra = fraDisplayLedgerInformation = new QFrame(this);
-    name(fra, "fraDisplayLedgerInformation");
-    fra->setFrameShape(QFrame::StyledPanel);
-    lblHeader = bookCaption(QStringLiteral("CASH BOOK"), fra);
-    name(lblHeader, "lblHeader");
-    cboAccountName = new QComboBox(fra);
-    name(cboAccountName, "cboAccountName");
+    PeriodListShape shape;
+    shape.frameName = "fraDisplayLedgerInformation";
+    shape.header = QStringLiteral("CASH BOOK");
+    shape.calendarPopup = true;
+    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"", "cmdClose", true}};
+    shape.listName = "lv1";
+    shape.columns = acbListColumns();
+    // The pickers take the financial year, From on its first day, To on the latest voucher.
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    shape.dates.onEmpty = OnEmpty::Keep;
+    shape.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, shape);
+
+    auto* fra = fraDisplayLedgerInformation = m_frame->frame;
+    lblHeader = m_frame->header;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdClose = m_frame->button("cmdClose");
+    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    lv1 = m_frame->list;
+    lv1Rows = m_frame->model;
+    lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
+
+    // The account stands before the period.
+    cboAccountName = named(new QComboBox(fra), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(pxFromTwips(4000));
-    txtFromDate = new QLineEdit(fra);
-    name(txtFromDate, "txtFromDate");
-    dtpFromDate = new DateBox(fra);
-    name(dtpFromDate, "dtpFromDate");
-    txtToDate = new QLineEdit(fra);
-    name(txtToDate, "txtToDate");
-    dtpToDate = new DateBox(fra);
-    name(dtpToDate, "dtpToDate");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setFixedWidth(pxFromTwips(1500));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), fra);
-    name(cmdOK, "cmdOK");
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), fra);
-    name(cmdPrint, "cmdPrint");
-    cmdClose = new QPushButton(fra);
-    name(cmdClose, "cmdClose");
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setToolTip(QStringLiteral("Close"));
-    txtOpBal = new QLineEdit(fra);
-    name(txtOpBal, "txtOpBal");
-    lblDC = new QLabel(fra);
-    name(lblDC, "lblDC");
-    txtTotalReceipt = new QLineEdit(fra);
-    name(txtTotalReceipt, "txtTotalReceipt");
-    txtTotalPayment = new QLineEdit(fra);
-    name(txtTotalPayment, "txtTotalPayment");
-    txtBalance = new QLineEdit(fra);
-    name(txtBalance, "txtBalance");
+    m_frame->periodRow->insertSpacing(0, 16);
+    m_frame->periodRow->insertWidget(0, cboAccountName);
+    m_frame->periodRow->insertWidget(0, new QLabel(QStringLiteral("Account Name"), fra));
+
+    // The opening and the totals: a row of the top bar under the period.
+    txtOpBal = named(new QLineEdit(fra), "txtOpBal");
+    lblDC = named(new QLabel(fra), "lblDC");
+    txtTotalReceipt = named(new QLineEdit(fra), "txtTotalReceipt");
+    txtTotalPayment = named(new QLineEdit(fra), "txtTotalPayment");
+    txtBalance = named(new QLineEdit(fra), "txtBalance");
     for (QLineEdit* t : {txtOpBal, txtTotalReceipt, txtTotalPayment, txtBalance}) {
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setFixedWidth(pxFromTwips(1900));
     }
     lblDC->setMinimumWidth(pxFromTwips(400));
-
-    auto* g = new QGridLayout(fra);
-    g->addWidget(lblHeader, 0, 0, 2, 1);
-    g->setColumnStretch(0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Account Name"), fra), 0, 1);
-    g->addWidget(cboAccountName, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("From"), fra), 0, 2);
-    g->addWidget(txtFromDate, 1, 2);
-    g->addWidget(dtpFromDate, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("To"), fra), 0, 4);
-    g->addWidget(txtToDate, 1, 4);
-    g->addWidget(dtpToDate, 1, 5);
-    g->addWidget(cmdOK, 1, 6);
-    g->addWidget(cmdPrint, 1, 7);
-    g->addWidget(cmdClose, 1, 8);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Opening Bal."), fra));
     boxes->addWidget(txtOpBal);
@@ -113,42 +116,24 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     boxes->addWidget(txtTotalPayment);
     boxes->addWidget(new QLabel(QStringLiteral("Balance"), fra));
     boxes->addWidget(txtBalance);
-    g->addLayout(boxes, 2, 0, 1, 9);
+    static_cast<QBoxLayout*>(fra->layout())->addLayout(boxes);
 
-    lv1 = new QTreeView(this);
-    name(lv1, "lv1");
-    lv1Rows = new BookListModel(kAccountBookColumns, kAccountBookColumnCount, lv1);
-    setupBookList(lv1, lv1Rows, kAccountBookColumns, kAccountBookColumnCount);
-    lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
-    ProgressBar1 = new QProgressBar(this);
-    name(ProgressBar1, "ProgressBar1");
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setVisible(false);
+    m_frame->root->addWidget(ProgressBar1);
 
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(fra);
-    main->addWidget(lv1, 1);
-    main->addWidget(ProgressBar1);
-
-    setTabOrder(cboAccountName, txtFromDate);
-    setTabOrder(txtFromDate, txtToDate);
-    setTabOrder(txtToDate, cmdOK);
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : {static_cast<QWidget*>(txtFromDate), static_cast<QWidget*>(txtToDate),
-                       static_cast<QWidget*>(cboAccountName)})
-        w->installEventFilter(this);
+    QWidget::setTabOrder(cboAccountName, txtFromDate);
+    m_frame->setTabOrder();
+    cboAccountName->installEventFilter(this);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { GetLedgerLoad(); });
     // cmdPrint has no action.
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DblClick(); });
     WindowKeys::install(this);
 
     runBookHandler([this] { LoadAllAccount(); });
-    PaintListViewStripes(lv1, kWhite, kRestColor);
-    hv::datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
-    hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
-                      OnEmpty::Today);
+    m_frame->datepickaa();
+    m_frame->maxdaterecord();
 }
 
 void frmCashBook11::LoadAllAccount() {
@@ -167,15 +152,17 @@ void frmCashBook11::GetLedgerLoad() {
         if (!account)
             throw std::runtime_error(
                 QStringLiteral("No account is named \"%1\".").arg(cboAccountName->currentText()).toStdString());
-        const AccountBook b = LoadAccountBook(account->id, dtpFromDate->date(), dtpToDate->date());
-        txtOpBal->setText(accountBookOpeningText(b.opening));
-        lblDC->setText(accountBookSide(b.opening));
-        if (!b.rows.isEmpty())
-            ProgressBar1->setMaximum(int(qMin<qsizetype>(b.rows.size(), INT_MAX)));
-        lv1Rows->setSource(std::make_shared<BookRowsOf<AccountBookRow>>(
-            b.rows, [](const AccountBookRow& r, int c) { return r.text(c); }));
+        // The opening, the totals and the closing of the period come at once and the first rows
+        // with them; the list reads on as it scrolls.
+        auto reader = std::make_unique<AccountBookReader>(account->id, dtpFromDate->date(), dtpToDate->date());
+        reader->readMore(TypedListModel::kPageRows);
+        txtOpBal->setText(accountBookOpeningText(reader->opening()));
+        lblDC->setText(accountBookSide(reader->opening()));
+        txtBalance->setText(reader->closing().balanceText());
+        m_receipts = reader->receipts();
+        m_payments = reader->payments();
+        lv1Rows->setSource(accountBookRows(std::move(reader)));
         ProgressBar1->setValue(ProgressBar1->maximum());
-        txtBalance->setText(b.closing.balanceText());
         ProgressBar1->setVisible(false);
         TotAmt();
     });
@@ -183,25 +170,20 @@ void frmCashBook11::GetLedgerLoad() {
 
 void frmCashBook11::TotAmt() {
     // The column totals as plain numbers (2500, 2500.75).
-    AccountBook b;
-    if (const auto rows = std::dynamic_pointer_cast<BookRowsOf<AccountBookRow>>(lv1Rows->source()))
-        b.rows = rows->rows();
-    txtTotalReceipt->setText(b.receipts().plain());
-    txtTotalPayment->setText(b.payments().plain());
+    txtTotalReceipt->setText(m_receipts.plain());
+    txtTotalPayment->setText(m_payments.plain());
 }
 
 void frmCashBook11::lv1_DblClick() {
     runBookHandler([this] {
-        const int row = currentBookRow(lv1);
+        const int row = m_frame->currentRow();
         if (row < 0)
             throw std::runtime_error("No entry is selected in the list.");
-        LoadVoucherForUpdate(lv1Rows->cell(row, 0));
+        LoadVoucherForUpdate(lv1Rows->cellInteger(row, AbVoucherId));
     });
 }
 
 bool frmCashBook11::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtFromDate || watched == txtToDate) && event->type() == QEvent::FocusIn)
-        SelectAllText(static_cast<QWidget*>(watched));
     if (watched == cboAccountName && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, cboAccountName, [c = cboAccountName] {

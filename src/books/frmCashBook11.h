@@ -2,6 +2,8 @@
 // The cash or bank book of one account ("CASH BOOK"): the opening balance as at the From date,
 // one row per Ledger line of the period with the running balance, the closing balance and the
 // column totals; a double-click reopens a row's voucher. Its Print button has no action.
+#include "platform/Amount.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -13,8 +15,9 @@ class QPushButton;
 class QTreeView;
 
 namespace hv {
-class BookListModel;
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCashBook11 : public QWidget {
     Q_OBJECT
@@ -25,7 +28,7 @@ public:
     void LoadAllAccount();
     // Loads the book of the account in the box over the pickers' period, then the totals.
     void GetLedgerLoad();
-    // The "Receipt" and "Payment" totals as plain numbers.
+    // The "Receipt" and "Payment" totals of the period as plain numbers.
     void TotAmt();
     // Reopens the voucher of the selected row.
     void lv1_DblClick();
@@ -46,8 +49,13 @@ public:
     QLineEdit* txtTotalPayment = nullptr;
     QLineEdit* txtBalance = nullptr;
     QTreeView* lv1 = nullptr;
-    BookListModel* lv1Rows = nullptr;  // the rows of lv1
+    TypedListModel* lv1Rows = nullptr;  // the rows of lv1
     QProgressBar* ProgressBar1 = nullptr;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
+    Amount m_receipts;  // the totals of the book listed
+    Amount m_payments;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,11 +7,12 @@
 #include "books/CashBookSummary.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
+#include "reports/TypedListModel.h"
 
 #include <QFrame>
-#include <climits>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,118 +21,89 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 QColor frmCashBookSummary::negativeRowColor() { return QColor(255, 192, 192); }
 
+namespace {
+
+enum CbsColumn { CbsDate, CbsOpening, CbsReceipt, CbsPayment, CbsClosing };
+
+}  // namespace
+
 frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CASH BOOK SUMMARY"));
-    auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
 
-    Frame7 = new QFrame(this);
-    name(Frame7, "Frame7");
-    Frame7->setFrameShape(QFrame::StyledPanel);
-    lblHeader = bookCaption(QStringLiteral("CASH BOOK SUMMARY"), Frame7);
-    name(lblHeader, "lblHeader");
-    txtFromDate = new QLineEdit(Frame7);
-    name(txtFromDate, "txtFromDate");
-    dtpFromDate = new DateBox(Frame7);
-    name(dtpFromDate, "dtpFromDate");
-    txtToDate = new QLineEdit(Frame7);
-    name(txtToDate, "txtToDate");
-    dtpToDate = new DateBox(Frame7);
-    name(dtpToDate, "dtpToDate");
-    for (QLineEdit* box : {txtFromDate, txtToDate})
-        box->setFixedWidth(pxFromTwips(1500));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), Frame7);
-    name(cmdOK, "cmdOK");
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), Frame7);
-    name(cmdPrint, "cmdPrint");
-    cmdClose = new QPushButton(QStringLiteral("&Close"), Frame7);
-    name(cmdClose, "cmdClose");
-    auto* top = new QGridLayout(Frame7);
-    top->addWidget(lblHeader, 0, 0, 2, 1);
-    top->setColumnStretch(0, 1);
-    top->addWidget(new QLabel(QStringLiteral("From Date"), Frame7), 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("To Date"), Frame7), 0, 3);
-    top->addWidget(txtFromDate, 1, 1);
-    top->addWidget(dtpFromDate, 1, 2);
-    top->addWidget(txtToDate, 1, 3);
-    top->addWidget(dtpToDate, 1, 4);
-    top->addWidget(cmdOK, 1, 5);
-    top->addWidget(cmdPrint, 1, 6);
-    top->addWidget(cmdClose, 1, 7);
+    PeriodListShape shape;
+    shape.frameName = "Frame7";
+    shape.header = QStringLiteral("CASH BOOK SUMMARY");
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.toCaption = QStringLiteral("To Date");
+    shape.calendarPopup = true;
+    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.listName = "Grid";
+    shape.columns = {
+        {"Date", 2500, Qt::AlignLeft, CellKind::Date},
+        {"Opening", 2800, Qt::AlignRight, CellKind::Amount00},
+        {"Receipt", 2800, Qt::AlignRight, CellKind::Amount00},
+        {"Payment", 2800, Qt::AlignRight, CellKind::Amount00},
+        {"Closing", 2800, Qt::AlignRight, CellKind::Amount00},
+    };
+    shape.totalsName = "Frame1";
+    shape.totals = {{"Opening Balance", "t1"}, {"Total Receipts", "t2"}, {"Total Payments", "t3"},
+                    {"Closing Balance", "t4"}};
+    shape.totalMinTwips = 2000;
+    shape.totalMaxTwips = 2000;
+    // The pickers take the financial year; From opens on its first day, To on the latest voucher.
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    shape.dates.onEmpty = OnEmpty::Keep;
+    shape.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, shape);
 
-    Grid = new QTableWidget(0, 5, this);
-    name(Grid, "Grid");
-    Grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Opening"), QStringLiteral("Receipt"), QStringLiteral("Payment"),
-         QStringLiteral("Closing")});
-    const int widths[] = {2500, 2800, 2800, 2800, 2800};
-    for (int c = 0; c < 5; ++c)
-        Grid->setColumnWidth(c, pxFromTwips(widths[c]));
-    for (int c = 1; c < 5; ++c)
-        Grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);  // fitted to the width
-    Grid->verticalHeader()->setVisible(false);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Frame7 = m_frame->frame;
+    lblHeader = m_frame->header;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdClose = m_frame->button("cmdClose");
+    Grid = m_frame->list;
+    GridRows = m_frame->model;
+    Grid->header()->setSectionResizeMode(QHeaderView::Stretch);  // fitted to the width
     Grid->setMinimumSize(pxFromTwips(13700), pxFromTwips(4500));
-
-    Frame1 = new QFrame(this);
-    name(Frame1, "Frame1");
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    ProgressBar1 = new QProgressBar(Frame1);
-    name(ProgressBar1, "ProgressBar1");
+    Frame1 = m_frame->totalsFrame;
+    t1 = m_frame->total("t1");
+    t2 = m_frame->total("t2");
+    t3 = m_frame->total("t3");
+    t4 = m_frame->total("t4");
+    // The progress bar stands at the left of the totals, which keep to the right.
+    ProgressBar1 = named(new QProgressBar(Frame1), "ProgressBar1");
     ProgressBar1->setVisible(false);
-    t1 = new QLineEdit(Frame1);
-    name(t1, "t1");
-    t2 = new QLineEdit(Frame1);
-    name(t2, "t2");
-    t3 = new QLineEdit(Frame1);
-    name(t3, "t3");
-    t4 = new QLineEdit(Frame1);
-    name(t4, "t4");
-    auto* bottom = new QGridLayout(Frame1);
+    m_frame->moveTotalsRight(1);
+    QGridLayout* bottom = m_frame->totalsGrid;
     bottom->addWidget(ProgressBar1, 1, 0);
     bottom->setColumnStretch(0, 1);
-    const char* captions[] = {"Opening Balance", "Total Receipts", "Total Payments", "Closing Balance"};
-    QLineEdit* boxes[] = {t1, t2, t3, t4};
-    for (int i = 0; i < 4; ++i) {
-        boxes[i]->setReadOnly(true);
-        boxes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        boxes[i]->setFixedWidth(pxFromTwips(2000));
-        bottom->addWidget(new QLabel(QString::fromUtf8(captions[i]), Frame1), 0, i + 1);
-        bottom->addWidget(boxes[i], 1, i + 1);
+
+    m_frame->setTabOrder();
+    // The pickers take the focus too: Enter in the From picker moves to the To picker, Enter there
+    // to OK.
+    for (DateBox* picker : {dtpFromDate, dtpToDate}) {
+        picker->setFocusPolicy(Qt::StrongFocus);
+        picker->installEventFilter(this);
     }
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(Frame7);
-    main->addWidget(Grid, 1);
-    main->addWidget(Frame1);
-
-    setTabOrder(txtFromDate, txtToDate);
-    setTabOrder(txtToDate, cmdOK);
-    setTabOrder(cmdOK, cmdPrint);
-    setTabOrder(cmdPrint, cmdClose);
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK);
-    for (QWidget* w : {static_cast<QWidget*>(txtFromDate), static_cast<QWidget*>(txtToDate),
-                       static_cast<QWidget*>(dtpFromDate), static_cast<QWidget*>(dtpToDate)})
-        w->installEventFilter(this);
-
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
 
-    // The pickers take the financial year; From opens on its first day, To on the latest voucher.
-    hv::datepickaa({dtpFromDate, dtpToDate}, dtpFromDate);
-    hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
-                      OnEmpty::Today);
+    m_frame->datepickaa();
+    m_frame->maxdaterecord();
     txtFromDate->setFocus();
 }
 
@@ -146,57 +118,47 @@ void frmCashBookSummary::cmdOK_Click() {
         Msg::error(e);
         return;
     }
-    m_summary = s;
+    m_opening = s.opening;
     t1->setText(s.opening.format00());
-    Grid->setUpdatesEnabled(false);
-    Grid->setRowCount(0);
-    if (!s.rows.isEmpty())
-        ProgressBar1->setMaximum(int(qMin<qsizetype>(s.rows.size(), INT_MAX)));
-    Grid->setRowCount(int(s.rows.size()));
-    for (int i = 0; i < int(s.rows.size()); ++i) {
-        const CashSummaryRow& r = s.rows[i];
-        const QString cells[] = {formatDate(r.date), r.opening.format00(), r.receipt.format00(), r.payment.format00(),
-                                 r.closing.format00()};
-        for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (r.negative())
-                item->setBackground(negativeRowColor());
-            Grid->setItem(i, c, item);
-        }
-        ProgressBar1->setValue(i + 1);
+    QVector<TypedRow> rows;
+    rows.reserve(s.rows.size());
+    for (const CashSummaryRow& r : s.rows) {
+        TypedRow row{{r.date, r.opening, r.receipt, r.payment, r.closing}};
+        if (r.negative())
+            row.background = negativeRowColor();
+        rows.push_back(std::move(row));
     }
+    GridRows->setRows(std::move(rows));
     ProgressBar1->setVisible(false);
-    t2->setText(s.receipts().format00());
-    t3->setText(s.payments().format00());
-    t4->setText(s.closing().format00());
-    Grid->setUpdatesEnabled(true);
+    // The totals of the grid's numbers; the closing is the last day's, or the opening.
+    const CashSummary shown = shownSummary();
+    t2->setText(shown.receipts().format00());
+    t3->setText(shown.payments().format00());
+    t4->setText(shown.closing().format00());
+}
+
+CashSummary frmCashBookSummary::shownSummary() const {
+    CashSummary s;
+    s.opening = m_opening;
+    s.rows.reserve(GridRows->rowCount());
+    for (int r = 0; r < GridRows->rowCount(); ++r)
+        s.rows.push_back({GridRows->cellDate(r, CbsDate), GridRows->cellAmount(r, CbsOpening),
+                          GridRows->cellAmount(r, CbsReceipt), GridRows->cellAmount(r, CbsPayment),
+                          GridRows->cellAmount(r, CbsClosing)});
+    return s;
 }
 
 void frmCashBookSummary::cmdPrint_Click() {
     runBookHandler([this] {
-        WriteCashBookSummaryPrinting(m_summary, dtpFromDate->date(), dtpToDate->date());
+        WriteCashBookSummaryPrinting(shownSummary(), dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(CashBookSummaryTemplate)), 115);
     });
 }
 
 bool frmCashBookSummary::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtFromDate || watched == txtToDate) && event->type() == QEvent::FocusIn)
-        SelectAllText(static_cast<QWidget*>(watched));
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == dtpFromDate) {
-                dtpToDate->setFocus();
-                return true;
-            }
-            if (watched == dtpToDate) {
-                cmdOK->setFocus();
-                return true;
-            }
-        }
-    }
+    if (event->type() == QEvent::KeyPress &&
+        pickerEnter(watched, static_cast<QKeyEvent*>(event)->key(), dtpFromDate, dtpToDate, cmdOK))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

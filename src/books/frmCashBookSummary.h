@@ -1,7 +1,7 @@
 #pragma once
 // The cash book summary window ("CASH BOOK SUMMARY"): one grid row per date on which the cash
-// account moved, with the day's opening, receipts, payments and closing (a negative closing in
-// light red), the period's totals below, and its print.
+// account moved, with the day's opening, receipts, payments and closing (a row whose closing is
+// negative on light red), the period's totals below, and its print.
 #include "books/CashBookSummary.h"
 
 #include <QWidget>
@@ -11,10 +11,12 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTreeView;
 
 namespace hv {
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCashBookSummary : public QWidget {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     void cmdOK_Click();
     // Prints the grid as shown.
     void cmdPrint_Click();
+    // The summary the grid shows: the period's opening and the grid's rows.
+    CashSummary shownSummary() const;
 
     // The background of a row whose closing is below zero.
     static QColor negativeRowColor();
@@ -39,7 +43,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTableWidget* Grid = nullptr;
+    QTreeView* Grid = nullptr;
+    TypedListModel* GridRows = nullptr;  // the rows of Grid
     QProgressBar* ProgressBar1 = nullptr;
     QLineEdit* t1 = nullptr;
     QLineEdit* t2 = nullptr;
@@ -47,7 +52,8 @@ public:
     QLineEdit* t4 = nullptr;
 
 private:
-    CashSummary m_summary;  // the summary the grid shows
+    PeriodListFrame* m_frame = nullptr;
+    Amount m_opening;  // the opening of the period the grid shows
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,8 @@
 // The day book window ("DAY BOOK"): every Ledger line of a period voucher by voucher, filtered
 // by account, kind and amount prefixes, with the debit and credit totals; Enter or a
 // double-click reopens a line's voucher; Print sends the list to the report window.
+#include "books/DayBook.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -12,8 +14,9 @@ class QPushButton;
 class QTreeView;
 
 namespace hv {
-class BookListModel;
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmDayBook : public QWidget {
     Q_OBJECT
@@ -22,7 +25,7 @@ public:
 
     // Loads the list over the pickers' period with the three filters, then the totals.
     void GetSimpleSearch();
-    // Writes the two totals from the list with Indian digit grouping.
+    // Writes the two totals of the period with Indian digit grouping.
     void TotAmt();
     // Prints the list as shown.
     void cmdPrint_Click();
@@ -48,8 +51,12 @@ public:
     QLineEdit* txtV1 = nullptr;
     QLineEdit* txtV2 = nullptr;
     QTreeView* Lvw1 = nullptr;
-    BookListModel* Lvw1Rows = nullptr;  // the rows of Lvw1
+    TypedListModel* Lvw1Rows = nullptr;  // the rows of Lvw1
     QProgressBar* ProgressBar1 = nullptr;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
+    DayBookTotals m_totals;  // the totals of the period listed
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,8 +12,9 @@ class QPushButton;
 class QTreeView;
 
 namespace hv {
-class BookListModel;
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmDayBookDetailed : public QWidget {
     Q_OBJECT
@@ -44,12 +45,15 @@ public:
     QPushButton* cmdClose = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTreeView* Lv1 = nullptr;
-    BookListModel* Lv1Rows = nullptr;  // the rows of Lv1
+    TypedListModel* Lv1Rows = nullptr;  // the rows of Lv1
     QFrame* Frame5 = nullptr;
     QLabel* lblHeader = nullptr;
     QLabel* lblDate = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose1 = nullptr;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -116,7 +116,8 @@ void frmLogBook::GetIntersetLoad() {
 }
 
 void frmLogBook::TotInterestAmt() {
-    const InterestTotals t = interestTotals(lvInterestRows->rows(), lvInterestRows->ticks());
+    const InterestTotals t = interestTotals(lvInterestRows->interestRows(), lvInterestRows->ticks());
+    lvInterestRows->setShownTotals(t);
     txtTotalDrInt->setText(t.totalDebit);
     txtTotalCrInt->setText(t.totalCredit);
     txtIntDr->setText(t.intDebit);
@@ -125,17 +126,12 @@ void frmLogBook::TotInterestAmt() {
 }
 
 void frmLogBook::cmdDelete_Click() {
-    qsizetype n = 0;
-    QStringList ids;
-    for (int r = 0; r < lvInterestRows->rowCount(); ++r)
-        if (lvInterestRows->ticked(r)) {
-            ++n;
-            ids << lvInterestRows->cell(r, InVoucherId);
-        }
+    const QVector<InterestRow> ticked = lvInterestRows->tickedRows();
+    const qsizetype n = ticked.size();
     // Each voucher goes only with the Delete right of the row governing its kind.
     QVector<qint64> keys;
-    for (const QString& id : ids)
-        keys << qint64(Val(id));
+    for (const InterestRow& r : ticked)
+        keys << r.voucherId.value_or(0);
     if (!requireVoucherRight(keys, Right::Delete))
         return;
     const QString question = QStringLiteral("You have selected to delete ") + QString::number(n) +
@@ -143,7 +139,7 @@ void frmLogBook::cmdDelete_Click() {
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete")))
         return;
     try {
-        deleteInterestVouchers(ids);
+        deleteInterestVouchers(ticked);
     } catch (const InterestDeleteRefused& e) {
         Msg::box(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Critical);
         return;
@@ -165,7 +161,7 @@ void frmLogBook::lblPostInterest_Click() {
         return;
     try {
         // The sums of the ticked rows, as the Int. Dr. and Int. Cr. boxes show them.
-        const InterestTotals t = interestTotals(lvInterestRows->rows(), lvInterestRows->ticks());
+        const InterestTotals t = interestTotals(lvInterestRows->interestRows(), lvInterestRows->ticks());
         const QVector<VoucherLine> lines = interestJournalLines(t.interestDebit, t.interestCredit,
                                                                 txtAccountID->text().toLongLong(),
                                                                 cboAccountName->currentText());
@@ -186,10 +182,10 @@ void frmLogBook::lblPostInterest_Click() {
 }
 
 void frmLogBook::GetPrintSimpleInterest() {
-    WriteInterestPrinting(lvInterestRows->rows(),
-                          InterestPrintBoxes{txtTotalDrInt->text(), txtTotalCrInt->text(), txtIntDr->text(),
-                                             txtIntCr->text(), txtNetInterest->text(), txtInterestRate->text(),
-                                             txtInterestRate1->text()},
+    // The totals as the boxes under the list show them, the rates as they stand in their boxes.
+    WriteInterestPrinting(lvInterestRows->interestRows(),
+                          InterestPrintBoxes{lvInterestRows->shownTotals(), Val(txtInterestRate->text()),
+                                             Val(txtInterestRate1->text())},
                           LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(InterestTemplate)), 115);
 }

@@ -1,5 +1,6 @@
 #include "contacts/AddressBook.h"
 
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -70,8 +71,7 @@ QString addressBookCondition(const AddressBookSearch& search, int field, QVarian
 }
 
 QString opBalText(const QVariant& opBal, const QVariant& dc) {
-    const double value = opBal.isNull() ? 0.0 : Val(opBal.toString());
-    return format00(value) + QLatin1Char(' ') + textOf(dc) + QStringLiteral("r.");
+    return Amount::fromStored(opBal).format00() + QLatin1Char(' ') + textOf(dc) + QStringLiteral("r.");
 }
 
 QVector<AddressBookRow> loadAddressBook(const std::array<AddressBookSearch, 3>& fields) {
@@ -121,8 +121,7 @@ std::optional<AccountDetails> accountDetails(qint64 accountId) {
     d.email = textOf(row.value(QStringLiteral("Email")));
     d.totalDebit = storedNumber(row.value(QStringLiteral("ON2")));
     d.totalCredit = storedNumber(row.value(QStringLiteral("ON1")));
-    const QVariant amount = row.value(QStringLiteral("Amount1"));
-    d.balance = balanceText(amount.isNull() ? 0.0 : Val(amount.toString()));
+    d.balance = Amount::fromStored(row.value(QStringLiteral("Amount1"))).balanceText();
     d.accountNo = textOf(row.value(QStringLiteral("OT1")));   // the bank name
     d.bankDetail = textOf(row.value(QStringLiteral("OT2")));  // the bank account number
     return d;

@@ -347,6 +347,7 @@ void frmAddressBook::LoadAllAccount() {
         auto* item = new QTreeWidgetItem;
         item->setText(ColName, r.name);
         item->setText(ColID, QString::number(r.id));
+        item->setData(ColID, Qt::UserRole, r.id);
         item->setText(ColGroup, r.group);
         item->setText(ColCity, r.city);
         item->setText(ColMobile, r.mobile);
@@ -426,7 +427,7 @@ void frmAddressBook::showDetails() {
             l->clear();
         return;
     }
-    const qint64 id = static_cast<qint64>(Val(item->text(ColID)));
+    const qint64 id = item->data(ColID, Qt::UserRole).toLongLong();
     std::optional<AccountDetails> d;
     try {
         d = accountDetails(id);
@@ -456,7 +457,7 @@ void frmAddressBook::editSelected() {
     QTreeWidgetItem* item = Lv1->currentItem();
     if (Lv1->topLevelItemCount() == 0 || !item)
         return;
-    LoadAccountForUpdate(QStringLiteral("AddressBook"), item->text(ColID), QString());
+    LoadAccountForUpdate(QStringLiteral("AddressBook"), item->data(ColID, Qt::UserRole).toLongLong(), QString());
 }
 
 void frmAddressBook::newAccount() { ShowAccountForNew(); }

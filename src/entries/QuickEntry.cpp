@@ -10,49 +10,38 @@ namespace hv {
 
 namespace {
 
-double quickFromPaise(qint64 paise) {
-    return static_cast<double>(paise) / 100.0;
-}
-
-// True when the amount's decimal form has no digit below the paisa (100.555 has one).
-bool quickWholePaise(double amount) {
-    const QString text = plainNumber(amount);
-    const int dot = text.indexOf(QLatin1Char('.'));
-    return dot < 0 || text.size() - dot - 1 <= 2;
+QString quickContinueText(const QString& amount) {
+    return QStringLiteral("Amount cab be adjusted upto %1 Only").arg(amount);
 }
 
 }  // namespace
 
-// ---- PendingRef, RefTotals, QuickAmounts ----
+// ---- PendingRef, RefTotals ----
 
-double PendingRef::balance() const {
-    return quickFromPaise(toPaise(pending) - toPaise(adjusted));
+QString PendingRef::refNoText() const {
+    return refNo ? plainNumber(*refNo) : QString();
 }
 QString PendingRef::dueDateText() const {
     return formatDate(dueDate);
 }
 QString PendingRef::pendingText() const {
-    return format00(pending);
+    return pending.format00();
 }
 QString PendingRef::adjustedText() const {
-    return format00(adjusted);
+    return adjusted.format00();
 }
 QString PendingRef::balanceText() const {
-    return format00(balance());
+    return balance().format00();
 }
 
 QString RefTotals::billText() const {
-    return format00(bill);
+    return bill.format00();
 }
 QString RefTotals::adjustedText() const {
-    return format00(adjusted);
+    return adjusted.format00();
 }
 QString RefTotals::balanceText() const {
-    return format00(balance);
-}
-
-double QuickAmounts::payment() const {
-    return quickFromPaise(toPaise(amount) + toPaise(penalty));
+    return balance.format00();
 }
 
 // ---- kinds ----
@@ -130,12 +119,12 @@ bool QuickEntry::partyHasRefs(qint64 partyId) {
     return scalar(companyDb(), QStringLiteral("SELECT 1 FROM Ref WHERE AccountID = ? LIMIT 1"), {partyId}).isValid();
 }
 
-double QuickEntry::GetRefPending(qint64 refId, double refAmount, qint64 excludeVoucherId) {
+Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId) {
     const QVariant settled = scalar(companyDb(),
                                     QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' "
                                                    "AND RefID = ? AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?)"),
                                     {refId, excludeVoucherId, excludeVoucherId});
-    return roundToPaise(refAmount - (settled.isNull() ? 0.0 : settled.toDouble()));
+    return refAmount - Amount::fromStored(settled);
 }
 
 QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
@@ -155,15 +144,13 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     QVector<PendingRef> out;
     QSqlQuery q = exec(companyDb(), sql, params);
     while (q.next()) {
-        const QVariant refAmount = q.value(5);
-        const QVariant settled = q.value(6);
         PendingRef row;
-        row.pending = roundToPaise((refAmount.isNull() ? 0.0 : refAmount.toDouble()) -
-                                   (settled.isNull() ? 0.0 : settled.toDouble()));
-        if (isZeroAmount(row.pending))
+        row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
+        if (row.pending.isZero())
             continue;
         row.refId = q.value(0).toLongLong();
-        row.refNo = q.value(1).isNull() ? QString() : plainNumber(q.value(1).toDouble());
+        if (!q.value(1).isNull())
+            row.refNo = q.value(1).toDouble();
         row.dueDate = dateFromIso(q.value(2));
         row.entry = q.value(3).toString();
         row.itemVoucherId = q.value(4).toLongLong();
@@ -172,42 +159,56 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     return out;
 }
 
-void QuickEntry::GetRectAmtCalculate(QVector<PendingRef>& rows, double amount) {
-    qint64 remainder = toPaise(amount);
+void QuickEntry::GetRectAmtCalculate(QVector<PendingRef>& rows, Amount amount) {
+    Amount remainder = amount;
     for (int i = 0; i < rows.size(); ++i) {
         PendingRef& row = rows[i];
-        const qint64 pending = toPaise(row.pending);
-        const qint64 taken = remainder > pending ? pending : remainder;
-        row.adjusted = quickFromPaise(taken);
+        const Amount taken = remainder > row.pending ? row.pending : remainder;
+        row.adjusted = taken;
         // On the last row an amount above what is pending stays unassigned.
         remainder -= taken;
     }
 }
 
-void QuickEntry::setAdjusted(QVector<PendingRef>& rows, int index, double adjusted) {
+void QuickEntry::setAdjusted(QVector<PendingRef>& rows, int index, Amount adjusted) {
     if (index < 0 || index >= rows.size())
         return;
-    rows[index].adjusted = roundToPaise(adjusted);
+    rows[index].adjusted = adjusted;
 }
 
 RefTotals QuickEntry::GridTotAmt(const QVector<PendingRef>& rows) {
-    qint64 bill = 0, adjusted = 0, balance = 0;
-    for (const PendingRef& row : rows) {
-        bill += toPaise(row.pending);
-        adjusted += toPaise(row.adjusted);
-        balance += toPaise(row.balance());
-    }
     RefTotals totals;
-    totals.bill = quickFromPaise(bill);
-    totals.adjusted = quickFromPaise(adjusted);
-    totals.balance = quickFromPaise(balance);
+    for (const PendingRef& row : rows) {
+        totals.bill += row.pending;
+        totals.adjusted += row.adjusted;
+        totals.balance += row.balance();
+    }
     return totals;
 }
 
-std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, double amount) {
-    if (quickWholePaise(amount) && toPaise(GridTotAmt(rows).adjusted) == toPaise(amount))
+std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, Amount amount) {
+    if (GridTotAmt(rows).adjusted == amount)
         return std::nullopt;
-    return QStringLiteral("Amount cab be adjusted upto %1 Only").arg(plainNumber(amount));
+    return quickContinueText(amount.plain());
+}
+
+std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, const QuickTypedAmount& amount) {
+    if (!amount.belowPaisa.isEmpty())
+        return quickContinueText(amount.belowPaisa);
+    return continueRefusal(rows, amount.amount);
+}
+
+std::optional<QuickTypedAmount> QuickEntry::typedAmount(const QString& text) {
+    const std::optional<Amount> amount = Amount::fromTyped(text);
+    if (!amount)
+        return std::nullopt;
+    QuickTypedAmount typed{*amount, QString()};
+    // The number as typed, to tell "100.555" from the paise it is taken to.
+    const QString exact = plainNumber(readAmount(text).value_or(0));
+    const int dot = exact.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && exact.size() - dot - 1 > 2)
+        typed.belowPaisa = exact;
+    return typed;
 }
 
 QString QuickEntry::continueTitle() {
@@ -225,21 +226,21 @@ QString QuickEntry::negativePenaltyText() {
 }
 
 QuickAmounts QuickEntry::readAmounts(const QString& amountText, const QString& penaltyText) {
-    const std::optional<double> amount = readAmount(amountText);
+    const std::optional<Amount> amount = Amount::fromTyped(amountText);
     if (!amount)
         throw PostingRefused(amountRefusal(QStringLiteral("Total Amount"), amountText));
-    if (isZeroAmount(*amount))
+    if (amount->isZero())
         throw PostingRefused(zeroAmountText());
-    const std::optional<double> penalty = readAmount(penaltyText);
+    const std::optional<Amount> penalty = Amount::fromTyped(penaltyText);
     if (!penalty)
         throw PostingRefused(amountRefusal(QStringLiteral("Plenty"), penaltyText));
-    if (amountSign(*penalty) < 0)
+    if (penalty->sign() < 0)
         throw PostingRefused(negativePenaltyText());
     return QuickAmounts{*amount, *penalty};
 }
 
 QString QuickEntry::paymentAmountText(const QString& amountText, const QString& penaltyText) {
-    return plainNumber(readAmount(amountText).value_or(0) + readAmount(penaltyText).value_or(0));
+    return (Amount::fromTyped(amountText).value_or(Amount()) + Amount::fromTyped(penaltyText).value_or(Amount())).plain();
 }
 
 }  // namespace hv

@@ -5,6 +5,8 @@
 // their totals, and the reading of the typed amounts. Plain values in and out; the
 // window shows the messages and moves the focus. The posting itself is in
 // QuickPosting.h.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -26,18 +28,20 @@ struct QuickCase {
 };
 
 // One row of the pending list (LvRef): a "New Ref" item of the party and the part
-// of this entry set against it. Amounts are held rounded to paise.
+// of this entry set against it.
 struct PendingRef {
-    qint64 refId = 0;           // "RefID": the item's key, shared by its "Adjustment" rows
-    QString refNo;              // "RefNo" / "EMI No.": the instalment number as plain number text, empty when none
-    QDate dueDate;              // "Date": shown "dd-MM-yyyy", invalid when the item has none
-    QString entry;              // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
-    qint64 itemVoucherId = 0;   // VoucherID of the item (the case voucher for instalments)
-    double pending = 0;         // "Ref. Amt.": RefAmount less every "Adjustment" with its RefID
-    double adjusted = 0;        // "Adj. Amt.": set against the item by this entry
-    double balance() const;     // "Bal. Amt.": pending less adjusted
+    qint64 refId = 0;              // "RefID": the item's key, shared by its "Adjustment" rows
+    std::optional<double> refNo;   // "RefNo" / "EMI No.": the instalment number; none when the row has none
+    QDate dueDate;                 // "Date": shown "dd-MM-yyyy", invalid when the item has none
+    QString entry;                 // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
+    qint64 itemVoucherId = 0;      // VoucherID of the item (the case voucher for instalments)
+    Amount pending;                // "Ref. Amt.": RefAmount less every "Adjustment" with its RefID
+    Amount adjusted;               // "Adj. Amt.": set against the item by this entry
+    Amount balance() const { return pending - adjusted; }  // "Bal. Amt."
 
-    // The cells as the list shows them: "0.00" for the three amounts, "dd-MM-yyyy" for the date.
+    // The cells as the list shows them: the number as plain number text (empty when none),
+    // "0.00" for the three amounts, "dd-MM-yyyy" for the date.
+    QString refNoText() const;
     QString dueDateText() const;
     QString pendingText() const;
     QString adjustedText() const;
@@ -46,9 +50,9 @@ struct PendingRef {
 
 // The three labels under the list: "Total Amt.", "Adjusted Amt.", "Balance Amt.".
 struct RefTotals {
-    double bill = 0;
-    double adjusted = 0;
-    double balance = 0;
+    Amount bill;
+    Amount adjusted;
+    Amount balance;
     QString billText() const;      // lblRefBillAmt, "0.00"
     QString adjustedText() const;  // lblRefRectAmt
     QString balanceText() const;   // lblRefBalAmt
@@ -56,9 +60,16 @@ struct RefTotals {
 
 // The amount and penalty of an entry, read from their boxes.
 struct QuickAmounts {
-    double amount = 0;   // "Total Amount"
-    double penalty = 0;  // "Plenty"
-    double payment() const;  // amount plus penalty: the cash or bank side
+    Amount amount;   // "Total Amount"
+    Amount penalty;  // "Plenty"
+    Amount payment() const { return amount + penalty; }  // amount plus penalty: the cash or bank side
+};
+
+// The amount box as Continue reads it: the amount, and the typed number as plain number text when
+// it has digits below the paisa ("100.555"), which no spread of paise equals; empty otherwise.
+struct QuickTypedAmount {
+    Amount amount;
+    QString belowPaisa;
 };
 
 class QuickEntry {
@@ -101,8 +112,8 @@ public:
     static bool partyHasRefs(qint64 partyId);
     // What is pending on the item refId whose RefAmount is refAmount: refAmount less the sum of the
     // "Adjustment" rows with that RefID, except those of excludeVoucherId (a stored entry being
-    // edited; 0 counts every row). Rounded to paise.
-    static double GetRefPending(qint64 refId, double refAmount, qint64 excludeVoucherId = 0);
+    // edited; 0 counts every row).
+    static Amount GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId = 0);
     // The party's "New Ref" items with something pending (0.00 items are left out, a negative
     // pending stays), ordered by the VoucherID of the item and then by RefNo; only those of the
     // case voucher caseVoucherId when it is not 0. The case is passed for each load: nothing of an
@@ -111,15 +122,19 @@ public:
     // Spreads amount over the rows in list order: each row takes what is pending on it while the
     // amount lasts, the rest goes to the next row; an amount above the total pending is left
     // unassigned (not put on the last row). Every row's adjusted amount is set anew.
-    static void GetRectAmtCalculate(QVector<PendingRef>& rows, double amount);
+    static void GetRectAmtCalculate(QVector<PendingRef>& rows, Amount amount);
     // A hand edit of one row (Enter in the edit box): any amount, even above the pending, negative or 0.
-    static void setAdjusted(QVector<PendingRef>& rows, int index, double adjusted);
+    static void setAdjusted(QVector<PendingRef>& rows, int index, Amount adjusted);
     // The three totals.
     static RefTotals GridTotAmt(const QVector<PendingRef>& rows);
-    // Continue: nullopt when the adjusted total equals the amount (to the paisa; an amount that is
-    // no whole number of paise never equals it), else the message to show (information icon,
-    // title continueTitle()): "Amount cab be adjusted upto " + amount + " Only".
-    static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, double amount);
+    // Continue: nullopt when the adjusted total equals the amount, else the message to show
+    // (information icon, title continueTitle()): "Amount cab be adjusted upto " + amount + " Only".
+    static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, Amount amount);
+    // The same for the amount box as typed: a number with digits below the paisa never equals the
+    // adjusted total, and the message shows it as typed.
+    static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, const QuickTypedAmount& amount);
+    // The amount box read for Continue by the amount rule; nullopt when the text is no amount.
+    static std::optional<QuickTypedAmount> typedAmount(const QString& text);
     static QString continueTitle();  // "Against This Bill"
 
     // ---- amounts ----

@@ -78,7 +78,7 @@ QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int 
         r.panNo = q.value(11).toString();
         r.adharCard = q.value(12).toString();
         r.stateCode = q.value(13).toString();
-        r.amount1 = q.value(14).toDouble();
+        r.amount1 = Amount::fromStored(q.value(14));
         out.push_back(r);
     }
     return out;
@@ -101,9 +101,9 @@ QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& 
         r.chequeNo = q.value(4).toString();
         r.chequeDate = q.value(5).toString();
         r.bank = q.value(6).toString();
-        r.amount = q.value(7).toDouble();
-        r.penalty = q.value(8).toDouble();
-        r.total = q.value(9).toDouble();
+        r.amount = Amount::fromStored(q.value(7));
+        r.penalty = Amount::fromStored(q.value(8));
+        r.total = Amount::fromStored(q.value(9));
         r.remarks = q.value(10).toString();
         r.partyId = qint64(q.value(11).toDouble());
         r.stamp = VoucherStamp{r.voucherId, kind, q.value(12).toLongLong()};
@@ -123,27 +123,27 @@ QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<in
     return out;
 }
 
-double QuickEntryLists::balanceOf(const QString& name, const QDate& asOn) {
+Amount QuickEntryLists::balanceOf(const QString& name, const QDate& asOn) {
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT A.OpBal, A.DC, (SELECT SUM(L.Amount1) FROM Ledger L "
                                       "WHERE L.AccountID = A.AccountID AND L.EntryDate <= ?) AS AccBal "
                                       "FROM Account A WHERE A.AccountName = ? COLLATE NOCASE ORDER BY A.AccountID"),
                        {isoDate(asOn), name.trimmed()});
-    double balance = 0;
+    Amount balance;
     while (q.next()) {
-        const double opening = q.value(0).toDouble();
-        const double movement = q.value(2).toDouble();
+        const Amount opening = Amount::fromStored(q.value(0));
+        const Amount movement = Amount::fromStored(q.value(2));
         balance = isDebit(q.value(1).toString()) ? movement + opening : movement - opening;
     }
     return balance;
 }
 
-QString QuickEntryLists::partyBalanceCaption(double balance) {
-    return QStringLiteral("(Bal : ") + balanceText(balance) + QLatin1Char(')');
+QString QuickEntryLists::partyBalanceCaption(Amount balance) {
+    return QStringLiteral("(Bal : ") + balance.balanceText() + QLatin1Char(')');
 }
 
-QString QuickEntryLists::paymentModeBalanceCaption(double balance) {
-    return QStringLiteral("(Bal = ") + balanceText(balance) + QLatin1Char(')');
+QString QuickEntryLists::paymentModeBalanceCaption(Amount balance) {
+    return QStringLiteral("(Bal = ") + balance.balanceText() + QLatin1Char(')');
 }
 
 QString QuickEntryLists::nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field) {

@@ -31,7 +31,7 @@ struct QuickPartyRow {
     QString panNo;       // Account.ITPAN
     QString adharCard;   // Account.OT22
     QString stateCode;   // Account.State
-    double amount1 = 0;  // the cached closing balance
+    Amount amount1;      // the cached closing balance
 };
 
 // An account found by its name.
@@ -51,9 +51,9 @@ struct QuickDayRow {
     QString chequeNo;
     QString chequeDate;
     QString bank;
-    double amount = 0;   // TotalAmount
-    double penalty = 0;  // BillSundryAmount
-    double total = 0;    // BasicAmount
+    Amount amount;       // TotalAmount
+    Amount penalty;      // BillSundryAmount
+    Amount total;        // BasicAmount
     QString remarks;     // LongNarration
     qint64 partyId = 0;
     VoucherStamp stamp;  // what a delete from the list must still find
@@ -93,11 +93,11 @@ public:
     // The balance of the account named `name` as on `asOn`: the movement total of its Ledger rows
     // dated on or before the date, plus the opening balance when DC is "D", less it otherwise.
     // 0 when no account has the name; with several, the last one read.
-    static double balanceOf(const QString& name, const QDate& asOn);
+    static Amount balanceOf(const QString& name, const QDate& asOn);
     // "(Bal : 500.00 Dr.)" / "(Bal : 0.00 Cr.)" for the party.
-    static QString partyBalanceCaption(double balance);
+    static QString partyBalanceCaption(Amount balance);
     // "(Bal = 200.00 Dr.)" / "(Bal = 0.00 Cr.)" for the payment mode.
-    static QString paymentModeBalanceCaption(double balance);
+    static QString paymentModeBalanceCaption(Amount balance);
 
     // Refusal of a name that is not exactly one account; `field` names the box ("Account Name").
     static QString nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field);

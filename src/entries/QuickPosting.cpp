@@ -18,7 +18,7 @@ QuickAccount quickResolve(const AccountPick& pick, const QString& role) {
 
 // A pending item as the messages name it: "EMI No. 3 (New Case, due 05-07-2024)".
 QString quickItemText(const PendingRef& r) {
-    QString text = r.refNo.isEmpty() ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.refNo;
+    QString text = !r.refNo ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.refNoText();
     QStringList about;
     if (!r.entry.isEmpty())
         about << r.entry;
@@ -73,7 +73,7 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
                                     qint64 excludeVoucherId) {
     QSqlDatabase db = companyDb();
     for (const PendingRef& r : refs) {
-        if (Amount::fromStored(r.adjusted).sign() <= 0)
+        if (r.adjusted.sign() <= 0)
             continue;
         const QVariantMap item = firstRow(db,
                                           QStringLiteral("SELECT AccountID, RefAmount FROM Ref WHERE RefID = ? "
@@ -87,16 +87,16 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
         if (item.value(QStringLiteral("AccountID")).toLongLong() != partyId)
             throw PendingListChanged(quickItemText(r) + QStringLiteral(" belongs to another party than ") + partyName +
                                      QLatin1Char('.') + quickListAgainText());
-        const double now =
-            QuickEntry::GetRefPending(r.refId, item.value(QStringLiteral("RefAmount")).toDouble(), excludeVoucherId);
-        if (Amount::fromStored(now) != Amount::fromStored(r.pending))
-            throw PendingListChanged(quickItemText(r) + QStringLiteral(" was pending ") + format00(r.pending) +
-                                     QStringLiteral(" when the list was shown and is pending ") + format00(now) +
+        const Amount now = QuickEntry::GetRefPending(
+            r.refId, Amount::fromStored(item.value(QStringLiteral("RefAmount"))), excludeVoucherId);
+        if (now != r.pending)
+            throw PendingListChanged(quickItemText(r) + QStringLiteral(" was pending ") + r.pending.format00() +
+                                     QStringLiteral(" when the list was shown and is pending ") + now.format00() +
                                      QStringLiteral(" now.") + quickListAgainText());
     }
 }
 
-void QuickPosting::checkSpread(const QVector<PendingRef>& refs, double amount) {
+void QuickPosting::checkSpread(const QVector<PendingRef>& refs, Amount amount) {
     if (const std::optional<QString> refusal = QuickEntry::continueRefusal(refs, amount))
         throw SpreadRefused(*refusal);
 }
@@ -142,7 +142,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
         if (e.voucherId != 0)
             VoucherPosting::checkLoaded(e.loaded);
         checkPendingList(e.refs, party.id, party.name, e.voucherId);
-        checkSpread(e.refs, e.amount.toDouble());
+        checkSpread(e.refs, e.amount);
     }
 
     const QString& R = e.vchNo;
@@ -201,7 +201,7 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
 
     if (hasRefs) {
         for (const PendingRef& r : e.refs) {
-            if (Amount::fromStored(r.adjusted).sign() <= 0)
+            if (r.adjusted.sign() <= 0)
                 continue;
             const QVariantMap item = firstRow(db,
                                               QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
@@ -209,16 +209,16 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
                                               {r.refId});
             VoucherRef ref;
             ref.refId = r.refId;
-            ref.refNo = Val(r.refNo);
+            ref.refNo = r.refNo.value_or(0);
             ref.accountId = party.id;
             ref.accountName = party.name;
             ref.method = QStringLiteral("Adjustment");
-            ref.amount = Amount::fromStored(r.adjusted);
+            ref.amount = r.adjusted;
             ref.debit = e.kind == QLatin1String(kQuickPayment);
             ref.dueDate = r.dueDate;
             ref.whole = ref.amount;
-            ref.before = Amount::fromStored(r.pending);
-            ref.after = Amount::fromStored(r.balance());
+            ref.before = r.pending;
+            ref.after = r.balance();
             if (!item.isEmpty())
                 ref.itemVoucherId = item.value(QStringLiteral("VoucherID")).toLongLong();
             rows.refs.append(ref);

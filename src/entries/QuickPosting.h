@@ -85,7 +85,7 @@ public:
                                  qint64 excludeVoucherId);
     // Continue's rule for a pending list that is saved: the amounts set off add up to amount
     // (QuickEntry::continueRefusal), else throws SpreadRefused with Continue's message.
-    static void checkSpread(const QVector<PendingRef>& refs, double amount);
+    static void checkSpread(const QVector<PendingRef>& refs, Amount amount);
 
     // The narration OM6 of a line (1 party, 2 cash or bank, 3 penalty), with the case suffix.
     static QString lineNarration(int line, bool payment, bool bankMode, const QString& vchNo,

@@ -15,19 +15,12 @@ namespace hv {
 
 namespace {
 
-// Positions of the day-list cells the print reads.
-enum QprColumn { QprRecNo = 1, QprCaseNo = 2, QprAccount = 3, QprChequeDate = 5, QprBank = 6, QprAmount = 7,
-                 QprPenalty = 8, QprCashAmount = 9, QprPartyId = 11 };
-
 QString qprText(const QVariantMap& row, const char* column) {
     const QVariant v = row.value(QString::fromLatin1(column));
     return v.isNull() ? QStringLiteral("") : v.toString();
 }
 
 double qprNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-// An id cell read as a number and written back as plain digits.
-qint64 qprId(const QString& cell) { return qint64(Val(cell)); }
 
 // The row builder of one fill: the company row read once, and the balance that a row whose
 // party is not found keeps from the row printed before it.
@@ -37,11 +30,12 @@ public:
 
     QVariantMap build(const QuickPrintLine& line, int position) {
         const QSqlDatabase db = companyDb();
-        const qint64 voucherId = qprId(line.voucherId);
-        const qint64 partyId = qprId(line.partyId);
-        const double amount = Val(line.amount);
+        const qint64 voucherId = line.voucherId;
+        const qint64 partyId = line.partyId;
+        const Amount amount = line.amount;
+        // The bank name read as a number, as the vouchers print it (a name gives 0).
         const double bank = Val(line.bank);
-        const double penalty = Val(line.penalty);
+        const Amount penalty = line.penalty;
         const QString day = formatDate(m_context.date);
         QVariantMap r;
 
@@ -76,28 +70,28 @@ public:
         r.insert(QStringLiteral("t17"), QStringLiteral("Receipt No."));
         r.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
         for (const char* cell : {"T13", "T16", "T25"})
-            r.insert(QString::fromLatin1(cell), format00(amount));
-        r.insert(QStringLiteral("T20"), line.amount);
+            r.insert(QString::fromLatin1(cell), amount.format00());
+        r.insert(QStringLiteral("T20"), amount.format00());
         r.insert(QStringLiteral("T15"), line.caseNo);
         r.insert(QStringLiteral("T35"), line.caseNo);
         r.insert(QStringLiteral("T22"), line.account);
         r.insert(QStringLiteral("T23"), line.chequeDate);
         r.insert(QStringLiteral("T24"), format00(bank));
-        r.insert(QStringLiteral("T26"), format00(penalty));
+        r.insert(QStringLiteral("T26"), penalty.format00());
         r.insert(QStringLiteral("T31"), QuickPrint::printedKind(m_context.kind));
         r.insert(QStringLiteral("T32"), QuickPrint::printedTitle(m_context.kind));
         r.insert(QStringLiteral("T34"), m_context.paymentMode);
         r.insert(QStringLiteral("T69"), m_context.userName);
-        r.insert(QStringLiteral("M2"), line.cashAmount);
+        r.insert(QStringLiteral("M2"), line.cashAmount.format00());
         if (const std::optional<StoredVoucherHead> voucher = voucherHeadByKey(voucherId))
             r.insert(QStringLiteral("M3"), voucher->longNarration);
-        r.insert(QStringLiteral("M4"), AmountInWords(amount, true));
+        r.insert(QStringLiteral("M4"), AmountInWords(amount.toDouble(), true));
         r.insert(QStringLiteral("N2"), bank);
         r.insert(QStringLiteral("N5"), bank);
-        r.insert(QStringLiteral("N3"), amount);
-        r.insert(QStringLiteral("N6"), amount);
-        r.insert(QStringLiteral("N4"), penalty);
-        r.insert(QStringLiteral("N7"), penalty);
+        r.insert(QStringLiteral("N3"), amount.toVariant());
+        r.insert(QStringLiteral("N6"), amount.toVariant());
+        r.insert(QStringLiteral("N4"), penalty.toVariant());
+        r.insert(QStringLiteral("N7"), penalty.toVariant());
         r.insert(QStringLiteral("N1"), position);
 
         // The instalments the entry settled.
@@ -105,7 +99,7 @@ public:
         for (const QVariantMap& ref :
              rows(db, QStringLiteral("SELECT RefAmount, RefNo, EntryDate FROM Ref WHERE VoucherID = ? ORDER BY rowid"),
                   {voucherId}))
-            bills += QStringLiteral(" (Amt = ") + plainNumber(qprNumber(ref.value(QStringLiteral("RefAmount")))) +
+            bills += QStringLiteral(" (Amt = ") + Amount::fromStored(ref.value(QStringLiteral("RefAmount"))).plain() +
                      QStringLiteral(" #") + plainNumber(qprNumber(ref.value(QStringLiteral("RefNo")))) +
                      QStringLiteral(" Dt. ") + formatDate(dateFromIso(ref.value(QStringLiteral("EntryDate")))) +
                      QLatin1Char(')');
@@ -120,27 +114,28 @@ public:
                                     "AS AccBal FROM Account WHERE AccountID = ?"),
                      {voucherId, isoDate(m_context.date), partyId});
         if (!before.isEmpty()) {
-            const double opening = qprNumber(before.value(QStringLiteral("OpBal")));
-            const double movement = qprNumber(before.value(QStringLiteral("AccBal")));
+            const Amount opening = Amount::fromStored(before.value(QStringLiteral("OpBal")));
+            const Amount movement = Amount::fromStored(before.value(QStringLiteral("AccBal")));
             m_balance = isDebit(qprText(before, "DC")) ? movement + opening : movement - opening;
         }
-        r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + balanceText(m_balance));
+        r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + m_balance.balanceText());
         if (m_context.kind == QLatin1String(kQuickReceipt))
-            r.insert(QStringLiteral("M16"), m_balance - bank);
+            r.insert(QStringLiteral("M16"), m_balance.toDouble() - bank);
         if (const std::optional<double> asOn =
                 GetBalanceAsOn(QString::number(partyId), QStringLiteral("1"), m_context.date))
             r.insert(QStringLiteral("M17"), *asOn);
 
         // The party's dues and set-offs, whatever their side.
         const auto total = [&](const char* method) {
-            return qprNumber(scalar(db, QStringLiteral("SELECT SUM(RefAmount) AS a FROM Ref WHERE Method = ? AND AccountID = ?"),
-                                    {QString::fromLatin1(method), partyId}));
+            return Amount::fromStored(
+                scalar(db, QStringLiteral("SELECT SUM(RefAmount) AS a FROM Ref WHERE Method = ? AND AccountID = ?"),
+                       {QString::fromLatin1(method), partyId}));
         };
-        const double dues = total("New Ref");
-        const double setOff = total("Adjustment");
-        r.insert(QStringLiteral("ON11"), dues);
-        r.insert(QStringLiteral("ON12"), setOff);
-        r.insert(QStringLiteral("ON13"), dues - setOff);
+        const Amount dues = total("New Ref");
+        const Amount setOff = total("Adjustment");
+        r.insert(QStringLiteral("ON11"), dues.toVariant());
+        r.insert(QStringLiteral("ON12"), setOff.toVariant());
+        r.insert(QStringLiteral("ON13"), (dues - setOff).toVariant());
 
         // The company header.
         if (m_company.isEmpty())
@@ -164,7 +159,7 @@ public:
 private:
     const QuickPrintContext& m_context;
     const QVariantMap& m_company;
-    double m_balance = 0;
+    Amount m_balance;
 };
 
 }  // namespace
@@ -175,16 +170,16 @@ QVector<QuickPrintLine> QuickPrint::linesOf(const QTreeWidget* dayList) {
         const QTreeWidgetItem* it = dayList->topLevelItem(i);
         QuickPrintLine l;
         l.ticked = it->checkState(0) == Qt::Checked;
-        l.voucherId = it->text(0);
-        l.recNo = it->text(QprRecNo);
-        l.caseNo = it->text(QprCaseNo);
-        l.account = it->text(QprAccount);
-        l.chequeDate = it->text(QprChequeDate);
-        l.bank = it->text(QprBank);
-        l.amount = it->text(QprAmount);
-        l.penalty = it->text(QprPenalty);
-        l.cashAmount = it->text(QprCashAmount);
-        l.partyId = it->text(QprPartyId);
+        l.voucherId = it->data(QuickDayVoucherId, Qt::UserRole).toLongLong();
+        l.recNo = it->text(QuickDayRecNo);
+        l.caseNo = it->text(QuickDayCaseNo);
+        l.account = it->text(QuickDayAccount);
+        l.chequeDate = it->text(QuickDayChequeDate);
+        l.bank = it->text(QuickDayBank);
+        l.amount = Amount::fromPaise(it->data(QuickDayAmount, Qt::UserRole).toLongLong());
+        l.penalty = Amount::fromPaise(it->data(QuickDayPenalty, Qt::UserRole).toLongLong());
+        l.cashAmount = Amount::fromPaise(it->data(QuickDayCashAmount, Qt::UserRole).toLongLong());
+        l.partyId = it->data(QuickDayPartyId, Qt::UserRole).toLongLong();
         out.push_back(l);
     }
     return out;
@@ -215,8 +210,8 @@ int QuickPrint::fill(const QVector<QuickPrintLine>& lines, const QuickPrintConte
     return stored;
 }
 
-bool QuickPrint::offersCheque(const QString& kind, const QString& paymentModeGroup) {
-    return kind == QLatin1String(kQuickPayment) && Val(paymentModeGroup) == groupId(AccountGroup::BankAccounts);
+bool QuickPrint::offersCheque(const QString& kind, qint64 paymentModeGroupId) {
+    return kind == QLatin1String(kQuickPayment) && paymentModeGroupId == groupId(AccountGroup::BankAccounts);
 }
 
 QString QuickPrint::templateName(bool cheque) {

@@ -6,6 +6,7 @@
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "data/AccountGroups.h"
+#include "entries/QuickEntryLists.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -21,10 +22,8 @@ bool quickSmsSwitchOn(const QVariant& v) {
 
 }  // namespace
 
-QString QuickSms::eventFor(const QString& header, const QString& groupIdText) {
-    const QString trimmed = groupIdText.trimmed();
-    const std::optional<double> group = toNumber(trimmed);
-    const bool cash = group && *group == groupId(AccountGroup::CashInHand);
+QString QuickSms::eventFor(const QString& header, qint64 paymentModeGroupId) {
+    const bool cash = paymentModeGroupId == groupId(AccountGroup::CashInHand);
     const bool payment = header == QLatin1String("QUICK PAYMENT");
     if (payment)
         return cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Payment");
@@ -50,23 +49,24 @@ QuickSmsTemplate QuickSms::templateOf(const QString& event) {
 }
 
 QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) {
+    const QString balance = v.partyBalance ? QuickEntryLists::partyBalanceCaption(*v.partyBalance) : QString();
     const QMap<QString, QString> values{
         {QStringLiteral("Date"), formatDate(v.date)},
         {QStringLiteral("Payment Mode"), v.paymentMode},
         {QStringLiteral("Receipt No."), v.receiptNo},
         {QStringLiteral("Party Name"), v.partyName},
-        {QStringLiteral("Total Amount"), plainNumber(v.dayTotal)},
-        {QStringLiteral("Discount Amount"), plainNumber(v.penalty)},
-        {QStringLiteral("Receipt Amount"), plainNumber(v.amount)},
+        {QStringLiteral("Total Amount"), v.dayTotal.plain()},
+        {QStringLiteral("Discount Amount"), v.penalty.plain()},
+        {QStringLiteral("Receipt Amount"), v.amount.plain()},
         {QStringLiteral("Remarks"), v.remarks},
         {QStringLiteral("Cheque No."), v.chequeNo},
         {QStringLiteral("Cheque Date"), v.chequeDate},
         {QStringLiteral("Bank Name"), v.bankName},
-        {QStringLiteral("Current Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("Current Ledger Balance"), balance},
         {QStringLiteral("Name of Company"), v.companyName},
         {QStringLiteral("Current Date"), formatDate(v.today)},
-        {QStringLiteral("Full Ledger Balance"), v.balanceCaption},
-        {QStringLiteral("My Ledger Balance"), v.balanceCaption},
+        {QStringLiteral("Full Ledger Balance"), balance},
+        {QStringLiteral("My Ledger Balance"), balance},
     };
     return fillPlaceholders(templateText, values);
 }

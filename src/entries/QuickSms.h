@@ -3,8 +3,11 @@
 // bank, receipt or payment), that event's template and switch in Material, the template with the
 // entry's values put into its placeholders, and the request through the shared gateway sender.
 // The window decides when to send and shows what failed.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace hv {
 
@@ -20,14 +23,16 @@ struct QuickSmsValues {
     QString paymentMode;       // {Payment Mode}
     QString receiptNo;         // {Receipt No.}
     QString partyName;         // {Party Name}
-    double dayTotal = 0;       // {Total Amount}: the day list's total before this entry
-    double penalty = 0;        // {Discount Amount}
-    double amount = 0;         // {Receipt Amount}
+    Amount dayTotal;           // {Total Amount}: the day list's total before this entry
+    Amount penalty;            // {Discount Amount}
+    Amount amount;             // {Receipt Amount}
     QString remarks;           // {Remarks}
     QString chequeNo;          // {Cheque No.}
     QString chequeDate;        // {Cheque Date}
     QString bankName;          // {Bank Name}
-    QString balanceCaption;    // {Current Ledger Balance}, {Full Ledger Balance}, {My Ledger Balance}
+    // {Current Ledger Balance}, {Full Ledger Balance}, {My Ledger Balance}: the party's balance as
+    // its caption shows it ("(Bal : 500.00 Dr.)"); empty text when none was shown yet.
+    std::optional<Amount> partyBalance;
     QString companyName;       // {Name of Company}
     QDate today;               // {Current Date}
 };
@@ -42,9 +47,9 @@ struct QuickSmsOutcome {
 class QuickSms {
 public:
     // "Cash Payment", "Bank Payment", "Cash Receipt" or "Bank Receipt": a payment only under the
-    // header "QUICK PAYMENT"; cash only when the payment mode's group is exactly 11 (a group that is
-    // no number is not cash).
-    static QString eventFor(const QString& header, const QString& groupIdText);
+    // header "QUICK PAYMENT"; cash only when the payment mode's group is the cash group (0: no
+    // payment mode found, not cash).
+    static QString eventFor(const QString& header, qint64 paymentModeGroupId);
 
     // Whether any of the four events of the window is switched on.
     static bool anyEventOn();

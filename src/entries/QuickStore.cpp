@@ -22,9 +22,8 @@ QString quickStoredText(const QVariant& v) {
 
 }  // namespace
 
-QString QuickStore::activityDescription(const QString& party, double amount, double penalty) {
-    return party + QStringLiteral(" (") + plainNumber(amount) + QStringLiteral("+") + plainNumber(penalty) +
-           QStringLiteral(")");
+QString QuickStore::activityDescription(const QString& party, Amount amount, Amount penalty) {
+    return party + QStringLiteral(" (") + amount.plain() + QStringLiteral("+") + penalty.plain() + QStringLiteral(")");
 }
 
 void QuickStore::GetAddTimeLine(const QuickActivity& a) {
@@ -38,7 +37,7 @@ void QuickStore::GetAddTimeLine(const QuickActivity& a) {
                     {QStringLiteral("TransactionType"), a.kind},
                     {QStringLiteral("ActionTaken"), a.saveAction},
                     {QStringLiteral("Description"), activityDescription(a.partyName, a.amount, a.penalty)},
-                    {QStringLiteral("TotalAmount"), format00(a.amount + a.penalty)},
+                    {QStringLiteral("TotalAmount"), (a.amount + a.penalty).format00()},
                     {QStringLiteral("OT1"), GetPCName()},
                     {QStringLiteral("OT2"), a.vchNo}};
     insertRow(companyDb(), QStringLiteral("TimeLine"), row);
@@ -64,6 +63,12 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     if (v.isEmpty())
         return std::nullopt;
     auto text = [&v](const char* column) { return quickStoredText(v.value(QString::fromLatin1(column))); };
+    auto amount = [&v](const char* column) -> std::optional<Amount> {
+        const QVariant value = v.value(QString::fromLatin1(column));
+        if (value.isNull() || quickStoredText(value).isEmpty())
+            return std::nullopt;
+        return Amount::fromStored(value);
+    };
     QuickStored s;
     s.voucherId = voucherId;
     s.kind = text("TransactionType");
@@ -71,19 +76,20 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     s.vchNo = text("VchNo");
     s.caseNo = text("TagNo");
     s.entryDate = dateFromIso(v.value(QStringLiteral("EntryDate")));
-    s.penalty = text("BillSundryAmount");
-    s.amount = text("TotalAmount");
-    s.paymentModeId = text("AccountID");
+    s.penalty = amount("BillSundryAmount");
+    s.amount = amount("TotalAmount");
+    s.paymentModeId = v.value(QStringLiteral("AccountID")).toLongLong();
     s.paymentMode = text("AccountName");
-    s.partyId = text("PartyID");
+    s.partyId = v.value(QStringLiteral("PartyID")).toLongLong();
     s.partyName = text("PartyName");
-    s.paymentAmount = text("BasicAmount");
+    s.paymentAmount = amount("BasicAmount");
     s.narration = text("LongNarration");
     s.chequeNo = text("ChequeNo");
     s.chequeDate = text("ChequeDate");
     s.bankName = text("BankName");
     s.agentName = text("BrokerName");
-    s.tagId = text("TagID");
+    if (const QVariant tag = v.value(QStringLiteral("TagID")); !tag.isNull() && !quickStoredText(tag).isEmpty())
+        s.tagId = tag.toDouble();
 
     // The set-off rows, each beside the item it settles, in the order of the pending list.
     QSqlQuery q = exec(db,
@@ -96,17 +102,18 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     while (q.next()) {
         PendingRef r;
         r.refId = q.value(0).toLongLong();
-        r.refNo = q.value(1).isNull() ? QString() : plainNumber(q.value(1).toDouble());
-        r.adjusted = roundToPaise(q.value(2).toDouble());
+        if (!q.value(1).isNull())
+            r.refNo = q.value(1).toDouble();
+        r.adjusted = Amount::fromStored(q.value(2));
         const bool itemFound = !q.value(9).isNull();
         if (itemFound) {
-            r.pending = QuickEntry::GetRefPending(r.refId, q.value(5).toDouble(), voucherId);
+            r.pending = QuickEntry::GetRefPending(r.refId, Amount::fromStored(q.value(5)), voucherId);
             r.dueDate = dateFromIso(q.value(6));
             r.entry = q.value(7).toString();
             r.itemVoucherId = q.value(8).toLongLong();
         } else {
             // An item no longer stored: what was pending on it when this voucher was saved.
-            r.pending = roundToPaise(q.value(3).toDouble());
+            r.pending = Amount::fromStored(q.value(3));
             r.dueDate = dateFromIso(q.value(4));
         }
         s.refs.append(r);

@@ -19,13 +19,13 @@ struct QuickActivity {
     QString kind;           // TransactionType
     QString saveAction;     // "New" or "Modify"
     QString partyName;      // as typed in the party box
-    double amount = 0;
-    double penalty = 0;
+    Amount amount;
+    Amount penalty;
     QString vchNo;          // the receipt number as typed
 };
 
-// A stored quick voucher as the window shows it. Numbers are plain number text ("2500", "12.5");
-// empty columns give empty text.
+// A stored quick voucher as the window shows it. Texts of number columns are plain number text
+// ("2500", "12.5"); empty columns give empty text, no amount and key 0.
 struct QuickStored {
     qint64 voucherId = 0;
     VoucherStamp stamp;  // what an Update or Delete of it must still find
@@ -33,19 +33,19 @@ struct QuickStored {
     QString vchNo;
     QString caseNo;        // TagNo
     QDate entryDate;
-    QString penalty;       // BillSundryAmount
-    QString amount;        // TotalAmount
-    QString paymentModeId; // AccountID
-    QString paymentMode;   // AccountName
-    QString partyId;
+    std::optional<Amount> penalty;       // BillSundryAmount
+    std::optional<Amount> amount;        // TotalAmount
+    qint64 paymentModeId = 0;            // AccountID
+    QString paymentMode;                 // AccountName
+    qint64 partyId = 0;
     QString partyName;
-    QString paymentAmount; // BasicAmount
+    std::optional<Amount> paymentAmount; // BasicAmount
     QString narration;     // LongNarration
     QString chequeNo;
-    QString chequeDate;
+    QString chequeDate;    // as typed, not read as a date
     QString bankName;
     QString agentName;     // BrokerName; empty when none was written
-    QString tagId;         // TagID; empty when none
+    std::optional<double> tagId;  // TagID; none when empty
     // The voucher's "Adjustment" rows as pending-list rows: what is pending on each item without
     // this voucher, and the part this voucher set against it, in list order.
     QVector<PendingRef> refs;
@@ -57,7 +57,7 @@ struct QuickStored {
 class QuickStore {
 public:
     // Party + " (" + amount + "+" + penalty + ")", the amounts as plain numbers.
-    static QString activityDescription(const QString& party, double amount, double penalty);
+    static QString activityDescription(const QString& party, Amount amount, Amount penalty);
 
     // Adds the activity row of a save under the logged-in user and login, this computer's name
     // and the time now. Joins the caller's transaction. Throws DbError.

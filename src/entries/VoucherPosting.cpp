@@ -53,13 +53,8 @@ qint64 VoucherPosting::nextVoucherId() {
 }
 
 VoucherStamp VoucherPosting::stampOf(qint64 voucherId) {
-    const QVariantMap row = firstRow(companyDb(),
-                                     QStringLiteral("SELECT TransactionType, EditStamp FROM Voucher WHERE VoucherID = ?"),
-                                     {voucherId});
-    if (row.isEmpty())
-        return {};
-    return VoucherStamp{voucherId, row.value(QStringLiteral("TransactionType")).toString(),
-                        row.value(QStringLiteral("EditStamp")).toLongLong()};
+    const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);
+    return head ? head->stamp() : VoucherStamp{};
 }
 
 void VoucherPosting::checkLoaded(const VoucherStamp& loaded) {
@@ -145,11 +140,17 @@ QVariantMap vpHeadColumns(const VoucherHead& h) {
     vpPut(m, "BillSundryAmount", h.penalty);
     vpPut(m, "ChequeNo", h.chequeNo);
     vpPut(m, "ChequeDate", h.chequeDate);
+    if (h.chequeDateValue)
+        m.insert(QStringLiteral("OD1"), isoDate(*h.chequeDateValue));
     vpPut(m, "BankName", h.bankName);
     vpPut(m, "TagNo", h.tagNo);
     vpPut(m, "TagID", h.tagId);
     vpPut(m, "CommittedAmt", h.received);
     vpPut(m, "NetCommittedAmt", h.balanceDue);
+    vpPut(m, "ON1", h.drawNo);
+    vpPut(m, "ON2", h.membershipId);
+    vpPut(m, "ON5", h.drawAmount);
+    vpPut(m, "OT1", h.drawName);
     if (const std::optional<VoucherCaseTerms>& t = h.caseTerms) {
         m.insert(QStringLiteral("LoanMasterID"), t->loanType.id);
         m.insert(QStringLiteral("LoanMasterName"), t->loanType.name);
@@ -220,6 +221,7 @@ QVariantMap vpLineColumns(const VoucherHead& h, const VoucherLine& l) {
     vpPut(m, "OT3", l.bankName);
     vpPut(m, "OT4", l.receiptNo);
     vpPut(m, "ON5", l.balanceMark);
+    vpPut(m, "ON2", l.monthNo);
     if (!l.subType.isEmpty())
         m.insert(QStringLiteral("SubType"), l.subType);
     if (l.userId) {
@@ -249,6 +251,11 @@ QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
     vpPut(m, "ON3", r.oldCaseBalance);
     vpPut(m, "ON4", r.after);
     vpPut(m, "ON6", r.itemVoucherId);
+    vpPut(m, "DrawNo", r.drawNo);
+    vpPut(m, "DrawName", r.drawName);
+    vpPut(m, "OT2", r.entryMark);
+    if (!r.subType.isEmpty())
+        m.insert(QStringLiteral("SubType"), r.subType);
     return m;
 }
 
@@ -320,8 +327,10 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         const QVariantMap& account = accountRow(ref.accountId, ref.accountName);
         QVariantMap row = vpRefColumns(given.head, ref);
         row.insert(QStringLiteral("VoucherID"), voucherId);
-        for (const QString& c : vpGroupColumns())
-            row.insert(c, account.value(c));
+        for (int i = 0; i < vpGroupColumns().size(); ++i) {
+            const QString& c = vpGroupColumns()[i];
+            row.insert(c, ref.groupColumns ? (*ref.groupColumns)[size_t(i)] : account.value(c));
+        }
         insertRow(db, QStringLiteral("Ref"), row);
     }
 

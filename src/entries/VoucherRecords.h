@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
@@ -88,6 +89,7 @@ struct VoucherHead {
     std::optional<QString> chequeNo;        // ChequeNo
     // ChequeDate as stored: the text a quick entry's box held, a case's date as "yyyy-MM-dd".
     std::optional<QString> chequeDate;
+    std::optional<QDate> chequeDateValue;   // OD1: a bank entry's cheque date as a date
     std::optional<QString> bankName;        // BankName
     std::optional<QString> tagNo;           // TagNo: a quick entry's case number, an old case's folio
     std::optional<double> tagId;            // TagID: the mobile app's receipt number
@@ -95,6 +97,12 @@ struct VoucherHead {
     std::optional<VoucherPayouts> payouts;  // a new case
     std::optional<Amount> received;         // CommittedAmt: an old case's part received before the books
     std::optional<Amount> balanceDue;       // NetCommittedAmt: an old case's balance posted
+    // A draw winner: the draw number (ON1), the membership's key (ON2), the draw amount kept with
+    // the entry (ON5) and the draw name (OT1).
+    std::optional<double> drawNo;
+    std::optional<qint64> membershipId;
+    std::optional<Amount> drawAmount;
+    std::optional<QString> drawName;
 };
 
 // One account line and its Ledger row: the account, the side and the positive amount, with the
@@ -117,6 +125,7 @@ struct VoucherLine {
     std::optional<QString> receiptNo;  // OT4
     QString subType;                   // SubType, written only when set ("Quick": a case's payout)
     std::optional<int> balanceMark;    // ON5: 0, a line that counts in the balance
+    std::optional<double> monthNo;     // ON2: the month of a draw posting
     std::optional<qint64> userId;      // UserID with UserName: the journal kinds
     QString userName;
 };
@@ -142,6 +151,15 @@ struct VoucherRef {
     std::optional<Amount> oldCaseBalance; // ON3
     std::optional<Amount> after;          // ON4
     std::optional<qint64> itemVoucherId;  // ON6: the voucher of the item set off against
+    // The draw rows: the member's draw number and name, the mark "Entry" (OT2) and SubType "Draw"
+    // of a month's due.
+    std::optional<double> drawNo;
+    std::optional<QString> drawName;
+    std::optional<QString> entryMark;  // OT2
+    QString subType;                   // written only when set
+    // The group columns (AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName) as
+    // the row's source saved them (a membership); unset: copied from the account.
+    std::optional<std::array<QVariant, 4>> groupColumns;
 };
 
 // A stored Voucher head as the readers by key take it: the columns every kind carries and the

@@ -74,8 +74,8 @@ PyTotals pyTotals(const QTreeWidget* grid) {
     return t;
 }
 
-QString paymentTotalText(double value) {
-    QString s = format00(value);
+QString paymentTotalText(Amount value) {
+    QString s = value.format00();
     if (s.startsWith(QLatin1String("0.")))
         s.remove(0, 1);
     else if (s.startsWith(QLatin1String("-0.")))
@@ -361,8 +361,8 @@ void frmPayment::DebotTotal() {
         return;
     }
     const PyTotals t = pyTotals(Lvw1);
-    txtTotalDrAmount->setText(paymentTotalText(t.debit.toDouble()));
-    txtTotalCrAmount->setText(paymentTotalText(t.credit.toDouble()));
+    txtTotalDrAmount->setText(paymentTotalText(t.debit));
+    txtTotalCrAmount->setText(paymentTotalText(t.credit));
 }
 
 void frmPayment::cboLoadAccount() {
@@ -398,7 +398,7 @@ void frmPayment::GetPartyBalance() {
             lblBalance->clear();
             return;
         }
-        lblBalance->setText(QStringLiteral("(Bal = %1)").arg(balanceText(paymentPartyBalance(cboAccountName->currentText()))));
+        lblBalance->setText(QStringLiteral("(Bal = %1)").arg(paymentPartyBalance(cboAccountName->currentText()).balanceText()));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -13,6 +13,7 @@
 #include "data/AccountGroups.h"
 #include "entries/QuickEntryLists.h"
 #include "entries/QuickPosting.h"
+#include "entries/QuickPrint.h"
 #include "entries/QuickSms.h"
 #include "entries/QuickStore.h"
 #include "entries/VoucherPosting.h"
@@ -65,15 +66,25 @@ QpDayTotals qpDayTotals(const QTreeWidget* list) {
     QpDayTotals t;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = list->topLevelItem(i);
-        t.amount += Amount::fromPaise(it->data(7, Qt::UserRole).toLongLong());
-        t.penalty += Amount::fromPaise(it->data(8, Qt::UserRole).toLongLong());
-        t.total += Amount::fromPaise(it->data(9, Qt::UserRole).toLongLong());
+        t.amount += Amount::fromPaise(it->data(QuickDayAmount, Qt::UserRole).toLongLong());
+        t.penalty += Amount::fromPaise(it->data(QuickDayPenalty, Qt::UserRole).toLongLong());
+        t.total += Amount::fromPaise(it->data(QuickDayCashAmount, Qt::UserRole).toLongLong());
     }
     return t;
 }
+qint64 qpListVoucherId(const QTreeWidgetItem* it) {
+    return it->data(QuickDayVoucherId, Qt::UserRole).toLongLong();
+}
 VoucherStamp qpListStamp(const QTreeWidgetItem* it) {
-    return VoucherStamp{qint64(Val(it->text(0))), it->data(0, kQpKindRole).toString(),
-                        it->data(0, kQpStampRole).toLongLong()};
+    return VoucherStamp{qpListVoucherId(it), it->data(0, kQpKindRole).toString(), it->data(0, kQpStampRole).toLongLong()};
+}
+
+// An amount box read by the amount rule; a text that is no amount is refused at the box.
+std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) {
+    const std::optional<double> typed = readAmountBox(box, field);
+    if (!typed)
+        return std::nullopt;
+    return Amount::fromStored(*typed);
 }
 
 // Creates the columns of a list: caption, width in twips (0 hides), alignment.
@@ -668,6 +679,30 @@ void frmQuickPayment::showEvent(QShowEvent* event) {
     GetVchNumber();
 }
 
+// ---- the keys the window holds, shown in its working boxes ----
+
+void frmQuickPayment::setPaymentMode(qint64 accountId, qint64 groupId) {
+    m_modeId = accountId;
+    m_modeGroupId = groupId;
+    txtAccountID1->setText(accountId ? QString::number(accountId) : QString());
+    txtUnderGroupID1->setText(accountId ? QString::number(groupId) : QString());
+}
+
+void frmQuickPayment::setPartyId(qint64 accountId) {
+    m_partyId = accountId;
+    txtAccountID->setText(accountId ? QString::number(accountId) : QString());
+}
+
+void frmQuickPayment::setCaseVoucherId(qint64 voucherId) {
+    m_caseVoucherId = voucherId;
+    txtCaseVoucherID->setText(voucherId ? QString::number(voucherId) : QString());
+}
+
+void frmQuickPayment::setRefIndex(int index) {
+    m_refIndex = index;
+    txtIndex->setText(QString::number(index + 1));
+}
+
 // ---- payment mode ----
 
 void frmQuickPayment::LoadCashBankAccount() {
@@ -683,12 +718,10 @@ bool frmQuickPayment::GETAccount1ID() {
         {int(AccountGroup::CashInHand), int(AccountGroup::BankAccounts), int(AccountGroup::EWallets)});
     const QuickNameLookup& l = m_modeLookup;
     if (l.match != NameMatch::One) {
-        txtAccountID1->clear();
-        txtUnderGroupID1->clear();
+        setPaymentMode(0, 0);
         return false;
     }
-    txtAccountID1->setText(QString::number(l.account.accountId));
-    txtUnderGroupID1->setText(QString::number(l.account.groupId));
+    setPaymentMode(l.account.accountId, l.account.groupId);
     return true;
 }
 
@@ -716,7 +749,7 @@ void frmQuickPayment::onPaymentModeEnter() {
             return;
         }
         m_dayListChosen = true;
-        setDayListColumns(txtUnderGroupID1->text() == QString::number(groupId(AccountGroup::CashInHand)));
+        setDayListColumns(m_modeGroupId == groupId(AccountGroup::CashInHand));
         // A window left empty by a failed reopening takes entries again once the mode is confirmed.
         cmdSave->setEnabled(true);
         Lvwload();
@@ -752,9 +785,10 @@ void frmQuickPayment::LvLoadAccount() {
     items.reserve(found.size());
     for (const QuickPartyRow& r : found) {
         auto* it = new QTreeWidgetItem(QStringList{QString::number(r.accountId), r.accountName, r.printName, r.groupName,
-                                                   r.city, r.area, format00(r.amount1), r.address, r.address2, r.phone,
+                                                   r.city, r.area, r.amount1.format00(), r.address, r.address2, r.phone,
                                                    r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
-                                                   plainNumber(r.amount1)});
+                                                   r.amount1.plain()});
+        it->setData(0, Qt::UserRole, r.accountId);
         it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
     }
@@ -770,7 +804,7 @@ bool frmQuickPayment::GetPickAccName() {
         return false;
     }
     txtAccountName->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
+    setPartyId(l.account.accountId);
     m_resolvedParty = l.account.accountName;
     txtAmount->setFocus();
     fraAccount->hide();
@@ -787,10 +821,10 @@ bool frmQuickPayment::GetAccountID() {
     m_resolvedParty = l.account.accountName;
     if (txtAccountName->text() != l.account.accountName)
         txtAccountName->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
+    setPartyId(l.account.accountId);
     m_partyMobile = l.account.mobile;
     m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
-    if (qint64(Val(txtUnderGroupID1->text())) == groupId(AccountGroup::BankAccounts)) {
+    if (m_modeGroupId == groupId(AccountGroup::BankAccounts)) {
         fraCheque->show();
         txtChequeNo->setFocus();
     } else {
@@ -800,7 +834,7 @@ bool frmQuickPayment::GetAccountID() {
 }
 
 void frmQuickPayment::clearParty() {
-    txtAccountID->clear();
+    setPartyId(0);
     m_resolvedParty.clear();
     m_partyMobile.clear();
     m_partyHasRefs = QStringLiteral("N");
@@ -819,8 +853,8 @@ void frmQuickPayment::onPartyTextChanged() {
     const QString text = txtAccountName->text();
     if (!m_resolvedParty.isEmpty() && text.compare(m_resolvedParty, Qt::CaseInsensitive) != 0)
         clearParty();
-    if (!txtCaseVoucherID->text().isEmpty() && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
-        txtCaseVoucherID->clear();
+    if (m_caseVoucherId != 0 && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
+        setCaseVoucherId(0);
         m_caseParty.clear();
     }
     LvLoadAccount();
@@ -828,8 +862,9 @@ void frmQuickPayment::onPartyTextChanged() {
 
 void frmQuickPayment::GetPartyBalance() {
     try {
-        lblBalance->setText(QuickEntryLists::partyBalanceCaption(
-            QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date())));
+        const Amount balance = QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date());
+        m_partyBalance = balance;
+        lblBalance->setText(QuickEntryLists::partyBalanceCaption(balance));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -855,11 +890,11 @@ void frmQuickPayment::onPartyListEnter() {
     if (LvAccount->topLevelItemCount() == 0 || !it)
         return;
     // Setting the name reloads the list: take the row's texts first.
-    const QString id = it->text(0);
+    const qint64 id = it->data(0, Qt::UserRole).toLongLong();
     const QString name = it->text(1);
     try {
         txtAccountName->setText(name);
-        txtAccountID->setText(id);
+        setPartyId(id);
         fraAccount->hide();
         GetPickAccName();
         GetPartyBalance();
@@ -943,7 +978,7 @@ void frmQuickPayment::GETCaseNoRecord() {
         }
         m_caseParty = c->partyName;
         txtAccountName->setText(c->partyName);
-        txtCaseVoucherID->setText(QString::number(c->voucherId));
+        setCaseVoucherId(c->voucherId);
         txtAccountName->setFocus();
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -964,7 +999,7 @@ void frmQuickPayment::updatePaymentAmount() {
 }
 
 void frmQuickPayment::onAmountEnter() {
-    if (!readAmountBox(txtAmount, QStringLiteral("Total Amount")))
+    if (!qpAmountBox(txtAmount, QStringLiteral("Total Amount")))
         return;
     try {
         if (!GetAccountID()) {
@@ -987,8 +1022,7 @@ void frmQuickPayment::onAmountEnter() {
 }
 
 void frmQuickPayment::onDiscountEnter() {
-    const std::optional<double> penalty = readAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
-    if (!penalty)
+    if (!qpAmountBox(txtDiscountAmount, QStringLiteral("Plenty")))
         return;
     if (fraBroker->isVisible())
         cboBrokerName->setFocus();
@@ -1007,8 +1041,8 @@ void frmQuickPayment::showRefRow(int index) {
 
 void frmQuickPayment::LvLoadRef() {
     try {
-        m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
-                                       cmdSave->text() == kUpdateCaption ? qint64(Val(txtVoucherID->text())) : 0);
+        m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId,
+                                       cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -1030,7 +1064,7 @@ void frmQuickPayment::fillRefList() {
     LvRef->clear();
     QList<QTreeWidgetItem*> items;
     for (const PendingRef& r : m_refs) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNo, r.refNo, r.dueDateText(), r.entry,
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNoText(), r.refNoText(), r.dueDateText(), r.entry,
                                                    r.pendingText(), r.adjustedText(), r.balanceText()});
         it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
         for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
@@ -1041,7 +1075,7 @@ void frmQuickPayment::fillRefList() {
 }
 
 void frmQuickPayment::GetRectAmtCalculate() {
-    QuickEntry::GetRectAmtCalculate(m_refs, readAmount(txtAmount->text()).value_or(0));
+    QuickEntry::GetRectAmtCalculate(m_refs, Amount::fromTyped(txtAmount->text()).value_or(Amount()));
     for (int i = 0; i < m_refs.size(); ++i)
         showRefRow(i);
 }
@@ -1054,7 +1088,9 @@ void frmQuickPayment::GridTotAmt() {
 }
 
 void frmQuickPayment::cmdContinue_Click() {
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!qpAmountBox(txtAmount, QStringLiteral("Total Amount")))
+        return;
+    const std::optional<QuickTypedAmount> amount = QuickEntry::typedAmount(txtAmount->text());
     if (!amount)
         return;
     if (const std::optional<QString> refusal = QuickEntry::continueRefusal(m_refs, *amount)) {
@@ -1090,7 +1126,7 @@ void frmQuickPayment::onRefListEnter() {
     if (!it)
         return;
     const int index = LvRef->indexOfTopLevelItem(it);
-    txtIndex->setText(QString::number(index + 1));
+    setRefIndex(index);
     const QRect r = LvRef->visualItemRect(it);
     txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(RefColAdj), r.top(), LvRef->columnWidth(RefColAdj),
                            r.height());
@@ -1101,10 +1137,10 @@ void frmQuickPayment::onRefListEnter() {
 }
 
 void frmQuickPayment::onAdjAmtEnter() {
-    const int index = int(Val(txtIndex->text())) - 1;
+    const int index = m_refIndex;
     if (index < 0 || index >= m_refs.size())
         return;
-    const std::optional<double> adjusted = readAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
+    const std::optional<Amount> adjusted = qpAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
     if (!adjusted)
         return;
     QuickEntry::setAdjusted(m_refs, index, *adjusted);
@@ -1112,7 +1148,7 @@ void frmQuickPayment::onAdjAmtEnter() {
     txtAdjAmt->hide();
     if (index + 1 < m_refs.size()) {
         LvRef->setCurrentItem(LvRef->topLevelItem(index + 1));
-        txtIndex->setText(QString::number(index + 2));
+        setRefIndex(index + 1);
         LvRef->setFocus();
     } else {
         cmdContinue->setFocus();
@@ -1136,22 +1172,24 @@ void frmQuickPayment::cmdSave_Click() {
         return;
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!amount)
         return;
-    if (isZeroAmount(*amount)) {
+    if (amount->isZero()) {
         Msg::info(QuickEntry::zeroAmountText());
         txtAmount->setFocus();
         return;
     }
-    const std::optional<double> penalty = readAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
+    const std::optional<Amount> penalty = qpAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));
     if (!penalty)
         return;
-    if (amountSign(*penalty) < 0) {
+    if (penalty->sign() < 0) {
         Msg::exclamation(QuickEntry::negativePenaltyText());
         txtDiscountAmount->setFocus();
         return;
     }
+    // The two boxes as read once: everything below takes these.
+    const QuickAmounts typed{*amount, *penalty};
     try {
         // Each name must be exactly one account; nothing is posted to an id left from before.
         if (!GETAccount1ID()) {
@@ -1173,26 +1211,25 @@ void frmQuickPayment::cmdSave_Click() {
         v.loaded = m_loaded;
         v.vchNo = txtVchNo->text();
         v.entryDate = dtpDate->date();
-        v.paymentMode = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
-        v.party = AccountPick{qint64(Val(txtAccountID->text())), txtAccountName->text()};
+        v.paymentMode = AccountPick{m_modeId, cboAccountName1->currentText()};
+        v.party = AccountPick{m_partyId, txtAccountName->text()};
         v.agentSwitch = m_agentSwitch == QLatin1String("Y");
         v.agent = cboBrokerName->currentText();
-        v.amount = Amount::fromStored(*amount);
-        v.penalty = Amount::fromStored(*penalty);
+        v.amount = typed.amount;
+        v.penalty = typed.penalty;
         v.narration = cboShortNarration->currentText();
         v.chequeNo = txtChequeNo->text();
         v.chequeDate = txtChequeDt->text();
         v.bankName = cboBankName->currentText();
         v.caseNo = txtCaseNo->text();
+        // The mobile app's receipt number, as an import or the reopened entry left it in its box.
         v.tagId = Val(txtTagID->text());
         // A reopened entry whose amount was changed without listing the instalments again is
         // spread anew, so that its set-off rows carry the amount it is saved with (of any kind:
         // the save refuses a set-off that does not add up to the amount).
-        if (v.voucherId != 0 && !m_refs.isEmpty() &&
-            toPaise(QuickEntry::GridTotAmt(m_refs).adjusted) != toPaise(*amount)) {
-            m_refs = QuickEntry::LvLoadRef(qint64(Val(txtAccountID->text())), qint64(Val(txtCaseVoucherID->text())),
-                                           v.voucherId);
-            QuickEntry::GetRectAmtCalculate(m_refs, *amount);
+        if (v.voucherId != 0 && !m_refs.isEmpty() && QuickEntry::GridTotAmt(m_refs).adjusted != typed.amount) {
+            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId);
+            QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
         }
         if (m_partyHasRefs == QLatin1String("Y"))
             v.refs = m_refs;
@@ -1201,8 +1238,8 @@ void frmQuickPayment::cmdSave_Click() {
         activity.entryDate = v.entryDate;
         activity.kind = v.kind;
         activity.partyName = txtAccountName->text();
-        activity.amount = *amount;
-        activity.penalty = *penalty;
+        activity.amount = typed.amount;
+        activity.penalty = typed.penalty;
         activity.vchNo = v.vchNo;
         // The voucher and its activity row are stored together, before anything is sent.
         const QuickPosted posted = QuickStore::saveWithActivity(v, activity);
@@ -1228,7 +1265,7 @@ void frmQuickPayment::cmdSave_Click() {
 
     // The entry is stored: from here on nothing posts it again. The party SMS reads the boxes
     // that still hold the entry; a failed request is reported on its own and the window goes on.
-    sendPartySms(*amount, *penalty);
+    sendPartySms(typed);
 
     Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
     Clean();
@@ -1243,20 +1280,20 @@ void frmQuickPayment::cmdSave_Click() {
     Lvwload();
 }
 
-void frmQuickPayment::sendPartySms(double amount, double penalty) {
+void frmQuickPayment::sendPartySms(const QuickAmounts& typed) {
     QuickSmsValues values;
     values.date = dtpDate->date();
     values.paymentMode = cboAccountName1->currentText();
     values.receiptNo = txtVchNo->text();
     values.partyName = txtAccountName->text();
-    values.dayTotal = qpDayTotals(Lv1).amount.toDouble();
-    values.penalty = penalty;
-    values.amount = amount;
+    values.dayTotal = qpDayTotals(Lv1).amount;
+    values.penalty = typed.penalty;
+    values.amount = typed.amount;
     values.remarks = cboShortNarration->currentText();
     values.chequeNo = txtChequeNo->text();
     values.chequeDate = txtChequeDt->text();
     values.bankName = cboBankName->currentText();
-    values.balanceCaption = lblBalance->text();
+    values.partyBalance = m_partyBalance;
     values.companyName = login().CurrentCompanyName;
     values.today = QDate::currentDate();
     QuickSmsOutcome outcome;
@@ -1281,7 +1318,7 @@ void frmQuickPayment::GetSMSEntryOptions() {
 }
 
 void frmQuickPayment::GetSMSOptions() {
-    m_smsTemplate = QuickSms::templateOf(QuickSms::eventFor(lblHeader->text(), txtUnderGroupID1->text()));
+    m_smsTemplate = QuickSms::templateOf(QuickSms::eventFor(lblHeader->text(), m_modeGroupId));
 }
 
 void frmQuickPayment::Clean() {
@@ -1302,7 +1339,7 @@ void frmQuickPayment::Clean() {
     txtAdjAmt->hide();
     // The ids go with their names, and the case filter with the entry it was looked up for.
     clearParty();
-    txtCaseVoucherID->clear();
+    setCaseVoucherId(0);
     m_caseParty.clear();
     markEntryClean();
 }
@@ -1320,16 +1357,18 @@ void frmQuickPayment::Lvwload() {
     items.reserve(found.size());
     for (const QuickDayRow& r : found) {
         auto* it = new QTreeWidgetItem(QStringList{QString::number(r.voucherId), r.recNo, r.caseNo, r.party, r.chequeNo,
-                                                   r.chequeDate, r.bank, format00(r.amount), format00(r.penalty),
-                                                   format00(r.total), r.remarks, QString::number(r.partyId)});
+                                                   r.chequeDate, r.bank, r.amount.format00(), r.penalty.format00(),
+                                                   r.total.format00(), r.remarks, QString::number(r.partyId)});
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
         it->setData(0, kQpStampRole, r.stamp.stamp);
         it->setData(0, kQpKindRole, r.stamp.kind);
         // The amounts beside the texts they show: the totals add these.
-        it->setData(7, Qt::UserRole, Amount::fromStored(r.amount).paise());
-        it->setData(8, Qt::UserRole, Amount::fromStored(r.penalty).paise());
-        it->setData(9, Qt::UserRole, Amount::fromStored(r.total).paise());
+        it->setData(QuickDayVoucherId, Qt::UserRole, r.voucherId);
+        it->setData(QuickDayAmount, Qt::UserRole, r.amount.paise());
+        it->setData(QuickDayPenalty, Qt::UserRole, r.penalty.paise());
+        it->setData(QuickDayCashAmount, Qt::UserRole, r.total.paise());
+        it->setData(QuickDayPartyId, Qt::UserRole, r.partyId);
         for (int c : {7, 8, 9})
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
@@ -1371,18 +1410,12 @@ void frmQuickPayment::reloadDayListKeepingPlace() {
 
 void frmQuickPayment::TotAmt() {
     const QpDayTotals t = qpDayTotals(Lv1);
-    const double amount = t.amount.toDouble(), penalty = t.penalty.toDouble(), total = t.total.toDouble();
-    // "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
+    // "##0.00#": two decimals (a third would only show below the paisa); "0" for an empty list.
     const bool empty = Lv1->topLevelItemCount() == 0;
-    auto fmt = [empty](double v) {
-        if (empty)
-            return QStringLiteral("0");
-        const QString three = formatFixed(v, 3);
-        return three.endsWith(QLatin1Char('0')) ? three.left(three.size() - 1) : three;
-    };
-    txtTotalAmount->setText(fmt(amount));
-    txtTotalDiscountAmt->setText(fmt(penalty));
-    txtTotalPaymentAmt->setText(fmt(total));
+    auto fmt = [empty](Amount a) { return empty ? QStringLiteral("0") : a.format00(); };
+    txtTotalAmount->setText(fmt(t.amount));
+    txtTotalDiscountAmt->setText(fmt(t.penalty));
+    txtTotalPaymentAmt->setText(fmt(t.total));
 }
 
 // ---- browsing, reopening and deleting ----
@@ -1406,14 +1439,14 @@ void frmQuickPayment::openSelectedRow() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    LoadQuickEntryForUpdate(qint64(Val(it->text(0))));
+    LoadQuickEntryForUpdate(qpListVoucherId(it));
 }
 
 void frmQuickPayment::deleteSelectedRow() {
     if (Lv1->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    if (!requireVoucherRight({qint64(Val(it->text(0)))}, Right::Delete))
+    if (!requireVoucherRight({qpListVoucherId(it)}, Right::Delete))
         return;
     const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") + it->text(1) +
                              QStringLiteral("\r\nName : ") + it->text(3);
@@ -1445,7 +1478,7 @@ void frmQuickPayment::cmdDelete_Click() {
         if (ticked.isEmpty()) {
             // Only an entry reopened in the window is deleted without ticks: after a save the key
             // left in the window belongs to an entry no longer on the screen.
-            if (cmdSave->text() != kUpdateCaption || Val(txtVoucherID->text()) <= 0) {
+            if (cmdSave->text() != kUpdateCaption || m_loaded.voucherId <= 0) {
                 Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
                                          "to delete it."));
             } else if (requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
@@ -1528,9 +1561,9 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     txtVchNo->setText(v.vchNo);
     txtCaseNo->setText(v.caseNo);
     txtDate->setText(formatDate(dtpDate->date()));
-    txtDiscountAmount->setText(v.penalty);
-    txtAmount->setText(v.amount);
-    txtAccountID1->setText(v.paymentModeId);
+    txtDiscountAmount->setText(v.penalty ? v.penalty->plain() : QString());
+    txtAmount->setText(v.amount ? v.amount->plain() : QString());
+    setPaymentMode(v.paymentModeId, m_modeGroupId);
     int mode = cboAccountName1->findText(v.paymentMode, Qt::MatchFixedString);
     if (mode < 0 && !v.paymentMode.isEmpty()) {
         cboAccountName1->addItem(v.paymentMode);
@@ -1539,9 +1572,9 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     cboAccountName1->setCurrentIndex(mode);
     // The name first (its change drops ids and a pending list of another party), then its ids.
     txtAccountName->setText(v.partyName);
-    txtAccountID->setText(v.partyId);
+    setPartyId(v.partyId);
     m_resolvedParty = v.partyName;
-    txtPaymentAmount->setText(v.paymentAmount);
+    txtPaymentAmount->setText(v.paymentAmount ? v.paymentAmount->plain() : QString());
     cboShortNarration->setEditText(v.narration);
     txtChequeNo->setText(v.chequeNo);
     txtChequeDt->setText(v.chequeDate);
@@ -1555,8 +1588,8 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
         agent = cboBrokerName->count() - 1;
     }
     cboBrokerName->setCurrentIndex(agent);
-    txtTagID->setText(v.tagId);
-    txtCaseVoucherID->setText(v.caseVoucherId ? QString::number(v.caseVoucherId) : QString());
+    txtTagID->setText(v.tagId ? plainNumber(*v.tagId) : QString());
+    setCaseVoucherId(v.caseVoucherId);
     m_caseParty = v.caseParty;
     m_refs = v.refs;
     m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
@@ -1580,8 +1613,7 @@ void frmQuickPayment::failedLoad() {
     // Nothing of the entry that failed to open stays, and nothing can be saved over another key.
     Clean();
     txtVoucherID->clear();
-    txtAccountID1->clear();
-    txtUnderGroupID1->clear();
+    setPaymentMode(0, 0);
     txtTagID->clear();
     cmdSave->setText(kSaveCaption);
     cmdSave->setEnabled(false);

@@ -244,17 +244,28 @@ private:
     void applyTabSettings();
     void clearParty();
     void failedLoad();
-    void sendPartySms(double amount, double penalty);
+    void sendPartySms(const QuickAmounts& typed);
+    // The keys of the entry, held as numbers and shown in the working boxes.
+    void setPaymentMode(qint64 accountId, qint64 groupId);
+    void setPartyId(qint64 accountId);
+    void setCaseVoucherId(qint64 voucherId);
+    void setRefIndex(int index);
     bool keyFor(QObject* watched, int key);
 
     QString m_agentSwitch;
     QString m_saveFocusSwitch;
     QString m_numberingMode;
     QString m_partyMobile;
+    std::optional<Amount> m_partyBalance;  // the balance lblBalance shows; none before any was shown
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with
     QString m_saveAction;
+    qint64 m_modeId = 0;         // the payment mode's account (txtAccountID1), 0 when not found
+    qint64 m_modeGroupId = 0;    // its group (txtUnderGroupID1)
+    qint64 m_partyId = 0;        // the party's account (txtAccountID), 0 when not found
+    qint64 m_caseVoucherId = 0;  // the case the pending list is limited to (txtCaseVoucherID), 0: none
+    int m_refIndex = -1;         // the pending row being edited (txtIndex, 1-based there)
     QuickNameLookup m_modeLookup;   // the last look-up of the payment mode's name
     QuickNameLookup m_partyLookup;  // the last look-up of the party's name
     QVector<PendingRef> m_refs;

@@ -83,7 +83,7 @@ void frmQuickPayment::cmdPrint_Click() {
         Msg::error(e);
         return;
     }
-    const bool cheque = QuickPrint::offersCheque(txtTranType->text(), txtUnderGroupID1->text());
+    const bool cheque = QuickPrint::offersCheque(txtTranType->text(), m_modeGroupId);
     optCheque->setVisible(cheque);
     fraPrint->show();
     qppPlace(this);

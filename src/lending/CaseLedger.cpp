@@ -16,8 +16,6 @@ QString cldgDate(const QVariant& v) { return v.isNull() ? QString() : formatDate
 // A stored number as the ledger shows it: plain, 0 when empty.
 QString cldgPlain(const QVariant& v) { return plainNumber(v.isNull() ? 0.0 : v.toDouble()); }
 
-// An amount as the ledger shows it: "0.00", "0.00" when empty.
-QString cldgAmount(const QVariant& v) { return format00(v.isNull() ? 0.0 : v.toDouble()); }
 
 }  // namespace
 
@@ -32,7 +30,7 @@ std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo)
     if (v.isEmpty())
         return std::nullopt;
     CaseLedgerHeader h;
-    h.voucherId = cldgPlain(v.value(QStringLiteral("VoucherID")));
+    h.voucherId = v.value(QStringLiteral("VoucherID")).toLongLong();
     h.name = v.value(QStringLiteral("PartyName")).toString();
     h.date = cldgDate(v.value(QStringLiteral("EntryDate")));
     h.amount = cldgPlain(v.value(QStringLiteral("TotalAmount")));
@@ -60,7 +58,8 @@ QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId) {
         r.cells[CldRefID] = inst.value(0).isNull() ? QString() : cldgPlain(inst.value(0));
         r.cells[CldInstDate] = cldgDate(inst.value(2));
         r.cells[CldInstNo] = cldgPlain(inst.value(1));
-        r.cells[CldInstAmount] = cldgAmount(inst.value(3));
+        r.instAmount = Amount::fromStored(inst.value(3));
+        r.cells[CldInstAmount] = r.instAmount.format00();
         r.cells[CldSeparator] = separator;
         rows << r;
     }
@@ -85,22 +84,21 @@ QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId) {
         c[CldDate] = cldgDate(rec.value(0));
         c[CldRectNo] = cldgPlain(rec.value(1));
         c[CldRemarks] = rec.value(3).toString();
-        c[CldAmount] = cldgAmount(rec.value(2));
+        rows[k].amount = Amount::fromStored(rec.value(2));
+        c[CldAmount] = rows[k].amount.format00();
         ++k;
     }
     return rows;
 }
 
 CaseLedgerTotals CaseLedger::totals(const QVector<CaseLedgerRow>& rows) {
-    // The cells hold at most two decimals: added in paise, exactly.
-    qint64 due = 0;
-    qint64 received = 0;
+    Amount due;
+    Amount received;
     for (const CaseLedgerRow& r : rows) {
-        due += toPaise(Val(r.cells[CldInstAmount]));
-        received += toPaise(Val(r.cells[CldAmount]));
+        due += r.instAmount;
+        received += r.amount;
     }
-    return {FormatIndianAmount(double(due) / 100.0), FormatIndianAmount(double(received) / 100.0),
-            FormatIndianAmount(double(due - received) / 100.0)};
+    return {due.indian(), received.indian(), (due - received).indian()};
 }
 
 QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QString& caseNo, const QString& mobile) {

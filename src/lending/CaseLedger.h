@@ -4,6 +4,8 @@
 // totals as the ledger shows them, the cases of the search panel and the print rows. Every typed
 // text is bound; the search texts are prefixes, letter case ignored, with "%", "_" and "\" taken
 // as plain characters, and an empty search text applies no condition.
+#include "platform/Amount.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,7 +16,7 @@ namespace hv {
 
 // The header of a case as the ledger shows it.
 struct CaseLedgerHeader {
-    QString voucherId;   // txtVoucherID: the case's key as text
+    qint64 voucherId = 0;  // txtVoucherID: the case's key
     QString name;        // txtName: PartyName
     QString date;        // txtDate: "dd-MM-yyyy"
     QString amount;      // txtAmount: TotalAmount as a plain number
@@ -33,9 +35,11 @@ enum CaseLedgerColumn {
 // The text between the two halves of every ledger row.
 inline constexpr const char* kCaseLedgerSeparator = "  |   ";
 
-// One row of the ledger: the texts of its nine cells.
+// One row of the ledger: the texts of its nine cells, and the two amounts they show.
 struct CaseLedgerRow {
     std::array<QString, CldColumnCount> cells;
+    Amount instAmount;  // "Inst. Amount": 0 on a row without an instalment
+    Amount amount;      // "Amount": 0 on a row without a receipt
 };
 
 // The three totals as the boxes show them (Indian digit grouping, two decimals).
@@ -82,8 +86,7 @@ public:
     // Throws DbError.
     static QVector<CaseLedgerRow> Lv1Load(qint64 voucherId);
 
-    // The totals of the "Inst. Amount" and "Amount" cells as shown (each read for the number it
-    // begins with), and their difference.
+    // The totals of the rows' instalment and receipt amounts, and their difference.
     static CaseLedgerTotals totals(const QVector<CaseLedgerRow>& rows);
 
     // The "New Case" vouchers whose customer name begins with name, whose case number begins with

@@ -81,14 +81,11 @@ std::optional<CaseLoanType> CaseLists::findLoanType(const QString& name) {
                                    {name});
     if (r.isEmpty())
         return std::nullopt;
-    auto numberText = [](const QVariant& v) {
-        return v.isNull() || v.toString().isEmpty() ? QStringLiteral("0") : plainNumber(v.toDouble());
-    };
     CaseLoanType t;
-    t.id = numberText(r.value(QStringLiteral("LoanMasterID")));
+    t.id = qint64(r.value(QStringLiteral("LoanMasterID")).toDouble());
     t.name = r.value(QStringLiteral("LoanMasterName")).toString();
-    t.noOfFields = numberText(r.value(QStringLiteral("NoOfFields")));
-    t.accountId = numberText(r.value(QStringLiteral("AccountID")));
+    t.noOfFields = r.value(QStringLiteral("NoOfFields")).toDouble();
+    t.accountId = qint64(r.value(QStringLiteral("AccountID")).toDouble());
     for (int i = 0; i < 30; ++i)
         t.caption[size_t(i)] = r.value(QStringLiteral("OT%1").arg(i + 1)).toString();
     for (int i = 0; i < 6; ++i)

@@ -30,10 +30,10 @@ struct CaseCustomerRow {
 
 // What the case window reads of one loan type.
 struct CaseLoanType {
-    QString id;          // LoanMasterID as text, "0" when empty
-    QString name;        // as stored
-    QString noOfFields;  // NoOfFields as text, "0" when empty
-    QString accountId;   // AccountID (the posting account) as text, "0" when empty
+    qint64 id = 0;          // LoanMasterID, 0 when empty
+    QString name;           // as stored
+    double noOfFields = 0;  // NoOfFields, 0 when empty
+    qint64 accountId = 0;   // AccountID (the posting account), 0 when empty
     std::array<QString, 30> caption;  // OT1..OT30, "" when empty
     std::array<double, 6> defaults{}; // ON1..ON6, 0 when empty
 };

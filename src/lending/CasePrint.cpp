@@ -95,7 +95,7 @@ QVector<QVariantMap> CasePrint::rowsOf(const CasePrintCase& c, const QVector<Cas
     if (company.isEmpty())
         throw DbError(QStringLiteral("No current record."), QStringLiteral("SELECT * FROM Company"), 3021);
     const QVariantMap customer = firstRow(db, QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"),
-                                          {qint64(Val(c.customerId))});
+                                          {c.customerId});
 
     QVariantMap common = caseColumns;
     if (!customer.isEmpty()) {
@@ -124,7 +124,7 @@ QVector<QVariantMap> CasePrint::rowsOf(const CasePrintCase& c, const QVector<Cas
     for (int i = 0; i < instalments.size(); ++i) {
         const CasePrintInstalment& in = instalments.at(i);
         QVariantMap r = common;
-        r.insert(QStringLiteral("M2"), Val(in.refId));
+        r.insert(QStringLiteral("M2"), double(in.refId));
         r.insert(QStringLiteral("M3"), Val(in.number));
         r.insert(QStringLiteral("M4"), amounts.at(i));
         r.insert(QStringLiteral("M5"), cprDue(in.due));

@@ -3,7 +3,8 @@
 // instalment of the schedule, each carrying the whole case (terms, customer and guarantor, scheme
 // fields 1 to 16, the customer's address block, the company header) and that instalment's own
 // RefID, number, amount, due date and cheque number. The window hands over its texts as they
-// stand, unsaved edits included; the print reads them here.
+// stand, unsaved edits included, with the keys of its hidden boxes and cells; the print reads
+// the texts here.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ struct CasePrintCase {
     QDate caseDate;         // dtpDate
     QString payingAccount;  // cboAccountName1
     QString customer;       // txtAccount
-    QString customerId;     // txtAccountID (read by its leading number)
+    qint64 customerId = 0;  // txtAccountID: the customer's key, 0 for none
     QString userName;       // the logged-in user
     QString loanType;       // cboLoanMaster
     QString finance;        // txtFinanceAmt
@@ -53,7 +54,7 @@ struct CasePrintCase {
 
 // One row of the schedule grid, its cells as shown.
 struct CasePrintInstalment {
-    QString refId;     // column 0 (read by its leading number)
+    qint64 refId = 0;  // column 0: the stored instalment's key, 0 for a row not yet saved
     QString number;    // column 1 (read by its leading number)
     QString amount;    // column 2
     QString due;       // column 3, "dd-MM-yyyy"
@@ -80,8 +81,8 @@ public:
     // instalments, charges, fine, the calculator's figures, each instalment's amount) and the
     // counts (instalments, step, grace days) are read by the typed-amount rule, so "1,000" is
     // 1000 and an empty box 0; a text that is no amount throws CasePrintRefused. The voucher
-    // number, the customer id and the grid's RefID and instalment number are read by their
-    // leading number (0 when the text begins with none). Dates are "dd-MMM-yy", the due date
+    // number and the grid's instalment number are read by their leading number (0 when the text
+    // begins with none). Dates are "dd-MMM-yy", the due date
     // "dd-MM-yyyy" (a cell that is no date as it is). The customer's address block comes from
     // his Account row, empty texts when there is none; the company header c1-c7 (c7 the e-mail)
     // and M15 (Stockist) from the first Company row. Throws DbError, and DbError 3021 when there

@@ -45,7 +45,7 @@ frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {
     LoadVoucherForUpdate(voucherId);
     // Only a window that now shows this very case in update mode is turned into a re-loan.
     frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));
-    if (!w || w->cmdNew->text() != kUpdateCaption || qint64(Val(w->txtVoucherID->text())) != voucherId)
+    if (!w || w->cmdNew->text() != kUpdateCaption || w->shownCaseKey() != voucherId)
         return nullptr;
     if (settled)
         turnCaseIntoReLoan(w);

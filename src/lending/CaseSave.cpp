@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTime>
-#include <cmath>
 
 namespace hv {
 
@@ -20,81 +19,12 @@ namespace {
 const QString kCsNoAgent = QStringLiteral("--Select Agent--");
 const QString kCsNewRef = QStringLiteral("New Ref");
 
-// ---- reading the boxes ----
-
-// The numbers of a case, each read by its rule (check() has refused every text that is not one).
-struct CsNumbers {
-    double finance = 0, interest = 0, charges = 0, first = 0, rest = 0, fine = 0, grace = 0;
-    int installments = 0, days = 0;
-    double tempAmt = 0, rate = 0, period = 0, tempInt = 0;
-    double cash = 0, card1 = 0, card2 = 0, eWallet = 0, cheque = 0;
-};
-
-// A text read as an amount, or the refusal naming its box.
-std::optional<CaseCheck> csAmount(const QString& text, const QString& caption, CaseField focus, double& out,
-                                  bool payment = false) {
-    const std::optional<double> v = readAmount(text);
-    if (v) {
-        out = *v;
-        return std::nullopt;
-    }
-    return CaseCheck{amountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus, payment};
-}
-
-// A text read as a whole count from 0.
-std::optional<CaseCheck> csCount(const QString& text, const QString& caption, CaseField focus, int& out) {
-    const std::optional<int> v = readCount(text);
-    if (v) {
-        out = *v;
-        return std::nullopt;
-    }
-    return CaseCheck{QStringLiteral("%1: \"%2\" is not a whole number from 0 to %3.")
-                         .arg(caption, text.trimmed())
-                         .arg(kMaxInstalments),
-                     QString(), MsgIcon::Exclamation, focus, false};
-}
-
-// The mended tests beyond the window's own: every number reads as one. Fills n.
-std::optional<CaseCheck> csReadNumbers(const CaseValues& v, CsNumbers& n) {
-    if (auto c = csAmount(v.finance, QStringLiteral("Finance Amount"), CaseField::FinanceAmt, n.finance))
-        return c;
-    if (auto c = csAmount(v.interest, QStringLiteral("Interrest Amount"), CaseField::InterestAmt, n.interest))
-        return c;
-    if (auto c = csCount(v.installments, QStringLiteral("No. of Installments"), CaseField::NoOfInstallment,
-                         n.installments))
-        return c;
-    if (auto c = csAmount(v.fileCharge, QStringLiteral("File Charges"), CaseField::FileCharge, n.charges))
-        return c;
-    if (auto c = csAmount(v.firstEmi, QStringLiteral("1st Installment Amt"), CaseField::FirstEMI, n.first))
-        return c;
-    if (auto c = csAmount(v.restEmi, QStringLiteral("Rest Installment Amt"), CaseField::RestEMI, n.rest))
-        return c;
-    if (auto c = csCount(v.days, QStringLiteral("Frequency"), CaseField::Days, n.days))
-        return c;
-    if (auto c = csAmount(v.fine, QStringLiteral("Fine"), CaseField::Fine, n.fine))
-        return c;
-    if (auto c = csAmount(v.graceDays, QStringLiteral("Spcefic Installment Date / Reminder"), CaseField::GraceDays,
-                          n.grace))
-        return c;
-    if (auto c = csAmount(v.tempAmt, QStringLiteral("Finance Amt"), CaseField::TempAmt, n.tempAmt))
-        return c;
-    if (auto c = csAmount(v.interestRate, QStringLiteral("Interest @"), CaseField::InterestRate, n.rate))
-        return c;
-    if (auto c = csAmount(v.period, QStringLiteral("Period"), CaseField::Period, n.period))
-        return c;
-    if (auto c = csAmount(v.tempIntAmt, QStringLiteral("Interest Amt"), CaseField::TempIntAmt, n.tempInt))
-        return c;
-    if (auto c = csAmount(v.cashAmt, QStringLiteral("Cash Amt."), CaseField::CashAmt, n.cash, true))
-        return c;
-    return std::nullopt;
-}
-
 // The payouts that give a line: those above 0.
-qint64 csPayoutPaise(const CsNumbers& n) {
-    qint64 sum = 0;
-    for (double a : {n.cash, n.card1, n.card2, n.eWallet, n.cheque})
-        if (amountSign(a) > 0)
-            sum += toPaise(a);
+Amount csPaidOut(const CaseValues& v) {
+    Amount sum;
+    for (Amount a : {v.cash, v.card1, v.card2, v.eWallet, v.cheque})
+        if (a.sign() > 0)
+            sum += a;
     return sum;
 }
 
@@ -117,49 +47,31 @@ CsAccount csFixed(qint64 id, const QString& role) {
     return *a;
 }
 
-// The key of a stored case: the whole part of the text read strictly as a number; 0 when the text
-// is no number above 0.
-qint64 csKey(const QString& text) {
-    const std::optional<double> v = toNumber(text);
-    if (!v || *v < 1 || *v > 9e15)
-        return 0;
-    return qint64(std::trunc(*v));
-}
-
-
-// A finance amount below 0 is refused by name (the payouts would be refused for adding up to
-// 0.00 while the cash box shows the negative amount).
-std::optional<CaseCheck> csNegativeFinance(const CaseValues& v, const CsNumbers& n) {
-    if (amountSign(n.finance) >= 0)
-        return std::nullopt;
-    return CaseCheck{negativeFinanceText(v.finance), QString(), MsgIcon::Exclamation, CaseField::FinanceAmt, false};
-}
-
 // The instalments must add up to the case total, to the paisa: the customer's debit and the dues
 // are the same amount.
-std::optional<CaseCheck> csScheduleTotal(const CaseValues& v, const CsNumbers& n, const QVector<double>& amounts) {
-    const std::optional<QString> text = scheduleTotalRefusal(amounts, n.finance, n.interest, n.charges, v.chargesType);
+std::optional<CaseCheck> csScheduleTotal(const CaseValues& v, const QVector<Amount>& amounts) {
+    const std::optional<QString> text =
+        scheduleTotalRefusal(amounts, v.finance, v.interest, v.fileCharge, v.chargesType);
     if (!text)
         return std::nullopt;
     return CaseCheck{*text, QString(), MsgIcon::Exclamation, CaseField::Grid, false};
 }
 
-// The instalment amounts of the schedule, as check() has read them.
-QVector<double> csInstalmentAmounts(const CaseValues& v) {
-    QVector<double> amounts;
+QVector<Amount> csInstalmentAmounts(const CaseValues& v) {
+    QVector<Amount> amounts;
     for (const CaseInstalment& row : v.instalments)
-        amounts.append(readAmount(row.amount).value_or(0));
+        amounts.append(row.amount);
     return amounts;
 }
 
 // An update's schedule adds up to the case total, unless the stored case already held both as
 // they are now (throws CaseRefused).
-void csCheckUpdatedScheduleTotal(const QSqlDatabase& db, qint64 key, const CaseValues& v, const CsNumbers& n) {
-    const QVector<double> amounts = csInstalmentAmounts(v);
-    const std::optional<CaseCheck> c = csScheduleTotal(v, n, amounts);
+void csCheckUpdatedScheduleTotal(const QSqlDatabase& db, qint64 key, const CaseValues& v) {
+    const QVector<Amount> amounts = csInstalmentAmounts(v);
+    const std::optional<CaseCheck> c = csScheduleTotal(v, amounts);
     if (!c)
         return;
-    if (CaseSave::storedScheduleUnchanged(db, key, caseTotalPaise(n.finance, n.interest, n.charges, v.chargesType),
+    if (CaseSave::storedScheduleUnchanged(db, key, caseTotal(v.finance, v.interest, v.fileCharge, v.chargesType),
                                           amounts, false))
         return;
     throw CaseRefused(*c);
@@ -175,13 +87,6 @@ QString csReceiptText(const QVariantMap& r, qint64 voucherId) {
              formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))));
 }
 
-// A number of a loaded case's box as the audit row takes it: the amount it shows, or the number
-// the text begins with when it is no amount.
-double csLoose(const QString& text) {
-    const std::optional<double> v = readAmount(text);
-    return v ? *v : Val(text);
-}
-
 }  // namespace
 
 // ---- the tests ----
@@ -191,82 +96,87 @@ QString CaseSave::payoutAccountText() {
                           "Select Your Bank Account in which card Payment will be deposited");
 }
 
-QString CaseSave::payoutTotalText(double payouts, double finance) {
+QString CaseSave::payoutTotalText(Amount payouts, Amount finance) {
     return QStringLiteral("The payouts (Cash, Card 1, Card 2, eWallet and Cheque) add up to %1, but the Finance "
                           "Amount is %2.\r\nSplit the whole finance amount over the payouts: the case's debits and "
                           "credits must be equal.")
-        .arg(format00(payouts), format00(finance));
+        .arg(payouts.format00(), finance.format00());
+}
+
+std::optional<CaseCheck> CaseSave::checkHead(const QString& customer, bool hasSchedule, const QString& loanType) {
+    if (customer.trimmed().isEmpty())
+        return CaseCheck{QStringLiteral("Select CustomerName From List"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::Account, false};
+    if (!hasSchedule)
+        return CaseCheck{QStringLiteral("Generate EMI Chart"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::None, false};
+    if (loanType.isEmpty())
+        return CaseCheck{QStringLiteral("Select Loan Type"), QStringLiteral(""), MsgIcon::Information,
+                         CaseField::LoanMaster, false};
+    return std::nullopt;
+}
+
+std::optional<CaseCheck> CaseSave::checkPayoutAccount(Amount amount, const QString& account, CaseField focus) {
+    if (amount.sign() > 0 && account.isEmpty())
+        return CaseCheck{payoutAccountText(), QString(), MsgIcon::Information, focus, true};
+    return std::nullopt;
+}
+
+CaseCheck CaseSave::noKeyCheck(const QString& shown) {
+    return CaseCheck{QStringLiteral("The case to update has no stored key (\"%1\"). Open it again from the case "
+                                    "book.")
+                         .arg(shown),
+                     QString(), MsgIcon::Exclamation, CaseField::None, false};
+}
+
+CaseCheck CaseSave::amountCheck(const QString& caption, const QString& text, CaseField focus, bool payment) {
+    return CaseCheck{amountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus, payment};
+}
+
+CaseCheck CaseSave::countCheck(const QString& caption, const QString& text, CaseField focus) {
+    return CaseCheck{QStringLiteral("%1: \"%2\" is not a whole number from 0 to %3.")
+                         .arg(caption, text.trimmed())
+                         .arg(kMaxInstalments),
+                     QString(), MsgIcon::Exclamation, focus, false};
+}
+
+CaseCheck CaseSave::negativeFinanceCheck(const QString& typed) {
+    return CaseCheck{negativeFinanceText(typed), QString(), MsgIcon::Exclamation, CaseField::FinanceAmt, false};
+}
+
+CaseCheck CaseSave::dueDateCheck(const QString& no, const QString& typed) {
+    return CaseCheck{QStringLiteral("Due Dt. of Installment No. %1: \"%2\" is not a date (dd-MM-yyyy).").arg(no, typed),
+                     QString(), MsgIcon::Exclamation, CaseField::Grid, false};
 }
 
 std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
-    if (v.customer.name.trimmed().isEmpty())
-        return CaseCheck{QStringLiteral("Select CustomerName From List"), QStringLiteral(""), MsgIcon::Information,
-                         CaseField::Account, false};
-    if (v.instalments.isEmpty())
-        return CaseCheck{QStringLiteral("Generate EMI Chart"), QStringLiteral(""), MsgIcon::Information,
-                         CaseField::None, false};
-    if (v.loanType.isEmpty())
-        return CaseCheck{QStringLiteral("Select Loan Type"), QStringLiteral(""), MsgIcon::Information,
-                         CaseField::LoanMaster, false};
-
-    // A payout above 0 needs the account it is paid from.
-    CsNumbers n;
-    struct Payout {
-        const QString& amount;
-        const QString& account;
-        const char* caption;
-        CaseField amountBox;
-        CaseField focus;
-        double& out;
-    };
-    const Payout payouts[] = {
-        {v.cardAmt, v.cardAccount1, "Card Amt. 1", CaseField::CardAmt, CaseField::CardAmt, n.card1},
-        {v.cardAmt2, v.cardAccount2, "Card Amt. 2", CaseField::CardAmt2, CaseField::CardAmt2, n.card2},
-        {v.eWalletAmt, v.eWalletAccount, "eWallet Amt", CaseField::eWalletAmt, CaseField::eWalletAccount, n.eWallet},
-        {v.chequeAmt, v.bankAccount, "Cheque Amt", CaseField::ChequeAmt, CaseField::BankAccount, n.cheque},
-    };
-    for (const Payout& p : payouts) {
-        if (auto c = csAmount(p.amount, QString::fromLatin1(p.caption), p.amountBox, p.out, true))
-            return c;
-        if (amountSign(p.out) > 0 && p.account.isEmpty())
-            return CaseCheck{payoutAccountText(), QString(), MsgIcon::Information, p.focus, true};
-    }
-
-    // The case to replace must be named by its key.
-    if (v.update && csKey(v.voucherIdText) == 0)
-        return CaseCheck{QStringLiteral("The case to update has no stored key (\"%1\"). Open it again from the case "
-                                        "book.")
-                             .arg(v.voucherIdText),
-                         QString(), MsgIcon::Exclamation, CaseField::None, false};
-
-    if (auto c = csReadNumbers(v, n))
+    if (auto c = checkHead(v.customer.name, !v.instalments.isEmpty(), v.loanType))
         return c;
-    if (auto c = csNegativeFinance(v, n))
-        return c;
-
-    // Every instalment row: its amount and due date.
-    QVector<double> amounts;
-    for (const CaseInstalment& row : v.instalments) {
-        double amount = 0;
-        const QString which = QStringLiteral("Installment Amount of Installment No. %1").arg(row.no);
-        if (auto c = csAmount(row.amount, which, CaseField::Grid, amount))
+    const std::pair<Amount, std::pair<const QString*, CaseField>> payouts[] = {
+        {v.card1, {&v.cardAccount1, CaseField::CardAmt}},
+        {v.card2, {&v.cardAccount2, CaseField::CardAmt2}},
+        {v.eWallet, {&v.eWalletAccount, CaseField::eWalletAccount}},
+        {v.cheque, {&v.bankAccount, CaseField::BankAccount}},
+    };
+    for (const auto& [amount, account] : payouts)
+        if (auto c = checkPayoutAccount(amount, *account.first, account.second))
             return c;
-        if (!parseDate(row.due).isValid())
-            return CaseCheck{QStringLiteral("Due Dt. of Installment No. %1: \"%2\" is not a date (dd-MM-yyyy).")
-                                 .arg(row.no, row.due),
-                             QString(), MsgIcon::Exclamation, CaseField::Grid, false};
-        amounts.append(amount);
-    }
+    if (v.update && v.voucherId == 0)
+        return noKeyCheck(QString());
+    if (v.finance.sign() < 0)
+        return negativeFinanceCheck(v.finance.plain());
+    for (const CaseInstalment& row : v.instalments)
+        if (!row.due.isValid())
+            return dueDateCheck(plainNumber(row.no), QString());
     // A new case's schedule adds up to its total; an update's is tested by the save, which knows
     // the stored case.
     if (!v.update)
-        if (auto c = csScheduleTotal(v, n, amounts))
+        if (auto c = csScheduleTotal(v, csInstalmentAmounts(v)))
             return c;
-
     // The payouts take the whole finance amount, or the case's lines would not balance.
-    const qint64 paid = csPayoutPaise(n);
-    if (paid != toPaise(n.finance))
-        return CaseCheck{payoutTotalText(double(paid) / 100.0, n.finance), QStringLiteral(""), MsgIcon::Exclamation,
+    const Amount paid = csPaidOut(v);
+    if (paid != v.finance)
+        return CaseCheck{payoutTotalText(paid, v.finance), QStringLiteral(""), MsgIcon::Exclamation,
                          CaseField::CashAmt, true};
     return std::nullopt;
 }
@@ -276,18 +186,12 @@ std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
 CaseSaved CaseSave::save(const CaseValues& v) {
     if (std::optional<CaseCheck> c = check(v))
         throw CaseRefused(*c);
-    CsNumbers n;
-    csReadNumbers(v, n);
-    n.card1 = readAmount(v.cardAmt).value_or(0);
-    n.card2 = readAmount(v.cardAmt2).value_or(0);
-    n.eWallet = readAmount(v.eWalletAmt).value_or(0);
-    n.cheque = readAmount(v.chequeAmt).value_or(0);
 
     QSqlDatabase db = companyDb();
     Transaction tx(db);
 
     // The stored case an update replaces, and the RefIDs of its instalments.
-    const qint64 key = v.update ? csKey(v.voucherIdText) : 0;
+    const qint64 key = v.update ? v.voucherId : 0;
     const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, v.tranType, v.loaded);
 
     // Every name settled before anything is written.
@@ -313,14 +217,14 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     for (PayoutName& p : payoutNames)
         if (!p.name.isEmpty())
             p.account = csResolve(AccountPick{0, p.name}, QString::fromLatin1(p.role));
-    const bool chargesPosted = amountSign(n.charges) > 0 && (v.chargesType == QLatin1String("Paid") ||
+    const bool chargesPosted = v.fileCharge.sign() > 0 && (v.chargesType == QLatin1String("Paid") ||
                                                              v.chargesType == QLatin1String("Adjustment"));
     const bool chargesPaid = chargesPosted && v.chargesType == QLatin1String("Paid");
     const CsAccount interestAccount = csFixed(kInterestAccountId, QStringLiteral("interest"));
     std::optional<CsAccount> chargesAccount, cashAccount;
     if (chargesPosted)
         chargesAccount = csFixed(kFileChargesAccountId, QStringLiteral("file charges"));
-    if (chargesPaid || amountSign(n.cash) > 0)
+    if (chargesPaid || v.cash.sign() > 0)
         cashAccount = csFixed(kCashAccountId, QStringLiteral("cash"));
 
     const QString nameNarration =
@@ -331,56 +235,37 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     in.kind = v.tranType;
     in.key = key;
     in.loaded = v.loaded;
-    in.vchNo = Val(v.vchNo);
+    in.vchNo = v.vchNo;
     in.caseNo = v.caseNo;
     in.entryDate = v.entryDate;
     in.customer = customer;
     in.agent = agent;
-    in.total = Amount::fromStored(n.finance + n.interest);
+    in.total = v.finance + v.interest;
+    in.terms = sharedCaseTerms(v, VoucherAccount{loanType->id, loanType->name});
     VoucherCaseTerms& t = in.terms;
-    t.loanType = VoucherAccount{qint64(Val(loanType->id)), loanType->name};
-    t.finance = Amount::fromStored(n.finance);
-    t.interest = Amount::fromStored(n.interest);
-    t.installments = n.installments;
-    t.firstEmi = Amount::fromStored(n.first);
-    t.restEmi = Amount::fromStored(n.rest);
-    t.startOn = v.startOn;
-    t.frequency = n.days;
-    t.frequencyType = v.frequencyType;
-    t.guarantorName = v.gName;
-    t.guarantorAddress = v.gAddress;
-    t.guarantorPhone = v.gPhone;
-    t.documents = v.documents;
-    t.periodUnit = v.yearsUnit;
-    t.charges = Amount::fromStored(n.charges);
-    t.chargesType = v.chargesType;
-    t.worksheetAmount = n.tempAmt;
-    t.worksheetRate = n.rate;
-    t.worksheetPeriod = n.period;
-    t.worksheetInterest = n.tempInt;
+    t.restEmi = v.restEmi;
     t.schemeFields = v.schemeFields;
     t.relation = v.relation;
     t.guarantorFather = v.gFatherName;
     t.fromDate = v.startOn;
     t.toDate = v.caseEnd;
-    t.graceDays = n.grace;
-    t.fine = n.fine;
+    t.graceDays = v.graceDays;
+    t.fine = v.fine;
     t.fineType = v.fineType;
     t.photos = v.photos;
     for (const CaseInstalment& row : v.instalments)
-        in.instalments.append(CaseVoucherInstalment{qint64(Val(row.refId)), Val(row.no),
-                                                    Amount::fromStored(readAmount(row.amount).value_or(0)),
-                                                    parseDate(row.due), row.chqNo, std::nullopt, std::nullopt});
+        in.instalments.append(
+            CaseVoucherInstalment{row.refId, row.no, row.amount, row.due, row.chqNo, std::nullopt, std::nullopt});
     CaseVoucherRows built = CaseVoucher::build(in, storedRefIds);
     PostingRows& rows = built.rows;
     VoucherHead& h = rows.head;
     h.account = VoucherAccount{paying.id, paying.name};
     VoucherPayouts payouts;
-    payouts.cash = Amount::fromStored(n.cash);
-    payouts.card1 = Amount::fromStored(n.card1);
-    payouts.card2 = Amount::fromStored(n.card2);
-    payouts.eWallet = Amount::fromStored(n.eWallet);
-    payouts.cheque = Amount::fromStored(n.cheque);
+    payouts.cash = v.cash;
+    payouts.card1 = v.card1;
+    payouts.card2 = v.card2;
+    payouts.eWallet = v.eWallet;
+    payouts.cheque = v.cheque;
     std::optional<qint64>* payoutIds[] = {&payouts.card1AccountId, &payouts.card2AccountId, &payouts.eWalletAccountId,
                                           &payouts.bankAccountId};
     for (size_t i = 0; i < 4; ++i)
@@ -392,8 +277,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     h.bankName = v.bankName;
 
     // ---- the case's own lines: customer, interest, file charges ----
-    rows.lines.append(CaseVoucher::line(customer, Amount::fromStored(caseTotal(n.finance, n.interest, n.charges,
-                                                                               v.chargesType)),
+    rows.lines.append(CaseVoucher::line(customer, caseTotal(v.finance, v.interest, v.fileCharge, v.chargesType),
                                         true, QStringLiteral("Case No. ") + v.caseNo, paying.name));
     rows.lines.append(CaseVoucher::line(interestAccount, t.interest, false, nameNarration, customer.name));
     if (chargesAccount)
@@ -402,7 +286,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
         rows.lines.append(CaseVoucher::line(*cashAccount, t.charges, true, nameNarration, customer.name));
 
     // ---- the payout lines ----
-    const QString financeText = plainNumber(n.finance);
+    const QString financeText = v.finance.plain();
     const QString billText =
         QStringLiteral(" Bill No. = ") + v.caseNo + QStringLiteral(" Value: ") + financeText + QStringLiteral(", ") +
         customer.name;
@@ -427,7 +311,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
 
     // ---- an update keeps its schedule in step with its total and what receipts stand on ----
     if (v.update) {
-        csCheckUpdatedScheduleTotal(db, key, v, n);
+        csCheckUpdatedScheduleTotal(db, key, v);
         checkSetOffInstalments(db, key, customer, built.written);
     }
 
@@ -464,9 +348,9 @@ void CaseSave::checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const 
              {key, kCsNewRef});
     if (held.isEmpty())
         return;
-    QHash<qint64, qint64> writtenPaise;
+    QHash<qint64, Amount> writtenAmounts;
     for (const CaseInstalmentKept& w : written)
-        writtenPaise.insert(w.refId, w.amountPaise);
+        writtenAmounts.insert(w.refId, Amount::fromPaise(w.amountPaise));
 
     QStringList removed, changes;
     QString movedFrom;
@@ -474,15 +358,14 @@ void CaseSave::checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const 
     for (const QVariantMap& r : held) {
         const qint64 refId = qint64(r.value(QStringLiteral("RefID")).toDouble());
         const QString no = plainNumber(r.value(QStringLiteral("RefNo")).toDouble());
-        const qint64 stored = toPaise(r.value(QStringLiteral("RefAmount")).toDouble());
+        const Amount stored = Amount::fromStored(r.value(QStringLiteral("RefAmount")));
         bool wrong = false;
-        if (!writtenPaise.contains(refId)) {
+        if (!writtenAmounts.contains(refId)) {
             removed << no;
             wrong = true;
-        } else if (writtenPaise.value(refId) != stored) {
+        } else if (writtenAmounts.value(refId) != stored) {
             changes << QStringLiteral("Installment No. %1 would change from %2 to %3.")
-                           .arg(no, format00(double(stored) / 100.0),
-                                format00(double(writtenPaise.value(refId)) / 100.0));
+                           .arg(no, stored.format00(), writtenAmounts.value(refId).format00());
             wrong = true;
         }
         if (qint64(r.value(QStringLiteral("AccountID")).toDouble()) != customer.id) {
@@ -531,13 +414,14 @@ void CaseSave::checkSetOffInstalments(const QSqlDatabase& db, qint64 key, const 
     throw PostingRefused(lines.join(QStringLiteral("\r\n")));
 }
 
-bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint64 totalPaise,
-                                       const QVector<double>& amounts, bool oldCase) {
+bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, Amount total,
+                                       const QVector<Amount>& amounts, bool oldCase) {
     const std::optional<StoredVoucherHead> head = voucherHeadByKey(key);
     if (!head)
         return false;
-    const qint64 stored = caseTotalPaise(head->financeAmt, head->interestAmt, head->charges, head->invoiceTypeName);
-    if (stored != totalPaise)
+    const Amount stored = caseTotal(Amount::fromStored(head->financeAmt), Amount::fromStored(head->interestAmt),
+                                    Amount::fromStored(head->charges), head->invoiceTypeName);
+    if (stored != total)
         return false;
     // The amount column is one of two fixed names, never typed text.
     const QString column = oldCase ? QStringLiteral("ON1") : QStringLiteral("RefAmount");
@@ -547,7 +431,7 @@ bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint6
                        {key, kCsNewRef});
     qsizetype i = 0;
     while (q.next()) {
-        if (i >= amounts.size() || toPaise(q.value(0).toDouble()) != toPaise(amounts.at(i)))
+        if (i >= amounts.size() || Amount::fromStored(q.value(0).toDouble()) != amounts.at(i))
             return false;
         ++i;
     }
@@ -604,13 +488,13 @@ bool CaseSave::hasReceipts(qint64 voucherId, const QVector<qint64>& gridRefIds) 
 }
 
 QString CaseSave::deleteDescription(const CaseDeleteValues& v) {
-    return v.customerName + QStringLiteral(",") + QStringLiteral(" Finance Amt = ") + plainNumber(csLoose(v.finance)) +
-           QStringLiteral(", Interest =") + plainNumber(csLoose(v.interest)) + QStringLiteral(" No. Of Installment=") +
-           plainNumber(csLoose(v.installments)) + QStringLiteral(", First EMI=") + plainNumber(csLoose(v.firstEmi));
+    return v.customerName + QStringLiteral(",") + QStringLiteral(" Finance Amt = ") + v.finance.plain() +
+           QStringLiteral(", Interest =") + v.interest.plain() + QStringLiteral(" No. Of Installment=") +
+           plainNumber(v.installments) + QStringLiteral(", First EMI=") + v.firstEmi.plain();
 }
 
 void CaseSave::remove(const CaseDeleteValues& v) {
-    const qint64 key = csKey(v.voucherIdText);
+    const qint64 key = v.voucherId;
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     checkLoaded(key, v.tranType, v.loaded);
@@ -629,9 +513,9 @@ void CaseSave::remove(const CaseDeleteValues& v) {
                {QStringLiteral("TransactionType"), v.tranType},
                {QStringLiteral("ActionTaken"), QStringLiteral("Delete")},
                {QStringLiteral("Description"), deleteDescription(v)},
-               {QStringLiteral("TotalAmount"), format00(csLoose(v.finance))},
+               {QStringLiteral("TotalAmount"), v.finance.format00()},
                {QStringLiteral("OT1"), GetPCName()},
-               {QStringLiteral("OT2"), v.vchNo}});
+               {QStringLiteral("OT2"), plainNumber(v.vchNo)}});
     tx.commit();
 }
 

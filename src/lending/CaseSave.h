@@ -6,8 +6,8 @@
 // A save and a delete each run in one transaction: all of the case's rows or none. Every name
 // the case carries (customer, paying account, loan type, agent, payout accounts) and the fixed
 // accounts it posts to are settled before anything is written or removed. The values come as
-// the window holds them (texts of its boxes and cells); the window shows the messages, moves
-// the focus and clears itself.
+// the window read them (numbers, amounts and dates, each box read once); the window shows the
+// messages, moves the focus and clears itself.
 #include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseVoucher.h"
@@ -23,13 +23,13 @@
 
 namespace hv {
 
-// One row of the schedule grid as it stands.
+// One row of the schedule grid as the window read it.
 struct CaseInstalment {
-    QString refId;   // "RefID": the stored instalment's key, empty for a new row
-    QString no;      // "Installment No."
-    QString amount;  // "Installment Amount"
-    QString due;     // "Due Dt.", "dd-MM-yyyy"
-    QString chqNo;   // "Chq. No."
+    qint64 refId = 0;  // "RefID": the stored instalment's key, 0 for a new row
+    double no = 0;     // "Installment No."
+    Amount amount;     // "Installment Amount"
+    QDate due;         // "Due Dt."
+    QString chqNo;     // "Chq. No."
 };
 
 // One row of the attachment grid.
@@ -39,14 +39,14 @@ struct CaseAttachment {
     QString path;
 };
 
-// A case as the window holds it.
+// A case as the window read it: each box once, the amounts by the amount rule.
 struct CaseValues {
-    // The mode: a new case, or the stored case of voucherIdText replaced under its key.
+    // The mode: a new case, or the stored case of voucherId replaced under its key.
     bool update = false;
-    QString voucherIdText;  // txtVoucherID (read only on an update)
+    qint64 voucherId = 0;   // txtVoucherID (read only on an update); 0: none
     VoucherStamp loaded;    // an update: the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
-    QString vchNo;          // txtvchno
+    double vchNo = 0;       // txtvchno
     QString caseNo;         // txtPurchaseBillNo
     QDate entryDate;        // dtpDate
     AccountPick customer;   // txtAccountID, txtAccount
@@ -54,18 +54,30 @@ struct CaseValues {
     QString loanType;       // cboLoanMaster
     QString agent;          // cboBrokerName; "--Select Agent--" (or empty): none
     // The terms.
-    QString finance, interest, installments, fileCharge, chargesType, firstEmi, restEmi;
+    Amount finance;         // txtFinanceAmt
+    Amount interest;        // txtInterestAmt
+    int installments = 0;   // txtNoOfInstallment: a whole number from 0
+    Amount fileCharge;      // txtFileCharge
+    QString chargesType;    // cboChargesType
+    Amount firstEmi;        // txtFirstEMI
+    Amount restEmi;         // txtRestEMI
     QDate startOn;          // dtpStartOn
     QDate caseEnd;          // dtpCaseEndDate
-    QString days, frequencyType, fine, fineType, graceDays;
+    int days = 0;           // txtDays: a whole number from 0
+    QString frequencyType;  // cboFrequency
+    double fine = 0;        // txtFine
+    QString fineType;       // cboFineType
+    double graceDays = 0;   // txtGraceDays
     // The interest calculator.
-    QString tempAmt, interestRate, period, yearsUnit, tempIntAmt;
+    double tempAmt = 0, interestRate = 0, period = 0;
+    QString yearsUnit;      // cboYears
+    double tempIntAmt = 0;
     // The guarantor.
     QString relation, gName, gFatherName, gAddress, gPhone, documents;
     std::array<QString, 30> schemeFields;  // txtOT(1..30)
     std::array<QString, 4> photos;         // txtPhoto1..4
     // The payout split.
-    QString cashAmt, cardAmt, cardAmt2, eWalletAmt, chequeAmt;
+    Amount cash, card1, card2, eWallet, cheque;
     QString cardAccount1, cardAccount2, eWalletAccount, bankAccount;
     QString cardRef1, cardRef2, eWalletRef, bankRef;  // the card references are not stored
     QString chequeNo, bankName;
@@ -73,6 +85,35 @@ struct CaseValues {
     QVector<CaseInstalment> instalments;
     QVector<CaseAttachment> attachments;  // every row of the grid; untitled rows are not written
 };
+
+// The terms a case and an old case take alike from their values: the loan type, the amounts and
+// counts, the start and the frequency, the guarantor with the documents, the charges and the
+// interest worksheet. Each kind then sets what it takes its own way (the later instalments, the
+// loan type's fields and what only a new case stores).
+template <class Values>
+VoucherCaseTerms sharedCaseTerms(const Values& v, const VoucherAccount& loanType) {
+    VoucherCaseTerms t;
+    t.loanType = loanType;
+    t.finance = v.finance;
+    t.interest = v.interest;
+    t.installments = v.installments;
+    t.firstEmi = v.firstEmi;
+    t.startOn = v.startOn;
+    t.frequency = v.days;
+    t.frequencyType = v.frequencyType;
+    t.guarantorName = v.gName;
+    t.guarantorAddress = v.gAddress;
+    t.guarantorPhone = v.gPhone;
+    t.documents = v.documents;
+    t.periodUnit = v.yearsUnit;
+    t.charges = v.fileCharge;
+    t.chargesType = v.chargesType;
+    t.worksheetAmount = v.tempAmt;
+    t.worksheetRate = v.interestRate;
+    t.worksheetPeriod = v.period;
+    t.worksheetInterest = v.tempIntAmt;
+    return t;
+}
 
 // The box a refusal sends the user back to.
 enum class CaseField {
@@ -110,15 +151,17 @@ struct CaseSaved {
     QVector<qint64> refIds;  // the RefID of each instalment, in grid order
 };
 
-// The values of a delete, as the window holds the loaded case.
+// The values of a delete, as the window read the loaded case.
 struct CaseDeleteValues {
-    QString voucherIdText;   // txtVoucherID
+    qint64 voucherId = 0;    // txtVoucherID; 0: none
     VoucherStamp loaded;     // the case as the window loaded it
     QString tranType = QStringLiteral("New Case");
-    QString vchNo;           // txtvchno: the audit row's OT2
+    double vchNo = 0;        // txtvchno: the audit row's OT2
     QDate entryDate;         // dtpDate: the audit row's date
     QString customerName;    // txtAccount
-    QString finance, interest, installments, firstEmi;
+    Amount finance, interest;
+    double installments = 0;
+    Amount firstEmi;
     QVector<qint64> gridRefIds;  // column 0 of the schedule grid
 };
 
@@ -129,15 +172,31 @@ public:
     static constexpr qint64 kFileChargesAccountId = 63;
     static constexpr qint64 kInterestAccountId = 990;
 
-    // The tests of a save, the first that fails being the answer: the customer name (blanks
-    // only count as empty), the schedule, the loan type, then card 1, card 2, eWallet and cheque
-    // each with an amount above 0 but no account; then every amount, count and due date must
-    // read as one, the finance amount must not be below 0, a new case's instalments must add up
-    // to its case total (an update's are tested by save(), against the stored case), and the
-    // payouts above 0 must add up to the finance amount.
+    // The tests of a save on the values read, the first that fails being the answer: the head
+    // (checkHead), card 1, card 2, eWallet and cheque each with an amount above 0 but no account
+    // (checkPayoutAccount), an update without a key (noKeyCheck), a finance amount below 0, a new
+    // case's instalments that do not add up to its case total (an update's are tested by save(),
+    // against the stored case), and payouts above 0 that do not add up to the finance amount.
+    // The window reads its boxes in this order and refuses a box that holds no amount, count or
+    // date where its turn comes (readRefusal), so its messages come in the same order.
     static std::optional<CaseCheck> check(const CaseValues& v);
+    // The customer name (blanks only count as empty), the schedule, the loan type.
+    static std::optional<CaseCheck> checkHead(const QString& customer, bool hasSchedule, const QString& loanType);
+    // A payout above 0 without the account it is paid from; focus: the box the refusal goes to.
+    static std::optional<CaseCheck> checkPayoutAccount(Amount amount, const QString& account, CaseField focus);
+    // An update whose key box holds no key (shown: the box's text).
+    static CaseCheck noKeyCheck(const QString& shown);
+    // A box that holds no amount (the amount rule's refusal naming caption), sending the focus
+    // back to it; payment: the box is in the payout pop-up.
+    static CaseCheck amountCheck(const QString& caption, const QString& text, CaseField focus, bool payment = false);
+    // A box that holds no whole count from 0 to kMaxInstalments.
+    static CaseCheck countCheck(const QString& caption, const QString& text, CaseField focus);
+    // A finance amount below 0, as typed.
+    static CaseCheck negativeFinanceCheck(const QString& typed);
+    // An instalment's due date that is no date (no: the row's "Installment No." as shown).
+    static CaseCheck dueDateCheck(const QString& no, const QString& typed);
     static QString payoutAccountText();  // "No Account has been Selected against Card Payment" CRLF ...
-    static QString payoutTotalText(double payouts, double finance);
+    static QString payoutTotalText(Amount payouts, Amount finance);
 
     // Writes the case (after check(); a failed test throws CaseRefused). Refuses (PostingRefused)
     // a name that is not exactly one account or loan type, a missing fixed account, and on an
@@ -163,8 +222,8 @@ public:
     // instalment order, to the paisa. A case stored before its schedule had to agree with its
     // total is not refused for an update that leaves both as they are (it could not be updated
     // at all once receipts lock its terms). oldCase: the instalments' amounts are in ON1.
-    static bool storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, qint64 totalPaise,
-                                        const QVector<double>& amounts, bool oldCase);
+    static bool storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, Amount total,
+                                        const QVector<Amount>& amounts, bool oldCase);
 
     // The one account a box names: with an id, that account, which must carry the name (letter
     // case ignored); without, the one account of that whole name. Refuses (PostingRefused) with

@@ -35,8 +35,8 @@ ScheduleProblem schedRefused(const QString& message, const QString& field) {
 
 // An amount box by the typed-amount rule; a problem naming the box when it is no amount.
 std::optional<ScheduleProblem> schedAmount(const QString& text, const QString& caption, const QString& field,
-                                           double& out) {
-    const std::optional<double> v = readAmount(text);
+                                           Amount& out) {
+    const std::optional<Amount> v = Amount::fromTyped(text);
     if (!v)
         return schedRefused(amountRefusal(caption, text), field);
     out = *v;
@@ -61,11 +61,18 @@ std::optional<StepUnit> stepUnitFromText(const QString& text) {
 }
 
 QString ScheduleRow::numberText() const { return QString::number(number); }
-QString ScheduleRow::amountText() const { return format00(amount); }
+QString ScheduleRow::amountText() const { return amount.format00(); }
 QString ScheduleRow::dueText() const { return formatDate(due); }
 
 double caseTotal(double finance, double interest, double charges, const QString& chargesType) {
     double total = finance + interest;
+    if (chargesType == QLatin1String("Adjustment"))
+        total += charges;
+    return total;
+}
+
+Amount caseTotal(Amount finance, Amount interest, Amount charges, const QString& chargesType) {
+    Amount total = finance + interest;
     if (chargesType == QLatin1String("Adjustment"))
         total += charges;
     return total;
@@ -89,18 +96,18 @@ std::optional<QString> CalculateRestEMI(double total, double first, int count) {
 Schedule GenerateEMIChart(const ScheduleTerms& t) {
     Schedule s;
     const int n = std::min(t.count, kMaxInstalments);
-    const double total = caseTotal(t);
+    const Amount total = caseTotal(t);
     QDate due = n == 1 ? t.start : schedStep(t.start, t.unit, -t.step);
-    double written = 0;  // the earlier rows as written, with two decimals
+    Amount written;  // the earlier rows
     int i = 1;
     do {
         ScheduleRow row;
         row.number = i;
         due = schedStep(due, t.unit, t.step);
         row.due = due;
-        row.amount = roundToPaise(i == 1 ? t.first : t.rest);
+        row.amount = i == 1 ? t.first : t.rest;
         if (i == n)
-            row.amount = roundToPaise(total - written);
+            row.amount = total - written;
         written += row.amount;
         s.rows.append(row);
         s.endDate = due;
@@ -129,14 +136,14 @@ std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, Schedu
     t.start = in.start;
     if (auto p = schedAmount(in.first, QStringLiteral("1st Installment Amt"), QStringLiteral("txtFirstEMI"), t.first))
         return p;
-    if (t.first == 0)
+    if (t.first.isZero())
         return schedMissing(QStringLiteral("Enter First Installment Amt."), QStringLiteral("txtFirstEMI"));
     if (auto p = schedAmount(in.finance, QStringLiteral("Finance Amount"), QStringLiteral("txtFinanceAmt"), t.finance))
         return p;
-    if (t.finance == 0)
+    if (t.finance.isZero())
         return schedMissing(QStringLiteral("Enter Finance Amt.  Can't leave blank section"),
                             QStringLiteral("txtFinanceAmt"));
-    if (amountSign(t.finance) < 0)
+    if (t.finance.sign() < 0)
         return schedRefused(negativeFinanceText(in.finance), QStringLiteral("txtFinanceAmt"));
     if (auto p = schedAmount(in.interest, QStringLiteral("Interrest Amount"), QStringLiteral("txtInterestAmt"),
                              t.interest))
@@ -192,46 +199,35 @@ std::optional<QString> cashFromFinance(const QString& financeText) {
     return plainNumber(*v);
 }
 
-qint64 caseTotalPaise(double finance, double interest, double charges, const QString& chargesType) {
-    qint64 total = toPaise(finance) + toPaise(interest);
-    if (chargesType == QLatin1String("Adjustment"))
-        total += toPaise(charges);
-    return total;
-}
-
-qint64 instalmentsPaise(const QVector<double>& amounts) {
-    qint64 sum = 0;
-    for (double a : amounts)
-        sum += toPaise(a);
-    return sum;
-}
-
-std::optional<QString> scheduleTotalRefusal(const QVector<double>& amounts, double finance, double interest,
-                                            double charges, const QString& chargesType) {
-    const qint64 schedule = instalmentsPaise(amounts);
-    const qint64 total = caseTotalPaise(finance, interest, charges, chargesType);
+std::optional<QString> scheduleTotalRefusal(const QVector<Amount>& amounts, Amount finance, Amount interest,
+                                            Amount charges, const QString& chargesType) {
+    Amount schedule;
+    for (Amount a : amounts)
+        schedule += a;
+    const Amount total = caseTotal(finance, interest, charges, chargesType);
     if (schedule == total)
         return std::nullopt;
-    QString parts = QStringLiteral("Finance Amount %1 + Interest Amount %2").arg(format00(finance), format00(interest));
+    QString parts =
+        QStringLiteral("Finance Amount %1 + Interest Amount %2").arg(finance.format00(), interest.format00());
     if (chargesType == QLatin1String("Adjustment"))
-        parts += QStringLiteral(" + File Charges %1").arg(format00(charges));
+        parts += QStringLiteral(" + File Charges %1").arg(charges.format00());
     return QStringLiteral("The installments add up to %1, but the case total is %2 (%3).\r\nPress Calculate to make "
                           "the schedule again from the terms, or correct the installment amounts: the installments "
                           "must add up to the case total.")
-        .arg(format00(double(schedule) / 100.0), format00(double(total) / 100.0), parts);
+        .arg(schedule.format00(), total.format00(), parts);
 }
 
-QVector<double> scheduleAmounts(double total, double first, double rest, qint64 n) {
+QVector<Amount> scheduleAmounts(Amount total, Amount first, Amount rest, qint64 n) {
     n = std::max<qint64>(n, 1);
-    QVector<double> out;
+    QVector<Amount> out;
     out.reserve(n);
-    qint64 written = 0;
+    Amount written;
     for (qint64 i = 1; i < n; ++i) {
-        const qint64 p = toPaise(i == 1 ? first : rest);
-        out.append(double(p) / 100.0);
-        written += p;
+        const Amount a = i == 1 ? first : rest;
+        out.append(a);
+        written += a;
     }
-    out.append(double(toPaise(total) - written) / 100.0);
+    out.append(total - written);
     return out;
 }
 

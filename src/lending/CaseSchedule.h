@@ -4,6 +4,8 @@
 // their due dates and the case end date, the reading and checking of the terms as typed, the
 // receipt guard of a schedule row, and the interest worked out from a monthly rate. Plain values
 // in and out; the window shows the messages, moves the focus and fills its grid.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,22 +21,22 @@ std::optional<StepUnit> stepUnitFromText(const QString& text);
 
 // The terms of a case as numbers.
 struct ScheduleTerms {
-    double finance = 0;      // finance amount
-    double interest = 0;     // interest amount
-    double charges = 0;      // file charges
+    Amount finance;          // finance amount
+    Amount interest;         // interest amount
+    Amount charges;          // file charges
     QString chargesType;     // "Paid", "Adjustment" or "Pending"
     int count = 0;           // number of instalments N
     QDate start;             // start date
     int step = 1;            // step count k
     StepUnit unit = StepUnit::Day;
-    double first = 0;        // first instalment
-    double rest = 0;         // every later instalment
+    Amount first;            // first instalment
+    Amount rest;             // every later instalment
 };
 
-// One row of the schedule. The amount is held rounded to paise, as the grid shows it.
+// One row of the schedule.
 struct ScheduleRow {
     int number = 0;  // "Installment No." 1, 2, ...
-    double amount = 0;
+    Amount amount;
     QDate due;
     QString numberText() const;  // plain number
     QString amountText() const;  // "0.00"
@@ -52,7 +54,9 @@ inline constexpr int kMaxInstalments = 32767;
 // The case total: finance + interest, with the file charges added only when the charges type is
 // exactly "Adjustment" ("Paid", "Pending" and any other text leave them out).
 double caseTotal(double finance, double interest, double charges, const QString& chargesType);
-inline double caseTotal(const ScheduleTerms& t) { return caseTotal(t.finance, t.interest, t.charges, t.chargesType); }
+// The same to the paisa.
+Amount caseTotal(Amount finance, Amount interest, Amount charges, const QString& chargesType);
+inline Amount caseTotal(const ScheduleTerms& t) { return caseTotal(t.finance, t.interest, t.charges, t.chargesType); }
 
 // The first-instalment proposal: the case total spread over N instalments, as "0.00". nullopt (the
 // box keeps its text) when N is not greater than 0.
@@ -66,7 +70,7 @@ std::optional<QString> CalculateRestEMI(double total, double first, int count);
 // itself when N is 1); month steps chain from the previous due and take the month's last day when
 // the day does not exist in it; the first row's amount is the first instalment, every other the
 // rest amount, and row N takes what is left of the case total after the earlier rows as written
-// with two decimals, so the rows add up to the case total. The end date is the last due date.
+// to the paisa, so the rows add up to the case total. The end date is the last due date.
 // N is taken as at most kMaxInstalments.
 Schedule GenerateEMIChart(const ScheduleTerms& terms);
 
@@ -119,22 +123,14 @@ std::optional<QString> cashFromFinance(const QString& financeText);
 
 // ---- the schedule against the case ----
 
-// The case total in paise: finance + interest, with the file charges only when the charges type
-// is exactly "Adjustment"; each amount is taken to paise first, so the sum is exact.
-qint64 caseTotalPaise(double finance, double interest, double charges, const QString& chargesType);
-
-// The instalments taken to paise as they are stored (each rounded to paise), added up.
-qint64 instalmentsPaise(const QVector<double>& amounts);
-
 // The refusal of a schedule whose instalments do not add up to the case total, naming both
 // figures and what the total is made of; nullopt when they agree to the paisa.
-std::optional<QString> scheduleTotalRefusal(const QVector<double>& amounts, double finance, double interest,
-                                            double charges, const QString& chargesType);
+std::optional<QString> scheduleTotalRefusal(const QVector<Amount>& amounts, Amount finance, Amount interest,
+                                            Amount charges, const QString& chargesType);
 
-// The amounts of n rows (at least one): the first row first, every later row rest, each rounded
-// to paise, and the last row what is left of total after the earlier rows, so that the rows add
-// up to total to the paisa.
-QVector<double> scheduleAmounts(double total, double first, double rest, qint64 n);
+// The amounts of n rows (at least one): the first row first, every later row rest, and the last
+// row what is left of total after the earlier rows, so that the rows add up to total.
+QVector<Amount> scheduleAmounts(Amount total, Amount first, Amount rest, qint64 n);
 
 // A finance amount below 0, refused by the box's name.
 QString negativeFinanceText(const QString& typed);

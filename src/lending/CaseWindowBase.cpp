@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -174,6 +175,46 @@ void CaseWindowBase::setGridCellText(int row, int column, const QString& text) {
         Grid->setItem(row, column, it);
     }
     it->setText(text);
+}
+
+qint64 CaseWindowBase::keyIn(const QString& text) {
+    const std::optional<double> v = toNumber(text.trimmed());
+    if (!v || *v < 1 || *v > 9e15)
+        return 0;
+    return qint64(std::trunc(*v));
+}
+
+qint64 CaseWindowBase::gridRefId(int row) const { return keyIn(GridCellText(row, StoredRefID)); }
+
+QVector<qint64> CaseWindowBase::gridRefIds() const {
+    QVector<qint64> ids;
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        ids.append(gridRefId(r));
+    return ids;
+}
+
+qint64 CaseWindowBase::shownCaseKey() const { return keyIn(txtVoucherID->text()); }
+
+namespace {
+// A box of the loaded case as the audit row of its delete takes it: the amount it shows, or the
+// number its text begins with when it holds no amount (the row records; it refuses nothing).
+double cwbAuditNumber(const QString& text) { return readAmount(text).value_or(Val(text)); }
+}  // namespace
+
+CaseDeleteValues CaseWindowBase::GetDeleteValues() const {
+    CaseDeleteValues d;
+    d.voucherId = shownCaseKey();
+    d.loaded = m_loaded;
+    d.tranType = txtTranType->text();
+    d.vchNo = cwbAuditNumber(txtvchno->text());
+    d.entryDate = dtpDate->date();
+    d.customerName = txtAccount->text();
+    d.finance = Amount::fromStored(cwbAuditNumber(txtFinanceAmt->text()));
+    d.interest = Amount::fromStored(cwbAuditNumber(txtInterestAmt->text()));
+    d.installments = cwbAuditNumber(txtNoOfInstallment->text());
+    d.firstEmi = Amount::fromStored(cwbAuditNumber(txtFirstEMI->text()));
+    d.gridRefIds = gridRefIds();
+    return d;
 }
 
 // ---- modes, pages and Esc ----
@@ -538,8 +579,7 @@ void CaseWindowBase::buildFieldsPage(QWidget* pages, bool hideBoxes) {
     bg->setRowStretch(15, 1);
 }
 
-void CaseWindowBase::showLoanTypeFields(const QString& count) {
-    const double n = Val(count);
+void CaseWindowBase::showLoanTypeFields(double n) {
     if (n < 0 || n > 30 || n != double(int(n)))
         return;
     for (int i = 1; i <= 30; ++i) {
@@ -577,8 +617,9 @@ void CaseWindowBase::GetVchNo() { txtvchno->setText(plainNumber(CaseLists::nextV
 
 void CaseWindowBase::proposeCaseNumber() {
     runShowingErrors([this] {
-        GetVchNo();
-        txtPurchaseBillNo->setText(plainNumber(Val(txtvchno->text())));
+        const double no = CaseLists::nextVchNo(txtTranType->text());
+        txtvchno->setText(plainNumber(no));
+        txtPurchaseBillNo->setText(plainNumber(no));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "entries/VoucherRecords.h"
 #include "lending/CaseLists.h"
 #include "lending/CaseReopen.h"
+#include "lending/CaseSave.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -100,6 +101,18 @@ public:
     QString GridCellText(int row, int column) const;
     // Sets a cell's text (an item made when there is none: centred, the RefID left-aligned).
     void setGridCellText(int row, int column, const QString& text);
+    // The stored instalment's key in the row's hidden RefID cell; 0 for a row not yet saved.
+    qint64 gridRefId(int row) const;
+    // The keys of every row (gridRefId), in grid order.
+    QVector<qint64> gridRefIds() const;
+    // The key a hidden key box or cell holds: the whole number it shows; 0 when it holds none
+    // above 0 (an empty box: no stored case or instalment).
+    static qint64 keyIn(const QString& text);
+    // The key of the case the window shows (txtVoucherID); 0 when none.
+    qint64 shownCaseKey() const;
+    // The loaded case's values as its delete hands them on (the audit row takes them): the key,
+    // number, date, customer, the amounts of the terms and the schedule's RefIDs.
+    CaseDeleteValues GetDeleteValues() const;
 
     // Opens (or brings forward) the case window of that name, fitted to the work area.
     template <class W>
@@ -255,7 +268,7 @@ protected:
     // Locks (or frees) the terms, the schedule and the customer of a case with receipts.
     void lockTerms(bool locked);
     // Shows the first count of the 30 fields (count a whole number 0..30; otherwise nothing).
-    void showLoanTypeFields(const QString& count);
+    void showLoanTypeFields(double count);
     // The weekday of the case date into lblDay.
     void showWeekday();
     // Leaving the case date of a new entry: the first due date takes it.

@@ -22,14 +22,15 @@ const QString kOsNoAgent = QStringLiteral("--Select Agent--");
 // A schedule adds up to the case total, to the paisa; a case without a schedule posts T - R and
 // has nothing to disagree with. An update whose total and instalments are as stored is let
 // through (throws PostingRefused).
-void osCheckScheduleTotal(const QSqlDatabase& db, qint64 key, const OldCaseValues& v, double finance, double interest,
-                          double charges, const QVector<double>& amounts) {
+void osCheckScheduleTotal(const QSqlDatabase& db, qint64 key, const OldCaseValues& v, const QVector<Amount>& amounts) {
     if (amounts.isEmpty())
         return;
-    const std::optional<QString> text = scheduleTotalRefusal(amounts, finance, interest, charges, v.chargesType);
+    const std::optional<QString> text =
+        scheduleTotalRefusal(amounts, v.finance, v.interest, v.fileCharge, v.chargesType);
     if (!text)
         return;
-    if (v.update && CaseSave::storedScheduleUnchanged(db, key, caseTotalPaise(finance, interest, charges, v.chargesType),
+    if (v.update && CaseSave::storedScheduleUnchanged(db, key, OldCaseSave::total(v.finance, v.interest, v.fileCharge,
+                                                                                   v.chargesType),
                                                       amounts, true))
         return;
     throw PostingRefused(*text);
@@ -49,7 +50,7 @@ QString OldCaseSave::deleteQuestion(const QString& caseNo, const QDate& date, co
            QStringLiteral("Deleting this voucher will erase all information about this voucher");
 }
 
-double OldCaseSave::total(double finance, double interest, double charges, const QString& chargesType) {
+Amount OldCaseSave::total(Amount finance, Amount interest, Amount charges, const QString& chargesType) {
     return caseTotal(finance, interest, charges, chargesType);
 }
 
@@ -59,26 +60,22 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
 
     if (v.finance.sign() < 0)
         throw PostingRefused(negativeFinanceText(v.finance.plain()));
-    const double finance = v.finance.toDouble();
-    const double interest = v.interest.toDouble();
-    const double charges = v.fileCharge.toDouble();
-    const double received = v.receipt.toDouble();
-    QVector<double> amounts;
+    QVector<Amount> amounts;
     for (const OldCaseInstalment& row : v.instalments) {
         if (!row.due.isValid())
             throw PostingRefused(QStringLiteral("Due Dt. of EMI No. %1 is not a date.").arg(plainNumber(row.no)));
-        amounts.append(row.amount.toDouble());
+        amounts.append(row.amount);
     }
 
     // The spread of the amount received and the balance are worked out together: the balance
     // posted is what the instalments still hold (T - R without a schedule).
-    const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, received);
+    const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, v.receipt);
     Amount due;
     if (spread.isEmpty()) {
-        due = Amount::fromStored(total(finance, interest, charges, v.chargesType) - received);
+        due = total(v.finance, v.interest, v.fileCharge, v.chargesType) - v.receipt;
     } else {
         for (const OldCaseSpread& s : spread)
-            due += Amount::fromStored(s.balance);
+            due += s.balance;
     }
 
     QSqlDatabase db = companyDb();
@@ -86,14 +83,14 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
 
     const qint64 key = v.update ? v.voucherId : 0;
     const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, kOsKind, v.loaded);
-    osCheckScheduleTotal(db, key, v, finance, interest, charges, amounts);
+    osCheckScheduleTotal(db, key, v, amounts);
 
     // ---- every name settled before anything is written ----
     const CaseAccount customer = CaseSave::resolveAccount(v.customer, QStringLiteral("Customer Name"));
     const std::optional<CaseLoanType> loanType = CaseLists::findLoanType(v.loanType);
     if (!loanType)
         throw PostingRefused(QStringLiteral("Loan Type: \"%1\" is not a loan type.").arg(v.loanType));
-    const std::optional<CaseAccount> posting = CaseSave::accountById(qint64(Val(loanType->accountId)));
+    const std::optional<CaseAccount> posting = CaseSave::accountById(loanType->accountId);
     if (!posting)
         throw PostingRefused(QStringLiteral("Loan Type: \"%1\" has no posting account; set its account in the "
                                             "loan type first.")
@@ -115,33 +112,14 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     in.customer = customer;
     in.agent = agent;
     in.total = v.finance + v.interest;
+    in.terms = sharedCaseTerms(v, VoucherAccount{loanType->id, loanType->name});
     VoucherCaseTerms& t = in.terms;
-    t.loanType = VoucherAccount{qint64(Val(loanType->id)), loanType->name};
-    t.finance = v.finance;
-    t.interest = v.interest;
-    t.installments = v.installments;
-    t.firstEmi = v.firstEmi;
     t.restEmi = t.firstEmi;
-    t.startOn = v.startOn;
-    t.frequency = v.days;
-    t.frequencyType = v.frequencyType;
-    t.guarantorName = v.gName;
-    t.guarantorAddress = v.gAddress;
-    t.guarantorPhone = v.gPhone;
-    t.documents = v.documents;
-    t.periodUnit = v.yearsUnit;
-    t.charges = v.fileCharge;
-    t.chargesType = v.chargesType;
-    t.worksheetAmount = v.tempAmt;
-    t.worksheetRate = v.interestRate;
-    t.worksheetPeriod = v.period;
-    t.worksheetInterest = v.tempIntAmt;
     t.schemeFields = v.fields;
     for (qsizetype i = 0; i < v.instalments.size(); ++i) {
         const OldCaseInstalment& row = v.instalments.at(i);
-        in.instalments.append(CaseVoucherInstalment{row.refId, row.no, Amount::fromStored(spread.at(i).balance),
-                                                    row.due, row.chqNo, row.amount,
-                                                    Amount::fromStored(spread.at(i).adjusted)});
+        in.instalments.append(CaseVoucherInstalment{row.refId, row.no, spread.at(i).balance, row.due, row.chqNo,
+                                                    row.amount, spread.at(i).adjusted});
     }
     CaseVoucherRows built = CaseVoucher::build(in, storedRefIds);
     PostingRows& rows = built.rows;

@@ -74,7 +74,7 @@ public:
     static QString deleteQuestion(const QString& caseNo, const QDate& date, const QString& customer);
 
     // The case total T: finance + interest, + file charges when the charges type is "Adjustment".
-    static double total(double finance, double interest, double charges, const QString& chargesType);
+    static Amount total(Amount finance, Amount interest, Amount charges, const QString& chargesType);
 
     // Writes the case. Refused (PostingRefused, nothing written or removed): an empty customer
     // (noCustomerText()), a customer name that is not the picked or exactly one account, a loan

@@ -32,21 +32,21 @@ QVector<QDate> oldCaseDueDates(const QDate& start, qint64 k, StepUnit unit, qint
     return out;
 }
 
-QVector<OldCaseSpread> oldCaseSpread(const QVector<double>& instalments, double received) {
+QVector<OldCaseSpread> oldCaseSpread(const QVector<Amount>& instalments, Amount received) {
     QVector<OldCaseSpread> out;
     out.reserve(instalments.size());
-    double remainder = received;
+    Amount remainder = received;
     for (qsizetype i = 0; i < instalments.size(); ++i) {
-        const double a = instalments.at(i);
+        const Amount a = instalments.at(i);
         OldCaseSpread s;
         if (remainder > a && i + 1 < instalments.size()) {
             s.adjusted = a;
-            remainder = roundToPaise(remainder - a);
+            remainder -= a;
         } else {
             s.adjusted = remainder;
-            remainder = 0;
+            remainder = Amount();
         }
-        s.balance = roundToPaise(a - s.adjusted);
+        s.balance = a - s.adjusted;
         out.append(s);
     }
     return out;

@@ -28,13 +28,13 @@ QVector<QDate> oldCaseDueDates(const QDate& start, qint64 k, StepUnit unit, qint
 
 // One instalment's share of the amount received.
 struct OldCaseSpread {
-    double adjusted = 0;  // "Adj. Amt"
-    double balance = 0;   // "Bal Amt": the instalment less its adjusted part
+    Amount adjusted;  // "Adj. Amt"
+    Amount balance;   // "Bal Amt": the instalment less its adjusted part
 };
 
 // Spreads received over the instalments oldest first: each is settled in full while the
 // remainder is greater than it (the last row takes the whole remainder), the one in which the
 // remainder runs out partly, the later ones not at all.
-QVector<OldCaseSpread> oldCaseSpread(const QVector<double>& instalments, double received);
+QVector<OldCaseSpread> oldCaseSpread(const QVector<Amount>& instalments, Amount received);
 
 }  // namespace hv

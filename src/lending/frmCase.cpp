@@ -711,7 +711,7 @@ void frmCase::onAccountTextChanged() {
     LvLoadAccount();
 }
 
-bool frmCase::GetAccountID() {
+bool frmCase::GetAccountID(qint64* id) {
     const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
     if (l.match != NameMatch::One) {
         txtAccountID->clear();
@@ -721,10 +721,12 @@ bool frmCase::GetAccountID() {
     }
     m_pickedAccount = l.account.accountName;
     txtAccountID->setText(QString::number(l.account.accountId));
+    if (id)
+        *id = l.account.accountId;
     return true;
 }
 
-bool frmCase::GETAccountID1() {
+bool frmCase::GETAccountID1(qint64* id) {
     const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText());
     if (l.match != NameMatch::One) {
         txtAccountID1->clear();
@@ -733,6 +735,8 @@ bool frmCase::GETAccountID1() {
         return false;
     }
     txtAccountID1->setText(QString::number(l.account.accountId));
+    if (id)
+        *id = l.account.accountId;
     return true;
 }
 
@@ -765,7 +769,7 @@ void frmCase::GETLoanMasterID() {
     const std::optional<CaseLoanType> t = CaseLists::findLoanType(cboLoanMaster->currentText());
     if (!t)
         return;
-    txtLoanMasterID->setText(t->id);
+    txtLoanMasterID->setText(QString::number(t->id));
     LoanFieldCount = t->noOfFields;
 }
 
@@ -965,7 +969,7 @@ bool frmCase::keyFor(QObject* watched, int key) {
         }
         if (key == Qt::Key_F3) {
             const std::optional<QString> answer =
-                Msg::input(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), plainNumber(Val(txtvchno->text())));
+                Msg::input(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), txtvchno->text());
             if (answer && !answer->isEmpty())
                 txtvchno->setText(*answer);
             return true;
@@ -1093,7 +1097,8 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == txtPurchaseBillNo) {
-            if (!returning && Val(txtReLoan->text()) == 0 && cmdNew->text() == kSaveCaption)
+            // A re-loan (txtReLoan "1") keeps the case number it was given.
+            if (!returning && txtReLoan->text() != QLatin1String("1") && cmdNew->text() == kSaveCaption)
                 proposeCaseNumber();
             SelectAllText(txtPurchaseBillNo);
         } else if (watched == txtAccount) {

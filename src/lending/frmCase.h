@@ -52,10 +52,10 @@ public:
     void LoadAllAccount1();
     // (GetPickAccName: a name matching no account is refused with a message and the focus stays
     // in the box.)
-    // The ids of the save: true when the name is exactly one account; otherwise the id is
-    // cleared and the name refused with a message.
-    bool GetAccountID();
-    bool GETAccountID1();
+    // The ids of the save: true when the name is exactly one account (its key also into id
+    // when given); otherwise the id is cleared and the name refused with a message.
+    bool GetAccountID(qint64* id = nullptr);
+    bool GETAccountID1(qint64* id = nullptr);
     // ---- payout lists ----
     void LoadAllBank();
 
@@ -63,7 +63,7 @@ public:
     void GETLoanMasterID();
     void GETLoanMasterAddField();
     void GetLoadTxtField();
-    QString LoanFieldCount;  // NoOfFields of the type looked up last ("" until the first)
+    double LoanFieldCount = 0;  // NoOfFields of the type looked up last (0 until the first)
 
     // ---- dates ----
     void datepickaa();
@@ -122,8 +122,11 @@ public:
     // ---- end of the schedule and interest calculator ----
 
     // ---- the save, payout lines and delete: frmCaseSave.cpp ----
-    // The case as the window holds it, for the save.
-    CaseValues GetCaseValues() const;
+    // The case as the window holds it, for the save: each box read once into v, in the order of
+    // the save's tests (the head and the payouts with their accounts first, CaseSave::check).
+    // The refusal of the first test that fails on the way (a box that holds no amount, count or
+    // date among them); nullopt when every box was read.
+    std::optional<CaseCheck> GetCaseValues(CaseValues& v) const;
     // "&Save"/"&Update" of cmdNew: the case date box (caseDateConfirmed), the tests, the ids by
     // name, the case written in one transaction, then (after the commit) the print rows, the SMS
     // when online, the confirmation, the print question and CleanBox. A refusal leaves the entry

@@ -222,6 +222,7 @@ void frmCaseLedger::GetCaseDetail() {
         if (!h) {
             for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
                 box->clear();
+            m_caseKey = 0;
             lv1->clear();
             Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
             txtCaseNo->setFocus();
@@ -229,7 +230,8 @@ void frmCaseLedger::GetCaseDetail() {
         }
         txtName->setText(h->name);
         txtDate->setText(h->date);
-        txtVoucherID->setText(h->voucherId);
+        m_caseKey = h->voucherId;
+        txtVoucherID->setText(QString::number(h->voucherId));
         txtAmount->setText(h->amount);
         txtEMIAmount->setText(h->emiAmount);
         txtGName->setText(h->guarantor);
@@ -240,7 +242,7 @@ void frmCaseLedger::GetCaseDetail() {
 
 void frmCaseLedger::Lv1Load() {
     runShowingErrors([this] {
-        const QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(qint64(Val(txtVoucherID->text())));
+        const QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey);
         cldwFillList(lv1, kCldwLedgerColumns, rows);
         const CaseLedgerTotals t = CaseLedger::totals(rows);
         txtV1->setText(t.total);

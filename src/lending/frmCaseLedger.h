@@ -72,6 +72,7 @@ private:
     void buildUi();
     void wire();
     void placeSearch();
+    qint64 m_caseKey = 0;  // the key of the case the header shows (txtVoucherID); 0: none
 };
 
 // Opens the case ledger (creating it when needed), as the menu does.

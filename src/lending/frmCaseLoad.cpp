@@ -62,7 +62,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
     cboFrequency->setCurrentIndex(1);
     for (DateBox* d : {dtpStartOn, dtpCaseEndDate, dtpChequeDate})
         d->setDate(QDate::currentDate());
-    LoanFieldCount.clear();
+    LoanFieldCount = 0;
     for (int n = 1; n <= 30; ++n) {
         lblField[size_t(n)]->setText(QStringLiteral("Field %1").arg(n));
         lblField[size_t(n)]->hide();

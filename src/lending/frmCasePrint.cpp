@@ -37,7 +37,7 @@ void frmCase::GetPrintRecord() {
     c.caseDate = dtpDate->date();
     c.payingAccount = cboAccountName1->currentText();
     c.customer = txtAccount->text();
-    c.customerId = txtAccountID->text();
+    c.customerId = keyIn(txtAccountID->text());
     c.userName = login().CurrentUserName;
     c.loanType = cboLoanMaster->currentText();
     c.finance = txtFinanceAmt->text();
@@ -69,7 +69,7 @@ void frmCase::GetPrintRecord() {
 
     QVector<CasePrintInstalment> instalments;
     for (int row = 0; row < Grid->rowCount(); ++row)
-        instalments << CasePrintInstalment{GridCellText(row, GridRefID), GridCellText(row, GridNo),
+        instalments << CasePrintInstalment{gridRefId(row), GridCellText(row, GridNo),
                                            GridCellText(row, GridAmount), GridCellText(row, GridDueDate),
                                            GridCellText(row, GridChqNo)};
     CasePrint::fill(c, instalments);

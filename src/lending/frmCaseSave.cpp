@@ -4,6 +4,7 @@
 #include "app/SmsGateway.h"
 #include "app/TypedDate.h"
 #include "lending/CaseSave.h"
+#include "lending/CaseSchedule.h"
 #include "lending/frmCase.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -25,43 +26,66 @@ QString fcsCell(const QTableWidget* grid, int row, int column) {
     return it ? it->text() : QString();
 }
 
+// The case's boxes, each read once, in the order of the save's tests: the first refusal is kept
+// and every box after it reads as 0.
+class FcsReader {
+public:
+    std::optional<CaseCheck> refusal;
+
+    void test(std::optional<CaseCheck> c) {
+        if (!refusal && c)
+            refusal = std::move(c);
+    }
+    // An amount by the amount rule.
+    Amount amount(const QString& text, const QString& caption, CaseField focus, bool payment = false) {
+        if (refusal)
+            return Amount();
+        const std::optional<Amount> a = Amount::fromTyped(text);
+        if (!a)
+            refusal = CaseSave::amountCheck(caption, text, focus, payment);
+        return a.value_or(Amount());
+    }
+    // A number that is no money (a rate, a period, a count of days) by the same rule.
+    double number(const QString& text, const QString& caption, CaseField focus) {
+        if (refusal)
+            return 0;
+        const std::optional<double> v = readAmount(text);
+        if (!v)
+            refusal = CaseSave::amountCheck(caption, text, focus);
+        return v.value_or(0);
+    }
+    // A whole count from 0.
+    int count(const QString& text, const QString& caption, CaseField focus) {
+        if (refusal)
+            return 0;
+        const std::optional<int> v = readCount(text);
+        if (!v)
+            refusal = CaseSave::countCheck(caption, text, focus);
+        return v.value_or(0);
+    }
+};
+
 }  // namespace
 
-CaseValues frmCase::GetCaseValues() const {
-    CaseValues v;
+std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
+    FcsReader read;
     v.update = cmdNew->text() == kUpdateCaption;
-    v.voucherIdText = txtVoucherID->text();
     v.loaded = m_loaded;
     v.tranType = txtTranType->text();
-    v.vchNo = txtvchno->text();
+    // The voucher number as typed after F3 (the number it begins with).
+    v.vchNo = Val(txtvchno->text());
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
-    v.customer = AccountPick{qint64(Val(txtAccountID->text())), txtAccount->text()};
-    v.paying = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
+    v.customer = AccountPick{keyIn(txtAccountID->text()), txtAccount->text()};
+    v.paying = AccountPick{keyIn(txtAccountID1->text()), cboAccountName1->currentText()};
     v.loanType = cboLoanMaster->currentText();
     v.agent = cboBrokerName->currentText();
-
-    v.finance = txtFinanceAmt->text();
-    v.interest = txtInterestAmt->text();
-    v.installments = txtNoOfInstallment->text();
-    v.fileCharge = txtFileCharge->text();
     v.chargesType = cboChargesType->currentText();
-    v.firstEmi = txtFirstEMI->text();
-    v.restEmi = txtRestEMI->text();
     v.startOn = dtpStartOn->date();
     v.caseEnd = dtpCaseEndDate->date();
-    v.days = txtDays->text();
     v.frequencyType = cboFrequency->currentText();
-    v.fine = txtFine->text();
     v.fineType = cboFineType->currentText();
-    v.graceDays = txtGraceDays->text();
-
-    v.tempAmt = txtTempAmt->text();
-    v.interestRate = txtInterestRate->text();
-    v.period = txtPeriod->text();
     v.yearsUnit = cboYears->currentText();
-    v.tempIntAmt = txtTempIntAmt->text();
-
     v.relation = cboRelation->currentText();
     v.gName = txtGName->text();
     v.gFatherName = txtGFatherName->text();
@@ -71,12 +95,6 @@ CaseValues frmCase::GetCaseValues() const {
     for (int i = 1; i <= 30; ++i)
         v.schemeFields[size_t(i - 1)] = txtOT[size_t(i)]->text();
     v.photos = {txtPhoto1->text(), txtPhoto2->text(), txtPhoto3->text(), txtPhoto4->text()};
-
-    v.cashAmt = txtCashAmt->text();
-    v.cardAmt = txtCardAmt->text();
-    v.cardAmt2 = txtCardAmt2->text();
-    v.eWalletAmt = txteWalletAmt->text();
-    v.chequeAmt = txtChequeAmt->text();
     v.cardAccount1 = cboCardAccountName1->currentText();
     v.cardAccount2 = cboCardAccountName2->currentText();
     v.eWalletAccount = cboeWalletAccountName->currentText();
@@ -88,15 +106,60 @@ CaseValues frmCase::GetCaseValues() const {
     v.chequeNo = txtChequeNo->text();
     v.bankName = txtBankName->text();
     v.chequeDate = dtpChequeDate->date();
-
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        v.instalments.append(CaseInstalment{fcsCell(Grid, r, GridRefID), fcsCell(Grid, r, GridNo),
-                                            fcsCell(Grid, r, GridAmount), fcsCell(Grid, r, GridDueDate),
-                                            fcsCell(Grid, r, GridChqNo)});
     // The attachments as the list holds them, whatever the caption of cmdAttach says.
     for (int r = 0; r < Grid2->rowCount(); ++r)
         v.attachments.append(CaseAttachment{r, fcsCell(Grid2, r, AttTitle), fcsCell(Grid2, r, AttPath)});
-    return v;
+
+    // The head: a customer, a schedule, a loan type.
+    read.test(CaseSave::checkHead(v.customer.name, Grid->rowCount() > 0, v.loanType));
+    // Each payout beside the cash with the account it is paid from.
+    v.card1 = read.amount(txtCardAmt->text(), QStringLiteral("Card Amt. 1"), CaseField::CardAmt, true);
+    read.test(CaseSave::checkPayoutAccount(v.card1, v.cardAccount1, CaseField::CardAmt));
+    v.card2 = read.amount(txtCardAmt2->text(), QStringLiteral("Card Amt. 2"), CaseField::CardAmt2, true);
+    read.test(CaseSave::checkPayoutAccount(v.card2, v.cardAccount2, CaseField::CardAmt2));
+    v.eWallet = read.amount(txteWalletAmt->text(), QStringLiteral("eWallet Amt"), CaseField::eWalletAmt, true);
+    read.test(CaseSave::checkPayoutAccount(v.eWallet, v.eWalletAccount, CaseField::eWalletAccount));
+    v.cheque = read.amount(txtChequeAmt->text(), QStringLiteral("Cheque Amt"), CaseField::ChequeAmt, true);
+    read.test(CaseSave::checkPayoutAccount(v.cheque, v.bankAccount, CaseField::BankAccount));
+    // The case to replace must be named by its key.
+    v.voucherId = shownCaseKey();
+    if (v.update && v.voucherId == 0)
+        read.test(CaseSave::noKeyCheck(txtVoucherID->text()));
+    // The terms, the interest calculator and the cash.
+    v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"), CaseField::FinanceAmt);
+    v.interest = read.amount(txtInterestAmt->text(), QStringLiteral("Interrest Amount"), CaseField::InterestAmt);
+    v.installments =
+        read.count(txtNoOfInstallment->text(), QStringLiteral("No. of Installments"), CaseField::NoOfInstallment);
+    v.fileCharge = read.amount(txtFileCharge->text(), QStringLiteral("File Charges"), CaseField::FileCharge);
+    v.firstEmi = read.amount(txtFirstEMI->text(), QStringLiteral("1st Installment Amt"), CaseField::FirstEMI);
+    v.restEmi = read.amount(txtRestEMI->text(), QStringLiteral("Rest Installment Amt"), CaseField::RestEMI);
+    v.days = read.count(txtDays->text(), QStringLiteral("Frequency"), CaseField::Days);
+    v.fine = read.number(txtFine->text(), QStringLiteral("Fine"), CaseField::Fine);
+    v.graceDays = read.number(txtGraceDays->text(), QStringLiteral("Spcefic Installment Date / Reminder"),
+                              CaseField::GraceDays);
+    v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"), CaseField::TempAmt);
+    v.interestRate = read.number(txtInterestRate->text(), QStringLiteral("Interest @"), CaseField::InterestRate);
+    v.period = read.number(txtPeriod->text(), QStringLiteral("Period"), CaseField::Period);
+    v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"), CaseField::TempIntAmt);
+    v.cash = read.amount(txtCashAmt->text(), QStringLiteral("Cash Amt."), CaseField::CashAmt, true);
+    if (v.finance.sign() < 0)
+        read.test(CaseSave::negativeFinanceCheck(txtFinanceAmt->text()));
+    // Every instalment row: its amount and due date.
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        const QString no = fcsCell(Grid, r, GridNo);
+        const QString due = fcsCell(Grid, r, GridDueDate);
+        CaseInstalment row;
+        row.refId = gridRefId(r);
+        row.no = Val(no);  // the number the cell begins with
+        row.amount = read.amount(fcsCell(Grid, r, GridAmount),
+                                 QStringLiteral("Installment Amount of Installment No. %1").arg(no), CaseField::Grid);
+        row.due = parseDate(due);
+        if (!row.due.isValid())
+            read.test(CaseSave::dueDateCheck(no, due));
+        row.chqNo = fcsCell(Grid, r, GridChqNo);
+        v.instalments.append(row);
+    }
+    return read.refusal;
 }
 
 void frmCase::showCaseCheck(const CaseCheck& check) {
@@ -162,19 +225,23 @@ void frmCase::GetSaveCase() {
     try {
         if (!caseDateConfirmed())
             return;
-        if (std::optional<CaseCheck> c = CaseSave::check(GetCaseValues())) {
+        CaseValues v;
+        std::optional<CaseCheck> c = GetCaseValues(v);
+        if (!c)
+            c = CaseSave::check(v);
+        if (c) {
             showCaseCheck(*c);
             return;
         }
         // The ids by name; each refuses a name that is not exactly one account.
-        if (!GETAccountID1())
+        if (!GETAccountID1(&v.paying.id))
             return;
         GETLoanMasterID();
-        if (!GetAccountID()) {
+        if (!GetAccountID(&v.customer.id)) {
             txtAccount->setFocus();
             return;
         }
-        saved = CaseSave::save(GetCaseValues());
+        saved = CaseSave::save(v);
     } catch (const CaseRefused& r) {
         showCaseCheck(r.check());
         return;
@@ -230,10 +297,7 @@ void frmCase::GetSaveCase() {
 }
 
 bool frmCase::recordentry() {
-    QVector<qint64> refIds;
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        refIds.append(qint64(Val(GridCellText(r, GridRefID))));
-    if (!CaseSave::hasReceipts(qint64(Val(txtVoucherID->text())), refIds))
+    if (!CaseSave::hasReceipts(shownCaseKey(), gridRefIds()))
         return true;
     Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
     return false;
@@ -251,19 +315,7 @@ void frmCase::cmdDelete_Click() {
                                QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
         if (Msg::box(prompt, MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
             return;
-        CaseDeleteValues d;
-        d.voucherIdText = txtVoucherID->text();
-        d.loaded = m_loaded;
-        d.tranType = txtTranType->text();
-        d.vchNo = txtvchno->text();
-        d.entryDate = dtpDate->date();
-        d.customerName = txtAccount->text();
-        d.finance = txtFinanceAmt->text();
-        d.interest = txtInterestAmt->text();
-        d.installments = txtNoOfInstallment->text();
-        d.firstEmi = txtFirstEMI->text();
-        for (int r = 0; r < Grid->rowCount(); ++r)
-            d.gridRefIds.append(qint64(Val(GridCellText(r, GridRefID))));
+        const CaseDeleteValues d = GetDeleteValues();
         try {
             CaseSave::remove(d);
         } catch (const PostingRefused& r) {

@@ -67,8 +67,8 @@ static bool fcsGridShows(const frmCase& w, const Schedule& schedule) {
         return false;
     for (int r = 0; r < w.Grid->rowCount(); ++r) {
         const ScheduleRow& s = schedule.rows.at(r);
-        const std::optional<double> amount = readAmount(w.GridCellText(r, frmCase::GridAmount));
-        if (w.GridCellText(r, frmCase::GridNo) != s.numberText() || !amount || toPaise(*amount) != toPaise(s.amount) ||
+        const std::optional<Amount> amount = Amount::fromTyped(w.GridCellText(r, frmCase::GridAmount));
+        if (w.GridCellText(r, frmCase::GridNo) != s.numberText() || !amount || *amount != s.amount ||
             parseDate(w.GridCellText(r, frmCase::GridDueDate)) != s.due)
             return false;
     }
@@ -139,8 +139,7 @@ void frmCase::Grid_ButtonClick(int row, int column) {
     runShowingErrors([&] {
         if (column != GridDel || row < 0 || row >= Grid->rowCount())
             return;
-        const auto refId = qint64(Val(GridCellText(row, GridRefID)));
-        if (GetCheckRefIdEntry(refId))
+        if (GetCheckRefIdEntry(gridRefId(row)))
             Grid->removeRow(row);
     });
 }

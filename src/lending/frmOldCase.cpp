@@ -436,8 +436,8 @@ void frmOldCase::GETLoanMasterID() {
         txtAccountID1->clear();
         return;
     }
-    txtLoanMasterID->setText(t->id);
-    txtAccountID1->setText(t->accountId);
+    txtLoanMasterID->setText(QString::number(t->id));
+    txtAccountID1->setText(QString::number(t->accountId));
     LoanTypeFieldCount = t->noOfFields;
 }
 

@@ -67,7 +67,7 @@ public:
     void GETLoanMasterID();
     void GETLoanMasterAddField();
     void GetLoadTxtField();
-    QString LoanTypeFieldCount;  // NoOfFields of the loan type looked up last
+    double LoanTypeFieldCount = 0;  // NoOfFields of the loan type looked up last
 
     // ---- schedule and receipt spread: frmOldCaseSchedule.cpp ----
     // E = T / N into txtFirstEMI (key release in cboChargesType).

@@ -53,7 +53,7 @@ bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
     const int noAgent = cboBrokerName->findText(QuickEntryLists::noAgentText());
     cboBrokerName->setCurrentIndex(noAgent >= 0 ? noAgent : (cboBrokerName->count() > 0 ? 0 : -1));
     cboLoanMaster->setCurrentIndex(-1);
-    LoanTypeFieldCount.clear();
+    LoanTypeFieldCount = 0;
     for (int n = 1; n <= 30; ++n) {
         txtOT[size_t(n)]->clear();
         lblField[size_t(n)]->clear();

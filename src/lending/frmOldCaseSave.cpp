@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <cmath>
 
 namespace hv {
 
@@ -46,15 +45,6 @@ public:
     }
 };
 
-// The key of a stored case or instalment in a box or cell: the whole number it holds; 0 when it
-// holds none above 0.
-qint64 ocsKey(const QString& text) {
-    const std::optional<double> v = toNumber(text.trimmed());
-    if (!v || *v < 1 || *v > 9e15)
-        return 0;
-    return qint64(std::trunc(*v));
-}
-
 }  // namespace
 
 void frmOldCase::GetSaveRecord() {
@@ -70,12 +60,12 @@ void frmOldCase::GetSaveRecord() {
     OldCaseValues v;
     OcsReader read;
     v.update = cmdNew->text() == kUpdateCaption;
-    v.voucherId = ocsKey(txtVoucherID->text());
+    v.voucherId = shownCaseKey();
     v.loaded = m_loaded;
-    v.vchNo = Val(txtvchno->text());
+    v.vchNo = Val(txtvchno->text());  // as typed after F3: the number it begins with
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
-    v.customer = AccountPick{qint64(Val(txtAccountID->text())), txtAccount->text()};
+    v.customer = AccountPick{keyIn(txtAccountID->text()), txtAccount->text()};
     v.loanType = cboLoanMaster->currentText();
     v.agent = cboBrokerName->currentText();
     v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"));
@@ -104,8 +94,8 @@ void frmOldCase::GetSaveRecord() {
         v.fields[size_t(n - 1)] = txtOT[size_t(n)]->text();
     for (int r = 0; r < Grid->rowCount() && read.ok; ++r) {
         OldCaseInstalment row;
-        row.refId = ocsKey(GridCellText(r, GridRefID));
-        row.no = Val(GridCellText(r, GridNo));
+        row.refId = gridRefId(r);
+        row.no = Val(GridCellText(r, GridNo));  // the number the cell begins with
         row.amount = read.amount(GridCellText(r, GridAmount), QStringLiteral("EMI Amount"));
         row.due = parseDate(GridCellText(r, GridDueDate));
         if (read.ok && !row.due.isValid())
@@ -131,27 +121,14 @@ void frmOldCase::cmdDelete_Click() {
         return;
     // A case with receipts set off against its instalments stays: the receipts would point to
     // instalments that no longer exist.
-    QVector<qint64> gridRefIds;
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        gridRefIds.append(qint64(Val(GridCellText(r, GridRefID))));
-    if (CaseSave::hasReceipts(qint64(Val(txtVoucherID->text())), gridRefIds)) {
+    if (CaseSave::hasReceipts(shownCaseKey(), gridRefIds())) {
         Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
         return;
     }
     if (Msg::box(OldCaseSave::deleteQuestion(txtPurchaseBillNo->text(), dtpDate->date(), txtAccount->text()),
                  MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
         return;
-    CaseDeleteValues d;
-    d.voucherIdText = txtVoucherID->text();
-    d.loaded = m_loaded;
-    d.vchNo = txtvchno->text();
-    d.entryDate = dtpDate->date();
-    d.customerName = txtAccount->text();
-    d.finance = txtFinanceAmt->text();
-    d.interest = txtInterestAmt->text();
-    d.installments = txtNoOfInstallment->text();
-    d.firstEmi = txtFirstEMI->text();
-    d.gridRefIds = gridRefIds;
+    const CaseDeleteValues d = GetDeleteValues();
     try {
         OldCaseSave::remove(d);
     } catch (const PostingRefused& e) {

@@ -17,7 +17,9 @@ namespace hv {
 namespace {
 
 // The amount a box holds by the typed-amount rule; nullopt for a text that is none.
-std::optional<double> ocsAmount(const QLineEdit* box) { return readAmount(box->text()); }
+std::optional<Amount> ocsAmount(const QLineEdit* box) { return Amount::fromTyped(box->text()); }
+// A count (instalments, days) read by the same rule, as the number it shows.
+std::optional<double> ocsNumber(const QLineEdit* box) { return readAmount(box->text()); }
 
 // A box that holds no amount: named in a message, the focus goes to it, nothing is computed.
 bool ocsRefuse(QLineEdit* box, const QString& caption) {
@@ -42,7 +44,7 @@ int frmOldCase::GridAddItem() {
 }
 
 // The case total from the boxes; nullopt when a box holds no amount (nothing is computed then).
-static std::optional<double> ocsTotal(const frmOldCase* w) {
+static std::optional<Amount> ocsTotal(const frmOldCase* w) {
     const auto f = ocsAmount(w->txtFinanceAmt);
     const auto i = ocsAmount(w->txtInterestAmt);
     const auto c = ocsAmount(w->txtFileCharge);
@@ -53,10 +55,10 @@ static std::optional<double> ocsTotal(const frmOldCase* w) {
 
 void frmOldCase::GetCalculateEMI() {
     const auto total = ocsTotal(this);
-    const auto n = ocsAmount(txtNoOfInstallment);
+    const auto n = ocsNumber(txtNoOfInstallment);
     if (!total || !n)
         return;
-    if (const std::optional<QString> e = oldCaseEmi(*total, *n))
+    if (const std::optional<QString> e = oldCaseEmi(total->toDouble(), *n))
         txtFirstEMI->setText(*e);
 }
 
@@ -65,7 +67,7 @@ void frmOldCase::txtReceiptAmt_KeyUp() {
     const auto r = ocsAmount(txtReceiptAmt);
     if (!total || !r)
         return;
-    txtBalanceAmt->setText(format00(*total - *r));
+    txtBalanceAmt->setText((*total - *r).format00());
 }
 
 void frmOldCase::txtBalanceAmt_KeyUp() {
@@ -73,17 +75,17 @@ void frmOldCase::txtBalanceAmt_KeyUp() {
     const auto b = ocsAmount(txtBalanceAmt);
     if (!total || !b)
         return;
-    txtReceiptAmt->setText(format00(*total - *b));
+    txtReceiptAmt->setText((*total - *b).format00());
 }
 
 // True when the grid already shows these rows: number, amount (to the paisa) and due date.
-static bool ocsGridShows(const frmOldCase* w, const QVector<double>& amounts, const QVector<QDate>& dues) {
+static bool ocsGridShows(const frmOldCase* w, const QVector<Amount>& amounts, const QVector<QDate>& dues) {
     if (w->Grid->rowCount() != dues.size())
         return false;
     for (int r = 0; r < w->Grid->rowCount(); ++r) {
-        const std::optional<double> a = readAmount(w->GridCellText(r, frmOldCase::GridAmount));
+        const std::optional<Amount> a = Amount::fromTyped(w->GridCellText(r, frmOldCase::GridAmount));
         if (w->GridCellText(r, frmOldCase::GridNo) != QString::number(r + 1) || !a ||
-            toPaise(*a) != toPaise(amounts.at(r)) || parseDate(w->GridCellText(r, frmOldCase::GridDueDate)) != dues.at(r))
+            *a != amounts.at(r) || parseDate(w->GridCellText(r, frmOldCase::GridDueDate)) != dues.at(r))
             return false;
     }
     return true;
@@ -94,7 +96,7 @@ void frmOldCase::GenerateOldCaseEMIChart() {
         Msg::box(scheduleLockedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         return;
     }
-    const auto n = ocsAmount(txtNoOfInstallment);
+    const auto n = ocsNumber(txtNoOfInstallment);
     if (!n)
         return void(ocsRefuse(txtNoOfInstallment, QStringLiteral("No. of Inst.")));
     if (*n == 0) {
@@ -110,7 +112,7 @@ void frmOldCase::GenerateOldCaseEMIChart() {
     const auto e = ocsAmount(txtFirstEMI);
     if (!e)
         return void(ocsRefuse(txtFirstEMI, QStringLiteral("Installment Amt")));
-    if (*e == 0) {
+    if (e->isZero()) {
         Msg::info(QStringLiteral("Enter First Installment Amt."));
         txtFirstEMI->setFocus();
         return;
@@ -118,12 +120,12 @@ void frmOldCase::GenerateOldCaseEMIChart() {
     const auto f = ocsAmount(txtFinanceAmt);
     if (!f)
         return void(ocsRefuse(txtFinanceAmt, QStringLiteral("Finance Amount")));
-    if (*f == 0) {
+    if (f->isZero()) {
         Msg::info(QStringLiteral("Enter Finance Amt.  Can't leave blank section"));
         txtFinanceAmt->setFocus();
         return;
     }
-    if (amountSign(*f) < 0) {
+    if (f->sign() < 0) {
         Msg::exclamation(negativeFinanceText(txtFinanceAmt->text()), QStringLiteral(""));
         txtFinanceAmt->setFocus();
         return;
@@ -132,7 +134,7 @@ void frmOldCase::GenerateOldCaseEMIChart() {
         return void(ocsRefuse(txtInterestAmt, QStringLiteral("Interrest Amt")));
     if (!ocsAmount(txtFileCharge))
         return void(ocsRefuse(txtFileCharge, QStringLiteral("File Charges")));
-    const auto k = ocsAmount(txtDays);
+    const auto k = ocsNumber(txtDays);
     if (!k || *k < 0 || *k != double(qint64(*k)))
         return void(ocsRefuse(txtDays, QStringLiteral("Frequency")));
     const auto r = ocsAmount(txtReceiptAmt);
@@ -149,7 +151,7 @@ void frmOldCase::GenerateOldCaseEMIChart() {
     const QVector<QDate> dues = oldCaseDueDates(dtpStartOn->date(), qint64(*k), unit, rows);
     // Every row carries E and the last what is left of the case total, so that the schedule adds
     // up to the total the save posts.
-    const QVector<double> amounts = scheduleAmounts(*ocsTotal(this), *e, *e, dues.size());
+    const QVector<Amount> amounts = scheduleAmounts(*ocsTotal(this), *e, *e, dues.size());
 
     // The schedule is always made from the terms as they stand. Rows that already show it stay
     // (with their RefIDs and cheque numbers) and take the spread again; other rows are replaced
@@ -166,7 +168,7 @@ void frmOldCase::GenerateOldCaseEMIChart() {
             const int row = GridAddItem();
             setGridCellText(row, GridNo, QString::number(i + 1));
             setGridCellText(row, GridDueDate, formatDate(dues.at(i)));
-            setGridCellText(row, GridAmount, format00(amounts.at(i)));
+            setGridCellText(row, GridAmount, amounts.at(i).format00());
         }
         Grid->setUpdatesEnabled(true);
     }
@@ -177,14 +179,15 @@ void frmOldCase::GenerateOldCaseEMIChart() {
 }
 
 void frmOldCase::GetRectAmtCalculate() {
-    const double received = readAmount(txtReceiptAmt->text()).value_or(Val(txtReceiptAmt->text()));
-    QVector<double> amounts;
+    // A box or cell that holds no amount spreads nothing here; the save refuses it by name.
+    const Amount received = Amount::fromTyped(txtReceiptAmt->text()).value_or(Amount());
+    QVector<Amount> amounts;
     for (int r = 0; r < Grid->rowCount(); ++r)
-        amounts.append(readAmount(GridCellText(r, GridAmount)).value_or(0));
+        amounts.append(Amount::fromTyped(GridCellText(r, GridAmount)).value_or(Amount()));
     const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, received);
     for (int r = 0; r < Grid->rowCount(); ++r) {
-        setGridCellText(r, GridAdjAmt, plainNumber(spread.at(r).adjusted));
-        setGridCellText(r, GridBalAmt, plainNumber(spread.at(r).balance));
+        setGridCellText(r, GridAdjAmt, spread.at(r).adjusted.plain());
+        setGridCellText(r, GridBalAmt, spread.at(r).balance.plain());
     }
 }
 

@@ -10,6 +10,10 @@
 namespace hv {
 
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name) {
+    return LoadAccountForUpdate(mode, static_cast<qint64>(Val(id)), name);
+}
+
+frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name) {
     if (!requireRight(RightsArea::Accounts, Right::Modify))
         return nullptr;
     auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
@@ -18,7 +22,7 @@ frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const 
         if (mode == QLatin1String("Ledger"))
             account = storedAccountByName(name);
         else
-            account = storedAccountById(static_cast<qint64>(Val(id)));
+            account = storedAccountById(id);
     } catch (const std::exception& e) {
         Msg::error(e);
         return w;

@@ -1,6 +1,6 @@
 #pragma once
 // Reopening a stored account in the account master for change or delete. The caller names it:
-//   mode "AddressBook" (or any mode but "Ledger") and id (the AccountID as a list cell holds it);
+//   mode "AddressBook" (or any mode but "Ledger") and id (the AccountID);
 //   mode "Ledger" and name: by name, letter case ignored (the newest of several of that name).
 // The account master is opened when it is not open; the account found fills it in "&Update" mode
 // with its own attachments and draw memberships. An account that is not found is reported and
@@ -12,6 +12,9 @@ namespace hv {
 
 class frmAccounts;
 
+frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name);
+// The same for a caller that holds the key as text (empty for mode "Ledger"): the number the text
+// begins with.
 frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name);
 
 // Opens the account master for a new account (the F3 key and the new-account buttons of other

@@ -91,7 +91,8 @@ std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate
 }
 
 void RefreshMasterBalance(const QVariant& accountId) {
-    const double id = Val(accountId.toString());
+    // A key handed as a number is taken as it is; one handed as text by the number it begins with.
+    const double id = accountId.typeId() == QMetaType::QString ? Val(accountId.toString()) : accountId.toDouble();
     if (id == 0.0)
         return;
     QSqlDatabase db = companyDb();

@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 #include "masters/OpeningBalances.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -44,9 +45,10 @@ QHash<qint64, double> PreviousYearClosingBalances(const QString& previousYearFol
 }
 
 std::pair<QString, QString> CarriedCellTexts(double closing) {
-    if (amountSign(closing) > 0)
-        return {format00(closing), format00(0)};
-    return {format00(0), format00(-closing)};
+    const Amount amount = Amount::fromStored(closing);
+    if (amount.sign() > 0)
+        return {amount.format00(), Amount().format00()};
+    return {Amount().format00(), (-amount).format00()};
 }
 
 }  // namespace hv

@@ -29,30 +29,26 @@ QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
     while (q.next()) {
         const double debits = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
         const double credits = q.value(6).isNull() ? 0.0 : q.value(6).toDouble();
-        const double closing = GroupDetailClosing(q.value(4), q.value(3).toString(), debits, credits);
         // zero and side are decided on paise: a remainder such as 5.55e-17 is no balance
-        if (isZeroAmount(closing))
+        const Amount closing =
+            Amount::fromStored(GroupDetailClosing(q.value(4), q.value(3).toString(), debits, credits));
+        if (closing.isZero())
             continue;
-        GroupDetailRow r;
-        r.AccountID = q.value(0).toLongLong();
-        r.AccountName = q.value(1).toString();
-        if (amountSign(closing) > 0)
-            r.Debit = format00(closing);
-        else
-            r.Credit = format00(-closing);
-        out.push_back(r);
+        out.push_back(GroupDetailRow{q.value(0).toLongLong(), q.value(1).toString(), closing});
     }
     return out;
 }
 
-GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& debitCreditCells) {
+GroupDetailTotals TotalGroupDetails(const QVector<GroupDetailRow>& rows) {
     GroupDetailTotals t;
-    for (const auto& [dr, cr] : debitCreditCells) {
-        t.TotalDr = format00(Val(t.TotalDr) + Val(dr));
-        t.TotalCr = format00(Val(t.TotalCr) + Val(cr));
+    Amount debit, credit;
+    for (const GroupDetailRow& r : rows)
+        (r.closing.sign() > 0 ? debit : credit) += r.closing.abs();
+    if (!rows.isEmpty()) {
+        t.TotalDr = debit.format00();
+        t.TotalCr = credit.format00();
     }
-    const double net = Val(t.TotalDr) - Val(t.TotalCr);
-    t.Balance = balanceText(net);
+    t.Balance = (debit - credit).balanceText();
     return t;
 }
 
@@ -85,8 +81,8 @@ void WriteGroupDetailsPrinting(const QVector<GroupDetailRow>& rows, const QStrin
     PrintingWriter w(HeaderColumn::TINNo);
     for (const GroupDetailRow& r : rows)
         w.addRow({{QStringLiteral("t1"), r.AccountName},
-                  {QStringLiteral("N2"), r.Debit.isEmpty() ? 0.0 : Val(r.Debit)},
-                  {QStringLiteral("N3"), r.Credit.isEmpty() ? 0.0 : Val(r.Credit)},
+                  {QStringLiteral("N2"), r.closing.sign() > 0 ? r.closing.toDouble() : 0.0},
+                  {QStringLiteral("N3"), r.closing.sign() < 0 ? (-r.closing).toDouble() : 0.0},
                   {QStringLiteral("t17"), title}});
     w.commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The data work behind the group details window: the accounts of one group with their closing
 // balances as on a date, the totals of the two columns and the rows of its printout.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -14,12 +16,16 @@ namespace hv {
 // exactly "D") and the sums of its debit and credit ledger amounts.
 double GroupDetailClosing(const QVariant& opBal, const QString& dc, double debits, double credits);
 
-// One listed account: the Debit or the Credit text holds the amount ("0.00"), the other is empty.
+// One listed account with its closing balance: above zero on the Debit side, below on the Credit
+// side (never zero: such accounts are not listed).
 struct GroupDetailRow {
     qint64 AccountID = 0;
     QString AccountName;
-    QString Debit;
-    QString Credit;
+    Amount closing;
+
+    // The Debit and Credit cells: the size in "0.00" on its side, the other side empty.
+    QString debitText() const { return closing.sign() > 0 ? closing.format00() : QString(); }
+    QString creditText() const { return closing.sign() < 0 ? (-closing).format00() : QString(); }
 };
 
 // The accounts whose own group is groupId (not those of groups under it), by name, each with its
@@ -34,8 +40,9 @@ struct GroupDetailTotals {
     QString TotalCr = QStringLiteral("0");
     QString Balance;  // the net with " Dr." or " Cr." behind it
 };
-// Totals over the shown {Debit, Credit} cell texts, the running sums passing through "0.00".
-GroupDetailTotals TotalGroupDetails(const QVector<std::pair<QString, QString>>& debitCreditCells);
+// Totals over the listed accounts: the debit balances, the credit balances and their net ("0"
+// in both sums when nothing is listed).
+GroupDetailTotals TotalGroupDetails(const QVector<GroupDetailRow>& rows);
 
 // The printed title: the header, " AS ON Date : " and the date as "dd-MM-yyyy".
 QString GroupDetailsTitle(const QString& header, const QDate& date);

@@ -1,6 +1,7 @@
 #include "masters/OpeningBalances.h"
 
 #include "masters/Groups.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -58,9 +59,10 @@ const QString& openingNothingSaved() {
 }  // namespace
 
 void CheckOpeningAmountSign(const QString& accountName, const QString& column, double amount) {
-    if (amountSign(amount) < 0)
+    const Amount a = Amount::fromStored(amount);
+    if (a.sign() < 0)
         throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
-                                .arg(accountName, column, format00(amount)) +
+                                .arg(accountName, column, a.format00()) +
                             openingNothingSaved());
 }
 
@@ -76,19 +78,19 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
                                     .arg(row.AccountName, text, column) +
                                 openingNothingSaved());
         CheckOpeningAmountSign(row.AccountName, column, *v);
-        return *v;
+        return Amount::fromStored(*v);
     };
-    const double dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
-    const double cr = amount(row.Cr, QStringLiteral("Cr. Balance"));
-    if (amountSign(dr) > 0 && amountSign(cr) > 0)
+    const Amount dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
+    const Amount cr = amount(row.Cr, QStringLiteral("Cr. Balance"));
+    if (dr.sign() > 0 && cr.sign() > 0)
         throw MasterRefusal(
             QStringLiteral("Opening Balance of %1 has both a Dr. Balance and a Cr. Balance: keep only one.")
                 .arg(row.AccountName) +
             openingNothingSaved());
-    if (amountSign(dr) > 0)
-        return OpeningValue{dr, QStringLiteral("D"), dr};
-    if (amountSign(cr) > 0)
-        return OpeningValue{cr, QStringLiteral("C"), -cr};
+    if (dr.sign() > 0)
+        return OpeningValue{dr.toDouble(), QStringLiteral("D"), dr.toDouble()};
+    if (cr.sign() > 0)
+        return OpeningValue{cr.toDouble(), QStringLiteral("C"), (-cr).toDouble()};
     return OpeningValue{0, QStringLiteral("C"), 0};
 }
 
@@ -111,16 +113,16 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
         r.Group = q.value(2).toString();
         r.City = q.value(3).toString();
         r.Mobile = q.value(4).toString();
-        const double opBal = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
+        const Amount opBal = Amount::fromStored(q.value(5));
         const QString dc = q.value(6).toString();
         if (dc == QLatin1String("D")) {
-            r.Dr = format00(opBal);
-            r.Cr = format00(0);
-        } else if (dc == QLatin1String("C") || !isZeroAmount(opBal)) {
+            r.Dr = opBal.format00();
+            r.Cr = Amount().format00();
+        } else if (dc == QLatin1String("C") || !opBal.isZero()) {
             // A stored amount whose side is not "D" is a credit, as the balances read it; showing
             // it keeps a save from wiping an amount nobody edited.
-            r.Dr = format00(0);
-            r.Cr = format00(opBal);
+            r.Dr = Amount().format00();
+            r.Cr = opBal.format00();
         }
         out.push_back(r);
     }

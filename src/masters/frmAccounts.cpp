@@ -119,6 +119,17 @@ QString textOf(const QVariant& v, const QString& nullText = QString()) {
     return v.toString();
 }
 
+// A draw list row keeps its values on its item (the key, the number and the amount in paise);
+// the texts are only what the list shows.
+constexpr int kFaDrawValue = Qt::UserRole;
+
+DrawLine faDrawLine(const QTreeWidgetItem* item) {
+    return DrawLine{item->data(0, kFaDrawValue).toLongLong(), item->data(1, kFaDrawValue).toDouble(), item->text(2),
+                    Amount::fromPaise(item->data(3, kFaDrawValue).toLongLong()).toDouble(), item->text(4)};
+}
+
+Amount faDrawAmount(const QTreeWidgetItem* item) { return Amount::fromPaise(item->data(3, kFaDrawValue).toLongLong()); }
+
 QString numberText(const QVariant& v, const QString& nullText) {
     if (v.isNull() || v.toString().isEmpty())
         return nullText;
@@ -618,14 +629,14 @@ void frmAccounts::LoadNoOfAdditionalField() {
         Msg::error(e);
     }
     if (row.isEmpty()) {
-        m_additionalCount = QStringLiteral("0");
+        m_additionalFields = 0;
         return;
     }
-    m_additionalCount = plainNumber(row.value(QStringLiteral("NoOfFields")).toDouble());
+    m_additionalFields = row.value(QStringLiteral("NoOfFields")).toDouble();
     for (int i = 0; i < 10; ++i)
         lblVA[size_t(i)]->setText(row.value(QStringLiteral("OT%1").arg(i + 1)).toString());
     for (int n = 1; n <= 10; ++n) {
-        if (m_additionalCount != QString::number(n))
+        if (m_additionalFields != n)
             continue;
         QRect g = fraVoucherAdditional->geometry();
         g.setHeight(pxFromTwips(kAdditionalHeights[n - 1]));
@@ -734,10 +745,10 @@ void frmAccounts::Clean() {
 
 // ---- draw numbers ----
 
-bool frmAccounts::AlreadyDrawNo() {
+bool frmAccounts::AlreadyDrawNo(double drawNo) {
     std::optional<QVariantMap> holder;
     try {
-        holder = activeDrawHolder(Val(txtDrawNo1->text()), editedId());
+        holder = activeDrawHolder(drawNo, editedId());
     } catch (const std::exception& e) {
         Msg::error(e);
         return false;
@@ -752,16 +763,23 @@ bool frmAccounts::AlreadyDrawNo() {
     return false;
 }
 
-QTreeWidgetItem* frmAccounts::addDrawRow(const QString& refId, double drawNo, const QString& name, double amount,
+QTreeWidgetItem* frmAccounts::addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount,
                                          const QString& status) {
     auto* item = new QTreeWidgetItem(lv1);
-    item->setText(0, refId);
-    item->setText(1, plainNumber(drawNo));
-    item->setText(2, name);
-    item->setText(3, plainNumber(amount));
+    item->setData(0, kFaDrawValue, refId);
+    item->setText(0, QString::number(refId));
+    setDrawRow(item, drawNo, name, amount);
     item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(4, status);
     return item;
+}
+
+void frmAccounts::setDrawRow(QTreeWidgetItem* item, double drawNo, const QString& name, Amount amount) {
+    item->setData(1, kFaDrawValue, drawNo);
+    item->setText(1, plainNumber(drawNo));
+    item->setText(2, name);
+    item->setData(3, kFaDrawValue, amount.paise());
+    item->setText(3, amount.plain());
 }
 
 void frmAccounts::GetAddItems() {
@@ -783,16 +801,17 @@ void frmAccounts::GetAddItems() {
     const std::optional<double> drawAmount = readAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
     if (!drawAmount)
         return;
-    if (!AlreadyDrawNo())
-        return;
+    const Amount amount = Amount::fromStored(*drawAmount);
     const double drawNo = Val(txtDrawNo1->text());
+    if (!AlreadyDrawNo(drawNo))
+        return;
     QTreeWidgetItem* changing = txtAddItem->text().isEmpty() ? nullptr : m_changingRow;
     if (changing && lv1->indexOfTopLevelItem(changing) < 0)
         changing = nullptr;
     // One number once in an account's list.
     for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* it = lv1->topLevelItem(i);
-        if (it != changing && Val(it->text(1)) == drawNo) {
+        if (it != changing && faDrawLine(it).drawNo == drawNo) {
             Msg::box(QStringLiteral("Draw No. %1 is already in this list").arg(plainNumber(drawNo)), MsgButtons::Ok,
                      MsgIcon::Information, kNoTitle);
             focusBox(txtDrawNo1);
@@ -801,13 +820,10 @@ void frmAccounts::GetAddItems() {
     }
     QTreeWidgetItem* item;
     if (changing) {
-        item = changing;
-        item->setText(0, plainNumber(Val(txtRefID->text())));
-        item->setText(1, plainNumber(drawNo));
-        item->setText(2, txtDrawName1->text());
-        item->setText(3, plainNumber(*drawAmount));
+        item = changing;  // keeps its key
+        setDrawRow(item, drawNo, txtDrawName1->text(), amount);
     } else {
-        item = addDrawRow(QStringLiteral("0"), drawNo, txtDrawName1->text(), *drawAmount, QString());
+        item = addDrawRow(0, drawNo, txtDrawName1->text(), amount, QString());
     }
     clearPendingChange();
     item->setText(4, cboStatus1->currentText());
@@ -816,12 +832,16 @@ void frmAccounts::GetAddItems() {
     TotAmt();
 }
 
-void frmAccounts::TotAmt() {
-    lblRefTotal[0]->setText(QStringLiteral("0"));
-    lblRefTotal[1]->setText(QStringLiteral("0"));
+Amount frmAccounts::drawTotal() const {
+    Amount total;
     for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        lblRefTotal[0]->setText(format00(Val(lblRefTotal[0]->text()) + Val(lv1->topLevelItem(i)->text(3))));
+        total += faDrawAmount(lv1->topLevelItem(i));
+    return total;
+}
+
+void frmAccounts::TotAmt() {
     const int n = lv1->topLevelItemCount();
+    lblRefTotal[0]->setText(n == 0 ? QStringLiteral("0") : drawTotal().format00());
     lblRefTotal[1]->setText(QString::number(n));
     lblTotalDrawNo->setText(QStringLiteral("Total Draw No. ") + QString::number(n));
 }
@@ -829,10 +849,11 @@ void frmAccounts::TotAmt() {
 void frmAccounts::lv1DoubleClick(QTreeWidgetItem* item) {
     if (!item || lv1->topLevelItemCount() == 0)
         return;
-    txtRefID->setText(plainNumber(Val(item->text(0))));
+    const DrawLine line = faDrawLine(item);
+    txtRefID->setText(QString::number(line.refId));
     txtDrawNo1->setText(item->text(1));
-    txtDrawName1->setText(item->text(2));
-    txtDrawAmt1->setText(plainNumber(Val(item->text(3))));
+    txtDrawName1->setText(line.name);
+    txtDrawAmt1->setText(faDrawAmount(item).plain());
     cboStatus1->setCurrentText(item->text(4));
     txtAddItem->setText(QStringLiteral("Update"));
     m_changingRow = item;
@@ -849,7 +870,7 @@ void frmAccounts::cmdRef_Click() {
 }
 
 void frmAccounts::cmdContinue_Click() {
-    txtInstallmentAmt->setText(plainNumber(Val(lblRefTotal[0]->text())));
+    txtInstallmentAmt->setText(drawTotal().plain());
     fraRef->hide();
     clearPendingChange();
     QString numbers;
@@ -1044,11 +1065,8 @@ void frmAccounts::cmdAdd_Click() {
         attachments.push_back({Grid2->item(r, 1) ? Grid2->item(r, 1)->text() : QString(),
                                Grid2->item(r, 3) ? Grid2->item(r, 3)->text() : QString()});
     QVector<DrawLine> draws;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = lv1->topLevelItem(i);
-        draws.push_back({static_cast<qint64>(Val(it->text(0))), Val(it->text(1)), it->text(2), Val(it->text(3)),
-                         it->text(4)});
-    }
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
+        draws.push_back(faDrawLine(lv1->topLevelItem(i)));
 
     AccountSaveResult saved;
     try {
@@ -1187,9 +1205,9 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     lv1->clear();
     clearPendingChange();
     for (const QVariantMap& d : account.draws)
-        addDrawRow(numberText(d.value(QStringLiteral("RefID")), QStringLiteral("0")),
-                   d.value(QStringLiteral("DrawNo")).toDouble(), textOf(d.value(QStringLiteral("DrawName"))),
-                   d.value(QStringLiteral("RefAmount")).toDouble(), textOf(d.value(QStringLiteral("SubType"))));
+        addDrawRow(d.value(QStringLiteral("RefID")).toLongLong(), d.value(QStringLiteral("DrawNo")).toDouble(),
+                   textOf(d.value(QStringLiteral("DrawName"))), Amount::fromStored(d.value(QStringLiteral("RefAmount"))),
+                   textOf(d.value(QStringLiteral("SubType"))));
     TotAmt();
 
     cmdAdd->setText(kUpdateCaption);
@@ -1241,7 +1259,7 @@ void frmAccounts::enterBroker() {
 }
 
 void frmAccounts::enterChequePrintingName() {
-    if (Val(m_additionalCount) > 0) {
+    if (m_additionalFields > 0) {
         fraVoucherAdditional->show();
         fraVoucherAdditional->raise();
         focusBox(cboVA[0]);
@@ -1338,7 +1356,7 @@ void frmAccounts::onEnter(QObject* watched) {
     else if (watched == txtChequePrintingName)
         enterChequePrintingName();
     else if (watched == txtDrawNo1) {
-        if (AlreadyDrawNo())
+        if (AlreadyDrawNo(Val(txtDrawNo1->text())))
             focusBox(txtDrawName1);
     } else if (watched == cboStatus1)
         GetAddItems();

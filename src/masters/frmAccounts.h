@@ -5,6 +5,7 @@
 // "&New" (just saved). A caller that opened the window for pick-or-create puts its context tag
 // into the hidden txtEntryFocus; closing the window hands the saved name back (HandBack.h).
 #include "masters/HandBack.h"
+#include "platform/Amount.h"
 
 #include <QPixmap>
 #include <QString>
@@ -49,7 +50,7 @@ public:
     void GETGroupTag();
     bool already();
     void Clean();
-    bool AlreadyDrawNo();
+    bool AlreadyDrawNo(double drawNo);
     void GetAddItems();
     void TotAmt();
     // Fills the window with a stored account (the reopen loader); `byNameTag` is the tag box's
@@ -182,7 +183,7 @@ public:
 
     // Read when the window loads.
     QString agentSwitch() const { return m_agentSwitch; }
-    QString additionalCount() const { return m_additionalCount; }
+    double additionalFields() const { return m_additionalFields; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -210,11 +211,14 @@ private:
     void openGroupMaster();
     void showPlaceholder();
     void clearPendingChange();
-    QTreeWidgetItem* addDrawRow(const QString& refId, double drawNo, const QString& name, double amount,
+    QTreeWidgetItem* addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount,
                                 const QString& status);
+    void setDrawRow(QTreeWidgetItem* item, double drawNo, const QString& name, Amount amount);
+    // The draw list's amounts added up.
+    Amount drawTotal() const;
 
     QString m_agentSwitch;
-    QString m_additionalCount = QStringLiteral("0");
+    double m_additionalFields = 0;  // Additional.NoOfFields of the accounts' extra fields
     QString m_groupAtFocusIn;
     QString m_loadedGroup;
     QString m_loadedName;  // the account loaded for update or delete

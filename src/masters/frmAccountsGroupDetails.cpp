@@ -141,10 +141,11 @@ void frmAccountsGroupDetails::Lv1Load() {
         return;
     }
     lv1->clear();
+    m_rows = std::move(rows);
     QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const GroupDetailRow& r : rows) {
-        auto* it = new QTreeWidgetItem({QString::number(r.AccountID), r.AccountName, r.Debit, r.Credit});
+    items.reserve(m_rows.size());
+    for (const GroupDetailRow& r : std::as_const(m_rows)) {
+        auto* it = new QTreeWidgetItem({QString::number(r.AccountID), r.AccountName, r.debitText(), r.creditText()});
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
@@ -155,11 +156,7 @@ void frmAccountsGroupDetails::Lv1Load() {
 }
 
 void frmAccountsGroupDetails::TotalSum() {
-    QVector<std::pair<QString, QString>> cells;
-    cells.reserve(lv1->topLevelItemCount());
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        cells.push_back({lv1->topLevelItem(i)->text(2), lv1->topLevelItem(i)->text(3)});
-    const GroupDetailTotals t = TotalGroupDetails(cells);
+    const GroupDetailTotals t = TotalGroupDetails(m_rows);
     txtTotalDr->setText(t.TotalDr);
     txtTotalCr->setText(t.TotalCr);
     txtBalance->setText(t.Balance);
@@ -167,13 +164,7 @@ void frmAccountsGroupDetails::TotalSum() {
 
 void frmAccountsGroupDetails::cmdPrint_Click() {
     try {
-        QVector<GroupDetailRow> rows;
-        rows.reserve(lv1->topLevelItemCount());
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lv1->topLevelItem(i);
-            rows.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3)});
-        }
-        WriteGroupDetailsPrinting(rows, GroupDetailsTitle(lblHeader->text(), dtpToDate->date()));
+        WriteGroupDetailsPrinting(m_rows, GroupDetailsTitle(lblHeader->text(), dtpToDate->date()));
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(GroupDetailsTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);

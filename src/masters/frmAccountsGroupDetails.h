@@ -25,6 +25,8 @@ public:
     void Lv1Load();
     // Recomputes txtTotalDr, txtTotalCr and txtBalance from the rows of lv1.
     void TotalSum();
+    // The accounts lv1 lists, in its order.
+    const QVector<GroupDetailRow>& listedRows() const { return m_rows; }
     // Limits dtpToDate to the financial year.
     void datepickaa();
     // Sets dtpToDate to the date of the latest voucher (today when there is none).
@@ -54,6 +56,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QVector<GroupDetailRow> m_rows;
 };
 
 }  // namespace hv

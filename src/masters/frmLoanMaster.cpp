@@ -8,6 +8,7 @@
 #include "app/WindowKeys.h"
 #include "masters/LoanMaster.h"
 #include "masters/HandBack.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -239,6 +240,7 @@ void frmLoanMaster::Lv1Load() {
     for (const LoanMasterListRow& r : LoanMasterList(companyDb())) {
         auto* item = new QTreeWidgetItem(Lv1);
         item->setText(0, QString::number(r.LoanMasterID));
+        item->setData(0, Qt::UserRole, r.LoanMasterID);
         item->setText(1, r.LoanMasterName);
         item->setText(2, r.AccountName);
         item->setText(3, QString::number(r.NoOfFields));
@@ -332,8 +334,9 @@ bool frmLoanMaster::save() {
         std::optional<double> v = readAmountBox(box, caption);
         if (!v)
             return false;
+        const Amount amount = Amount::fromStored(*v);
         QString refusal;
-        if (box == txtInterestAmt && amountSign(*v) < 0)
+        if (box == txtInterestAmt && amount.sign() < 0)
             refusal = QStringLiteral("%1 can not be negative.").arg(caption);
         else if (box == txtNoOfInstallment && (*v < 0 || *v != std::floor(*v)))
             refusal = QStringLiteral("%1 must be a whole number of 0 or more: \"%2\" is not one.")
@@ -344,7 +347,7 @@ bool frmLoanMaster::save() {
             box->selectAll();
             return false;
         }
-        t.ON[i] = money(*v);
+        t.ON[i] = amount.toDouble();
     }
     if (!already())
         return false;
@@ -405,7 +408,7 @@ void frmLoanMaster::cmdList_Click() {
 void frmLoanMaster::Lv1_DblClick(QTreeWidgetItem* item) {
     if (!item || Lv1->topLevelItemCount() == 0)
         return;
-    LoadLoanMasterForUpdate(QString(), item->text(0), QString());
+    LoadLoanMasterForUpdate(QString(), item->data(0, Qt::UserRole).toLongLong(), QString());
     fraList->hide();
 }
 
@@ -498,10 +501,13 @@ void frmLoanMaster::closeEvent(QCloseEvent* event) {
 }
 
 frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, const QString& key, const QString& name) {
+    return LoadLoanMasterForUpdate(mode, static_cast<qint64>(Val(key)), name);
+}
+
+frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, qint64 key, const QString& name) {
     frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
     try {
-        const qint64 id = static_cast<qint64>(Val(key));
-        std::optional<LoanType> row = FindLoanMaster(companyDb(), mode, name, id);
+        std::optional<LoanType> row = FindLoanMaster(companyDb(), mode, name, key);
         w->LoadForUpdate(row ? &*row : nullptr);
     } catch (const std::exception& e) {
         Msg::error(e);

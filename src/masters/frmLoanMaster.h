@@ -82,7 +82,10 @@ private:
 
 // Puts one stored loan type into the loan-type window (opening it when it is not open) in update
 // mode. The mode "Voucher" finds it by `name` (letter case ignored), any other mode by `key` (the
-// LoanMasterID as a list cell holds it; the number it begins with).
+// LoanMasterID).
+frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, qint64 key, const QString& name);
+// The same for a caller that holds the key as text (empty for mode "Voucher"): the number the
+// text begins with.
 frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, const QString& key, const QString& name);
 
 }  // namespace hv

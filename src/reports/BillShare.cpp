@@ -320,14 +320,14 @@ BillPartner ReadBillPartner() {
 
 QString BillSmsText(const BillShareValues& v, const QString& shortLink, const QString& website) {
     return QStringLiteral("Bill No. ") + v.number + QStringLiteral(" Dated : ") + v.date + QStringLiteral(" Amount = ") +
-           format00(Val(v.amount)) + QStringLiteral(" Download from : ") + shortLink + QStringLiteral(" Thanks From : ") +
+           v.amount.format00() + QStringLiteral(" Download from : ") + shortLink + QStringLiteral(" Thanks From : ") +
            v.companyName + QStringLiteral("Software Provied By :") + website;
 }
 
 QString BillWhatsAppText(const BillShareValues& v, const QString& shortLink, const QString& website,
                          const QString& brandingMobile) {
     return QStringLiteral("Invoice No. :") + v.number + QStringLiteral(" Dated : ") + v.date +
-           QStringLiteral(" Amounting To : ") + v.amount + QStringLiteral(" Issued By : ") + v.companyName +
+           QStringLiteral(" Amounting To : ") + v.amount.plain() + QStringLiteral(" Issued By : ") + v.companyName +
            QStringLiteral(" Download PDF Copy From : ") + shortLink +
            QStringLiteral(" .....Whatsapp message sent from Our ERP Software ERP Software With Billing, Financial "
                           "Accounting, Stock Management, Point of Sale(POS), Barcode Printing, Free Mail, Free SMS, "

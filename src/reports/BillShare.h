@@ -9,6 +9,8 @@
 // copies), ShortenerHost and WhatsAppHost; AllowPlainFtp, FtpTimeout, FtpLowSpeedLimit and
 // FtpLowSpeedTime rule the transfer. The account's password is no setting: it lives in the
 // desktop keyring, or is asked for where none runs.
+#include "platform/Amount.h"
+
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -110,14 +112,14 @@ BillPartner ReadBillPartner();
 struct BillShareValues {
     QString number;
     QString date;
-    QString amount;  // as held ("1250")
+    Amount amount;
     QString companyName;
 };
 
 // "Bill No. 12 Dated : 05-11-2024 Amount = 1250.00 Download from : <link> Thanks From : <company>
 // Software Provied By :<website>".
 QString BillSmsText(const BillShareValues& v, const QString& shortLink, const QString& website);
-// "Invoice No. :12 Dated : ... Amounting To : 1250 Issued By : ... Download PDF Copy From : ...".
+// "Invoice No. :12 Dated : ... Amounting To : 1250 (the plain decimal form) Issued By : ... Download PDF Copy From : ...".
 QString BillWhatsAppText(const BillShareValues& v, const QString& shortLink, const QString& website,
                          const QString& brandingMobile);
 // The click-to-chat address: WhatsAppHost + "/send" with "phone" (country code and number) and

@@ -241,6 +241,20 @@ void PeriodListFrame::appendToPeriodRow(QWidget* control, int spacingBefore) {
     periodRow->insertWidget(at, control);
 }
 
+void PeriodListFrame::moveTotalsRight(int columns) {
+    if (!totalsGrid || columns <= 0)
+        return;
+    const int count = int(totals.size());
+    for (int col = count - 1; col >= 0; --col) {
+        for (int row : {0, 1}) {
+            QWidget* w = totalsGrid->itemAtPosition(row, col)->widget();
+            totalsGrid->removeWidget(w);
+            totalsGrid->addWidget(w, row, col + columns);
+        }
+    }
+    totalsGrid->setColumnStretch(count, 0);
+}
+
 void PeriodListFrame::datepickaa() {
     QDateEdit* first = fromPicker ? fromPicker : toPicker;
     hv::datepickaa(pickers(), m_shape.dates.fromAtYearStart ? first : nullptr);

@@ -214,6 +214,10 @@ public:
     // Adds a control at the end of the period row's controls (after the search pair when the
     // buttons sit beside the header; after the buttons otherwise).
     void appendToPeriodRow(QWidget* control, int spacingBefore = 8);
+    // Moves the totals (each caption over its box) `columns` columns to the right in totalsGrid,
+    // leaving its first columns to the window's own controls; the totals bar then has no stretching
+    // column of its own.
+    void moveTotalsRight(int columns);
 
 signals:
     // Enter on the list or a double-click on a row: the row (-1 when no row is current).

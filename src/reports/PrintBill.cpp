@@ -100,17 +100,16 @@ QString FillBillPrinting(qint64 voucherId) {
                             "FROM Ledger LEFT JOIN Account ON Account.AccountID=Ledger.AccountID "
                             "WHERE Ledger.VoucherID=? ORDER BY Ledger.rowid"),
              {voucherId});
-    double total = 0;
+    Amount total;
     for (const QVariantMap& l : lines)
         if (isDebit(l.value(QStringLiteral("DC")).toString()))
-            total += l.value(QStringLiteral("Amount")).toDouble();
-    total = roundToPaise(total);
+            total += Amount::fromStored(l.value(QStringLiteral("Amount")));
 
     const QString kind = billPrintText(head.value(QStringLiteral("TransactionType")));
     const QString number = plainNumber(head.value(QStringLiteral("VchNo")).toDouble());
     const QString date = formatDate(dateFromIso(head.value(QStringLiteral("EntryDate"))));
     const QString narration = billPrintText(head.value(QStringLiteral("LongNarration")));
-    const QString words = AmountInWords(total);
+    const QString words = total.inWords();
 
     PrintingWriter w;
     for (const QVariantMap& l : lines) {
@@ -123,7 +122,7 @@ QString FillBillPrinting(qint64 voucherId) {
                   {QStringLiteral("T10"), number},
                   {QStringLiteral("t9"), date},
                   {QStringLiteral("T16"), kind.toUpper()},
-                  {QStringLiteral("T11"), total},
+                  {QStringLiteral("T11"), total.toDouble()},
                   {QStringLiteral("M1"), narration},
                   {QStringLiteral("M4"), words},
                   {QStringLiteral("T33"), QStringLiteral("")}});
@@ -134,7 +133,7 @@ QString FillBillPrinting(qint64 voucherId) {
     b.BillTransactionType = kind;
     b.BillNumber = number;
     b.BillDate = date;
-    b.BillAmount = plainNumber(total);
+    b.BillAmount = total;
     b.BillCustomerEmail = lines.isEmpty() ? QString() : billPrintText(lines.first().value(QStringLiteral("Email")));
     return QString::number(voucherId);
 }

@@ -3,6 +3,8 @@
 // database), the copy captions written into `Printing`.T33, the default copies of the company
 // (the options' billCopies), the printed copies of a direct print, and the rows of a stored voucher written
 // into `Printing` for its bill. The window that uses them is frmPrintBill.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ struct BillValues {
     QString BillTransactionType;  // kinds of the formats offered; several joined by "','"
     QString BillNumber;
     QString BillDate;     // as text
-    QString BillAmount;   // as text
+    Amount BillAmount;    // the total of the debit lines
     QString BillCustomerEmail;
 };
 BillValues& billValues();

@@ -18,6 +18,12 @@
 #include "books/frmDayBookDetailed.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
+#include "draws/frmBlankDrawNo.h"
+#include "draws/frmDrawReceipt.h"
+#include "draws/frmTransferMonthlyDraw.h"
+#include "draws/frmWinnerEntry.h"
+#include "entries/frmBankEntry.h"
+#include "entries/frmBankEntryRegister.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
@@ -53,8 +59,10 @@ void WireMenus() {
     using W = MDIForm1;
     RegisterPaymentLoaders();
     RegisterQuickEntryLoaders();
+    RegisterBankEntryLoaders();
     frmCase::RegisterCaseLoaders();
     frmOldCase::RegisterOldCaseLoaders();
+    frmTransferMonthlyDraw::RegisterDrawTransferLoader();
 
     // Company
     W::wire(QStringLiteral("mnuSelectCompany"), [] { ShowCompanySelection(); });
@@ -98,6 +106,17 @@ void WireMenus() {
     // Entries: quick payment and quick receipt
     W::wire(QStringLiteral("mnuQuickPayment"), [] { ShowQuickEntry(QStringLiteral("Quick Payment")); });
     W::wire(QStringLiteral("mnuQuickReceipt"), [] { ShowQuickEntry(QStringLiteral("Quick Receipt")); });
+    // Draw scheme
+    W::wire(QStringLiteral("mnuDrawReceipt"), [] { showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt")); });
+    W::wire(QStringLiteral("mnuPostMonthlyDraw"),
+            [] { showWindow<frmTransferMonthlyDraw>(QStringLiteral("frmTransferMonthlyDraw")); });
+    W::wire(QStringLiteral("mnuWinnerEntry"), [] { showWindow<frmWinnerEntry>(QStringLiteral("frmWinnerEntry")); });
+    W::wire(QStringLiteral("mnuBlankDrawNo"), [] { showWindow<frmBlankDrawNo>(QStringLiteral("frmBlankDrawNo")); });
+
+    // Entries: bank entries (Ctrl+N; the side-bar label "Ctrl + N - Bank Entry"); Display: their
+    // register (Ctrl+H)
+    W::wire(QStringLiteral("mnuBankEntry"), [] { ShowBankEntry(); });
+    W::wire(QStringLiteral("mnuBankEntryRegsiter"), [] { ShowBankEntryRegister(); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)

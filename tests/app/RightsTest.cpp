@@ -155,6 +155,8 @@ TEST_F(RightsTest, KindsOfStoredVouchersAndTheirRows) {
         {"Quick Receipt", RightsArea::Receipt},  {"Simple Receipt", RightsArea::Receipt},
         {"Journal", RightsArea::Journal},        {"Contra", RightsArea::Journal},
         {"New Case", RightsArea::CaseEntry},     {"Old Case", RightsArea::CaseEntry},
+        {"Chq Issd", RightsArea::Bank},          {"DD Issd", RightsArea::Bank},
+        {"Withdrawl", RightsArea::Bank},         {"Online Trf", RightsArea::Bank},
         {"journal", std::nullopt},               {"Opening", std::nullopt},
         {"", std::nullopt},
     };

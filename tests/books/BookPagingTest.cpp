@@ -2,13 +2,17 @@
 // same rows and running balances as reading everything at once, with the totals of the whole
 // period from the start; the windows show the first page and their prints take every row.
 #include "books/BooksFixture.h"
+#include "books/AccountCashBook.h"
 #include "books/BookList.h"
 #include "books/DayBook.h"
 #include "books/LogBook.h"
+#include "books/frmCashBook11.h"
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -220,7 +224,7 @@ TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {
 }
 
 TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
-    const int vouchers = 2 * int(BookListModel::kPageRows) + 40;
+    const int vouchers = 2 * int(TypedListModel::kPageRows) + 40;
     exec(companyDb(), "BEGIN");
     for (int i = 0; i < vouchers; ++i) {
         ledger(8000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkCash, "Cash", 1 + i, "D");
@@ -235,7 +239,7 @@ TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
     ASSERT_TRUE(w.dtpToDate->setDate(kBpTo));
     showNow(&w);
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-    EXPECT_GE(w.Lvw1->model()->rowCount(), BookListModel::kPageRows);
+    EXPECT_GE(w.Lvw1->model()->rowCount(), TypedListModel::kPageRows);
     EXPECT_LT(w.Lvw1->model()->rowCount(), all.size());
     const DayBookTotals t = dayBookTotals(all);
     EXPECT_EQ(w.txtV1->text(), t.debitText());
@@ -248,4 +252,99 @@ TEST_F(BookPagingTest, DayBookWindowShowsTheFirstPageAndPrintsEveryLine) {
     EXPECT_EQ(p.last().value("t3").toString(), all.last().account);
     EXPECT_EQ(p.last().value("t11").toString(), t.debitText());
     EXPECT_TRUE(msg->records().empty());
+}
+
+TEST_F(BookPagingTest, AccountBookPagesCarryTheRunningBalanceExactly) {
+    bpPartyLines();
+    const AccountBook all = LoadAccountBook(kBkPartyA, kBpFrom, kBpTo);
+    ASSERT_EQ(all.rows.size(), 92);
+    for (qsizetype page : {1, 7, 500}) {
+        SCOPED_TRACE(page);
+        AccountBookReader reader(kBkPartyA, kBpFrom, kBpTo);
+        // The opening, the totals and the closing are known before any row is read.
+        EXPECT_TRUE(reader.rows().isEmpty());
+        EXPECT_EQ(reader.lineCount(), all.rows.size());
+        EXPECT_EQ(reader.opening(), all.opening);
+        EXPECT_EQ(reader.receipts(), all.receipts());
+        EXPECT_EQ(reader.payments(), all.payments());
+        EXPECT_EQ(reader.closing(), all.closing);
+        while (!reader.atEnd())
+            reader.readMore(page);
+        ASSERT_EQ(reader.rows().size(), all.rows.size());
+        for (qsizetype i = 0; i < all.rows.size(); ++i) {
+            EXPECT_EQ(reader.rows()[i].balance, all.rows[i].balance) << i;
+            EXPECT_EQ(reader.rows()[i].voucherId, all.rows[i].voucherId) << i;
+            EXPECT_EQ(reader.rows()[i].amount, all.rows[i].amount) << i;
+        }
+        EXPECT_EQ(reader.readMore(page), 0);
+    }
+    AccountBookReader empty(kBkPartyA, QDate(2024, 8, 1), QDate(2024, 8, 31));
+    EXPECT_TRUE(empty.atEnd());
+    EXPECT_EQ(empty.closing(), empty.opening());
+}
+
+// The cash book of a long period shows its first page with the whole period's opening, totals
+// and closing; scrolling reads the rest, each row as the whole read gives it.
+TEST_F(BookPagingTest, CashBookWindowShowsTheFirstPageAndReadsOn) {
+    const int n = 3 * int(TypedListModel::kPageRows) + 50;
+    cashOpening(250, "C");
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < n; ++i)
+        ledger(9000 + (i * 7) % n, i % 4 ? "Receipt" : "Payment", kBpFrom.addDays(i % 30), kBkCash, "Cash",
+               1 + (i % 13) * 0.25, i % 4 ? "D" : "C");
+    exec(companyDb(), "COMMIT");
+    const AccountBook all = LoadAccountBook(kBkCash, kBpFrom, kBpTo);
+    ASSERT_EQ(all.rows.size(), n);
+
+    frmCashBook11 w;
+    w.cboAccountName->setEditText("Cash");
+    ASSERT_TRUE(w.dtpFromDate->setDate(kBpFrom));
+    ASSERT_TRUE(w.dtpToDate->setDate(kBpTo));
+    showNow(&w);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    ASSERT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_GE(rowCount(w.lv1), TypedListModel::kPageRows);
+    EXPECT_LT(rowCount(w.lv1), n);
+    EXPECT_EQ(w.txtOpBal->text(), "250.00");
+    EXPECT_EQ(w.lblDC->text(), "Cr.");
+    EXPECT_EQ(w.txtTotalReceipt->text(), all.receipts().plain());
+    EXPECT_EQ(w.txtTotalPayment->text(), all.payments().plain());
+    EXPECT_EQ(w.txtBalance->text(), all.closing.balanceText());
+    w.lv1->scrollToBottom();
+    while (w.lv1Rows->canFetchMore())
+        w.lv1->scrollToBottom(), QCoreApplication::processEvents();
+    ASSERT_EQ(rowCount(w.lv1), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(w.lv1Rows->cellAmount(i, AbBalance), all.rows[i].balance) << i;
+        EXPECT_EQ(cells(w.lv1, i).mid(0, 8).join('|').toStdString(), [&] {
+            QStringList t;
+            for (int c = 0; c < 8; ++c)
+                t << all.rows[i].text(c);
+            return t.join('|').toStdString();
+        }()) << i;
+    }
+    EXPECT_EQ(w.lv1Rows->cellAmount(n - 1, AbBalance), all.closing);
+}
+
+// A page that cannot be read shows the error box and ends the list at the rows already shown;
+// the totals of the period stay.
+TEST_F(BookPagingTest, AFailingPageEndsTheListWithTheErrorBox) {
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < int(TypedListModel::kPageRows) + 10; ++i)
+        ledger(8000 + i, "Receipt", kBpFrom, kBkCash, "Cash", 1, "D");
+    exec(companyDb(), "COMMIT");
+    frmDayBook w;
+    ASSERT_TRUE(w.dtpFromDate->setDate(kBpFrom));
+    ASSERT_TRUE(w.dtpToDate->setDate(kBpFrom));
+    w.GetSimpleSearch();
+    ASSERT_EQ(rowCount(w.Lvw1), TypedListModel::kPageRows);
+    ASSERT_TRUE(w.Lvw1Rows->canFetchMore());
+    exec(companyDb(), "ALTER TABLE Ledger RENAME TO LedgerAway");
+    w.Lvw1Rows->fetchMore();
+    exec(companyDb(), "ALTER TABLE LedgerAway RENAME TO Ledger");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_EQ(rowCount(w.Lvw1), TypedListModel::kPageRows);
+    EXPECT_FALSE(w.Lvw1Rows->canFetchMore());
+    EXPECT_EQ(w.txtV1->text(), Amount::fromPaise(100 * (TypedListModel::kPageRows + 10)).indian());
 }

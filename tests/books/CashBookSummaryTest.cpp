@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QTest>
 
 using namespace hv;
@@ -23,11 +23,8 @@ protected:
         showNow(w.get());
         return w;
     }
-    static QStringList gridRow(const QTableWidget* g, int row) {
-        QStringList out;
-        for (int c = 0; c < g->columnCount(); ++c)
-            out << g->item(row, c)->text();
-        return out;
+    static QColor rowBackground(const QTreeView* g, int row, int column) {
+        return g->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
     }
 };
 
@@ -57,13 +54,12 @@ TEST_F(CashBookSummaryTest, ChainsTheDaysAndColoursANegativeClosing) {
         {"14-04-2024", "-49.75", "0.00", "0.00", "-49.75"},
         {"15-04-2024", "-49.75", "0.00", "0.00", "-49.75"},
     };
-    ASSERT_EQ(w->Grid->rowCount(), expected.size());
+    ASSERT_EQ(rowCount(w->Grid), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(gridRow(w->Grid, i), expected[i]) << i;
+        EXPECT_EQ(cells(w->Grid, i), expected[i]) << i;
         const bool red = i >= 1;
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(w->Grid->item(i, c)->background().color() == frmCashBookSummary::negativeRowColor(), red)
-                << i << "," << c;
+            EXPECT_EQ(rowBackground(w->Grid, i, c) == frmCashBookSummary::negativeRowColor(), red) << i << "," << c;
     }
     EXPECT_EQ(frmCashBookSummary::negativeRowColor(), QColor(255, 192, 192));
     EXPECT_EQ(sumStr(w->t1->text()), "1500.00");
@@ -90,7 +86,7 @@ TEST_F(CashBookSummaryTest, OpeningSidesAndAnEmptyPeriod) {
         cashOpening(c.opBal, c.dc);
         auto w = open(QDate(2024, 5, 1), QDate(2024, 5, 31));
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-        EXPECT_EQ(w->Grid->rowCount(), 0);
+        EXPECT_EQ(rowCount(w->Grid), 0);
         EXPECT_EQ(sumStr(w->t1->text()), c.opening) << c.dc;
         EXPECT_EQ(sumStr(w->t4->text()), c.opening) << c.dc;
         EXPECT_EQ(sumStr(w->t2->text()), "0.00");
@@ -109,6 +105,16 @@ TEST_F(CashBookSummaryTest, DefaultDates) {
     EXPECT_EQ(sumStr(w.txtToDate->text()), "05-11-2024");
     EXPECT_EQ(sumStr(w.windowTitle()), "CASH BOOK SUMMARY");
     EXPECT_TRUE(w.t1->text().isEmpty());
+
+    // Enter walks the pickers to OK; a date picked leaves its box's text.
+    showNow(&w);
+    ASSERT_TRUE(w.dtpFromDate->setDate(QDate(2024, 5, 1)));
+    EXPECT_EQ(sumStr(w.txtFromDate->text()), "01-04-2024");
+    w.dtpFromDate->setFocus();
+    QTest::keyClick(w.dtpFromDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.dtpToDate);
+    QTest::keyClick(w.dtpToDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdOK);
 }
 
 // The print copies the grid: numbers in N2..N6, N1 left empty, the title and the period from the

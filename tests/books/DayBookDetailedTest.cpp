@@ -183,3 +183,27 @@ TEST_F(DayBookDetailedTest, PrintCopiesTheRows) {
     EXPECT_EQ(dbdStr(p->lblRPTFileName->text()), dbdStr("RPT File :" + ReportTemplatePath("daybookcumcashbook.rpt")));
     EXPECT_EQ(p->zoom(), 115);
 }
+
+// Enter in the From box completes the typed date and moves to the To box; Enter there goes on to
+// the first check box (not to OK), and a picked date shows in its box when the picker is left.
+TEST_F(DayBookDetailedTest, TypedDatesLeadToTheCheckBoxes) {
+    post("Receipt", QDate(2024, 9, 3), {dr(kBkCash, "Cash", 20), cr(kBkPartyA, "Party A", 20)});
+    frmDayBookDetailed w;
+    showNow(&w);
+    EXPECT_EQ(dbdStr(w.txtFromDate->text()), "03-09-2024");
+    w.txtFromDate->setFocus();
+    w.txtFromDate->setText("5-6");
+    QTest::keyClick(w.txtFromDate, Qt::Key_Return);
+    EXPECT_EQ(w.dtpFromDate->date(), QDate(2024, 6, 5));
+    EXPECT_EQ(dbdStr(w.txtFromDate->text()), "05-06-2024");
+    EXPECT_EQ(QApplication::focusWidget(), w.txtToDate);
+    w.txtToDate->setText("7-8");
+    QTest::keyClick(w.txtToDate, Qt::Key_Return);
+    EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 8, 7));
+    EXPECT_EQ(QApplication::focusWidget(), w.chkPrintItemDetails);
+    EXPECT_TRUE(w.optionsShown());
+    ASSERT_TRUE(w.dtpToDate->setDate(QDate(2024, 8, 9)));
+    emit w.dtpToDate->editingFinished();
+    EXPECT_EQ(dbdStr(w.txtToDate->text()), "09-08-2024");
+    EXPECT_TRUE(msg->records().empty()) << dbdStr(msg->lastText());
+}

@@ -276,3 +276,22 @@ TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
     EXPECT_TRUE(typed.isEmpty());
     EXPECT_EQ(LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QStringLiteral("Party"), QString(), QString()}).size(), 2);
 }
+
+// Enter in the From picker moves to the To picker and on to OK without loading; a date picked
+// in a picker leaves its box's text and is the one OK uses.
+TEST_F(DayBookTest, PickersLeadToOKAndKeepTheirBoxes) {
+    post("Receipt", QDate(2024, 8, 20), {dr(kBkCash, "Cash", 10), cr(kBkPartyA, "Party A", 10)});
+    post("Receipt", QDate(2024, 9, 3), {dr(kBkCash, "Cash", 20), cr(kBkPartyA, "Party A", 20)});
+    frmDayBook w;
+    showNow(&w);
+    ASSERT_TRUE(w.dtpFromDate->setDate(QDate(2024, 8, 1)));
+    EXPECT_EQ(dbStr(w.txtFromDate->text()), "03-09-2024");
+    w.dtpFromDate->setFocus();
+    QTest::keyClick(w.dtpFromDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.dtpToDate);
+    QTest::keyClick(w.dtpToDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdOK);
+    EXPECT_EQ(rowCount(w.Lvw1), 0);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(rowCount(w.Lvw1), 4);
+}

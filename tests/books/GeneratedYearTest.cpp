@@ -94,11 +94,11 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     }
     // The rows show the same figures: one "Closing Balance" per day, on the side of its sign.
     int closings = 0;
+    const TypedCell closingCaption = QStringLiteral("Closing Balance");
     for (const DetailedRow& r : b.rows) {
-        if (r.cells[6] == QLatin1String("Closing Balance") || r.cells[1] == QLatin1String("Closing Balance")) {
+        if (r.cells[6] == closingCaption || r.cells[1] == closingCaption) {
             const DetailedDay& d = b.days[closings++];
-            EXPECT_EQ(r.cells[6] == QLatin1String("Closing Balance") ? r.cells[8] : r.cells[3],
-                      d.closing.abs().indian());
+            EXPECT_EQ(r.cells[6] == closingCaption ? r.cells[8] : r.cells[3], TypedCell(d.closing.abs()));
         }
     }
     EXPECT_EQ(closings, b.days.size());

@@ -2,6 +2,7 @@
 #include "app/Helpers.h"
 #include "books/LogBookInterest.h"
 #include "books/LogBookPrint.h"
+#include "entries/VoucherPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,14 @@ const QDate kLidFrom(2024, 4, 1);
 const QDate kLidTo(2025, 3, 31);
 
 InterestEntry lidEntry(const QDate& date, double amount, bool debit) {
-    return InterestEntry{date, QStringLiteral("Pymt"), QStringLiteral("7"), QStringLiteral("Cash"), amount, debit};
+    return InterestEntry{date, QStringLiteral("Pymt"), 7, QStringLiteral("Cash"), Amount::fromStored(amount), debit, {}};
+}
+
+QStringList lidCells(const InterestRow& row) {
+    QStringList cells;
+    for (int c = 0; c < InterestColumnCount; ++c)
+        cells << interestCellText(row, c);
+    return cells;
 }
 
 }  // namespace
@@ -44,7 +52,8 @@ TEST(LogBookInterestWalk, ReproducesTheWorkedExample) {
         InterestTerms t{1.5, 1.2, 10, 0, c.inclusive};
         const InterestWalk w = interestWalk(0, kLidFrom, kLidTo, {c.entry}, t);
         ASSERT_EQ(w.rows.size(), 2) << c.what;
-        const QStringList& r = w.rows[1];
+        const QStringList r = lidCells(w.rows[1]);
+        EXPECT_EQ(lidStr(r[InVoucherId]), "7") << c.what;
         EXPECT_EQ(lidStr(r[InDays]), c.days) << c.what;
         EXPECT_EQ(lidStr(r[InDrInt]), c.drInt) << c.what;
         EXPECT_EQ(lidStr(r[InCrInt]), c.crInt) << c.what;
@@ -76,7 +85,7 @@ TEST(LogBookInterestWalk, OpeningRowTakesTheBalancesSideAndItsGraceDays) {
     for (const Case& c : cases) {
         const InterestWalk w = interestWalk(c.opening, kLidFrom, kLidTo, {}, InterestTerms{3, 1.5, 4, 14, false});
         ASSERT_EQ(w.rows.size(), 1) << c.what;
-        const QStringList& r = w.rows[0];
+        const QStringList r = lidCells(w.rows[0]);
         EXPECT_EQ(lidStr(r[InDate]), "01-04-2024") << c.what;
         EXPECT_EQ(lidStr(r[InName]), "Opening Balance") << c.what;
         EXPECT_TRUE(r[InType].isEmpty() && r[InVoucherId].isEmpty()) << c.what;
@@ -95,26 +104,28 @@ TEST(LogBookInterestWalk, GraceBeyondThePeriodGoesNegativeAndNoRateGivesZero) {
     const QVector<InterestEntry> entries = {lidEntry(kLidTo, 3000, true), lidEntry(QDate(2025, 3, 1), 500, false)};
     InterestWalk w = interestWalk(250, kLidFrom, kLidTo, entries, InterestTerms{1, 0, 3, 0, true});
     ASSERT_EQ(w.rows.size(), 3);
-    EXPECT_EQ(lidStr(w.rows[1][InDays]), "-2");
-    EXPECT_EQ(lidStr(w.rows[1][InDrInt]), "-2.00");
-    EXPECT_EQ(lidStr(w.rows[2][InDays]), "31");
-    EXPECT_EQ(lidStr(w.rows[2][InCrInt]), "0.00");
+    EXPECT_EQ(lidStr(lidCells(w.rows[1])[InDays]), "-2");
+    EXPECT_EQ(lidStr(lidCells(w.rows[1])[InDrInt]), "-2.00");
+    EXPECT_EQ(w.rows[1].interest, Amount::fromPaise(-200));
+    EXPECT_EQ(lidStr(lidCells(w.rows[2])[InDays]), "31");
+    EXPECT_EQ(lidStr(lidCells(w.rows[2])[InCrInt]), "0.00");
     EXPECT_DOUBLE_EQ(w.closingBalance, 2750);
 }
 
 // The boxes add the ticked rows only; the net is " Dr." only when strictly positive, and nothing
-// ticked leaves "0" in the four sums with "0.00 Cr." as the net.
+// ticked leaves "0" in the four sums with "0.00 Cr." as the net. An opening balance of three
+// decimals counts in paise.
 TEST(LogBookInterestTotals, AddTheTickedRowsAndStateTheNet) {
-    auto row = [](const char* debit, const char* credit, const char* drInt, const char* crInt) {
-        QStringList r(InterestColumnCount);
-        r[InDebit] = debit;
-        r[InCredit] = credit;
-        r[InDrInt] = drInt;
-        r[InCrInt] = crInt;
+    auto row = [](double amount, bool debit, double interest) {
+        InterestRow r;
+        r.debit = debit;
+        r.amount = Amount::fromStored(amount);
+        r.interest = Amount::fromStored(interest);
         return r;
     };
-    const QVector<QStringList> rows = {row("1000.125", "", "10.5", ""), row("", "300.00", "", "52.80"),
-                                       row("5000.00", "", "197.50", ""), row("", "0.00", "", "0.00")};
+    QVector<InterestRow> rows = {row(1000.125, true, 10.5), row(300, false, 52.80), row(5000, true, 197.50),
+                                 row(0, false, 0)};
+    rows[0].opening = 1000.125;
     struct Case {
         const char* what;
         QVector<bool> ticks;
@@ -138,6 +149,9 @@ TEST(LogBookInterestTotals, AddTheTickedRowsAndStateTheNet) {
         EXPECT_EQ(lidStr(t.intCredit), c.intCr) << c.what;
         EXPECT_EQ(lidStr(t.net), c.net) << c.what;
     }
+    const InterestTotals all = interestTotals(rows, {true, true, true, true});
+    EXPECT_EQ(all.netSize(), Amount::fromPaise(15520));
+    EXPECT_EQ(all.debit, Amount::fromPaise(600013));
 }
 
 class LogBookInterestDataTest : public BooksTest {};
@@ -191,10 +205,26 @@ TEST_F(LogBookInterestDataTest, SourceReadsOpeningAndPeriodOfTheAccount) {
     EXPECT_DOUBLE_EQ(s.openingBalance, 600);
     ASSERT_EQ(s.entries.size(), 2);
     EXPECT_EQ(s.entries[0].date, QDate(2024, 5, 1));
-    EXPECT_EQ(s.entries[0].amount, 0);
-    EXPECT_EQ(lidStr(s.entries[0].voucherId), "903");
+    EXPECT_TRUE(s.entries[0].amount.isZero());
+    EXPECT_EQ(s.entries[0].voucherId, 903);
     EXPECT_EQ(lidStr(s.entries[0].type), lidStr(GetShortVoucherType("Payment")));
     EXPECT_FALSE(s.entries[1].debit);
-    EXPECT_EQ(s.entries[1].amount, 250);
+    EXPECT_EQ(s.entries[1].amount, Amount::fromPaise(25000));
     EXPECT_THROW(readInterestSource(777777, kLidFrom, kLidTo), LogBookError);
+}
+
+// Each period row carries its voucher as stored when read (kind and edit stamp), which a deletion
+// from the list checks; a row without a Voucher row carries none.
+TEST_F(LogBookInterestDataTest, SourceRowsCarryTheirVoucherAsStored) {
+    const qint64 posted = post("Payment", QDate(2024, 7, 1), {dr(kBkONeil, "O'Neil Traders", 75), cr(kBkCash, "Cash", 75)});
+    ledger(906, "Receipt", QDate(2024, 7, 2), kBkONeil, "O'Neil Traders", 5, "C");
+    const InterestSource s = readInterestSource(kBkONeil, kLidFrom, kLidTo);
+    ASSERT_EQ(s.entries.size(), 2);
+    const VoucherStamp stored = VoucherPosting::stampOf(posted);
+    EXPECT_EQ(s.entries[0].voucherId, posted);
+    EXPECT_EQ(s.entries[0].loaded.voucherId, posted);
+    EXPECT_EQ(lidStr(s.entries[0].loaded.kind), "Payment");
+    EXPECT_EQ(s.entries[0].loaded.stamp, stored.stamp);
+    EXPECT_EQ(s.entries[1].voucherId, 906);
+    EXPECT_EQ(s.entries[1].loaded.voucherId, 0);
 }

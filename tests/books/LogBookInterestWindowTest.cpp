@@ -5,6 +5,7 @@
 
 #include "app/LoginState.h"
 #include "app/Rights.h"
+#include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "support/KeyPress.h"
 
@@ -302,6 +303,30 @@ TEST_F(LogBookInterestWindowTest, DeleteRefusesAVoucherWithReceiptsSetOffAgainst
     w->cmdDelete->click();
     EXPECT_EQ(liwStr(msg->lastText()), "2 Delete Sucessfully");
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {receipt}), 0);
+}
+
+// A voucher saved again elsewhere after the list was read is no longer the one listed: Delete
+// Entries refuses with the stale-voucher message and nothing goes, not even the vouchers listed
+// before it; loaded again, the list deletes.
+TEST_F(LogBookInterestWindowTest, DeleteEntriesRefusesAVoucherChangedSinceTheListWasRead) {
+    auto w = liwOpen("O'Neil Traders");
+    const LiwVouchers v = liwWorkedExample(*w);
+    w->cmdInterest->click();
+    ASSERT_EQ(rowCount(w->lvInterest), 3);
+    exec(companyDb(), "UPDATE Voucher SET EditStamp = IFNULL(EditStamp, 0) + 1000 WHERE VoucherID = ?", {v.receipt});
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(liwStr(msg->lastText()), liwStr(VoucherPosting::staleText()));
+    EXPECT_FALSE(msg->saw("3 Delete Sucessfully"));
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 2);
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Ledger WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 4);
+
+    w->cmdOK->click();
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(liwStr(msg->lastText()), "3 Delete Sucessfully");
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 0);
 }
 
 // Delete Entries without Delete of "Receipts": with the receipt ticked nothing goes and nothing

@@ -78,7 +78,7 @@ TEST_F(PaymentRegisterBillTest, F12PrintsTheLinesVoucherAsABill) {
     EXPECT_EQ(bill->txtVoucherID->text(), QString::number(id));
     EXPECT_EQ(bill->cboFormat->currentText(), "Payment Slip");
     EXPECT_EQ(billValues().BillNumber, "7");
-    EXPECT_EQ(billValues().BillAmount, "1500");
+    EXPECT_EQ(billValues().BillAmount, Amount::fromPaise(150000));
     EXPECT_EQ(billValues().BillCustomerEmail, "m@x.in");
     const QVector<QVariantMap> rows = ReadPrintingRows();
     ASSERT_EQ(rows.size(), 2);

@@ -15,11 +15,12 @@ protected:
     void setModes(const QVariant& payment, const QVariant& receipt) {
         exec(db(), "UPDATE VoucherNumbering SET Payment = ?, Receipt = ?", {payment, receipt});
     }
+    static Amount rs(double rupees) { return Amount::fromStored(rupees); }
     static QVector<PendingRef> pendingOf(const QVector<double>& amounts) {
         QVector<PendingRef> rows;
         for (double a : amounts) {
             PendingRef r;
-            r.pending = a;
+            r.pending = rs(a);
             rows.append(r);
         }
         return rows;
@@ -173,7 +174,7 @@ TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
     ASSERT_EQ(all.size(), 6);
     for (int i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(all.at(i).refNo, expected[i].refNo);
+        EXPECT_EQ(all.at(i).refNoText(), expected[i].refNo);
         EXPECT_EQ(all.at(i).dueDateText(), expected[i].date);
         EXPECT_EQ(all.at(i).entry, expected[i].entry);
         EXPECT_EQ(all.at(i).pendingText(), expected[i].pending);
@@ -194,8 +195,8 @@ TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
     ASSERT_EQ(editing.size(), 3);
     EXPECT_EQ(editing.at(2).pendingText(), "1500.00");
     EXPECT_EQ(editing.at(1).pendingText(), "1099.50");
-    EXPECT_EQ(QuickEntry::GetRefPending(olderIds.at(1), 1500), 1099.5);
-    EXPECT_EQ(QuickEntry::GetRefPending(olderIds.at(1), 1500, 501), 1500.0);
+    EXPECT_EQ(QuickEntry::GetRefPending(olderIds.at(1), rs(1500)), rs(1099.5));
+    EXPECT_EQ(QuickEntry::GetRefPending(olderIds.at(1), rs(1500), 501), rs(1500));
 
     EXPECT_TRUE(QuickEntry::partyHasRefs(kRavi));
     EXPECT_FALSE(QuickEntry::partyHasRefs(kAgentAc));
@@ -268,7 +269,10 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
     for (const SpreadCase& c : cases) {
         SCOPED_TRACE(c.what);
         QVector<PendingRef> rows = pendingOf(c.pending);
-        QuickEntry::GetRectAmtCalculate(rows, c.amount);
+        // The amount as the box holds it: the spread takes its paise, Continue the number typed.
+        const std::optional<QuickTypedAmount> typed = QuickEntry::typedAmount(plainNumber(c.amount));
+        ASSERT_TRUE(typed.has_value());
+        QuickEntry::GetRectAmtCalculate(rows, typed->amount);
         for (int i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(rows.at(i).adjustedText(), c.adjusted.at(i));
@@ -278,33 +282,42 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
         EXPECT_EQ(t.billText(), c.totals[0]);
         EXPECT_EQ(t.adjustedText(), c.totals[1]);
         EXPECT_EQ(t.balanceText(), c.totals[2]);
-        const std::optional<QString> refusal = QuickEntry::continueRefusal(rows, c.amount);
+        const std::optional<QString> refusal = QuickEntry::continueRefusal(rows, *typed);
         EXPECT_EQ(!refusal.has_value(), c.continueAccepts);
     }
 }
 
 TEST_F(QuickEntryTest, ContinueRefusesWhatCannotBeSetOff) {
     QVector<PendingRef> rows = pendingOf({1500, 1500, 1500});
-    QuickEntry::GetRectAmtCalculate(rows, 5000);
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, 5000).value_or(""), "Amount cab be adjusted upto 5000 Only");
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, 150000).value_or(""), "Amount cab be adjusted upto 150000 Only");
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, 100.555).value_or(""), "Amount cab be adjusted upto 100.555 Only");
+    QuickEntry::GetRectAmtCalculate(rows, rs(5000));
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(5000)).value_or(""), "Amount cab be adjusted upto 5000 Only");
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(150000)).value_or(""), "Amount cab be adjusted upto 150000 Only");
+    // As typed in the box: the number shown as typed, one below the paisa never set off.
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, *QuickEntry::typedAmount("1,50,000")).value_or(""),
+              "Amount cab be adjusted upto 150000 Only");
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, *QuickEntry::typedAmount("100.555")).value_or(""),
+              "Amount cab be adjusted upto 100.555 Only");
+    QVector<PendingRef> one = pendingOf({100.56});
+    QuickEntry::GetRectAmtCalculate(one, rs(100.56));
+    EXPECT_FALSE(QuickEntry::continueRefusal(one, *QuickEntry::typedAmount("100.560")).has_value());
+    EXPECT_TRUE(QuickEntry::continueRefusal(one, *QuickEntry::typedAmount("100.555")).has_value());
+    EXPECT_FALSE(QuickEntry::typedAmount("12A").has_value());
     EXPECT_EQ(QuickEntry::continueTitle(), "Against This Bill");
 }
 
 TEST_F(QuickEntryTest, HandEditsHaveNoBound) {
     QVector<PendingRef> rows = pendingOf({1500, 1500, 1500});
-    QuickEntry::GetRectAmtCalculate(rows, 2000);
-    QuickEntry::setAdjusted(rows, 1, 1800);  // above the pending
-    QuickEntry::setAdjusted(rows, 2, -200);  // negative
-    QuickEntry::setAdjusted(rows, 7, 1);     // no such row: nothing
+    QuickEntry::GetRectAmtCalculate(rows, rs(2000));
+    QuickEntry::setAdjusted(rows, 1, rs(1800));  // above the pending
+    QuickEntry::setAdjusted(rows, 2, rs(-200));  // negative
+    QuickEntry::setAdjusted(rows, 7, rs(1));     // no such row: nothing
     EXPECT_EQ(rows.at(1).balanceText(), "-300.00");
     EXPECT_EQ(rows.at(2).balanceText(), "1700.00");
     const RefTotals t = QuickEntry::GridTotAmt(rows);
     EXPECT_EQ(t.adjustedText(), "3100.00");
     EXPECT_EQ(t.balanceText(), "1400.00");
-    EXPECT_FALSE(QuickEntry::continueRefusal(rows, 3100).has_value());
-    EXPECT_TRUE(QuickEntry::continueRefusal(rows, 2000).has_value());
+    EXPECT_FALSE(QuickEntry::continueRefusal(rows, rs(3100)).has_value());
+    EXPECT_TRUE(QuickEntry::continueRefusal(rows, rs(2000)).has_value());
 }
 
 // ---- amounts ----
@@ -337,9 +350,9 @@ TEST_F(QuickEntryTest, TypedAmountsAreReadByTheAmountRule) {
         try {
             const QuickAmounts a = QuickEntry::readAmounts(c.amount, c.penalty);
             EXPECT_TRUE(c.refusal.isEmpty()) << "accepted";
-            EXPECT_EQ(a.amount, c.expectedAmount);
-            EXPECT_EQ(a.penalty, c.expectedPenalty);
-            EXPECT_EQ(a.payment(), c.expectedAmount + c.expectedPenalty);
+            EXPECT_EQ(a.amount, rs(c.expectedAmount));
+            EXPECT_EQ(a.penalty, rs(c.expectedPenalty));
+            EXPECT_EQ(a.payment(), rs(c.expectedAmount + c.expectedPenalty));
         } catch (const PostingRefused& e) {
             EXPECT_EQ(e.message().toStdString(), c.refusal.toStdString());
         }

@@ -22,7 +22,7 @@ class QuickPendingListTest : public QuickFixture {
 protected:
     static QVector<PendingRef> spread(qint64 party, double amount, qint64 caseId = 0, qint64 editing = 0) {
         QVector<PendingRef> list = QuickEntry::LvLoadRef(party, caseId, editing);
-        QuickEntry::GetRectAmtCalculate(list, amount);
+        QuickEntry::GetRectAmtCalculate(list, Amount::fromStored(amount));
         return list;
     }
     static QuickVoucher receipt(double amount, const QVector<PendingRef>& refs) {
@@ -37,7 +37,7 @@ protected:
         a.entryDate = e.entryDate;
         a.kind = e.kind;
         a.partyName = e.party.name;
-        a.amount = e.amount.toDouble();
+        a.amount = e.amount;
         a.vchNo = e.vchNo;
         return a;
     }
@@ -160,7 +160,7 @@ TEST_F(QuickPendingListTest, AnItemChangedAfterTheListWasShownRefusesTheSave) {
         const qint64 caseId = writeCase("New Case", "23", kRavi, kPendingInstalments);
         const qint64 earlier = QuickPosting::GetSaveRecord(receipt(1000, spread(kRavi, 1000, caseId))).voucherId;
         const QuickVoucher mine = receipt(5000, spread(kRavi, 5000, caseId));
-        ASSERT_EQ(toPaise(mine.refs.at(0).adjusted), 366667);
+        ASSERT_EQ(mine.refs.at(0).adjusted.paise(), 366667);
         c.change(caseId, earlier);
         expectListRefused(mine, c.message);
     }
@@ -239,9 +239,9 @@ TEST_F(QuickPendingListTest, TheSaveRefusesASetOffThatDoesNotAddUpToTheAmount) {
     const Case cases[] = {
         {"amount above all that is pending", 99999999.99, [](QVector<PendingRef>&) {},
          "Amount cab be adjusted upto 99999999.99 Only"},
-        {"a row lowered by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 0, 500); },
+        {"a row lowered by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 0, Amount::fromStored(500)); },
          "Amount cab be adjusted upto 3000 Only"},
-        {"a row raised by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 2, 700); },
+        {"a row raised by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 2, Amount::fromStored(700)); },
          "Amount cab be adjusted upto 3000 Only"},
     };
     const Counts before = counts();
@@ -250,7 +250,7 @@ TEST_F(QuickPendingListTest, TheSaveRefusesASetOffThatDoesNotAddUpToTheAmount) {
         QuickVoucher e = receipt(c.amount, spread(kRavi, c.amount, caseId));
         c.edit(e.refs);
         // The refusal of Continue, word for word.
-        ASSERT_EQ(QuickEntry::continueRefusal(e.refs, c.amount).value_or(QString()), c.message);
+        ASSERT_EQ(QuickEntry::continueRefusal(e.refs, e.amount).value_or(QString()), c.message);
         try {
             QuickStore::saveWithActivity(e, activityOf(e));
             ADD_FAILURE() << "saved";

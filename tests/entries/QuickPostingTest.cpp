@@ -30,7 +30,7 @@ protected:
     // The pending list of the party spread with the amount, as the window holds it at the save.
     static QVector<PendingRef> spread(qint64 party, double amount, qint64 caseId = 0, qint64 editing = 0) {
         QVector<PendingRef> list = QuickEntry::LvLoadRef(party, caseId, editing);
-        QuickEntry::GetRectAmtCalculate(list, amount);
+        QuickEntry::GetRectAmtCalculate(list, Amount::fromStored(amount));
         return list;
     }
 };
@@ -265,7 +265,7 @@ TEST_F(QuickPostingTest, ReceiptSpreadOverThreeInstalmentsSetsEachOff) {
     e.caseNo = "23";
     e.refs = spread(kRavi, 4000, caseId);
     ASSERT_EQ(e.refs.size(), 3);
-    ASSERT_FALSE(QuickEntry::continueRefusal(e.refs, 4000).has_value());
+    ASSERT_FALSE(QuickEntry::continueRefusal(e.refs, e.amount).has_value());
 
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     EXPECT_EQ(amount1Sum(id), 0);
@@ -446,8 +446,8 @@ TEST_F(QuickPostingTest, RefusalsWriteNothing) {
 TEST_F(QuickPostingTest, TypedAmountsArePostedAsTheyRead) {
     const QuickAmounts a = QuickEntry::readAmounts("1,50,000", "1,000.50");
     QuickVoucher e = cashReceipt();
-    e.amount = Amount::fromStored(a.amount);
-    e.penalty = Amount::fromStored(a.penalty);
+    e.amount = a.amount;
+    e.penalty = a.penalty;
     const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
     EXPECT_EQ(head(id).value("TotalAmount").toDouble(), 150000);
     EXPECT_EQ(head(id).value("BillSundryAmount").toDouble(), 1000.5);

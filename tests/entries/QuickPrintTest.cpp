@@ -98,19 +98,27 @@ protected:
         return ids;
     }
 
-    // A day-list line as the list shows a stored entry.
+    // A day-list line as the list holds a stored entry.
     static QuickPrintLine line(qint64 voucherId, const QString& recNo, const QString& caseNo, const QString& account,
-                               const QString& chequeDate, const QString& bank, const QString& amount,
-                               const QString& penalty, const QString& cash, qint64 partyId, bool ticked = true) {
-        return {ticked, QString::number(voucherId), recNo, caseNo, account, chequeDate, bank, amount, penalty, cash,
-                QString::number(partyId)};
+                               const QString& chequeDate, const QString& bank, double amount, double penalty,
+                               double cash, qint64 partyId, bool ticked = true) {
+        return {ticked,
+                voucherId,
+                recNo,
+                caseNo,
+                account,
+                chequeDate,
+                bank,
+                Amount::fromStored(amount),
+                Amount::fromStored(penalty),
+                Amount::fromStored(cash),
+                partyId};
     }
     static QuickPrintLine raviLine(bool ticked = true) {
-        return line(qptReceipt, "12", "C-7", "Ravi Kumar", "08-06-2024", "HDFC Bank", "1500.00", "50.00", "1550.00",
-                    qwRavi, ticked);
+        return line(qptReceipt, "12", "C-7", "Ravi Kumar", "08-06-2024", "HDFC Bank", 1500, 50, 1550, qwRavi, ticked);
     }
     static QuickPrintLine sitaLine(bool ticked = true) {
-        return line(qptSitaReceipt, "13", "", "Sita Devi", "", "75 Branch", "200.50", "0.00", "200.50", qwSita, ticked);
+        return line(qptSitaReceipt, "13", "", "Sita Devi", "", "75 Branch", 200.5, 0, 200.5, qwSita, ticked);
     }
     static QuickPrintContext receiptContext() {
         return {"Quick Receipt", QDate(2024, 6, 10), "State Bank", login().CurrentUserName};
@@ -261,7 +269,7 @@ TEST_F(QuickPrintTest, RowsFollowTheListAndCountUntickedPositions) {
 TEST_F(QuickPrintTest, PaymentKindsAndAnEntryWhosePartyIsGone) {
     // An entry whose party account no longer exists: no party cells, no narration when the
     // voucher is gone too, and the balance kept from the row before.
-    QuickPrintLine gone = line(999, "14", "", "Old Party", "", "", "10.00", "0.00", "10.00", 4242);
+    QuickPrintLine gone = line(999, "14", "", "Old Party", "", "", 10, 0, 10, 4242);
     ASSERT_EQ(QuickPrint::fill({raviLine(), gone}, {"Quick Payment", QDate(2024, 6, 10), "State Bank", "ADMIN"}), 2);
     const QVector<QVariantMap> got = ReadPrintingRows();
     ASSERT_EQ(got.size(), 2);
@@ -288,11 +296,13 @@ TEST_F(QuickPrintTest, PaymentKindsAndAnEntryWhosePartyIsGone) {
 }
 
 TEST_F(QuickPrintTest, AFailureKeepsTheRowsWrittenBeforeIt) {
-    // the second entry's amount has no words: the first row stays, the second is not written
-    QuickPrintLine huge = sitaLine();
-    huge.amount = "99999999999999999999";
+    // the second entry's row cannot be written: the first row stays, the second is not written
+    exec(QString::fromUtf8(CompanyListDb),
+         "CREATE TRIGGER qpt_refuse_sita BEFORE INSERT ON Printing WHEN NEW.t1 = 'Sita Devi' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     otherReport();
-    EXPECT_THROW(QuickPrint::fill({raviLine(), huge}, receiptContext()), AmountOverflow);
+    EXPECT_THROW(QuickPrint::fill({raviLine(), sitaLine()}, receiptContext()), DbError);
+    exec(QString::fromUtf8(CompanyListDb), "DROP TRIGGER qpt_refuse_sita");
     QVector<QVariantMap> got = ReadPrintingRows();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0]["t1"].toString(), "Ravi Kumar");

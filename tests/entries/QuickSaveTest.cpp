@@ -108,10 +108,10 @@ protected:
         return out;
     }
     static double pendingOfParty(qint64 party) {
-        double sum = 0;
+        Amount sum;
         for (const PendingRef& r : QuickEntry::LvLoadRef(party))
             sum += r.pending;
-        return sum;
+        return sum.toDouble();
     }
 
     LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
@@ -221,14 +221,14 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
     v.paymentMode = "Cash";
     v.receiptNo = "007";
     v.partyName = "Party A";
-    v.dayTotal = 300.5;
-    v.penalty = 0;
-    v.amount = 1500.00;
+    v.dayTotal = Amount::fromStored(300.5);
+    v.penalty = Amount::fromStored(0);
+    v.amount = Amount::fromStored(1500.00);
     v.remarks = "EMI";
     v.chequeNo = "123456";
     v.chequeDate = "01-04-2024";
     v.bankName = "SBI";
-    v.balanceCaption = "(Bal : 500.00 Dr.)";
+    v.partyBalance = Amount::fromStored(500);
     v.companyName = "Test Finance";
     v.today = QDate(2024, 6, 1);
     struct Case {
@@ -250,6 +250,9 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickSms::message(c.templ, v), c.expected) << c.templ;
+    // No balance shown: the balance placeholders are empty.
+    v.partyBalance.reset();
+    EXPECT_EQ(QuickSms::message("{Current Ledger Balance}|{My Ledger Balance}", v), "|");
     // A value holding a placeholder text goes in as it is.
     v.partyName = "X {Date}";
     EXPECT_EQ(QuickSms::message("{Party Name}", v), "X {Date}");
@@ -258,19 +261,41 @@ TEST_F(QuickSaveTest, PlaceholdersAreFilledExactlyAsWritten) {
 TEST_F(QuickSaveTest, TheEventIsChosenByHeaderAndPaymentModeGroup) {
     struct Case {
         const char* header;
-        const char* group;
+        qint64 group;  // 0: no payment mode found
         const char* event;
     };
     const Case cases[] = {
-        {"QUICK PAYMENT", "11", "Cash Payment"},   {"QUICK PAYMENT", "12", "Bank Payment"},
-        {"QUICK PAYMENT", "28", "Bank Payment"},   {"QUICK RECEIPT", "11", "Cash Receipt"},
-        {"QUICK RECEIPT", "28", "Bank Receipt"},   {"QUICK RECEIPT", "20", "Bank Receipt"},
-        {"SIMPLE PAYMENT", "11", "Cash Receipt"},  {"SIMPLE RECEIPT", "12", "Bank Receipt"},
-        {"QUICK RECEIPT", "", "Bank Receipt"},     {"QUICK RECEIPT", "abc", "Bank Receipt"},
-        {"QUICK PAYMENT", "110", "Bank Payment"},
+        {"QUICK PAYMENT", 11, "Cash Payment"},   {"QUICK PAYMENT", 12, "Bank Payment"},
+        {"QUICK PAYMENT", 28, "Bank Payment"},   {"QUICK RECEIPT", 11, "Cash Receipt"},
+        {"QUICK RECEIPT", 28, "Bank Receipt"},   {"QUICK RECEIPT", 20, "Bank Receipt"},
+        {"SIMPLE PAYMENT", 11, "Cash Receipt"},  {"SIMPLE RECEIPT", 12, "Bank Receipt"},
+        {"QUICK RECEIPT", 0, "Bank Receipt"},    {"QUICK PAYMENT", 0, "Bank Payment"},
+        {"QUICK PAYMENT", 110, "Bank Payment"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickSms::eventFor(c.header, c.group), c.event) << c.header << " " << c.group;
+}
+
+TEST_F(QuickSaveTest, TheBalancePlaceholderIsTheBalanceShownForTheParty) {
+    gateway(localBase());
+    smsTemplate("Cash Receipt", "{Party Name}|{Current Ledger Balance}", true);
+    setConnectivityOverride(true);
+    open("Quick Receipt");
+    setPickerDate(win->dtpDate, QDate(2024, 6, 10));
+    mode("Cash");
+    // No balance shown yet: the placeholder is empty.
+    save("Ravi Kumar", "1000");
+    ASSERT_EQ(requests(), 1);
+    EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
+              "Ravi Kumar|");
+    // Enter in the party box shows the balance, which the next message repeats.
+    win->txtAccountName->setText("Ravi Kumar");
+    press(win->txtAccountName, Qt::Key_Return);
+    EXPECT_EQ(win->lblBalance->text(), "(Bal : 1000.00 Cr.)");
+    save("Ravi Kumar", "250");
+    ASSERT_EQ(requests(), 2);
+    EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
+              "Ravi Kumar|(Bal : 1000.00 Cr.)");
 }
 
 TEST_F(QuickSaveTest, OnlyTheSwitchOfTheEntrysOwnEventSends) {

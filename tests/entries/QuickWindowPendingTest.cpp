@@ -45,7 +45,7 @@ protected:
         e.party = AccountPick{qwRavi, "Ravi Kumar"};
         e.amount = Amount::fromStored(amount);
         e.refs = QuickEntry::LvLoadRef(qwRavi);
-        QuickEntry::GetRectAmtCalculate(e.refs, amount);
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
         QuickPosting::GetSaveRecord(e);
     }
 };
@@ -166,7 +166,7 @@ TEST_F(QuickWindowPendingTest, AReopenedSimpleReceiptWithSetOffsIsSpreadAnewForA
     old.party = AccountPick{qwRavi, "Ravi Kumar"};
     old.amount = Amount::fromStored(1000);
     old.refs = QuickEntry::LvLoadRef(qwRavi);
-    QuickEntry::GetRectAmtCalculate(old.refs, 1000);
+    QuickEntry::GetRectAmtCalculate(old.refs, old.amount);
     const qint64 id = QuickPosting::GetSaveRecord(old).voucherId;
 
     open("Quick Receipt");

@@ -30,7 +30,7 @@ TEST_F(StoredRowsTest, QuickReceiptAndPaymentStoreTheRowsTheyStoredBefore) {
     e.caseNo = "5";
     e.tagId = 9;
     e.refs = QuickEntry::LvLoadRef(kRavi, caseId, 0);
-    QuickEntry::GetRectAmtCalculate(e.refs, 1000);
+    QuickEntry::GetRectAmtCalculate(e.refs, Amount::fromStored(1000));
     const qint64 receipt = QuickPosting::GetSaveRecord(e).voucherId;
     EXPECT_EQ(storedVoucher(db(), receipt).toStdString(), R"(Voucher: VoucherID=i:2 TransactionType=t:Quick Receipt VchNo=r:17 EntryDate=t:2024-04-10 LongNarration=t:By cheque AccountID=r:2010 AccountName=t:State Bank PartyID=r:2001 PartyName=t:Ravi Kumar BrokerID=r:2020 BrokerName=t:Mohan Agent PurchaseBillNo=t:17 TotalAmount=r:1000 BasicAmount=r:1050 BillSundryAmount=r:50 ChequeNo=t:445566 ChequeDate=t:12-04-2024 BankName=t:SBI Main TagNo=t:5 TagID=r:9
 Ledger: VoucherID=r:2 TranType=t:Quick Receipt EntryDate=t:2024-04-10 AccountID=r:2001 AccountName=t:Ravi Kumar Amount=r:1000 DC=t:C Amount1=r:-1000 ShortNarration=t:By cheque OM6=t:To Rect No. 17,Chq No. 445566,Chq Dt. 12-04-2024,By cheque; Case No :5 OM2=t:By cheque OT1=t:445566 OT2=t:12-04-2024 OT3=t:SBI Main OT4=t:17 OT5=t:State Bank AccountsGroupID=r:99 AccountsGroupName=t:CUSTOMERS UnderGroupID=r:16 UnderGroupName=t:Sundry Debtors

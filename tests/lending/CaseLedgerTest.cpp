@@ -202,25 +202,25 @@ TEST_F(CaseLedgerTest, LookUpTakesTheNewestVoucherOfTheNumberAndBindsIt) {
                                  {"InterestAmt", QVariant()}, {"FirstEMIAmt", QVariant()}});
     struct Case {
         QString caseNo;
-        QString voucherId;  // empty: no case
+        qint64 voucherId;  // 0: no case
         QString mobileLabel;
     };
     const Case cases[] = {
-        {"A-7", "703", "Mobile : 9876500001"},  // the highest VoucherID of the number
-        {"a-7", "703", "Mobile : 9876500001"},  // letter case ignored
-        {"A-", "", ""},                          // the whole number, not a prefix
-        {"A-7 ", "", ""},
-        {"O'Brien-1", "704", "Mobile : "},      // an apostrophe is a plain character
-        {"O'Brien%", "", ""},
-        {"88", "", ""},                          // old cases are not looked up
-        {"", "", ""},
-        {"999", "", ""},
-        {"G-1", "706", ""},                      // the customer account is gone
+        {"A-7", 703, "Mobile : 9876500001"},  // the highest VoucherID of the number
+        {"a-7", 703, "Mobile : 9876500001"},  // letter case ignored
+        {"A-", 0, ""},                         // the whole number, not a prefix
+        {"A-7 ", 0, ""},
+        {"O'Brien-1", 704, "Mobile : "},      // an apostrophe is a plain character
+        {"O'Brien%", 0, ""},
+        {"88", 0, ""},                         // old cases are not looked up
+        {"", 0, ""},
+        {"999", 0, ""},
+        {"G-1", 706, ""},                      // the customer account is gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caseNo.toStdString());
         const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail(c.caseNo);
-        ASSERT_EQ(h.has_value(), !c.voucherId.isEmpty());
+        ASSERT_EQ(h.has_value(), c.voucherId != 0);
         if (h) {
             EXPECT_EQ(h->voucherId, c.voucherId);
             EXPECT_EQ(h->mobileLabel, c.mobileLabel);

@@ -119,7 +119,7 @@ protected:
         c.caseNo = "C-17";
         c.caseDate = QDate(2024, 4, 5);
         c.customer = "Ravi Kumar";
-        c.customerId = QString::number(cwRavi);
+        c.customerId = cwRavi;
         c.finance = "12000";
         c.interest = "1200.50";
         c.count = "12";
@@ -130,7 +130,7 @@ protected:
         c.step = "1";
         return c;
     }
-    static QVector<CasePrintInstalment> oneInstalment() { return {{"501", "1", "1100.05", "05-05-2024", ""}}; }
+    static QVector<CasePrintInstalment> oneInstalment() { return {{501, "1", "1100.05", "05-05-2024", ""}}; }
 
     static QVector<QVariantMap> printed() { return ReadPrintingRows(); }
 
@@ -249,8 +249,7 @@ TEST_F(CasePrintTest, NumbersAreReadFromTheTextsAsTyped) {
         {"a voucher number with letters after it", [](auto& c, auto&) { c.vchNo = " 17abc"; }, "t1", "17"},
         {"a voucher number that begins with no number", [](auto& c, auto&) { c.vchNo = "abc17"; }, "t1", "0"},
         {"an empty voucher number", [](auto& c, auto&) { c.vchNo = ""; }, "t1", "0"},
-        {"a RefID that begins with no number", [](auto&, auto& g) { g[0].refId = "new"; }, "m2", "0"},
-        {"an empty RefID (a row not yet saved)", [](auto&, auto& g) { g[0].refId = ""; }, "m2", "0"},
+        {"a row not yet saved", [](auto&, auto& g) { g[0].refId = 0; }, "m2", "0"},
         {"an instalment number with a point", [](auto&, auto& g) { g[0].number = "3.5x"; }, "m3", "3.5"},
         {"a finance amount typed with its commas", [](auto& c, auto&) { c.finance = "1,000"; }, "t10", "1000"},
         {"the total takes the amount as typed", [](auto& c, auto&) { c.finance = "1,000"; }, "t4", "2200.5"},
@@ -261,9 +260,8 @@ TEST_F(CasePrintTest, NumbersAreReadFromTheTextsAsTyped) {
         {"a due date typed short", [](auto&, auto& g) { g[0].due = "5-5-2024"; }, "m5", "05-05-2024"},
         {"a due date with slashes", [](auto&, auto& g) { g[0].due = "05/05/2024"; }, "m5", "05-05-2024"},
         {"a due cell that is no date stays", [](auto&, auto& g) { g[0].due = "later"; }, "m5", "later"},
-        {"a customer id with text after it", [](auto& c, auto&) { c.customerId = "4001 "; }, "t51", "Ravi Kumar"},
-        {"a customer id that begins with no number", [](auto& c, auto&) { c.customerId = "x4001"; }, "t51", nullptr},
-        {"a customer not stored", [](auto& c, auto&) { c.customerId = "999"; }, "t57", nullptr},
+        {"no customer picked", [](auto& c, auto&) { c.customerId = 0; }, "t51", nullptr},
+        {"a customer not stored", [](auto& c, auto&) { c.customerId = 999; }, "t57", nullptr},
         {"no end date", [](auto& c, auto&) { c.endDate = QDate(); }, "t17", ""},
     };
     for (const Case& k : cases) {

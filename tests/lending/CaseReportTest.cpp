@@ -52,21 +52,20 @@ protected:
                     double interest, const QVector<double>& emis,
                     const std::function<void(CaseValues&)>& tweak = {}) {
         CaseValues v = goodCase();
-        v.vchNo = caseNo;
+        v.vchNo = caseNo.toDouble();
         v.caseNo = caseNo;
         v.entryDate = date;
         v.customer = customer;
-        v.finance = plainNumber(finance);
-        v.interest = plainNumber(interest);
-        v.cashAmt = plainNumber(finance);
-        v.installments = QString::number(emis.size());
-        v.firstEmi = format00(emis.value(0));
-        v.restEmi = format00(emis.value(emis.size() > 1 ? 1 : 0));
+        v.finance = rupees(finance);
+        v.interest = rupees(interest);
+        v.cash = rupees(finance);
+        v.installments = int(emis.size());
+        v.firstEmi = rupees(emis.value(0));
+        v.restEmi = rupees(emis.value(emis.size() > 1 ? 1 : 0));
         v.startOn = date.addMonths(1);
         v.instalments.clear();
         for (int i = 0; i < emis.size(); ++i)
-            v.instalments.append(CaseInstalment{"", QString::number(i + 1), format00(emis.at(i)),
-                                                formatDate(date.addMonths(i + 1)), ""});
+            v.instalments.append(CaseInstalment{0, double(i + 1), rupees(emis.at(i)), date.addMonths(i + 1), ""});
         v.caseEnd = date.addMonths(int(emis.size()));
         if (tweak)
             tweak(v);
@@ -75,7 +74,7 @@ protected:
     // A quick receipt of the customer, spread over the case's pending instalments in order.
     void receive(qint64 caseId, const AccountPick& customer, double amount, const QDate& date) {
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(customer.id, caseId);
-        QuickEntry::GetRectAmtCalculate(pending, amount);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
         QuickVoucher r;
         r.kind = "Quick Receipt";
         r.vchNo = QString::number(++m_receipts);
@@ -242,10 +241,10 @@ TEST_F(CaseReportTest, EveryAdjustmentNamingTheCaseCountsWhateverItsSide) {
 TEST_F(CaseReportTest, EverySearchChoiceIsABoundPrefixAndAnEmptyTextNarrowsNothing) {
     const QDate d(2024, 4, 10);
     const QVector<double> two{600, 600};
-    saveCase("101", ravi, d, 1000, 200, two, [](CaseValues& v) { v.graceDays = "5"; });
+    saveCase("101", ravi, d, 1000, 200, two, [](CaseValues& v) { v.graceDays = 5; });
     saveCase("1015", sita, d, 1000, 200, two, [](CaseValues& v) {
         v.agent = "Mohan Agent";
-        v.graceDays = "15";
+        v.graceDays = 15;
     });
     saveCase("202", raman, d, 1000, 200, two);
     saveCase("303", obrien, d, 1000, 200, two);
@@ -375,11 +374,11 @@ TEST_F(CaseReportTest, PrintWritesTheListedCasesWithTheirPartiesInListOrder) {
         v.agent = "Mohan Agent";
         v.gName = "Hari";
         v.gPhone = "9000000001";
-        v.tempAmt = "10000";
-        v.interestRate = "2";
-        v.period = "10";
+        v.tempAmt = 10000;
+        v.interestRate = 2;
+        v.period = 10;
         v.yearsUnit = "Months";
-        v.tempIntAmt = "2000";
+        v.tempIntAmt = 2000;
     });
     saveCase("32", ravi, d, 1000, 200, {700, 500});
     receive(a, obrien, 1500, d);
@@ -506,7 +505,7 @@ TEST_F(CaseReportReopenTest, DoubleClickOnACaseWithABalanceOpensItForEditing) {
 TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     const QDate d(2024, 4, 10);
     const qint64 id = saveCase("62", sita, d, 1000, 200, {600, 600}, [](CaseValues& v) {
-        v.vchNo = "9";
+        v.vchNo = 9;
         v.agent = "Mohan Agent";
         v.gName = "Hari";
     });

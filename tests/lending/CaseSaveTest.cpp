@@ -35,75 +35,64 @@ TEST_F(CaseSaveTest, TestsRefuseInTheirOrderWithTheirMessagesAndFocus) {
          false},
         {"card 1 of a paisa without account",
          [](CaseValues& v) {
-             v.cardAmt = "0.01";
+             v.card1 = rupees(0.01);
              v.cardAccount1.clear();
          },
          payoutAccount, QString(), CaseField::CardAmt, true},
         {"card 1 and eWallet without accounts: card 1 first",
          [](CaseValues& v) {
-             v.cardAmt = "5";
+             v.card1 = rupees(5);
              v.cardAccount1.clear();
-             v.eWalletAmt = "5";
+             v.eWallet = rupees(5);
              v.eWalletAccount.clear();
          },
          payoutAccount, QString(), CaseField::CardAmt, true},
         {"card 2 without account",
          [](CaseValues& v) {
-             v.cardAmt2 = "5";
+             v.card2 = rupees(5);
              v.cardAccount2.clear();
          },
          payoutAccount, QString(), CaseField::CardAmt2, true},
         {"eWallet without account",
          [](CaseValues& v) {
-             v.eWalletAmt = "5";
+             v.eWallet = rupees(5);
              v.eWalletAccount.clear();
          },
          payoutAccount, QString(), CaseField::eWalletAccount, true},
         {"cheque without account",
          [](CaseValues& v) {
-             v.chequeAmt = "5";
+             v.cheque = rupees(5);
              v.bankAccount.clear();
          },
          payoutAccount, QString(), CaseField::BankAccount, true},
         {"update without a key",
          [](CaseValues& v) {
              v.update = true;
-             v.voucherIdText = "";
+             v.voucherId = 0;
          },
          "The case to update has no stored key (\"\"). Open it again from the case book.", QString(),
          CaseField::None, false},
-        {"finance typed with a stray comma", [](CaseValues& v) { v.finance = "50,00"; },
-         amountRefusal("Finance Amount", "50,00"), QString(), CaseField::FinanceAmt, false},
-        {"instalments not a whole number", [](CaseValues& v) { v.installments = "12.5"; },
-         "No. of Installments: \"12.5\" is not a whole number from 0 to 32767.", QString(),
-         CaseField::NoOfInstallment, false},
-        {"cash amount not an amount", [](CaseValues& v) { v.cashAmt = "abc"; }, amountRefusal("Cash Amt.", "abc"),
-         QString(), CaseField::CashAmt, true},
-        {"cheque amount not an amount", [](CaseValues& v) { v.chequeAmt = "abc"; },
-         amountRefusal("Cheque Amt", "abc"), QString(), CaseField::ChequeAmt, true},
-        {"an instalment amount not an amount", [](CaseValues& v) { v.instalments[3].amount = "4,66"; },
-         amountRefusal("Installment Amount of Installment No. 4", "4,66"), QString(), CaseField::Grid, false},
-        {"a due date that is no date", [](CaseValues& v) { v.instalments[1].due = "31-02-2024"; },
-         "Due Dt. of Installment No. 2: \"31-02-2024\" is not a date (dd-MM-yyyy).", QString(), CaseField::Grid,
-         false},
+        {"a due date that is no date", [](CaseValues& v) { v.instalments[1].due = QDate(); },
+         "Due Dt. of Installment No. 2: \"\" is not a date (dd-MM-yyyy).", QString(), CaseField::Grid, false},
         {"a negative finance amount, copied into the cash box",
          [](CaseValues& v) {
-             v.finance = "-5";
-             v.cashAmt = "-5";
+             v.finance = rupees(-5);
+             v.cash = rupees(-5);
          },
          "Finance Amount: \"-5\" is below 0. Enter the amount lent.", QString(), CaseField::FinanceAmt, false},
         {"a schedule left from other terms",
          [](CaseValues& v) {
-             v.finance = "30000";
-             v.cashAmt = "30000";
-             v.instalments[11].amount = "4666.67";
+             v.finance = rupees(30000);
+             v.cash = rupees(30000);
+             v.instalments[11].amount = rupees(4666.67);
          },
          "The installments add up to 56000.04, but the case total is 36000.00 (Finance Amount 30000.00 + Interest "
          "Amount 6000.00).\r\nPress Calculate to make the schedule again from the terms, or correct the installment "
          "amounts: the installments must add up to the case total.",
          QString(), CaseField::Grid, false},
-        {"a schedule a paisa above the total", [](CaseValues& v) { v.instalments[0].amount = "4666.68"; },
-         scheduleTotalRefusal(QVector<double>(1, 56000.01), 50000, 6000, 500, "Pending").value_or(""), QString(),
+        {"a schedule a paisa above the total", [](CaseValues& v) { v.instalments[0].amount = rupees(4666.68); },
+         scheduleTotalRefusal({rupees(56000.01)}, rupees(50000), rupees(6000), rupees(500), "Pending").value_or(""),
+         QString(),
          CaseField::Grid, false},
         {"file charges by adjustment belong to the total the schedule must reach",
          [](CaseValues& v) { v.chargesType = "Adjustment"; },
@@ -111,16 +100,16 @@ TEST_F(CaseSaveTest, TestsRefuseInTheirOrderWithTheirMessagesAndFocus) {
          "Amount 6000.00 + File Charges 500.00).\r\nPress Calculate to make the schedule again from the terms, or "
          "correct the installment amounts: the installments must add up to the case total.",
          QString(), CaseField::Grid, false},
-        {"payouts short of the finance amount", [](CaseValues& v) { v.cashAmt = "45000"; },
+        {"payouts short of the finance amount", [](CaseValues& v) { v.cash = rupees(45000); },
          "The payouts (Cash, Card 1, Card 2, eWallet and Cheque) add up to 45000.00, but the Finance Amount is "
          "50000.00.\r\nSplit the whole finance amount over the payouts: the case's debits and credits must be equal.",
          "", CaseField::CashAmt, true},
         {"payouts beyond the finance amount",
          [](CaseValues& v) {
-             v.cardAmt = "0.01";
+             v.card1 = rupees(0.01);
              v.cardAccount1 = "State Bank";
          },
-         CaseSave::payoutTotalText(50000.01, 50000), "", CaseField::CashAmt, true},
+         CaseSave::payoutTotalText(rupees(50000.01), rupees(50000)), "", CaseField::CashAmt, true},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.name);
@@ -151,34 +140,29 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
              v.cardAccount1.clear();
              v.cardAccount2.clear();
              v.eWalletAccount.clear();
-             v.cardAmt = "";
-             v.cardAmt2 = "0";
-             v.eWalletAmt = "-5";
+             v.card1 = Amount();
+             v.card2 = rupees(0);
+             v.eWallet = rupees(-5);
          }},
         {"an empty case number and a schedule that does not follow the terms but adds up to the total",
          [](CaseValues& v) {
              v.caseNo.clear();
              v.instalments.resize(2);
-             v.instalments[0].amount = "50000";
-             v.instalments[1].amount = "6,000.00";
+             v.instalments[0].amount = rupees(50000);
+             v.instalments[1].amount = rupees(6000);
          }},
         {"an update whose schedule disagrees is tested by the save, not here",
          [](CaseValues& v) {
              v.update = true;
-             v.voucherIdText = "7";
+             v.voucherId = 7;
              v.instalments.resize(2);
-         }},
-        {"amounts with grouping commas",
-         [](CaseValues& v) {
-             v.finance = "50,000";
-             v.cashAmt = "50,000";
          }},
         {"a zero finance amount without payouts",
          [](CaseValues& v) {
-             v.finance = "0";
-             v.cashAmt = "";
+             v.finance = rupees(0);
+             v.cash = Amount();
              v.instalments.resize(1);
-             v.instalments[0].amount = "6000";
+             v.instalments[0].amount = rupees(6000);
          }},
     };
     for (const Row& r : table) {
@@ -195,8 +179,8 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
 TEST_F(CaseSaveTest, VoucherRowCarriesTheCaseColumnByColumn) {
     CaseValues v = goodCase();
     v.agent = "Mohan Agent";
-    v.cardAmt = "10000";
-    v.cashAmt = "40000";
+    v.card1 = rupees(10000);
+    v.cash = rupees(40000);
     v.relation = "Brother";
     v.gName = "Hari";
     v.gFatherName = "Shyam";
@@ -206,15 +190,15 @@ TEST_F(CaseSaveTest, VoucherRowCarriesTheCaseColumnByColumn) {
     v.schemeFields[0] = "MH12 AB 1234";
     v.schemeFields[29] = "last";
     v.photos = {"/p/1.jpg", "", "/p/3.jpg", ""};
-    v.tempAmt = "50000";
-    v.interestRate = "1";
-    v.period = "12";
+    v.tempAmt = 50000;
+    v.interestRate = 1;
+    v.period = 12;
     v.yearsUnit = "Months";
-    v.tempIntAmt = "6000";
+    v.tempIntAmt = 6000;
     v.chequeNo = "778";
     v.bankName = "ABC";
     v.chequeDate = QDate(2024, 4, 5);
-    v.graceDays = "3";
+    v.graceDays = 3;
     const CaseSaved saved = CaseSave::save(v);
     EXPECT_EQ(saved.voucherId, 1);  // the first voucher of the company
 
@@ -298,8 +282,8 @@ TEST_F(CaseSaveTest, LinesByChargesTypeWithTheirNarrationsAndTotals) {
         SCOPED_TRACE(std::string(r.type) + " C=" + r.charges + " I=" + r.interest);
         CaseValues v = goodCase();
         v.chargesType = r.type;
-        v.fileCharge = r.charges;
-        v.interest = r.interest;
+        v.fileCharge = *Amount::fromTyped(QString::fromLatin1(r.charges));
+        v.interest = *Amount::fromTyped(QString::fromLatin1(r.interest));
         fitSchedule(v);
         const qint64 id = CaseSave::save(v).voucherId;
         const QVector<QVariantMap> lines = ledger(id);
@@ -354,8 +338,8 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
     const QVector<Row> table = {
         {"the cheque alone",
          [](CaseValues& v) {
-             v.cashAmt = "";
-             v.chequeAmt = "50000";
+             v.cash = Amount();
+             v.cheque = rupees(50000);
              v.chequeNo = "123456";
              v.bankName = "ABC";
              v.chequeDate = QDate(2024, 4, 5);
@@ -364,16 +348,16 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
          {{cwBank, 50000, "123456 ABC 05-Apr-24R9 Bill No. = 17 Value: 50000, Ravi Kumar", QVariant()}}},
         {"an eWallet without its reference",
          [](CaseValues& v) {
-             v.finance = "12500.5";
-             v.cashAmt = "";
-             v.eWalletAmt = "12500.5";
+             v.finance = rupees(12500.5);
+             v.cash = Amount();
+             v.eWallet = rupees(12500.5);
          },
          {{cwWallet, 12500.5, " Bill No. = 17 Value: 12500.5, Ravi Kumar", QVariant()}}},
         {"cash and two cards on the same account; the card references appear nowhere",
          [](CaseValues& v) {
-             v.cashAmt = "30000";
-             v.cardAmt = "15000";
-             v.cardAmt2 = "5000";
+             v.cash = rupees(30000);
+             v.card1 = rupees(15000);
+             v.card2 = rupees(5000);
              v.cardRef1 = "CARDREF1";
              v.cardRef2 = "CARDREF2";
          },
@@ -382,9 +366,9 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
           {cwBank, 5000, "Case No. 17; Name : Ravi Kumar", QVariant()}}},
         {"amounts of 0 and below give no line",
          [](CaseValues& v) {
-             v.cardAmt = "0";
-             v.cardAmt2 = "-5";
-             v.eWalletAmt = "";
+             v.card1 = rupees(0);
+             v.card2 = rupees(-5);
+             v.eWallet = Amount();
          },
          {{1, 50000, "Case No. 17; Name : Ravi Kumar", QVariant(0.0)}}},
     };
@@ -433,10 +417,10 @@ TEST_F(CaseSaveTest, OneNewRefRowPerInstalmentWithConsecutiveNewRefIDs) {
     // Another party's instalment already holds RefID 70.
     insertRow(db(), "Ref", {{"RefID", 70}, {"VoucherID", 900}, {"AccountID", cwSita}, {"Method", "New Ref"}});
     CaseValues v = goodCase();
-    v.instalments[0].due = "05-04-2024";
+    v.instalments[0].due = QDate(2024, 4, 5);
     v.instalments[0].chqNo = "CHQ-1";
-    v.instalments[5].amount = "0";
-    v.instalments[6].amount = "9333.34";  // the schedule still adds up to the case total
+    v.instalments[5].amount = rupees(0);
+    v.instalments[6].amount = rupees(9333.34);  // the schedule still adds up to the case total
     const CaseSaved saved = CaseSave::save(v);
     QVector<qint64> expected;
     for (int i = 0; i < 12; ++i)
@@ -480,11 +464,11 @@ TEST_F(CaseSaveTest, AReSaveKeepsTheRefIDsOfTheStoredInstalments) {
     // Reopened as the loader leaves it: the key and the stored RefIDs, then edited: one row of
     // another case's RefID and one new row added.
     CaseValues v = reopened(goodCase(), first);
-    v.instalments[2].refId = QString::number(second.refIds.at(0));
+    v.instalments[2].refId = second.refIds.at(0);
     v.instalments[4].refId = v.instalments[3].refId;  // the same RefID twice: the second row gets a new one
-    v.instalments.append(CaseInstalment{"", "13", "0", "01-05-2025", ""});
-    v.interest = "6000";
-    v.finance = "50000";
+    v.instalments.append(CaseInstalment{0, 13, Amount(), QDate(2025, 5, 1), ""});
+    v.interest = rupees(6000);
+    v.finance = rupees(50000);
     v.gName = "changed";
     const CaseSaved again = CaseSave::save(v);
     EXPECT_EQ(again.voucherId, first.voucherId);
@@ -507,7 +491,7 @@ TEST_F(CaseSaveTest, ANewCaseNeverTakesTheRefIDsLeftInItsGrid) {
     const CaseSaved first = CaseSave::save(goodCase());
     CaseValues v = goodCase();
     for (int i = 0; i < v.instalments.size(); ++i)
-        v.instalments[i].refId = QString::number(first.refIds.at(i));
+        v.instalments[i].refId = first.refIds.at(i);
     const CaseSaved second = CaseSave::save(v);
     EXPECT_EQ(second.refIds.first(), first.refIds.last() + 1);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref GROUP BY RefID ORDER BY COUNT(*) DESC LIMIT 1").toInt(), 1);
@@ -621,8 +605,8 @@ TEST_F(CaseSaveTest, AFailureAtTheLastRowWritesNothingAndKeepsTheStoredCase) {
     EXPECT_EQ(count("Ref"), 12);
 
     CaseValues u = reopened(v, stored);
-    u.finance = "60000";
-    u.cashAmt = "60000";
+    u.finance = rupees(60000);
+    u.cash = rupees(60000);
     fitSchedule(u);
     EXPECT_THROW(CaseSave::save(u), DbError);
     EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
@@ -639,7 +623,7 @@ TEST_F(CaseSaveTest, AnUpdateOfAKeyThatIsNoStoredCaseIsRefused) {
         SCOPED_TRACE(key);
         CaseValues v = goodCase();
         v.update = true;
-        v.voucherIdText = key;
+        v.voucherId = QString::fromLatin1(key).toLongLong();
         v.loaded = VoucherPosting::stampOf(QString::fromLatin1(key).toLongLong());  // what a loader would find
         try {
             CaseSave::save(v);
@@ -662,15 +646,15 @@ TEST_F(CaseSaveTest, DeleteRemovesTheCaseAndWritesItsAuditRow) {
     insertRow(db(), "Barcode", {{"ItemId", stored.voucherId}, {"OT1", "Account file"}, {"ON5", 1}});
 
     CaseDeleteValues d;
-    d.voucherIdText = QString::number(stored.voucherId);
+    d.voucherId = stored.voucherId;
     d.loaded = VoucherPosting::stampOf(stored.voucherId);
-    d.vchNo = "23";
+    d.vchNo = 23;
     d.entryDate = QDate(2024, 4, 10);
     d.customerName = "Party A";
-    d.finance = "500";
-    d.interest = "60";
-    d.installments = "12";
-    d.firstEmi = "47";
+    d.finance = rupees(500);
+    d.interest = rupees(60);
+    d.installments = 12;
+    d.firstEmi = rupees(47);
     d.gridRefIds = stored.refIds;
     CaseSave::remove(d);
 
@@ -700,13 +684,13 @@ TEST_F(CaseSaveTest, DeleteRemovesTheCaseAndWritesItsAuditRow) {
     EXPECT_EQ(a.value("OT2").toString(), "23");
 }
 
-TEST_F(CaseSaveTest, DeleteDescriptionReadsTheAmountsAsShown) {
+TEST_F(CaseSaveTest, DeleteDescriptionWritesTheFiguresPlain) {
     CaseDeleteValues d;
     d.customerName = "Ravi Kumar";
-    d.finance = "1,000";
-    d.interest = "12.50";
-    d.installments = "";
-    d.firstEmi = "90.5";
+    d.finance = rupees(1000);
+    d.interest = rupees(12.50);
+    d.installments = 0;
+    d.firstEmi = rupees(90.5);
     EXPECT_EQ(CaseSave::deleteDescription(d),
               "Ravi Kumar, Finance Amt = 1000, Interest =12.5 No. Of Installment=0, First EMI=90.5");
 }
@@ -721,7 +705,7 @@ TEST_F(CaseSaveTest, DeleteIsRefusedWhileAReceiptIsSetAgainstAnyInstalment) {
     for (const QVector<qint64>& grid : {stored.refIds, QVector<qint64>{}}) {
         EXPECT_TRUE(CaseSave::hasReceipts(stored.voucherId, grid));
         CaseDeleteValues d;
-        d.voucherIdText = QString::number(stored.voucherId);
+        d.voucherId = stored.voucherId;
         d.loaded = VoucherPosting::stampOf(stored.voucherId);
         d.gridRefIds = grid;
         try {
@@ -741,10 +725,10 @@ TEST_F(CaseSaveTest, DeleteIsRefusedWhileAReceiptIsSetAgainstAnyInstalment) {
 TEST_F(CaseSaveTest, DeleteOfAKeyThatIsNoStoredCaseRemovesNothing) {
     insertRow(db(), "Voucher", {{"VoucherID", 8}, {"TransactionType", "Quick Receipt"}});
     insertRow(db(), "Ledger", {{"VoucherID", 8}, {"AccountID", 1}, {"Amount", 10}, {"DC", "D"}});
-    for (const char* key : {"", "abc", "8", "9"}) {
+    for (qint64 key : {0, 8, 9}) {
         SCOPED_TRACE(key);
         CaseDeleteValues d;
-        d.voucherIdText = key;
+        d.voucherId = key;
         EXPECT_THROW(CaseSave::remove(d), PostingRefused);
     }
     EXPECT_EQ(count("Voucher"), 1);
@@ -756,7 +740,7 @@ TEST_F(CaseSaveTest, AFailingAuditRowTakesTheDeleteBack) {
     const CaseSaved stored = CaseSave::save(goodCase());
     exec(db(), "CREATE TRIGGER csAuditFail BEFORE INSERT ON TimeLine BEGIN SELECT RAISE(ABORT, 'locked'); END");
     CaseDeleteValues d;
-    d.voucherIdText = QString::number(stored.voucherId);
+    d.voucherId = stored.voucherId;
     d.loaded = VoucherPosting::stampOf(stored.voucherId);
     d.gridRefIds = stored.refIds;
     EXPECT_THROW(CaseSave::remove(d), DbError);

@@ -12,6 +12,9 @@
 
 namespace hv::test {
 
+// An amount of the tests' values, as a box showing it would be read.
+inline Amount rupees(double value) { return Amount::fromStored(value); }
+
 class CaseSaveTest : public CaseWindowTest {
 protected:
     // Case 23 of Ravi Kumar: 50000 lent at 6000 interest, 500 file charges still pending, 12
@@ -19,37 +22,37 @@ protected:
     // cash; every payout list names an account.
     static CaseValues goodCase() {
         CaseValues v;
-        v.vchNo = "23";
+        v.vchNo = 23;
         v.caseNo = "23";
         v.entryDate = QDate(2024, 4, 10);
         v.customer = {0, "Ravi Kumar"};
         v.paying = {0, "Cash"};
         v.loanType = "Monthly Loan";
         v.agent = "--Select Agent--";
-        v.finance = "50000";
-        v.interest = "6000";
-        v.installments = "12";
-        v.fileCharge = "500";
+        v.finance = rupees(50000);
+        v.interest = rupees(6000);
+        v.installments = 12;
+        v.fileCharge = rupees(500);
         v.chargesType = "Pending";
-        v.firstEmi = "4666.67";
-        v.restEmi = "4666.67";
+        v.firstEmi = rupees(4666.67);
+        v.restEmi = rupees(4666.67);
         v.startOn = QDate(2024, 5, 1);
         v.caseEnd = QDate(2025, 4, 1);
-        v.days = "1";
+        v.days = 1;
         v.frequencyType = "Month";
-        v.fine = "2";
+        v.fine = 2;
         v.fineType = "Day";
-        v.graceDays = "0";
+        v.graceDays = 0;
         v.yearsUnit = "Months";
-        v.cashAmt = "50000";
+        v.cash = rupees(50000);
         v.cardAccount1 = "State Bank";
         v.cardAccount2 = "State Bank";
         v.eWalletAccount = "PayWallet";
         v.bankAccount = "State Bank";
         v.chequeDate = QDate(2024, 4, 5);
         for (int i = 0; i < 12; ++i)
-            v.instalments.append(CaseInstalment{"", QString::number(i + 1), i == 11 ? "4666.63" : "4666.67",
-                                                formatDate(QDate(2024, 5, 1).addMonths(i)), ""});
+            v.instalments.append(CaseInstalment{0, double(i + 1), rupees(i == 11 ? 4666.63 : 4666.67),
+                                                QDate(2024, 5, 1).addMonths(i), ""});
         return v;
     }
 
@@ -85,20 +88,19 @@ protected:
     // The last instalment takes what is left of the case total, as Calculate makes it: the
     // schedule adds up to the total again after a test changed the terms.
     static void fitSchedule(CaseValues& v) {
-        qint64 rest = caseTotalPaise(readAmount(v.finance).value_or(0), readAmount(v.interest).value_or(0),
-                                     readAmount(v.fileCharge).value_or(0), v.chargesType);
+        Amount rest = caseTotal(v.finance, v.interest, v.fileCharge, v.chargesType);
         for (int i = 0; i + 1 < v.instalments.size(); ++i)
-            rest -= toPaise(readAmount(v.instalments.at(i).amount).value_or(0));
-        v.instalments.last().amount = format00(double(rest) / 100.0);
+            rest -= v.instalments.at(i).amount;
+        v.instalments.last().amount = rest;
     }
 
     // The case as the loader reopens a stored one: its key and the RefIDs of its instalments.
     static CaseValues reopened(CaseValues v, const CaseSaved& stored) {
         v.update = true;
-        v.voucherIdText = QString::number(stored.voucherId);
+        v.voucherId = stored.voucherId;
         v.loaded = VoucherPosting::stampOf(stored.voucherId);
         for (int i = 0; i < v.instalments.size() && i < stored.refIds.size(); ++i)
-            v.instalments[i].refId = QString::number(stored.refIds.at(i));
+            v.instalments[i].refId = stored.refIds.at(i);
         return v;
     }
 

@@ -196,9 +196,60 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          },
          CaseSave::payoutAccountText(), "cboBankAccountName", true},
         {"payouts short of the finance amount", [](frmCase* w) { w->txtCashAmt->setText("45000"); },
-         CaseSave::payoutTotalText(45000, 50000), "txtCashAmt", true},
+         CaseSave::payoutTotalText(rupees(45000), rupees(50000)), "txtCashAmt", true},
         {"a customer that is no account", [](frmCase* w) { w->txtAccount->setText("Nobody Known"); },
          "No account is named \"Nobody Known\". Pick the Customer Name from the list.", "txtAccount", false},
+        // Each box is read once, by its rule, when its turn among the tests comes.
+        {"finance typed with a stray comma", [](frmCase* w) { w->txtFinanceAmt->setText("50,00"); },
+         amountRefusal("Finance Amount", "50,00"), "txtFinanceAmt", false},
+        {"instalments not a whole number", [](frmCase* w) { w->txtNoOfInstallment->setText("12.5"); },
+         "No. of Installments: \"12.5\" is not a whole number from 0 to 32767.", "txtNoOfInstallment", false},
+        {"cash amount not an amount", [](frmCase* w) { w->txtCashAmt->setText("abc"); },
+         amountRefusal("Cash Amt.", "abc"), "txtCashAmt", true},
+        {"cheque amount not an amount", [](frmCase* w) { w->txtChequeAmt->setText("abc"); },
+         amountRefusal("Cheque Amt", "abc"), "txtChequeAmt", true},
+        {"an instalment amount not an amount", [](frmCase* w) { w->setGridCellText(3, frmCase::GridAmount, "4,66"); },
+         amountRefusal("Installment Amount of Installment No. 4", "4,66"), "Grid", false},
+        {"a due date that is no date", [](frmCase* w) { w->setGridCellText(1, frmCase::GridDueDate, "31-02-2024"); },
+         "Due Dt. of Installment No. 2: \"31-02-2024\" is not a date (dd-MM-yyyy).", "Grid", false},
+        {"a negative finance amount", [](frmCase* w) {
+             w->txtFinanceAmt->setText("-5.50");
+             w->txtCashAmt->setText("-5.50");
+         },
+         "Finance Amount: \"-5.50\" is below 0. Enter the amount lent.", "txtFinanceAmt", false},
+        {"an update whose key box holds no key",
+         [](frmCase* w) {
+             w->cmdNew->setText(kUpdateCaption);
+             w->txtVoucherID->setText("x");
+         },
+         "The case to update has no stored key (\"x\"). Open it again from the case book.", "", false},
+        // The order of the tests: the head before any box, a payout's account before the next
+        // payout, every term before the schedule's cells.
+        {"a blank customer before a finance amount that is no amount",
+         [](frmCase* w) {
+             w->txtAccount->setText("");
+             w->txtFinanceAmt->setText("abc");
+         },
+         "Select CustomerName From List", "txtAccount", false},
+        {"card 1 without an account before a cheque amount that is no amount",
+         [](frmCase* w) {
+             w->txtCardAmt->setText("5");
+             w->cboCardAccountName1->setCurrentIndex(-1);
+             w->txtChequeAmt->setText("abc");
+         },
+         CaseSave::payoutAccountText(), "txtCardAmt", true},
+        {"a card amount that is no amount before the finance amount",
+         [](frmCase* w) {
+             w->txtCardAmt2->setText("1,5");
+             w->txtFinanceAmt->setText("abc");
+         },
+         amountRefusal("Card Amt. 2", "1,5"), "txtCardAmt2", true},
+        {"a term that is no amount before an instalment that is none",
+         [](frmCase* w) {
+             w->txtFine->setText("2x");
+             w->setGridCellText(0, frmCase::GridAmount, "abc");
+         },
+         amountRefusal("Fine", "2x"), "txtFine", false},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.name);
@@ -206,6 +257,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
         frmCase* w = open();
         fillCase(w);
         r.change(w);
+        const QString caption = w->cmdNew->text();  // "&Save", or "&Update" for a case reopened
         w->cmdNew->click();
         ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
         EXPECT_EQ(msg->records().at(0).text, r.text) << msg->records().at(0).text.toStdString();
@@ -213,12 +265,40 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), r.focus);
         }
         EXPECT_EQ(w->fraPayment->isVisible(), r.payment);
-        EXPECT_EQ(w->cmdNew->text(), "&Save");
+        EXPECT_EQ(w->cmdNew->text(), caption);
         EXPECT_FALSE(w->txtFinanceAmt->text().isEmpty());
         EXPECT_EQ(count("Voucher"), 0);
         EXPECT_EQ(count("Ledger"), 0);
         delete win.data();
     }
+}
+
+TEST_F(CaseSaveWindowTest, BoxesAreReadByTheAmountRuleOnce) {
+    frmCase* w = open();
+    fillCase(w);
+    w->txtFinanceAmt->setText("50,000");
+    w->txtCashAmt->setText("45,000");
+    w->txtCardAmt->setText("4,999.995");  // taken to the paisa: 5,000.00
+    w->setGridCellText(0, frmCase::GridAmount, "4,666.67");
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    ASSERT_GE(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records().at(0).text, "New Case has been Saved") << msg->texts().join('|').toStdString();
+    const QVariantMap h = firstRow(db(), "SELECT FinanceAmt, ON14, ON15 FROM Voucher");
+    EXPECT_EQ(h.value("FinanceAmt").toDouble(), 50000);
+    EXPECT_EQ(h.value("ON14").toDouble(), 45000);
+    EXPECT_EQ(h.value("ON15").toDouble(), 5000);
+    EXPECT_EQ(scalar(db(), "SELECT RefAmount FROM Ref WHERE RefNo = 1").toDouble(), 4666.67);
+    EXPECT_TRUE(trialHolds());
+}
+
+TEST(CaseWindowKeys, AHiddenKeyBoxHoldsAWholeNumberOrNone) {
+    const std::pair<const char*, qint64> cases[] = {{"17", 17}, {" 4001 ", 4001}, {"", 0}, {"new", 0},
+                                                    {"x4001", 0}, {"12abc", 0}, {"0", 0}, {"-3", 0},
+                                                    {"7.9", 7}};
+    for (const auto& [text, key] : cases)
+        EXPECT_EQ(CaseWindowBase::keyIn(QString::fromLatin1(text)), key) << text;
 }
 
 TEST_F(CaseSaveWindowTest, AnUpdateReplacesTheCaseUnderItsKeyKeepingItsRefIDs) {
@@ -308,9 +388,9 @@ TEST_F(CaseSaveWindowTest, CaseThenAQuickReceiptOverItsInstalmentsThenDeleteIsRe
     // A receipt of 10000 spread over the first instalments of the case.
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, caseId);
     ASSERT_EQ(pending.size(), 12);
-    QuickEntry::GetRectAmtCalculate(pending, 10000);
-    EXPECT_EQ(pending.at(0).adjusted, 4666.67);
-    EXPECT_EQ(pending.at(2).adjusted, 666.66);
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(10000));
+    EXPECT_EQ(pending.at(0).adjusted, Amount::fromStored(4666.67));
+    EXPECT_EQ(pending.at(2).adjusted, Amount::fromStored(666.66));
     QuickVoucher receipt;
     receipt.kind = "Quick Receipt";
     receipt.vchNo = "1";

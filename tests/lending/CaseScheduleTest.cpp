@@ -18,15 +18,15 @@ ScheduleTerms schedTerms(double finance, double interest, int count, double firs
                          const char* start = "10-04-2024", StepUnit unit = StepUnit::Day, int step = 1,
                          double charges = 0, const char* chargesType = "Paid") {
     ScheduleTerms t;
-    t.finance = finance;
-    t.interest = interest;
+    t.finance = Amount::fromStored(finance);
+    t.interest = Amount::fromStored(interest);
     t.count = count;
-    t.first = first;
-    t.rest = rest;
+    t.first = Amount::fromStored(first);
+    t.rest = Amount::fromStored(rest);
     t.start = schedDate(start);
     t.unit = unit;
     t.step = step;
-    t.charges = charges;
+    t.charges = Amount::fromStored(charges);
     t.chargesType = QString::fromLatin1(chargesType);
     return t;
 }
@@ -132,7 +132,7 @@ TEST(CaseSchedule, RowsAddUpToTheCaseTotalWithTheProposals) {
         const Schedule s = GenerateEMIChart(t);
         qint64 paise = 0;
         for (const ScheduleRow& r : s.rows)
-            paise += toPaise(r.amount);
+            paise += r.amount.paise();
         EXPECT_EQ(paise, toPaise(total));
         EXPECT_EQ(s.rows.first().amountText(), first);
     }
@@ -275,17 +275,17 @@ TEST(CaseSchedule, TermsAreReadByTheAmountRule) {
     in.unit = "Month";
     ScheduleTerms t;
     ASSERT_FALSE(readScheduleTerms(in, t));
-    EXPECT_EQ(t.finance, 100000);
-    EXPECT_EQ(t.interest, 12000.5);
+    EXPECT_EQ(t.finance, Amount::fromStored(100000));
+    EXPECT_EQ(t.interest, Amount::fromStored(12000.5));
     EXPECT_EQ(t.count, 1200);
-    EXPECT_EQ(t.first, 100);
-    EXPECT_EQ(t.rest, 99.5);
-    EXPECT_EQ(t.charges, 1500);
+    EXPECT_EQ(t.first, Amount::fromStored(100));
+    EXPECT_EQ(t.rest, Amount::fromStored(99.5));
+    EXPECT_EQ(t.charges, Amount::fromStored(1500));
     EXPECT_EQ(t.chargesType, "Adjustment");
     EXPECT_EQ(t.step, 7);
     EXPECT_EQ(t.unit, StepUnit::Month);
     EXPECT_EQ(t.start, schedDate("10-04-2024"));
-    EXPECT_EQ(caseTotal(t), 113500.5);
+    EXPECT_EQ(caseTotal(t), Amount::fromStored(113500.5));
 }
 
 // ---- the receipt guard ----

@@ -33,17 +33,25 @@ TEST(CaseScheduleTotalRules, ComparedInPaiseWithTheChargesOnlyByAdjustment) {
         {{56000}, 50000, 6000, 500, "adjustment", true},  // only the exact text adds the charges
         {{}, 0, 0, 0, "Paid", true},
     };
-    for (const Row& c : cases)
-        EXPECT_EQ(!scheduleTotalRefusal(c.amounts, c.finance, c.interest, c.charges, c.type).has_value(), c.agrees)
+    for (const Row& c : cases) {
+        QVector<Amount> amounts;
+        for (double a : c.amounts)
+            amounts.append(rupees(a));
+        EXPECT_EQ(!scheduleTotalRefusal(amounts, rupees(c.finance), rupees(c.interest), rupees(c.charges), c.type)
+                       .has_value(),
+                  c.agrees)
             << c.type << " " << c.amounts.size();
-    EXPECT_EQ(scheduleTotalRefusal({5995}, 30000, 6000, 500, "Adjustment").value_or(""),
+    }
+    EXPECT_EQ(scheduleTotalRefusal({rupees(5995)}, rupees(30000), rupees(6000), rupees(500), "Adjustment").value_or(""),
               stTotalText("5995.00", "36500.00", "Finance Amount 30000.00 + Interest Amount 6000.00 + File Charges "
                                                  "500.00"));
     // The rows Calculate makes add up to the total whatever the first and later amounts.
-    EXPECT_EQ(scheduleAmounts(10000, 3333.33, 3333.33, 3), QVector<double>({3333.33, 3333.33, 3333.34}));
-    EXPECT_EQ(scheduleAmounts(3000, 1000, 1000, 4), QVector<double>({1000, 1000, 1000, 0}));
-    EXPECT_EQ(scheduleAmounts(500, 900, 900, 1), QVector<double>({500}));
-    EXPECT_EQ(scheduleAmounts(500, 900, 900, 0), QVector<double>({500}));
+    EXPECT_EQ(scheduleAmounts(rupees(10000), rupees(3333.33), rupees(3333.33), 3),
+              QVector<Amount>({rupees(3333.33), rupees(3333.33), rupees(3333.34)}));
+    EXPECT_EQ(scheduleAmounts(rupees(3000), rupees(1000), rupees(1000), 4),
+              QVector<Amount>({rupees(1000), rupees(1000), rupees(1000), Amount()}));
+    EXPECT_EQ(scheduleAmounts(rupees(500), rupees(900), rupees(900), 1), QVector<Amount>({rupees(500)}));
+    EXPECT_EQ(scheduleAmounts(rupees(500), rupees(900), rupees(900), 0), QVector<Amount>({rupees(500)}));
 }
 
 class CaseScheduleTotalTest : public CaseSaveTest {
@@ -141,11 +149,11 @@ TEST_F(CaseScheduleTotalTest, AStoredDisagreementStaysUpdatableWhileItsAmountsSt
     const Row table[] = {
         {"the guarantor only", [](CaseValues& u) { u.gName = "Shankar"; }, {}},
         {"an instalment without receipts changed",
-         [](CaseValues& u) { u.instalments[10].amount = "4000.00"; },
+         [](CaseValues& u) { u.instalments[10].amount = rupees(4000); },
          stTotalText("54666.70", "56000.00", "Finance Amount 50000.00 + Interest Amount 6000.00")},
-        {"the total changed", [](CaseValues& u) { u.interest = "5000"; },
+        {"the total changed", [](CaseValues& u) { u.interest = rupees(5000); },
          stTotalText("55333.37", "55000.00", "Finance Amount 50000.00 + Interest Amount 5000.00")},
-        {"the schedule made to agree", [](CaseValues& u) { u.instalments[11].amount = "4666.63"; }, {}},
+        {"the schedule made to agree", [](CaseValues& u) { u.instalments[11].amount = rupees(4666.63); }, {}},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
@@ -154,9 +162,9 @@ TEST_F(CaseScheduleTotalTest, AStoredDisagreementStaysUpdatableWhileItsAmountsSt
         const CaseSaved stored = CaseSave::save(goodCase());
         exec(db(), "UPDATE Ref SET RefAmount = 4000 WHERE VoucherID = ? AND RefNo = 12", {stored.voucherId});
         CaseValues u = reopened(goodCase(), stored);
-        u.instalments[11].amount = "4000.00";
+        u.instalments[11].amount = rupees(4000);
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, stored.voucherId);
-        QuickEntry::GetRectAmtCalculate(pending, 1000);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(1000));
         QuickVoucher r;
         r.kind = "Quick Receipt";
         r.vchNo = "1";

@@ -33,7 +33,7 @@ void soClearBooks() {
 // quick receipt window posts it.
 void soReceive(qint64 caseId, const AccountPick& party, double amount, const QDate& date, const QString& vchNo) {
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(party.id, caseId);
-    QuickEntry::GetRectAmtCalculate(pending, amount);
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
     QuickVoucher r;
     r.kind = "Quick Receipt";
     r.vchNo = vchNo;
@@ -68,13 +68,13 @@ TEST_F(CaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
         QStringList refusal;                       // the lines of the message; empty: the update is saved
     };
     auto moveToLast = [](CaseValues& v, double amount) {
-        v.instalments.last().amount = format00(readAmount(v.instalments.last().amount).value_or(0) + amount);
+        v.instalments.last().amount += rupees(amount);
     };
     const Row table[] = {
         {"Reset and Calculate: every instalment takes a new key", true,
          [](CaseValues& v) {
              for (CaseInstalment& i : v.instalments)
-                 i.refId.clear();
+                 i.refId = 0;
          },
          {receiptText, "Installment No. 1, 2, 3 would be removed.", kGuardEnd}},
         {"the second instalment deleted, its amount moved to the last", true,
@@ -85,7 +85,7 @@ TEST_F(CaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
          {receiptText, "Installment No. 2 would be removed.", kGuardEnd}},
         {"the first instalment's amount changed, the last taking the difference", true,
          [&](CaseValues& v) {
-             v.instalments[0].amount = "4000";
+             v.instalments[0].amount = rupees(4000);
              moveToLast(v, 666.67);
          },
          {receiptText, "Installment No. 1 would change from 4666.67 to 4000.00.", kGuardEnd}},
@@ -93,13 +93,13 @@ TEST_F(CaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
          {receiptText, "The customer would change from Ravi Kumar to Sita Devi.", kGuardEnd}},
         {"a later instalment's amount changed, the next taking the difference", true,
          [](CaseValues& v) {
-             v.instalments[4].amount = "5000";
-             v.instalments[5].amount = "4333.34";
+             v.instalments[4].amount = rupees(5000);
+             v.instalments[5].amount = rupees(4333.34);
          },
          {}},
         {"the due date and cheque number of an instalment under the receipt", true,
          [](CaseValues& v) {
-             v.instalments[0].due = "15-05-2024";
+             v.instalments[0].due = QDate(2024, 5, 15);
              v.instalments[0].chqNo = "CHQ-9";
          },
          {}},
@@ -113,7 +113,7 @@ TEST_F(CaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
          [](CaseValues& v) {
              v.customer = {0, "Sita Devi"};
              for (CaseInstalment& i : v.instalments)
-                 i.refId.clear();
+                 i.refId = 0;
          },
          {}},
     };
@@ -182,10 +182,10 @@ TEST_F(CaseSetOffTest, ResetCalculateUpdateAfterAReceiptFromAnotherWindowIsRefus
     // The case still owes what the receipt did not pay, and stays undeletable.
     EXPECT_TRUE(soSetOffsHold());
     const QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, id);
-    double owed = 0;
+    Amount owed;
     for (const PendingRef& p : pending)
         owed += p.pending;
-    EXPECT_EQ(toPaise(owed), toPaise(56000 - 10000));
+    EXPECT_EQ(owed, Amount::fromStored(56000 - 10000));
     msg->clear();
     w->cmdDelete->click();
     EXPECT_EQ(msg->lastText(), CaseSave::inUseText());

@@ -54,19 +54,19 @@ TEST_F(CaseStoredRowsTest, EveryPayoutAndAnUpdateStoreTheRowsTheyStoredBefore) {
     CaseValues v = goodCase();
     v.agent = "Mohan Agent";
     v.chargesType = "Adjustment";
-    v.cashAmt = "10000";
-    v.cardAmt = "15000";
-    v.cardAmt2 = "5000.50";
-    v.eWalletAmt = "4999.50";
+    v.cash = rupees(10000);
+    v.card1 = rupees(15000);
+    v.card2 = rupees(5000.50);
+    v.eWallet = rupees(4999.50);
     v.eWalletRef = "W-1";
-    v.chequeAmt = "15000";
+    v.cheque = rupees(15000);
     v.chequeNo = "778899";
     v.bankName = "SBI";
     v.bankRef = " B-2";
-    v.tempAmt = "50000";
-    v.interestRate = "1";
-    v.period = "12";
-    v.tempIntAmt = "6000";
+    v.tempAmt = 50000;
+    v.interestRate = 1;
+    v.period = 12;
+    v.tempIntAmt = 6000;
     v.schemeFields[0] = "Bike";
     v.schemeFields[29] = "Last";
     v.photos[1] = "/tmp/photo.png";
@@ -97,9 +97,9 @@ Ref: RefID=r:12 RefNo=r:12 VoucherID=r:1 VchNo=r:23 TransactionType=t:New Case A
 
     CaseValues u = reopened(v, saved);
     u.chargesType = "Paid";
-    u.instalments.append(CaseInstalment{"", "13", "0", formatDate(QDate(2025, 5, 1)), ""});
+    u.instalments.append(CaseInstalment{0, 13, Amount(), QDate(2025, 5, 1), ""});
     fitSchedule(u);
-    u.installments = "13";
+    u.installments = 13;
     const CaseSaved updated = CaseSave::save(u);
     EXPECT_EQ(updated.voucherId, saved.voucherId);
     EXPECT_EQ(storedVoucher(db(), updated.voucherId).toStdString(), R"(Voucher: VoucherID=i:1 TransactionType=t:New Case VchNo=r:23 EntryDate=t:2024-04-10 UserID=r:2 UserName=t:ADMIN AccountID=r:1 AccountName=t:Cash PartyID=r:4001 PartyName=t:Ravi Kumar BrokerID=r:4020 BrokerName=t:Mohan Agent PurchaseBillNo=t:23 TotalAmount=r:56000 ChequeNo=t:778899 ChequeDate=t:2024-04-05 BankName=t:SBI LoanMasterID=r:2 LoanMasterName=t:Monthly Loan FinanceAmt=r:50000 InterestAmt=r:6000 NoOfInstallments=r:13 FirstEMIAmt=r:4666.6700000000001 RestEMIAmt=r:4666.6700000000001 StartOn=t:2024-05-01 FromDate=t:2024-05-01 ToDate=t:2025-04-01 Frequency=r:1 Fuel=r:0 FrequencyType=t:Month Status=t:Months Charges=r:500 InvoiceTypeName=t:Paid Surcharge=r:2 UnitName=t:Day ON1=r:50000 ON4=r:6000 ON7=r:5000.5 ON8=r:4999.5 ON9=r:4010 ON10=r:4011 ON11=r:4010 ON14=r:10000 ON15=r:15000 ON16=r:15000 ON18=r:4010 OT1=t:Bike OT30=t:Last Attachment2=t:/tmp/photo.png ON2=r:1 ON3=r:12

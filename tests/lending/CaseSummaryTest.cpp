@@ -141,7 +141,7 @@ TEST_F(CaseSummaryTest, ReceiptsSavedByTheQuickEntryCountAgainstTheirCaseUntilIt
         e.party = {cwRavi, QStringLiteral("Ravi Kumar")};
         e.amount = Amount::fromStored(amount);
         e.refs = QuickEntry::LvLoadRef(cwRavi, caseId);
-        QuickEntry::GetRectAmtCalculate(e.refs, amount);
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
         QuickPosting::GetSaveRecord(e);
     };
     receive(1500, QDate(2024, 4, 15));  // the first instalment and half the second

@@ -521,7 +521,7 @@ TEST_F(CaseWindowTest, LoanTypeShowsExactlyItsFields) {
             EXPECT_EQ(w->lblField[size_t(i)]->isHidden(), w->txtOT[size_t(i)]->isHidden());
     }
     // The plan's count above 30 leaves the fields as the type before left them.
-    EXPECT_EQ(w->LoanFieldCount, "45");
+    EXPECT_EQ(w->LoanFieldCount, 45);
 }
 
 TEST_F(CaseWindowTest, LoanTypeDefaultsFillANewCaseOnlyWhenTheTypeChanges) {

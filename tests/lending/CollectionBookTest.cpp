@@ -108,7 +108,7 @@ protected:
 TEST_F(CollectionBookTest, ListsTheDueInstalmentsOfASavedCaseWithTheQuickReceiptSetAgainstThem) {
     const CaseSaved saved = CaseSave::save(goodCase());  // 12 monthly instalments from 01-05-2024
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, saved.voucherId);
-    QuickEntry::GetRectAmtCalculate(pending, 5000);  // the first instalment and 333.33 of the second
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(5000));  // the first instalment and 333.33 of the second
     QuickVoucher receipt;
     receipt.vchNo = "1";
     receipt.entryDate = QDate(2024, 6, 20);

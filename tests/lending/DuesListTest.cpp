@@ -51,7 +51,7 @@ protected:
     static qint64 receipt(qint64 party, const QString& name, const QDate& date, double amount, double penalty,
                           const QString& no) {
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(party);
-        QuickEntry::GetRectAmtCalculate(pending, amount);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
         QuickVoucher r;
         r.kind = "Quick Receipt";
         r.vchNo = no;

@@ -18,6 +18,12 @@ TEST_F(GeneratedBookTest, SavesHoldTogether) {
     const GeneratedBook book = generateLendingBook(size);
     ASSERT_EQ(book.cases.size(), 30);
     EXPECT_GT(book.receipts, 0);
+    // Bank entries of every kind, through their own posting.
+    EXPECT_EQ(book.bankEntries, size.bankEntries);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(DISTINCT TransactionType) FROM Voucher WHERE TransactionType IN "
+                           "('Chq Issd', 'DD Issd', 'Chq Recd', 'Deposit', 'Withdrawl', 'Bank Exp.', 'Online Trf')")
+                  .toLongLong(),
+              7);
     const QSqlDatabase d = db();
     EXPECT_EQ(scalar(d, "SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref'").toLongLong(), 30 * 12);
     // Every voucher balances, and what the receipts set off is what they were for.

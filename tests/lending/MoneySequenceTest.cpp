@@ -63,8 +63,7 @@ protected:
         QVector<CaseInstalment> out;
         for (int i = 0; i < n; ++i) {
             const qint64 amount = i == n - 1 ? totalPaise - emi * (n - 1) : emi;
-            out.append(CaseInstalment{"", QString::number(i + 1), formatFixed(double(amount) / 100.0, 2),
-                                      formatDate(start.addMonths(i)), ""});
+            out.append(CaseInstalment{0, double(i + 1), Amount::fromPaise(amount), start.addMonths(i), ""});
         }
         return out;
     }
@@ -73,17 +72,18 @@ protected:
         const qint64 finance = pick(10, 200) * 10000;  // 1,000 to 20,000 in paise
         const qint64 interest = pick(0, 300) * 1000;
         const int n = int(pick(2, 6));
-        v.vchNo = v.caseNo = QString::number(++vchNo);
+        v.vchNo = ++vchNo;
+        v.caseNo = QString::number(vchNo);
         v.entryDate = day();
         v.customer = party();
-        v.finance = formatFixed(double(finance) / 100.0, 2);
-        v.interest = formatFixed(double(interest) / 100.0, 2);
-        v.installments = QString::number(n);
+        v.finance = Amount::fromPaise(finance);
+        v.interest = Amount::fromPaise(interest);
+        v.installments = n;
         v.instalments = schedule(finance + interest, n, v.entryDate.addMonths(1));
         v.firstEmi = v.restEmi = v.instalments.first().amount;
         v.startOn = v.entryDate.addMonths(1);
         v.caseEnd = v.startOn.addMonths(n);
-        v.cashAmt = v.finance;
+        v.cash = v.finance;
         return v;
     }
     OldCaseValues randomOldCase() {
@@ -136,10 +136,10 @@ protected:
         return e;
     }
     static double total(const QVector<PendingRef>& refs) {
-        double sum = 0;
+        Amount sum;
         for (const PendingRef& r : refs)
             sum += r.pending;
-        return sum;
+        return sum.toDouble();
     }
     int anyHeld(MsHeld::Kind kind) {
         QVector<int> at;
@@ -199,9 +199,9 @@ protected:
             } else if (change == 1) {
                 // Reset and Calculate: a new schedule of other keys.
                 const int n = int(pick(2, 6));
-                const qint64 total = toPaise(readAmount(v.finance).value_or(0)) + toPaise(readAmount(v.interest).value_or(0));
+                const qint64 total = (v.finance + v.interest).paise();
                 v.instalments = schedule(total, n, v.startOn);
-                v.installments = QString::number(n);
+                v.installments = n;
                 v.firstEmi = v.restEmi = v.instalments.first().amount;
                 what = QStringLiteral("schedule recalculated");
             } else if (change == 2) {
@@ -209,7 +209,7 @@ protected:
                 what = QStringLiteral("guarantor changed");
             } else {
                 CaseDeleteValues d;
-                d.voucherIdText = v.voucherIdText;
+                d.voucherId = v.voucherId;
                 d.loaded = v.loaded;
                 d.vchNo = v.vchNo;
                 d.entryDate = v.entryDate;
@@ -247,7 +247,7 @@ protected:
             OldCaseValues v = h.oldValues;
             if (chance(30)) {
                 CaseDeleteValues d;
-                d.voucherIdText = QString::number(v.voucherId);
+                d.voucherId = v.voucherId;
                 d.loaded = v.loaded;
                 d.customerName = v.customer.name;
                 d.gridRefIds = h.oldSaved.refIds;
@@ -291,7 +291,7 @@ protected:
                 amount = std::max(0.01, roundToPaise(pending * double(pick(1, 100)) / 100.0));
             QuickVoucher e = quickEntry(QString::fromUtf8(kQuickReceipt), who, amount);
             if (pending > 0.005) {
-                QuickEntry::GetRectAmtCalculate(list.refs, amount);
+                QuickEntry::GetRectAmtCalculate(list.refs, e.amount);
                 e.refs = list.refs;
             }
             const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
@@ -321,8 +321,8 @@ protected:
         e.vchNo = s.vchNo;
         e.entryDate = s.entryDate;
         e.paymentMode = AccountPick{1, "Cash"};
-        e.party = AccountPick{qint64(Val(s.partyId)), s.partyName};
-        e.amount = Amount::fromStored(readAmount(s.amount).value_or(0));
+        e.party = AccountPick{s.partyId, s.partyName};
+        e.amount = s.amount.value_or(Amount());
         e.refs = s.refs;
         QuickPosting::GetSaveRecord(e);
         held[at].quick = QuickStore::load(s.voucherId);

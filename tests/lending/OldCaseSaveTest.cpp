@@ -257,9 +257,9 @@ TEST_F(OldCaseSaveTest, QuickReceiptAgainstAnOldCaseThenDeleteIsRefused) {
     // Pending: 1500 of the second instalment and the three after it.
     QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, id);
     ASSERT_EQ(pending.size(), 4);
-    EXPECT_EQ(pending.at(0).refNo, "2");
-    EXPECT_EQ(pending.at(0).pending, 1500);
-    QuickEntry::GetRectAmtCalculate(pending, 4000);
+    EXPECT_EQ(pending.at(0).refNoText(), "2");
+    EXPECT_EQ(pending.at(0).pending, Amount::fromStored(1500));
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(4000));
     QuickVoucher receipt;
     receipt.kind = "Quick Receipt";
     receipt.vchNo = "1";
@@ -276,7 +276,7 @@ TEST_F(OldCaseSaveTest, QuickReceiptAgainstAnOldCaseThenDeleteIsRefused) {
     const QVector<PendingRef> left = QuickEntry::LvLoadRef(cwRavi, id);
     QStringList got;
     for (const PendingRef& p : left)
-        got << p.refNo + "=" + plainNumber(p.pending);
+        got << p.refNoText() + "=" + p.pending.plain();
     EXPECT_EQ(got, QStringList({"3=500", "4=3000", "5=3000"}));
 
     reopenOld(w, id);

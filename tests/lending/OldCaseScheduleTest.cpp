@@ -15,7 +15,12 @@ TEST(OldCaseScheduleRules, InstalmentAmountByChargesType) {
         const char* expected;
     } const cases[] = {{"Adjustment", "1041.67"}, {"Paid", "1000.00"}, {"Pending", "1000.00"}};
     for (const Row& c : cases)
-        EXPECT_EQ(oldCaseEmi(OldCaseSave::total(10000, 2000, 500, c.type), 12), QString(c.expected)) << c.type;
+        EXPECT_EQ(oldCaseEmi(OldCaseSave::total(Amount::fromStored(10000), Amount::fromStored(2000),
+                                                Amount::fromStored(500), c.type)
+                                 .toDouble(),
+                             12),
+                  QString(c.expected))
+            << c.type;
     EXPECT_EQ(oldCaseEmi(12000, 0), std::nullopt);
     EXPECT_EQ(oldCaseEmi(12000, -3), std::nullopt);
 }
@@ -64,11 +69,14 @@ TEST(OldCaseScheduleRules, SpreadOldestFirstExcessOnTheLastRow) {
         {{1041.67, 1041.67}, 1500.1, {1041.67, 458.43}, {0, 583.24}},
     };
     for (const Row& c : cases) {
-        const QVector<OldCaseSpread> s = oldCaseSpread(c.emi, c.received);
+        QVector<Amount> emi;
+        for (double e : c.emi)
+            emi.append(Amount::fromStored(e));
+        const QVector<OldCaseSpread> s = oldCaseSpread(emi, Amount::fromStored(c.received));
         ASSERT_EQ(s.size(), c.emi.size());
         for (int i = 0; i < s.size(); ++i) {
-            EXPECT_NEAR(s.at(i).adjusted, c.adj.at(i), 1e-9) << "R=" << c.received << " row " << i;
-            EXPECT_NEAR(s.at(i).balance, c.bal.at(i), 1e-9) << "R=" << c.received << " row " << i;
+            EXPECT_EQ(s.at(i).adjusted, Amount::fromStored(c.adj.at(i))) << "R=" << c.received << " row " << i;
+            EXPECT_EQ(s.at(i).balance, Amount::fromStored(c.bal.at(i))) << "R=" << c.received << " row " << i;
         }
     }
 }

@@ -51,7 +51,7 @@ protected:
         // 01-05-2024.
         raviCase = CaseSave::save(goodCase()).voucherId;
         CaseValues sita = goodCase();
-        sita.vchNo = "24";
+        sita.vchNo = 24;
         sita.caseNo = "24";
         sita.customer = {0, "Sita Devi"};
         sitaCase = CaseSave::save(sita).voucherId;
@@ -68,7 +68,7 @@ protected:
     static qint64 receive(qint64 party, const QString& name, qint64 caseId, const QString& vchNo, const QDate& date,
                           double amount) {
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(party, caseId);
-        QuickEntry::GetRectAmtCalculate(pending, amount);
+        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
         QuickVoucher r;
         r.kind = QString::fromUtf8(kQuickReceipt);
         r.vchNo = vchNo;

@@ -606,12 +606,12 @@ TEST_F(RefPartySummarySavedTest, ACaseAndAQuickReceiptAsTheSavesWriteThem) {
     for (int i = 0; i < 2; ++i) {
         PendingRef ref;
         ref.refId = saved.refIds.at(i);
-        ref.refNo = QString::number(i + 1);
+        ref.refNo = i + 1;
         ref.dueDate = QDate(2024, 5 + i, 1);
         ref.entry = "New Case";
         ref.itemVoucherId = saved.voucherId;
-        ref.pending = 4666.67;
-        ref.adjusted = i == 0 ? 4666.67 : 1333.33;
+        ref.pending = Amount::fromStored(4666.67);
+        ref.adjusted = Amount::fromStored(i == 0 ? 4666.67 : 1333.33);
         r.refs << ref;
     }
     QuickActivity a;
@@ -619,7 +619,7 @@ TEST_F(RefPartySummarySavedTest, ACaseAndAQuickReceiptAsTheSavesWriteThem) {
     a.kind = r.kind;
     a.saveAction = "New";
     a.partyName = "Ravi Kumar";
-    a.amount = 6000;
+    a.amount = Amount::fromStored(6000);
     QuickStore::saveWithActivity(r, a);
 
     struct Case {

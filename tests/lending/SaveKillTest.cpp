@@ -57,15 +57,14 @@ int skOnCommit(void*) {
 // The case every save works on: 24 monthly instalments of Ravi Kumar.
 CaseValues skCase(const CaseValues& base) {
     CaseValues v = base;
-    v.finance = "48000";
-    v.interest = "0";
-    v.installments = QString::number(skInstalments);
-    v.firstEmi = v.restEmi = "2000.00";
-    v.cashAmt = "48000";
+    v.finance = rupees(48000);
+    v.interest = Amount();
+    v.installments = skInstalments;
+    v.firstEmi = v.restEmi = rupees(2000);
+    v.cash = rupees(48000);
     v.instalments.clear();
     for (int i = 0; i < skInstalments; ++i)
-        v.instalments.append(CaseInstalment{"", QString::number(i + 1), "2000.00",
-                                            formatDate(QDate(2024, 5, 1).addMonths(i)), ""});
+        v.instalments.append(CaseInstalment{0, double(i + 1), rupees(2000), QDate(2024, 5, 1).addMonths(i), ""});
     return v;
 }
 
@@ -76,17 +75,18 @@ void skRunSave(const QString& which, const CaseValues& base) {
         scalar(db, "SELECT MIN(VoucherID) FROM Voucher WHERE TransactionType = 'New Case'").toLongLong();
     if (which == "case-save") {
         CaseValues v = skCase(base);
-        v.vchNo = v.caseNo = "31";
+        v.vchNo = 31;
+        v.caseNo = "31";
         CaseSave::save(v);
     } else if (which == "case-update") {
         CaseValues v = skCase(base);
         v.update = true;
-        v.voucherIdText = QString::number(stored);
+        v.voucherId = stored;
         v.loaded = VoucherPosting::stampOf(stored);
         const QVector<QVariantMap> refs =
             rows(db, "SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {stored});
         for (int i = 0; i < v.instalments.size() && i < refs.size(); ++i)
-            v.instalments[i].refId = refs.at(i).value("RefID").toString();
+            v.instalments[i].refId = refs.at(i).value("RefID").toLongLong();
         v.gName = "Gopal";
         CaseSave::save(v);
     } else if (which == "receipt-spread") {
@@ -98,7 +98,7 @@ void skRunSave(const QString& which, const CaseValues& base) {
         e.party = AccountPick{cwRavi, "Ravi Kumar"};
         e.amount = Amount::fromStored(47000);
         e.refs = QuickEntry::LvLoadRef(cwRavi, stored);
-        QuickEntry::GetRectAmtCalculate(e.refs, e.amount.toDouble());
+        QuickEntry::GetRectAmtCalculate(e.refs, e.amount);
         QuickPosting::GetSaveRecord(e);
     } else if (which == "journal-long") {
         VoucherHead h;

@@ -75,7 +75,7 @@ TEST_F(AccountWindowTest, OpensEmptyForANewAccount) {
     EXPECT_FALSE(w.txtDrawNo->isVisibleTo(&w));
     EXPECT_FALSE(w.cmdRef->isVisibleTo(&w));
     EXPECT_FALSE(w.cmdDelete->isEnabled());
-    EXPECT_EQ(w.additionalCount(), "0");
+    EXPECT_EQ(w.additionalFields(), 0);
     EXPECT_EQ(w.lblVA[0]->text(), "Additional 1");
     EXPECT_EQ(w.lblVA[9]->text(), "Additional 10");
     EXPECT_EQ(w.cboBankName->count(), 3);
@@ -228,7 +228,7 @@ TEST_F(AccountWindowTest, AdditionalFieldsSection) {
                                         {"OT3", "Village"}, {"OT9", "Ninth"}});
     frmAccounts w;
     activate(&w);
-    EXPECT_EQ(w.additionalCount(), "3");
+    EXPECT_EQ(w.additionalFields(), 3);
     EXPECT_EQ(w.lblVA[0]->text(), "Father");
     EXPECT_EQ(w.lblVA[8]->text(), "Ninth");
     EXPECT_TRUE(w.lblVA[9]->text().isEmpty());

@@ -135,8 +135,10 @@ TEST_F(GroupDetailsTest, TotalsOfEmptyAndBalancedLists) {
     EXPECT_EQ(w.txtTotalCr->text(), "250.25");
     EXPECT_EQ(w.txtBalance->text(), "0.00 Cr.");
 
-    const GroupDetailTotals t = TotalGroupDetails({{"0.125", ""}, {"", "10"}, {"0.125", ""}});
-    EXPECT_EQ(t.TotalDr, "0.26");  // the running total passes through two decimals
+    const GroupDetailTotals t = TotalGroupDetails({{1, "A", Amount::fromStored(0.125)},
+                                                   {2, "B", Amount::fromStored(-10.0)},
+                                                   {3, "C", Amount::fromStored(0.125)}});
+    EXPECT_EQ(t.TotalDr, "0.26");  // each balance counts in paise
     EXPECT_EQ(t.TotalCr, "10.00");
     EXPECT_EQ(t.Balance, "9.74 Cr.");
 }
@@ -222,12 +224,7 @@ TEST_F(GroupDetailsTest, PdfHoldsTheGroupsRowsAndTotals) {
         GTEST_FAIL() << "pdftotext is not installed: scripts/setup installs it (poppler-utils)";
     frmAccountsGroupDetails w;
     openFor(w, 16, "SUNDRY DEBTORS", QDate(2024, 12, 31));
-    QVector<GroupDetailRow> rows;
-    for (int i = 0; i < w.lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = w.lv1->topLevelItem(i);
-        rows.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3)});
-    }
-    WriteGroupDetailsPrinting(rows, GroupDetailsTitle(w.lblHeader->text(), w.dtpToDate->date()));
+    WriteGroupDetailsPrinting(w.listedRows(), GroupDetailsTitle(w.lblHeader->text(), w.dtpToDate->date()));
     const QString file = Home::path("group-details.pdf");
     ExportReportPdf(ReportTemplatePath(GroupDetailsTemplate), file);
 
@@ -302,9 +299,9 @@ TEST_F(GroupDetailsTest, ZeroAndSideDecidedOnPaise) {
     const QVector<GroupDetailRow> rows = LoadGroupDetails(group, QDate(2024, 12, 31));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].AccountName, "Half Paisa Cr");
-    EXPECT_EQ(rows[0].Debit, "");
-    EXPECT_EQ(rows[0].Credit, "0.01");
+    EXPECT_EQ(rows[0].debitText(), "");
+    EXPECT_EQ(rows[0].creditText(), "0.01");
     EXPECT_EQ(rows[1].AccountName, "Half Paisa Dr");
-    EXPECT_EQ(rows[1].Debit, "0.01");
-    EXPECT_EQ(rows[1].Credit, "");
+    EXPECT_EQ(rows[1].debitText(), "0.01");
+    EXPECT_EQ(rows[1].creditText(), "");
 }

@@ -23,6 +23,7 @@ TEST_F(LedgerPeerTest, EveryAccountsBalanceEqualsLedgerCli) {
     size.cases = 40;
     size.receipts = 120;
     size.seed = 11;
+    size.bankEntries = 35;  // every bank kind, charges of drafts and transfers included
     generateLendingBook(size);
     // Openings on either side, and a line of the second book that no balance counts.
     const QString conn = QString::fromUtf8(CompanyDb);

@@ -64,7 +64,7 @@ protected:
             return true;
         };
         billShareHooks().sendMail = [this](const BillMail& m) { mails.push_back(m); };
-        billValues() = BillValues{"Sale", "12", "05-11-2024", "1250", "buyer@x.in"};
+        billValues() = BillValues{"Sale", "12", "05-11-2024", Amount::fromPaise(125000), "buyer@x.in"};
         login().CurrentCompanyName = "Test Finance";
     }
     void TearDown() override {
@@ -337,7 +337,7 @@ TEST_F(BillShareTest, TheShortenerQueryCarriesTheAddressEncoded) {
 }
 
 TEST_F(BillShareTest, SmsAndWhatsAppTexts) {
-    const BillShareValues v{"12", "05-11-2024", "1250", "Mehta & Sons"};
+    const BillShareValues v{"12", "05-11-2024", Amount::fromPaise(125000), "Mehta & Sons"};
     const QString sms = BillSmsText(v, "https://sho.rt/x", "www.partner.in");
     EXPECT_EQ(sms, "Bill No. 12 Dated : 05-11-2024 Amount = 1250.00 Download from : https://sho.rt/x Thanks From : "
                    "Mehta & SonsSoftware Provied By :www.partner.in");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +224,21 @@ TEST_F(PeriodListFrameTest, OneDateWindowBindsItsMembersAndChoosesEnterTarget) {
     QTest::keyClick(m.date, Qt::Key_Return);
     EXPECT_EQ(m.picker->date(), QDate(2024, 5, 10));
     EXPECT_TRUE(other->hasFocus());
+}
+
+// Moving the totals right keeps each caption over its box and frees the first columns for the
+// window's own controls.
+TEST_F(PeriodListFrameTest, TotalsMoveRightWithTheirCaptions) {
+    PeriodListFrame* f = make();
+    f->moveTotalsRight(3);
+    QGridLayout* g = f->totalsGrid;
+    EXPECT_EQ(g->itemAtPosition(1, 3)->widget(), f->total("txtV1"));
+    EXPECT_EQ(g->itemAtPosition(1, 4)->widget(), f->total("txtV2"));
+    EXPECT_EQ(qobject_cast<QLabel*>(g->itemAtPosition(0, 3)->widget())->text(), "Total");
+    EXPECT_EQ(qobject_cast<QLabel*>(g->itemAtPosition(0, 4)->widget())->text(), "Balance");
+    for (int col = 0; col < 3; ++col)
+        for (int row : {0, 1})
+            EXPECT_EQ(g->itemAtPosition(row, col), nullptr) << row << "," << col;
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(PrintBillTest, AVoucherBecomesTheBillsRowsAndValues) {
     EXPECT_EQ(billValues().BillTransactionType, "Journal");
     EXPECT_EQ(billValues().BillNumber, "12");
     EXPECT_EQ(billValues().BillDate, "05-11-2024");
-    EXPECT_EQ(billValues().BillAmount, "1250");
+    EXPECT_EQ(billValues().BillAmount, Amount::fromPaise(125000));
     EXPECT_EQ(billValues().BillCustomerEmail, "m@x.in");
     EXPECT_THROW(FillBillPrinting(99), DbError);
 }

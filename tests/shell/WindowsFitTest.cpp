@@ -1,7 +1,10 @@
 // Every window opened from the menus fits the work area of a 1366×768 screen beside the side bar:
 // its frame, title bar included, lies within the main window's work area.
+#include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
+#include "draws/frmDrawReceipt.h"
+#include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmOldCase.h"
@@ -167,6 +170,45 @@ TEST_F(WindowsFitTest, QuickEntryFrameGrowsWithThePartyList) {
     expectAllFit();
     for (QWidget* part : {static_cast<QWidget*>(q->Lv1), static_cast<QWidget*>(q->txtTotalPaymentAmt),
                           static_cast<QWidget*>(q->cmdDelete)}) {
+        const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
+    }
+}
+
+namespace {
+
+// The draw receipt with its agent, cheque details, member search and spread all shown.
+TEST_F(WindowsFitTest, DrawReceiptWithEveryFrameShownFits) {
+    auto* d = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt"));
+    for (QWidget* f : {static_cast<QWidget*>(d->fraBroker), static_cast<QWidget*>(d->fraCheque),
+                       static_cast<QWidget*>(d->fraAccount), static_cast<QWidget*>(d->fraRef)})
+        f->show();
+    growFrameToFit(d);
+    expectAllFit();
+    const QRect inside(QPoint(0, 0), d->size());
+    for (QWidget* c : {static_cast<QWidget*>(d->cmdSave), static_cast<QWidget*>(d->cmdContinue),
+                       static_cast<QWidget*>(d->txtTotalAmount), static_cast<QWidget*>(d->cboBankName)})
+        EXPECT_TRUE(inside.contains(wftRectIn(c, d))) << c->objectName().toStdString();
+}
+
+}  // namespace
+// The bank entry with every field of a draft and the print panel shown: the window stays in the
+// work area and its list, buttons and panel inside what its frame shows.
+TEST_F(WindowsFitTest, BankEntryWithAllFieldsAndThePrintPanelFits) {
+    frmBankEntry* b = ShowBankEntry();
+    ASSERT_NE(b, nullptr);
+    b->cboEntryType->setCurrentIndex(b->cboEntryType->findText(QStringLiteral("Draft Issued")));
+    ASSERT_TRUE(b->fraCheque->isVisibleTo(b));
+    ASSERT_TRUE(b->fraExpenses->isVisibleTo(b));
+    b->cmdPrint_Click();
+    ASSERT_TRUE(b->fraPrint->isVisibleTo(b));
+    QApplication::processEvents();
+    expectAllFit();
+    auto* frame = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    for (QWidget* part : {static_cast<QWidget*>(b->Lv1), static_cast<QWidget*>(b->cmdSave),
+                          static_cast<QWidget*>(b->cmdClose), static_cast<QWidget*>(b->cmdPreview),
+                          static_cast<QWidget*>(b->cboShortNarration), static_cast<QWidget*>(b->txtChequeDt)}) {
         const QRect r(part->mapTo(frame, QPoint(0, 0)), part->size());
         EXPECT_TRUE(frame->rect().contains(r)) << part->objectName().toStdString();
     }

@@ -1,0 +1,265 @@
+#include "draws/DrawReceipt.h"
+
+#include "data/AccountGroups.h"
+#include "entries/VoucherPosting.h"
+#include "lending/CaseLists.h"
+#include "masters/AccountNameResolver.h"
+#include "masters/AccountStore.h"
+#include "masters/Narration.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QSqlQuery>
+#include <QVariantMap>
+
+namespace hv {
+
+QString drawReceiptKind() { return QStringLiteral("Draw Receipt"); }
+QString drawReceiptSavedText() { return QStringLiteral("Draw Receipt Saved Sucessfully"); }
+QString drawAmountZeroText() { return QStringLiteral("Amount can not be zero"); }
+QString drawAgentNone() { return QStringLiteral("--Select Agent--"); }
+QString drawReceiptMemberUnknownText(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("Enter the member's account name; nothing was saved.")
+                          : QStringLiteral("No account is named \"%1\". Choose the member from the list; nothing was "
+                                           "saved.")
+                                .arg(name);
+}
+QString drawReceiptMemberSeveralText(const QString& name) {
+    return QStringLiteral("More than one account is named \"%1\". Rename one of them in the account master; nothing "
+                          "was saved.")
+        .arg(name);
+}
+QString drawReceiptCashUnknownText(const QString& name) {
+    return QStringLiteral("Choose the cash or bank account that receives the money (\"%1\" is no account); nothing "
+                          "was saved.")
+        .arg(name);
+}
+
+QVector<DrawMemberHit> searchDrawMembers(const QString& typed) {
+    const QString pattern = likePrefix(typed);
+    const QString groups = groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors});
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT AccountID, AccountName, OM5, AccountsGroupName, address, city FROM Account "
+                                      "WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE "
+                                      "AccountsGroupID IN (%1) OR UnderGroupID IN (%1)) AND (AccountName LIKE ? "
+                                      "ESCAPE '\\' OR AccountID IN (SELECT AccountID FROM Ref1 WHERE DrawName LIKE ? "
+                                      "ESCAPE '\\')) ORDER BY AccountName, AccountID LIMIT 50")
+                           .arg(groups),
+                       {pattern, pattern});
+    QVector<DrawMemberHit> out;
+    while (q.next())
+        out.append(DrawMemberHit{qint64(q.value(0).toDouble()), q.value(1).toString(), q.value(2).toString(),
+                                 q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    return out;
+}
+
+std::optional<DrawAccountInfo> drawAccountByName(const QString& name) {
+    const AccountNameResult r = resolveAccountName(name);
+    if (!r.isOne())
+        return std::nullopt;
+    const QVariantMap row =
+        firstRow(companyDb(), QStringLiteral("SELECT OM5 FROM Account WHERE AccountID = ?"), {r.account.id});
+    return DrawAccountInfo{r.account.id, r.account.name, r.account.groupId, row.value(QStringLiteral("OM5")).toString()};
+}
+
+QStringList drawCashBankNames() {
+    return pickerAccountNames(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
+                              PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
+}
+
+QStringList drawAgentNames() {
+    QStringList out{drawAgentNone()};
+    out << pickerAccountNames(companyDb(), {AccountGroup::Broker}, PickScope::OwnGroups, PickMatch::InGroups,
+                              PickOrder::NameOnly);
+    return out;
+}
+
+QStringList drawRemarks() { return StdNarrationsFor(companyDb(), drawReceiptKind()); }
+
+QString drawBalanceLabel(double balance) {
+    return QStringLiteral("(Bal : ") + balanceText(balance) + QStringLiteral(")");
+}
+
+std::optional<double> proposeDrawReceiptNo() {
+    const QVariantMap r = firstRow(companyDb(),
+                                   QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = (SELECT MAX(VoucherID) "
+                                                  "FROM Voucher WHERE TransactionType = ?)"),
+                                   {drawReceiptKind()});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.value(QStringLiteral("VchNo")).toDouble() + 1;
+}
+
+std::optional<QString> drawReceiptNoTaken(double number) {
+    const QVariantMap r = firstRow(companyDb(),
+                                   QStringLiteral("SELECT PartyName, EntryDate, TotalAmount FROM Voucher WHERE VchNo = ? "
+                                                  "AND TransactionType = ? ORDER BY VoucherID LIMIT 1"),
+                                   {number, drawReceiptKind()});
+    if (r.isEmpty())
+        return std::nullopt;
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Reciept No. already exits") + crlf + crlf + QStringLiteral("Party Name : ") +
+           r.value(QStringLiteral("PartyName")).toString() + crlf + QStringLiteral("Date : ") +
+           formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))) + crlf +
+           QStringLiteral("Amount : ") + format00(r.value(QStringLiteral("TotalAmount")).toDouble());
+}
+
+QVector<DrawShare> activeDrawsOf(qint64 accountId) {
+    QVector<DrawShare> out;
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 WHERE AccountID = ? AND "
+                                      "SubType = 'Active' ORDER BY DrawNo, rowid"),
+                       {accountId});
+    while (q.next()) {
+        DrawShare s;
+        s.accountId = qint64(q.value(0).toDouble());
+        s.drawNo = q.value(1).toDouble();
+        s.drawName = q.value(2).toString();
+        s.monthly = Amount::fromStored(q.value(3));
+        out.append(s);
+    }
+    return out;
+}
+
+void spreadEqually(QVector<DrawShare>& rows, Amount amount) {
+    if (rows.isEmpty())
+        return;
+    const Amount share = Amount::times(amount, 1.0 / double(rows.size()), PaiseRounding::HalfAway);
+    for (DrawShare& r : rows)
+        r.share = share;
+}
+
+DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows) {
+    DrawShareTotals t;
+    for (const DrawShare& r : rows) {
+        t.monthly += r.monthly;
+        t.shares += r.share;
+        t.balances += r.balance();
+    }
+    return t;
+}
+
+qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares) {
+    if (in.amount.isZero())
+        throw PostingRefused(drawAmountZeroText());
+    const AccountNameResult member = resolveAccountName(in.memberName);
+    if (member.match == AccountNameMatch::Several)
+        throw PostingRefused(drawReceiptMemberSeveralText(in.memberName.trimmed()));
+    if (!member.isOne())
+        throw PostingRefused(drawReceiptMemberUnknownText(in.memberName.trimmed()));
+    AccountNameFilter cashFilter;
+    cashFilter.groups = {int(AccountGroup::CashInHand), int(AccountGroup::BankAccounts), int(AccountGroup::EWallets)};
+    const AccountNameResult cash = resolveAccountName(in.cashName, cashFilter);
+    if (!cash.isOne())
+        throw PostingRefused(drawReceiptCashUnknownText(in.cashName.trimmed()));
+    std::optional<VoucherAccount> agent;
+    if (in.agentsInUse && !in.agentName.trimmed().isEmpty() && in.agentName != drawAgentNone()) {
+        const AccountNameResult a = resolveAccountName(in.agentName);
+        if (a.isOne())
+            agent = VoucherAccount{a.account.id, a.account.name};
+    }
+
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    // A spread made for another member, or for another amount, is made again.
+    QVector<DrawShare> shares = in.shares;
+    if (in.spreadMemberId != member.account.id || in.spreadFor != in.amount) {
+        shares = activeDrawsOf(member.account.id);
+        spreadEqually(shares, in.amount);
+    }
+
+    const double vchNo = Val(in.vchNoText);
+    PostingRows rows;
+    VoucherHead& h = rows.head;
+    h.voucherId = in.loaded.voucherId;
+    h.loaded = in.loaded;
+    h.transactionType = drawReceiptKind();
+    h.vchNo = vchNo;
+    h.entryDate = in.date;
+    h.billNo = in.vchNoText;
+    h.totalAmount = in.amount;
+    h.basicAmount = in.amount;
+    h.account = VoucherAccount{cash.account.id, cash.account.name};
+    h.party = VoucherAccount{member.account.id, member.account.name};
+    h.broker = agent;
+    h.longNarration = in.remarks;
+    h.chequeNo = in.chequeNo;
+    h.chequeDate = in.chequeDate;
+    h.bankName = in.bankName;
+    rows.replaceRefs = true;
+
+    const auto line = [&](const AccountNameResult& a, const AccountNameResult& other, bool debit, const QString& no) {
+        VoucherLine l;
+        l.accountId = a.account.id;
+        l.accountName = a.account.name;
+        l.debit = debit;
+        l.amount = in.amount;
+        l.narration = QStringLiteral("To Rect No. ") + no + QStringLiteral(";") + in.remarks;
+        l.shortNarration = in.remarks;
+        l.chequeNo = in.chequeNo;
+        l.chequeDate = in.chequeDate;
+        l.bankName = in.bankName;
+        l.receiptNo = in.vchNoText;
+        l.otherSide = other.account.name;
+        if (!in.remarks.isEmpty())
+            l.remark = in.remarks;
+        return l;
+    };
+    rows.lines << line(member, cash, false, plainNumber(vchNo)) << line(cash, member, true, in.vchNoText);
+
+    // Each set-off row its own key.
+    qint64 nextRef = CaseLists::nextRefId();
+    for (const DrawShare& s : shares) {
+        if (s.share.sign() <= 0)
+            continue;
+        VoucherRef r;
+        r.refId = nextRef++;
+        r.refNo = s.drawNo;
+        r.accountId = member.account.id;
+        r.accountName = member.account.name;
+        r.method = QStringLiteral("Adjustment");
+        r.amount = s.share;
+        r.debit = false;
+        r.drawNo = s.drawNo;
+        r.drawName = s.drawName;
+        r.whole = s.share;
+        r.before = s.monthly;
+        r.after = s.balance();
+        rows.refs << r;
+    }
+    const qint64 key = VoucherPosting::post(rows);
+    if (!rows.refs.isEmpty())
+        CaseLists::keepRefIdsIssued(nextRef - 1);
+    tx.commit();
+    if (writtenShares)
+        *writtenShares = shares;
+    return key;
+}
+
+QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName) {
+    QVector<DrawDayRow> out;
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, VchNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount, "
+                                      "LongNarration, PartyID FROM Voucher WHERE EntryDate = ? AND TransactionType = ? "
+                                      "AND AccountName = ? COLLATE NOCASE ORDER BY EntryDate, VchNo, VoucherID"),
+                       {isoDate(date), drawReceiptKind(), cashName});
+    while (q.next())
+        out.append(DrawDayRow{qint64(q.value(0).toDouble()), q.value(1).toDouble(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                              q.value(6).toDouble(), q.value(7).toString(), qint64(q.value(8).toDouble())});
+    return out;
+}
+
+QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
+    if (rows.isEmpty())
+        return QStringLiteral("0");
+    Amount total;
+    for (const DrawDayRow& r : rows)
+        total += Amount::fromStored(r.amount);
+    QString text = formatFixed(total.toDouble(), 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace hv

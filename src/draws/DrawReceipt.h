@@ -1,0 +1,118 @@
+#pragma once
+// The draw receipt without its window: the member search, the lists of its boxes, the proposed
+// and checked receipt number, the equal spread of an amount over the member's active draw numbers
+// and the posting of the receipt (one "Draw Receipt" voucher, the member credited, the cash or
+// bank account debited, one "Adjustment" row per draw number with a share above zero).
+#include "entries/VoucherRecords.h"
+#include "platform/Amount.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace hv {
+
+QString drawReceiptKind();            // "Draw Receipt"
+QString drawReceiptSavedText();       // "Draw Receipt Saved Sucessfully"
+QString drawAmountZeroText();         // "Amount can not be zero"
+QString drawAgentNone();              // "--Select Agent--"
+QString drawReceiptMemberUnknownText(const QString& name);
+QString drawReceiptMemberSeveralText(const QString& name);
+QString drawReceiptCashUnknownText(const QString& name);
+
+// One row of the member search list.
+struct DrawMemberHit {
+    qint64 accountId = 0;
+    QString accountName;
+    QString drawNos;  // Account.OM5
+    QString groupName;
+    QString address;
+    QString city;
+};
+// The accounts of the debtors and creditors groups (and the groups directly under them) whose
+// name starts with the typed text or which hold a membership whose draw name does, by name, at
+// most 50.
+QVector<DrawMemberHit> searchDrawMembers(const QString& typed);
+
+// The details the window shows of a chosen account.
+struct DrawAccountInfo {
+    qint64 id = 0;
+    QString name;  // as stored
+    qint64 groupId = 0;
+    QString drawNos;  // OM5
+};
+// The one account of that name (letter case aside); nullopt for none or several.
+std::optional<DrawAccountInfo> drawAccountByName(const QString& name);
+
+QStringList drawCashBankNames();  // cash, bank and e-wallet accounts by name
+QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
+QStringList drawRemarks();        // the standard narrations offered for a draw receipt
+
+// "(Bal : 1234.50 Dr.)", "(Bal : 250.00 Cr.)"; zero shows as a credit.
+QString drawBalanceLabel(double balance);
+
+// The number after the draw receipt saved last (the highest key): nullopt when there is none.
+std::optional<double> proposeDrawReceiptNo();
+// The message for a receipt number a draw receipt already carries; nullopt when it is free.
+std::optional<QString> drawReceiptNoTaken(double number);
+
+// One row of the spread: a membership and the share of this receipt set against it.
+struct DrawShare {
+    qint64 accountId = 0;
+    double drawNo = 0;
+    QString drawName;
+    Amount monthly;
+    Amount share;
+    Amount balance() const { return monthly - share; }
+};
+// The member's active memberships by draw number, without shares.
+QVector<DrawShare> activeDrawsOf(qint64 accountId);
+// The amount divided by the number of rows, rounded to the paisa (halves away from zero), on
+// every row: no remainder is carried.
+void spreadEqually(QVector<DrawShare>& rows, Amount amount);
+struct DrawShareTotals {
+    Amount monthly, shares, balances;
+};
+DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows);
+
+struct DrawReceiptInput {
+    VoucherStamp loaded;  // a replace: the receipt as loaded; voucherId 0 for a new receipt
+    QDate date;
+    QString vchNoText;  // the number as typed; VchNo is its leading number
+    QString memberName;
+    QString cashName;
+    QString agentName;  // empty or "--Select Agent--": none
+    bool agentsInUse = false;
+    QString remarks;
+    QString chequeNo, chequeDate, bankName;
+    Amount amount;
+    // The spread as the window holds it, and the member and amount it was made for: a spread made
+    // for another member or amount is made again for this one.
+    QVector<DrawShare> shares;
+    qint64 spreadMemberId = 0;
+    Amount spreadFor;
+};
+// Writes (or replaces under its key) the receipt in one transaction and returns its key. Refuses
+// an amount of 0, a member or cash name that is no account or several, and a replace of a receipt
+// no longer stored as loaded. The spread written comes back through writtenShares.
+qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares = nullptr);
+
+// One receipt of the day list.
+struct DrawDayRow {
+    qint64 voucherId = 0;
+    double vchNo = 0;
+    QString partyName;
+    QString chequeNo, chequeDate, bankName;
+    double amount = 0;
+    QString remarks;
+    qint64 partyId = 0;
+};
+// The draw receipts of a date into the cash or bank account of that name, by number.
+QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName);
+// "##0.00#": two decimals, a third only when it is not zero; "0" for an empty list.
+QString drawDayTotalText(const QVector<DrawDayRow>& rows);
+
+}  // namespace hv

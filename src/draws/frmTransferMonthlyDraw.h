@@ -1,0 +1,55 @@
+#pragma once
+// The monthly posting window "Transfer Monthly Draw": posts the month's dues of every active draw
+// membership, lists the posted months, reposts a reopened month and deletes it. The caption of
+// cmdNew is the mode: "&Save" a new posting, "&Update" the posting in txtVoucherID.
+#include "entries/VoucherRecords.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace hv {
+
+class DateBox;
+
+class frmTransferMonthlyDraw : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTransferMonthlyDraw(QWidget* parent = nullptr);
+
+    void Lv1Load();
+    void CleanBox();
+    void GetVchNo();
+    // Puts the posting of that key into the window for a repost; false when it is no draw posting.
+    bool LoadDrawTransferForUpdate(qint64 voucherId);
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    // Registers the reopening of "Journal" vouchers of SubType "Draw" with the dispatcher.
+    static void RegisterDrawTransferLoader();
+
+    QLabel* lblHeader = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QGroupBox* fraDefaultSetting = nullptr;
+    DateBox* dtpDate = nullptr;
+    QLineEdit* txtVchNo = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QTreeWidget* LV1 = nullptr;
+    QLabel* lblCount = nullptr;
+    QLineEdit* txtVoucherID = nullptr;
+    QLineEdit* txtRefID = nullptr;
+    QWidget* picGrdClr = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openSelected();
+    VoucherStamp m_loaded;  // the posting reopened ("&Update")
+};
+
+}  // namespace hv

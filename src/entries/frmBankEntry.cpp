@@ -1,0 +1,1013 @@
+#include "entries/frmBankEntry.h"
+
+#include "app/Captions.h"
+#include "app/DataEvents.h"
+#include "app/EntryGuard.h"
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/Rights.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "data/AccountGroups.h"
+#include "entries/BankEntry.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
+#include "masters/AccountLoader.h"
+#include "masters/AccountStore.h"
+#include "masters/HandBack.h"
+#include "masters/Narration.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmStdNarration.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+// A day-list row keeps the kind and edit stamp its entry had when the list was read.
+constexpr int kBeStampRole = Qt::UserRole + 1;
+constexpr int kBeKindRole = Qt::UserRole + 2;
+constexpr int kBeTotalRole = Qt::UserRole + 3;
+
+const char* const kBeColumnHeaders[] = {"I.D", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.",
+                                        "Remarks"};
+
+bool beRightAligned(int column) {
+    return column == frmBankEntry::ColAmount || column == frmBankEntry::ColExp || column == frmBankEntry::ColTotal;
+}
+
+// The amount a box shows, for the running total: a text that is no amount counts as 0 there (the
+// save refuses it with its own message).
+Amount beTypedAmount(const QLineEdit* box) {
+    return Amount::fromTyped(box->text()).value_or(Amount());
+}
+
+// Fills a pick-only account box with names, each carrying its AccountID; the entry named `keep`
+// (letter case aside) stays chosen when it is listed again, else the first.
+void beFillAccounts(QComboBox* box, const QVector<PickerAccount>& accounts, const QString& keep) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const PickerAccount& a : accounts)
+        box->addItem(a.name, a.id);
+    int at = keep.isEmpty() ? -1 : box->findText(keep, Qt::MatchFixedString);
+    if (at < 0 && box->count() > 0)
+        at = 0;
+    box->setCurrentIndex(at);
+}
+
+}  // namespace
+
+frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("BANK ENTRY"));
+    buildUi();
+    wire();
+
+    // Opening: the first kind, stripes, the banks, the year's limits and the default date. The
+    // cheque and expense fields, the party list and the day list follow the kind.
+    move(0, 0);
+    {
+        const QSignalBlocker block(cboEntryType);
+        cboEntryType->setCurrentIndex(0);
+    }
+    PaintListViewStripes(Lv1, kWhite, kRestColor);
+    runShowingErrors([this] { LoadCashBankAccount(); });
+    datepickaa({dtpDate, dtpChequeDt});
+    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, bankDefaultDateKinds());
+    fraExpenses->hide();
+    fraCheque->hide();
+    cmdDelete->setEnabled(false);
+
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("BANKENTRYBANK"), this,
+        [this] { runShowingErrors([this] { LoadCashBankAccount(); }); },
+        [this](const QString& name) {
+            const int at = cboAccountName1->findText(name, Qt::MatchFixedString);
+            if (at >= 0)
+                cboAccountName1->setCurrentIndex(at);
+        });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("BANKENTRYACCOUNT"), this,
+        [this] { runShowingErrors([this] { LoadAllAccount(); }); },
+        [this](const QString& name) {
+            const int at = cboAccountName->findText(name, Qt::MatchFixedString);
+            if (at >= 0)
+                cboAccountName->setCurrentIndex(at);
+        });
+    HandBack::setRoute(QStringLiteral("frmStdNarration"), QStringLiteral("BANKENTRY"), this,
+                       [this] { LoadAllRemarks(); });
+
+    WindowKeys::install(this, [this] { escape(); });
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+    markEntryClean();
+    txtDate->setFocus();
+}
+
+void frmBankEntry::buildUi() {
+    lblHeader = named(new QLabel(QStringLiteral("BANK ENTRY"), this), "lblHeader");
+    setHeaderFont(lblHeader);
+
+    // ---- the entry area ----
+    auto* fraVoucher = named(new QFrame(this), "fraVoucher");
+    fraVoucher->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(fraVoucher);
+
+    txtDate = named(new QLineEdit(fraVoucher), "txtDate");
+    txtDate->setMaximumWidth(pxFromTwips(1500));
+    dtpDate = named(new DateBox(fraVoucher), "dtpDate");
+    dtpDate->setFocusPolicy(Qt::ClickFocus);
+    lblDay = named(new QLabel(fraVoucher), "lblDay");
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtDate);
+    dateRow->addWidget(dtpDate);
+    dateRow->addWidget(lblDay);
+    dateRow->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("Date"), fraVoucher), 0, 0);
+    grid->addLayout(dateRow, 0, 1);
+
+    lblMode = named(new QLabel(QStringLiteral("Select Bank"), fraVoucher), "lblMode");
+    cboAccountName1 = named(new QComboBox(fraVoucher), "cboAccountName1");
+    cboAccountName1->setMinimumWidth(pxFromTwips(4500));
+    lblBalance1 = named(new QLabel(fraVoucher), "lblBalance1");
+    for (int i = 0; i < 4; ++i) {
+        cmdEdit[i] = new QToolButton(fraVoucher);
+        cmdEdit[i]->setObjectName(QStringLiteral("cmdEdit_%1").arg(i));
+        cmdEdit[i]->setText(i % 2 == 0 ? QStringLiteral("+") : QStringLiteral("..."));
+        cmdEdit[i]->setToolTip(i % 2 == 0 ? QStringLiteral("New account") : QStringLiteral("Edit the account"));
+        cmdEdit[i]->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(cboAccountName1, 1);
+    bankRow->addWidget(cmdEdit[0]);
+    bankRow->addWidget(cmdEdit[1]);
+    bankRow->addWidget(lblBalance1);
+    bankRow->addWidget(new QLabel(QStringLiteral("{F3-New}"), fraVoucher));
+    grid->addWidget(lblMode, 1, 0);
+    grid->addLayout(bankRow, 1, 1);
+
+    cboEntryType = named(new QComboBox(fraVoucher), "cboEntryType");
+    for (const BankKind& k : bankKinds())
+        cboEntryType->addItem(k.textQ());
+    grid->addWidget(new QLabel(QStringLiteral("Entry"), fraVoucher), 2, 0);
+    grid->addWidget(cboEntryType, 2, 1, Qt::AlignLeft);
+
+    cboAccountName = named(new QComboBox(fraVoucher), "cboAccountName");
+    cboAccountName->setMinimumWidth(pxFromTwips(4500));
+    lblBalance = named(new QLabel(fraVoucher), "lblBalance");
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(cboAccountName, 1);
+    partyRow->addWidget(cmdEdit[2]);
+    partyRow->addWidget(cmdEdit[3]);
+    partyRow->addWidget(lblBalance);
+    partyRow->addWidget(new QLabel(QStringLiteral("{F3-New}"), fraVoucher));
+    grid->addWidget(new QLabel(QStringLiteral("Party Name"), fraVoucher), 3, 0);
+    grid->addLayout(partyRow, 3, 1);
+
+    txtAmount = named(new QLineEdit(fraVoucher), "txtAmount");
+    txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Amount"), fraVoucher), 4, 0);
+    grid->addWidget(txtAmount, 4, 1, Qt::AlignLeft);
+
+    fraExpenses = named(new QFrame(fraVoucher), "fraExpenses");
+    txtDiscountAmount = named(new QLineEdit(fraExpenses), "txtDiscountAmount");
+    txtPaymentAmount = named(new QLineEdit(fraExpenses), "txtPaymentAmount");
+    // The bank pays the amount and the expenses: the total is shown, never typed.
+    txtPaymentAmount->setReadOnly(true);
+    for (QLineEdit* b : {txtDiscountAmount, txtPaymentAmount})
+        b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* ex = new QHBoxLayout(fraExpenses);
+    ex->setContentsMargins(0, 0, 0, 0);
+    ex->addWidget(new QLabel(QStringLiteral("Expenses"), fraExpenses));
+    ex->addWidget(txtDiscountAmount);
+    ex->addWidget(new QLabel(QStringLiteral("Total Amount"), fraExpenses));
+    ex->addWidget(txtPaymentAmount);
+    ex->addStretch();
+    grid->addWidget(fraExpenses, 5, 1);
+    fitLargestAmount({txtAmount, txtDiscountAmount, txtPaymentAmount});
+
+    fraCheque = named(new QFrame(fraVoucher), "fraCheque");
+    txtChequeNo = named(new QComboBox(fraCheque), "txtChequeNo");
+    txtChequeNo->setEditable(true);
+    txtChequeNo->setInsertPolicy(QComboBox::NoInsert);
+    txtChequeNo->setMinimumWidth(pxFromTwips(2200));
+    txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
+    txtChequeDt->setMaximumWidth(pxFromTwips(1500));
+    dtpChequeDt = named(new DateBox(fraCheque), "dtpChequeDt");
+    dtpChequeDt->hide();
+    auto* ch = new QHBoxLayout(fraCheque);
+    ch->setContentsMargins(0, 0, 0, 0);
+    ch->addWidget(new QLabel(QStringLiteral("Cheque / DD No."), fraCheque));
+    ch->addWidget(txtChequeNo);
+    ch->addWidget(new QLabel(QStringLiteral("Dated"), fraCheque));
+    ch->addWidget(txtChequeDt);
+    ch->addStretch();
+    grid->addWidget(fraCheque, 6, 1);
+
+    cboShortNarration = named(new QComboBox(fraVoucher), "cboShortNarration");
+    cboShortNarration->setEditable(true);
+    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    cboShortNarration->setMinimumWidth(pxFromTwips(6000));
+    cboShortNarration->lineEdit()->setMaxLength(250);
+    grid->addWidget(new QLabel(QStringLiteral("Remarks"), fraVoucher), 7, 0);
+    grid->addWidget(cboShortNarration, 7, 1, Qt::AlignLeft);
+    lblTabSetting = named(new QLabel(QStringLiteral("F1 - Tab Settings"), fraVoucher), "lblTabSetting");
+    grid->addWidget(lblTabSetting, 0, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    // ---- tab settings (shown by F1; its boxes change nothing) ----
+    fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), fraVoucher), "fraSettings");
+    auto* st = new QGridLayout(fraSettings);
+    const char* tabs[] = {"Entry Date", "Bank", "Entry", "Account Name", "Amount", "Expenses", "Total Amount", "Remarks"};
+    for (int i = 0; i < 8; ++i) {
+        chkTab[i] = new QCheckBox(QString::fromLatin1(tabs[i]), fraSettings);
+        chkTab[i]->setObjectName(QStringLiteral("chkTab_%1").arg(i));
+        chkTab[i]->setChecked(true);
+        st->addWidget(chkTab[i], i / 2, i % 2);
+    }
+    cmdApply = named(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    st->addWidget(cmdApply, 4, 1);
+    fraSettings->hide();
+    grid->addWidget(fraSettings, 1, 2, 6, 1, Qt::AlignTop);
+
+    // ---- day list ----
+    Lv1 = named(new QTreeWidget(this), "Lv1");
+    Lv1->setRootIsDecorated(false);
+    Lv1->setUniformRowHeights(true);
+    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv1->setColumnCount(ColCount);
+    Lv1->header()->setStretchLastSection(false);
+    Lv1->header()->setMinimumSectionSize(1);
+    Lv1->setMinimumHeight(pxFromTwips(2400));
+    // The widest layout of the columns shows whole.
+    Lv1->setMinimumWidth(pxFromTwips(14600) + 40);
+    LoadLvwColoumHeader();
+
+    // ---- buttons ----
+    cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {cmdSave, cmdDelete, cmdPrint, cmdClose})
+        buttons->addWidget(b);
+
+    // ---- print panel ----
+    fraPrint = named(new QFrame(this), "fraPrint");
+    fraPrint->setFrameShape(QFrame::Box);
+    optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
+    optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
+    optVoucher->setChecked(true);
+    cmdPreview = named(new QPushButton(QStringLiteral("Pre&view"), fraPrint), "cmdPreview");
+    cmdClose1 = named(new QPushButton(QStringLiteral("C&lose"), fraPrint), "cmdClose1");
+    cboPrint = named(new QComboBox(fraPrint), "cboPrint");
+    cboPrint->hide();
+    cmdPrint1 = named(new QPushButton(QStringLiteral("P&rint"), fraPrint), "cmdPrint1");
+    cmdPrint1->hide();
+    auto* pr = new QHBoxLayout(fraPrint);
+    pr->addWidget(named(new QLabel(QStringLiteral("CHEQUE PRINTING"), fraPrint), "Label23"));
+    pr->addWidget(optVoucher);
+    pr->addWidget(optCheques);
+    pr->addStretch();
+    pr->addWidget(cmdPreview);
+    pr->addWidget(cmdClose1);
+    fraPrint->hide();
+
+    // ---- shortcut line ----
+    FraShortcut = named(new QFrame(this), "FraShortcut");
+    auto* sc = new QHBoxLayout(FraShortcut);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->addWidget(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  "
+                                            "[F1 - Edit Account]  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
+                             FraShortcut));
+
+    // ---- working boxes ----
+    Frame2 = named(new QFrame(this), "Frame2");
+    txtVoucherID = named(new QLineEdit(Frame2), "txtVoucherID");
+    txtTotalAmount = named(new QLineEdit(Frame2), "txtTotalAmount");
+    txtAccountID = named(new QLineEdit(Frame2), "txtAccountID");
+    txtAccountID1 = named(new QLineEdit(Frame2), "txtAccountID1");
+    txtTranType = named(new QLineEdit(Frame2), "txtTranType");
+    txtVchNo = named(new QLineEdit(Frame2), "txtVchNo");
+    Frame2->hide();
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lblHeader);
+    root->addWidget(fraVoucher);
+    root->addWidget(Lv1, 1);
+    root->addWidget(fraPrint);
+    root->addLayout(buttons);
+    root->addWidget(FraShortcut);
+
+    QWidget::setTabOrder(txtDate, cboAccountName1);
+    QWidget::setTabOrder(cboAccountName1, cboEntryType);
+    QWidget::setTabOrder(cboEntryType, cboAccountName);
+    QWidget::setTabOrder(cboAccountName, txtAmount);
+    QWidget::setTabOrder(txtAmount, txtDiscountAmount);
+    QWidget::setTabOrder(txtDiscountAmount, txtPaymentAmount);
+    QWidget::setTabOrder(txtPaymentAmount, txtChequeNo);
+    QWidget::setTabOrder(txtChequeNo, txtChequeDt);
+    QWidget::setTabOrder(txtChequeDt, cboShortNarration);
+    QWidget::setTabOrder(cboShortNarration, cmdSave);
+
+    FocusColors::install({txtDate, cboAccountName1, cboEntryType, cboAccountName, txtAmount, txtDiscountAmount,
+                          txtPaymentAmount, txtChequeNo, txtChequeDt, cboShortNarration});
+}
+
+void frmBankEntry::wire() {
+    CompleteTypedDate(txtDate, dtpDate, cboAccountName1, YearRule::ShortText, [this] { showDay(); });
+    connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
+    connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GETAccount1ID(); });
+    connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
+    connect(cboEntryType, &QComboBox::currentIndexChanged, this, [this] { onKindChanged(); });
+    connect(txtAmount, &QLineEdit::textChanged, this, [this] { updateTotals(); });
+    connect(txtDiscountAmount, &QLineEdit::textChanged, this, [this] { updateTotals(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    connect(cmdClose1, &QPushButton::clicked, fraPrint, &QWidget::hide);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
+        if (item)
+            LoadBankEntryForUpdate(item->text(ColId));
+    });
+    connect(cmdEdit[0], &QToolButton::clicked, this, [this] { openAccountWindow(QStringLiteral("BANKENTRYBANK"), true); });
+    connect(cmdEdit[1], &QToolButton::clicked, this, [this] { editAccount(cboAccountName1); });
+    connect(cmdEdit[2], &QToolButton::clicked, this,
+            [this] { openAccountWindow(QStringLiteral("BANKENTRYACCOUNT"), false); });
+    connect(cmdEdit[3], &QToolButton::clicked, this, [this] { editAccount(cboAccountName); });
+
+    // The window sees every key first (Esc and F1); the fields take their own Enter, F1 and F3.
+    installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(txtDate), static_cast<QWidget*>(cboAccountName1),
+                       static_cast<QWidget*>(cboEntryType), static_cast<QWidget*>(cboAccountName),
+                       static_cast<QWidget*>(txtAmount), static_cast<QWidget*>(txtDiscountAmount),
+                       static_cast<QWidget*>(txtPaymentAmount), static_cast<QWidget*>(txtChequeNo),
+                       static_cast<QWidget*>(txtChequeDt), static_cast<QWidget*>(cboShortNarration)})
+        w->installEventFilter(this);
+    txtChequeNo->lineEdit()->installEventFilter(this);
+    cboShortNarration->lineEdit()->installEventFilter(this);
+}
+
+// ---- kinds ----
+
+void frmBankEntry::GetTranType() {
+    if (const BankKind* kind = bankKindByText(cboEntryType->currentText()))
+        txtTranType->setText(kind->storedQ());
+}
+
+void frmBankEntry::GetFrameEntryWise() {
+    const BankKind* kind = bankKindByText(cboEntryType->currentText());
+    if (!kind)
+        return;
+    fraCheque->setVisible(kind->cheque);
+    fraExpenses->setVisible(kind->expenses);
+    // Expenses a kind does not post are never kept: what the box showed would reach no line.
+    if (!kind->expenses)
+        txtDiscountAmount->clear();
+    LoadLvwColoumHeader();
+    growFrameToFit(this);
+}
+
+void frmBankEntry::onKindChanged() {
+    GetTranType();
+    GetFrameEntryWise();
+    runShowingErrors([this] { LoadAllAccount(); });
+    if (cmdSave->text() == kSaveCaption)
+        LoadAllRemarks();
+}
+
+// ---- lists ----
+
+void frmBankEntry::LoadCashBankAccount() {
+    const QVector<PickerAccount> banks = pickerAccounts(
+        companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts});
+    // The alphabetically first bank is chosen after a reload (the hand-back then chooses a new one).
+    beFillAccounts(cboAccountName1, banks, QString());
+    GETAccount1ID();
+}
+
+void frmBankEntry::LoadAllAccount() {
+    const BankKind* kind = bankKindByText(cboEntryType->currentText());
+    const bool cash = kind && kind->cashParty;
+    const QVector<PickerAccount> parties =
+        pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
+                       cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
+    const QString shownFor = txtAccountID->text();
+    beFillAccounts(cboAccountName, parties, cboAccountName->currentText());
+    GetAccountID();
+    // The party's balance is never left standing beside another account.
+    if (txtAccountID->text() != shownFor)
+        refreshShownBalances();
+}
+
+// A balance already shown is read again for the account now in its box (or cleared when the box
+// holds none); a label not yet asked for stays empty.
+void frmBankEntry::refreshShownBalances() {
+    if (!lblBalance1->text().isEmpty()) {
+        if (txtAccountID1->text().isEmpty())
+            lblBalance1->clear();
+        else
+            GetPartyBalance1();
+    }
+    if (!lblBalance->text().isEmpty()) {
+        if (txtAccountID->text().isEmpty())
+            lblBalance->clear();
+        else
+            GetPartyBalance();
+    }
+}
+
+void frmBankEntry::LoadAllRemarks() {
+    QStringList names;
+    try {
+        names = StdNarrationsFor(companyDb(), cboEntryType->currentText());
+    } catch (const std::exception&) {
+        // the list stays empty
+    }
+    const QString typed = cboShortNarration->currentText();
+    const QSignalBlocker block(cboShortNarration);
+    cboShortNarration->clear();
+    cboShortNarration->addItems(names);
+    cboShortNarration->setCurrentIndex(-1);
+    cboShortNarration->setEditText(typed);
+}
+
+void frmBankEntry::GETAccount1ID() {
+    const QVariant id = cboAccountName1->currentData();
+    txtAccountID1->setText(id.isValid() ? QString::number(id.toLongLong()) : QString());
+}
+
+void frmBankEntry::GetAccountID() {
+    const QVariant id = cboAccountName->currentData();
+    txtAccountID->setText(id.isValid() ? QString::number(id.toLongLong()) : QString());
+}
+
+// ---- day list and balances ----
+
+void frmBankEntry::LoadLvwColoumHeader() {
+    const QVector<int> widths = bankDayListWidths(cboEntryType ? cboEntryType->currentText() : QString());
+    QStringList headers;
+    for (const char* h : kBeColumnHeaders)
+        headers << QString::fromLatin1(h);
+    Lv1->setHeaderLabels(headers);
+    for (int i = 0; i < ColCount; ++i) {
+        Lv1->headerItem()->setTextAlignment(i, (beRightAligned(i) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        const int twips = widths.isEmpty() ? 1500 : widths.at(i);
+        Lv1->setColumnHidden(i, twips == 0);
+        if (twips > 0)
+            // The key column is just wide enough for its tick box and a short key.
+            Lv1->setColumnWidth(i, i == ColId ? std::max(pxFromTwips(twips), 60) : pxFromTwips(twips));
+    }
+}
+
+void frmBankEntry::Lvwload() {
+    QVector<BankDayRow> rows;
+    try {
+        rows = bankDayList(qint64(Val(txtAccountID1->text())), txtTranType->text(), dtpDate->date());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const BankDayRow& r : rows) {
+        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.stamp.voucherId), r.partyName, r.chequeNo,
+                                                   r.chequeDate, r.amount.format00(), r.expenses.format00(),
+                                                   r.total.format00(), r.remarks});
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(ColId, Qt::Unchecked);
+        it->setData(ColId, kBeStampRole, r.stamp.stamp);
+        it->setData(ColId, kBeKindRole, r.stamp.kind);
+        it->setData(ColId, kBeTotalRole, r.total.paise());
+        for (int i = 0; i < ColCount; ++i)
+            it->setTextAlignment(i, (beRightAligned(i) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        items << it;
+    }
+    Lv1->addTopLevelItems(items);
+}
+
+void frmBankEntry::GetPartyBalance1() {
+    runShowingErrors([this] {
+        lblBalance1->setText(bankBalanceLabel(bankAccountBalance(qint64(Val(txtAccountID1->text())))));
+    });
+}
+
+void frmBankEntry::GetPartyBalance() {
+    runShowingErrors([this] {
+        lblBalance->setText(bankBalanceLabel(bankAccountBalance(qint64(Val(txtAccountID->text())))));
+    });
+}
+
+// ---- amounts, cheque and dates ----
+
+void frmBankEntry::updateTotals() {
+    const BankKind* kind = bankKindByText(cboEntryType->currentText());
+    const Amount expenses = kind ? BankPosting::expensesOf(*kind, beTypedAmount(txtDiscountAmount)) : Amount();
+    const QString total = (beTypedAmount(txtAmount) + expenses).plain();
+    txtPaymentAmount->setText(total);
+    txtTotalAmount->setText(total);
+}
+
+void frmBankEntry::onAmountEnter() {
+    if (fraExpenses->isVisible())
+        txtDiscountAmount->setFocus();
+    else if (fraCheque->isVisible())
+        txtChequeNo->setFocus();
+    else
+        cboShortNarration->setFocus();
+}
+
+bool frmBankEntry::already() {
+    const QString number = txtChequeNo->currentText();
+    if (cmdSave->text() != kSaveCaption || number.isEmpty() || cboEntryType->currentText() != QLatin1String("Cheque Issued"))
+        return true;
+    try {
+        if (const std::optional<QString> text = issuedChequeText(qint64(Val(txtAccountID1->text())), number)) {
+            Msg::info(*text, QStringLiteral(""));
+            txtChequeNo->setFocus();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    return true;
+}
+
+void frmBankEntry::onChequeDateEnter() {
+    if (txtChequeDt->text().isEmpty()) {
+        cboShortNarration->setFocus();
+        return;
+    }
+    // Every cheque date takes the financial year's year.
+    runTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear);
+}
+
+void frmBankEntry::showDay() {
+    lblDay->setText(QLatin1Char('(') + QLocale::c().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
+                    QLatin1Char(')'));
+}
+
+void frmBankEntry::stepDate(int days) {
+    if (!dtpDate->date().isValid())
+        return;
+    // The picker refuses a day outside the financial year: the date then stays.
+    if (dtpDate->setDate(dtpDate->date().addDays(days))) {
+        txtDate->setText(formatDate(dtpDate->date()));
+        showDay();
+    }
+}
+
+void frmBankEntry::Clean() {
+    txtAmount->clear();
+    txtDiscountAmount->clear();
+    cboShortNarration->setCurrentIndex(-1);
+    cboShortNarration->setEditText(QString());
+    txtTotalAmount->clear();
+    txtChequeDt->clear();
+    txtChequeNo->setEditText(QString());
+    updateTotals();
+}
+
+QString frmBankEntry::entrySnapshot() const {
+    return QStringList{txtAmount->text(), txtDiscountAmount->text(), txtChequeNo->currentText(), txtChequeDt->text(),
+                       cboShortNarration->currentText()}
+        .join(QChar(0x1f));
+}
+
+void frmBankEntry::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
+// ---- save, delete, reopen ----
+
+void frmBankEntry::cmdSave_Click() {
+    if (m_saving)
+        return;
+    m_saving = true;
+    const struct SavingDone {
+        bool& flag;
+        ~SavingDone() { flag = false; }
+    } savingDone{m_saving};
+
+    const bool update = cmdSave->text() == kUpdateCaption;
+    // The amount and the expenses as the boxes show them; a text that is no amount is refused at its box.
+    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
+    if (!amount)
+        return;
+    std::optional<double> expenses = 0.0;
+    const BankKind* kind = bankKindByText(cboEntryType->currentText());
+    if (kind && kind->expenses) {
+        expenses = readAmountBox(txtDiscountAmount, QStringLiteral("Expenses"));
+        if (!expenses)
+            return;
+    }
+    GETAccount1ID();
+    GetAccountID();
+    GetTranType();
+
+    BankEntryInput e;
+    e.kindText = cboEntryType->currentText();
+    e.voucherId = update ? m_loaded.voucherId : 0;
+    e.loaded = m_loaded;
+    e.entryDate = dtpDate->date();
+    e.bank = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
+    e.party = AccountPick{qint64(Val(txtAccountID->text())), cboAccountName->currentText()};
+    e.amount = Amount::fromStored(*amount);
+    e.expenses = Amount::fromStored(*expenses);
+    e.chequeNo = txtChequeNo->currentText();
+    e.chequeDateText = txtChequeDt->text();
+    e.chequeDate = dtpChequeDt->date();
+    e.narration = cboShortNarration->currentText();
+    e.userId = login().CurrentUserID;
+    e.userName = login().CurrentUserName;
+
+    if (const std::optional<QString> refused = BankPosting::refusal(e)) {
+        // The amount's refusal under the program's title and into the amount box; the others under an empty title.
+        if (*refused == BankPosting::enterAmountText()) {
+            Msg::info(*refused);
+            txtAmount->setFocus();
+        } else if (*refused == BankPosting::negativeExpensesText()) {
+            Msg::info(*refused, QStringLiteral(""));
+            txtDiscountAmount->setFocus();
+        } else {
+            Msg::info(*refused, QStringLiteral(""));
+            if (*refused == BankPosting::negativeAmountText())
+                txtAmount->setFocus();
+        }
+        return;
+    }
+    if (!e.entryDate.isValid()) {
+        Msg::info(QStringLiteral("Date not valid!!!"));
+        txtDate->setFocus();
+        return;
+    }
+    if (!requireSaveRight(txtTranType->text(), e.voucherId))
+        return;
+
+    qint64 id = 0;
+    try {
+        id = BankPosting::save(e);
+    } catch (const PostingRefused& r) {
+        Msg::exclamation(r.message());
+        return;
+    } catch (const std::exception& ex) {
+        Msg::error(ex);
+        return;
+    }
+    txtVoucherID->setText(QString::number(id));
+    if (update) {
+        // The replaced entry is no longer in hand: a Delete now would act on nothing the user sees.
+        cmdSave->setText(kSaveCaption);
+        cmdDelete->setEnabled(false);
+        m_loaded = {};
+    }
+    Msg::info(BankPosting::savedText(txtTranType->text()), QStringLiteral(""));
+    Clean();
+    markEntryClean();
+    txtDate->setFocus();
+    Lvwload();
+    refreshShownBalances();  // the shown balances now include this entry
+}
+
+void frmBankEntry::cmdDelete_Click() {
+    // Only an entry reopened in the window is deleted.
+    if (cmdSave->text() != kUpdateCaption || m_loaded.voucherId <= 0)
+        return;
+    if (!requireVoucherRight({m_loaded.voucherId}, Right::Delete))
+        return;
+    if (Msg::box(QStringLiteral("Are You To Delete Bank Entry"), MsgButtons::YesNo, MsgIcon::Question,
+                 QStringLiteral("Confirm Delete this entry")) != MsgResult::Yes)
+        return;
+    try {
+        BankPosting::remove(m_loaded);
+    } catch (const PostingRefused& r) {
+        Msg::info(r.message());
+        Lvwload();
+        return;
+    } catch (const std::exception& ex) {
+        Msg::error(ex);
+        return;
+    }
+    m_loaded = {};
+    Msg::info(QStringLiteral("Bank Entry Delete Sucessfully"), QStringLiteral(""));
+    cmdSave->setText(kSaveCaption);
+    Lvwload();
+    cmdDelete->setEnabled(false);
+    txtDate->setFocus();
+    Clean();
+    markEntryClean();
+    refreshShownBalances();
+}
+
+bool frmBankEntry::loadForUpdate(qint64 voucherId) {
+    // The entry is read first: the window changes only once it is in hand.
+    std::optional<BankStored> stored;
+    try {
+        stored = loadBankEntry(voucherId);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    if (!stored) {
+        Msg::exclamation(QStringLiteral("Bank entry %1 is not stored (it may have been deleted): nothing to open.")
+                             .arg(voucherId));
+        return false;
+    }
+    const BankStored& b = *stored;
+    if (!b.entryDate.isValid() || !dtpDate->setDate(b.entryDate)) {
+        Msg::exclamation(QStringLiteral("Bank entry %1 is dated outside this year's dates: it cannot be opened here.")
+                             .arg(voucherId));
+        return false;
+    }
+    cmdDelete->setEnabled(true);
+    cmdSave->setText(kUpdateCaption);
+    m_loaded = b.stamp;
+    txtVoucherID->setText(QString::number(b.stamp.voucherId));
+    txtDate->setText(formatDate(b.entryDate));
+    showDay();
+    txtTranType->setText(b.stored);
+    const BankKind* kind = bankKindByStored(b.stored);
+    const int kindAt = kind ? cboEntryType->findText(kind->textQ()) : -1;
+    if (kindAt >= 0 && kindAt != cboEntryType->currentIndex())
+        cboEntryType->setCurrentIndex(kindAt);  // the party list and the fields follow the kind
+    else
+        onKindChanged();
+
+    const auto choose = [](QComboBox* box, qint64 id, const QString& name) {
+        int at = box->findData(id);
+        if (at < 0 || box->itemText(at).compare(name, Qt::CaseInsensitive) != 0)
+            at = box->findText(name, Qt::MatchFixedString);
+        if (at < 0) {
+            // An account no longer listed for the kind stays as stored; the save checks it again.
+            box->addItem(name, id);
+            at = box->count() - 1;
+        }
+        box->setCurrentIndex(at);
+    };
+    choose(cboAccountName1, b.bankId, b.bankName);
+    choose(cboAccountName, b.partyId, b.partyName);
+    GETAccount1ID();
+    GetAccountID();
+
+    txtAmount->setText(b.amount.plain());
+    txtDiscountAmount->setText(kind && kind->expenses ? b.expenses.plain() : QString());
+    updateTotals();
+    txtChequeNo->setEditText(b.chequeNo);
+    txtChequeDt->setText(b.chequeDateText);
+    if (b.chequeDate.isValid())
+        dtpChequeDt->setDate(b.chequeDate);
+    cboShortNarration->setEditText(b.narration);
+    markEntryClean();
+    txtDate->setFocus();
+    return true;
+}
+
+// ---- print ----
+
+bool frmBankEntry::fillPrinting() {
+    QVector<BankPrintLine> lines;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        if (it->checkState(ColId) != Qt::Checked)
+            continue;
+        BankPrintLine l;
+        l.position = i + 1;
+        l.chequeNo = it->text(ColChqNo);
+        l.partyName = it->text(ColParty);
+        l.amount = it->text(ColAmount);
+        l.remarks = it->text(ColRemarks);
+        l.chequeDate = it->text(ColChqDt);
+        l.total = Amount::fromPaise(it->data(ColId, kBeTotalRole).toLongLong());
+        lines << l;
+    }
+    try {
+        writeBankEntryPrinting(lines, dtpDate->date());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    return true;
+}
+
+void frmBankEntry::cmdPrint_Click() {
+    if (!requireRight(RightsArea::Bank, Right::Print))
+        return;
+    fraPrint->setVisible(!fraPrint->isVisible());
+    if (fraPrint->isVisible())
+        growFrameToFit(this);
+    fillPrinting();
+}
+
+void frmBankEntry::cmdPreview_Click() {
+    if (!requireRight(RightsArea::Bank, Right::Print))
+        return;
+    // The rows ticked now, whatever another window printed since the panel opened.
+    if (!fillPrinting())
+        return;
+    const QString name =
+        QString::fromLatin1(optCheques->isChecked() ? kBankChequeTemplate : kBankVoucherTemplate);
+    try {
+        ShowReportPreview(ProgramTemplatePath(name), 110);
+    } catch (const DbError& e) {
+        Msg::infoNo(e.number(), e.message());
+    } catch (const std::exception& e) {
+        Msg::infoNo(0, QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- masters ----
+
+void frmBankEntry::openAccountWindow(const QString& tag, bool bankGroup) {
+    try {
+        frmAccounts* w = ShowAccountForNew();
+        if (!w)
+            return;
+        if (bankGroup)
+            w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Bank Accounts")));
+        w->setEntryFocus(tag);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmBankEntry::editAccount(QComboBox* box) {
+    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), box->currentText());
+}
+
+void frmBankEntry::openNarrationWindow() {
+    auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
+    const int at = w->cboEntry->findText(cboEntryType->currentText());
+    if (at >= 0)
+        w->cboEntry->setCurrentIndex(at);
+    w->txtEntryFocus->setText(QStringLiteral("BANKENTRY"));
+}
+
+void frmBankEntry::escape() {
+    if (fraPrint->isVisible())
+        fraPrint->hide();
+    else
+        close();
+}
+
+bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == txtDate || watched == txtChequeDt))
+        SelectAllText(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == cboAccountName1)
+            GETAccount1ID();
+        else if (watched == cboAccountName)
+            GetAccountID();
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int k = key->key();
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    const bool enter = (k == Qt::Key_Return || k == Qt::Key_Enter) && plain;
+
+    // The window's own keys, whichever field has the focus.
+    if (k == Qt::Key_F1 && plain) {
+        fraSettings->show();
+        if (watched == cboAccountName1 || watched == cboAccountName)
+            editAccount(static_cast<QComboBox*>(watched));
+        else
+            chkTab[0]->setFocus();
+        return true;
+    }
+    if (k == Qt::Key_X && key->modifiers() == Qt::AltModifier)
+        return true;  // no import of bank entries: the key is taken and nothing happens
+
+    if (watched == txtDate && plain && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+        stepDate(k == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    if (watched == cboAccountName1) {
+        if (enter) {
+            GETAccount1ID();
+            GetPartyBalance1();
+            cboEntryType->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_F3 && plain) {
+            openAccountWindow(QStringLiteral("BANKENTRYBANK"), false);
+            return true;
+        }
+    }
+    if (watched == cboEntryType && enter) {
+        runShowingErrors([this] { LoadAllAccount(); });
+        GetTranType();
+        Lvwload();
+        if (cmdSave->text() == kSaveCaption)
+            LoadAllRemarks();
+        cboAccountName->setFocus();
+        return true;
+    }
+    if (watched == cboAccountName) {
+        if (enter) {
+            GetAccountID();
+            txtAmount->setFocus();
+            GetPartyBalance();
+            return true;
+        }
+        if (k == Qt::Key_F3 && plain) {
+            openAccountWindow(QStringLiteral("BANKENTRYACCOUNT"), false);
+            return true;
+        }
+    }
+    if (enter) {
+        if (watched == txtAmount) {
+            updateTotals();
+            onAmountEnter();
+            return true;
+        }
+        if (watched == txtDiscountAmount) {
+            txtPaymentAmount->setFocus();
+            return true;
+        }
+        if (watched == txtPaymentAmount) {
+            cboShortNarration->setFocus();
+            return true;
+        }
+        if (watched == txtChequeNo || watched == txtChequeNo->lineEdit()) {
+            if (already())
+                txtChequeDt->setFocus();
+            return true;
+        }
+        if (watched == txtChequeDt) {
+            onChequeDateEnter();
+            return true;
+        }
+        if (watched == cboShortNarration || watched == cboShortNarration->lineEdit()) {
+            cmdSave->setFocus();
+            return true;
+        }
+    }
+    if (watched == txtChequeDt && !isTypedDateKey(key))
+        return true;
+    if ((watched == cboShortNarration || watched == cboShortNarration->lineEdit()) && k == Qt::Key_F3 && plain) {
+        openNarrationWindow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- opening and reopening ----
+
+frmBankEntry* ShowBankEntry() {
+    auto* w = showWindow<frmBankEntry>(QStringLiteral("frmBankEntry"));
+    if (WindowHost* host = WindowHost::instance())
+        host->activate(w);
+    else
+        w->raise();
+    return w;
+}
+
+void LoadBankEntryForUpdate(qint64 voucherId) {
+    frmBankEntry* w = ShowBankEntry();
+    // An entry typed and not saved is not overwritten unasked.
+    if (EntryGuard* guard = EntryGuard::of(w); guard && !guard->mayDiscard())
+        return;
+    w->loadForUpdate(voucherId);
+}
+
+void LoadBankEntryForUpdate(const QString& key) {
+    const std::optional<double> id = toNumber(key.trimmed());
+    if (!id) {
+        ShowBankEntry();
+        Msg::exclamation(QStringLiteral("No entry to open."));
+        return;
+    }
+    LoadBankEntryForUpdate(qint64(*id));
+}
+
+void RegisterBankEntryLoaders() {
+    for (const QString& kind : bankStoredKinds())
+        registerVoucherLoader(kind, std::nullopt,
+                              [](qint64 voucherId, const VoucherKind&) { LoadBankEntryForUpdate(voucherId); });
+}
+
+}  // namespace hv

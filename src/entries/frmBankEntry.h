@@ -1,0 +1,157 @@
+#pragma once
+// The bank entry window "BANK ENTRY": the seven kinds of bank entry (cheques issued and received,
+// drafts, cash deposited and withdrawn, bank expenses, online transfers) keyed one after another
+// for a date and a bank, with the day's entries of that bank and kind listed below, the balances of
+// the bank and the party, reopening and deleting, and the voucher and cheque print of ticked rows.
+#include "entries/VoucherRecords.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hv {
+
+class DateBox;
+
+class frmBankEntry : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBankEntry(QWidget* parent = nullptr);
+
+    // The kind: the stored name of the kind box's text into txtTranType; the cheque and expense
+    // fields for the kind (expenses of a kind without them are cleared), then the list's columns.
+    void GetTranType();
+    void GetFrameEntryWise();
+    // The lists: banks (groups 12, 28, 20), parties for the kind (cash for deposits and
+    // withdrawals, every other account otherwise), the kind's standard narrations.
+    void LoadCashBankAccount();
+    void LoadAllAccount();
+    void LoadAllRemarks();
+    // The ids of the accounts the two boxes show into txtAccountID1 and txtAccountID.
+    void GETAccount1ID();
+    void GetAccountID();
+    // The issued-cheque test of Enter in the cheque number box: true when the entry may go on.
+    bool already();
+    // Empties the fields of one entry.
+    void Clean();
+    // The day list of the bank, kind and date, and its columns for the kind.
+    void Lvwload();
+    void LoadLvwColoumHeader();
+    // The balances of the bank and of the party into lblBalance1 and lblBalance.
+    void GetPartyBalance1();
+    void GetPartyBalance();
+    void refreshShownBalances();
+
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    // Print fills Printing from the ticked rows and opens or closes the print panel; Preview fills
+    // it again from the rows ticked now and shows the voucher or the cheque template.
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    // Fills the window with the stored bank entry and puts it in "&Update" mode; false (with a
+    // message, the window as it was) when the entry cannot be opened.
+    bool loadForUpdate(qint64 voucherId);
+
+    // ---- entry area ----
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtDate = nullptr;
+    DateBox* dtpDate = nullptr;
+    QLabel* lblDay = nullptr;
+    QLabel* lblMode = nullptr;
+    QComboBox* cboAccountName1 = nullptr;
+    QLabel* lblBalance1 = nullptr;
+    QComboBox* cboEntryType = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QLabel* lblBalance = nullptr;
+    std::array<QToolButton*, 4> cmdEdit{};
+    QLineEdit* txtAmount = nullptr;
+    QFrame* fraExpenses = nullptr;
+    QLineEdit* txtDiscountAmount = nullptr;
+    QLineEdit* txtPaymentAmount = nullptr;
+    QFrame* fraCheque = nullptr;
+    QComboBox* txtChequeNo = nullptr;
+    QLineEdit* txtChequeDt = nullptr;
+    DateBox* dtpChequeDt = nullptr;
+    QComboBox* cboShortNarration = nullptr;
+    QLabel* lblTabSetting = nullptr;
+    QTreeWidget* Lv1 = nullptr;
+
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // ---- print panel ----
+    QFrame* fraPrint = nullptr;
+    QRadioButton* optVoucher = nullptr;
+    QRadioButton* optCheques = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdClose1 = nullptr;
+    QComboBox* cboPrint = nullptr;
+    QPushButton* cmdPrint1 = nullptr;
+
+    // ---- tab settings ----
+    QGroupBox* fraSettings = nullptr;
+    std::array<QCheckBox*, 8> chkTab{};
+    QPushButton* cmdApply = nullptr;
+
+    QFrame* FraShortcut = nullptr;
+
+    // ---- working boxes, never shown ----
+    QFrame* Frame2 = nullptr;
+    QLineEdit* txtVoucherID = nullptr;
+    QLineEdit* txtTotalAmount = nullptr;
+    QLineEdit* txtAccountID = nullptr;
+    QLineEdit* txtAccountID1 = nullptr;
+    QLineEdit* txtTranType = nullptr;
+    QLineEdit* txtVchNo = nullptr;
+
+    // Columns of the day list.
+    enum DayColumn { ColId = 0, ColParty, ColChqNo, ColChqDt, ColAmount, ColExp, ColTotal, ColRemarks, ColCount };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void wire();
+    void onKindChanged();
+    void updateTotals();
+    void onAmountEnter();
+    void onChequeDateEnter();
+    void stepDate(int days);
+    void showDay();
+    void escape();
+    void openAccountWindow(const QString& tag, bool bankGroup);
+    void editAccount(QComboBox* box);
+    void openNarrationWindow();
+    bool fillPrinting();
+    QString entrySnapshot() const;
+    void markEntryClean();
+
+    VoucherStamp m_loaded;   // the reopened entry an Update or Delete acts on
+    QString m_cleanEntry;
+    bool m_saving = false;   // a save under way: a second press does nothing
+};
+
+// Shows the one bank entry window, creating it when it is not open, and brings it to the front.
+frmBankEntry* ShowBankEntry();
+// Reopens the bank entry of that key (as a list cell holds it) in the bank entry window.
+void LoadBankEntryForUpdate(const QString& key);
+void LoadBankEntryForUpdate(qint64 voucherId);
+// Registers LoadBankEntryForUpdate with the reopening dispatcher for the seven bank kinds.
+void RegisterBankEntryLoaders();
+
+}  // namespace hv

@@ -1,0 +1,266 @@
+// The draw receipt's spread and posting, its number, its lists, and the scheme over a season.
+#include "app/TypedDate.h"
+#include "draws/DrawBooks.h"
+#include "draws/DrawReceipt.h"
+#include "draws/DrawsFixture.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Format.h"
+
+namespace hv::test {
+namespace {
+
+class DrawReceiptTest : public DrawsFixture {
+protected:
+    DrawReceiptInput receipt(const QString& member, double amount, const QString& no = "1") {
+        DrawReceiptInput in;
+        in.date = QDate(2024, 6, 5);
+        in.vchNoText = no;
+        in.memberName = member;
+        in.cashName = "Cash";
+        in.amount = Amount::fromStored(amount);
+        return in;
+    }
+    // The input with the spread made as the window makes it on Enter in the amount.
+    DrawReceiptInput spread(const QString& member, qint64 memberId, double amount, const QString& no = "1") {
+        DrawReceiptInput in = receipt(member, amount, no);
+        in.shares = activeDrawsOf(memberId);
+        spreadEqually(in.shares, in.amount);
+        in.spreadMemberId = memberId;
+        in.spreadFor = in.amount;
+        return in;
+    }
+};
+
+TEST_F(DrawReceiptTest, EqualSpreadCarriesNoRemainder) {
+    for (double d : {1, 2, 3})
+        addMembership(kDrRavi, d, 50);
+    const DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100);
+    QStringList shares, balances;
+    for (const DrawShare& s : in.shares) {
+        shares << format00(s.share.toDouble());
+        balances << format00(s.balance().toDouble());
+    }
+    EXPECT_EQ(shares, (QStringList{"33.33", "33.33", "33.33"}));
+    EXPECT_EQ(balances, (QStringList{"16.67", "16.67", "16.67"}));
+    const DrawShareTotals t = drawShareTotals(in.shares);
+    EXPECT_EQ(format00(t.monthly.toDouble()), "150.00");
+    EXPECT_EQ(format00(t.shares.toDouble()), "99.99");
+    EXPECT_EQ(format00(t.balances.toDouble()), "50.01");
+
+    const qint64 id = saveDrawReceipt(in);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND RefAmount = 33.33 AND Method = 'Adjustment' "
+                    "AND DC = 'C' AND ON1 = 33.33 AND ON2 = 50 AND ON4 = 16.67",
+                    {id}),
+              3);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT RefID) FROM Ref WHERE VoucherID = ?", {id}), 3);
+    EXPECT_DOUBLE_EQ(sum("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}), 100);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND Amount = 100", {id}), 2);
+    EXPECT_EQ(imbalance(id), 0);
+}
+
+TEST_F(DrawReceiptTest, SharesOfZeroOrLessAreLeftOutAndSharesAboveTheMonthStay) {
+    addMembership(kDrRavi, 1, 100);
+    addMembership(kDrRavi, 2, 100);
+    addMembership(kDrRavi, 3, 100);
+    DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 300);
+    in.shares[1].share = Amount();
+    const qint64 id = saveDrawReceipt(in);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND DrawNo = 2", {id}), 0);
+    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 1", {id}), 0);
+
+    DrawReceiptInput over = spread("Ravi Kumar", kDrRavi, 600, "2");
+    const qint64 id2 = saveDrawReceipt(over);
+    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 3", {id2}), -100);
+}
+
+TEST_F(DrawReceiptTest, RowsCarryTheNumberAsTypedAndAsANumber) {
+    addMembership(kDrRavi, 7, 100);
+    DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100, "009");
+    in.cashName = "State Bank";
+    in.chequeNo = "123456";
+    in.chequeDate = "05-06-24";
+    in.bankName = "SBI";
+    in.agentsInUse = true;
+    in.agentName = "Agent Raju";
+    const qint64 id = saveDrawReceipt(in);
+    const QVariantMap v = firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+    EXPECT_EQ(v.value("TransactionType").toString(), "Draw Receipt");
+    EXPECT_DOUBLE_EQ(v.value("VchNo").toDouble(), 9);
+    EXPECT_EQ(v.value("PurchaseBillNo").toString(), "009");
+    EXPECT_EQ(v.value("AccountID").toLongLong(), kDrBank);
+    EXPECT_EQ(v.value("PartyID").toLongLong(), kDrRavi);
+    EXPECT_EQ(v.value("BrokerName").toString(), "Agent Raju");
+    EXPECT_EQ(v.value("ChequeNo").toString(), "123456");
+    EXPECT_TRUE(v.value("UserID").isNull());
+    EXPECT_TRUE(v.value("SubType").isNull());
+    EXPECT_EQ(scalar(db(), "SELECT OM6 FROM Ledger WHERE VoucherID = ? AND DC = 'C'", {id}).toString(), "To Rect No. 9;");
+    EXPECT_EQ(scalar(db(), "SELECT OM6 FROM Ledger WHERE VoucherID = ? AND DC = 'D'", {id}).toString(),
+              "To Rect No. 009;");
+    EXPECT_EQ(scalar(db(), "SELECT OT5 FROM Ledger WHERE VoucherID = ? AND DC = 'D'", {id}).toString(), "Ravi Kumar");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OM2 IS NULL AND OT4 = '009' AND OT1 = "
+                    "'123456' AND OT3 = 'SBI'",
+                    {id}),
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND VchNo = 9 AND RefNo = 7", {id}), 1);
+    EXPECT_TRUE(drawReceiptNoTaken(Val("009")).has_value());
+}
+
+TEST_F(DrawReceiptTest, RefusalsWriteNothing) {
+    addMembership(kDrRavi, 7, 100);
+    struct Case {
+        QString member, cash;
+        double amount;
+        QString message;
+    };
+    for (const Case& c : {Case{"Ravi Kumar", "Cash", 0, drawAmountZeroText()},
+                          Case{"Nobody", "Cash", 10, drawReceiptMemberUnknownText("Nobody")},
+                          Case{"Ravi' Kumar", "Cash", 10, drawReceiptMemberUnknownText("Ravi' Kumar")},
+                          Case{"Ravi Kumar", "Ravi Kumar", 10, drawReceiptCashUnknownText("Ravi Kumar")}}) {
+        DrawReceiptInput in = receipt(c.member, c.amount);
+        in.cashName = c.cash;
+        try {
+            saveDrawReceipt(in);
+            ADD_FAILURE() << c.member.toStdString();
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
+}
+
+TEST_F(DrawReceiptTest, ASpreadForAnotherAmountOrMemberIsMadeAgain) {
+    addMembership(kDrRavi, 1, 100);
+    addMembership(kDrRavi, 2, 100);
+    addMembership(kDrSita, 5, 100);
+    DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100);
+    in.amount = Amount::fromStored(300.0);  // changed after the spread
+    QVector<DrawShare> written;
+    const qint64 id = saveDrawReceipt(in, &written);
+    EXPECT_DOUBLE_EQ(sum("SELECT SUM(RefAmount) FROM Ref WHERE VoucherID = ?", {id}), 300);
+
+    DrawReceiptInput other = spread("Ravi Kumar", kDrRavi, 100, "2");
+    other.memberName = "Sita Devi";  // member changed after the spread
+    const qint64 id2 = saveDrawReceipt(other);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND AccountID = ? AND DrawNo = 5", {id2, kDrSita}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id2}), 1);
+}
+
+TEST_F(DrawReceiptTest, UpdateKeepsTheKeyAndReplacesEveryRow) {
+    addMembership(kDrRavi, 1, 100);
+    addMembership(kDrRavi, 2, 100);
+    const qint64 id = saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 200));
+    DrawReceiptInput again = spread("Ravi Kumar", kDrRavi, 100);
+    again.loaded = VoucherPosting::stampOf(id);
+    EXPECT_EQ(saveDrawReceipt(again), id);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND RefAmount = 50", {id}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 2);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT RefID) FROM Ref"), 2);
+    // A second update from the same, now stale, load is refused.
+    EXPECT_THROW(saveDrawReceipt(again), PostingRefused);
+}
+
+TEST_F(DrawReceiptTest, ProposalFollowsTheReceiptSavedLast) {
+    EXPECT_FALSE(proposeDrawReceiptNo().has_value());
+    addMembership(kDrRavi, 1, 100);
+    saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "40"));
+    saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "17"));
+    EXPECT_DOUBLE_EQ(*proposeDrawReceiptNo(), 18);
+    const std::optional<QString> taken = drawReceiptNoTaken(40);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->toStdString(),
+              "Reciept No. already exits\r\n\r\nParty Name : Ravi Kumar\r\nDate : 05-06-2024\r\nAmount : 10.00");
+    EXPECT_FALSE(drawReceiptNoTaken(41).has_value());
+}
+
+TEST_F(DrawReceiptTest, BalanceLabelAndLists) {
+    EXPECT_EQ(drawBalanceLabel(1234.5), "(Bal : 1234.50 Dr.)");
+    EXPECT_EQ(drawBalanceLabel(-250), "(Bal : 250.00 Cr.)");
+    EXPECT_EQ(drawBalanceLabel(0), "(Bal : 0.00 Cr.)");
+
+    for (int i = 0; i < 60; ++i)
+        insertRow(db(), "Account", {{"AccountID", 5000 + i},
+                                    {"AccountName", QString("Member %1").arg(i, 2, 10, QChar('0'))},
+                                    {"AccountsGroupID", 99},
+                                    {"AccountsGroupName", "CUSTOMERS"}});
+    EXPECT_EQ(searchDrawMembers("").size(), 50);
+    EXPECT_EQ(searchDrawMembers("member 5").size(), 10);
+    addMembership(kDrSita, 4, 100, "Close", "Platinum");
+    const QVector<DrawMemberHit> byDrawName = searchDrawMembers("plat");
+    ASSERT_EQ(byDrawName.size(), 1);
+    EXPECT_EQ(byDrawName[0].accountId, kDrSita);
+    EXPECT_TRUE(searchDrawMembers("State").isEmpty());  // a bank is no member
+    EXPECT_TRUE(searchDrawMembers("%").isEmpty());
+
+    EXPECT_TRUE(drawCashBankNames().contains("State Bank"));
+    EXPECT_FALSE(drawCashBankNames().contains("Ravi Kumar"));
+    EXPECT_EQ(drawAgentNames(), (QStringList{"--Select Agent--", "Agent Raju"}));
+}
+
+TEST_F(DrawReceiptTest, TypedReceiptDatesInTheYear) {
+    struct Case {
+        const char* typed;
+        bool valid;
+        const char* box;
+    };
+    const QDate lo(2024, 4, 1), hi(2025, 3, 31);
+    for (const Case& c : {Case{"5.8", true, "05-08-2024"}, Case{"5-2", true, "05-02-2025"}, Case{"", false, ""},
+                          Case{"15.08.2024", true, "15-08-2024"}, Case{"31-02", false, ""}}) {
+        const TypedDateResult r = completeTypedDate(c.typed, YearRule::ShortText, lo, hi, QDate(2024, 10, 10), 2024, 2025);
+        EXPECT_EQ(r.valid, c.valid) << c.typed;
+        if (c.valid)
+            EXPECT_EQ(r.boxText, c.box) << c.typed;
+    }
+}
+
+// A season: 200 memberships, one month posted, 50 receipts spread, a winner; every voucher
+// balances and every membership has been paid what the receipts say.
+TEST_F(DrawReceiptTest, SeasonOfTheSchemeStaysBalanced) {
+    QVector<qint64> members;
+    for (int i = 0; i < 100; ++i) {
+        const qint64 id = 6000 + i;
+        insertRow(db(), "Account", {{"AccountID", id},
+                                    {"AccountName", QString("Holder %1").arg(i)},
+                                    {"AccountsGroupID", 99},
+                                    {"AccountsGroupName", "CUSTOMERS"},
+                                    {"OpBal1", 0.0}});
+        addMembership(id, 2 * i + 1, 500);
+        addMembership(id, 2 * i + 2, 1000);
+        members << id;
+    }
+    const qint64 month = postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {month}), 200);
+    for (int i = 0; i < 50; ++i)
+        saveDrawReceipt(spread(QString("Holder %1").arg(i), members[i], 1500, QString::number(i + 1)));
+    const qint64 gold = qint64(scalar(db(), "SELECT RefID FROM Ref1 WHERE DrawNo = 2").toDouble());
+    saveWinnerEntry(WinnerEntryInput{QDate(2024, 5, 20), "1", "Holder 0", gold, Amount::fromPaise(5000000), {}});
+
+    QSqlQuery q = exec(db(), "SELECT VoucherID, SUM(Amount1) FROM Ledger GROUP BY VoucherID");
+    int vouchers = 0;
+    while (q.next()) {
+        ++vouchers;
+        EXPECT_EQ(qRound64(q.value(1).toDouble() * 100), 0) << q.value(0).toLongLong();
+    }
+    EXPECT_EQ(vouchers, 52);
+    // Dues less receipts per draw number: the paying members owe nothing on either number, the
+    // others the month.
+    QSqlQuery p = exec(db(), "SELECT AccountID, DrawNo, SUM(CASE WHEN DC = 'D' AND TransactionType = 'Journal' "
+                             "THEN RefAmount ELSE 0 END) - SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END) "
+                             "FROM Ref GROUP BY AccountID, DrawNo");
+    int rows = 0;
+    while (p.next()) {
+        ++rows;
+        const int i = int(p.value(0).toLongLong() - 6000);
+        const double pending = p.value(2).toDouble();
+        const double monthly = int(p.value(1).toDouble()) % 2 == 1 ? 500 : 1000;
+        EXPECT_DOUBLE_EQ(pending, i < 50 ? monthly - 750 : monthly) << i;
+    }
+    EXPECT_EQ(rows, 200);
+    EXPECT_EQ(statusOf(gold), "Close");
+}
+
+}  // namespace
+}  // namespace hv::test

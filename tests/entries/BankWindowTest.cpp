@@ -1,0 +1,505 @@
+// The bank entry window used as a user uses it: opened from the menu, keyed by keyboard, saved,
+// reopened, deleted and printed, with bad input refused and nothing lost.
+#include "app/EntryGuard.h"
+#include "app/TypedDate.h"
+#include "app/Rights.h"
+#include "entries/BankFixture.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/frmBankEntry.h"
+#include "reports/PrintingTable.h"
+#include "support/KeyPress.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class BankWindowTest : public BankFixture {
+protected:
+    void SetUp() override {
+        BankFixture::SetUp();
+        exec(db(), "UPDATE Options SET OT15 = 'Show Current Date'");
+        RegisterBankEntryLoaders();
+    }
+    void TearDown() override {
+        if (win) {
+            if (EntryGuard* g = EntryGuard::of(win))
+                g->allowNextClose();
+            delete win.data();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clearVoucherLoaders();
+        BankFixture::TearDown();
+    }
+
+    frmBankEntry* open() {
+        win = ShowBankEntry();
+        EXPECT_TRUE(showActive(win));
+        return win.data();
+    }
+    // A key as the user presses it: into an open list, else into the focused control.
+    void key(Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        pressKey(focus ? focus : win.data(), k);
+    }
+    void keys(const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(keyTarget(focus ? focus : win.data()), text);
+        QApplication::processEvents();
+    }
+    void choose(QComboBox* box, const QString& text) {
+        const int at = box->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        box->setCurrentIndex(at);
+    }
+    // Fills an entry of a kind without the keyboard path.
+    void fill(const QString& kind, const QString& bank, const QString& party, const QString& amount,
+              const QString& expenses = {}) {
+        choose(win->cboEntryType, kind);
+        win->LoadAllAccount();  // as Enter in the kind box does
+        choose(win->cboAccountName1, bank);
+        choose(win->cboAccountName, party);
+        win->txtAmount->setText(amount);
+        win->txtDiscountAmount->setText(expenses);
+    }
+    QStringList cells(int column) const {
+        QStringList out;
+        for (int i = 0; i < win->Lv1->topLevelItemCount(); ++i)
+            out << win->Lv1->topLevelItem(i)->text(column);
+        return out;
+    }
+    // Saves entries of State Bank to Ravi Kumar dated 10-04-2024 and lists the day.
+    void saveCheques(const QVector<double>& amounts) {
+        for (double a : amounts) {
+            BankEntryInput e = entry("Cheque Issued", a);
+            e.chequeNo = QString::number(int(a));
+            BankPosting::save(e);
+        }
+        win->dtpDate->setDate(QDate(2024, 4, 10));
+        choose(win->cboAccountName1, "State Bank");
+        choose(win->cboEntryType, "Cheque Issued");
+        win->GetTranType();  // as Enter in the kind box does
+        win->Lvwload();
+    }
+
+    QPointer<frmBankEntry> win;
+};
+
+TEST_F(BankWindowTest, OpensReadyForTheFirstEntry) {
+    open();
+    EXPECT_EQ(win->windowTitle(), "BANK ENTRY");
+    EXPECT_EQ(win->lblHeader->text(), "BANK ENTRY");
+    EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
+    EXPECT_EQ(win->cboEntryType->currentText(), "Cheque Issued");
+    EXPECT_EQ(win->cboEntryType->count(), 7);
+    // The banks of groups 12, 28 and 20, the alphabetically first chosen.
+    EXPECT_EQ(win->cboAccountName1->currentText(), "HDFC Bank");
+    EXPECT_EQ(win->cboAccountName1->count(), 3);
+    EXPECT_EQ(win->txtAccountID1->text(), QString::number(kBkHdfc));
+    EXPECT_FALSE(win->fraCheque->isVisible());
+    EXPECT_FALSE(win->fraExpenses->isVisible());
+    EXPECT_EQ(win->lblDay->text(), "");
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    EXPECT_FALSE(win->cmdDelete->isEnabled());
+    // Today lies outside the company's year: the picker keeps a date inside it, and the box shows it.
+    EXPECT_EQ(win->txtDate->text(), formatDate(win->dtpDate->date()));
+    EXPECT_GE(win->dtpDate->date(), QDate(2024, 4, 1));
+    EXPECT_LE(win->dtpDate->date(), QDate(2025, 3, 31));
+}
+
+// A cheque received and deposited, keyed by keyboard alone from the date to Save.
+TEST_F(BankWindowTest, ChequeReceivedKeyedByKeyboardAlone) {
+    open();
+    keys("10.4");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->txtDate->text(), "10-04-2024");
+    EXPECT_EQ(win->lblDay->text(), "(Wed)");
+    ASSERT_TRUE(focusIn(win->cboAccountName1));
+    keys("S");  // State Bank, found by its first letter
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->cboAccountName1->currentText(), "State Bank");
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 1000.00 Dr.)");
+    ASSERT_TRUE(focusIn(win->cboEntryType));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->cboEntryType->currentText(), "Cheque / Draft / RTGS Received");
+    EXPECT_EQ(win->txtTranType->text(), "Chq Recd");
+    ASSERT_TRUE(focusIn(win->cboAccountName));
+    keys("R");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->cboAccountName->currentText(), "Ravi Kumar");
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 0.00 Cr.)");
+    keys("15,000");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(focusIn(win->txtChequeNo));
+    keys("445566");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    keys("5.6");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->txtChequeDt->text(), "05-06-2024");
+    ASSERT_TRUE(focusIn(win->cboShortNarration));
+    keys("Cleared");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), win->cmdSave);
+    msg->clear();
+    key(Qt::Key_Return);
+
+    EXPECT_EQ(msg->texts(), QStringList{"Chq Recd Entry Saved"});
+    const QVariantMap v = firstRow(db(), "SELECT * FROM Voucher");
+    EXPECT_EQ(v.value("TransactionType").toString(), "Chq Recd");
+    EXPECT_EQ(v.value("EntryDate").toString(), "2024-04-10");
+    EXPECT_EQ(v.value("BasicAmount").toDouble(), 15000.0);
+    EXPECT_EQ(v.value("ChequeNo").toString(), "445566");
+    EXPECT_EQ(v.value("ChequeDate").toString(), "05-06-2024");
+    EXPECT_EQ(v.value("LongNarration").toString(), "Cleared");
+    EXPECT_EQ(linesOf(v.value("VoucherID").toLongLong()), (QStringList{"3001 D 15000.00", "3010 C 15000.00"}));
+    // The balances shown beside the boxes now count the entry just saved.
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 16000.00 Dr.)");
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 15000.00 Cr.)");
+    // Ready for the next: the entry's fields empty, date, bank, kind and party kept, the day listed.
+    EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
+    EXPECT_EQ(win->txtAmount->text(), "");
+    EXPECT_EQ(win->txtChequeNo->currentText(), "");
+    EXPECT_EQ(win->txtChequeDt->text(), "");
+    EXPECT_EQ(win->cboShortNarration->currentText(), "");
+    EXPECT_EQ(win->cboAccountName->currentText(), "Ravi Kumar");
+    EXPECT_EQ(cells(frmBankEntry::ColAmount), QStringList{"15000.00"});
+    // Another kind lists other parties: the balance shown is the one of the party now chosen.
+    win->cboEntryType->setCurrentIndex(win->cboEntryType->findText("Deposit Cash Into Bank"));
+    QApplication::processEvents();
+    EXPECT_NE(win->cboAccountName->currentText(), "Ravi Kumar");
+    EXPECT_NE(win->lblBalance->text(), "(Bal = 15000.00 Cr.)");
+}
+
+TEST_F(BankWindowTest, DepositListsCashOnlyAndOtherKindsEveryOtherAccount) {
+    open();
+    choose(win->cboEntryType, "Deposit Cash Into Bank");
+    QStringList names;
+    for (int i = 0; i < win->cboAccountName->count(); ++i)
+        names << win->cboAccountName->itemText(i);
+    EXPECT_EQ(names, QStringList{"Cash"});
+    choose(win->cboEntryType, "Bank Expenses");
+    EXPECT_GE(win->cboAccountName->findText("State Bank"), 0);
+    EXPECT_GE(win->cboAccountName->findText("Ravi Kumar"), 0);
+    EXPECT_LT(win->cboAccountName->findText("Cash"), 0);
+}
+
+TEST_F(BankWindowTest, FieldsTotalsAndExpensesFollowTheKind) {
+    open();
+    fill("Draft Issued", "State Bank", "Ravi Kumar", "1000", "50");
+    EXPECT_TRUE(win->fraCheque->isVisible());
+    EXPECT_TRUE(win->fraExpenses->isVisible());
+    EXPECT_EQ(win->txtPaymentAmount->text(), "1050");
+    EXPECT_EQ(win->txtTotalAmount->text(), "1050");
+    // The total is the bank's credit: shown, never typed over.
+    EXPECT_TRUE(win->txtPaymentAmount->isReadOnly());
+    win->txtAmount->clear();
+    win->txtDiscountAmount->clear();
+    EXPECT_EQ(win->txtPaymentAmount->text(), "0");
+    // Expenses of a kind that does not post them are cleared when the kind changes.
+    win->txtAmount->setText("1000");
+    win->txtDiscountAmount->setText("50");
+    choose(win->cboEntryType, "Cheque Issued");
+    EXPECT_FALSE(win->fraExpenses->isVisible());
+    EXPECT_EQ(win->txtDiscountAmount->text(), "");
+    EXPECT_EQ(win->txtTotalAmount->text(), "1000");
+    choose(win->cboEntryType, "Online Transfer");
+    EXPECT_FALSE(win->fraCheque->isVisible());
+    EXPECT_TRUE(win->fraExpenses->isVisible());
+    EXPECT_FALSE(win->Lv1->isColumnHidden(frmBankEntry::ColExp));
+    choose(win->cboEntryType, "Deposit Cash Into Bank");
+    EXPECT_TRUE(win->Lv1->isColumnHidden(frmBankEntry::ColChqNo));
+}
+
+TEST_F(BankWindowTest, BadInputIsRefusedAndNothingIsLost) {
+    open();
+    struct Case {
+        const char* kind;
+        const char* amount;
+        const char* expenses;
+        bool refusedAtBox;  // the amount rule's own message
+    };
+    const Case cases[] = {
+        {"Cheque Issued", "1,5", "", true},    {"Cheque Issued", "12A", "", true},
+        {"Draft Issued", "100", "5x", true},   {"Cheque Issued", "", "", false},
+        {"Cheque Issued", "-100", "", false},  {"Draft Issued", "100", "-5", false},
+        {"Cheque Issued", "999999999999", "", true},
+    };
+    for (const Case& c : cases) {
+        fill(c.kind, "State Bank", "Ravi Kumar", c.amount, c.expenses);
+        msg->clear();
+        win->cmdSave->click();
+        ASSERT_EQ(msg->records().size(), 1u) << c.amount;
+        if (!c.refusedAtBox && QString(c.amount).isEmpty()) {
+            EXPECT_EQ(msg->lastText(), "Enter Amount First");
+        }
+        EXPECT_EQ(count("Voucher"), 0) << c.amount;
+        EXPECT_EQ(win->txtAmount->text(), QString(c.amount)) << c.amount;
+        EXPECT_EQ(win->cmdSave->text(), "&Save");
+    }
+    // A name with an apostrophe is only text.
+    fill("Cheque Issued", "State Bank", "Mehta's Traders", "75");
+    msg->clear();
+    win->cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Chq Issd Entry Saved"});
+    EXPECT_EQ(scalar(db(), "SELECT PartyName FROM Voucher").toString(), "Mehta's Traders");
+}
+
+TEST_F(BankWindowTest, IssuedChequeNumberIsToldOnlyForANewIssuedCheque) {
+    open();
+    BankEntryInput e = entry("Cheque Issued", 100);
+    e.chequeNo = "654321";
+    BankPosting::save(e);
+    fill("Cheque Issued", "State Bank", "Ravi Kumar", "200");
+    win->txtChequeNo->setEditText("654321");
+    win->txtChequeNo->setFocus();
+    msg->clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(msg->texts(),
+              QStringList{"Cheque No. 654321 has been already punched\rParty : Ravi Kumar\rDate : 10-04-2024"});
+    EXPECT_EQ(msg->records().back().title, "");
+    EXPECT_TRUE(focusIn(win->txtChequeNo));
+    // Under a draft, or at another bank, nothing is said and the cheque date is next.
+    for (const char* kind : {"Draft Issued"}) {
+        choose(win->cboEntryType, kind);
+        win->txtChequeNo->setEditText("654321");
+        win->txtChequeNo->setFocus();
+        msg->clear();
+        key(Qt::Key_Return);
+        EXPECT_TRUE(msg->texts().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    }
+}
+
+TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
+    open();
+    choose(win->cboEntryType, "Cheque Issued");
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"5.6", "05-06-2024"}, Case{"15-02", "15-02-2025"}, Case{"1/4", "01-04-2024"}}) {
+        win->txtChequeDt->setText(c.typed);
+        win->txtChequeDt->setFocus();
+        key(Qt::Key_Return);
+        EXPECT_EQ(win->txtChequeDt->text(), QString(c.shown)) << c.typed;
+    }
+    win->txtChequeDt->setText("31-02");
+    win->txtChequeDt->setFocus();
+    msg->clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(msg->texts(), QStringList{"Date not valid!!!"});
+    EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    // Letters never reach the box.
+    win->txtChequeDt->clear();
+    keys("ab12");
+    EXPECT_EQ(win->txtChequeDt->text(), "12");
+}
+
+TEST_F(BankWindowTest, F1ShowsTheTabSettingsAndAltXChangesNothing) {
+    open();
+    win->txtAmount->setFocus();
+    win->txtAmount->setText("12");
+    key(Qt::Key_F1);
+    EXPECT_TRUE(win->fraSettings->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), win->chkTab[0]);
+    win->txtAmount->setFocus();
+    QTest::keyClick(win->txtAmount, Qt::Key_X, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->txtAmount->text(), "12");
+}
+
+TEST_F(BankWindowTest, UpAndDownStepTheDateWithinTheYear) {
+    open();
+    win->dtpDate->setDate(QDate(2025, 3, 31));
+    win->txtDate->setFocus();
+    key(Qt::Key_Up);
+    EXPECT_EQ(win->dtpDate->date(), QDate(2025, 3, 31));
+    key(Qt::Key_Down);
+    EXPECT_EQ(win->txtDate->text(), "30-03-2025");
+    EXPECT_EQ(win->lblDay->text(), "(Sun)");
+}
+
+TEST_F(BankWindowTest, ReopenedEntryIsReplacedUnderItsKey) {
+    open();
+    BankEntryInput e = entry("Cheque / Draft / RTGS Received", 700);
+    e.chequeNo = "991";
+    e.chequeDateText = "05-06-2024";
+    e.chequeDate = QDate(2024, 6, 5);
+    e.narration = "first";
+    const qint64 id = BankPosting::save(e);
+    win->dtpDate->setDate(QDate(2024, 4, 10));
+    choose(win->cboAccountName1, "State Bank");
+    choose(win->cboEntryType, "Cheque / Draft / RTGS Received");
+    win->Lvwload();
+    ASSERT_EQ(win->Lv1->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = win->Lv1->topLevelItem(0);
+    emit win->Lv1->itemDoubleClicked(row, 1);
+    QApplication::processEvents();
+
+    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_TRUE(win->cmdDelete->isEnabled());
+    EXPECT_EQ(win->cboEntryType->currentText(), "Cheque / Draft / RTGS Received");
+    EXPECT_EQ(win->cboAccountName->currentText(), "Ravi Kumar");
+    EXPECT_EQ(win->txtAmount->text(), "700");
+    EXPECT_EQ(win->txtChequeNo->currentText(), "991");
+    EXPECT_EQ(win->txtChequeDt->text(), "05-06-2024");
+    EXPECT_EQ(win->dtpChequeDt->date(), QDate(2024, 6, 5));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
+
+    win->txtAmount->setText("750");
+    msg->clear();
+    win->cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Chq Recd Entry Saved"});
+    EXPECT_EQ(count("Voucher"), 1);
+    EXPECT_EQ(linesOf(id), (QStringList{"3001 D 750.00", "3010 C 750.00"}));
+    EXPECT_EQ(voucherRow(id).value("ChequeDate").toString(), "05-06-2024");
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    EXPECT_FALSE(win->cmdDelete->isEnabled());
+    // Saving again is a new entry, not a second replace.
+    win->txtAmount->setText("10");
+    win->cmdSave->click();
+    EXPECT_EQ(count("Voucher"), 2);
+}
+
+TEST_F(BankWindowTest, AnEntryThatCannotBeReadLeavesTheWindowAsItWas) {
+    open();
+    fill("Cheque Issued", "State Bank", "Ravi Kumar", "300");
+    msg->answer(MsgResult::Yes);  // the typed entry may go
+    LoadBankEntryForUpdate(QStringLiteral("4242"));
+    EXPECT_EQ(msg->records().back().text,
+              "Bank entry 4242 is not stored (it may have been deleted): nothing to open.");
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    EXPECT_FALSE(win->cmdDelete->isEnabled());
+    EXPECT_EQ(win->txtAmount->text(), "300");
+}
+
+TEST_F(BankWindowTest, DeleteAsksAndRemovesTheReopenedEntry) {
+    open();
+    const qint64 id = BankPosting::save(entry("Cheque Issued", 100));
+    saveCheques({});
+    ASSERT_EQ(win->Lv1->topLevelItemCount(), 1);
+    ASSERT_TRUE(win->loadForUpdate(id));
+    msg->answer(MsgResult::No);
+    win->cmdDelete->click();
+    EXPECT_EQ(msg->records().back().text, "Are You To Delete Bank Entry");
+    EXPECT_EQ(msg->records().back().title, "Confirm Delete this entry");
+    EXPECT_EQ(count("Voucher"), 1);
+    EXPECT_EQ(win->cmdSave->text(), "&Update");
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    win->cmdDelete->click();
+    EXPECT_EQ(msg->texts(), (QStringList{"Are You To Delete Bank Entry", "Bank Entry Delete Sucessfully"}));
+    EXPECT_EQ(count("Voucher"), 0);
+    EXPECT_EQ(count("Ledger"), 0);
+    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->cmdSave->text(), "&Save");
+    EXPECT_FALSE(win->cmdDelete->isEnabled());
+    EXPECT_EQ(win->txtAmount->text(), "");
+}
+
+TEST_F(BankWindowTest, WithoutTheRightNothingIsSavedOrDeleted) {
+    LoginWithout({{RightsArea::Bank, Right::Add}, {RightsArea::Bank, Right::Delete}});
+    open();
+    fill("Cheque Issued", "State Bank", "Ravi Kumar", "300");
+    msg->clear();
+    win->cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Bank, Right::Add)});
+    EXPECT_EQ(count("Voucher"), 0);
+    EXPECT_EQ(win->txtAmount->text(), "300");
+
+    const qint64 id = BankPosting::save(entry("Cheque Issued", 100));
+    msg->answer(MsgResult::Yes);
+    ASSERT_TRUE(win->loadForUpdate(id));
+    msg->clear();
+    win->cmdDelete->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Bank, Right::Delete)});
+    EXPECT_EQ(count("Voucher"), 1);
+}
+
+TEST_F(BankWindowTest, PrintWritesTheTickedRowsAndPreviewWritesThemAgain) {
+    open();
+    saveCheques({100, 200, 300, 400, 500});
+    ASSERT_EQ(win->Lv1->topLevelItemCount(), 5);
+    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    win->Lv1->topLevelItem(4)->setCheckState(0, Qt::Checked);
+    win->cmdPrint_Click();
+    EXPECT_TRUE(win->fraPrint->isVisible());
+    QVector<QVariantMap> got = ReadPrintingRows();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].value("n1").toInt(), 2);
+    EXPECT_EQ(got[1].value("n1").toInt(), 5);
+    EXPECT_EQ(got[0].value("t17").toString(), "200.00");
+    EXPECT_EQ(got[0].value("t15").toString(), "200");
+    EXPECT_EQ(got[0].value("t16").toString(), "Ravi Kumar");
+    EXPECT_EQ(got[0].value("t21").toString(), "10-04-2024");
+    EXPECT_EQ(got[1].value("n5").toDouble(), 500.0);
+    EXPECT_EQ(got[1].value("m1").toString(), Amount::fromStored(500).inWords());
+    EXPECT_EQ(got[0].value("c1").toString(), firstRow(db(), "SELECT CompanyName FROM Company").value("CompanyName"));
+
+    // Another report since: Preview writes the ticked rows again before it shows the template.
+    ClearPrinting();
+    win->optCheques->setChecked(true);
+    win->cmdPreview_Click();
+    EXPECT_EQ(ReadPrintingRows().size(), 2);
+    // Esc hides the panel first, a second Esc closes the window.
+    win->fraPrint->show();
+    win->setFocus();
+    win->txtDate->setFocus();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(win->fraPrint->isVisible());
+    EXPECT_TRUE(win->isVisible());
+}
+
+TEST_F(BankWindowTest, EscapeMidEntryAsksBeforeTheEntryIsLost) {
+    open();
+    fill("Cheque Issued", "State Bank", "Ravi Kumar", "300");
+    win->txtAmount->setFocus();
+    msg->answer(MsgResult::No);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(msg->lastText(), EntryGuard::questionText());
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->txtAmount->text(), "300");
+}
+
+TEST_F(BankWindowTest, TheDispatcherReopensEveryBankKindHere) {
+    open();
+    for (const BankKind& k : bankKinds()) {
+        const qint64 id = BankPosting::save(entry(k.textQ(), 40, k.expenses ? 2 : 0));
+        LoadVoucherForUpdate(QString::number(id));
+        EXPECT_EQ(win->cboEntryType->currentText(), k.textQ());
+        EXPECT_EQ(win->txtVoucherID->text(), QString::number(id));
+        EXPECT_EQ(win->cmdSave->text(), "&Update");
+        msg->clear();
+        win->cmdSave->click();  // saved again as loaded: still balanced
+        EXPECT_EQ(msg->texts(), QStringList{k.storedQ() + " Entry Saved"});
+        EXPECT_TRUE(imbalanceOf(id).isZero()) << k.stored;
+    }
+    EXPECT_EQ(count("Voucher"), 7);
+    EXPECT_TRUE(bookImbalance().isZero());
+}
+
+}  // namespace
