@@ -43,16 +43,11 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
         RegisterLine line;
         line.voucherId = qint64(q.value(0).toDouble());
         line.firstOfVoucher = !havePrevious || line.voucherId != previous;
-        if (line.firstOfVoucher) {
-            line.date = formatDate(dateFromIso(q.value(1)));
-            line.type = q.value(2).toString();
-        }
+        line.date = dateFromIso(q.value(1));
+        line.type = q.value(2).toString();
         line.accountName = q.value(3).toString();
-        const QString amount = format00(q.value(4).toDouble());
-        if (isDebit(q.value(5).toString()))
-            line.debit = amount;
-        else
-            line.credit = amount;
+        line.amount = Amount::fromStored(q.value(4));
+        line.debit = isDebit(q.value(5).toString());
         previous = line.voucherId;
         havePrevious = true;
         out.push_back(line);
@@ -67,12 +62,43 @@ QString registerTotalText(double value) {
     return text;
 }
 
-RegisterTotals registerTotals(const QVector<QPair<QString, QString>>& debitCreditCells) {
-    RegisterTotals t;
-    for (const auto& [debit, credit] : debitCreditCells) {
-        t.debit = registerTotalText(Val(t.debit) + Val(debit));
-        t.credit = registerTotalText(Val(t.credit) + Val(credit));
+TypedRow RegisterLine::typedRow() const {
+    QVector<TypedCell> c(RgColumnCount);
+    c[RgVoucherID] = voucherId;
+    if (firstOfVoucher) {
+        if (date.isValid())
+            c[RgDate] = date;
+        c[RgType] = type;
     }
+    c[RgVoucherKey] = voucherId;
+    c[RgAccount] = accountName;
+    c[debit ? RgDebit : RgCredit] = amount;
+    return TypedRow{c};
+}
+
+const QVector<TypedColumn>& registerColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"VoucherID", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Date", 1500, Qt::AlignLeft, CellKind::Date},
+        {"Type", 2000, Qt::AlignLeft, CellKind::Text},
+        {"Voucher ID", 0, Qt::AlignHCenter, CellKind::Integer},
+        {"Account", 4300, Qt::AlignLeft, CellKind::Text},
+        {"Debit", 2000, Qt::AlignRight, CellKind::Amount00},
+        {"Credit", 2000, Qt::AlignRight, CellKind::Amount00},
+        {"Long Narration", 2700, Qt::AlignLeft, CellKind::Text},
+    };
+    return columns;
+}
+
+RegisterTotals registerTotals(const QVector<RegisterLine>& lines) {
+    RegisterTotals t;
+    if (lines.isEmpty())
+        return t;
+    Amount debit, credit;
+    for (const RegisterLine& l : lines)
+        (l.debit ? debit : credit) += l.amount;
+    t.debit = registerTotalText(debit.toDouble());
+    t.credit = registerTotalText(credit.toDouble());
     return t;
 }
 

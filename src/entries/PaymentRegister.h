@@ -2,6 +2,9 @@
 // The register of one journal kind ("Payment", "Receipt", "Contra", "Journal"): the lines of the
 // kind's vouchers dated within a period whose voucher has a line matching the account, narration
 // and amount filters, as the register window lists them, and its totals.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -23,16 +26,34 @@ struct RegisterFilter {
     QString amount;
 };
 
-// One listed line, with the texts of the list's columns.
+// The columns of the list, in list order.
+enum RegisterColumn {
+    RgVoucherID = 0,  // hidden
+    RgDate,           // the first line of a voucher only
+    RgType,           // the first line of a voucher only
+    RgVoucherKey,     // hidden
+    RgAccount,
+    RgDebit,          // a "D" line's amount
+    RgCredit,         // any other line's amount
+    RgLongNarration,  // never filled
+    RgColumnCount
+};
+
+// One listed line.
 struct RegisterLine {
     qint64 voucherId = 0;
     bool firstOfVoucher = false;  // the first line of its voucher: it carries the date and the type
-    QString date;                 // "dd-MM-yyyy" on the first line of a voucher, else empty
-    QString type;                 // TranType on the first line of a voucher, else empty
+    QDate date;                   // the voucher's date (shown on its first line)
+    QString type;                 // TranType (shown on the first line of a voucher)
     QString accountName;
-    QString debit;   // Amount "0.00" for a "D" line, else empty
-    QString credit;  // Amount "0.00" for any other line, else empty
+    bool debit = false;           // a "D" line; any other is a credit
+    Amount amount;
+    // The list's row: the date and type on a voucher's first line only, the amount under its side.
+    TypedRow typedRow() const;
 };
+
+// The list's columns (heading, width in twips, alignment, kind), in RegisterColumn order.
+const QVector<TypedColumn>& registerColumns();
 
 // Every Ledger line of the kind's vouchers dated from..to (both included) whose voucher has a line
 // satisfying the filter, ordered by date, voucher and side ("C" before "D"), lines of one side in
@@ -44,12 +65,12 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
 // (1000 -> "1000.00", 0.125 -> "0.125", 0.1256 -> "0.126").
 QString registerTotalText(double value);
 
-// The debit and credit totals of the listed cells, added up line by line as the list shows them;
-// "0" and "0" for an empty list.
+// The debit and credit totals of the listed lines' amounts (registerTotalText); "0" and "0" for
+// an empty list.
 struct RegisterTotals {
     QString debit = QStringLiteral("0");
     QString credit = QStringLiteral("0");
 };
-RegisterTotals registerTotals(const QVector<QPair<QString, QString>>& debitCreditCells);
+RegisterTotals registerTotals(const QVector<RegisterLine>& lines);
 
 }  // namespace hv

@@ -5,6 +5,9 @@
 // the header the menu writes ("PAYMENT REGISTER", "RECEIPT REGISTER", "JOURNAL REGISTER",
 // "CONTRA REGISTER"). Once loaded, the list follows the data: a voucher of its kind saved or
 // removed anywhere reloads it in place, and a header of another kind reloads it at once.
+#include "entries/PaymentRegister.h"
+
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -12,12 +15,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmPaymentRegister : public QWidget {
     Q_OBJECT
@@ -40,8 +44,8 @@ public:
     void datepickaa();
     // Both pickers and boxes take the latest voucher date of the company (today without one).
     void maxdaterecord();
-    // Reopens the voucher of a line in the voucher window; nothing without a line.
-    void lvw1_DblClick(QTreeWidgetItem* item);
+    // Reopens the voucher of the line at row in the voucher window; nothing without a line there.
+    void lvw1_DblClick(int row);
     // F12 in the list opens the bill printing window with the current line's voucher.
 
     // What reopens the voucher of a line's key, as the line's cell holds it (LoadPaymentForUpdate
@@ -57,7 +61,8 @@ public:
     QLineEdit* txtSearch = nullptr;
     QLineEdit* txtSearch1 = nullptr;
     QLineEdit* txtSearch2 = nullptr;
-    QTreeWidget* lvw1 = nullptr;
+    QTreeView* lvw1 = nullptr;
+    TypedListModel* lvw1Rows = nullptr;  // the listed lines (RegisterColumn order)
     QLineEdit* txtV1 = nullptr;
     QLineEdit* txtV2 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -69,6 +74,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildUi();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<RegisterLine> m_listed;  // the listed lines, in list order
     bool m_loaded = false;  // OK has listed the lines at least once
 };
 

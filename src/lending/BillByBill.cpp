@@ -58,24 +58,22 @@ QString bbDebtorCondition(const BillByBillFilter& f, QVariantList& params) {
 
 double bbNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-QString bbPaise(qint64 paise) { return format00(double(paise) / 100.0); }
-
 struct BbDebtor {
     qint64 id = 0;
     QString name;
     QString city;
     QString mobile;
-    double opening = 0;
+    Amount opening;
     bool debitOpening = false;
-    double balance = 0;
-    double receipts = 0;
+    Amount balance;
+    Amount receipts;
 };
 
 struct BbBill {
     QDate date;
     QString kind;
     QString billNo;
-    double amount = 0;
+    Amount amount;
 };
 
 }  // namespace
@@ -113,10 +111,12 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
         d.name = q.value(1).toString();
         d.city = q.value(2).toString();
         d.mobile = q.value(3).toString();
-        d.opening = bbNum(q.value(4));
+        const double opening = bbNum(q.value(4));
+        d.opening = Amount::fromStored(opening);
         d.debitOpening = isDebit(q.value(5).toString());
-        d.balance = bbNum(q.value(6)) + (d.debitOpening ? d.opening : -d.opening);
-        d.receipts = bbNum(q.value(7));
+        // The balance is the stored sum and the opening balance taken to paise together.
+        d.balance = Amount::fromStored(bbNum(q.value(6)) + (d.debitOpening ? opening : -opening));
+        d.receipts = Amount::fromStored(q.value(7));
         debtors << d;
     }
 
@@ -134,7 +134,7 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
         bill.date = dateFromIso(b.value(1));
         bill.kind = b.value(2).toString();
         bill.billNo = b.value(3).toString().remove(QStringLiteral("Bill No. "), Qt::CaseSensitive);
-        bill.amount = bbNum(b.value(4));
+        bill.amount = Amount::fromStored(b.value(4));
         bills[b.value(0).toLongLong()] << bill;
     }
 
@@ -142,42 +142,44 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
     out.debtors = debtors.size();
     qsizetype done = 0;
     for (const BbDebtor& d : debtors) {
-        if (amountSign(d.balance) > 0) {
-            const QString id = QString::number(d.id);
+        if (d.balance.sign() > 0) {
             BillByBillLine party;
-            party.cells[BbAccountID] = id;
-            party.cells[BbPartyName] = d.name;
-            party.cells[BbCity] = d.city;
-            party.cells[BbMobile] = d.mobile;
-            party.cells[BbPartyBalance] = format00(d.balance) + QStringLiteral(" Dr.");
+            party.kind = BillByBillLine::Party;
+            party.accountId = d.id;
+            party.partyName = d.name;
+            party.city = d.city;
+            party.mobile = d.mobile;
+            party.partyBalance = d.balance;
             out.lines << party;
 
-            // The set-off runs in paise, from the receipts total at two decimals.
-            qint64 left = toPaise(d.receipts);
-            auto setOff = [&](qint64 amount, BillByBillLine line) {
+            // The set-off runs on the receipts total taken to paise.
+            Amount left = d.receipts;
+            auto setOff = [&](Amount amount, BillByBillLine line) {
                 if (left >= amount) {
                     left -= amount;
                     return;
                 }
-                line.cells[BbAccountID] = id;
-                line.cells[BbBillAmt] = bbPaise(amount);
-                line.cells[BbAdjAmt] = bbPaise(left);
-                line.cells[BbBalance] = bbPaise(amount - left);
-                left = 0;
+                line.accountId = d.id;
+                line.billAmt = amount;
+                line.adjAmt = left;
+                line.balance = amount - left;
+                left = Amount();
                 out.lines << line;
             };
             if (d.debitOpening) {
                 BillByBillLine opening;
-                opening.cells[BbEntry] = QStringLiteral("Op. Bal");
-                setOff(toPaise(d.opening), opening);
+                opening.kind = BillByBillLine::Opening;
+                opening.entry = QStringLiteral("Op. Bal");
+                setOff(d.opening, opening);
             }
             for (const BbBill& bill : bills.value(d.id)) {
                 BillByBillLine line;
-                line.cells[BbBillDate] = formatDate(bill.date);
-                line.cells[BbDays] = bill.date.isValid() ? QString::number(bill.date.daysTo(asOn)) : QString();
-                line.cells[BbEntry] = bill.kind;
-                line.cells[BbBillNo] = bill.billNo;
-                setOff(toPaise(bill.amount), line);
+                line.billDate = bill.date;
+                if (bill.date.isValid())
+                    line.days = qint64(bill.date.daysTo(asOn));
+                line.entry = bill.kind;
+                line.billNo = bill.billNo;
+                setOff(bill.amount, line);
             }
         }
         ++done;
@@ -210,31 +212,73 @@ QString billByBillSelectionText(const QStringList& cities) {
     return QLatin1Char('\'') + cities.join(QStringLiteral("','")) + QLatin1Char('\'');
 }
 
-QString billByBillTotal(const QVector<QString>& balanceCells) {
-    if (balanceCells.isEmpty())
+TypedRow BillByBillLine::typedRow() const {
+    QVector<TypedCell> c(BbColumnCount);
+    c[BbAccountID] = accountId;
+    if (kind == Party) {
+        c[BbPartyName] = partyName;
+        c[BbCity] = city;
+        c[BbMobile] = mobile;
+        c[BbPartyBalance] = partyBalance;
+    } else {
+        if (billDate.isValid())
+            c[BbBillDate] = billDate;
+        c[BbDays] = days;
+        c[BbEntry] = entry;
+        c[BbBillNo] = billNo;
+        c[BbBillAmt] = billAmt;
+        c[BbAdjAmt] = adjAmt;
+        c[BbBalance] = balance;
+    }
+    return TypedRow{c};
+}
+
+const QVector<TypedColumn>& billByBillColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Party Name", 3000, Qt::AlignLeft, CellKind::Text},
+        {"City", 0, Qt::AlignLeft, CellKind::Text},
+        {"Mobile", 1500, Qt::AlignLeft, CellKind::Text},
+        {"Balance", 1600, Qt::AlignRight, CellKind::AmountBalance},  // a party's debit: "0.00 Dr."
+        {"Bill Dt.", 1200, Qt::AlignHCenter, CellKind::Date},
+        {"Days", 700, Qt::AlignLeft, CellKind::Integer},
+        {"Entry", 1400, Qt::AlignLeft, CellKind::Text},
+        {"Bill No.", 1500, Qt::AlignHCenter, CellKind::Text},
+        {"Bill Amt", 1300, Qt::AlignRight, CellKind::Amount00},
+        {"Adj. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
+        {"Balance", 1300, Qt::AlignRight, CellKind::Amount00},
+    };
+    return columns;
+}
+
+QString billByBillTotal(const QVector<Amount>& balances) {
+    if (balances.isEmpty())
         return QStringLiteral("0");
-    qint64 total = 0;
-    for (const QString& cell : balanceCells)
-        total += toPaise(Val(cell));
-    return bbPaise(total);
+    Amount total;
+    for (Amount a : balances)
+        total += a;
+    return total.format00();
 }
 
 void writeBillByBillPrinting(const QVector<BillByBillLine>& lines, const QDate& asOn) {
     const QString date = QStringLiteral("As on Date : ") + formatDate(asOn);
     PrintingWriter w(HeaderColumn::TINNo);
+    const QVector<TypedColumn>& columns = billByBillColumns();
     for (const BillByBillLine& l : lines) {
-        const auto& c = l.cells;
-        w.addRow({{QStringLiteral("t1"), c[BbPartyName]},
-                  {QStringLiteral("t3"), c[BbMobile]},
-                  {QStringLiteral("t4"), c[BbPartyBalance]},
-                  {QStringLiteral("T5"), c[BbBillDate]},
-                  {QStringLiteral("T6"), c[BbDays]},
-                  {QStringLiteral("T7"), c[BbEntry]},
-                  {QStringLiteral("T8"), c[BbBillNo]},
-                  {QStringLiteral("t9"), c[BbBillAmt]},
-                  {QStringLiteral("T10"), c[BbAdjAmt]},
-                  {QStringLiteral("T11"), c[BbBalance]},
-                  {QStringLiteral("N2"), Val(c[BbAccountID])},
+        // The texts as the list shows them.
+        const TypedRow row = l.typedRow();
+        const auto c = [&](int column) { return formatCell(row.cells[column], columns[column].kind); };
+        w.addRow({{QStringLiteral("t1"), c(BbPartyName)},
+                  {QStringLiteral("t3"), c(BbMobile)},
+                  {QStringLiteral("t4"), c(BbPartyBalance)},
+                  {QStringLiteral("T5"), c(BbBillDate)},
+                  {QStringLiteral("T6"), c(BbDays)},
+                  {QStringLiteral("T7"), c(BbEntry)},
+                  {QStringLiteral("T8"), c(BbBillNo)},
+                  {QStringLiteral("t9"), c(BbBillAmt)},
+                  {QStringLiteral("T10"), c(BbAdjAmt)},
+                  {QStringLiteral("T11"), c(BbBalance)},
+                  {QStringLiteral("N2"), double(l.accountId)},
                   {QStringLiteral("T16"), QStringLiteral("AUTO COLLECTION REPORT : ")},
                   {QStringLiteral("t17"), date}});
     }

@@ -4,11 +4,13 @@
 // a debit, its receipts set off oldest first against its debit opening balance and then its debit
 // entries, leaving the bills still unpaid. The debtors and their ledger rows are read in two set
 // queries; every typed text and every city is bound.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <array>
 #include <functional>
 
 namespace hv {
@@ -36,9 +38,27 @@ enum BillByBillColumn {
 };
 
 // One line of the report: a party line, the opening-balance line ("Op. Bal") or a bill line.
+// Every line carries its party's AccountID; the other values belong to its kind.
 struct BillByBillLine {
-    std::array<QString, BbColumnCount> cells;
+    enum Kind { Party, Opening, Bill };
+    Kind kind = Bill;
+    qint64 accountId = 0;
+    // a party line
+    QString partyName, city, mobile;
+    Amount partyBalance;  // above zero (a debit)
+    // an opening or bill line
+    QDate billDate;       // a bill line; invalid when the row has none
+    QString entry;        // "Op. Bal" or the row's kind
+    QString billNo;       // the narration without "Bill No. "
+    Amount billAmt, adjAmt, balance;
+    // The days from the bill's date to the as-on date (a bill line with a date).
+    TypedCell days;
+    // The list's row: the values of the line's kind, the other cells empty.
+    TypedRow typedRow() const;
 };
+
+// The list's columns (heading, width in twips, alignment, kind), in BillByBillColumn order.
+const QVector<TypedColumn>& billByBillColumns();
 
 struct BillByBillResult {
     QVector<BillByBillLine> lines;
@@ -63,8 +83,8 @@ QStringList billByBillCities();
 QString billByBillSelectionText(const QStringList& cities);
 
 // The total outstanding of the listed lines: "0" for no line, otherwise the sum of their
-// "Balance" cells as "0.00".
-QString billByBillTotal(const QVector<QString>& balanceCells);
+// balances (a party line's is zero) as "0.00".
+QString billByBillTotal(const QVector<Amount>& balances);
 
 // The template of the report's print.
 inline constexpr const char* kBillByBillTemplate = "Auto Collection.rpt";

@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
+#include "reports/QueryRowSource.h"
 
 #include <QSqlQuery>
 
@@ -45,6 +46,54 @@ std::optional<double> cbAmount(const QString& text) {
 }
 
 QString cbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
+
+// The cases' condition over Voucher aliased "v", with its bound values.
+QString cbWhere(const QDate& from, const QDate& to, const CaseBookFilter& filter, QVariantList& params) {
+    QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    params << isoDate(from) << isoDate(to);
+    caseBookSearchCondition(filter.first, false, QStringLiteral("v.AccountID"), where, params);
+    caseBookSearchCondition(filter.second, true, QStringLiteral("v.AccountID"), where, params);
+    cbRangeCondition(filter.range, where, params);
+    return where.join(QStringLiteral(" AND "));
+}
+
+// The book's order: by date and voucher number, the key last so that every row has its place.
+constexpr const char* kCbOrder = " ORDER BY v.EntryDate, v.VchNo, v.VoucherID";
+
+// The listed rows with the customer's mobile: one query for the whole book.
+QString cbRowsSql(const QString& where) {
+    return QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS CbMobile, "
+                          "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.FirstEMIAmt, "
+                          "v.StartOn, v.GuarantorName, v.GuarantorPhone FROM Voucher v "
+                          "LEFT JOIN Account a ON a.AccountID = v.PartyID WHERE ") +
+           where + QString::fromLatin1(kCbOrder);
+}
+
+CaseBookRow cbRead(const QSqlQuery& q) {
+    CaseBookRow r;
+    auto& c = r.cells;
+    r.voucherId = q.value(0).toLongLong();
+    r.date = dateFromIso(q.value(1));
+    r.finance = q.value(6).toDouble();
+    r.interest = q.value(7).toDouble();
+    r.emis = q.value(8).toDouble();
+    r.emiAmt = Amount::fromStored(q.value(9).toDouble());
+    r.startOn = dateFromIso(q.value(10));
+    c[CbVoucherID] = QString::number(r.voucherId);
+    c[CbDate] = cbDateText(q.value(1));
+    c[CbCaseNo] = q.value(2).toString();
+    c[CbName] = q.value(3).toString();
+    c[CbMobile] = q.value(4).toString();
+    c[CbLoan] = q.value(5).toString();
+    c[CbFinance] = plainNumber(q.value(6).toDouble());
+    c[CbInterest] = plainNumber(q.value(7).toDouble());
+    c[CbEmis] = plainNumber(q.value(8).toDouble());
+    c[CbEmiAmt] = r.emiAmt.format00();
+    c[CbStartOn] = cbDateText(q.value(10));
+    c[CbGuarantor] = q.value(11).toString();
+    c[CbGMobile] = q.value(12).toString();
+    return r;
+}
 
 }  // namespace
 
@@ -110,46 +159,32 @@ std::optional<AmountRange> parseAmountRange(const QString& text) {
 }
 
 QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
-    QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
-    QVariantList params{isoDate(from), isoDate(to)};
-    caseBookSearchCondition(filter.first, false, QStringLiteral("v.AccountID"), where, params);
-    caseBookSearchCondition(filter.second, true, QStringLiteral("v.AccountID"), where, params);
-    cbRangeCondition(filter.range, where, params);
-    // The customer's mobile comes with the case: one query for the whole book.
-    const QString sql =
-        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS CbMobile, "
-                       "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.FirstEMIAmt, v.StartOn, "
-                       "v.GuarantorName, v.GuarantorPhone FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
-                       "WHERE ") +
-        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
-    QSqlQuery q = exec(companyDb(), sql, params);
+    QVariantList params;
+    const QString where = cbWhere(from, to, filter, params);
+    QSqlQuery q = exec(companyDb(), cbRowsSql(where), params);
     QVector<CaseBookRow> out;
-    while (q.next()) {
-        CaseBookRow r;
-        auto& c = r.cells;
-        r.voucherId = q.value(0).toLongLong();
-        r.date = dateFromIso(q.value(1));
-        r.finance = q.value(6).toDouble();
-        r.interest = q.value(7).toDouble();
-        r.emis = q.value(8).toDouble();
-        r.emiAmt = Amount::fromStored(q.value(9).toDouble());
-        r.startOn = dateFromIso(q.value(10));
-        c[CbVoucherID] = QString::number(r.voucherId);
-        c[CbDate] = cbDateText(q.value(1));
-        c[CbCaseNo] = q.value(2).toString();
-        c[CbName] = q.value(3).toString();
-        c[CbMobile] = q.value(4).toString();
-        c[CbLoan] = q.value(5).toString();
-        c[CbFinance] = plainNumber(q.value(6).toDouble());
-        c[CbInterest] = plainNumber(q.value(7).toDouble());
-        c[CbEmis] = plainNumber(q.value(8).toDouble());
-        c[CbEmiAmt] = r.emiAmt.format00();
-        c[CbStartOn] = cbDateText(q.value(10));
-        c[CbGuarantor] = q.value(11).toString();
-        c[CbGMobile] = q.value(12).toString();
-        out << r;
-    }
+    while (q.next())
+        out << cbRead(q);
     return out;
+}
+
+CaseBookPages pageCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
+    QVariantList params;
+    const QString where = cbWhere(from, to, filter, params);
+    // The totals from the two amounts of every case, in the book's order (the running totals are
+    // taken to paise row by row), without the customer's account.
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT v.FinanceAmt, v.InterestAmt FROM Voucher v WHERE ") + where +
+                           QString::fromLatin1(kCbOrder),
+                       params);
+    QVector<QPair<double, double>> amounts;
+    while (q.next())
+        amounts.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
+    CaseBookPages pages;
+    pages.totals = caseBookTotals(amounts);
+    pages.source =
+        std::make_unique<QueryRowSource<CaseBookRow>>(cbRowsSql(where), params, int(amounts.size()), cbRead);
+    return pages;
 }
 
 TypedRow CaseBookRow::typedRow() const {
@@ -181,16 +216,16 @@ CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInter
     CaseBookTotals t;
     if (financeInterest.isEmpty())
         return t;
-    // Each running total is taken to two decimals before the next row is added.
-    double finance = 0, interest = 0, both = 0;
+    // Each running total is taken to paise with the next row's stored amount added to it.
+    Amount finance, interest, both;
     for (const auto& [f, i] : financeInterest) {
-        finance = roundToPaise(finance + f);
-        interest = roundToPaise(interest + i);
-        both = roundToPaise(f + both + i);
+        finance = Amount::fromStored(finance.toDouble() + f);
+        interest = Amount::fromStored(interest.toDouble() + i);
+        both = Amount::fromStored(f + both.toDouble() + i);
     }
-    t.finance = format00(finance);
-    t.interest = format00(interest);
-    t.financePlusInterest = format00(both);
+    t.finance = finance.format00();
+    t.interest = interest.format00();
+    t.financePlusInterest = both.format00();
     t.cases = QString::number(qint64(financeInterest.size()));
     return t;
 }

@@ -4,6 +4,7 @@
 // typed text is bound; a search text is a prefix, letter case ignored, with "%", "_" and "\"
 // taken as plain characters, and an empty search text or range applies no condition.
 #include "platform/Amount.h"
+#include "reports/QueryRowSource.h"
 #include "reports/TypedListModel.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -98,6 +100,15 @@ struct CaseBookTotals {
 };
 // From the finance and interest amounts of the listed rows, in list order.
 CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInterest);
+
+// The book as a paged list: the rows of loadCaseBook read a page at a time as the list asks, and
+// the totals (and so the number of rows) at once, from one narrow statement over the same cases
+// in the same order. Throws DbError.
+struct CaseBookPages {
+    std::unique_ptr<QueryRowSource<CaseBookRow>> source;
+    CaseBookTotals totals;
+};
+CaseBookPages pageCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter);
 
 // The template of the book's print.
 inline constexpr const char* kCaseBookTemplate = "POS Bill Book.rpt";

@@ -34,7 +34,7 @@ QStringList caseReportSearchChoices() {
             QStringLiteral("Area")};
 }
 
-double CaseReportRow::balance() const { return roundToPaise(total) - roundToPaise(received); }
+Amount CaseReportRow::balance() const { return Amount::fromStored(total) - Amount::fromStored(received); }
 
 std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
     std::array<QString, CrpColumnCount> c;
@@ -45,7 +45,7 @@ std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
     c[CrpParty] = party;
     c[CrpTotal] = format00(total);
     c[CrpReceived] = format00(received);
-    c[CrpBalance] = format00(balance());
+    c[CrpBalance] = balance().format00();
     return c;
 }
 
@@ -97,7 +97,7 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
         r.total = q.value(5).toDouble();
         r.received = q.value(6).toDouble();
         // Unticked the settled cases go; ticked only they stay.
-        if (isZeroAmount(r.balance()) != filter.zeroBalance)
+        if (r.balance().isZero() != filter.zeroBalance)
             continue;
         out << r;
     }

@@ -51,7 +51,7 @@ struct CaseReportRow {
     double total = 0;     // TotalAmount, plus Charges when the charges type is exactly "Adjustment"
     double received = 0;  // every "Adjustment" RefAmount that names the case in ON6, any date
     // The total less the received, both as the list shows them (to the paisa).
-    double balance() const;
+    Amount balance() const;
     // The texts of the eight cells.
     std::array<QString, CrpColumnCount> cells() const;
     // The list's row: the eight cells as values (the amounts to the paisa).
@@ -68,7 +68,7 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter);
 // list's figures may be checked against. Throws DbError.
 struct CaseReportBalance {
     qint64 voucherId = 0;
-    double balance = 0;
+    Amount balance;
 };
 QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter);
 

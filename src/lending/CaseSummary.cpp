@@ -36,9 +36,9 @@ struct CsmPrintExtra {
     QString phone;
     QString mobile;
     qint64 dueCount = 0;
-    double dueSum = 0;
+    Amount dueSum;
     qint64 receivedCount = 0;
-    double receivedSum = 0;
+    Amount receivedSum;
 };
 
 QHash<qint64, CsmPrintExtra> csmPrintExtras(const QVector<qint64>& ids, const QDate& to) {
@@ -83,9 +83,9 @@ QHash<qint64, CsmPrintExtra> csmPrintExtras(const QVector<qint64>& ids, const QD
         e.phone = csmText(q.value(6));
         e.mobile = csmText(q.value(7));
         e.dueCount = q.value(8).toLongLong();
-        e.dueSum = q.value(9).toDouble();
+        e.dueSum = Amount::fromStored(q.value(9));
         e.receivedCount = q.value(10).toLongLong();
-        e.receivedSum = q.value(11).toDouble();
+        e.receivedSum = Amount::fromStored(q.value(11));
         out.insert(q.value(0).toLongLong(), e);
     }
     return out;
@@ -135,12 +135,12 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
     QVector<CaseSummaryRow> out;
     while (q.next()) {
         const qint64 instCount = q.value(7).toLongLong();
-        const double instSum = roundToPaise(q.value(8).toDouble());
+        const Amount instSum = Amount::fromStored(q.value(8));
         const qint64 paidCount = q.value(9).toLongLong();
-        const double paidSum = roundToPaise(q.value(10).toDouble());
-        const double pending = roundToPaise(instSum - paidSum);
+        const Amount paidSum = Amount::fromStored(q.value(10));
+        const Amount pending = instSum - paidSum;
         // A case with nothing pending in amount is no open case, whatever its counts say.
-        if (isZeroAmount(pending))
+        if (pending.isZero())
             continue;
         CaseSummaryRow r;
         auto& c = r.cells;
@@ -149,9 +149,9 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
         r.totalEmi = instCount;
         r.paidEmi = paidCount;
         r.pendingEmi = instCount - paidCount;
-        r.instAmt = Amount::fromStored(instSum);
-        r.paidAmt = Amount::fromStored(paidSum);
-        r.pendingAmt = Amount::fromStored(pending);
+        r.instAmt = instSum;
+        r.paidAmt = paidSum;
+        r.pendingAmt = pending;
         c[CsmVoucherID] = QString::number(r.voucherId);
         c[CsmDate] = formatDate(r.date);
         c[CsmCaseNo] = q.value(2).toString();
@@ -231,7 +231,7 @@ void writeCaseSummaryPrinting(const QVector<CaseSummaryRow>& rows, const QString
                         {QStringLiteral("N3"), double(r.paidEmi)},
                         {QStringLiteral("N4"), double(r.pendingEmi)},
                         {QStringLiteral("N5"), double(e.dueCount - e.receivedCount)},
-                        {QStringLiteral("N6"), roundToPaise(roundToPaise(e.dueSum) - roundToPaise(e.receivedSum))},
+                        {QStringLiteral("N6"), (e.dueSum - e.receivedSum).toDouble()},
                         {QStringLiteral("N8"), r.instAmt.toDouble()},
                         {QStringLiteral("N9"), r.paidAmt.toDouble()},
                         {QStringLiteral("N10"), r.pendingAmt.toDouble()},

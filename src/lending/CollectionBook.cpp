@@ -6,7 +6,9 @@
 #include "platform/Format.h"
 #include "platform/Xlsx.h"
 #include "reports/PrintingTable.h"
+#include "reports/QueryRowSource.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -115,66 +117,96 @@ QString CollectionBook::noSearchText(const QString& pick) {
         .arg(pick);
 }
 
-QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const CollectionSearch& first,
-                                             const CollectionSearch& second, bool keepCleared) {
+namespace {
+
+// The instalments of the book: the Ref rows aliased "r" of the chosen parties (Account "a"), with
+// the bound values of the condition.
+QString ecbFrom(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second,
+                QVariantList& params) {
     QStringList where{QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
                                      "WHERE AccountsGroupID = %1 OR UnderGroupID = %1)")
                           .arg(groupList({AccountGroup::SundryDebtors}))};
-    QVariantList params{isoDate(asOn)};
+    params << isoDate(asOn);
     ecbPartyCondition(first, false, where, params);
     ecbPartyCondition(second, true, where, params);
     ecbInstalmentCondition(first, where, params);
-    // One statement for the whole book: each instalment with its credit set-offs (by RefID) and
-    // its party's ledger total (by AccountID), both through their indexes.
-    const QString sql =
-        QStringLiteral(
-            "SELECT r.RefID, a.AccountsGroupName, a.AccountName, r.TransactionType, r.EntryDate, r.OT1, r.RefAmount, "
-            "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment' AND x.DC = 'C'), "
-            "r.DueDate, r.RefNo, a.OpBal, a.DC, "
-            "(SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID), a.city, a.mobile "
-            "FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (%1) "
-            "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ")
-            .arg(groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors})) +
-        where.join(QStringLiteral(" AND ")) +
-        QStringLiteral(" ORDER BY a.AccountsGroupName, a.AccountName, a.AccountID, r.DueDate, r.RefID");
-    QSqlQuery q = exec(companyDb(), sql, params);
+    return QStringLiteral("FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (%1) "
+                          "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ")
+               .arg(groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors})) +
+           where.join(QStringLiteral(" AND "));
+}
+
+// The book's order, the instalment's own row last so that every line has its place.
+constexpr const char* kEcbOrder = " ORDER BY a.AccountsGroupName, a.AccountName, a.AccountID, r.DueDate, r.RefID, r.rowid";
+
+// What an instalment has received: every credit set-off of its RefID.
+constexpr const char* kEcbReceived =
+    "(SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID AND x.Method = 'Adjustment' AND x.DC = 'C')";
+
+// A line's columns: the instalment with its credit set-offs (by RefID) and its party's ledger
+// total (by AccountID), both through their indexes; the instalment's row last.
+QString ecbColumns() {
+    return QStringLiteral("SELECT r.RefID, a.AccountsGroupName, a.AccountName, r.TransactionType, r.EntryDate, r.OT1, "
+                          "r.RefAmount, ") +
+           QString::fromLatin1(kEcbReceived) +
+           QStringLiteral(", r.DueDate, r.RefNo, a.OpBal, a.DC, "
+                          "(SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID), a.city, a.mobile, "
+                          "r.rowid ");
+}
+
+// An instalment's balance as the line shows it: its amount less what it received, to the paisa.
+Amount ecbBalance(const QVariant& amount, const QVariant& received) {
+    return Amount::fromStored(amount.toDouble() - received.toDouble());
+}
+
+CollectionLine ecbRead(const QSqlQuery& q, const QDate& asOn) {
+    CollectionLine line;
+    auto& c = line.cells;
+    line.refId = ecbNumber(q.value(0));
+    line.caseDate = dateFromIso(q.value(4));
+    line.emiAmt = Amount::fromStored(q.value(6).toDouble());
+    line.recdAmt = Amount::fromStored(q.value(7).toDouble());
+    line.balance = ecbBalance(q.value(6), q.value(7));
+    line.emiNo = ecbNumber(q.value(9));
+    c[ColRefID] = ecbNumberText(q.value(0));
+    c[ColGroup] = ecbText(q.value(1));
+    c[ColName] = ecbText(q.value(2));
+    c[ColType] = ecbText(q.value(3));
+    c[ColCaseDate] = formatDate(dateFromIso(q.value(4)));
+    c[ColCaseNo] = ecbText(q.value(5));
+    c[ColEmiAmt] = line.emiAmt.format00();
+    c[ColRecdAmt] = line.recdAmt.format00();
+    c[ColBalance] = line.balance.format00();
+    const QDate due = dateFromIso(q.value(8));
+    line.dueDate = due;
+    c[ColDueDate] = formatDate(due);
+    if (due.isValid()) {
+        line.days = due.daysTo(asOn);
+        c[ColDays] = QString::number(due.daysTo(asOn));
+    }
+    c[ColEmiNo] = ecbNumberText(q.value(9));
+    const double opening = q.value(10).toDouble();
+    const double ledger = q.value(12).toDouble();
+    // The opening balance and the ledger's sum taken to paise together.
+    line.partyBalance = Amount::fromStored(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
+    c[ColPartyBalance] = CollectionBook::partyBalanceText(line.partyBalance);
+    c[ColPartyBal] = line.partyBalance.plain();
+    c[ColCity] = ecbText(q.value(13));
+    c[ColMobile] = ecbText(q.value(14));
+    return line;
+}
+
+}  // namespace
+
+QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const CollectionSearch& first,
+                                             const CollectionSearch& second, bool keepCleared) {
+    // One statement for the whole book.
+    QVariantList params;
+    const QString from = ecbFrom(asOn, first, second, params);
+    QSqlQuery q = exec(companyDb(), ecbColumns() + from + QString::fromLatin1(kEcbOrder), params);
     QVector<CollectionLine> out;
     while (q.next()) {
-        CollectionLine line;
-        auto& c = line.cells;
-        const double amount = q.value(6).toDouble();
-        const double received = q.value(7).toDouble();
-        line.refId = ecbNumber(q.value(0));
-        line.caseDate = dateFromIso(q.value(4));
-        line.emiAmt = Amount::fromStored(amount);
-        line.recdAmt = Amount::fromStored(received);
-        line.balance = Amount::fromStored(amount - received);
-        line.emiNo = ecbNumber(q.value(9));
-        c[ColRefID] = ecbNumberText(q.value(0));
-        c[ColGroup] = ecbText(q.value(1));
-        c[ColName] = ecbText(q.value(2));
-        c[ColType] = ecbText(q.value(3));
-        c[ColCaseDate] = formatDate(dateFromIso(q.value(4)));
-        c[ColCaseNo] = ecbText(q.value(5));
-        c[ColEmiAmt] = line.emiAmt.format00();
-        c[ColRecdAmt] = line.recdAmt.format00();
-        c[ColBalance] = line.balance.format00();
-        const QDate due = dateFromIso(q.value(8));
-        line.dueDate = due;
-        c[ColDueDate] = formatDate(due);
-        if (due.isValid()) {
-            line.days = due.daysTo(asOn);
-            c[ColDays] = QString::number(due.daysTo(asOn));
-        }
-        c[ColEmiNo] = ecbNumberText(q.value(9));
-        const double opening = q.value(10).toDouble();
-        const double ledger = q.value(12).toDouble();
-        const double balance = roundToPaise(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
-        line.partyBalance = Amount::fromStored(balance);
-        c[ColPartyBalance] = partyBalanceText(balance);
-        c[ColPartyBal] = plainNumber(balance);
-        c[ColCity] = ecbText(q.value(13));
-        c[ColMobile] = ecbText(q.value(14));
+        CollectionLine line = ecbRead(q, asOn);
         if (!keepCleared && line.balance.isZero())
             continue;
         out << line;
@@ -182,10 +214,57 @@ QVector<CollectionLine> CollectionBook::load(const QDate& asOn, const Collection
     return out;
 }
 
-QString CollectionBook::partyBalanceText(double balance) {
-    if (balance > 0)
-        return plainNumber(balance) + QStringLiteral(" Dr.");
-    return plainNumber(balance == 0 ? 0.0 : -balance) + QStringLiteral(" Cr.");
+CollectionPages CollectionBook::pages(const QDate& asOn, const CollectionSearch& first,
+                                      const CollectionSearch& second, bool keepCleared) {
+    // Which instalments are listed, in the book's order, and their balances, from the amounts
+    // alone; the lines' other columns (the party's ledger total among them) page by page.
+    QVariantList params;
+    const QString from = ecbFrom(asOn, first, second, params);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT r.rowid, r.RefAmount, ") + QString::fromLatin1(kEcbReceived) +
+                           QLatin1Char(' ') + from + QString::fromLatin1(kEcbOrder),
+                       params);
+    QVector<qint64> keys;
+    QVector<Amount> balances;
+    while (q.next()) {
+        const Amount balance = ecbBalance(q.value(1), q.value(2));
+        if (!keepCleared && balance.isZero())
+            continue;
+        keys << q.value(0).toLongLong();
+        balances << balance;
+    }
+    CollectionPages out;
+    out.total = total(balances);
+    out.source = std::make_unique<KeyedRowSource<CollectionLine>>(keys, [asOn](const QVector<qint64>& page) {
+        QStringList marks;
+        QVariantList ids;
+        for (qint64 k : page) {
+            marks << QStringLiteral("?");
+            ids << k;
+        }
+        QSqlQuery rows = exec(companyDb(),
+                              ecbColumns() +
+                                  QStringLiteral("FROM Ref r JOIN Account a ON a.AccountID = r.AccountID "
+                                                 "WHERE r.rowid IN (%1)")
+                                      .arg(marks.join(QLatin1Char(','))),
+                              ids);
+        QHash<qint64, CollectionLine> byKey;
+        while (rows.next())
+            byKey.insert(rows.value(15).toLongLong(), ecbRead(rows, asOn));
+        QVector<CollectionLine> lines;
+        lines.reserve(page.size());
+        for (qint64 k : page)
+            if (auto it = byKey.find(k); it != byKey.end())
+                lines << *it;
+        return lines;
+    });
+    return out;
+}
+
+QString CollectionBook::partyBalanceText(Amount balance) {
+    if (balance.sign() > 0)
+        return balance.plain() + QStringLiteral(" Dr.");
+    return (-balance).plain() + QStringLiteral(" Cr.");
 }
 
 QString CollectionBook::total(const QVector<Amount>& balances) {

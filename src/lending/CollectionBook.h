@@ -5,6 +5,7 @@
 // print rows and its workbook. Every typed text is bound; a search text is a prefix, letter case
 // ignored, with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
 #include "platform/Amount.h"
+#include "reports/QueryRowSource.h"
 #include "reports/TypedListModel.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <memory>
 
 namespace hv {
 
@@ -39,6 +41,13 @@ struct CollectionLine {
     TypedRow typedRow() const;
 };
 
+// The book as a paged list: which lines are listed, in order, and their total from one narrow
+// statement; the lines themselves read a page at a time as the list asks.
+struct CollectionPages {
+    std::unique_ptr<KeyedRowSource<CollectionLine>> source;
+    QString total = QStringLiteral("0");  // as CollectionBook::total
+};
+
 class CollectionBook {
 public:
     // The entries of both search lists, in list order.
@@ -59,10 +68,13 @@ public:
     // condition (canSearchBy false) applies none. Throws DbError.
     static QVector<CollectionLine> load(const QDate& asOn, const CollectionSearch& first,
                                         const CollectionSearch& second, bool keepCleared);
+    // The same lines as load, paged (see CollectionPages). Throws DbError.
+    static CollectionPages pages(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second,
+                                 bool keepCleared);
 
     // The party balance texts: above zero the plain number + " Dr.", otherwise the negated
     // plain number + " Cr." (zero reads "0 Cr.").
-    static QString partyBalanceText(double balance);
+    static QString partyBalanceText(Amount balance);
 
     // The total of the lines' balances in "0.00"; "0" for none.
     static QString total(const QVector<Amount>& balances);

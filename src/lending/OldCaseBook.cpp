@@ -14,6 +14,50 @@ namespace {
 
 QString ocbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
 
+// The cases' condition over Voucher aliased "v", with its bound values.
+QString ocbWhere(const QDate& from, const QDate& to, const OldCaseBookFilter& filter, QVariantList& params) {
+    QStringList where{QStringLiteral("v.TransactionType = 'Old Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    params << isoDate(from) << isoDate(to);
+    caseBookSearchCondition(filter.first, false, QStringLiteral("v.PartyID"), where, params);
+    caseBookSearchCondition(filter.second, true, QStringLiteral("v.PartyID"), where, params);
+    return where.join(QStringLiteral(" AND "));
+}
+
+// The book's order: by date and voucher number, the key last so that every row has its place.
+constexpr const char* kOcbOrder = " ORDER BY v.EntryDate, v.VchNo, v.VoucherID";
+
+QString ocbRowsSql(const QString& where) {
+    return QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS OcbMobile, "
+                          "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.StartOn, "
+                          "v.GuarantorName, v.GuarantorPhone FROM Voucher v "
+                          "LEFT JOIN Account a ON a.AccountID = v.PartyID WHERE ") +
+           where + QString::fromLatin1(kOcbOrder);
+}
+
+OldCaseBookRow ocbRead(const QSqlQuery& q) {
+    OldCaseBookRow r;
+    auto& c = r.cells;
+    r.voucherId = q.value(0).toLongLong();
+    r.date = dateFromIso(q.value(1));
+    r.finance = q.value(6).toDouble();
+    r.interest = q.value(7).toDouble();
+    r.emis = q.value(8).toDouble();
+    r.startOn = dateFromIso(q.value(9));
+    c[OcbVoucherID] = QString::number(r.voucherId);
+    c[OcbDate] = ocbDateText(q.value(1));
+    c[OcbCaseNo] = q.value(2).toString();
+    c[OcbName] = q.value(3).toString();
+    c[OcbMobile] = q.value(4).toString();
+    c[OcbLoan] = q.value(5).toString();
+    c[OcbFinance] = plainNumber(q.value(6).toDouble());
+    c[OcbInterest] = plainNumber(q.value(7).toDouble());
+    c[OcbEmis] = plainNumber(q.value(8).toDouble());
+    c[OcbStartOn] = ocbDateText(q.value(9));
+    c[OcbGuarantor] = q.value(10).toString();
+    c[OcbGMobile] = q.value(11).toString();
+    return r;
+}
+
 }  // namespace
 
 QStringList oldCaseBookSearchChoices() {
@@ -22,42 +66,32 @@ QStringList oldCaseBookSearchChoices() {
 }
 
 QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter) {
-    QStringList where{QStringLiteral("v.TransactionType = 'Old Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
-    QVariantList params{isoDate(from), isoDate(to)};
-    caseBookSearchCondition(filter.first, false, QStringLiteral("v.PartyID"), where, params);
-    caseBookSearchCondition(filter.second, true, QStringLiteral("v.PartyID"), where, params);
-    const QString sql =
-        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS OcbMobile, "
-                       "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.StartOn, "
-                       "v.GuarantorName, v.GuarantorPhone FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
-                       "WHERE ") +
-        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
-    QSqlQuery q = exec(companyDb(), sql, params);
+    QVariantList params;
+    const QString where = ocbWhere(from, to, filter, params);
+    QSqlQuery q = exec(companyDb(), ocbRowsSql(where), params);
     QVector<OldCaseBookRow> out;
-    while (q.next()) {
-        OldCaseBookRow r;
-        auto& c = r.cells;
-        r.voucherId = q.value(0).toLongLong();
-        r.date = dateFromIso(q.value(1));
-        r.finance = q.value(6).toDouble();
-        r.interest = q.value(7).toDouble();
-        r.emis = q.value(8).toDouble();
-        r.startOn = dateFromIso(q.value(9));
-        c[OcbVoucherID] = QString::number(r.voucherId);
-        c[OcbDate] = ocbDateText(q.value(1));
-        c[OcbCaseNo] = q.value(2).toString();
-        c[OcbName] = q.value(3).toString();
-        c[OcbMobile] = q.value(4).toString();
-        c[OcbLoan] = q.value(5).toString();
-        c[OcbFinance] = plainNumber(q.value(6).toDouble());
-        c[OcbInterest] = plainNumber(q.value(7).toDouble());
-        c[OcbEmis] = plainNumber(q.value(8).toDouble());
-        c[OcbStartOn] = ocbDateText(q.value(9));
-        c[OcbGuarantor] = q.value(10).toString();
-        c[OcbGMobile] = q.value(11).toString();
-        out << r;
-    }
+    while (q.next())
+        out << ocbRead(q);
     return out;
+}
+
+OldCaseBookPages pageOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter) {
+    QVariantList params;
+    const QString where = ocbWhere(from, to, filter, params);
+    // The totals from the two amounts of every case, in the book's order, as the new case book
+    // runs them.
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT v.FinanceAmt, v.InterestAmt FROM Voucher v WHERE ") + where +
+                           QString::fromLatin1(kOcbOrder),
+                       params);
+    QVector<QPair<double, double>> amounts;
+    while (q.next())
+        amounts.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
+    OldCaseBookPages pages;
+    pages.totals = caseBookTotals(amounts);
+    pages.source =
+        std::make_unique<QueryRowSource<OldCaseBookRow>>(ocbRowsSql(where), params, int(amounts.size()), ocbRead);
+    return pages;
 }
 
 TypedRow OldCaseBookRow::typedRow() const {

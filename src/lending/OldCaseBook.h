@@ -47,6 +47,14 @@ const QVector<TypedColumn>& oldCaseBookColumns();
 // voucher number. "City" and "Mobile" search the customer's account. Throws DbError.
 QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter);
 
+// The book as a paged list, as pageCaseBook (the totals as the new case book runs them; the book
+// shows no finance plus interest). Throws DbError.
+struct OldCaseBookPages {
+    std::unique_ptr<QueryRowSource<OldCaseBookRow>> source;
+    CaseBookTotals totals;
+};
+OldCaseBookPages pageOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter);
+
 // The template of the book's print: the new case book's.
 inline constexpr const char* kOldCaseBookTemplate = kCaseBookTemplate;
 // Fills Printing with one row per listed case (cells as listed, the hidden start date included),

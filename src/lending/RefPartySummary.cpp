@@ -11,13 +11,6 @@
 
 namespace hv {
 
-namespace {
-
-// The amount a cell shows, read back as the totals and balances read it.
-double rpsShown(double amount) { return Val(format00(amount)); }
-
-}  // namespace
-
 QStringList refPartySummarySearchChoices() {
     return {QStringLiteral("AccountName"), QStringLiteral("Mobile"), QStringLiteral("Group"), QStringLiteral("Area")};
 }
@@ -75,15 +68,14 @@ QVector<RefPartySummaryRow> loadRefPartySummary(const RefPartySummaryFilter& fil
     QVector<RefPartySummaryRow> out;
     bool open = false;  // a customer's header is out and its total is not
     qint64 current = 0;
-    double running = 0;
+    Amount running;
     const auto closeCustomer = [&] {
         if (!open)
             return;
         RefPartySummaryRow total;
         total.kind = RefPartySummaryRow::Total;
         total.accountId = current;
-        total.cells[RpRectAmt] = QStringLiteral("Total : ");
-        total.cells[RpBalance] = format00(running);
+        total.balance = running;
         out << total;
         open = false;
     };
@@ -95,48 +87,83 @@ QVector<RefPartySummaryRow> loadRefPartySummary(const RefPartySummaryFilter& fil
             closeCustomer();
             first = false;
             current = id;
-            running = 0;
-            skipping = isZeroAmount(q.value(3).toDouble() - q.value(4).toDouble());
+            running = Amount();
+            // The due and set-off sums are compared on their difference taken to paise.
+            skipping = Amount::fromStored(q.value(3).toDouble() - q.value(4).toDouble()).isZero();
             if (!skipping) {
                 RefPartySummaryRow header;
                 header.kind = RefPartySummaryRow::Header;
                 header.accountId = id;
-                header.cells[RpParticulars] = q.value(1).toString() + QLatin1Char('(') + q.value(2).toString() +
-                                              QLatin1Char(')');
+                header.particulars = q.value(1).toString() + QLatin1Char('(') + q.value(2).toString() +
+                                     QLatin1Char(')');
                 out << header;
                 open = true;
             }
         }
         if (skipping || q.value(5).isNull())
             continue;
-        const double amount = rpsShown(q.value(7).toDouble());
-        const double received = rpsShown(q.value(8).toDouble());
-        const QString balance = format00(amount - received);
-        if (!filter.zeroBalance && balance == QLatin1String("0.00"))
+        const Amount amount = Amount::fromStored(q.value(7));
+        const Amount received = Amount::fromStored(q.value(8));
+        const Amount balance = amount - received;
+        if (!filter.zeroBalance && balance.isZero())
             continue;
         RefPartySummaryRow row;
         row.kind = RefPartySummaryRow::Instalment;
         row.accountId = id;
-        row.cells[RpDate] = formatDate(dateFromIso(q.value(5)));
-        row.cells[RpEmiNo] = plainNumber(q.value(6).toDouble());
-        row.cells[RpEmiAmt] = format00(amount);
-        row.cells[RpRectAmt] = format00(received);
-        row.cells[RpBalance] = balance;
+        row.date = dateFromIso(q.value(5));
+        row.emiNo = q.value(6).toDouble();
+        row.emiAmt = amount;
+        row.rectAmt = received;
+        row.balance = balance;
         out << row;
-        running += Val(balance);
+        running += balance;
     }
     closeCustomer();
     return out;
 }
 
-RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<QString, 3>>& instalmentCells) {
-    double debit = 0, credit = 0, balance = 0;
-    for (const auto& c : instalmentCells) {
-        debit += Val(c[0]);
-        credit += Val(c[1]);
-        balance += Val(c[2]);
+TypedRow RefPartySummaryRow::typedRow() const {
+    QVector<TypedCell> c(RpColumnCount);
+    switch (kind) {
+    case Header:
+        c[RpParticulars] = particulars;
+        break;
+    case Instalment:
+        if (date.isValid())
+            c[RpDate] = date;
+        c[RpEmiNo] = emiNo;
+        c[RpEmiAmt] = emiAmt;
+        c[RpRectAmt] = rectAmt;
+        c[RpBalance] = balance;
+        break;
+    case Total:
+        c[RpRectAmt] = QStringLiteral("Total : ");
+        c[RpBalance] = balance;
+        break;
     }
-    return {plainNumber(debit), plainNumber(credit), plainNumber(balance)};
+    return TypedRow{c};
+}
+
+const QVector<TypedColumn>& refPartySummaryColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"Particulars", 7400, Qt::AlignLeft, CellKind::Text},
+        {"Date", 1500, Qt::AlignLeft, CellKind::Date},
+        {"EMI No.", 1500, Qt::AlignHCenter, CellKind::Number},
+        {"EMI Amt.", 2500, Qt::AlignHCenter, CellKind::Amount00},
+        {"Rect Amt.", 2500, Qt::AlignHCenter, CellKind::Amount00},
+        {"Balance", 2500, Qt::AlignHCenter, CellKind::Amount00},
+    };
+    return columns;
+}
+
+RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<Amount, 3>>& instalments) {
+    Amount debit, credit, balance;
+    for (const auto& a : instalments) {
+        debit += a[0];
+        credit += a[1];
+        balance += a[2];
+    }
+    return {debit.plain(), credit.plain(), balance.plain()};
 }
 
 QString refPartySummaryFolder() {

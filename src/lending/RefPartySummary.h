@@ -6,6 +6,9 @@
 //
 // The whole summary is one query: the customers, their due and set-off sums and their
 // instalments with the sums received against them come joined in SQL. Typed text is bound.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,8 +50,20 @@ struct RefPartySummaryRow {
     enum Kind { Header, Instalment, Total };
     Kind kind = Instalment;
     qint64 accountId = 0;  // the customer (the total row carries no key in the grid)
-    std::array<QString, RpColumnCount> cells;
+    QString particulars;   // a header: "Name(mobile)"
+    // an instalment
+    QDate date;
+    double emiNo = 0;      // the instalment's RefNo, as stored
+    Amount emiAmt, rectAmt;
+    // an instalment's balance (EMI less received); a total's sum of its customer's balances
+    Amount balance;
+    // The grid's row: the values of the row's kind ("Total : " under "Rect Amt." on a total),
+    // the other cells empty.
+    TypedRow typedRow() const;
 };
+
+// The grid's columns (heading, width in twips, alignment, kind), in RefPartyColumn order.
+const QVector<TypedColumn>& refPartySummaryColumns();
 
 // The rows of the summary in grid order: per customer (by account name) with a balance up to the
 // date, its header "Name(mobile)", its instalments by due date and number, and its total row
@@ -64,8 +79,8 @@ struct RefPartySummaryTotals {
     QString credit = QStringLiteral("0");
     QString balance = QStringLiteral("0");
 };
-// From the "EMI Amt.", "Rect Amt." and "Balance" cells of the instalment rows.
-RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<QString, 3>>& instalmentCells);
+// From the EMI, received and balance amounts of the instalment rows.
+RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<Amount, 3>>& instalments);
 
 // ---- the export ----
 

@@ -61,38 +61,21 @@ void frmCaseRegister::buildUi() {
     shape.toCaptionName = "Label17";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&New", "cmdNew"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"},
-                    {"&Search", "cmdSearch"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&New", "cmdNew", false, &cmdNew},
+                     {"&Print", "cmdPrint", false, &cmdPrint}, {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
+                     {"&Search", "cmdSearch", false, &cmdSearch}, {"&Close", "cmdClose", true, &cmdClose}};
     // The header alone; the period, the switch and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.listName = "Lv1";
     shape.columns = caseBookColumns();
     shape.totalsName = "Frame3";
-    shape.totals = {{"No. of Cases", "txtV7"}, {"Finance Amt", "txtV8"}, {"Interest Amt", "txtV9"}, {"Fin + Int. Amt", "txtV10"}};
+    shape.totals = {{"No. of Cases", "txtV7", &txtV7}, {"Finance Amt", "txtV8", &txtV8},
+                    {"Interest Amt", "txtV9", &txtV9}, {"Fin + Int. Amt", "txtV10", &txtV10}};
     shape.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label16 = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    Label17 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdNew = m_frame->button("cmdNew");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdSendtoExcel = m_frame->button("cmdSendtoExcel");
-    cmdSearch = m_frame->button("cmdSearch");
-    cmdClose = m_frame->button("cmdClose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    Frame3 = m_frame->totalsFrame;
-    txtV7 = m_frame->total("txtV7");
-    txtV8 = m_frame->total("txtV8");
-    txtV9 = m_frame->total("txtV9");
-    txtV10 = m_frame->total("txtV10");
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &Label16,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &Label17, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .list = &Lv1, .model = &Lv1Rows, .totalsFrame = &Frame3});
 
     // Its own: the tick switch after the period, the bar beside the totals.
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
@@ -191,33 +174,28 @@ void frmCaseRegister::Lv1Load() {
         txtSearch3->setFocus();
         return;
     }
-    QVector<CaseBookRow> rows;
+    // The totals and the first screen at once; the rest as the list scrolls.
+    CaseBookPages pages;
     try {
-        rows = loadCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                            CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                           {cboSearch1->currentText(), txtSearch1->text()},
-                                           *range});
+        pages = pageCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                             CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                            {cboSearch1->currentText(), txtSearch1->text()},
+                                            *range});
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
     } catch (const std::exception& e) {
+        ProgressBar1->hide();
         Msg::error(e);
         return;
     }
-    QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const CaseBookRow& r : rows)
-        listed << r.typedRow();
-    Lv1Rows->setRows(std::move(listed));
-    m_listed = std::move(rows);
+    m_totals = pages.totals;
     m_frame->selectFirstRow();
     ProgressBar1->hide();
     TotAmt();
 }
 
 void frmCaseRegister::TotAmt() {
-    QVector<QPair<double, double>> cells;
-    cells.reserve(m_listed.size());
-    for (const auto& r : m_listed)
-        cells.push_back({r.finance, r.interest});
-    const CaseBookTotals t = caseBookTotals(cells);
+    const CaseBookTotals& t = m_totals;
     txtV7->setText(t.cases);
     txtV8->setText(t.finance);
     txtV9->setText(t.interest);
@@ -246,7 +224,10 @@ void frmCaseRegister::Lv1_DblClick() {
 
 void frmCaseRegister::cmdPrint_Click() {
     try {
-        writeCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
+        // The print reads every listed case.
+        Lv1Rows->fetchAll();
+        writeCaseBookPrinting(m_pages ? m_pages->records() : QVector<CaseBookRow>(), dtpFromDate->date(),
+                              dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -255,6 +236,7 @@ void frmCaseRegister::cmdPrint_Click() {
 
 QString frmCaseRegister::cmdSendtoExcel_Click() {
     try {
+        Lv1Rows->fetchAll();
         return ExportListViewToExcel(Lv1, QStringLiteral("Case Book"));
     } catch (const std::exception& e) {
         Msg::error(e);

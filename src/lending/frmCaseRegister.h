@@ -30,7 +30,7 @@ public:
     // Rebuilds the list with the pickers' period and the filters, then the totals. A range that
     // cannot be read, or a failing query, leaves the list as it was.
     void Lv1Load();
-    // The four totals from the list.
+    // The four totals of the listed cases (summed when the list was loaded).
     void TotAmt();
     // Both pickers limited to the financial year.
     void datepickaa();
@@ -95,7 +95,9 @@ private:
     void buildUi();
     void wire();
     PeriodListFrame* m_frame = nullptr;
-    QVector<CaseBookRow> m_listed;  // the listed cases, in list order (the print reads them)
+    // The listed cases read so far, in list order (the print reads them all); owned by the list.
+    QueryRowSource<CaseBookRow>* m_pages = nullptr;
+    CaseBookTotals m_totals;  // the totals of the listed cases
 };
 
 // Opens the case book (creating it when needed), as the menu and the side bar do.

@@ -40,12 +40,13 @@ void frmCaseReport::buildUi() {
     shape.search = caseReportSearchChoices();
     shape.searchListTwips = 1800;
     shape.searchBoxTwips = 3500;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Excel", "cmdExport", false, &cmdExport}, {"&Close", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = caseReportColumns();
     shape.totalsName = "Frame2";
-    shape.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}, {"Receive Amount", "txtV2"},
-                   {"Balance Amount", "txtV3"}};
+    shape.totals = {{"Total Case", "txtV4", &txtV4}, {"Total Amount", "txtV1", &txtV1},
+                    {"Receive Amount", "txtV2", &txtV2}, {"Balance Amount", "txtV3", &txtV3}};
     shape.totalMaxTwips = 2400;
     shape.totalMinTwips = 1800;
     // From the year's start to the latest case date (today when there is none or it cannot be read).
@@ -53,29 +54,11 @@ void frmCaseReport::buildUi() {
     shape.dates.toOnly = true;
     shape.dates.kinds = {QStringLiteral("New Case")};
     shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame1 = m_frame->frame;
-    lblHeader = m_frame->header;
-    lblFrom = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    lblTo = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cboSearch = m_frame->searchList;
-    txtSearch = m_frame->searchBox;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdExport = m_frame->button("cmdExport");
-    cmdClose = m_frame->button("cmdClose");
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
-    Frame2 = m_frame->totalsFrame;
-    txtV4 = m_frame->total("txtV4");
-    txtV1 = m_frame->total("txtV1");
-    txtV2 = m_frame->total("txtV2");
-    txtV3 = m_frame->total("txtV3");
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromCaption = &lblFrom,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &lblTo, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .searchList = &cboSearch, .searchBox = &txtSearch, .list = &lv1,
+                                                  .model = &lv1Rows, .totalsFrame = &Frame2});
 
     // Its own: the zero-balance switch after the period.
     chkZeroBalance = named(new QCheckBox(QStringLiteral("Show Zero Balance"), Frame1), "chkZeroBalance");

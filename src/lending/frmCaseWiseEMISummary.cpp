@@ -44,40 +44,27 @@ void frmCaseWiseEMISummary::buildUi() {
     shape.dateBoxTwips = 1500;
     shape.search = caseSummarySearchChoices();
     shape.searchBoxTwips = 2400;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExport"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Excel", "cmdExport", false, &cmdExport}, {"&Close", "cmdClose", true, &cmdClose}};
     // The title with the buttons beside it; the period, the date option and the search below.
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.columns = caseSummaryColumns();
     shape.totalsName = "Frame2";
-    shape.totals = {{"Total Case", "txtV4"}, {"Total EMI", "txtV1"}, {"Receive EMI", "txtV2"}, {"Balance EMI", "txtV3"}};
+    shape.totals = {{"Total Case", "txtV4", &txtV4}, {"Total EMI", "txtV1", &txtV1}, {"Receive EMI", "txtV2", &txtV2},
+                    {"Balance EMI", "txtV3", &txtV3}};
     shape.totalMaxTwips = 2000;
     // From the year's start to the latest case date (today when there is none or it cannot be read).
     shape.dates.fromAtYearStart = true;
     shape.dates.toOnly = true;
     shape.dates.kinds = {QStringLiteral("New Case")};
     shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromBox = &txtFromDate,
+                                                  .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                  .toPicker = &dtpToDate, .searchList = &cboSearch,
+                                                  .searchBox = &txtSearch, .list = &lv1, .model = &lv1Rows,
+                                                  .totalsFrame = &Frame2});
 
-    Frame1 = m_frame->frame;
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cboSearch = m_frame->searchList;
     cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    txtSearch = m_frame->searchBox;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdExport = m_frame->button("cmdExport");
-    cmdClose = m_frame->button("cmdClose");
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
-    Frame2 = m_frame->totalsFrame;
-    txtV4 = m_frame->total("txtV4");
-    txtV1 = m_frame->total("txtV1");
-    txtV2 = m_frame->total("txtV2");
-    txtV3 = m_frame->total("txtV3");
 
     // Its own: which date of the case the period applies to.
     optCaseDate = named(new QRadioButton(QStringLiteral("Case Date"), Frame1), "optCaseDate");

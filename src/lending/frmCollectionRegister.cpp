@@ -54,8 +54,9 @@ void frmCollectionRegister::buildUi() {
     shape.toCaptionName = "Label8";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xcel", "cmdExcel"}, {"&SMS", "cmdSMS"},
-                    {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"E&xcel", "cmdExcel", false, &cmdExcel}, {"&SMS", "cmdSMS", false, &cmdSMS},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     // The header alone; the as-on date, the switches and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = CollectionBook::columns();
@@ -63,22 +64,11 @@ void frmCollectionRegister::buildUi() {
     // voucher date.
     shape.dates.fromAtYearStart = true;
     shape.dates.toOnly = true;
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromBox = &txtFromDate,
+                                                  .fromPicker = &dtpFromDate, .toCaption = &Label8,
+                                                  .toBox = &txtToDate, .toPicker = &dtpToDate, .list = &lv1,
+                                                  .model = &lv1Rows});
 
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label8 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdExcel = m_frame->button("cmdExcel");
-    cmdSMS = m_frame->button("cmdSMS");
-    cmdClose = m_frame->button("cmdClose");
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
     lv1->header()->setSectionsClickable(false);
 
     // Its own: the switches after the date.
@@ -167,31 +157,28 @@ void frmCollectionRegister::GetBillWithIn() {
         }
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        QVector<CollectionLine> lines;
+        // The total and the first screen at once; the rest as the list scrolls.
+        CollectionPages pages;
         try {
-            lines = CollectionBook::load(dtpToDate->date(), first, second, chkClear->isChecked());
+            pages = CollectionBook::pages(dtpToDate->date(), first, second, chkClear->isChecked());
+            m_pages = pages.source.get();
+            lv1Rows->setSource(std::move(pages.source));
         } catch (...) {
             ProgressBar1->hide();
             throw;
         }
-        QVector<TypedRow> listed;
-        listed.reserve(lines.size());
-        for (const CollectionLine& line : lines)
-            listed << line.typedRow();
-        lv1Rows->setRows(std::move(listed));
-        m_listed = std::move(lines);
+        m_total = pages.total;
         ProgressBar1->hide();
         TotalBalance();
     });
 }
 
-void frmCollectionRegister::TotalBalance() {
-    QVector<Amount> balances;
-    const int n = lv1Rows->rowCount();
-    balances.reserve(n);
-    for (int i = 0; i < n; ++i)
-        balances << lv1Rows->cellAmount(i, ColBalance);
-    txtBalance->setText(CollectionBook::total(balances));
+void frmCollectionRegister::TotalBalance() { txtBalance->setText(m_total); }
+
+const QVector<CollectionLine>& frmCollectionRegister::listedLines() {
+    static const QVector<CollectionLine> none;
+    lv1Rows->fetchAll();
+    return m_pages ? m_pages->records() : none;
 }
 
 void frmCollectionRegister::chkSelectAll_Click() {
@@ -200,7 +187,8 @@ void frmCollectionRegister::chkSelectAll_Click() {
 
 void frmCollectionRegister::cmdPrint_Click() {
     runShowingErrors([this] {
-        CollectionBook::writePrinting(m_listed, lv1Rows->columnTotal(ColBalance), dtpToDate->date());
+        const QVector<CollectionLine>& lines = listedLines();
+        CollectionBook::writePrinting(lines, lv1Rows->columnTotal(ColBalance), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(CollectionBook::kTemplate)), 115);
     });
 }
@@ -208,12 +196,13 @@ void frmCollectionRegister::cmdPrint_Click() {
 QString frmCollectionRegister::cmdExcel_Click() {
     QString written;
     runShowingErrors([&] {
+        const QVector<CollectionLine>& lines = listedLines();
         QVector<bool> ticked;
         ticked.reserve(lv1Rows->rowCount());
         for (int i = 0; i < lv1Rows->rowCount(); ++i)
             ticked << lv1Rows->isTicked(i);
         const QString path = newExportPath(QStringLiteral("EMI Collection Book"));
-        CollectionBook::writeWorkbook(path, m_listed, ticked, login().CurrentCompanyName,
+        CollectionBook::writeWorkbook(path, lines, ticked, login().CurrentCompanyName,
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
                                                                     dtpToDate->date()));
         written = path;

@@ -32,7 +32,7 @@ public:
     // search text typed for an entry that has no condition, or a failing query, leaves the list
     // as it was.
     void GetBillWithIn();
-    // The total of the "Balance" column into txtBalance.
+    // The total of the listed lines' balances (summed when the list was loaded) into txtBalance.
     void TotalBalance();
     // Both pickers limited to the financial year; the hidden From picker takes its start.
     void datepickaa();
@@ -87,8 +87,12 @@ public:
 private:
     void buildUi();
     void wire();
+    // Every listed line, in list order (the rest of the list read first).
+    const QVector<CollectionLine>& listedLines();
     PeriodListFrame* m_frame = nullptr;
-    QVector<CollectionLine> m_listed;  // the listed lines, in list order
+    // The listed lines read so far, in list order; owned by the list.
+    KeyedRowSource<CollectionLine>* m_pages = nullptr;
+    QString m_total = QStringLiteral("0");
 };
 
 // Opens the collection book (bringing it to the front when it is open), as the menu and the

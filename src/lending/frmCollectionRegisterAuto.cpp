@@ -6,6 +6,7 @@
 #include "app/WindowKeys.h"
 #include "lending/CaseBookList.h"
 #include "platform/Format.h"
+#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,14 +30,6 @@
 namespace hv {
 
 namespace {
-
-// The report's columns: header, width in twips, alignment.
-const QVector<ListColumn> kAcrColumns = {
-    {"AccountID", 0, Qt::AlignLeft},      {"Party Name", 3000, Qt::AlignLeft}, {"City", 0, Qt::AlignLeft},
-    {"Mobile", 1500, Qt::AlignLeft},      {"Balance", 1600, Qt::AlignRight},   {"Bill Dt.", 1200, Qt::AlignHCenter},
-    {"Days", 700, Qt::AlignLeft},         {"Entry", 1400, Qt::AlignLeft},      {"Bill No.", 1500, Qt::AlignHCenter},
-    {"Bill Amt", 1300, Qt::AlignRight},   {"Adj. Amt", 1300, Qt::AlignRight},  {"Balance", 1300, Qt::AlignRight},
-};
 
 int acrBarValue(qsizetype n) { return int(std::min<qsizetype>(n, INT_MAX)); }
 
@@ -50,64 +44,45 @@ frmCollectionRegisterAuto::frmCollectionRegisterAuto(QWidget* parent) : QWidget(
     move(0, 0);
     cboSearch->setCurrentText(QStringLiteral("City"));
     cboSearch1->setCurrentText(QStringLiteral("AccountName"));
-    PaintListViewStripes(lv1, kWhite, kRestColor);
     CityFilterMode.clear();
     datepickaa();
     maxdaterecord();
 }
 
 void frmCollectionRegisterAuto::buildUi() {
-    // ---- top bar ----
-    Frame1 = named(new QFrame(this), "Frame1");
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("Auto Bill By Bill Report"), Frame1), "lblHeader");
-    setHeaderFont(lblHeader);
-    cboSearch = named(new QComboBox(Frame1), "cboSearch");
-    cboSearch->addItems(billByBillFirstChoices());
+    PeriodListShape shape;
+    shape.header = QStringLiteral("Auto Bill By Bill Report");
+    shape.hasFrom = false;
+    shape.toCaption = QStringLiteral("As on Date");
+    shape.toCaptionName = "lblDate";
+    shape.toBoxName = "txtDate";
+    shape.dateBoxTwips = 1500;
+    // The picker takes no focus: its date shows in the box as it changes.
+    shape.pickerToBox = PeriodListShape::PickerToBox::OnChange;
+    shape.search = billByBillFirstChoices();
+    shape.searchListTwips = 2200;
+    shape.searchBoxTwips = 2200;
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
+    // The header with the filters; the as-on date and the buttons at the right below it.
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.columns = billByBillColumns();
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .toCaption = &lblDate,
+                                                  .toBox = &txtDate, .toPicker = &dtpToDate, .searchList = &cboSearch,
+                                                  .searchBox = &txtSearch, .list = &lv1, .model = &lv1Rows});
+    lv1->header()->setSectionsClickable(false);
+
+    // Its own: the second filter pair and the city button after the first pair.
     cboSearch1 = named(new QComboBox(Frame1), "cboSearch1");
     cboSearch1->addItems(billByBillSecondChoices());
-    txtSearch = named(new QLineEdit(Frame1), "txtSearch");
+    cboSearch1->setMinimumWidth(pxFromTwips(2200));
     txtSearch1 = named(new QLineEdit(Frame1), "txtSearch1");
-    for (QComboBox* c : {cboSearch, cboSearch1})
-        c->setMinimumWidth(pxFromTwips(2200));
-    for (QLineEdit* e : {txtSearch, txtSearch1})
-        e->setMinimumWidth(pxFromTwips(2200));
+    txtSearch1->setMinimumWidth(pxFromTwips(2200));
     cmdCity = named(new QPushButton(QStringLiteral("Select City"), Frame1), "cmdCity");
-    lblDate = named(new QLabel(QStringLiteral("As on Date"), Frame1), "lblDate");
-    txtDate = named(new QLineEdit(Frame1), "txtDate");
-    txtDate->setMaximumWidth(pxFromTwips(1500));
-    dtpToDate = named(new DateBox(Frame1), "dtpToDate");
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    for (QWidget* w : std::initializer_list<QWidget*>{cboSearch1, txtSearch1, cmdCity})
+        m_frame->headerRow->addWidget(w);
     Picture1 = named(new QWidget(Frame1), "Picture1");
     Picture1->hide();
-
-    auto* bar = new QVBoxLayout(Frame1);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(lblHeader);
-    auto* filters = new QHBoxLayout;
-    bar->addLayout(filters);
-    filters->addWidget(cboSearch);
-    filters->addWidget(txtSearch);
-    filters->addWidget(cboSearch1);
-    filters->addWidget(txtSearch1);
-    filters->addWidget(cmdCity);
-    filters->addStretch();
-    auto* buttons = new QHBoxLayout;
-    bar->addLayout(buttons);
-    buttons->addWidget(lblDate);
-    buttons->addWidget(txtDate);
-    buttons->addWidget(dtpToDate);
-    buttons->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1000));
-        buttons->addWidget(b);
-    }
-
-    // ---- the list ----
-    lv1 = named(new QTreeWidget(this), "lv1");
-    setUpListColumns(lv1, kAcrColumns);
 
     // ---- total bar ----
     Frame2 = named(new QFrame(this), "Frame2");
@@ -124,11 +99,7 @@ void frmCollectionRegisterAuto::buildUi() {
     totals->addWidget(lblTotal);
     totals->addWidget(txtBalance);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame1);
-    root->addWidget(lv1, 1);
-    root->addWidget(Frame2);
+    m_frame->root->addWidget(Frame2);
 
     // ---- city panel (over the list) ----
     fraSearch = named(new QFrame(this), "fraSearch");
@@ -150,8 +121,7 @@ void frmCollectionRegisterAuto::buildUi() {
     fraSearch->hide();
 
     const QList<QWidget*> order = {cboSearch, txtSearch, cboSearch1, txtSearch1, cmdCity, txtDate,
-                                   dtpToDate, cmdOK,     cmdPrint,   cmdClose,   lv1,     Lv3,
-                                   cmdContine};
+                                   cmdOK,     cmdPrint,  cmdClose,   lv1,        Lv3,     cmdContine};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
@@ -159,16 +129,12 @@ void frmCollectionRegisterAuto::buildUi() {
 }
 
 void frmCollectionRegisterAuto::wire() {
-    CompleteTypedDate(txtDate, dtpToDate, cmdOK);
-    txtDate->installEventFilter(this);
-    dtpToDate->installEventFilter(this);
     fraSearch->installEventFilter(this);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdOK_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdPrint_Click(); }); });
     connect(cmdCity, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdCity_Click(); }); });
     connect(cmdContine, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdContine_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Lv3, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (!m_fillingCities && column == 0)
             rebuildCitySelection();
@@ -177,11 +143,9 @@ void frmCollectionRegisterAuto::wire() {
     WindowKeys::install(this);
 }
 
-void frmCollectionRegisterAuto::datepickaa() { hv::datepickaa({dtpToDate}); }
+void frmCollectionRegisterAuto::datepickaa() { m_frame->datepickaa(); }
 
-void frmCollectionRegisterAuto::maxdaterecord() {
-    hv::maxdaterecord(DateTargets{{dtpToDate}, {{txtDate, dtpToDate}}}, OnEmpty::Today, OnEmpty::Keep);
-}
+void frmCollectionRegisterAuto::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCollectionRegisterAuto::cmdOK_Click() {
     ProgressBar1->setValue(0);
@@ -201,41 +165,27 @@ void frmCollectionRegisterAuto::cmdOK_Click() {
             ProgressBar1->setMaximum(acrBarValue(total));
             ProgressBar1->setValue(acrBarValue(done));
         });
-    lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(result.lines.size());
-    for (const BillByBillLine& line : result.lines) {
-        auto* it = new QTreeWidgetItem(QStringList(line.cells.begin(), line.cells.end()));
-        for (int i = 0; i < BbColumnCount; ++i)
-            it->setTextAlignment(i, kAcrColumns[i].align | Qt::AlignVCenter);
-        items << it;
-    }
-    lv1->addTopLevelItems(items);
+    QVector<TypedRow> listed;
+    listed.reserve(result.lines.size());
+    for (const BillByBillLine& line : result.lines)
+        listed << line.typedRow();
+    lv1Rows->setRows(std::move(listed));
+    m_listed = result.lines;
     ProgressBar1->hide();
     TotAmt();
 }
 
 void frmCollectionRegisterAuto::TotAmt() {
-    QVector<QString> cells;
-    const int n = lv1->topLevelItemCount();
-    cells.reserve(n);
+    QVector<Amount> balances;
+    const int n = lv1Rows->rowCount();
+    balances.reserve(n);
     for (int i = 0; i < n; ++i)
-        cells << lv1->topLevelItem(i)->text(BbBalance);
-    txtBalance->setText(billByBillTotal(cells));
+        balances << lv1Rows->cellAmount(i, BbBalance);
+    txtBalance->setText(billByBillTotal(balances));
 }
 
 void frmCollectionRegisterAuto::cmdPrint_Click() {
-    QVector<BillByBillLine> lines;
-    const int n = lv1->topLevelItemCount();
-    lines.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* it = lv1->topLevelItem(i);
-        BillByBillLine line;
-        for (int c = 0; c < BbColumnCount; ++c)
-            line.cells[size_t(c)] = it->text(c);
-        lines << line;
-    }
-    writeBillByBillPrinting(lines, dtpToDate->date());
+    writeBillByBillPrinting(m_listed, dtpToDate->date());
     // The report window always offers its print and export commands and has no group tree.
     ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kBillByBillTemplate)), 115);
 }
@@ -284,14 +234,6 @@ void frmCollectionRegisterAuto::cmdContine_Click() {
 
 bool frmCollectionRegisterAuto::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtDate)
-            SelectAllText(txtDate);
-        break;
-    case QEvent::FocusOut:
-        if (watched == dtpToDate)
-            txtDate->setText(formatDate(dtpToDate->date()));
-        break;
     case QEvent::Show:
         if (watched == fraSearch) {
             // The panel opens over the list, below the top bar, whole.

@@ -4,6 +4,7 @@
 // off oldest first, as on a date; the total outstanding and the print.
 #include "lending/BillByBill.h"
 
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -12,11 +13,14 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmCollectionRegisterAuto : public QWidget {
     Q_OBJECT
@@ -64,7 +68,8 @@ public:
     QWidget* Picture1 = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the list and the total ----
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;  // the listed lines (BillByBillColumn order)
     QFrame* Frame2 = nullptr;
     QLabel* lblTotal = nullptr;
     QLineEdit* txtBalance = nullptr;
@@ -83,6 +88,8 @@ private:
     void buildUi();
     void wire();
 
+    PeriodListFrame* m_frame = nullptr;
+    QVector<BillByBillLine> m_listed;  // the listed lines, in list order (the print reads them)
     QStringList m_cities;
     bool m_fillingCities = false;
 };

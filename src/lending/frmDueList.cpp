@@ -50,40 +50,22 @@ void frmDueList::buildUi() {
     shape.calendarPopup = true;
     shape.search = duesListSearchChoices();
     shape.searchBoxTwips = 2000;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Excel", "cmdExcel"}, {"&SMS", "cmdSMS"},
-                    {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Excel", "cmdExcel", false, &cmdExcel}, {"&SMS", "cmdSMS", false, &cmdSMS},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     // The title with the buttons above; the period, the search pair and the switch below.
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.columns = duesListColumns();
     shape.totalsName = "Frame3";
-    shape.totals = {{"Installment Receivable", "txtV1"}, {"Installment Received", "txtV2"}, {"Balance Amt", "txtV3"},
-                   {"Fine Amt", "txtV4"}};
+    shape.totals = {{"Installment Receivable", "txtV1", &txtV1}, {"Installment Received", "txtV2", &txtV2},
+                    {"Balance Amt", "txtV3", &txtV3}, {"Fine Amt", "txtV4", &txtV4}};
     shape.totalMaxTwips = 2200;
     // Both pickers at the latest voucher date of any kind (today when there is none).
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    lblFrom = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    lblTo = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cboSearch = m_frame->searchList;
-    txtSearch = m_frame->searchBox;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdExcel = m_frame->button("cmdExcel");
-    cmdSMS = m_frame->button("cmdSMS");
-    cmdClose = m_frame->button("cmdClose");
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
-    Frame3 = m_frame->totalsFrame;
-    txtV1 = m_frame->total("txtV1");
-    txtV2 = m_frame->total("txtV2");
-    txtV3 = m_frame->total("txtV3");
-    txtV4 = m_frame->total("txtV4");
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &lblFrom,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &lblTo, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .searchList = &cboSearch, .searchBox = &txtSearch, .list = &lv1,
+                                                  .model = &lv1Rows, .totalsFrame = &Frame3});
 
     // Its own: the zero-balance switch after the search pair, the hidden stripe box, the bar
     // under the list (never shown) and the message panel.

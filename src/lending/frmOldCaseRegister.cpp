@@ -76,38 +76,23 @@ void frmOldCaseRegister::buildUi() {
     shape.toCaptionName = "Label17";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"E&xport", "cmdSendtoExcel"}, {"&Search", "cmdSearch"},
-                    {"&Close", "cmdClose", true}, {"&New", "cmdNew"}, {"S&MS", "cmdSMS"}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
+                     {"&Search", "cmdSearch", false, &cmdSearch},
+                     {"&Close", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
+                     {"S&MS", "cmdSMS", false, &cmdSMS}};
     // The header alone; the period, the switch and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.listName = "Lv1";
     shape.columns = oldCaseBookColumns();
     shape.totalsName = "Frame3";
-    shape.totals = {{"No. of Cases", "txtV8"}, {"Finance Amt", "txtV9"}, {"Interest Amt", "txtV10"}};
+    shape.totals = {{"No. of Cases", "txtV8", &txtV8}, {"Finance Amt", "txtV9", &txtV9},
+                    {"Interest Amt", "txtV10", &txtV10}};
     shape.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame5 = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label16 = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    Label17 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdSendtoExcel = m_frame->button("cmdSendtoExcel");
-    cmdSearch = m_frame->button("cmdSearch");
-    cmdClose = m_frame->button("cmdClose");
-    cmdNew = m_frame->button("cmdNew");
-    cmdSMS = m_frame->button("cmdSMS");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    Frame3 = m_frame->totalsFrame;
-    txtV8 = m_frame->total("txtV8");
-    txtV9 = m_frame->total("txtV9");
-    txtV10 = m_frame->total("txtV10");
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &Label16,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &Label17, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .list = &Lv1, .model = &Lv1Rows, .totalsFrame = &Frame3});
 
     // Its own: the tick switch after the period, the bar beside the totals.
     chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
@@ -230,33 +215,28 @@ void frmOldCaseRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 void frmOldCaseRegister::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    QVector<OldCaseBookRow> rows;
+    // The totals and the first screen at once; the rest as the list scrolls.
+    OldCaseBookPages pages;
     try {
-        rows = loadOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                               OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                                 {cboSearch1->currentText(), txtSearch1->text()}});
+        pages = pageOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                                OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                                  {cboSearch1->currentText(), txtSearch1->text()}});
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
     } catch (const std::exception& e) {
+        ProgressBar1->hide();
         Msg::error(e);
         return;
     }
-    QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const OldCaseBookRow& r : rows)
-        listed << r.typedRow();
-    Lv1Rows->setRows(std::move(listed));
-    m_listed = std::move(rows);
+    m_totals = pages.totals;
     m_frame->selectFirstRow();
     ProgressBar1->hide();
     TotAmt();
 }
 
 void frmOldCaseRegister::TotAmt() {
-    QVector<QPair<double, double>> cells;
-    cells.reserve(m_listed.size());
-    for (const auto& r : m_listed)
-        cells.push_back({r.finance, r.interest});
     // The new case book's running totals; this book shows no finance plus interest.
-    const CaseBookTotals t = caseBookTotals(cells);
+    const CaseBookTotals& t = m_totals;
     txtV8->setText(t.cases);
     txtV9->setText(t.finance);
     txtV10->setText(t.interest);
@@ -286,7 +266,10 @@ void frmOldCaseRegister::Lv1_DblClick() {
 
 void frmOldCaseRegister::cmdPrint_Click() {
     try {
-        writeOldCaseBookPrinting(m_listed, dtpFromDate->date(), dtpToDate->date());
+        // The print reads every listed case.
+        Lv1Rows->fetchAll();
+        writeOldCaseBookPrinting(m_pages ? m_pages->records() : QVector<OldCaseBookRow>(), dtpFromDate->date(),
+                                 dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kOldCaseBookTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -295,6 +278,7 @@ void frmOldCaseRegister::cmdPrint_Click() {
 
 QString frmOldCaseRegister::cmdSendtoExcel_Click() {
     try {
+        Lv1Rows->fetchAll();
         return ExportListViewToExcel(Lv1, QStringLiteral("Old Case Book"));
     } catch (const std::exception& e) {
         Msg::error(e);

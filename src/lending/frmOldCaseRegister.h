@@ -33,7 +33,7 @@ public:
     // Rebuilds the list with the pickers' period and the two search pairs, then the totals. A
     // failing query shows the error box and leaves the list as it was.
     void Lv1Load();
-    // The three totals from the list.
+    // The three totals of the listed cases (summed when the list was loaded).
     void TotAmt();
     // Both pickers limited to the financial year.
     void datepickaa();
@@ -111,7 +111,9 @@ private:
     void wire();
     void placeFrame(QFrame* frame);
     PeriodListFrame* m_frame = nullptr;
-    QVector<OldCaseBookRow> m_listed;  // the listed cases, in list order (the print reads them)
+    // The listed cases read so far, in list order (the print reads them all); owned by the list.
+    QueryRowSource<OldCaseBookRow>* m_pages = nullptr;
+    CaseBookTotals m_totals;  // the totals of the listed cases
 };
 
 // Opens the old case book (creating it when needed), as the menu does.

@@ -53,29 +53,20 @@ void frmRefNoRegister::buildUi() {
     shape.toCaptionName = "Label2";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     // The header alone; the dates with the buttons at the right below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.listName = "Lv1";
     shape.columns = refNoRegisterColumns();
     // Both pickers at the latest voucher date of any kind.
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &fraVoucher, .header = &lblHeader, .fromCaption = &Label1,
+                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                  .toCaption = &Label2, .toBox = &txtToDate, .toPicker = &dtpToDate,
+                                                  .list = &Lv1, .model = &Lv1Rows});
 
-    fraVoucher = m_frame->frame;
-    lblHeader = m_frame->header;
-    Label1 = m_frame->fromCaption;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    Label2 = m_frame->toCaption;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
     Label1->setBuddy(txtFromDate);
     Label2->setBuddy(txtToDate);
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
     Picture1 = named(new QLabel(QStringLiteral("Select Account Name"), fraVoucher), "Picture1");
     Picture1->hide();
 

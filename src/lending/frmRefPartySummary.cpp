@@ -9,6 +9,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,23 +26,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
-
-struct RpsColumn {
-    const char* heading;
-    int twips;
-    Qt::Alignment align;
-};
-const RpsColumn kRpsColumns[RpColumnCount] = {
-    {"Particulars", 7400, Qt::AlignLeft},   {"Date", 1500, Qt::AlignLeft},
-    {"EMI No.", 1500, Qt::AlignHCenter},    {"EMI Amt.", 2500, Qt::AlignHCenter},
-    {"Rect Amt.", 2500, Qt::AlignHCenter},  {"Balance", 2500, Qt::AlignHCenter},
-};
 
 constexpr quint32 kRpsHeaderBack = 15983286;  // light blue (182, 226, 243); also the grid lines
 constexpr quint32 kRpsEmptyBack = 15987693;   // the area behind the rows
@@ -87,66 +77,54 @@ frmRefPartySummary::frmRefPartySummary(QWidget* parent) : QWidget(parent) {
 }
 
 void frmRefPartySummary::buildUi() {
-    // ---- top frame ----
-    Frame1 = named(new QFrame(this), "Frame1");
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("EMI Customer Vs. Summary"), Frame1), "lblHeader");
-    setHeaderFont(lblHeader);
-    Label1 = named(new QLabel(QStringLiteral("As on Date"), Frame1), "Label1");
-    txtDate = named(new QLineEdit(Frame1), "txtDate");
-    txtDate->setMaximumWidth(pxFromTwips(1500));
-    dtpDate = named(new DateBox(Frame1), "dtpDate");
-    dtpDate->setFocusPolicy(Qt::NoFocus);
+    PeriodListShape shape;
+    shape.header = QStringLiteral("EMI Customer Vs. Summary");
+    shape.hasFrom = false;
+    shape.toCaption = QStringLiteral("As on Date");
+    shape.toCaptionName = "Label1";
+    shape.toBoxName = "txtDate";
+    shape.toPickerName = "dtpDate";
+    shape.dateBoxTwips = 1500;
+    // A date chosen in the picker is written into the box.
+    shape.pickerToBox = PeriodListShape::PickerToBox::OnChange;
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
+    shape.buttonTwips = 1100;
+    // The header with the buttons; the date and the two options below.
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.listName = "Grid";
+    shape.columns = refPartySummaryColumns();
+    // The picker at the year's first day; the latest entry date is the window's own look-up.
+    shape.dates.fromAtYearStart = true;
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .toCaption = &Label1,
+                                                  .toBox = &txtDate, .toPicker = &dtpDate, .list = &Grid,
+                                                  .model = &GridRows});
+
+    // Its own: the two options after the date; Enter in the date moves to them.
     optAsOn = named(new QRadioButton(QStringLiteral("As On Date"), Frame1), "optAsOn");
     optSelectedDate = named(new QRadioButton(QStringLiteral("Show only Selected Date"), Frame1), "optSelectedDate");
     optAsOn->setChecked(true);
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame1), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    auto* top = new QHBoxLayout(Frame1);
-    top->setContentsMargins(6, 4, 6, 4);
-    top->addWidget(Label1);
-    top->addWidget(txtDate);
-    top->addWidget(dtpDate);
-    top->addSpacing(12);
-    top->addWidget(optAsOn);
-    top->addWidget(optSelectedDate);
-    top->addStretch();
-    top->addWidget(lblHeader);
-    top->addStretch();
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose}) {
-        b->setMinimumWidth(pxFromTwips(1100));
-        top->addWidget(b);
-    }
+    m_frame->insertIntoPeriodRow(optAsOn, 12);
+    m_frame->insertIntoPeriodRow(optSelectedDate, 0);
+    m_frame->setEnterTarget(optAsOn);
 
-    // ---- the grid ----
-    Grid = named(new QTableWidget(0, RpColumnCount, this), "Grid");
-    for (int c = 0; c < RpColumnCount; ++c) {
-        auto* h = new QTableWidgetItem(QString::fromLatin1(kRpsColumns[c].heading));
-        h->setTextAlignment(kRpsColumns[c].align | Qt::AlignVCenter);
-        Grid->setHorizontalHeaderItem(c, h);
-    }
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setSortingEnabled(false);
-    Grid->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setSectionsMovable(false);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid->horizontalHeader()->setSectionsClickable(false);
+    // ---- the grid: its own colours and fonts, grid lines, the headers' row icons ----
+    Grid->setAlternatingRowColors(false);
+    Grid->header()->setSectionsMovable(false);
+    Grid->header()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->header()->setSectionsClickable(false);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setIconSize(QSize(16, 16));
     QFont rows(QStringLiteral("Calibri"));
     rows.setPointSizeF(11.25);
     Grid->setFont(rows);
     Grid->setStyleSheet(
-        QStringLiteral("QTableWidget { gridline-color: %1; background-color: %2; "
+        QStringLiteral("QTreeView { background-color: %2; "
                        "selection-background-color: rgb(49, 106, 197); selection-color: white; } "
+                       "QTreeView::item { border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 2px; } "
                        "QHeaderView::section { font-family: Calibri; font-size: 12pt; font-weight: bold; "
                        "color: white; background-color: rgb(49, 106, 197); border: 1px solid %1; padding: 2px; }")
             .arg(oleColor(kRpsHeaderBack).name(), oleColor(kRpsEmptyBack).name()));
-    Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(rows).height() + 6);
 
     // ---- bottom frame ----
     Frame2 = named(new QFrame(this), "Frame2");
@@ -169,11 +147,7 @@ void frmRefPartySummary::buildUi() {
     bottom->setColumnStretch(3, 1);
     layTotalBoxes(bottom, Frame2, {{"Debit Amt", txtV1}, {"Credit Amt", txtV2}, {"Balance Amt", txtV3}}, 2000, 0, 4);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->addWidget(Frame1);
-    root->addWidget(Grid, 1);
-    root->addWidget(Frame2);
+    m_frame->root->addWidget(Frame2);
 
     const QList<QWidget*> order = {txtDate, optAsOn, optSelectedDate, cmdOK, cmdPrint, cmdClose,
                                    Grid,    cboSearch, txtSearch,     chkZeroBalance};
@@ -184,20 +158,16 @@ void frmRefPartySummary::buildUi() {
 }
 
 void frmRefPartySummary::wire() {
-    CompleteTypedDate(txtDate, dtpDate, optAsOn);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDate, optAsOn, optSelectedDate, Grid->viewport()})
+    for (QWidget* w : std::initializer_list<QWidget*>{optAsOn, optSelectedDate, Grid->viewport()})
         w->installEventFilter(this);
-    // A date chosen in the picker's calendar is written into the box.
-    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(formatDate(d)); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { runShowingErrors([this] { Lv1Load(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdPrint_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int) { Grid_Click(row); });
+    connect(Grid, &QTreeView::clicked, this, [this](const QModelIndex& i) { Grid_Click(i.row()); });
     // Esc closes the window at once.
     WindowKeys::install(this);
 }
 
-void frmRefPartySummary::datepickaa() { hv::datepickaa({dtpDate}, dtpDate); }
+void frmRefPartySummary::datepickaa() { m_frame->datepickaa(); }
 
 void frmRefPartySummary::maxdaterecord() {
     try {
@@ -219,106 +189,86 @@ void frmRefPartySummary::Lv1Load() {
     filter.text = txtSearch->text();
     filter.zeroBalance = chkZeroBalance->isChecked();
     // The query runs before the grid is touched: a failure leaves the grid and totals as they were.
-    const QVector<RefPartySummaryRow> rows = loadRefPartySummary(filter);
+    QVector<RefPartySummaryRow> listed = loadRefPartySummary(filter);
 
-    Grid->setUpdatesEnabled(false);
-    Grid->clearContents();
-    Grid->setRowCount(int(rows.size()));
+    QVector<TypedRow> rows;
+    rows.reserve(listed.size());
     const QColor headerBack = oleColor(kRpsHeaderBack);
     const QColor totalBack = oleColor(kRpsTotalBack);
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const RefPartySummaryRow& row = rows.at(r);
-        const int at = int(r);
-        Grid->setRowHidden(at, false);
-        QColor back = Qt::white;
-        QColor fore = Qt::black;
-        bool bold = false;
-        if (row.kind == RefPartySummaryRow::Header) {
-            back = headerBack;
-            bold = true;
-        } else if (row.kind == RefPartySummaryRow::Total) {
-            back = totalBack;
-            fore = Qt::white;
+    for (const RefPartySummaryRow& r : listed) {
+        TypedRow row = r.typedRow();
+        row.background = Qt::white;
+        row.foreground = Qt::black;
+        if (r.kind == RefPartySummaryRow::Header) {
+            row.background = headerBack;
+            row.bold = true;
+            row.roles.insert(ImageRole, 2);
+            row.icon = rpsImage(2);
+        } else if (r.kind == RefPartySummaryRow::Total) {
+            row.background = totalBack;
+            row.foreground = Qt::white;
         }
-        for (int c = 0; c < RpColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(row.cells[size_t(c)]);
-            item->setTextAlignment(kRpsColumns[c].align | Qt::AlignVCenter);
-            item->setBackground(back);
-            item->setForeground(fore);
-            if (bold) {
-                QFont f = Grid->font();
-                f.setBold(true);
-                item->setFont(f);
-            }
-            Grid->setItem(at, c, item);
-        }
-        QTableWidgetItem* first = Grid->item(at, 0);
-        if (row.kind != RefPartySummaryRow::Total)
-            first->setData(KeyRole, row.accountId);
-        first->setData(HeaderRole, row.kind == RefPartySummaryRow::Header);
-        if (row.kind == RefPartySummaryRow::Header) {
-            first->setData(ImageRole, 2);
-            first->setIcon(rpsImage(2));
-        }
+        if (r.kind != RefPartySummaryRow::Total)
+            row.roles.insert(KeyRole, r.accountId);
+        row.roles.insert(HeaderRole, r.kind == RefPartySummaryRow::Header);
+        rows << std::move(row);
     }
+    Grid->setUpdatesEnabled(false);
+    GridRows->setRows(std::move(rows));
+    m_listed = std::move(listed);
+    for (int r = 0; r < GridRows->rowCount(); ++r)
+        Grid->setRowHidden(r, QModelIndex(), false);
     Grid->setUpdatesEnabled(true);
     stretchColumns();
     TotQtyAmt();
 }
 
 void frmRefPartySummary::TotQtyAmt() {
-    QVector<std::array<QString, 3>> cells;
-    for (int r = 0; r < Grid->rowCount(); ++r) {
-        const QTableWidgetItem* first = Grid->item(r, 0);
-        if (!first || first->data(HeaderRole).toBool() || !first->data(KeyRole).isValid())
+    QVector<std::array<Amount, 3>> amounts;
+    for (int r = 0; r < m_listed.size() && r < GridRows->rowCount(); ++r) {
+        if (m_listed.at(r).kind != RefPartySummaryRow::Instalment)
             continue;
-        const auto text = [&](int c) { return Grid->item(r, c) ? Grid->item(r, c)->text() : QString(); };
-        cells.push_back({text(RpEmiAmt), text(RpRectAmt), text(RpBalance)});
+        amounts.push_back({GridRows->cellAmount(r, RpEmiAmt), GridRows->cellAmount(r, RpRectAmt),
+                           GridRows->cellAmount(r, RpBalance)});
     }
-    const RefPartySummaryTotals t = refPartySummaryTotals(cells);
+    const RefPartySummaryTotals t = refPartySummaryTotals(amounts);
     txtV1->setText(t.debit);
     txtV2->setText(t.credit);
     txtV3->setText(t.balance);
 }
 
+bool frmRefPartySummary::isRowShown(int row) const {
+    return row >= 0 && row < GridRows->rowCount() && !Grid->isRowHidden(row, QModelIndex());
+}
+
 void frmRefPartySummary::Grid_Click(int row) {
-    QTableWidgetItem* header = Grid->item(row, 0);
-    if (!header || !header->data(HeaderRole).toBool())
+    if (row < 0 || row >= m_listed.size() || m_listed.at(row).kind != RefPartySummaryRow::Header)
         return;
     Grid->setUpdatesEnabled(false);
-    const QVariant key = header->data(KeyRole);
-    const bool open = header->data(ImageRole).toInt() == 1;
-    for (int r = 0; r < Grid->rowCount(); ++r) {
-        const QTableWidgetItem* first = Grid->item(r, 0);
-        if (first && !first->data(HeaderRole).toBool() && first->data(KeyRole).isValid() && first->data(KeyRole) == key)
-            Grid->setRowHidden(r, !open);
+    const qint64 key = m_listed.at(row).accountId;
+    TypedRow header = GridRows->row(row);
+    const bool open = header.roles.value(ImageRole).toInt() == 1;
+    for (int r = 0; r < m_listed.size(); ++r) {
+        const RefPartySummaryRow& l = m_listed.at(r);
+        if (l.kind == RefPartySummaryRow::Instalment && l.accountId == key)
+            Grid->setRowHidden(r, QModelIndex(), !open);
     }
-    header->setData(ImageRole, open ? 2 : 1);
-    header->setIcon(rpsImage(open ? 2 : 1));
+    header.roles.insert(ImageRole, open ? 2 : 1);
+    header.icon = rpsImage(open ? 2 : 1);
+    GridRows->setRow(row, std::move(header));
     Grid->setUpdatesEnabled(true);
 }
 
 QString frmRefPartySummary::cmdPrint_Click() {
-    if (Grid->rowCount() == 0) {
+    if (GridRows->rowCount() == 0) {
         Msg::box(QStringLiteral("No grid rows to export."));
         return QString();
     }
+    // Every row, folded or not, as the grid shows its cells.
     QStringList headings;
-    QVector<int> columns;
-    for (int c = 0; c < Grid->columnCount(); ++c) {
-        if (Grid->isColumnHidden(c))
-            continue;
-        columns << c;
-        headings << Grid->horizontalHeaderItem(c)->text();
-    }
-    QVector<QStringList> rows;
-    rows.reserve(Grid->rowCount());
-    for (int r = 0; r < Grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << (Grid->item(r, c) ? Grid->item(r, c)->text() : QString());
-        rows << cells;
-    }
+    for (int c = 0; c < GridRows->columnCount(); ++c)
+        headings << GridRows->headerData(c, Qt::Horizontal).toString();
+    const QVector<QStringList> rows = GridRows->displayRows();
     const QString path = refPartySummaryPath();
     try {
         writeRefPartySummaryCsv(path, refPartySummaryCsv(headings, rows));
@@ -345,8 +295,9 @@ void frmRefPartySummary::stretchColumns() {
     const int width = Grid->viewport()->width();
     if (width <= 0)
         return;
+    const QVector<TypedColumn>& columns = GridRows->columns();
     int total = 0;
-    for (const RpsColumn& c : kRpsColumns)
+    for (const TypedColumn& c : columns)
         total += c.twips;
     const QFontMetrics rowText(Grid->font());
     QFont headingFont(QStringLiteral("Calibri"));
@@ -360,9 +311,9 @@ void frmRefPartySummary::stretchColumns() {
                                : c == RpEmiNo ? QStringLiteral("000")
                                               : QStringLiteral("-0000000.00");
         const int least = std::max(rowText.horizontalAdvance(sample),
-                                   headingText.horizontalAdvance(QString::fromLatin1(kRpsColumns[c].heading))) +
+                                   headingText.horizontalAdvance(QString::fromLatin1(columns[c].header))) +
                           14;
-        widths[c] = std::max(width * kRpsColumns[c].twips / total, least);
+        widths[c] = std::max(width * columns[c].twips / total, least);
         used += widths[c];
     }
     widths[RpParticulars] = std::max(width - used, 60);
@@ -372,10 +323,6 @@ void frmRefPartySummary::stretchColumns() {
 
 bool frmRefPartySummary::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == txtDate)
-            SelectAllText(txtDate);
-        break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((watched == optAsOn || watched == optSelectedDate) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

@@ -4,6 +4,9 @@
 // instalment rows and a red total row. A click on a header folds the customer's instalments away
 // or opens them; three boxes total the instalments, and the list is exported to a
 // comma-separated file on the desktop.
+#include "lending/RefPartySummary.h"
+
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -14,18 +17,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
+class TypedListModel;
 
 class frmRefPartySummary : public QWidget {
     Q_OBJECT
 public:
     explicit frmRefPartySummary(QWidget* parent = nullptr);
 
-    // The grid's own data per row, on the cell of column 0.
+    // The grid's own data per row, on the cell of column 0 (the model's data by these roles).
     static constexpr int KeyRole = Qt::UserRole;         // the customer's AccountID; none on a total row
     static constexpr int HeaderRole = Qt::UserRole + 1;  // true on a customer's header row
     static constexpr int ImageRole = Qt::UserRole + 2;   // a header's image: 1 folded, 2 open
@@ -63,7 +68,12 @@ public:
     QPushButton* cmdClose = nullptr;
 
     // ---- the summary ----
-    QTableWidget* Grid = nullptr;
+    QTreeView* Grid = nullptr;
+    TypedListModel* GridRows = nullptr;  // the summary's rows (RefPartyColumn order) and their look
+    // The listed rows, in grid order.
+    const QVector<RefPartySummaryRow>& listed() const { return m_listed; }
+    // True when the grid shows the row (a folded customer's instalments are hidden).
+    bool isRowShown(int row) const;
 
     // ---- bottom frame ----
     QFrame* Frame2 = nullptr;
@@ -81,6 +91,8 @@ private:
     void buildUi();
     void wire();
     void stretchColumns();
+    PeriodListFrame* m_frame = nullptr;
+    QVector<RefPartySummaryRow> m_listed;
 };
 
 // Opens the summary (creating it when needed), as the menu does.

@@ -18,30 +18,33 @@
 
 namespace hv {
 
-PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape) : QObject(w), window(w), m_shape(shape) {
+PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape, const FrameParts& parts)
+    : QObject(w), window(w), m_shape(shape) {
     // ---- top bar ----
     frame = named(new QFrame(w), shape.frameName);
     frame->setFrameShape(QFrame::StyledPanel);
     header = named(new QLabel(shape.header, frame), shape.headerName);
     setHeaderFont(header);
     // One statement a control, so that they are made (and take the focus chain) in this order.
-    fromCaption = new QLabel(shape.fromCaption, frame);
-    if (shape.fromCaptionName)
-        fromCaption->setObjectName(QString::fromLatin1(shape.fromCaptionName));
-    fromBox = named(new QLineEdit(frame), shape.fromBoxName);
-    fromPicker = named(new DateBox(frame), shape.fromPickerName);
+    if (shape.hasFrom) {
+        fromCaption = new QLabel(shape.fromCaption, frame);
+        if (shape.fromCaptionName)
+            fromCaption->setObjectName(QString::fromLatin1(shape.fromCaptionName));
+        fromBox = named(new QLineEdit(frame), shape.fromBoxName);
+        fromPicker = named(new DateBox(frame), shape.fromPickerName);
+    }
     toCaption = new QLabel(shape.toCaption, frame);
     if (shape.toCaptionName)
         toCaption->setObjectName(QString::fromLatin1(shape.toCaptionName));
     toBox = named(new QLineEdit(frame), shape.toBoxName);
     toPicker = named(new DateBox(frame), shape.toPickerName);
-    for (QLineEdit* box : {fromBox, toBox}) {
+    for (QLineEdit* box : dateBoxes()) {
         if (shape.dateBoxTwips > 0)
             box->setMaximumWidth(pxFromTwips(shape.dateBoxTwips));
         else
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     }
-    for (DateBox* picker : {fromPicker, toPicker}) {
+    for (QDateEdit* picker : pickers()) {
         picker->setFocusPolicy(Qt::NoFocus);
         picker->setCalendarPopup(shape.calendarPopup);
     }
@@ -71,9 +74,11 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape) : QOb
     bar->addLayout(periodRow);
     headerRow->addWidget(header);
     headerRow->addStretch(1);
-    for (QWidget* c : std::initializer_list<QWidget*>{fromCaption, fromBox, fromPicker})
-        periodRow->addWidget(c);
-    periodRow->addSpacing(8);
+    if (shape.hasFrom) {
+        for (QWidget* c : std::initializer_list<QWidget*>{fromCaption, fromBox, fromPicker})
+            periodRow->addWidget(c);
+        periodRow->addSpacing(8);
+    }
     for (QWidget* c : std::initializer_list<QWidget*>{toCaption, toBox, toPicker})
         periodRow->addWidget(c);
     m_periodInsertAt = periodRow->count();
@@ -134,12 +139,19 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape) : QOb
     }
 
     // ---- what every such window does alike ----
-    QWidget* afterTo = button("cmdOK");
-    if (!afterTo && !buttons.isEmpty())
-        afterTo = buttons.first();
-    CompleteTypedDate(fromBox, fromPicker, toBox);
-    CompleteTypedDate(toBox, toPicker, afterTo);
-    for (auto [box, picker] : {std::pair<QLineEdit*, DateBox*>{fromBox, fromPicker}, {toBox, toPicker}}) {
+    m_enterTarget = button("cmdOK");
+    if (!m_enterTarget && !buttons.isEmpty())
+        m_enterTarget = buttons.first();
+    if (fromBox)
+        CompleteTypedDate(fromBox, fromPicker, toBox, shape.yearRule);
+    CompleteTypedDate(toBox, toPicker, nullptr, shape.yearRule, [this] {
+        if (m_enterTarget)
+            m_enterTarget->setFocus();
+    });
+    QVector<std::pair<QLineEdit*, DateBox*>> boxes{{toBox, toPicker}};
+    if (fromBox)
+        boxes.prepend({fromBox, fromPicker});
+    for (auto [box, picker] : boxes) {
         if (shape.pickerToBox == PeriodListShape::PickerToBox::OnChange) {
             connect(picker, &QDateEdit::dateChanged, this, [box](const QDate& d) { box->setText(formatDate(d)); });
         } else if (shape.pickerToBox == PeriodListShape::PickerToBox::OnLeaving) {
@@ -154,10 +166,46 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape) : QOb
             connect(cal, &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
         }
     }
-    for (QWidget* c : std::initializer_list<QWidget*>{fromBox, toBox, list})
+    for (QWidget* c : dateBoxes())
         c->installEventFilter(this);
+    list->installEventFilter(this);
     connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { emit activated(i.row()); });
+    bind(parts);
 }
+
+QVector<QLineEdit*> PeriodListFrame::dateBoxes() const {
+    return fromBox ? QVector<QLineEdit*>{fromBox, toBox} : QVector<QLineEdit*>{toBox};
+}
+
+QList<QDateEdit*> PeriodListFrame::pickers() const {
+    return fromPicker ? QList<QDateEdit*>{fromPicker, toPicker} : QList<QDateEdit*>{toPicker};
+}
+
+void PeriodListFrame::bind(const FrameParts& p) const {
+    const auto put = [](auto** member, auto* part) {
+        if (member)
+            *member = part;
+    };
+    put(p.frame, frame);
+    put(p.header, header);
+    put(p.fromCaption, fromCaption);
+    put(p.fromBox, fromBox);
+    put(p.fromPicker, fromPicker);
+    put(p.toCaption, toCaption);
+    put(p.toBox, toBox);
+    put(p.toPicker, toPicker);
+    put(p.searchList, searchList);
+    put(p.searchBox, searchBox);
+    put(p.list, list);
+    put(p.model, model);
+    put(p.totalsFrame, totalsFrame);
+    for (qsizetype i = 0; i < m_shape.buttons.size() && i < buttons.size(); ++i)
+        put(m_shape.buttons[i].member, buttons[i]);
+    for (qsizetype i = 0; i < m_shape.totals.size() && i < totals.size(); ++i)
+        put(m_shape.totals[i].member, totals[i]);
+}
+
+void PeriodListFrame::setEnterTarget(QWidget* target) { m_enterTarget = target; }
 
 QPushButton* PeriodListFrame::button(const char* name) const {
     const QString n = QString::fromLatin1(name);
@@ -208,15 +256,18 @@ void PeriodListFrame::moveTotalsRight(int columns) {
 }
 
 void PeriodListFrame::datepickaa() {
-    hv::datepickaa({fromPicker, toPicker}, m_shape.dates.fromAtYearStart ? fromPicker : nullptr);
+    QDateEdit* first = fromPicker ? fromPicker : toPicker;
+    hv::datepickaa(pickers(), m_shape.dates.fromAtYearStart ? first : nullptr);
 }
 
 void PeriodListFrame::maxdaterecord() {
     DateTargets targets;
-    if (!m_shape.dates.toOnly)
+    if (!m_shape.dates.toOnly && fromPicker)
         targets.pickers << fromPicker;
     targets.pickers << toPicker;
-    targets.boxes = {{fromBox, fromPicker}, {toBox, toPicker}};
+    if (fromBox)
+        targets.boxes << QPair<QLineEdit*, QDateEdit*>{fromBox, fromPicker};
+    targets.boxes << QPair<QLineEdit*, QDateEdit*>{toBox, toPicker};
     if (m_shape.dates.kinds.isEmpty())
         hv::maxdaterecord(targets, m_shape.dates.onEmpty, m_shape.dates.onError);
     else
@@ -224,7 +275,8 @@ void PeriodListFrame::maxdaterecord() {
 }
 
 void PeriodListFrame::showPickerDates() {
-    fromBox->setText(formatDate(fromPicker->date()));
+    if (fromBox)
+        fromBox->setText(formatDate(fromPicker->date()));
     toBox->setText(formatDate(toPicker->date()));
 }
 
@@ -236,7 +288,9 @@ void PeriodListFrame::selectFirstRow() {
 }
 
 void PeriodListFrame::setTabOrder(const QList<QWidget*>& beforeSearch, const QList<QWidget*>& afterSearch) {
-    QList<QWidget*> order{fromBox, toBox};
+    QList<QWidget*> order;
+    for (QLineEdit* box : dateBoxes())
+        order << box;
     order << beforeSearch;
     if (searchList)
         order << searchList << searchBox;

@@ -7,8 +7,9 @@
 // hands out, and connects its buttons to its own handlers.
 //
 // The frame wires what every such window does alike:
-//   - Enter in the From box completes the typed date (app/TypedDate) and moves to the To box;
-//     Enter in the To box completes it and moves to the button named "cmdOK" (else the first button);
+//   - Enter in the From box completes the typed date (app/TypedDate, by shape.yearRule) and moves
+//     to the To box; Enter in the To box completes it and moves to the button named "cmdOK" (else
+//     the first button; setEnterTarget names another control);
 //   - a picker's date shows in its box "dd-MM-yyyy" (when: shape.pickerToBox); a date box selects
 //     its text on focus;
 //   - Enter on the list and a double-click on a row emit activated(row);
@@ -28,8 +29,13 @@
 //                   {"&Close", "cmdClose", true}};
 //   shape.columns = kColumns;
 //   shape.totals = {{"Total Case", "txtV4"}, {"Total Amount", "txtV1"}};
-//   frame = new PeriodListFrame(this, shape);
-//   lv1 = frame->list; cmdOK = frame->button("cmdOK"); …
+//   frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, …, .list = &lv1,
+//                                             .model = &lv1Rows});
+// A button or total given a member in the shape ({"&OK", "cmdOK", false, &cmdOK}) is written into
+// it; the other parts go into the members the FrameParts name (see bind()).
+//
+// A window of one date (an as-on date) sets shape.hasFrom false: the frame then makes no From
+// caption, box or picker, and its To parts are the window's date.
 #include "app/TypedDate.h"
 #include "reports/TypedListModel.h"
 
@@ -40,6 +46,7 @@
 #include <QVector>
 
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -52,17 +59,38 @@ class QWidget;
 
 namespace hv {
 
-// A button of the top bar: caption, objectName, and whether it closes the window.
+// A button of the top bar: caption, objectName, whether it closes the window, and the window's
+// member that takes it (none: reach it by button(name)).
 struct FrameButton {
     const char* caption;
     const char* name;
     bool closes = false;
+    QPushButton** member = nullptr;
 };
 
-// A total box under the list: its caption and objectName.
+// A total box under the list: its caption, objectName and the window's member that takes it.
 struct FrameTotal {
     const char* caption;
     const char* name;
+    QLineEdit** member = nullptr;
+};
+
+// The window's members that take the frame's parts; each member given is written, the others
+// are left alone. Buttons and totals name their members in the shape.
+struct FrameParts {
+    QFrame** frame = nullptr;
+    QLabel** header = nullptr;
+    QLabel** fromCaption = nullptr;
+    QLineEdit** fromBox = nullptr;
+    DateBox** fromPicker = nullptr;
+    QLabel** toCaption = nullptr;
+    QLineEdit** toBox = nullptr;
+    DateBox** toPicker = nullptr;
+    QComboBox** searchList = nullptr;
+    QLineEdit** searchBox = nullptr;
+    QTreeView** list = nullptr;
+    TypedListModel** model = nullptr;
+    QFrame** totalsFrame = nullptr;
 };
 
 // Where the top bar's parts sit: two rows, the header on the first.
@@ -75,7 +103,8 @@ enum class TopBarArrangement {
 
 // What the window's default dates are.
 struct PeriodDefaults {
-    bool fromAtYearStart = false;   // datepickaa puts the From picker at the year's start
+    bool fromAtYearStart = false;   // datepickaa puts the From picker (without one, the To
+                                    // picker) at the year's start
     bool toOnly = false;            // maxdaterecord sets the To picker only
     QStringList kinds;              // the voucher kinds of the latest date (none: every kind)
     OnEmpty onEmpty = OnEmpty::Today;
@@ -86,6 +115,7 @@ struct PeriodListShape {
     const char* frameName = "Frame1";   // the top bar
     QString header;                     // the header's text ("CASE REPORT")
     const char* headerName = "lblHeader";
+    bool hasFrom = true;                // false: one date only (the To parts), no From parts
     QString fromCaption = QStringLiteral("From");
     const char* fromCaptionName = "lblFrom";
     const char* fromBoxName = "txtFromDate";
@@ -95,6 +125,7 @@ struct PeriodListShape {
     const char* toBoxName = "txtToDate";
     const char* toPickerName = "dtpToDate";
     bool calendarPopup = false;         // the pickers drop down a calendar
+    YearRule yearRule = YearRule::ShortText;  // how Enter completes a date typed without its year
     // When a picker's date shows in its box.
     enum class PickerToBox {
         OnChange,         // whenever it changes
@@ -125,7 +156,13 @@ class PeriodListFrame : public QObject {
 public:
     // Builds the parts inside window and lays them out in a new vertical layout of the window:
     // the top bar, the list (taking the height left), the totals bar.
-    PeriodListFrame(QWidget* window, const PeriodListShape& shape);
+    PeriodListFrame(QWidget* window, const PeriodListShape& shape, const FrameParts& parts = {});
+
+    // Writes the parts into the members parts names, and every button and total into the member
+    // its shape entry names.
+    void bind(const FrameParts& parts) const;
+    // Where Enter in the To box moves once the date is good (the window's own control).
+    void setEnterTarget(QWidget* target);
 
     // The button of that objectName; nullptr when the shape gave none.
     QPushButton* button(const char* name) const;
@@ -190,8 +227,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QVector<QLineEdit*> dateBoxes() const;
+    QList<QDateEdit*> pickers() const;
     PeriodListShape m_shape;
     int m_periodInsertAt = 0;
+    QPointer<QWidget> m_enterTarget;
 };
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "platform/Format.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -93,13 +94,28 @@ void TypedListModel::setRows(QVector<TypedRow> rows) {
 
 void TypedListModel::clear() { setRows({}); }
 
+void TypedListModel::setRow(int r, TypedRow value) {
+    if (r < 0 || r >= m_rows.size())
+        return;
+    m_rows[r] = std::move(value);
+    if (!m_columns.isEmpty())
+        emit dataChanged(index(r, 0), index(r, int(m_columns.size()) - 1));
+}
+
 void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
+    // The first page is read before the list changes: a read that fails leaves the list as it was.
+    const int count = source ? std::max(0, source->count()) : 0;
+    QVector<TypedRow> first;
+    if (count > 0)
+        first = source->fetch(0, std::min(kPageRows, count));
+    if (first.size() > count)
+        first.resize(count);
     beginResetModel();
-    m_rows.clear();
+    m_rows = std::move(first);
     m_source = std::move(source);
-    m_sourceCount = m_source ? std::max(0, m_source->count()) : 0;
+    // A source that gave nothing holds no rows, whatever it said.
+    m_sourceCount = m_rows.isEmpty() ? 0 : count;
     endResetModel();
-    fetchMore();
 }
 
 bool TypedListModel::canFetchMore(const QModelIndex& parent) const {
@@ -268,7 +284,20 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
         const QColor& c = m_rows[index.row()].background;
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::FontRole: {
+        if (!m_rows[index.row()].bold)
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::DecorationRole: {
+        const QIcon& icon = m_rows[index.row()].icon;
+        return index.column() == 0 && !icon.isNull() ? QVariant(icon) : QVariant();
+    }
     default:
+        if (role >= Qt::UserRole && index.column() == 0)
+            return m_rows[index.row()].roles.value(role);
         return {};
     }
 }

@@ -24,6 +24,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -61,13 +63,18 @@ struct TypedColumn {
 // A cell: empty, a text, money, a date, a whole number or a plain number.
 using TypedCell = std::variant<std::monostate, QString, Amount, QDate, qint64, double>;
 
-// One row: its cells in column order (missing cells are empty), its tick and an optional text
-// colour for the whole row, and an optional background for the whole row.
+// One row: its cells in column order (missing cells are empty), its tick, and its look: an
+// optional text and background colour and bold text for the whole row, an optional icon before
+// its first cell. roles holds the window's own data on the row's first cell, by role
+// (Qt::UserRole and above), as data() gives it back.
 struct TypedRow {
     QVector<TypedCell> cells;
     bool ticked = false;
     QColor foreground = {};
     QColor background = {};
+    bool bold = false;
+    QIcon icon = {};
+    QHash<int, QVariant> roles = {};
 };
 
 // The text of a cell as a column of that kind shows it.
@@ -94,9 +101,12 @@ public:
 
     // Replaces every row (no source).
     void setRows(QVector<TypedRow> rows);
+    // Replaces one row read so far (its cells, tick and look); nothing outside the rows.
+    void setRow(int row, TypedRow value);
     // Empties the list and drops the source.
     void clear();
-    // Takes a paged source: the list empties, then the first page is read at once.
+    // Takes a paged source: its first page is read at once and replaces the list (a read that
+    // throws leaves the list and its source as they were).
     void setSource(std::unique_ptr<TypedRowSource> source);
     // Rows still to read from the source.
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;

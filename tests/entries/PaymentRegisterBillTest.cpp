@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "reports/PrintBill.h"
 #include "reports/PrintingTable.h"
+#include "reports/TypedListModel.h"
 #include "reports/frmPrintBill.h"
 #include "support/Fixture.h"
 
@@ -14,7 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,14 +64,14 @@ TEST_F(PaymentRegisterBillTest, F12PrintsTheLinesVoucherAsABill) {
     ASSERT_TRUE(w->dtpFromDate->setDate(QDate(2024, 4, 5)));
     ASSERT_TRUE(w->dtpToDate->setDate(QDate(2024, 4, 5)));
     w->cmdok_Click();
-    ASSERT_EQ(w->lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lvw1Rows->rowCount(), 2);
 
     // without a current line nothing opens
-    w->lvw1->setCurrentItem(nullptr);
+    w->lvw1->setCurrentIndex({});
     QTest::keyClick(w->lvw1, Qt::Key_F12);
     EXPECT_EQ(openWindow<frmPrintBill>("frmPrintBill"), nullptr);
 
-    w->lvw1->setCurrentItem(w->lvw1->topLevelItem(1));
+    w->lvw1->setCurrentIndex(w->lvw1Rows->index(1, RgAccount));
     QTest::keyClick(w->lvw1, Qt::Key_F12);
     auto* bill = openWindow<frmPrintBill>("frmPrintBill");
     ASSERT_TRUE(bill);

@@ -5,6 +5,7 @@
 #include "entries/frmPaymentRegister.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
+#include "reports/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
@@ -16,7 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -87,19 +89,21 @@ protected:
     }
     static void wholeYear(frmPaymentRegister* w) { period(w, QDate(2024, 4, 1), QDate(2025, 3, 31)); }
 
-    // The item texts (VoucherID) of the listed lines, blank-separated.
-    static QString listedIds(const QTreeWidget* list) {
+    // The VoucherIDs of the listed lines, blank-separated.
+    static QString listedIds(const TypedListModel* rows) {
         QStringList ids;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            ids << list->topLevelItem(i)->text(0);
+        for (int i = 0; i < rows->rowCount(); ++i)
+            ids << QString::number(rows->cellInteger(i, RgVoucherID));
         return ids.join(' ');
     }
-    static QStringList cells(const QTreeWidget* list, int row) {
+    static QStringList cells(const TypedListModel* rows, int row) {
         QStringList out;
-        for (int c = 0; c < list->columnCount(); ++c)
-            out << list->topLevelItem(row)->text(c);
+        for (int c = 0; c < rows->columnCount(); ++c)
+            out << rows->cellText(row, c);
         return out;
     }
+    // The row of the list's current index; -1 for none.
+    static int currentRow(const frmPaymentRegister* w) { return currentTypedRow(w->lvw1); }
 };
 
 // A payment Dr Rent 1000 / Cr Cash 1000: the credit line first with the date and the type, the
@@ -112,25 +116,27 @@ TEST_F(PaymentRegisterTest, PaymentListsItsCreditLineFirstWithDateAndType) {
 
     // Lines without any narration are stored with an empty text, so the register lists them.
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE ShortNarration IS NULL OR OM6 IS NULL").toInt(), 0);
-    ASSERT_EQ(w->lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lvw1Rows->rowCount(), 2);
     const QString v = QString::number(id);
-    EXPECT_EQ(cells(w->lvw1, 0), QStringList({v, "05-04-2024", "Payment", v, "Cash", "", "1000.00", ""}));
-    EXPECT_EQ(cells(w->lvw1, 1), QStringList({v, "", "", v, "Rent", "1000.00", "", ""}));
+    EXPECT_EQ(cells(w->lvw1Rows, 0), QStringList({v, "05-04-2024", "Payment", v, "Cash", "", "1000.00", ""}));
+    EXPECT_EQ(cells(w->lvw1Rows, 1), QStringList({v, "", "", v, "Rent", "1000.00", "", ""}));
     EXPECT_EQ(regStr(w->txtV1->text()), "1000.00");
     EXPECT_EQ(regStr(w->txtV2->text()), "1000.00");
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 
     // The list's layout: hidden key columns, widths from twips, amounts to the right.
-    const QTreeWidgetItem* head = w->lvw1->headerItem();
     const QStringList headers = {"VoucherID", "Date", "Type", "Voucher ID", "Account", "Debit", "Credit",
                                  "Long Narration"};
     for (int c = 0; c < headers.size(); ++c)
-        EXPECT_EQ(regStr(head->text(c)), regStr(headers[c]));
+        EXPECT_EQ(regStr(w->lvw1Rows->headerData(c, Qt::Horizontal).toString()), regStr(headers[c]));
     EXPECT_TRUE(w->lvw1->isColumnHidden(0));
     EXPECT_TRUE(w->lvw1->isColumnHidden(3));
     EXPECT_EQ(w->lvw1->columnWidth(1), 100);
     EXPECT_EQ(w->lvw1->columnWidth(4), 4300 / 15);
-    EXPECT_TRUE(w->lvw1->topLevelItem(0)->textAlignment(6) & Qt::AlignRight);
+    EXPECT_TRUE(w->lvw1Rows->index(0, RgCredit).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    // The amounts are the lines' numbers.
+    EXPECT_EQ(w->lvw1Rows->cellAmount(0, RgCredit), Amount::fromPaise(100000));
+    EXPECT_EQ(w->lvw1Rows->cellDate(0, RgDate), QDate(2024, 4, 5));
     EXPECT_TRUE(msg->records().empty());
 }
 
@@ -140,11 +146,11 @@ TEST_F(PaymentRegisterTest, EmptyPeriodGivesEmptyListAndZeroTotals) {
     auto w = window();
     period(w.get(), QDate(2024, 4, 5), QDate(2024, 4, 5));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    ASSERT_EQ(w->lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lvw1Rows->rowCount(), 2);
 
     period(w.get(), QDate(2024, 4, 6), QDate(2024, 5, 31));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 0);
     EXPECT_EQ(regStr(w->txtV1->text()), "0");
     EXPECT_EQ(regStr(w->txtV2->text()), "0");
 }
@@ -219,7 +225,7 @@ TEST_F(PaymentRegisterTest, FiltersSelectWholeVouchersByOneMatchingLine) {
         w->txtSearch1->setText(c.narration);
         w->txtSearch2->setText(c.amount);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
-        EXPECT_EQ(regStr(listedIds(w->lvw1)), c.ids);
+        EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), c.ids);
     }
     EXPECT_TRUE(msg->records().empty()) << regStr(msg->texts().join('|'));
 }
@@ -234,11 +240,11 @@ TEST_F(PaymentRegisterTest, VouchersListByDateThenVoucherId) {
     auto w = window();
     wholeYear(w.get());
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), "7 7 7 12 12 20 20");
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), "7 7 7 12 12 20 20");
     QStringList accounts, dates;
-    for (int i = 0; i < w->lvw1->topLevelItemCount(); ++i) {
-        accounts << w->lvw1->topLevelItem(i)->text(4);
-        dates << w->lvw1->topLevelItem(i)->text(1);
+    for (int i = 0; i < w->lvw1Rows->rowCount(); ++i) {
+        accounts << w->lvw1Rows->cellText(i, RgAccount);
+        dates << w->lvw1Rows->cellText(i, RgDate);
     }
     EXPECT_EQ(regStr(accounts.join(',')), "Bank,Power,Rent,Cash,Rent,Cash,Rent");
     EXPECT_EQ(regStr(dates.join(',')), "08-04-2024,,,08-04-2024,,09-04-2024,");
@@ -276,21 +282,21 @@ TEST_F(PaymentRegisterTest, HeaderChoosesTheKindListed) {
         EXPECT_EQ(regStr(w->windowTitle()), c.header);
         wholeYear(w);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
-        EXPECT_EQ(regStr(listedIds(w->lvw1)), c.ids);
-        EXPECT_EQ(regStr(w->lvw1->topLevelItem(0)->text(2)), c.type);
+        EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), c.ids);
+        EXPECT_EQ(regStr(w->lvw1Rows->cellText(0, RgType)), c.type);
     }
     // One window for all kinds; another kind lists its own lines at once, under its header.
     frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
     EXPECT_EQ(w, ShowPaymentRegister("PAYMENT REGISTER"));
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), "1 1");
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), "1 1");
     EXPECT_EQ(regStr(w->windowTitle()), "PAYMENT REGISTER");
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), "1 1");
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), "1 1");
 
     // A header of no kind lists nothing.
     w->setHeader("payment register");
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 0);
     EXPECT_EQ(regStr(w->txtV1->text()), "0");
 }
 
@@ -306,7 +312,7 @@ TEST_F(PaymentRegisterTest, DefaultPeriodIsTheLatestVoucherDateOfAnyKind) {
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 7, 20));
     EXPECT_EQ(w->dtpFromDate->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(w->dtpToDate->maximumDate(), QDate(2025, 3, 31));
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);  // nothing listed before OK
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 0);  // nothing listed before OK
     EXPECT_EQ(regStr(w->lblHeader->text()), "PAYMENT REGISTER");
 }
 
@@ -417,12 +423,19 @@ TEST_F(PaymentRegisterTest, TotalsShowTwoToThreeDecimals) {
     for (const RegisterTotalCase& c : cases)
         EXPECT_EQ(regStr(registerTotalText(c.value)), c.text) << c.value;
 
-    // Added up as the cells show them; an empty list shows 0 and 0.
+    // The lines' amounts added up exactly on paise; an empty list shows 0 and 0.
     EXPECT_EQ(regStr(registerTotals({}).debit), "0");
     EXPECT_EQ(regStr(registerTotals({}).credit), "0");
-    const RegisterTotals t = registerTotals({{"0.10", ""}, {"0.10", ""}, {"0.10", ""}, {"", "0.125"}, {"", "1000.00"}});
+    const auto line = [](bool debit, double amount) {
+        RegisterLine l;
+        l.debit = debit;
+        l.amount = Amount::fromStored(amount);
+        return l;
+    };
+    const RegisterTotals t = registerTotals({line(true, 0.1), line(true, 0.1), line(true, 0.1), line(false, 0.125),
+                                             line(false, 1000)});
     EXPECT_EQ(regStr(t.debit), "0.30");
-    EXPECT_EQ(regStr(t.credit), "1000.125");
+    EXPECT_EQ(regStr(t.credit), "1000.13");  // each line to the paisa, as listed
 }
 
 // A double-click reopens the voucher of the line's VoucherID; the
@@ -438,11 +451,10 @@ TEST_F(PaymentRegisterTest, DoubleClickReopensTheLinesVoucher) {
     wholeYear(w.get());
     ASSERT_TRUE(showActive(w.get()));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    ASSERT_EQ(w->lvw1->topLevelItemCount(), 4);
+    ASSERT_EQ(w->lvw1Rows->rowCount(), 4);
 
     auto doubleClick = [&](int row) {
-        QTreeWidgetItem* it = w->lvw1->topLevelItem(row);
-        const QPoint at = w->lvw1->visualItemRect(it).center();
+        const QPoint at = w->lvw1->visualRect(w->lvw1Rows->index(row, RgAccount)).center();
         QTest::mouseClick(w->lvw1->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->lvw1->viewport(), Qt::LeftButton, {}, at);
     };
@@ -452,9 +464,10 @@ TEST_F(PaymentRegisterTest, DoubleClickReopensTheLinesVoucher) {
     EXPECT_EQ(opened, QStringList({id, id}));
 
     // Below the last line, or without a line: nothing.
-    const QRect last = w->lvw1->visualItemRect(w->lvw1->topLevelItem(3));
+    const QRect last = w->lvw1->visualRect(w->lvw1Rows->index(3, RgAccount));
     QTest::mouseDClick(w->lvw1->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
-    w->lvw1_DblClick(nullptr);
+    w->lvw1_DblClick(-1);
+    w->lvw1_DblClick(4);
     EXPECT_EQ(opened.size(), 2);
 
     // Enter in the list reopens nothing.
@@ -469,19 +482,19 @@ TEST_F(PaymentRegisterTest, FailingLoadShowsTheErrorBoxAndKeepsTheList) {
     auto w = window();
     wholeYear(w.get());
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    ASSERT_EQ(w->lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lvw1Rows->rowCount(), 2);
 
     exec(db(), "ALTER TABLE Ledger RENAME TO LedgerAway");
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_EQ(msg->records()[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(msg->records()[0].text.startsWith("Error "));
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 2);
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 
     exec(db(), "ALTER TABLE LedgerAway RENAME TO Ledger");
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 2);
     EXPECT_EQ(msg->records().size(), 1u);
 }
 
@@ -518,34 +531,34 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
     // Before the first OK nothing is listed, whatever is saved.
     frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
     const qint64 early = post("Payment", d, {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 0);
     VoucherPosting::remove(VoucherPosting::stampOf(early));
 
     wholeYear(w);
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    ASSERT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, c})));
-    w->lvw1->setCurrentItem(w->lvw1->topLevelItem(3));  // the second line of b
+    ASSERT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, b, c})));
+    w->lvw1->setCurrentIndex(w->lvw1Rows->index(3, RgAccount));  // the second line of b
 
     // A new payment between b and c.
     const qint64 e = post("Payment", d.addDays(2), {dr(kRegRent, "Rent", 40), cr(kRegCash, "Cash", 40)});
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
-    EXPECT_EQ(w->lvw1->indexOfTopLevelItem(w->lvw1->currentItem()), 3);
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, b, e, c})));
+    EXPECT_EQ(currentRow(w), 3);
     EXPECT_EQ(regStr(w->txtV1->text()), "100.00");
 
     // Another kind, and a refused save: the list stays.
     post("Receipt", d, {dr(kRegCash, "Cash", 5), cr(kRegRent, "Rent", 5)});
     EXPECT_THROW(post("Payment", d, {dr(kRegRent, "Rent", 5), cr(kRegCash, "Cash", 4)}), PostingRefused);
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, b, e, c})));
 
     // A save joined to a caller's transaction shows once the caller has committed.
     qint64 joined = 0;
     {
         Transaction outer(db());
         joined = post("Payment", d.addDays(4), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
-        EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c})));
+        EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, b, e, c})));
         outer.commit();
     }
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, b, e, c, joined})));
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, b, e, c, joined})));
 
     // A replace shows its new amount; the current line stays on b.
     VoucherHead h;
@@ -557,13 +570,13 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
     h.voucherId = e;
     h.loaded = VoucherPosting::stampOf(e);
     VoucherPosting::save(h, {dr(kRegRent, "Rent", 45), cr(kRegCash, "Cash", 45)});
-    EXPECT_EQ(regStr(w->lvw1->topLevelItem(4)->text(6)), "45.00");
-    EXPECT_EQ(regStr(w->lvw1->currentItem()->text(0)), regStr(QString::number(b)));
+    EXPECT_EQ(regStr(w->lvw1Rows->cellText(4, RgCredit)), "45.00");
+    EXPECT_EQ(w->lvw1Rows->cellInteger(currentRow(w), RgVoucherID), b);
 
     // Removing the current voucher leaves the current line where it stood.
     VoucherPosting::remove(VoucherPosting::stampOf(b));
-    EXPECT_EQ(regStr(listedIds(w->lvw1)), regStr(ids({a, e, c, joined})));
-    EXPECT_EQ(w->lvw1->indexOfTopLevelItem(w->lvw1->currentItem()), 3);
+    EXPECT_EQ(regStr(listedIds(w->lvw1Rows)), regStr(ids({a, e, c, joined})));
+    EXPECT_EQ(currentRow(w), 3);
     EXPECT_EQ(regStr(w->txtV1->text()), "86.00");
     EXPECT_TRUE(msg->records().empty());
 }
@@ -582,7 +595,7 @@ TEST_F(PaymentRegisterTest, ReloadKeepsTheScrollPosition) {
     bar->setValue(bar->maximum() / 2);
     const int at = bar->value();
     post("Payment", QDate(2024, 7, 1), {dr(kRegRent, "Rent", 1), cr(kRegCash, "Cash", 1)});
-    EXPECT_EQ(w->lvw1->topLevelItemCount(), 122);
+    EXPECT_EQ(w->lvw1Rows->rowCount(), 122);
     EXPECT_EQ(bar->value(), at);
 }
 

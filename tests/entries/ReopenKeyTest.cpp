@@ -7,6 +7,7 @@
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
+#include "reports/TypedListModel.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,11 +74,11 @@ TEST_F(ReopenKeyTest, TwoWindowsReopenedOneAfterTheOtherKeepTheirOwnVouchers) {
     ASSERT_TRUE(reg->dtpFromDate->setDate(QDate(2024, 4, 1)));
     ASSERT_TRUE(reg->dtpToDate->setDate(QDate(2025, 3, 31)));
     QTest::mouseClick(reg->cmdok, Qt::LeftButton);
-    QTreeWidgetItem* line = nullptr;
-    for (int i = 0; i < reg->lvw1->topLevelItemCount() && !line; ++i)
-        if (reg->lvw1->topLevelItem(i)->text(0) == QString::number(first))
-            line = reg->lvw1->topLevelItem(i);
-    ASSERT_NE(line, nullptr);
+    int line = -1;
+    for (int i = 0; i < reg->lvw1Rows->rowCount() && line < 0; ++i)
+        if (reg->lvw1Rows->cellInteger(i, RgVoucherID) == first)
+            line = i;
+    ASSERT_GE(line, 0);
     msg->clear();
     reg->lvw1_DblClick(line);
     QApplication::processEvents();

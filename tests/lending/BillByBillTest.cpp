@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace hv::test {
@@ -86,11 +87,11 @@ protected:
         QApplication::processEvents();
     }
     // The party names of the list, in list order.
-    static QStringList bbParties(const QTreeWidget* list) {
+    static QStringList bbParties(const TypedListModel* rows) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (!list->topLevelItem(i)->text(BbPartyName).isEmpty())
-                out << list->topLevelItem(i)->text(BbPartyName);
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (!rows->cellText(i, BbPartyName).isEmpty())
+                out << rows->cellText(i, BbPartyName);
         return out;
     }
     static QTreeWidgetItem* bbCity(frmCollectionRegisterAuto* w, const QString& city) {
@@ -108,13 +109,14 @@ protected:
     QPointer<frmCollectionRegisterAuto> win;
 };
 
-// A line of the report in short: the party line as its balance, every other as
-// "Entry|Days|Bill Amt|Adj. Amt|Balance".
+// A line of the report in short, as the list shows it: the party line as its balance, every
+// other as "Entry|Days|Bill Amt|Adj. Amt|Balance".
 QString bbShort(const BillByBillLine& l) {
-    const auto& c = l.cells;
-    if (!c[BbPartyName].isEmpty())
-        return c[BbPartyBalance];
-    return QStringList{c[BbEntry], c[BbDays], c[BbBillAmt], c[BbAdjAmt], c[BbBalance]}.join('|');
+    const TypedRow row = l.typedRow();
+    const auto c = [&](int column) { return formatCell(row.cells[column], billByBillColumns()[column].kind); };
+    if (l.kind == BillByBillLine::Party)
+        return c(BbPartyBalance);
+    return QStringList{c(BbEntry), c(BbDays), c(BbBillAmt), c(BbAdjAmt), c(BbBalance)}.join('|');
 }
 
 // ---- the set-off ----
@@ -187,11 +189,12 @@ TEST_F(BillByBillTest, ReceiptsSetOffOldestFirstAndOnlyUnpaidBillsShow) {
     }
 }
 
-TEST(BillByBillTotal, SumsTheBalanceCellsOrGivesZeroForNoLine) {
+TEST(BillByBillTotal, SumsTheBalancesOrGivesZeroForNoLine) {
+    const auto rs = [](double r) { return Amount::fromStored(r); };
     EXPECT_EQ(billByBillTotal({}), "0");
-    EXPECT_EQ(billByBillTotal({"", "150.00", "300.00", ""}), "450.00");
-    EXPECT_EQ(billByBillTotal({""}), "0.00");
-    EXPECT_EQ(billByBillTotal({"0.10", "0.20"}), "0.30");
+    EXPECT_EQ(billByBillTotal({Amount(), rs(150), rs(300), Amount()}), "450.00");
+    EXPECT_EQ(billByBillTotal({Amount()}), "0.00");
+    EXPECT_EQ(billByBillTotal({rs(0.1), rs(0.2)}), "0.30");
 }
 
 // ---- the window ----
@@ -211,32 +214,30 @@ TEST_F(BillByBillTest, ListsTheExampleWithItsCellsAndTotal) {
     EXPECT_FALSE(w->fraSearch->isVisible());
     EXPECT_TRUE(w->CityFilterMode.isEmpty());
     EXPECT_EQ(w->txtDate->text(), "08-04-2024");  // the latest voucher date
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_TRUE(w->lv1->isColumnHidden(BbAccountID));
+    EXPECT_EQ(w->lv1Rows->columnCount(), BbColumnCount);
     EXPECT_TRUE(w->lv1->isColumnHidden(BbCity));
 
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
-    QStringList party;
-    for (int c = 0; c < BbColumnCount; ++c)
-        party << w->lv1->topLevelItem(0)->text(c);
+    ASSERT_EQ(w->lv1Rows->rowCount(), 3);
+    const QVector<QStringList> shown = w->lv1Rows->displayRows();
+    const QStringList& party = shown.at(0);
     EXPECT_EQ(party, QStringList({"7101", "Ramesh Traders", "Agra", "9000011111", "450.00 Dr.", "", "", "", "", "",
                                   "", ""}));
-    QStringList second;
-    for (int c = 0; c < BbColumnCount; ++c)
-        second << w->lv1->topLevelItem(1)->text(c);
-    EXPECT_EQ(second, QStringList({"7101", "", "", "", "", "06-04-2024", "2", "Sale", "12", "200.00", "50.00",
+    EXPECT_EQ(shown.at(1), QStringList({"7101", "", "", "", "", "06-04-2024", "2", "Sale", "12", "200.00", "50.00",
                                    "150.00"}));
-    const QTreeWidgetItem* third = w->lv1->topLevelItem(2);
-    EXPECT_EQ(third->text(BbEntry), "Journal");
-    EXPECT_EQ(third->text(BbBillNo), "Ref 13 / bill no. 14");
-    EXPECT_EQ(third->text(BbDays), "1");
+    EXPECT_EQ(w->lv1Rows->cellText(2, BbEntry), "Journal");
+    EXPECT_EQ(w->lv1Rows->cellText(2, BbBillNo), "Ref 13 / bill no. 14");
+    EXPECT_EQ(w->lv1Rows->cellInteger(2, BbDays), 1);
+    EXPECT_EQ(w->lv1Rows->cellDate(2, BbBillDate), QDate(2024, 4, 7));
+    EXPECT_EQ(w->lv1Rows->cellAmount(2, BbBalance), Amount::fromPaise(30000));
     EXPECT_EQ(w->txtBalance->text(), "450.00");
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 
     // A list with no debtor totals "0".
     bbList(w, "City", "Zzz");
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_EQ(w->txtBalance->text(), "0");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
@@ -278,7 +279,7 @@ TEST_F(BillByBillTest, FieldFiltersAreBoundPrefixesAndAnEmptyTextNarrowsNothing)
     };
     for (const Case& c : cases) {
         bbList(w, c.pick1, c.text1, c.pick2, c.text2);
-        EXPECT_EQ(bbParties(w->lv1), c.expected) << c.pick1 << " " << c.text1 << " / " << c.pick2 << " " << c.text2;
+        EXPECT_EQ(bbParties(w->lv1Rows), c.expected) << c.pick1 << " " << c.text1 << " / " << c.pick2 << " " << c.text2;
     }
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
@@ -317,11 +318,11 @@ TEST_F(BillByBillTest, TickedCitiesChooseTheDebtorsUntilContinueFindsNoneTicked)
     w->cmdContine->click();
     EXPECT_FALSE(w->fraSearch->isVisible());
     EXPECT_EQ(w->CityFilterMode, "GroupIndex");
-    EXPECT_EQ(bbParties(w->lv1), QStringList({"Bina Delhi", "Amit Agra", "Anil Agra"}));
+    EXPECT_EQ(bbParties(w->lv1Rows), QStringList({"Bina Delhi", "Amit Agra", "Anil Agra"}));
 
     // OK keeps to the cities, whatever the filter fields say.
     bbList(w, "AccountName", "Chetan");
-    EXPECT_EQ(bbParties(w->lv1), QStringList({"Bina Delhi", "Amit Agra", "Anil Agra"}));
+    EXPECT_EQ(bbParties(w->lv1Rows), QStringList({"Bina Delhi", "Amit Agra", "Anil Agra"}));
 
     // A city with an apostrophe.
     w->cmdCity->click();
@@ -329,7 +330,7 @@ TEST_F(BillByBillTest, TickedCitiesChooseTheDebtorsUntilContinueFindsNoneTicked)
     bbTick(w, "O'Hara Town");
     EXPECT_EQ(w->txtIndex->text(), "'O'Hara Town'");
     w->cmdContine->click();
-    EXPECT_EQ(bbParties(w->lv1), QStringList({"O'Brien Co"}));
+    EXPECT_EQ(bbParties(w->lv1Rows), QStringList({"O'Brien Co"}));
 
     // Continue with nothing ticked goes back to the filter fields.
     w->cmdCity->click();
@@ -338,7 +339,7 @@ TEST_F(BillByBillTest, TickedCitiesChooseTheDebtorsUntilContinueFindsNoneTicked)
     EXPECT_TRUE(w->txtIndex->text().isEmpty());
     w->cmdContine->click();
     EXPECT_TRUE(w->CityFilterMode.isEmpty());
-    EXPECT_EQ(bbParties(w->lv1), QStringList({"Chetan NoCity"}));
+    EXPECT_EQ(bbParties(w->lv1Rows), QStringList({"Chetan NoCity"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
@@ -359,7 +360,7 @@ TEST_F(BillByBillTest, ASelectionOfMoreThanFiveHundredCharactersKeepsEveryCity) 
     EXPECT_TRUE(w->txtIndex->text().endsWith("'A Rather Long City Name 29'"));
     EXPECT_EQ(w->selectedCities().size(), n);
     w->cmdContine->click();
-    EXPECT_EQ(bbParties(w->lv1).size(), n);
+    EXPECT_EQ(bbParties(w->lv1Rows).size(), n);
     EXPECT_EQ(w->txtBalance->text(), "300.00");
 }
 
@@ -375,7 +376,7 @@ TEST_F(BillByBillTest, PrintWritesEveryLineWithSerialAccountAndDate) {
     frmCollectionRegisterAuto* w = bbOpen();
     w->dtpToDate->setDate(QDate(2024, 4, 30));
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 5);
+    ASSERT_EQ(w->lv1Rows->rowCount(), 5);
     w->cmdPrint->click();
     ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 

@@ -5,7 +5,9 @@
 #include "lending/frmCase.h"
 #include "platform/Home.h"
 #include "platform/XlsxReadBack.h"
+#include "platform/Db.h"
 #include "reports/PrintingTable.h"
+#include "reports/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>
@@ -420,6 +422,66 @@ TEST_F(CaseBookTest, ExportWritesTheListAsShownBelowItsHeaders) {
     EXPECT_EQ(cells.value("D4"), "Sita Devi");
     EXPECT_FALSE(cells.contains("A5"));
     EXPECT_TRUE(path.startsWith(Home::path("Exports")));
+}
+
+// A book longer than the first pages the list lays out (the view reads a page more as it lays
+// itself out): the first pages are listed at once with the totals of every case; scrolling,
+// ticking all, the print and the export reach every case, in the book's order.
+TEST_F(CaseBookTest, ALongBookShowsItsFirstPageAndTotalsAndReadsTheRestWhenAsked) {
+    const int n = 2 * TypedListModel::kPageRows + 44;
+    {
+        Transaction t(companyDb());
+        for (int i = 1; i <= n; ++i)
+            storeCase(1000 + i, {{"EntryDate", i % 2 ? "2024-04-20" : "2024-04-05"}, {"FinanceAmt", 100.01},
+                                 {"InterestAmt", 0.5}});
+        t.commit();
+    }
+    frmCaseRegister* b = openBook();
+    ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(b->Lv1Rows->totalRows(), n);
+    EXPECT_LT(b->Lv1Rows->rowCount(), n);
+    EXPECT_EQ(b->txtV7->text(), QString::number(n));
+    EXPECT_EQ(b->txtV8->text(), Amount::fromPaise(10001 * n).format00());
+    EXPECT_EQ(b->txtV9->text(), Amount::fromPaise(50 * n).format00());
+    EXPECT_EQ(b->txtV10->text(), Amount::fromPaise(10051 * n).format00());
+    // the first rows are the book's first: the 5th of April, by voucher number
+    EXPECT_EQ(b->Lv1Rows->cellText(0, CbCaseNo), "1002");
+
+    // scrolling to the end reads on
+    b->Lv1->scrollToBottom();
+    while (b->Lv1Rows->canFetchMore())
+        b->Lv1->scrollToBottom(), QApplication::processEvents();
+    EXPECT_EQ(b->Lv1Rows->rowCount(), n);
+
+    // a fresh load, then the print: every case once, in order
+    b->Lv1Load();
+    ASSERT_LT(b->Lv1Rows->rowCount(), n);
+    b->cmdPrint->click();
+    ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    const QVector<QVariantMap> rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), n);
+    QStringList printed;
+    for (const QVariantMap& r : rows)
+        printed << r.value("t2").toString();
+    QStringList expected;
+    for (int i = 2; i <= n; i += 2)
+        expected << QString::number(1000 + i);
+    for (int i = 1; i <= n; i += 2)
+        expected << QString::number(1000 + i);
+    EXPECT_EQ(printed, expected);
+    delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+
+    // the export and a tick of every row reach the rows not yet read
+    b->Lv1Load();
+    b->chkSelect->setChecked(true);
+    b->chkSelect_Click();
+    EXPECT_EQ(b->Lv1Rows->tickedRows().size(), n);
+    b->Lv1Load();
+    const QString path = b->cmdSendtoExcel_Click();
+    ASSERT_FALSE(path.isEmpty()) << msg->texts().join('|').toStdString();
+    const auto cells = readSheetCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("C%1").arg(n + 2)), expected.last());
+    EXPECT_FALSE(cells.contains(QStringLiteral("A%1").arg(n + 3)));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(CaseDuesAgreementTest, EveryCaseHasOneBalanceInBothReports) {
     for (bool settled : {false, true}) {
         filter.zeroBalance = settled;
         for (const CaseReportBalance& c : caseReportBalances(filter))
-            caseBalance.insert(c.voucherId, c.balance);
+            caseBalance.insert(c.voucherId, c.balance.toDouble());
     }
     ASSERT_EQ(caseBalance.size(), 2000);
 

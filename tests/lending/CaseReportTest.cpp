@@ -216,9 +216,9 @@ TEST_F(CaseReportTest, TotalReceivedAndBalancePerCaseWithTheZeroBalanceSwitchBot
     const QVector<CaseReportBalance> balances = caseReportBalances(period());
     ASSERT_EQ(balances.size(), 3);
     EXPECT_EQ(balances.at(0).voucherId, over);
-    EXPECT_DOUBLE_EQ(balances.at(0).balance, -600);
+    EXPECT_EQ(balances.at(0).balance, Amount::fromPaise(-60000));
     EXPECT_EQ(balances.at(2).voucherId, pending);
-    EXPECT_DOUBLE_EQ(balances.at(2).balance, 8499.5);
+    EXPECT_EQ(balances.at(2).balance, Amount::fromPaise(849950));
 }
 
 TEST_F(CaseReportTest, EveryAdjustmentNamingTheCaseCountsWhateverItsSide) {

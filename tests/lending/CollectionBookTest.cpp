@@ -7,7 +7,9 @@
 #include "lending/frmCollectionRegister.h"
 #include "entries/QuickEntry.h"
 #include "platform/XlsxReadBack.h"
+#include "platform/Db.h"
 #include "reports/PrintingTable.h"
+#include "reports/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>
@@ -531,6 +533,54 @@ TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
         EXPECT_TRUE(zip.value("xl/styles.xml").contains("FF308DB1"));  // the headings' fill
     }
     EXPECT_TRUE(msg->records().empty());
+}
+
+// A book longer than the first pages the list lays out: the lines paid off are left out before
+// the pages are cut, the total counts every listed line at once, and the print and the
+// workbook reach the lines not yet read, in the book's order.
+TEST_F(CollectionBookTest, ALongBookPagesItsLinesWithTheTotalOfAllAtOnce) {
+    const int n = 4 * TypedListModel::kPageRows;
+    {
+        Transaction t(companyDb());
+        for (int i = 1; i <= n; ++i) {
+            ecbInstalment(20000 + i, 501, cwRavi, "Ravi Kumar", 10.25, "2024-05-01", "1", i);
+            if (i % 3 == 0)
+                ecbSetOff(20000 + i, 10.25);  // paid off: not listed
+        }
+        t.commit();
+    }
+    const int listed = n - n / 3;
+    frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
+    ASSERT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_EQ(w->lv1Rows->totalRows(), listed);
+    EXPECT_LT(w->lv1Rows->rowCount(), listed);
+    EXPECT_EQ(w->txtBalance->text(), Amount::fromPaise(1025 * listed).format00());
+
+    w->cmdPrint->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_EQ(ReadPrintingRows().size(), listed);
+    ASSERT_EQ(w->lv1Rows->rowCount(), listed);
+    QStringList keys;
+    for (int i = 0; i < w->lv1Rows->rowCount(); ++i)
+        keys << w->lv1Rows->cellText(i, ColRefID);
+    QStringList expected;
+    for (int i = 1; i <= n; ++i)
+        if (i % 3 != 0)
+            expected << QString::number(20000 + i);
+    EXPECT_EQ(keys, expected);
+    delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+
+    // the workbook, from a fresh fill, holds every ticked line in its list row
+    w->cmdOK->click();
+    ASSERT_LT(w->lv1Rows->rowCount(), listed);
+    w->chkSelectAll->setChecked(true);
+    w->chkSelectAll_Click();
+    const QString path = w->cmdExcel_Click();
+    ASSERT_FALSE(path.isEmpty()) << msg->lastText().toStdString();
+    const QMap<QString, QString> cells = readSheetCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(listed + 3)), "Ravi Kumar");
+    EXPECT_FALSE(cells.contains(QStringLiteral("B%1").arg(listed + 4)));
 }
 
 }  // namespace hv::test

@@ -8,6 +8,7 @@
 #include "lending/frmRefPartySummary.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "reports/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 
@@ -21,7 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,18 +32,19 @@ namespace {
 inline constexpr qint64 rpsSuresh = 5001, rpsRamesh = 5002, rpsPaid = 5003, rpsOver = 5004, rpsLater = 5005,
                         rpsObrien = 5006;
 
-// A row as a short text: "H:" header particulars, "I:" date|no|amount|received|balance, "T:" total.
+// A row as a short text, its cells as the grid shows them: "H:" header particulars, "I:"
+// date|no|amount|received|balance, "T:" total.
 QStringList rpsShort(const QVector<RefPartySummaryRow>& rows) {
     QStringList out;
     for (const RefPartySummaryRow& r : rows) {
+        const TypedRow row = r.typedRow();
+        const auto c = [&](int column) { return formatCell(row.cells[column], refPartySummaryColumns()[column].kind); };
         if (r.kind == RefPartySummaryRow::Header)
-            out << "H:" + r.cells[RpParticulars];
+            out << "H:" + c(RpParticulars);
         else if (r.kind == RefPartySummaryRow::Total)
-            out << "T:" + r.cells[RpRectAmt] + r.cells[RpBalance];
+            out << "T:" + c(RpRectAmt) + c(RpBalance);
         else
-            out << "I:" + QStringList{r.cells[RpDate], r.cells[RpEmiNo], r.cells[RpEmiAmt], r.cells[RpRectAmt],
-                                      r.cells[RpBalance]}
-                              .join('|');
+            out << "I:" + QStringList{c(RpDate), c(RpEmiNo), c(RpEmiAmt), c(RpRectAmt), c(RpBalance)}.join('|');
     }
     return out;
 }
@@ -142,19 +144,21 @@ protected:
     }
     QStringList column(int c) const {
         QStringList out;
-        for (int r = 0; r < win->Grid->rowCount(); ++r)
-            out << win->Grid->item(r, c)->text();
+        for (int r = 0; r < win->GridRows->rowCount(); ++r)
+            out << win->GridRows->cellText(r, c);
         return out;
     }
     QStringList visibleParticulars() const {
         QStringList out;
-        for (int r = 0; r < win->Grid->rowCount(); ++r)
-            if (!win->Grid->isRowHidden(r))
-                out << win->Grid->item(r, RpParticulars)->text() + "/" + win->Grid->item(r, RpBalance)->text();
+        for (int r = 0; r < win->GridRows->rowCount(); ++r)
+            if (win->isRowShown(r))
+                out << win->GridRows->cellText(r, RpParticulars) + "/" + win->GridRows->cellText(r, RpBalance);
         return out;
     }
+    // The grid's data of a cell by role.
+    QVariant at(int row, int column, int role) const { return win->GridRows->index(row, column).data(role); }
     void clickRow(int row) {
-        const QRect cell = win->Grid->visualRect(win->Grid->model()->index(row, RpParticulars));
+        const QRect cell = win->Grid->visualRect(win->GridRows->index(row, RpParticulars));
         QTest::mouseClick(win->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QApplication::processEvents();
     }
@@ -279,25 +283,28 @@ TEST_F(RefPartySummaryTest, SearchIsABoundPrefixOverTheChosenField) {
         QStringList headers;
         for (const RefPartySummaryRow& r : loadRefPartySummary(f))
             if (r.kind == RefPartySummaryRow::Header)
-                headers << r.cells[RpParticulars];
+                headers << r.particulars;
         EXPECT_EQ(headers, c.headers) << c.pick << " " << c.text;
     }
 }
 
-TEST(RefPartySummaryTotals, PlainNumbersOfTheInstalmentCells) {
+TEST(RefPartySummaryTotals, PlainNumbersOfTheInstalmentAmounts) {
     struct Case {
-        QVector<std::array<QString, 3>> cells;
+        QVector<std::array<double, 3>> amounts;
         QStringList expected;
     };
     const Case cases[] = {
         {{}, {"0", "0", "0"}},
-        {{{"1000.00", "400.00", "600.00"}, {"500.00", "0.00", "500.00"}, {"300.00", "350.00", "-50.00"}},
-         {"1800", "750", "1050"}},
-        {{{"1041.67", "0.00", "1041.67"}, {"1041.67", "0.00", "1041.67"}, {"1041.66", "100.50", "941.16"}},
-         {"3125", "100.5", "3024.5"}},
+        {{{1000, 400, 600}, {500, 0, 500}, {300, 350, -50}}, {"1800", "750", "1050"}},
+        {{{1041.67, 0, 1041.67}, {1041.67, 0, 1041.67}, {1041.66, 100.50, 941.16}}, {"3125", "100.5", "3024.5"}},
+        // sums exact on paise: 0.1 + 0.2 is 0.3
+        {{{0.1, 0.2, -0.1}, {0.2, 0.1, 0.1}}, {"0.3", "0.3", "0"}},
     };
     for (const Case& c : cases) {
-        const RefPartySummaryTotals t = refPartySummaryTotals(c.cells);
+        QVector<std::array<Amount, 3>> amounts;
+        for (const auto& a : c.amounts)
+            amounts.push_back({Amount::fromStored(a[0]), Amount::fromStored(a[1]), Amount::fromStored(a[2])});
+        const RefPartySummaryTotals t = refPartySummaryTotals(amounts);
         EXPECT_EQ(QStringList({t.debit, t.credit, t.balance}), c.expected);
     }
 }
@@ -314,8 +321,8 @@ TEST_F(RefPartySummaryTest, OpensEmptyWithItsControlsAndColumns) {
     EXPECT_EQ(w->windowTitle(), "EMI PARTY WISE");
     EXPECT_EQ(w->lblHeader->text(), "EMI Customer Vs. Summary");
     QStringList headings;
-    for (int c = 0; c < w->Grid->columnCount(); ++c)
-        headings << w->Grid->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < w->GridRows->columnCount(); ++c)
+        headings << w->GridRows->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(headings, QStringList({"Particulars", "Date", "EMI No.", "EMI Amt.", "Rect Amt.", "Balance"}));
     QStringList choices;
     for (int i = 0; i < w->cboSearch->count(); ++i)
@@ -325,14 +332,14 @@ TEST_F(RefPartySummaryTest, OpensEmptyWithItsControlsAndColumns) {
     EXPECT_TRUE(w->optAsOn->isChecked());
     EXPECT_FALSE(w->chkZeroBalance->isChecked());
     EXPECT_EQ(w->cmdPrint->text(), "&Print");
-    EXPECT_EQ(w->Grid->rowCount(), 0);
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
     for (QLineEdit* t : {w->txtV1, w->txtV2, w->txtV3})
         EXPECT_EQ(t->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
     EXPECT_EQ(w->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(w->Grid->tabKeyNavigation());  // Tab moves on to the search
-    EXPECT_FALSE(w->Grid->horizontalHeader()->sectionsMovable());
-    EXPECT_EQ(w->Grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_FALSE(w->Grid->header()->sectionsMovable());
+    EXPECT_EQ(w->Grid->header()->sectionResizeMode(0), QHeaderView::Fixed);
     // The columns keep their proportions across the grid's width.
     EXPECT_NEAR(double(w->Grid->columnWidth(RpParticulars)) / w->Grid->columnWidth(RpBalance), 7400.0 / 2500, 0.1);
 }
@@ -374,53 +381,53 @@ TEST_F(RefPartySummaryTest, RowsLookFoldAndTotal) {
     // SURESH's header: bold on light blue with the minus image and its key; its instalment
     // regular on white; its total white on red without a key.
     const int header = 6;
-    QTableWidgetItem* h = w->Grid->item(header, 0);
-    EXPECT_TRUE(h->font().bold());
-    EXPECT_EQ(h->background().color(), QColor(182, 226, 243));
-    EXPECT_EQ(h->foreground().color(), QColor(Qt::black));
-    EXPECT_EQ(h->data(frmRefPartySummary::ImageRole).toInt(), 2);
-    EXPECT_FALSE(h->icon().isNull());
-    EXPECT_EQ(h->data(frmRefPartySummary::KeyRole).toLongLong(), rpsSuresh);
-    QTableWidgetItem* i = w->Grid->item(header + 1, RpBalance);
-    EXPECT_FALSE(i->font().bold());
-    EXPECT_EQ(i->background().color(), QColor(Qt::white));
-    EXPECT_EQ(w->Grid->item(header + 1, 0)->data(frmRefPartySummary::KeyRole).toLongLong(), rpsSuresh);
-    QTableWidgetItem* t = w->Grid->item(header + 2, RpBalance);
-    EXPECT_EQ(t->background().color(), QColor(255, 0, 0));
-    EXPECT_EQ(t->foreground().color(), QColor(Qt::white));
-    EXPECT_FALSE(w->Grid->item(header + 2, 0)->data(frmRefPartySummary::KeyRole).isValid());
+    EXPECT_TRUE(at(header, 0, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(at(header, RpBalance, Qt::BackgroundRole).value<QColor>(), QColor(182, 226, 243));
+    EXPECT_EQ(at(header, 0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(at(header, 0, frmRefPartySummary::ImageRole).toInt(), 2);
+    EXPECT_FALSE(at(header, 0, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(at(header, 0, frmRefPartySummary::KeyRole).toLongLong(), rpsSuresh);
+    EXPECT_FALSE(at(header + 1, RpBalance, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(at(header + 1, RpBalance, Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(at(header + 1, 0, frmRefPartySummary::KeyRole).toLongLong(), rpsSuresh);
+    EXPECT_EQ(at(header + 2, RpBalance, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(at(header + 2, RpBalance, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(at(header + 2, 0, frmRefPartySummary::KeyRole).isValid());
+    // The amounts are numbers of the rows.
+    EXPECT_EQ(w->GridRows->cellAmount(header + 1, RpBalance), Amount::fromPaise(60000));
+    EXPECT_EQ(w->GridRows->cellDate(header + 1, RpDate), QDate(2024, 5, 20));
 
     // A click on the header folds SURESH's instalments away (the total stays); a second click
     // opens them again. Clicks on other rows do nothing.
     clickRow(header);
-    EXPECT_TRUE(w->Grid->isRowHidden(header + 1));
-    EXPECT_FALSE(w->Grid->isRowHidden(header + 2));
-    EXPECT_EQ(h->data(frmRefPartySummary::ImageRole).toInt(), 1);
-    EXPECT_FALSE(w->Grid->isRowHidden(1));  // another customer's rows stay
+    EXPECT_FALSE(w->isRowShown(header + 1));
+    EXPECT_TRUE(w->isRowShown(header + 2));
+    EXPECT_EQ(at(header, 0, frmRefPartySummary::ImageRole).toInt(), 1);
+    EXPECT_TRUE(w->isRowShown(1));  // another customer's rows stay
     clickRow(header + 2);
     clickRow(1);
-    EXPECT_TRUE(w->Grid->isRowHidden(header + 1));
+    EXPECT_FALSE(w->isRowShown(header + 1));
     clickRow(header);
-    EXPECT_FALSE(w->Grid->isRowHidden(header + 1));
-    EXPECT_EQ(h->data(frmRefPartySummary::ImageRole).toInt(), 2);
+    EXPECT_TRUE(w->isRowShown(header + 1));
+    EXPECT_EQ(at(header, 0, frmRefPartySummary::ImageRole).toInt(), 2);
 
     // Folding changes no total; a new OK shows every customer open.
     clickRow(header);
     w->TotQtyAmt();
     EXPECT_EQ(w->txtV3->text(), "1050");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_FALSE(w->Grid->isRowHidden(header + 1));
-    EXPECT_EQ(w->Grid->item(header, 0)->data(frmRefPartySummary::ImageRole).toInt(), 2);
+    EXPECT_TRUE(w->isRowShown(header + 1));
+    EXPECT_EQ(at(header, 0, frmRefPartySummary::ImageRole).toInt(), 2);
 }
 
 TEST_F(RefPartySummaryTest, OptionsZeroBalanceAndSearchTakeEffectOnOK) {
     book();
     frmRefPartySummary* w = open();
     build("31-05-2024");
-    ASSERT_EQ(w->Grid->rowCount(), 9);
+    ASSERT_EQ(w->GridRows->rowCount(), 9);
     w->chkZeroBalance->setChecked(true);
     w->optSelectedDate->setChecked(true);
-    EXPECT_EQ(w->Grid->rowCount(), 9);  // nothing changes until OK
+    EXPECT_EQ(w->GridRows->rowCount(), 9);  // nothing changes until OK
     build("20-05-2024");
     EXPECT_EQ(visibleParticulars(), QStringList({"SURESH(9123456780)/", "/600.00", "/600.00"}));
     EXPECT_EQ(w->txtV1->text(), "1000");
@@ -429,7 +436,7 @@ TEST_F(RefPartySummaryTest, OptionsZeroBalanceAndSearchTakeEffectOnOK) {
     // As on the end of May with "Zero Balance": SURESH's paid instalment stays and counts.
     w->optAsOn->setChecked(true);
     build("31-05-2024");
-    EXPECT_EQ(w->Grid->rowCount(), 10);
+    EXPECT_EQ(w->GridRows->rowCount(), 10);
     EXPECT_EQ(w->txtV1->text(), "2800");
     EXPECT_EQ(w->txtV3->text(), "1050");
 
@@ -444,7 +451,7 @@ TEST_F(RefPartySummaryTest, OptionsZeroBalanceAndSearchTakeEffectOnOK) {
     w->cboSearch->setCurrentText("AccountName");
     w->txtSearch->setText("'");
     build("31-05-2024");
-    EXPECT_EQ(w->Grid->rowCount(), 0);
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(w->txtV1->text(), "0");
 }
@@ -453,13 +460,13 @@ TEST_F(RefPartySummaryTest, TypedDateCountsOnlyAfterEnter) {
     book();
     frmRefPartySummary* w = open();
     build("31-05-2024");
-    ASSERT_EQ(w->Grid->rowCount(), 9);
+    ASSERT_EQ(w->GridRows->rowCount(), 9);
     // Typed without Enter: the picker keeps the end of May.
     w->txtDate->setFocus();
     w->txtDate->selectAll();
     QTest::keyClicks(w->txtDate, "30-04-2024");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(w->Grid->rowCount(), 9);
+    EXPECT_EQ(w->GridRows->rowCount(), 9);
     // Enter moves the focus to "As On Date"; Enter there to OK.
     w->txtDate->setFocus();
     QTest::keyClick(w->txtDate, Qt::Key_Return);
@@ -467,7 +474,7 @@ TEST_F(RefPartySummaryTest, TypedDateCountsOnlyAfterEnter) {
     QTest::keyClick(w->optAsOn, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(w->Grid->rowCount(), 0);
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
     // A date that is no date is refused in the box.
     w->txtDate->setFocus();
     w->txtDate->selectAll();
@@ -481,12 +488,12 @@ TEST_F(RefPartySummaryTest, AFailedBuildShowsTheErrorAndKeepsGridAndTotals) {
     book();
     frmRefPartySummary* w = open();
     build("31-05-2024");
-    ASSERT_EQ(w->Grid->rowCount(), 9);
+    ASSERT_EQ(w->GridRows->rowCount(), 9);
     exec(QString::fromUtf8(CompanyDb), "ALTER TABLE Ref RENAME TO RefGone");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
-    EXPECT_EQ(w->Grid->rowCount(), 9);
+    EXPECT_EQ(w->GridRows->rowCount(), 9);
     EXPECT_EQ(w->txtV3->text(), "1050");
     exec(QString::fromUtf8(CompanyDb), "ALTER TABLE RefGone RENAME TO Ref");
 }
@@ -524,7 +531,7 @@ TEST_F(RefPartySummaryTest, ExportWritesEveryRowToTheDesktopAndOffersToOpenIt) {
     frmRefPartySummary* w = open();
     build("31-05-2024");
     clickRow(3);  // RAMESH's header is folded; its rows are exported all the same
-    ASSERT_TRUE(w->Grid->isRowHidden(4));
+    ASSERT_FALSE(w->isRowShown(4));
     msg->answer(MsgResult::Yes);
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
 

@@ -165,6 +165,67 @@ TEST_F(PeriodListFrameTest, DefaultDatesFollowTheWindowsChoices) {
     EXPECT_EQ(cases->toBox->text(), "05-06-2024");
 }
 
+// A window of one date: the bound members take the parts, no From parts are made, and Enter in
+// the date box completes it by the window's year rule and goes where the window says.
+TEST_F(PeriodListFrameTest, OneDateWindowBindsItsMembersAndChoosesEnterTarget) {
+    struct Members {
+        QFrame* top = nullptr;
+        QLabel* caption = nullptr;
+        QLineEdit* date = nullptr;
+        DateBox* picker = nullptr;
+        QTreeView* list = nullptr;
+        TypedListModel* rows = nullptr;
+        QPushButton* ok = nullptr;
+        QPushButton* close = nullptr;
+        QLineEdit* total = nullptr;
+    } m;
+    PeriodListShape shape;
+    shape.hasFrom = false;
+    shape.toCaption = QStringLiteral("As on Date");
+    shape.toBoxName = "txtDate";
+    shape.yearRule = YearRule::ReplaceYear;
+    shape.buttons = {{"&OK", "cmdOK", false, &m.ok}, {"&Close", "cmdClose", true, &m.close}};
+    shape.columns = kPlfColumns;
+    shape.totals = {{"Total", "txtV1", &m.total}};
+    shape.dates.fromAtYearStart = true;
+    window = std::make_unique<QWidget>();
+    auto* f = new PeriodListFrame(window.get(), shape,
+                                  {.frame = &m.top, .toCaption = &m.caption, .toBox = &m.date, .toPicker = &m.picker,
+                                   .list = &m.list, .model = &m.rows});
+    auto* other = new QLineEdit(window.get());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+
+    EXPECT_EQ(m.top, f->frame);
+    EXPECT_EQ(m.caption->text(), "As on Date");
+    EXPECT_EQ(m.date, window->findChild<QLineEdit*>("txtDate"));
+    EXPECT_EQ(m.picker, f->toPicker);
+    EXPECT_EQ(m.list, f->list);
+    EXPECT_EQ(m.rows, f->model);
+    EXPECT_EQ(m.ok, window->findChild<QPushButton*>("cmdOK"));
+    EXPECT_EQ(m.close, window->findChild<QPushButton*>("cmdClose"));
+    EXPECT_EQ(m.total, window->findChild<QLineEdit*>("txtV1"));
+    EXPECT_EQ(f->fromBox, nullptr);
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtFromDate"), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>("lblFrom"), nullptr);
+
+    f->datepickaa();
+    EXPECT_EQ(m.picker->date(), QDate(2024, 4, 1));  // the only picker takes the year's start
+    f->setTabOrder();
+    m.date->setFocus();
+    m.date->setText(QStringLiteral("15-02"));
+    QTest::keyClick(m.date, Qt::Key_Return);
+    EXPECT_EQ(m.picker->date(), QDate(2025, 2, 15));
+    EXPECT_TRUE(m.ok->hasFocus());
+
+    f->setEnterTarget(other);
+    m.date->setFocus();
+    m.date->setText(QStringLiteral("10-5"));
+    QTest::keyClick(m.date, Qt::Key_Return);
+    EXPECT_EQ(m.picker->date(), QDate(2024, 5, 10));
+    EXPECT_TRUE(other->hasFocus());
+}
+
 // Moving the totals right keeps each caption over its box and frees the first columns for the
 // window's own controls.
 TEST_F(PeriodListFrameTest, TotalsMoveRightWithTheirCaptions) {

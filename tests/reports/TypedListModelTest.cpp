@@ -3,8 +3,13 @@
 // numbers prints and totals read.
 #include "reports/TypedListModel.h"
 
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace hv;
 
@@ -80,6 +85,38 @@ TEST_F(TypedListModelTest, DataFormatsByColumnAndAlignsAsTheColumn) {
     EXPECT_TRUE(model.cellAmount(0, 3).isZero());
     EXPECT_EQ(model.cellText(5, 1), "");
     EXPECT_FALSE(model.cellDate(-1, 1).isValid());
+}
+
+// A row's look and the window's own data: colours and bold on every cell, the icon and the
+// roles on the first cell only; setRow changes one row and tells the view.
+TEST_F(TypedListModelTest, RowLookAndOwnRolesAndOneRowReplaced) {
+    TypedRow r = model.row(1);
+    r.background = QColor(Qt::red);
+    r.foreground = QColor(Qt::white);
+    r.bold = true;
+    QPixmap pm(4, 4);
+    pm.fill(Qt::blue);
+    r.icon = QIcon(pm);
+    r.roles.insert(Qt::UserRole + 1, 42);
+    r.cells[2] = QStringLiteral("Total : ");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setRow(1, r);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(model.data(model.index(1, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model.data(model.index(1, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(model.data(model.index(1, 3), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::DecorationRole).isValid());
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::UserRole + 1).toInt(), 42);
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::UserRole + 1).isValid());
+    EXPECT_EQ(model.cellText(1, 2), "Total : ");
+    // other rows keep their plain look; a row outside the list is not made
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::FontRole).isValid());
+    model.setRow(9, r);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(changed.size(), 1);
 }
 
 TEST_F(TypedListModelTest, SortsOnValuesNotTexts) {
@@ -199,6 +236,26 @@ TEST(TypedListPaging, TickAllAndSortReachRowsNotYetRead) {
     model.sort(3, Qt::DescendingOrder);
     EXPECT_EQ(model.rowCount(), 700);
     EXPECT_EQ(model.cellInteger(0, 0), 699);
+}
+
+// A source whose first read fails (a query error) leaves the list and its source as they were.
+class TlmFailingSource : public TypedRowSource {
+public:
+    int count() override { return 10; }
+    QVector<TypedRow> fetch(int, int) override { throw std::runtime_error("no such table"); }
+};
+
+TEST(TypedListPaging, AFirstReadThatFailsKeepsTheList) {
+    TypedListModel model(kTlmTestColumns);
+    int fetched = 0;
+    model.setSource(std::make_unique<TlmCountingSource>(600, &fetched));
+    ASSERT_EQ(model.rowCount(), TypedListModel::kPageRows);
+    EXPECT_THROW(model.setSource(std::make_unique<TlmFailingSource>()), std::runtime_error);
+    EXPECT_EQ(model.rowCount(), TypedListModel::kPageRows);
+    EXPECT_EQ(model.totalRows(), 600);
+    model.fetchAll();  // the former source still reads on
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(model.cellInteger(599, 0), 599);
 }
 
 TEST(TypedListPaging, TheViewReadsPagesAsItScrolls) {
