@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "platform/Format.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -263,6 +264,17 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: {
         const QColor& c = m_rows[index.row()].foreground;
         return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor& c = m_rows[index.row()].background;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!m_rows[index.row()].bold)
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
     }
     default:
         return {};

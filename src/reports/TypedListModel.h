@@ -62,11 +62,13 @@ struct TypedColumn {
 using TypedCell = std::variant<std::monostate, QString, Amount, QDate, qint64, double>;
 
 // One row: its cells in column order (missing cells are empty), its tick and an optional text
-// colour for the whole row.
+// colour, back colour and bold type for the whole row.
 struct TypedRow {
     QVector<TypedCell> cells;
     bool ticked = false;
     QColor foreground = {};
+    QColor background = {};
+    bool bold = false;
 };
 
 // The text of a cell as a column of that kind shows it.
