@@ -23,15 +23,46 @@ qint64 trialKey(const QVariant& v) {
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
 
-// The ledger sums per account of the lines the condition selects (dates bound in `params`).
-QHash<qint64, qint64> trialAccountSums(const QString& dateCondition, const QVariantList& params) {
+// The ledger sums of the lines counted from `from` to `to`, both days included (no lower bound
+// when `from` is not valid), per account or per the group the lines carry (`key`: "AccountID" or
+// "AccountsGroupID"). The whole months of the period come from the kept month sums; only the
+// lines of a month the period cuts are read.
+QHash<qint64, qint64> trialSums(const char* key, const QDate& from, const QDate& to) {
     QHash<qint64, qint64> out;
-    QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, %1 FROM Ledger WHERE %2 AND %3 GROUP BY AccountID")
-                                      .arg(QLatin1String(kTrialLinePaise), dateCondition,
-                                           QLatin1String(kTrialCountedKinds)),
-                       params);
-    while (q.next())
-        out.insert(trialKey(q.value(0)), q.value(1).toLongLong());
+    const auto add = [&out](QSqlQuery q) {
+        while (q.next())
+            out[trialKey(q.value(0))] += q.value(1).toLongLong();
+    };
+    const auto lines = [&](const QDate& a, const QDate& b) {
+        if (a.isValid() && a > b)
+            return;
+        QString condition = QStringLiteral("EntryDate <= ?");
+        QVariantList params{isoDate(b)};
+        if (a.isValid()) {
+            condition += QStringLiteral(" AND EntryDate >= ?");
+            params << isoDate(a);
+        }
+        add(exec(CompanyDb, QStringLiteral("SELECT %1, %2 FROM Ledger WHERE %3 AND %4 GROUP BY %1")
+                                .arg(QLatin1String(key), QLatin1String(kTrialLinePaise), condition,
+                                     QLatin1String(kTrialCountedKinds)),
+                 params));
+    };
+    // The first and last whole month of the period.
+    const QDate firstMonth = !from.isValid() || from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate lastMonthEnd = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    if (firstMonth.isValid() && firstMonth > lastMonthEnd) {
+        lines(from, to);  // no whole month: the lines themselves
+        return out;
+    }
+    add(exec(CompanyDb,
+             QStringLiteral("SELECT %1, SUM(Paise) FROM LedgerMonthSums WHERE Month >= ? AND Month <= ? GROUP BY %1")
+                 .arg(QLatin1String(key)),
+             {firstMonth.isValid() ? firstMonth.toString(QStringLiteral("yyyy-MM")) : QStringLiteral("0000-00"),
+              lastMonthEnd.toString(QStringLiteral("yyyy-MM"))}));
+    if (from.isValid() && from < firstMonth)
+        lines(from, firstMonth.addDays(-1));
+    if (to > lastMonthEnd)
+        lines(lastMonthEnd.addDays(1), to);
     return out;
 }
 
@@ -115,7 +146,7 @@ void CloseTrialView(TrialView& view, bool accountRowsOnly) {
 }
 
 TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filters, bool hideZero) {
-    const QHash<qint64, qint64> sums = trialAccountSums(QStringLiteral("EntryDate <= ?"), {isoDate(to)});
+    const QHash<qint64, qint64> sums = trialSums("AccountID", QDate(), to);
     TrialView view;
     QSqlQuery q = exec(CompanyDb,
                        QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account "
@@ -134,24 +165,16 @@ TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filter
 }
 
 TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
-    const QVariantList period{isoDate(from), isoDate(to)};
-    const QString inPeriod = QStringLiteral("EntryDate BETWEEN ? AND ?");
-    const QHash<qint64, qint64> accountSums = trialAccountSums(inPeriod, period);
+    const QHash<qint64, qint64> accountSums = trialSums("AccountID", from, to);
 
     // The group's own figures: the signed openings of its accounts and the ledger lines that
     // carry the group.
-    QHash<qint64, qint64> groupPaise;
+    QHash<qint64, qint64> groupPaise = trialSums("AccountsGroupID", from, to);
     {
         QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
                                                      "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
         while (q.next())
             groupPaise[trialKey(q.value(0))] += q.value(1).toLongLong();
-        QSqlQuery l = exec(CompanyDb,
-                           QStringLiteral("SELECT AccountsGroupID, %1 FROM Ledger WHERE %2 AND %3 GROUP BY AccountsGroupID")
-                               .arg(QLatin1String(kTrialLinePaise), inPeriod, QLatin1String(kTrialCountedKinds)),
-                           period);
-        while (l.next())
-            groupPaise[trialKey(l.value(0))] += l.value(1).toLongLong();
     }
 
     // Every account by name, sorted into its group.

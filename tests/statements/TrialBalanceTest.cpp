@@ -1,5 +1,6 @@
 // The trial balance views without the window: which lines count, the sides, the filters, the
 // grouped rows, the opening difference and the totals, the printed rows.
+#include "data/Schema.h"
 #include "masters/Balances.h"
 #include "statements/TrialFixture.h"
 
@@ -237,6 +238,46 @@ TEST_F(TrialTest, GroupedViewListsEachGroupWithItsAccountsAndTotal) {
     EXPECT_EQ(v.difference, "Difference in Op. Balances = 250.00 Dr.");
     EXPECT_EQ(v.totalDr, "1150.00");
     EXPECT_EQ(v.totalCr, "1150.00");
+}
+
+// The figure of each account as on a day, by name ("" for none listed).
+QString tbFigures(const QDate& asOn) {
+    QStringList out;
+    for (const TrialRow& r : LoadClosingTrialAlphabetic(asOn, {}, true).rows)
+        if (!r.key.isEmpty())
+            out << r.head + "=" + (r.debit ? r.debit->format00() : "-" + r.credit->format00());
+    return out.join(' ');
+}
+
+TEST_F(TrialTest, KeptMonthSumsFollowChangedLinesAndAreRebuiltForOlderFiles) {
+    group(16, "Sundry Debtors");
+    account(1, "A", 16);
+    account(2, "B", 16);
+    line(1, QDate(2024, 5, 10), 1, 100.0);
+    line(2, QDate(2024, 6, 10), 1, 50.0);
+    line(3, QDate(2024, 7, 10), 2, 30.0, "Stock Issue");
+    line(4, QDate(2024, 7, 11), 2, -0.25, "Receipt", 1);
+    const QDate sep30(2024, 9, 30), oct31(2024, 10, 31);
+    EXPECT_EQ(tbFigures(sep30), "A=150.00 B=-0.25");
+    exec(db(), "UPDATE Ledger SET AccountID = 2 WHERE VoucherID = 1");
+    EXPECT_EQ(tbFigures(sep30), "A=50.00 B=99.75");
+    exec(db(), "UPDATE Ledger SET TranType = 'Journal' WHERE VoucherID = 3");
+    EXPECT_EQ(tbFigures(sep30), "A=50.00 B=129.75");
+    exec(db(), "UPDATE Ledger SET EntryDate = '2024-10-05' WHERE VoucherID = 2");
+    EXPECT_EQ(tbFigures(sep30), "B=129.75");
+    EXPECT_EQ(tbFigures(oct31), "A=50.00 B=129.75");
+    exec(db(), "UPDATE Ledger SET Amount1 = -20, AccountsGroupID = 40 WHERE VoucherID = 2");
+    exec(db(), "DELETE FROM Ledger WHERE VoucherID = 1");
+    EXPECT_EQ(tbFigures(oct31), "A=-20.00 B=29.75");
+    // The group the lines carry moved with the line.
+    const TrialView g = LoadClosingTrialGroup(QDate(2024, 4, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(g.rows.size(), 4 + 2);  // Sundry Debtors with A, B and its total; the difference and a blank
+    // A file whose kept sums are missing gets them from its lines when its schema is brought up to date.
+    exec(db(), "DELETE FROM LedgerMonthSums");
+    EXPECT_EQ(tbFigures(oct31), "");
+    schema::UpdateDatabaseSchema(db());
+    EXPECT_EQ(tbFigures(oct31), "A=-20.00 B=29.75");
+    EXPECT_EQ(tbFigures(QDate(2024, 10, 4)), "B=29.75");
 }
 
 TEST_F(TrialTest, PrintedRowsAreTheAccountRowsOfTheGroupedView) {
