@@ -113,6 +113,8 @@ QTableView* trialGrid(QWidget* parent, const char* name, const QVector<TypedColu
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].twips == 0)
             grid->setColumnHidden(i, true);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setMinimumSize(300, 120);
     return grid;
 }
@@ -497,7 +499,8 @@ void frmTrial::GridClosingGrouped_DrillDown() {
 }
 
 void frmTrial::fitColumns() {
-    // Every visible column scaled by one factor so that together they fill the grid's width.
+    // The visible columns keep their designed proportions across the grid's width: the amount
+    // columns take their share and the first column the rest, so nothing runs past the edge.
     for (QTableView* grid : std::as_const(m_grids)) {
         const QVector<TypedColumn>& columns = trialModelOf(grid)->columns();
         int designed = 0;
@@ -506,7 +509,7 @@ void frmTrial::fitColumns() {
         const int width = grid->viewport()->width();
         if (designed == 0 || width <= 0)
             continue;
-        for (int i = 0; i < columns.size(); ++i)
+        for (int i = 1; i < columns.size(); ++i)
             if (columns[i].twips > 0)
                 grid->setColumnWidth(i, int(double(columns[i].twips) * width / designed));
     }
