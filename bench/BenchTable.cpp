@@ -59,6 +59,9 @@ struct Target {
 const Target kTargets[] = {
     {"AllBalances", "every account's balance as on the year end", 100, 200, 100, true},
     {"AllBalancesMidYear", "every account's balance as on a mid-year date", 0, 0, 0, true},
+    {"TrialBalanceWindow", "trial balance as on the year end: first screen and totals", 50, 300, 0, true},
+    {"TrialBalanceQuery", "trial balance as on the year end: every account, as a print", 100, 300, 0, true},
+    {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
     {"LogBookQuery", "log book of one account: every row, as a print reads it", 150, 0, 60},
     {"LogBookWindow", "log book of one account: first screen and totals shown", 50, 0, 0},
     {"DayBookQuery", "day book of the busiest month: every line (as a print)", 0, 0, 0},
@@ -175,7 +178,8 @@ int printBenchTable(const QString& folder) {
     if (peerMs > 0)
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",
                     qPrintable(figure(peerMs)), "-", "1x", peer.value(QStringLiteral("peak_MiB")).toDouble());
-    std::printf("\nAllBalances must also be at least 200x faster than ledger bal and stay under 100 MiB. The peak is the\n"
-                "benchmark's own, counted from its start (the login before it hashes the password in 64 MiB, by design).\n");
+    std::printf("\nAllBalances must also be at least 200x faster than ledger bal and stay under 100 MiB, the trial balance\n"
+                "as on the year end at least 300x. The peak is the benchmark's own, counted from its start (the login\n"
+                "before it hashes the password in 64 MiB, by design).\n");
     return unmet == 0 ? 0 : 3;
 }

@@ -39,12 +39,16 @@
 #include "platform/Home.h"
 #include "platform/Msg.h"
 #include "shell/MDIForm1.h"
+#include "statements/TrialBalance.h"
+#include "statements/frmTrial.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -130,6 +134,45 @@ void AllBalancesMidYear(benchmark::State& state) {
             state.SkipWithError("the balances were not written");
     UpdateMasterBalanceAsOn(g_info.yearEnd);
     finish(state, g_info.accounts);
+}
+
+// The trial balance as on the year end, every account by name: the rows and both totals.
+void TrialBalanceQuery(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const TrialView v = LoadClosingTrialAlphabetic(g_info.yearEnd, {}, true);
+        rows = v.rows.size();
+        if (v.totalDr != v.totalCr)
+            state.SkipWithError("the trial balance's sides differ");
+    }
+    finish(state, rows);
+}
+
+// The trial balance window: OK on the closing view as on the year end, its list and totals shown.
+void TrialBalanceWindow(benchmark::State& state) {
+    auto* w = new frmTrial();
+    w->show();
+    w->chkGroups->setChecked(false);
+    w->dtpToDate->setDate(g_info.yearEnd);
+    for (auto _ : state) {
+        w->GetButtonValue();
+        paint(w);
+    }
+    const qint64 rows = w->GridClosingAlphabetical->model()->rowCount();
+    if (rows == 0 || w->txtTotalDr1->text() != w->txtTotalCr1->text())
+        state.SkipWithError("the window shows no trial balance, or its sides differ");
+    delete w;
+    finish(state, rows);
+}
+
+// The trial balance as on a day that cuts a month: whole months from the kept sums, the lines of
+// the month up to the day read.
+void TrialBalanceMidYear(benchmark::State& state) {
+    const QDate asOn = g_info.yearStart.addMonths(6).addDays(14);
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = LoadClosingTrialAlphabetic(asOn, {}, true).rows.size();
+    finish(state, rows);
 }
 
 const BookColumn kLedgerColumns[LedgerColumnCount] = {
@@ -415,6 +458,9 @@ struct BenchEntry {
 const BenchEntry kBenchmarks[] = {
     {"AllBalances", AllBalances},
     {"AllBalancesMidYear", AllBalancesMidYear},
+    {"TrialBalanceWindow", TrialBalanceWindow},
+    {"TrialBalanceQuery", TrialBalanceQuery},
+    {"TrialBalanceMidYear", TrialBalanceMidYear},
     {"LogBookQuery", LogBookQuery},
     {"LogBookWindow", LogBookWindow},
     {"DayBookQuery", DayBookQuery},
@@ -479,6 +525,24 @@ int checkAgainstLedger(const QString& journal) {
     }
     if (accounts.size() != g_info.accounts || nonZero < g_info.accounts / 2)
         ++wrong;
+    // The trial balance's figure of every account it lists, and the accounts it leaves out for a
+    // zero balance, agree with ledger-cli too (the generated books hold no line the trial balance
+    // leaves out, and no line of the second book).
+    const TrialView trial = LoadClosingTrialAlphabetic(g_info.yearEnd, {}, false);
+    qint64 listed = 0;
+    for (const TrialRow& r : trial.rows) {
+        if (r.key.isEmpty())
+            continue;
+        ++listed;
+        const qint64 ours = r.debit ? r.debit->paise() : -r.credit.value_or(Amount()).paise();
+        const qint64 theirs = peer.value(r.key.toLongLong(), 0);
+        if (ours != theirs && ++wrong <= 10)
+            std::fprintf(stderr, "trial balance of %s: %lld paise, ledger-cli %lld paise\n", qPrintable(r.head),
+                         static_cast<long long>(ours), static_cast<long long>(theirs));
+    }
+    if (trial.totalDr != trial.totalCr || listed == 0)
+        ++wrong;
+    std::fprintf(stderr, "%lld trial balance figures checked against ledger-cli\n", static_cast<long long>(listed));
     std::fprintf(stderr, "%lld accounts checked against ledger-cli, %d differ\n",
                  static_cast<long long>(accounts.size()), wrong);
     return wrong == 0 ? 0 : 1;

@@ -1846,6 +1846,23 @@ CREATE TABLE IF NOT EXISTS "KeyMark" (
   "Name" TEXT PRIMARY KEY,
   "LastKey" INTEGER NOT NULL
 );
+-- Every account's ledger lines of a month ("yyyy-MM") summed in paise, by the group the lines
+-- carry, over both books and the kinds the trial balance counts (lines of the kinds below, and
+-- lines without a kind or a date, left out), kept up by these triggers whoever writes the lines.
+-- The trial balance adds up the whole months of its period from here and reads only the lines of
+-- a month the period cuts, instead of summing every line of the year. A file made before the
+-- table existed gets it filled from its lines once, when the table is still empty.
+CREATE TABLE IF NOT EXISTS "LedgerMonthSums" (
+  "AccountID" INTEGER NOT NULL,
+  "AccountsGroupID" INTEGER NOT NULL,
+  "Month" TEXT NOT NULL,
+  "Paise" INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ixLedgerMonthSums ON "LedgerMonthSums"("AccountID","AccountsGroupID","Month");
+CREATE TRIGGER IF NOT EXISTS trLedgerMonthInsert AFTER INSERT ON "Ledger" WHEN NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") VALUES (CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER)) ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
+CREATE TRIGGER IF NOT EXISTS trLedgerMonthDelete AFTER DELETE ON "Ledger" WHEN OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); END;
+CREATE TRIGGER IF NOT EXISTS trLedgerMonthUpdate AFTER UPDATE OF "AccountID","AccountsGroupID","EntryDate","TranType","Amount1" ON "Ledger" BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
+INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE NOT EXISTS (SELECT 1 FROM "LedgerMonthSums") AND "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

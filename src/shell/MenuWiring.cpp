@@ -59,6 +59,7 @@
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
+#include "statements/frmTrial.h"
 
 namespace hv {
 
@@ -179,6 +180,8 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseLedger"), [] { ShowCaseLedger(); });
     // Display: the case summary
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
+    // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
+    W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
 }
 
 }  // namespace hv

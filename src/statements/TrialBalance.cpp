@@ -1,0 +1,272 @@
+#include "statements/TrialBalance.h"
+
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+// The kinds no trial balance counts; a line without a kind does not count either.
+const char* const kTrialCountedKinds =
+    "TranType NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt')";
+
+// A line's signed amount in paise, as the kept sums of the books count it.
+const char* const kTrialLinePaise = "SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER))";
+
+// A stored key as the whole number it holds.
+qint64 trialKey(const QVariant& v) {
+    return v.isNull() ? 0 : qRound64(v.toDouble());
+}
+
+// The ledger sums of the lines counted from `from` to `to`, both days included (no lower bound
+// when `from` is not valid), per account or per the group the lines carry (`key`: "AccountID" or
+// "AccountsGroupID"). The whole months of the period come from the kept month sums; only the
+// lines of a month the period cuts are read.
+QHash<qint64, qint64> trialSums(const char* key, const QDate& from, const QDate& to) {
+    QHash<qint64, qint64> out;
+    const auto add = [&out](QSqlQuery q) {
+        while (q.next())
+            out[trialKey(q.value(0))] += q.value(1).toLongLong();
+    };
+    const auto lines = [&](const QDate& a, const QDate& b) {
+        if (a.isValid() && a > b)
+            return;
+        QString condition = QStringLiteral("EntryDate <= ?");
+        QVariantList params{isoDate(b)};
+        if (a.isValid()) {
+            condition += QStringLiteral(" AND EntryDate >= ?");
+            params << isoDate(a);
+        }
+        add(exec(CompanyDb, QStringLiteral("SELECT %1, %2 FROM Ledger WHERE %3 AND %4 GROUP BY %1")
+                                .arg(QLatin1String(key), QLatin1String(kTrialLinePaise), condition,
+                                     QLatin1String(kTrialCountedKinds)),
+                 params));
+    };
+    // The first and last whole month of the period.
+    const QDate firstMonth = !from.isValid() || from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate lastMonthEnd = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    if (firstMonth.isValid() && firstMonth > lastMonthEnd) {
+        lines(from, to);  // no whole month: the lines themselves
+        return out;
+    }
+    add(exec(CompanyDb,
+             QStringLiteral("SELECT %1, SUM(Paise) FROM LedgerMonthSums WHERE Month >= ? AND Month <= ? GROUP BY %1")
+                 .arg(QLatin1String(key)),
+             {firstMonth.isValid() ? firstMonth.toString(QStringLiteral("yyyy-MM")) : QStringLiteral("0000-00"),
+              lastMonthEnd.toString(QStringLiteral("yyyy-MM"))}));
+    if (from.isValid() && from < firstMonth)
+        lines(from, firstMonth.addDays(-1));
+    if (to > lastMonthEnd)
+        lines(lastMonthEnd.addDays(1), to);
+    return out;
+}
+
+// The signed balance of an account: OpBal by DC (exactly "D" is debit) plus the ledger paise.
+Amount trialBalanceOf(const QVariant& opBal, const QString& dc, qint64 ledgerPaise) {
+    const Amount opening = Amount::fromStored(opBal);
+    return (dc == QLatin1String("D") ? opening : -opening) + Amount::fromPaise(ledgerPaise);
+}
+
+// An account row with its balance on its side (zero on the credit side).
+TrialRow trialAccountRow(const QString& name, const QVariant& id, Amount balance, bool bold,
+                         const QString& groupName = QString(), bool withKind = false) {
+    TrialRow r;
+    r.head = name;
+    r.key = QString::number(trialKey(id));
+    if (balance.sign() > 0)
+        r.debit = balance;
+    else
+        r.credit = -balance;
+    r.bold = bold;
+    if (withKind) {
+        r.kind = QStringLiteral("Account");
+        r.groupName = groupName;
+    }
+    return r;
+}
+
+QString trialTotalText(bool any, Amount sum) {
+    return any ? sum.format00() : QStringLiteral("0");
+}
+
+}  // namespace
+
+QString TrialGroupTotalCaption() {
+    return QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : ");
+}
+
+QString TrialGroupedTitle(const QDate& to) {
+    return QStringLiteral("CLOSING TRAIL BALANCE AS ON : ") + formatDate(to);
+}
+
+void CloseTrialView(TrialView& view, bool accountRowsOnly) {
+    const auto counted = [accountRowsOnly](const TrialRow& r) {
+        return !accountRowsOnly || r.kind == QLatin1String("Account");
+    };
+    Amount debit, credit;
+    for (const TrialRow& r : std::as_const(view.rows)) {
+        if (!counted(r))
+            continue;
+        debit += r.debit.value_or(Amount());
+        credit += r.credit.value_or(Amount());
+    }
+    view.difference.clear();
+    if (debit != credit) {
+        const Amount delta = debit - credit;
+        TrialRow diff;
+        diff.head = QString::fromLatin1(TrialDifferenceCaption);
+        if (accountRowsOnly)
+            diff.kind = QStringLiteral("Account");
+        if (delta.sign() > 0)
+            diff.credit = delta;
+        else
+            diff.debit = -delta;
+        view.difference = QStringLiteral("Difference in Op. Balances = ") + delta.abs().format00() +
+                          (delta.sign() > 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+        view.rows.push_back(diff);
+        view.rows.push_back(TrialRow{});
+    }
+    // The total boxes read "0" until a counted row is added to them.
+    bool any = false;
+    Amount totalDr, totalCr;
+    for (const TrialRow& r : std::as_const(view.rows)) {
+        if (!counted(r))
+            continue;
+        any = true;
+        totalDr += r.debit.value_or(Amount());
+        totalCr += r.credit.value_or(Amount());
+    }
+    view.totalDr = trialTotalText(any, totalDr);
+    view.totalCr = trialTotalText(any, totalCr);
+}
+
+TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filters, bool hideZero) {
+    const QHash<qint64, qint64> sums = trialSums("AccountID", QDate(), to);
+    TrialView view;
+    QSqlQuery q = exec(CompanyDb,
+                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account "
+                                      "WHERE AccountName LIKE ? ESCAPE '\\' AND AccountsGroupName LIKE ? ESCAPE '\\' "
+                                      "ORDER BY AccountName"),
+                       {likePrefix(filters.account), likePrefix(filters.group)});
+    while (q.next()) {
+        const Amount balance =
+            trialBalanceOf(q.value(3), q.value(2).toString(), sums.value(trialKey(q.value(0))));
+        if (hideZero && balance.isZero())
+            continue;
+        view.rows.push_back(trialAccountRow(q.value(1).toString(), q.value(0), balance, true));
+    }
+    CloseTrialView(view, false);
+    return view;
+}
+
+TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
+    const QHash<qint64, qint64> accountSums = trialSums("AccountID", from, to);
+
+    // The group's own figures: the signed openings of its accounts and the ledger lines that
+    // carry the group.
+    QHash<qint64, qint64> groupPaise = trialSums("AccountsGroupID", from, to);
+    {
+        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
+                                                     "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
+        while (q.next())
+            groupPaise[trialKey(q.value(0))] += q.value(1).toLongLong();
+    }
+
+    // Every account by name, sorted into its group.
+    struct GroupAccount {
+        QString name;
+        QVariant id;
+        Amount balance;
+    };
+    QHash<qint64, QVector<GroupAccount>> accounts;
+    {
+        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
+                                                     "FROM Account ORDER BY AccountName"));
+        while (q.next()) {
+            const Amount balance =
+                trialBalanceOf(q.value(3), q.value(2).toString(), accountSums.value(trialKey(q.value(0))));
+            if (balance.isZero())
+                continue;
+            accounts[trialKey(q.value(4))].push_back(GroupAccount{q.value(1).toString(), q.value(0), balance});
+        }
+    }
+
+    TrialView view;
+    QSqlQuery groups = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
+                                                      "ORDER BY AccountsGroupName"));
+    while (groups.next()) {
+        const qint64 id = trialKey(groups.value(0));
+        if (groupPaise.value(id) == 0)
+            continue;
+        const QString name = groups.value(1).toString();
+        TrialRow heading;
+        heading.head = name;
+        heading.key = QString::number(id);
+        heading.kind = QStringLiteral("Group");
+        heading.groupName = name;
+        heading.bold = true;
+        heading.groupLook = true;
+        view.rows.push_back(heading);
+        Amount debit, credit;
+        for (const GroupAccount& a : accounts.value(id)) {
+            view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, false, name, true));
+            (a.balance.sign() > 0 ? debit : credit) += a.balance.abs();
+        }
+        TrialRow total;
+        total.head = TrialGroupTotalCaption();
+        total.key = QString::number(id);
+        total.debit = debit;
+        total.credit = credit;
+        total.kind = QStringLiteral("Total");
+        total.groupName = name;
+        total.bold = true;
+        total.groupLook = true;
+        view.rows.push_back(total);
+    }
+    CloseTrialView(view, true);
+    return view;
+}
+
+TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
+    TrialView view;
+    QSqlQuery q = exec(CompanyDb,
+                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account "
+                                      "WHERE AccountName LIKE ? ESCAPE '\\' AND AccountsGroupName LIKE ? ESCAPE '\\' "
+                                      "AND City LIKE ? ESCAPE '\\' ORDER BY AccountName"),
+                       {likePrefix(filters.account), likePrefix(filters.group), likePrefix(filters.city)});
+    while (q.next()) {
+        const Amount opening = Amount::fromStored(q.value(3));
+        if (opening.sign() <= 0)
+            continue;
+        const bool debit = q.value(2).toString() == QLatin1String("D");
+        view.rows.push_back(trialAccountRow(q.value(1).toString(), q.value(0), debit ? opening : -opening, true));
+    }
+    CloseTrialView(view, false);
+    return view;
+}
+
+void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const QString& totalDr, const QString& totalCr,
+                               const QDate& to) {
+    PrintingWriter w(HeaderColumn::Email, HeaderColumn::DutyType);
+    const QString title = TrialGroupedTitle(to);
+    for (const TrialRow& r : rows) {
+        if (r.kind != QLatin1String("Account"))
+            continue;
+        w.addRow({{QStringLiteral("N1"), QVariant()},
+                  {QStringLiteral("t1"), r.head},
+                  {QStringLiteral("N2"), r.debit.value_or(Amount()).toDouble()},
+                  {QStringLiteral("N3"), r.credit.value_or(Amount()).toDouble()},
+                  {QStringLiteral("t4"), r.groupName},
+                  {QStringLiteral("T11"), totalDr},
+                  {QStringLiteral("T12"), totalCr},
+                  {QStringLiteral("t17"), title}});
+    }
+    w.commit();
+}
+
+}  // namespace hv

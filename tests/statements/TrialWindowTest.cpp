@@ -1,0 +1,283 @@
+// The trial balance window offscreen: its opening state and dates, the typed date boxes, the view
+// dispatcher, the difference label, the drill-down of the grouped grid and its print.
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "books/frmLogBook.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "reports/frmPrint1.h"
+#include "statements/TrialFixture.h"
+#include "statements/frmTrial.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class TrialWindowTest : public TrialTest {
+protected:
+    void SetUp() override {
+        TrialTest::SetUp();
+        group(16, "Sundry Debtors");
+        group(1, "Capital");
+        account(1, "Owner", 1, 450.0, "C");
+        account(2, "Zed Party", 16, 600.0, "D");
+        account(3, "Alpha Party", 16, 150.0, "C");
+        line(1, QDate(2024, 6, 1), 2, 400.0);
+        line(1, QDate(2024, 6, 1), 1, -400.0);
+        voucher(1, QDate(2024, 11, 20));
+    }
+    void TearDown() override {
+        for (const char* name : {"frmTrial", "frmAccountsGroupDetails", "frmLogBook", "frmPrint1"})
+            delete findWindow(QString::fromLatin1(name));
+        TrialTest::TearDown();
+    }
+    frmTrial* open() {
+        auto* w = showWindow<frmTrial>(QStringLiteral("frmTrial"));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    static QAbstractItemModel* model(QTableView* grid) { return grid->model(); }
+    static QString cell(QTableView* grid, int row, int column) {
+        return grid->model()->index(row, column).data().toString();
+    }
+    static int rows(QTableView* grid) { return grid->model()->rowCount(); }
+    // Moves the grouped grid onto the row of that caption and presses Enter on it.
+    static void enterOn(frmTrial* w, const QString& head) {
+        for (int r = 0; r < rows(w->GridClosingGrouped); ++r)
+            if (cell(w->GridClosingGrouped, r, 0) == head) {
+                w->GridClosingGrouped->setCurrentIndex(w->GridClosingGrouped->model()->index(r, 0));
+                QTest::keyClick(w->GridClosingGrouped, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no row " << head.toStdString();
+    }
+};
+
+TEST_F(TrialWindowTest, OpensOnTheYearToTheLatestVoucherWithNothingLoaded) {
+    frmTrial* w = open();
+    EXPECT_EQ(w->windowTitle(), "TRIAL BALANCE");
+    EXPECT_EQ(w->lblHeader->text(), "TRIAL BALANCE");
+    EXPECT_TRUE(w->cmdClosingTrial->isChecked());
+    EXPECT_TRUE(w->chkGroups->isChecked());
+    EXPECT_TRUE(w->chkHideZero->isChecked());
+    EXPECT_EQ(w->txtFromDate->text(), "01-04-2024");
+    EXPECT_EQ(w->txtToDate->text(), "20-11-2024");
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 11, 20));
+    for (QTableView* g : {w->GridClosingAlphabetical, w->GridClosingGrouped, w->GridOpeningAlphabetical,
+                          w->GridOpeningGrouped})
+        EXPECT_EQ(rows(g), 0);
+    EXPECT_EQ(w->lblDiffrence->text(), "");
+    // The hidden columns of the grids.
+    EXPECT_TRUE(w->GridClosingGrouped->isColumnHidden(1));
+    EXPECT_TRUE(w->GridClosingGrouped->isColumnHidden(4));
+    EXPECT_TRUE(w->GridClosingGrouped->isColumnHidden(5));
+    EXPECT_FALSE(w->GridClosingGrouped->isColumnHidden(2));
+}
+
+TEST_F(TrialWindowTest, ACompanyWithoutVouchersOpensWithBothDatesOnTheYearsFirstDay) {
+    exec(db(), "DELETE FROM Voucher");
+    frmTrial* w = open();
+    EXPECT_EQ(w->txtFromDate->text(), "01-04-2024");
+    EXPECT_EQ(w->txtToDate->text(), "01-04-2024");
+}
+
+struct TwDateCase {
+    const char* typed;
+    const char* box;  // nullptr: "Date not valid!!!"
+};
+
+TEST_F(TrialWindowTest, TypedDatesTakeTheFinancialYearsYear) {
+    frmTrial* w = open();
+    const QVector<TwDateCase> cases = {
+        {"15.6", "15-06-2024"}, {"15-2", "15-02-2025"},      {"31-3", "31-03-2025"}, {"1-4", "01-04-2024"},
+        {"15-06-2024", "15-06-2024"}, {"10/01/2025", "10-01-2025"}, {"", nullptr}, {"--", nullptr},
+        // A year typed outside the financial year is refused, never moved into it.
+        {"15-06-2020", nullptr}, {"10/01/2030", nullptr},
+    };
+    for (const TwDateCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msg->clear();
+        w->txtFromDate->setFocus();
+        w->txtFromDate->clear();
+        QTest::keyClicks(w->txtFromDate, c.typed);
+        const QDate before = w->dtpFromDate->date();
+        QTest::keyClick(w->txtFromDate, Qt::Key_Return);
+        if (c.box) {
+            EXPECT_EQ(w->txtFromDate->text(), c.box);
+            EXPECT_EQ(w->dtpFromDate->date(), QDate::fromString(c.box, "dd-MM-yyyy"));
+            EXPECT_TRUE(w->txtToDate->hasFocus());
+            EXPECT_TRUE(msg->texts().isEmpty());
+        } else {
+            EXPECT_EQ(msg->texts(), QStringList({"Date not valid!!!"}));
+            EXPECT_EQ(w->dtpFromDate->date(), before);
+            EXPECT_TRUE(w->txtFromDate->hasFocus());
+        }
+    }
+    // Enter in the To box moves on to OK; letters never reach a box.
+    w->txtToDate->setFocus();
+    w->txtToDate->clear();
+    QTest::keyClicks(w->txtToDate, "3a0 -x9");
+    EXPECT_EQ(w->txtToDate->text(), "30-9");
+    QTest::keyClick(w->txtToDate, Qt::Key_Return);
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 9, 30));
+    EXPECT_TRUE(w->cmdOK->hasFocus());
+}
+
+TEST_F(TrialWindowTest, DispatcherShowsTheChosenViewAndRunsItsLoader) {
+    frmTrial* w = open();
+    // A click on the pressed button does nothing.
+    QTest::mouseClick(w->cmdClosingTrial, Qt::LeftButton);
+    EXPECT_EQ(rows(w->GridClosingGrouped), 0);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->views->currentWidget(), w->fraClosingGrouped);
+    EXPECT_TRUE(w->fraClosingGrouped->isVisible());
+    EXPECT_FALSE(w->fraClosingAlphabetical->isVisible());
+    EXPECT_EQ(cell(w->GridClosingGrouped, 0, 0), "Capital");
+    EXPECT_EQ(cell(w->GridClosingGrouped, 0, 4), "Group");
+    EXPECT_EQ(w->txtTotalDr->text(), "1000.00");
+    EXPECT_EQ(w->txtTotalCr->text(), "1000.00");
+    // Unticking "Show in Groups" alone changes nothing until OK.
+    w->chkGroups->setChecked(false);
+    EXPECT_EQ(w->views->currentWidget(), w->fraClosingGrouped);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->views->currentWidget(), w->fraClosingAlphabetical);
+    EXPECT_EQ(rows(w->GridClosingAlphabetical), 3);
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 0, 0), "Alpha Party");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 0, 3), "150.00");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 2, 2), "1000.00");
+    EXPECT_EQ(w->txtTotalDr1->text(), "1000.00");
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+    // The opening view by its button.
+    QTest::mouseClick(w->cmdOpeningTrial, Qt::LeftButton);
+    EXPECT_EQ(w->views->currentWidget(), w->fraOpeningAlphabetical);
+    EXPECT_EQ(rows(w->GridOpeningAlphabetical), 3);
+    EXPECT_EQ(w->GridOpeningAlphabetical->model()->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(w->lblDiffrence1->text(), "");
+    EXPECT_EQ(w->txtTotalDrOpenAlpha->text(), "600.00");
+    EXPECT_EQ(w->txtTotalCrOpenAlpha->text(), "600.00");
+    // Summary and consolidated show empty frames whatever "Show in Groups" says.
+    for (bool groups : {true, false}) {
+        w->chkGroups->setChecked(groups);
+        QTest::mouseClick(w->cmdSummary, Qt::LeftButton);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(w->views->currentWidget(), w->fraSummary);
+        EXPECT_EQ(w->lv1->model()->rowCount(), 0);
+        QTest::mouseClick(w->cmdConsolidated, Qt::LeftButton);
+        EXPECT_EQ(w->views->currentWidget(), groups ? w->fraConsolidatedGrouped : w->fraConsolidatedAlphabetical);
+    }
+    w->chkGroups->setChecked(true);
+    QTest::mouseClick(w->cmdOpeningTrial, Qt::LeftButton);
+    EXPECT_EQ(w->views->currentWidget(), w->fraOpeningGrouped);
+    EXPECT_EQ(rows(w->GridOpeningGrouped), 0);
+}
+
+TEST_F(TrialWindowTest, ALoadWithEqualSidesClearsAnEarlierDifference) {
+    frmTrial* w = open();
+    w->chkGroups->setChecked(false);
+    exec(db(), "UPDATE Account SET OpBal = 250 WHERE AccountID = 1");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->lblDiffrence->text(), "Difference in Op. Balances = 200.00 Cr.");
+    EXPECT_EQ(rows(w->GridClosingAlphabetical), 5);
+    exec(db(), "UPDATE Account SET OpBal = 450 WHERE AccountID = 1");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->lblDiffrence->text(), "");
+    EXPECT_EQ(rows(w->GridClosingAlphabetical), 3);
+}
+
+TEST_F(TrialWindowTest, FilterWithAnApostropheLoadsWithoutError) {
+    account(9, "O'Neil Traders", 16, 10.0, "D");
+    frmTrial* w = open();
+    w->chkGroups->setChecked(false);
+    QTest::keyClicks(w->txtSearch, "o'n");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(msg->texts().isEmpty());
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 0, 0), "O'Neil Traders");
+}
+
+TEST_F(TrialWindowTest, EnterOnAHeadingOpensTheGroupAsOnTheToDate) {
+    frmTrial* w = open();
+    setPickerDate(w->dtpToDate, QDate(2024, 5, 31));  // before the line of June
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    enterOn(w, "Sundry Debtors");
+    auto* g = openWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->txtAccountsGroupID->text(), "16");
+    EXPECT_EQ(g->txtAccountsGroupName->text(), "Sundry Debtors");
+    EXPECT_EQ(g->lblHeader->text(), "Sundry Debtors");
+    EXPECT_EQ(g->dtpToDate->date(), QDate(2024, 5, 31));
+    ASSERT_EQ(g->listedRows().size(), 2);
+    EXPECT_EQ(g->listedRows()[1].closing, Amount::fromPaise(60000));
+    EXPECT_TRUE(msg->texts().isEmpty());
+}
+
+TEST_F(TrialWindowTest, EnterOnAnAccountRowOpensItsLedgerAndOtherRowsDoNothing) {
+    frmTrial* w = open();
+    exec(db(), "UPDATE Account SET OpBal = 900 WHERE AccountID = 1");  // a difference row
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    enterOn(w, TrialGroupTotalCaption());
+    enterOn(w, TrialDifferenceCaption);
+    EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), nullptr);
+    EXPECT_EQ(openWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails"), nullptr);
+    EXPECT_TRUE(msg->texts().isEmpty());
+    enterOn(w, "Zed Party");
+    auto* log = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Zed Party");
+    // An account deleted after the load opens nothing more and says nothing.
+    exec(db(), "DELETE FROM Account WHERE AccountID = 3");
+    enterOn(w, "Alpha Party");
+    EXPECT_EQ(log->cboAccountName->currentText(), "Zed Party");
+    EXPECT_TRUE(msg->texts().isEmpty());
+}
+
+TEST_F(TrialWindowTest, PrintWritesTheGroupedGridOnlyInTheGroupedClosingView) {
+    frmTrial* w = open();
+    fillTrialBalance();
+    // Nothing loaded yet: the table is emptied and the report opens without rows.
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    EXPECT_TRUE(ReadPrintingRows().isEmpty());
+    ASSERT_NE(openWindow<frmPrint1>("frmPrint1"), nullptr);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    setPickerDate(w->dtpToDate, QDate(2025, 1, 31));  // a later To date titles the rows as loaded
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed[0].value("t1").toString(), "Owner");
+    EXPECT_EQ(printed[0].value("n3").toDouble(), 850.0);
+    EXPECT_EQ(printed[1].value("t1").toString(), "Alpha Party");
+    EXPECT_EQ(printed[1].value("t4").toString(), "Sundry Debtors");
+    EXPECT_EQ(printed[2].value("t1").toString(), "Zed Party");
+    EXPECT_EQ(printed[2].value("t11").toString(), "1000.00");
+    EXPECT_EQ(printed[2].value("t17").toString(), "CLOSING TRAIL BALANCE AS ON : 31-01-2025");
+    EXPECT_TRUE(msg->texts().isEmpty());
+    // In another view Print does nothing.
+    w->chkGroups->setChecked(false);
+    fillTrialBalance();
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(ReadPrintingRows().size(), 3);
+    EXPECT_EQ(ReadPrintingRows()[0].value("t1").toString(), "Zeta Traders");
+}
+
+TEST_F(TrialWindowTest, EscClosesTheWindow) {
+    frmTrial* w = open();
+    QPointer<frmTrial> alive(w);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}
+
+}  // namespace
