@@ -200,11 +200,12 @@ QVariant asSheetDate(const XlsxCell& cell, int row, const QString& what) {
     throw SheetRowError(row, QStringLiteral("the %1 \"%2\" is not a date.").arg(what, cell.toText()));
 }
 
-// The rows of a table whose name column equals name, letter case ignored.
+// The rows of a table whose name column equals name, letter case ignored (the name columns
+// compare without case).
 QVector<QVariantMap> byName(const QSqlDatabase& db, const QString& table, const QString& column,
                             const QString& name) {
     return rows(db,
-                QStringLiteral("SELECT * FROM %1 WHERE lower(%2)=lower(?) ORDER BY %3")
+                QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY %3")
                     .arg(ident(table), ident(column), table == QLatin1String("Account")
                                                           ? QStringLiteral("AccountID")
                                                           : QStringLiteral("AccountsGroupID")),
