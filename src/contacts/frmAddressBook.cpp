@@ -66,6 +66,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ADRESS BOOK"));
     buildUi();
     buildExchangeFrames();
+    buildSmsFrame();
 
     // Opening: the columns are added in buildUi; the pane is coloured; the search options; the
     // stripes; the list; the date pickers of the date frame.
@@ -111,8 +112,8 @@ void frmAddressBook::buildUi() {
     cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
     cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    // SMS, labels and the mobile companion are not part of this window yet.
-    for (QPushButton* b : {cmdSMS, cmdLabel, cmdAPP})
+    // Labels and the mobile companion are not part of this window yet.
+    for (QPushButton* b : {cmdLabel, cmdAPP})
         b->setEnabled(false);
 
     Lv1 = named(new QTreeWidget(Frame1), "Lv1");
@@ -315,7 +316,7 @@ void frmAddressBook::buildUi() {
 
 void frmAddressBook::placeFrames() {
     const QRect list = Lv1->geometry();
-    for (QFrame* f : {fraSearch, fraDateRange, fraExport, fraImport}) {
+    for (QFrame* f : {fraSearch, fraDateRange, fraExport, fraImport, fraSMS}) {
         const QSize s = f->sizeHint().expandedTo(f->minimumSizeHint());
         f->resize(s);
     }
@@ -324,7 +325,7 @@ void frmAddressBook::placeFrames() {
     fraDateRange->move(list.left() + qMax(0, (list.width() - fraDateRange->width()) / 2),
                        list.top() + qMax(0, (list.height() - fraDateRange->height()) / 2));
     // the export and import frames in the list's middle, from its top
-    for (QFrame* f : {fraExport, fraImport})
+    for (QFrame* f : {fraExport, fraImport, fraSMS})
         f->move(list.left() + qMax(0, (list.width() - f->width()) / 2), list.top() + 8);
 }
 
@@ -511,6 +512,11 @@ void frmAddressBook::escape() {
     }
     if (fraExport->isVisible()) {
         fraExport->hide();
+        Lv1->setFocus();
+        return;
+    }
+    if (fraSMS->isVisible()) {
+        fraSMS->hide();
         Lv1->setFocus();
         return;
     }

@@ -16,6 +16,8 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -56,6 +58,13 @@ public:
     static void setExcelFileChooser(ExcelFileChooser chooser);
     // The path of the last workbook written by an export ("" before any).
     QString lastExportPath() const { return m_lastExport; }
+
+    // The SMS frame.
+    void toggleSms();        // "S&MS": shows the frame with a fresh recipient list, or hides it
+    void Lv1Load();          // the 'Account Master' templates into GridSMS
+    void cmdSendSMS_Click(); // one gateway request a row of Options
+    // Opens the SMS templates window ("Define a New SMS Template"); set by the main window.
+    static void setTemplateWindowOpener(std::function<void()> opener);
 
     // Header and buttons
     QLabel* lblHeader = nullptr;
@@ -145,6 +154,18 @@ public:
     QPushButton* cmdImportData = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
+    // SMS frame
+    QFrame* fraSMS = nullptr;
+    QLabel* lblSmsTitle = nullptr;
+    QPlainTextEdit* txtMessage = nullptr;
+    QListWidget* GridSMS = nullptr;
+    QLabel* lblSelect = nullptr;
+    QLabel* lblDefine = nullptr;
+    QLabel* lblLength = nullptr;
+    QLabel* lblSMS = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdSendSMS = nullptr;
+
     // Hand-over boxes, never shown
     QFrame* Frame5 = nullptr;
     QLineEdit* txtMobileNumbers = nullptr;
@@ -163,6 +184,7 @@ protected:
 private:
     void buildUi();
     void buildExchangeFrames();
+    void buildSmsFrame();
     void exportAccounts(bool selected);
     void placeFrames();
     void escape();
