@@ -112,9 +112,8 @@ void frmAddressBook::buildUi() {
     cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
     cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    // Labels and the mobile companion are not part of this window yet.
-    for (QPushButton* b : {cmdLabel, cmdAPP})
-        b->setEnabled(false);
+    // The mobile companion is not part of this window yet.
+    cmdAPP->setEnabled(false);
 
     Lv1 = named(new QTreeWidget(Frame1), "Lv1");
     Lv1->setColumnCount(6);

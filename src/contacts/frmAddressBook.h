@@ -53,6 +53,7 @@ public:
     void ImportNewRecord();
     void ImportDataBillByBill();
     void cmdSelectExcelFile_Click();
+    void cmdLabel_Click();  // "La&bels": the ticked accounts' labels in the report window
     // Chooses the workbook of the import frame (tests replace the dialog). Returns the path or "".
     using ExcelFileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
     static void setExcelFileChooser(ExcelFileChooser chooser);

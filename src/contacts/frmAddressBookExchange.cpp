@@ -2,6 +2,9 @@
 // accounts, groups and opening bill-by-bill references read from a workbook.
 #include "app/Helpers.h"
 #include "contacts/AccountSheet.h"
+#include "contacts/AddressLabels.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
 #include "contacts/frmAddressBook.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -199,6 +202,7 @@ void frmAddressBook::buildExchangeFrames() {
             fraImport->raise();
         }
     });
+    connect(cmdLabel, &QPushButton::clicked, this, &frmAddressBook::cmdLabel_Click);
     connect(cmdExportData, &QPushButton::clicked, this, [this] {
         if (optAll->isChecked())
             GetExportToAllAccount();
@@ -237,6 +241,23 @@ void frmAddressBook::exportAccounts(bool selected) {
         exportAccountSheet(path, ids, balance);
         m_lastExport = path;
         openWithDesktop(path);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+// ---- labels ----
+
+void frmAddressBook::cmdLabel_Click() {
+    QVector<LabelAccount> accounts;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lv1->topLevelItem(i);
+        if (item->checkState(ColName) == Qt::Checked)
+            accounts.append({item->text(ColID).toLongLong(), item->text(ColName)});
+    }
+    try {
+        fillAddressLabels(accounts);
+        ShowReportPreview(ReportTemplatePath(QStringLiteral("Labels.rpt")), 115);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
