@@ -1,4 +1,5 @@
 #include "contacts/AddressBook.h"
+#include "contacts/AddressBookSms.h"
 
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -99,10 +100,7 @@ QVector<AddressBookRow> loadAddressBook(const std::array<AddressBookSearch, 3>& 
 }
 
 QString mobileNumbersOf(const QStringList& tickedMobiles) {
-    QString text;
-    for (const QString& m : tickedMobiles)
-        text += QLatin1Char(',') + m;
-    return text.mid(1).left(500);
+    return smsRecipients(tickedMobiles, 500, true).list;
 }
 
 std::optional<AccountDetails> accountDetails(qint64 accountId) {

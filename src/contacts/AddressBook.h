@@ -43,8 +43,8 @@ QVector<AddressBookRow> loadAddressBook(const std::array<AddressBookSearch, 3>& 
 // The "Op. Bal." cell: OpBal (0 when empty) "0.00", a blank, the side letter, "r.".
 QString opBalText(const QVariant& opBal, const QVariant& dc);
 
-// The mobile numbers of the ticked rows in list order, each after a comma, the leading comma
-// dropped, at most the first 500 characters.
+// The mobile numbers of the ticked rows in list order joined by ",", at most 500 characters, cut
+// only between two numbers (an empty number leaves an empty entry).
 QString mobileNumbersOf(const QStringList& tickedMobiles);
 
 // The values the details pane shows for one account (texts as the labels show them).

@@ -65,6 +65,8 @@ QLabel* abTitleStrip(QWidget* parent, const QString& title, bool withX, const ch
 frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ADRESS BOOK"));
     buildUi();
+    buildExchangeFrames();
+    buildSmsFrame();
 
     // Opening: the columns are added in buildUi; the pane is coloured; the search options; the
     // stripes; the list; the date pickers of the date frame.
@@ -110,9 +112,8 @@ void frmAddressBook::buildUi() {
     cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
     cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    // Export, import, SMS, labels and the mobile companion are not part of this window yet.
-    for (QPushButton* b : {cmdExport, cmdImport, cmdSMS, cmdLabel, cmdAPP})
-        b->setEnabled(false);
+    // The mobile companion is not part of this window yet.
+    cmdAPP->setEnabled(false);
 
     Lv1 = named(new QTreeWidget(Frame1), "Lv1");
     Lv1->setColumnCount(6);
@@ -314,7 +315,7 @@ void frmAddressBook::buildUi() {
 
 void frmAddressBook::placeFrames() {
     const QRect list = Lv1->geometry();
-    for (QFrame* f : {fraSearch, fraDateRange}) {
+    for (QFrame* f : {fraSearch, fraDateRange, fraExport, fraImport, fraSMS}) {
         const QSize s = f->sizeHint().expandedTo(f->minimumSizeHint());
         f->resize(s);
     }
@@ -322,6 +323,9 @@ void frmAddressBook::placeFrames() {
     fraSearch->move(qMax(list.left(), list.right() - fraSearch->width() - 20), list.top() + 24);
     fraDateRange->move(list.left() + qMax(0, (list.width() - fraDateRange->width()) / 2),
                        list.top() + qMax(0, (list.height() - fraDateRange->height()) / 2));
+    // the export and import frames in the list's middle, from its top
+    for (QFrame* f : {fraExport, fraImport, fraSMS})
+        f->move(list.left() + qMax(0, (list.width() - f->width()) / 2), list.top() + 8);
 }
 
 void frmAddressBook::resizeEvent(QResizeEvent* event) {
@@ -503,6 +507,16 @@ void frmAddressBook::escape() {
         fraSearch->hide();
         if (!Lv1->hasFocus())
             Lv1->setFocus();
+        return;
+    }
+    if (fraExport->isVisible()) {
+        fraExport->hide();
+        Lv1->setFocus();
+        return;
+    }
+    if (fraSMS->isVisible()) {
+        fraSMS->hide();
+        Lv1->setFocus();
         return;
     }
     close();

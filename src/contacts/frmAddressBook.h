@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +16,9 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -42,6 +46,26 @@ public:
     // Reloads the list with the same search, keeping the current row (by account), the ticks of
     // the rows still listed and the scroll position; the pane shows the current row again.
     void reloadKeepingPlace();
+
+    // The export and import frames.
+    void GetExportToAllAccount();
+    void GetExportToSelectAccount();
+    void ImportNewRecord();
+    void ImportDataBillByBill();
+    void cmdSelectExcelFile_Click();
+    void cmdLabel_Click();  // "La&bels": the ticked accounts' labels in the report window
+    // Chooses the workbook of the import frame (tests replace the dialog). Returns the path or "".
+    using ExcelFileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    static void setExcelFileChooser(ExcelFileChooser chooser);
+    // The path of the last workbook written by an export ("" before any).
+    QString lastExportPath() const { return m_lastExport; }
+
+    // The SMS frame.
+    void toggleSms();        // "S&MS": shows the frame with a fresh recipient list, or hides it
+    void Lv1Load();          // the 'Account Master' templates into GridSMS
+    void cmdSendSMS_Click(); // one gateway request a row of Options
+    // Opens the SMS templates window ("Define a New SMS Template"); set by the main window.
+    static void setTemplateWindowOpener(std::function<void()> opener);
 
     // Header and buttons
     QLabel* lblHeader = nullptr;
@@ -103,6 +127,46 @@ public:
     QPushButton* cmdOK1 = nullptr;
     QPushButton* cmdClose1 = nullptr;
 
+    // Export frame
+    QFrame* fraExport = nullptr;
+    QLabel* lblClose1 = nullptr;
+    QLabel* Label26 = nullptr;
+    QFrame* Frame4 = nullptr;
+    QRadioButton* optSelected = nullptr;
+    QRadioButton* optAll = nullptr;
+    QLabel* Label27 = nullptr;
+    QFrame* Frame6 = nullptr;
+    QRadioButton* optOpening = nullptr;
+    QRadioButton* optClosing = nullptr;
+    QRadioButton* optNoStock = nullptr;
+    QPushButton* cmdExportData = nullptr;
+
+    // Import frame
+    QFrame* fraImport = nullptr;
+    QLabel* lblClose2 = nullptr;
+    QLineEdit* txtPath = nullptr;
+    QPushButton* cmdSelectExcelFile = nullptr;
+    QLineEdit* txtNoofRecords = nullptr;
+    QRadioButton* optNew = nullptr;
+    QRadioButton* optOverwrite = nullptr;
+    QFrame* Frame7 = nullptr;
+    QRadioButton* OptOnlyAccount = nullptr;
+    QRadioButton* OptBillByBill = nullptr;
+    QPushButton* cmdImportData = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // SMS frame
+    QFrame* fraSMS = nullptr;
+    QLabel* lblSmsTitle = nullptr;
+    QPlainTextEdit* txtMessage = nullptr;
+    QListWidget* GridSMS = nullptr;
+    QLabel* lblSelect = nullptr;
+    QLabel* lblDefine = nullptr;
+    QLabel* lblLength = nullptr;
+    QLabel* lblSMS = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdSendSMS = nullptr;
+
     // Hand-over boxes, never shown
     QFrame* Frame5 = nullptr;
     QLineEdit* txtMobileNumbers = nullptr;
@@ -120,6 +184,9 @@ protected:
 
 private:
     void buildUi();
+    void buildExchangeFrames();
+    void buildSmsFrame();
+    void exportAccounts(bool selected);
     void placeFrames();
     void escape();
     void toggleSearch();
@@ -128,6 +195,7 @@ private:
 
     bool m_filling = false;  // ticks set by the window itself
     qint64 m_shownId = 0;
+    QString m_lastExport;
 };
 
 }  // namespace hv

@@ -18,6 +18,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "platform/XlsxReader.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -760,8 +761,14 @@ void frmPayment::cmdSelectExcelFile_Click() {
     if (path.isEmpty())
         return;
     txtPath->setText(path);
-    // Counting the rows of the workbook needs a workbook reader, which the program lacks: the
-    // step ends here without a message, as any failure of it does.
+    // The rows in use of the workbook's first sheet; a file that cannot be read ends the step
+    // without a message.
+    try {
+        const int rows = readFirstSheet(path).usedRows();
+        txtToRow->setText(QString::number(rows));
+        txtFromRow->setText(QStringLiteral("2"));
+    } catch (const XlsxError&) {
+    }
 }
 
 void frmPayment::escape() {

@@ -3,6 +3,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "messaging/SmsGatewayPanel.h"
+#include "messaging/frmSMSLog.h"
 #include "messaging/SmsTemplates.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
@@ -210,7 +211,6 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     cmdSMSAPI->setObjectName(QStringLiteral("cmdSMSAPI"));
     cmdSMSLog = new QPushButton(QStringLiteral("View Sent SMS Log"), FraBillSundryInformation);
     cmdSMSLog->setObjectName(QStringLiteral("cmdSMSLog"));
-    cmdSMSLog->setEnabled(false);  // the SMS log window is not part of this build yet
     cmdClose = new QPushButton(QStringLiteral("Close"), FraBillSundryInformation);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     barButtons->addWidget(cmdSMSAPI);
@@ -240,6 +240,7 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     m_gatewayColumn->hide();
     body->addWidget(m_gatewayColumn, 1);  // in the place of the list and the editor while it shows
     connect(cmdSMSAPI, &QPushButton::clicked, fraSMSAPI, &SmsGatewayPanel::toggle);
+    connect(cmdSMSLog, &QPushButton::clicked, this, [] { showWindow<frmSMSLog>(QStringLiteral("frmSMSLog")); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton* b : {cmdSMSAPI, fraSMSAPI->lblhelp, fraSMSAPI->lblClose1, fraSMSAPI->lblClose2})
         connect(b, &QPushButton::clicked, this, &frmSMSTemplate::syncGatewayColumn);

@@ -84,6 +84,7 @@ void WireMenus() {
     // Masters
     W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
     W::wire(QStringLiteral("mnuAccount"), [] { showWindow<frmAddressBook>(QStringLiteral("frmAddressBook")); });
+    frmAddressBook::setTemplateWindowOpener([] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
     W::wire(QStringLiteral("mnuAccountGroup"), [] { showWindow<frmAccountsGroup>(QStringLiteral("frmAccountsGroup")); });
     W::wire(QStringLiteral("mnuOpeningBalances"),
             [] { showWindow<frmOpeningBalances>(QStringLiteral("frmOpeningBalances")); });

@@ -237,17 +237,19 @@ TEST_F(AddressBookTest, MobileListIsCutAtFiveHundredCharacters) {
     for (int i = 0; i < 60; ++i)
         numbers << QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'));
     const QString list = mobileNumbersOf(numbers);
-    EXPECT_EQ(list.size(), 500);
+    // 45 whole numbers fit in 500 characters; the list is never cut inside a number.
+    EXPECT_EQ(list.size(), 494);
     EXPECT_TRUE(list.startsWith("9800000000,9800000001,"));
+    EXPECT_TRUE(list.endsWith(",9800000044"));
     EXPECT_EQ(mobileNumbersOf({}), "");
     EXPECT_EQ(mobileNumbersOf({"", "m2"}), ",m2");
 }
 
 TEST_F(AddressBookTest, ButtonsOfTheUnbuiltFramesAreDisabled) {
     open();
-    for (QPushButton* b : {book->cmdExport, book->cmdImport, book->cmdSMS, book->cmdLabel, book->cmdAPP})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : {book->cmdNew, book->cmdSearch, book->cmdClose})
+    EXPECT_FALSE(book->cmdAPP->isEnabled());
+    for (QPushButton* b : {book->cmdNew, book->cmdSearch, book->cmdExport, book->cmdImport, book->cmdSMS, book->cmdLabel,
+                           book->cmdClose})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 

@@ -14,6 +14,8 @@
 #include "masters/frmAccounts.h"
 #include "shell/MenuWiring.h"
 
+#include "platform/Xlsx.h"
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -832,6 +834,30 @@ TEST_F(PaymentWindowTest, ExcelFrameAndEsc) {
     EXPECT_TRUE(w->isVisible());
     QTest::keyClick(w->txtAmount, Qt::Key_Escape);
     EXPECT_FALSE(guard && guard->isVisible());
+}
+
+// A workbook that can be read: its rows in use go into the row boxes, from row 2.
+TEST_F(PaymentWindowTest, ExcelFrameCountsTheWorkbookRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.xlsx");
+    {
+        XlsxWriter book(path);
+        book.addSheet();
+        for (int r = 0; r < 7; ++r)
+            book.writeText(r, 0, QString("row %1").arg(r + 1));
+        book.close();
+    }
+    frmPayment::setFileChooser([&](QWidget*, const QString&, const QString&) { return path; });
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    QTest::mouseClick(w->lblImport, Qt::LeftButton);
+    msg->clear();
+    QTest::mouseClick(w->cmdSelectExcelFile, Qt::LeftButton);
+    frmPayment::setFileChooser({});
+    EXPECT_EQ(w->txtPath->text(), path);
+    EXPECT_EQ(w->txtFromRow->text(), "2");
+    EXPECT_EQ(w->txtToRow->text(), "7");
+    EXPECT_TRUE(msg->records().empty());
 }
 
 // A payment entered by keyboard alone along the Enter path, then saved.

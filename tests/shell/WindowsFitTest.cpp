@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
+#include "contacts/frmAddressBook.h"
 #include "draws/frmDrawReceipt.h"
 #include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
@@ -14,6 +15,8 @@
 #include "lending/frmOldCase.h"
 #include "lending/frmSimpleInterestClassic.h"
 #include "masters/frmAccounts.h"
+#include "messaging/frmSMSLog.h"
+#include "messaging/frmWhatsapp.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
@@ -123,6 +126,31 @@ TEST_F(WindowsFitTest, EntryWindowsOpenedFromOtherWindowsFit) {
     closeAll();
     showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
     expectAllFit();
+}
+
+// The message windows, and the address book with each of its pop-up frames inside its list.
+TEST_F(WindowsFitTest, MessageWindowsAndAddressBookFramesFit) {
+    showWindow<frmSMSLog>(QStringLiteral("frmSMSLog"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"));
+    expectAllFit();
+    closeAll();
+    auto* book = showWindow<frmAddressBook>(QStringLiteral("frmAddressBook"));
+    expectAllFit();
+    for (QPushButton* b : {book->cmdExport, book->cmdImport, book->cmdSMS}) {
+        b->click();
+        QApplication::processEvents();
+        for (QFrame* f : {book->fraExport, book->fraImport, book->fraSMS}) {
+            if (!f->isVisible())
+                continue;
+            const QRect r(f->mapTo(book, QPoint(0, 0)), f->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), book->size()).contains(r))
+                << f->objectName().toStdString() << " " << r.width() << "x" << r.height() << " in "
+                << book->width() << "x" << book->height();
+        }
+        b->click();
+    }
 }
 
 }  // namespace

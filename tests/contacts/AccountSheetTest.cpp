@@ -1,0 +1,330 @@
+// The account sheet checked against an independent reader and writer (python3-openpyxl): exports
+// read back, sheets written by openpyxl imported, and the export re-imported into an empty company.
+#include "contacts/AccountSheet.h"
+#include "contacts/AddressBookTestUtil.h"
+#include "platform/XlsxReader.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace hv::test {
+namespace {
+
+// Runs a python3 program with openpyxl (the system's python, where the Debian package lives);
+// its standard output.
+QByteArray sheetPython(const QString& program, const QStringList& args) {
+    QProcess p;
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                            : QStringLiteral("python3");
+    p.start(python, QStringList{QStringLiteral("-c"), program} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// The first sheet as openpyxl reads it: rows of [kind, value] pairs ("n", "s", "" for empty).
+QJsonArray openpyxlRows(const QString& path) {
+    const QString prog = QStringLiteral(
+        "import sys, json, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "out = []\n"
+        "for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=48):\n"
+        "    r = []\n"
+        "    for c in row:\n"
+        "        v = c.value\n"
+        "        if v is None: r.append(['', ''])\n"
+        "        elif isinstance(v, str): r.append(['s', v])\n"
+        "        else: r.append(['n', v])\n"
+        "    out.append(r)\n"
+        "print(json.dumps(out))\n");
+    return QJsonDocument::fromJson(sheetPython(prog, {path})).array();
+}
+
+// Writes a sheet with openpyxl from JSON rows; each value a string, a number, null, or
+// {"date": "yyyy-mm-dd"}.
+void openpyxlWrite(const QString& path, const QJsonArray& rows) {
+    const QString prog = QStringLiteral(
+        "import sys, json, datetime, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for r, row in enumerate(json.loads(sys.argv[2]), start=1):\n"
+        "    for c, v in enumerate(row, start=1):\n"
+        "        if isinstance(v, dict): v = datetime.datetime.strptime(v['date'], '%Y-%m-%d')\n"
+        "        if v is not None: ws.cell(row=r, column=c, value=v)\n"
+        "wb.save(sys.argv[1])\n");
+    sheetPython(prog, {path, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
+}
+
+QJsonArray sheetRow(std::initializer_list<std::pair<int, QJsonValue>> cells) {
+    QJsonArray row;
+    for (int i = 0; i < 48; ++i)
+        row.append(QJsonValue::Null);
+    for (const auto& [col, v] : cells)
+        row[col - 1] = v;
+    return row;
+}
+
+class AccountSheetTest : public AddressBookTest {
+protected:
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QVariantMap account(const QString& name) {
+        return firstRow(db(), "SELECT * FROM Account WHERE AccountName=?", {name});
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AccountSheetTest, EmptyBookExportsTheHeaderRowAlone) {
+    EXPECT_EQ(exportAccountSheet(file("a.xlsx"), std::nullopt, SheetBalance::Opening), 0);
+    const QJsonArray rows = openpyxlRows(file("a.xlsx"));
+    ASSERT_EQ(rows.size(), 1);
+    const QStringList& h = accountSheetHeaders();
+    ASSERT_EQ(h.size(), 48);
+    for (int c = 0; c < 48; ++c)
+        EXPECT_EQ(rows[0][c][1].toString(), h.at(c)) << c + 1;
+    EXPECT_EQ(h.at(0), "Account Name");
+    EXPECT_EQ(h.at(2), "Op Bal");
+    EXPECT_EQ(h.at(3), "D/C (Dr./Cr.)");
+    EXPECT_EQ(h.at(40), "UCard No.");
+    EXPECT_EQ(h.at(46), "AccountID");
+    EXPECT_EQ(h.at(47), "Area");
+}
+
+TEST_F(AccountSheetTest, AllAccountsWithOpeningBalances) {
+    add("Ravi", {{"OpBal", 1500.5}, {"DC", "D"}, {"OpBal1", 1500.5}, {"mobile", "09123456780"}, {"ON3", 77},
+                 {"OT20", "North"}, {"OT24", "560001"}});
+    add("Sita", {{"ON5", 1}});  // left out of the list, still exported
+    exportAccountSheet(file("a.xlsx"), std::nullopt, SheetBalance::Opening);
+    const QJsonArray rows = openpyxlRows(file("a.xlsx"));
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonArray ravi = rows[1].toArray();
+    EXPECT_EQ(ravi[0][1].toString(), "Ravi");
+    EXPECT_EQ(ravi[1][1].toString(), "Sundry Debtors");
+    EXPECT_DOUBLE_EQ(ravi[2][1].toDouble(), 1500.5);
+    EXPECT_EQ(ravi[3][1].toString(), "D");
+    EXPECT_EQ(ravi[9][1].toString(), "09123456780") << "the mobile keeps its leading zero";
+    EXPECT_DOUBLE_EQ(ravi[40][1].toDouble(), 77);
+    EXPECT_EQ(ravi[47][1].toString(), "North");
+    for (int c : {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 42, 43, 46})
+        EXPECT_EQ(ravi[c - 1][0].toString(), "") << "column " << c;
+    const QJsonArray sita = rows[2].toArray();
+    EXPECT_EQ(sita[0][1].toString(), "Sita");
+    EXPECT_DOUBLE_EQ(sita[40][1].toDouble(), 0) << "an empty UCard No. gives 0";
+    EXPECT_EQ(sita[4][0].toString(), "") << "an empty address stays an empty cell";
+}
+
+TEST_F(AccountSheetTest, SelectedAccountsWithClosingBalances) {
+    const qint64 a = add("Anil", {{"OpBal", 2500}, {"DC", "C"}, {"OpBal1", -2500}, {"Amount1", 999}});
+    const qint64 b = add("Bala", {{"OpBal", 0}, {"DC", "D"}, {"OpBal1", 0}});
+    add("Chitra");
+    const qint64 d = add("Dev", {{"OpBal", 100}, {"DC", "D"}, {"OpBal1", 100}});
+    // Dev, a deleted id, Anil, Bala: the sheet follows the order given and passes the missing one over.
+    exportAccountSheet(file("s.xlsx"), QVector<qint64>{d, 4242, a, b}, SheetBalance::Closing);
+    const QJsonArray rows = openpyxlRows(file("s.xlsx"));
+    ASSERT_EQ(rows.size(), 4);
+    struct Case { int row; const char* name; double bal; const char* side; };
+    for (const Case& c : {Case{1, "Dev", 100, "Dr."}, Case{2, "Anil", -2500, "Cr."}, Case{3, "Bala", 0, "Cr."}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows[c.row][0][1].toString(), c.name);
+        EXPECT_DOUBLE_EQ(rows[c.row][2][1].toDouble(), c.bal);
+        EXPECT_EQ(rows[c.row][3][1].toString(), c.side);
+    }
+    EXPECT_DOUBLE_EQ(account("Anil").value("Amount1").toDouble(), -2500) << "the cached balance is refreshed";
+}
+
+TEST_F(AccountSheetTest, NoBalanceWritesZeroText) {
+    add("Ravi", {{"OpBal", 1500}, {"DC", "D"}, {"OpBal1", 1500}});
+    exportAccountSheet(file("n.xlsx"), std::nullopt, SheetBalance::None);
+    const QJsonArray rows = openpyxlRows(file("n.xlsx"));
+    EXPECT_EQ(rows[1][2][1].toString(), "0.00");
+    EXPECT_EQ(rows[0][2][1].toString(), "Op Bal");
+}
+
+// What an account sheet carries back (an empty text column comes back as an empty text).
+constexpr const char* kRoundTripColumns =
+    "SELECT AccountName, AccountsGroupName, OpBal, DC, OpBal1, COALESCE(city,''), COALESCE(mobile,''), "
+    "COALESCE(CreditLimit,0), PartyType, BillByBill, COALESCE(OT21,'') FROM Account ORDER BY AccountName";
+
+TEST_F(AccountSheetTest, ExportReimportedIntoAnEmptyCompanyGivesTheSameAccountsAndGroups) {
+    add("Ravi", {{"OpBal", 1500.5}, {"DC", "D"}, {"OpBal1", 1500.5}, {"city", "Pune"}, {"mobile", "9123456780"},
+                 {"CreditLimit", 25000}, {"PartyType", "Dealer"}, {"BillByBill", "1"}, {"OT21", "27AAAPL1234C1Z5"}});
+    add("Sita's Stores", {{"OpBal", 2500}, {"DC", "C"}, {"OpBal1", -2500}, {"AccountsGroupName", "Staff Loans"},
+                           {"PartyType", "N.A."}, {"BillByBill", "0"}});
+    exportAccountSheet(file("r.xlsx"), std::nullopt, SheetBalance::Opening);
+    const auto before = rows(db(), kRoundTripColumns);
+
+    exec(db(), "DELETE FROM Account");
+    exec(db(), "DELETE FROM AccountsGroup WHERE AccountsGroupName='Staff Loans'");
+    const XlsxSheet sheet = readFirstSheet(file("r.xlsx"));
+    EXPECT_EQ(sheet.usedRows(), 3);
+    const AccountImportResult res = importAccountSheet(sheet, sheet.usedRows(), false);
+    EXPECT_EQ(res.created, 2);
+    EXPECT_EQ(res.groupsCreated, 1);
+    const auto after = rows(db(), kRoundTripColumns);
+    EXPECT_EQ(after, before);
+    const auto group = firstRow(db(), "SELECT * FROM AccountsGroup WHERE AccountsGroupName='Staff Loans'");
+    EXPECT_EQ(group.value("PrimaryGroup").toString(), "N");
+    EXPECT_EQ(group.value("OT1").toString(), "ANNEXURE");
+}
+
+TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
+    QJsonArray rows{sheetRow({{1, "Account Name"}})};
+    rows.append(sheetRow({{1, "Asha"}, {2, "staff loans"}, {3, "2500"}, {4, "C"}, {10, 9123456780.0},
+                          {13, QJsonObject{{"date", "1980-03-05"}}}, {25, "1,50,000"}, {27, "30"}}));
+    rows.append(sheetRow({{1, "Bhim"}, {2, "Staff Loans"}, {3, 2500}, {4, "D"}}));
+    rows.append(sheetRow({{1, "Chand"}, {2, "STAFF LOANS"}, {3, 10}, {4, "Dr."}}));
+    rows.append(sheetRow({}));  // an empty row inside the count
+    openpyxlWrite(file("o.xlsx"), rows);
+    const XlsxSheet sheet = readFirstSheet(file("o.xlsx"));
+    const AccountImportResult res = importAccountSheet(sheet, 5, false);
+    EXPECT_EQ(res.created, 3);
+    EXPECT_EQ(res.groupsCreated, 1) << "one group for three spellings of one name";
+
+    const QVariantMap asha = account("Asha");
+    EXPECT_EQ(asha.value("mobile").toString(), "9123456780");
+    EXPECT_EQ(asha.value("Birthday").toString(), "05-03-1980");
+    EXPECT_EQ(asha.value("Anniversary").toString(), "");
+    EXPECT_DOUBLE_EQ(asha.value("OpBal1").toDouble(), -2500);
+    EXPECT_DOUBLE_EQ(asha.value("CreditLimit").toDouble(), 150000);
+    EXPECT_DOUBLE_EQ(asha.value("CreditDaysSale").toDouble(), 30);
+    EXPECT_EQ(asha.value("PartyType").toString(), "N.A.");
+    EXPECT_EQ(asha.value("BillByBill").toString(), "0");
+    EXPECT_EQ(asha.value("Tag").toString(), "Y");
+    EXPECT_EQ(asha.value("OT7").toString(), "N.A.");
+    EXPECT_EQ(asha.value("AccountsGroupName").toString(), "staff loans");
+    EXPECT_EQ(account("Bhim").value("AccountsGroupName").toString(), "staff loans");
+    EXPECT_DOUBLE_EQ(account("Bhim").value("OpBal1").toDouble(), 2500);
+    EXPECT_EQ(account("Chand").value("DC").toString(), "Dr.");
+    EXPECT_DOUBLE_EQ(account("Chand").value("OpBal1").toDouble(), -10);
+}
+
+TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
+    struct Case { int col; QJsonValue value; const char* reason; };
+    const Case cases[] = {
+        {3, "1,5", "the opening balance \"1,5\" is not an amount."},
+        {3, "12A", "the opening balance \"12A\" is not an amount."},
+        {25, "1.2.3", "the credit limit \"1.2.3\" is not an amount."},
+        {27, "ten", "the credit days (sale) \"ten\" is not a number."},
+        {2, QJsonValue::Null, "the account \"Bad\" names no group."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QJsonArray rows{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Good"}, {2, "New Group"}, {3, 5}})};
+        QJsonArray bad = sheetRow({{1, "Bad"}, {2, "New Group"}});
+        bad[c.col - 1] = c.value;
+        rows.append(bad);
+        openpyxlWrite(file("b.xlsx"), rows);
+        try {
+            importAccountSheet(readFirstSheet(file("b.xlsx")), 3, false);
+            ADD_FAILURE() << "imported";
+        } catch (const SheetRowError& e) {
+            EXPECT_EQ(e.row(), 3);
+            EXPECT_EQ(e.message(), QStringLiteral("Row 3 of the sheet: %1\nNothing was imported.").arg(c.reason));
+        }
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='New Group'").toInt(), 0);
+    }
+}
+
+TEST_F(AccountSheetTest, ExistingNamesAreSkippedOrOverwritten) {
+    add("Ravi", {{"city", "Pune"}});
+    QJsonArray rows{sheetRow({{1, "Account Name"}}), sheetRow({{1, "RAVI"}, {2, "Sundry Debtors"}, {7, "Goa"}}),
+                    sheetRow({{1, "O'Brien"}, {2, "Sundry Debtors"}}), sheetRow({{1, "O'Brien"}, {2, "Sundry Debtors"}})};
+    openpyxlWrite(file("e.xlsx"), rows);
+    const XlsxSheet sheet = readFirstSheet(file("e.xlsx"));
+    AccountImportResult res = importAccountSheet(sheet, 4, false);
+    EXPECT_EQ(res.created, 1);
+    EXPECT_EQ(res.skipped, (QStringList{"RAVI", "O'Brien"}));
+    EXPECT_EQ(account("Ravi").value("city").toString(), "Pune");
+
+    res = importAccountSheet(sheet, 4, true);
+    EXPECT_EQ(res.created, 0);
+    EXPECT_EQ(res.updated, 3);
+    EXPECT_EQ(account("Ravi").value("city").toString(), "Goa");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 2);
+}
+
+TEST_F(AccountSheetTest, ThousandsOfRowsReadAndImport) {
+    const QString prog = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['Account Name', 'Group Name', 'Op Bal', 'D/C (Dr./Cr.)'])\n"
+        "for i in range(1, 5001): ws.append(['Party %d' % i, 'Sundry Debtors', i, 'D'])\n"
+        "wb.save(sys.argv[1])\n");
+    sheetPython(prog, {file("big.xlsx")});
+    const XlsxSheet sheet = readFirstSheet(file("big.xlsx"));
+    EXPECT_EQ(sheet.usedRows(), 5001);
+    const AccountImportResult res = importAccountSheet(sheet, sheet.usedRows(), false);
+    EXPECT_EQ(res.created, 5000);
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT SUM(OpBal1) FROM Account").toDouble(), 5000.0 * 5001 / 2);
+}
+
+TEST_F(AccountSheetTest, OpeningReferencesMoveTheSignedBalance) {
+    const qint64 id = add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    add("Credit Co", {{"OpBal", 1000}, {"DC", "C"}, {"OpBal1", -1000}});
+    exec(db(), "INSERT INTO Ref (RefID, AccountID, OT2) VALUES (7, 99, 'Sale')");
+    QJsonArray rows{
+        QJsonArray{"Account Name", "Type", "Method", "Bill", "Date", "Due", "Amount", "Side"},
+        QJsonArray{"ravi", "Sale", "New Ref", "B-1", QJsonObject{{"date", "2024-04-01"}}, "30-04-2024", 500, "D"},
+        QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonObject{{"date", "2024-04-02"}}, QJsonValue::Null, "200", "C"},
+        QJsonArray{"Credit Co", "Sale", "New Ref", "B-3", QJsonValue::Null, QJsonValue::Null, 300, "D"},
+        QJsonArray{"Nobody", "Sale", "New Ref", "B-4", QJsonValue::Null, QJsonValue::Null, 300, "D"},
+        QJsonArray{},
+        QJsonArray{"Ravi", "Sale", "New Ref", "B-9", QJsonValue::Null, QJsonValue::Null, 999, "D"},
+    };
+    openpyxlWrite(file("r.xlsx"), rows);
+    const RefImportResult res = importOpeningRefSheet(readFirstSheet(file("r.xlsx")));
+    EXPECT_EQ(res.created, 3);
+    EXPECT_EQ(res.unmatched, 2);  // the heading and "Nobody"; nothing after the empty row
+
+    const auto refs = ::hv::rows(db(), "SELECT * FROM Ref WHERE OT2='Account' ORDER BY RefID");
+    ASSERT_EQ(refs.size(), 3);
+    EXPECT_EQ(refs[0].value("RefID").toInt(), 8) << "numbers unique over the whole table";
+    EXPECT_EQ(refs[1].value("RefID").toInt(), 9);
+    EXPECT_EQ(refs[0].value("AccountName").toString(), "Ravi");
+    EXPECT_EQ(refs[0].value("EntryDate").toString(), "2024-04-01");
+    EXPECT_EQ(refs[0].value("DueDate").toString(), "2024-04-30");
+    EXPECT_DOUBLE_EQ(refs[1].value("RefAmount").toDouble(), 200);
+    EXPECT_EQ(refs[1].value("VoucherID").toInt(), 0);
+
+    const QVariantMap ravi = firstRow(db(), "SELECT * FROM Account WHERE AccountID=?", {id});
+    EXPECT_DOUBLE_EQ(ravi.value("OpBal").toDouble(), 1300);
+    EXPECT_EQ(ravi.value("DC").toString(), "D");
+    EXPECT_DOUBLE_EQ(ravi.value("OpBal1").toDouble(), 1300);
+    EXPECT_DOUBLE_EQ(ravi.value("Amount1").toDouble(), 1300);
+    const QVariantMap credit = account("Credit Co");
+    EXPECT_DOUBLE_EQ(credit.value("OpBal").toDouble(), 700);
+    EXPECT_EQ(credit.value("DC").toString(), "C");
+    EXPECT_DOUBLE_EQ(credit.value("OpBal1").toDouble(), -700);
+}
+
+TEST_F(AccountSheetTest, AReferenceRowWithABadDateImportsNothing) {
+    add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    openpyxlWrite(file("d.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null, QJsonValue::Null, 5, "D"},
+                                             QJsonArray{"Ravi", "Sale", "New Ref", "B-2", "31-02-2024", QJsonValue::Null, 5, "D"}});
+    try {
+        importOpeningRefSheet(readFirstSheet(file("d.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.row(), 2);
+        EXPECT_EQ(e.reason(), "the entry date \"31-02-2024\" is not a date.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+    EXPECT_DOUBLE_EQ(account("Ravi").value("OpBal").toDouble(), 1000);
+}
+
+TEST_F(AccountSheetTest, ReaderRefusesAFileThatIsNoWorkbook) {
+    QFile f(file("old.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xD0\xCF\x11\xE0 not a zip");
+    f.close();
+    EXPECT_THROW(readFirstSheet(file("old.xls")), XlsxError);
+    EXPECT_THROW(readFirstSheet(file("missing.xlsx")), XlsxError);
+}
+
+}  // namespace
+}  // namespace hv::test

@@ -1,0 +1,120 @@
+// The address book's export and import frames used as the user uses them.
+#include "contacts/AccountSheet.h"
+#include "contacts/AddressBookTestUtil.h"
+#include "platform/XlsxReader.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace hv::test {
+namespace {
+
+class AddressBookExchangeTest : public AddressBookTest {
+protected:
+    void SetUp() override {
+        AddressBookTest::SetUp();
+        qputenv("HALVANE_NO_OPEN", "1");
+    }
+    void TearDown() override {
+        frmAddressBook::setExcelFileChooser({});
+        AddressBookTest::TearDown();
+    }
+    void click(const char* name) {
+        auto* b = book->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    template <class T>
+    T* child(const char* name) {
+        T* w = book->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AddressBookExchangeTest, ExportOfTickedRowsFollowsTheListOrder) {
+    add("Asha", {{"OpBal", 10}, {"DC", "D"}, {"OpBal1", 10}});
+    add("Bala");
+    add("Chand", {{"OpBal", 30}, {"DC", "C"}, {"OpBal1", -30}});
+    open();
+    EXPECT_FALSE(child<QFrame>("fraExport")->isVisible());
+    click("cmdExport");
+    ASSERT_TRUE(child<QFrame>("fraExport")->isVisible());
+    EXPECT_TRUE(child<QRadioButton>("optAll")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("optOpening")->isChecked());
+    row("Bala")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    child<QRadioButton>("optSelected")->setChecked(true);
+    click("cmdExportData");
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->lastText().toStdString();
+    const XlsxSheet sheet = readFirstSheet(book->lastExportPath());
+    EXPECT_EQ(sheet.usedRows(), 3);
+    EXPECT_EQ(sheet.cell(2, 1).toText(), "Asha");
+    EXPECT_EQ(sheet.cell(3, 1).toText(), "Chand");
+    EXPECT_EQ(sheet.cell(3, 3).toText(), "30");
+    EXPECT_EQ(sheet.cell(3, 4).toText(), "C");
+    EXPECT_TRUE(child<QFrame>("fraExport")->isVisible()) << "the frame stays open";
+    ASSERT_TRUE(activateWindow(book.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(child<QFrame>("fraExport")->isVisible());
+    EXPECT_TRUE(book->isVisible());
+}
+
+TEST_F(AddressBookExchangeTest, ImportFrameCountsRowsAndImports) {
+    add("Asha", {{"OpBal", 10}, {"DC", "D"}, {"OpBal1", 10}});
+    const QString path = dir.filePath("accounts.xlsx");
+    exportAccountSheet(path, std::nullopt, SheetBalance::Opening);
+    exec(db(), "DELETE FROM Account");
+    open();
+    click("cmdImport");
+    ASSERT_TRUE(child<QFrame>("fraImport")->isVisible());
+
+    // An empty count box.
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "Enter No. of record");
+    child<QLineEdit>("txtNoofRecords")->setText("0");
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "The No. of Records must be a whole number from 1 to 1048576.");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+
+    frmAddressBook::setExcelFileChooser([&](QWidget*, const QString& title, const QString&) {
+        EXPECT_EQ(title, "Select Only Excel File");
+        return path;
+    });
+    click("cmdSelectExcelFile");
+    EXPECT_EQ(child<QLineEdit>("txtPath")->text(), path);
+    EXPECT_EQ(child<QLineEdit>("txtNoofRecords")->text(), "2");
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "2 records sucessfully fetched");
+    EXPECT_FALSE(child<QFrame>("fraImport")->isVisible());
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountName='Asha'").toDouble(), 10);
+
+    // Again: the account is in the books and is listed, not made twice.
+    click("cmdImport");
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "2 records sucessfully fetched\n\nAlready in the books, not imported: Asha");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 1);
+}
+
+TEST_F(AddressBookExchangeTest, ReferenceImportNeedsACountAndReportsIt) {
+    add("Asha", {{"OpBal", 10}, {"DC", "D"}, {"OpBal1", 10}});
+    open();
+    click("cmdImport");
+    child<QRadioButton>("OptBillByBill")->setChecked(true);
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "Enter No. of  Row No. of Entries");
+
+    // A workbook that cannot be read: the error box, nothing written.
+    child<QLineEdit>("txtNoofRecords")->setText("1");
+    child<QLineEdit>("txtPath")->setText(dir.filePath("none.xlsx"));
+    click("cmdImportData");
+    EXPECT_TRUE(msg->lastText().contains("none.xlsx")) << msg->lastText().toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace hv::test
