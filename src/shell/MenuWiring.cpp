@@ -24,7 +24,10 @@
 #include "draws/frmWinnerEntry.h"
 #include "entries/frmBankEntry.h"
 #include "entries/frmBankEntryRegister.h"
+#include "entries/frmAutoExpVoucher.h"
+#include "entries/frmBankReconciliation.h"
 #include "entries/frmQuickPaymentRegister.h"
+#include "entries/frmTraceAmountInLedger.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
@@ -123,6 +126,10 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuQuickPaymentRegister"), [] { ShowQuickPaymentRegister(0); });
     W::wire(QStringLiteral("mnuQuickReciptRegsiter"), [] { ShowQuickPaymentRegister(1); });
     W::wire(QStringLiteral("mnuDrawReceiptRegister"), [] { ShowQuickPaymentRegister(2); });
+    // Utilities: the bank reconciliation, the amount trace and the automatic expense vouchers
+    W::wire(QStringLiteral("mnuBankReconciliation"), [] { ShowBankReconciliation(); });
+    W::wire(QStringLiteral("mnuTraceAmountInLedger"), [] { ShowTraceAmountInLedger(); });
+    W::wire(QStringLiteral("mnuAutoExpVoucher"), [] { ShowAutoExpVoucher(); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)
