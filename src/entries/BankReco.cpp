@@ -36,14 +36,15 @@ QVector<BankRecoBank> bankRecoBanks() {
     return out;
 }
 
-QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to) {
-    // Ledger (AccountID, EntryDate) index; the voucher by its key.
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, "
-                                      "L.OM6, L.Amount, L.DC, V.OD2 FROM Ledger L LEFT JOIN Voucher V "
-                                      "ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND L.EntryDate BETWEEN ? "
-                                      "AND ? ORDER BY L.EntryDate, L.rowid"),
-                       {bankId, isoDate(from), isoDate(to)});
+namespace {
+// The bank's lines of the period with their vouchers' cheque and clearing columns, in list order.
+// Ledger (AccountID, EntryDate) index; the voucher by its key.
+const char* const kBrcLinesSql =
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2 "
+    "FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND L.EntryDate "
+    "BETWEEN ? AND ? ORDER BY L.EntryDate, L.rowid";
+
+QVector<TypedRow> brcRead(QSqlQuery& q) {
     QVector<TypedRow> out;
     while (q.next()) {
         const Amount amount = Amount::fromStored(q.value(7));
@@ -63,6 +64,59 @@ QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const
         out << r;
     }
     return out;
+}
+
+class BrcSource : public TypedRowSource {
+public:
+    BrcSource(qint64 bankId, const QDate& from, const QDate& to)
+        : m_params{bankId, isoDate(from), isoDate(to)} {}
+    int count() override {
+        // Ledger (AccountID, EntryDate) index.
+        return scalar(companyDb(),
+                      QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+                      m_params)
+            .toInt();
+    }
+    QVector<TypedRow> fetch(int first, int count) override {
+        QVariantList params = m_params;
+        params << count << first;
+        QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql) + QStringLiteral(" LIMIT ? OFFSET ?"), params);
+        return brcRead(q);
+    }
+
+private:
+    QVariantList m_params;
+};
+}  // namespace
+
+QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to) {
+    QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql), {bankId, isoDate(from), isoDate(to)});
+    return brcRead(q);
+}
+
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to) {
+    return std::make_unique<BrcSource>(bankId, from, to);
+}
+
+BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
+    // Each line's amount taken to paise before it is added, as the list's cells are.
+    const QVariantMap r = firstRow(
+        companyDb(),
+        QStringLiteral("SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE ROUND(L.Amount * 100) END) AS dep, "
+                       "TOTAL(CASE WHEN L.DC = 'C' THEN ROUND(L.Amount * 100) ELSE 0 END) AS wdl, "
+                       "TOTAL(CASE WHEN L.DC = 'C' OR V.OD2 IS NOT NULL THEN 0 ELSE ROUND(L.Amount * 100) END) AS wdep, "
+                       "TOTAL(CASE WHEN L.DC = 'C' AND V.OD2 IS NULL THEN ROUND(L.Amount * 100) ELSE 0 END) AS wiss, "
+                       "COUNT(*) AS n FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+                       "WHERE L.AccountID = ? AND L.EntryDate BETWEEN ? AND ?"),
+        {bankId, isoDate(from), isoDate(to)});
+    const auto paise = [&r](const char* name) { return Amount::fromPaise(qint64(r.value(QLatin1String(name)).toDouble())); };
+    BankRecoTotals t;
+    t.deposit = paise("dep");
+    t.withdrawal = paise("wdl");
+    t.waitingDeposit = paise("wdep");
+    t.waitingIssued = paise("wiss");
+    t.rows = r.value(QStringLiteral("n")).toInt();
+    return t;
 }
 
 namespace {

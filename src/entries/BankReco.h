@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 namespace hv {
 
@@ -44,6 +45,11 @@ struct BankRecoTotals {
     Amount bank() const { return books() - waitingDeposit + waitingIssued; }        // txtX4
 };
 BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows);
+// The same totals of the bank's lines dated from..to, from one summing statement. Throws DbError.
+BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
+
+// The same lines as loadBankReconciliation, read a page at a time as the list scrolls.
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to);
 // The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
 // bank balances "0.00" always.
 struct BankRecoTexts {

@@ -156,18 +156,22 @@ void frmBankReconciliation::LoadCashBankAccount() {
 }
 
 void frmBankReconciliation::cmdOK_Click() {
-    QVector<TypedRow> rows;
-    if (cboAccountName->currentIndex() >= 0) {
-        try {
-            rows = loadBankReconciliation(cboAccountName->currentData().toLongLong(), dtpFromDate->date(),
-                                          dtpToDate->date());
-        } catch (const std::exception& e) {
-            showHandlerError(e);
-            return;
+    // The totals from one summing statement, the first screen of lines; the rest is read as the
+    // list scrolls (or a print asks).
+    const qint64 bank = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
+    BankRecoTotals totals;
+    try {
+        if (bank != 0) {
+            totals = bankRecoSums(bank, dtpFromDate->date(), dtpToDate->date());
+            GridRows->setSource(bankRecoSource(bank, dtpFromDate->date(), dtpToDate->date()));
+        } else {
+            GridRows->clear();
         }
+    } catch (const std::exception& e) {
+        showHandlerError(e);
+        return;
     }
-    m_loaded = rows;
-    GridRows->setRows(std::move(rows));
+    m_totals = totals;
     TotSum();
     if (GridRows->rowCount() > 0) {
         Grid->setFocus();
@@ -176,7 +180,7 @@ void frmBankReconciliation::cmdOK_Click() {
 }
 
 void frmBankReconciliation::TotSum() {
-    const BankRecoTexts t = bankRecoTexts(bankRecoTotals(m_loaded));
+    const BankRecoTexts t = bankRecoTexts(m_totals);
     txtV1->setText(t.v1);
     txtV2->setText(t.v2);
     txtX1->setText(t.x1);
@@ -187,6 +191,7 @@ void frmBankReconciliation::TotSum() {
 
 void frmBankReconciliation::cmdPrint_Click() {
     runShowingErrors([this] {
+        GridRows->fetchAll();
         writeBankRecoPrinting(GridRows->rows(), cboAccountName->currentText(), dtpFromDate->date(),
                               dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kBankRecoTemplate)), 115);

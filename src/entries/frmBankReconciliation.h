@@ -3,6 +3,7 @@
 // their cheques and clearing dates, the deposit and withdrawal totals, the statement of what still
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
 // It reads the books and writes nothing to them.
+#include "entries/BankReco.h"
 #include "reports/TypedListModel.h"
 
 #include <QWidget>
@@ -56,8 +57,8 @@ protected:
 
 private:
     PeriodListFrame* m_frame = nullptr;
-    // The totals of the rows as loaded: a typed clearing date does not move them.
-    QVector<TypedRow> m_loaded;
+    // The totals of the lines as loaded: a typed clearing date does not move them.
+    BankRecoTotals m_totals;
 };
 
 // Opens the reconciliation (bringing an open one forward unchanged).

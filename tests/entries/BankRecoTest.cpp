@@ -120,6 +120,20 @@ TEST_F(BankRecoTest, ClearedTotalOfAGeneratedBankMatchesTheStatementBalance) {
         {kBkState}));
     const BankRecoTotals t = bankRecoTotals(rows);
     EXPECT_EQ(t.bank(), cleared);
+    // The summing statement the window shows gives the same statement as the rows.
+    const BankRecoTotals sums = bankRecoSums(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(sums.deposit, t.deposit);
+    EXPECT_EQ(sums.withdrawal, t.withdrawal);
+    EXPECT_EQ(sums.waitingDeposit, t.waitingDeposit);
+    EXPECT_EQ(sums.waitingIssued, t.waitingIssued);
+    EXPECT_EQ(sums.rows, 120);
+    // Read in pages, the lines are the same lines in the same order.
+    TypedListModel paged(bankRecoColumns());
+    paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31)));
+    paged.fetchAll();
+    ASSERT_EQ(paged.rowCount(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(paged.cellInteger(i, BrcId), std::get<qint64>(rows[i].cells[BrcId]));
     EXPECT_EQ(t.books(), Amount::fromStored(scalar(db(), "SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = ?",
                                                    {kBkState})));
 }
