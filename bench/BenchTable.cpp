@@ -64,6 +64,7 @@ const Target kTargets[] = {
     {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
     {"LogBookQuery", "log book of one account: every row, as a print reads it", 150, 0, 60},
     {"LogBookWindow", "log book of one account: first screen and totals shown", 50, 0, 0},
+    {"BankReconciliationWindow", "bank reconciliation of the busiest bank over the year: first screen and totals", 100, 0, 0},
     {"DayBookQuery", "day book of the busiest month: every line (as a print)", 0, 0, 0},
     {"DayBookWindow", "day book of the busiest month: first screen and totals", 50, 0, 0},
     {"DuesListQuery", "dues list of a month over every case: query", 300, 0, 0},

@@ -27,6 +27,7 @@
 #include "books/frmLogBook.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
+#include "entries/frmBankReconciliation.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseReport.h"
 #include "lending/DuesList.h"
@@ -212,6 +213,24 @@ void LogBookWindow(benchmark::State& state) {
     const qint64 rows = w->lv1->model()->rowCount();
     if (rows == 0 || w->txtBalance->text().isEmpty())
         state.SkipWithError("the window shows no ledger");
+    delete w;
+    finish(state, rows);
+}
+
+// The reconciliation of the busiest bank over the year: its first screen and the statement totals.
+void BankReconciliationWindow(benchmark::State& state) {
+    auto* w = new frmBankReconciliation();
+    w->show();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
+    w->dtpFromDate->setDate(g_info.yearStart);
+    w->dtpToDate->setDate(g_info.yearEnd);
+    for (auto _ : state) {
+        w->cmdOK_Click();
+        paint(w);
+    }
+    const qint64 rows = w->Grid->model()->rowCount();
+    if (w->cboAccountName->currentIndex() < 0 || rows < g_info.bankLines || w->txtX1->text().isEmpty())
+        state.SkipWithError("the reconciliation does not list every line of the bank");
     delete w;
     finish(state, rows);
 }
@@ -463,6 +482,7 @@ const BenchEntry kBenchmarks[] = {
     {"TrialBalanceMidYear", TrialBalanceMidYear},
     {"LogBookQuery", LogBookQuery},
     {"LogBookWindow", LogBookWindow},
+    {"BankReconciliationWindow", BankReconciliationWindow},
     {"DayBookQuery", DayBookQuery},
     {"DayBookWindow", DayBookWindow},
     {"DuesListQuery", DuesListQuery},

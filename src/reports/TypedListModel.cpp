@@ -269,6 +269,7 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
     const TypedColumn& col = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return cellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.align | Qt::AlignVCenter);
@@ -303,6 +304,27 @@ QVariant TypedListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TypedListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role == Qt::EditRole && index.isValid() && index.row() < m_rows.size() &&
+        index.column() < m_columns.size() && m_columns[index.column()].editable) {
+        const QString text = value.toString().trimmed();
+        TypedCell cell;
+        if (m_columns[index.column()].kind == CellKind::Date) {
+            if (!text.isEmpty()) {
+                const QDate d = parseDate(text);
+                if (!d.isValid())
+                    return false;
+                cell = d;
+            }
+        } else if (!text.isEmpty()) {
+            cell = text;
+        }
+        QVector<TypedCell>& cells = m_rows[index.row()].cells;
+        if (cells.size() <= index.column())
+            cells.resize(index.column() + 1);
+        cells[index.column()] = cell;
+        emit dataChanged(index, index);
+        return true;
+    }
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() >= m_columns.size() ||
         !m_columns[index.column()].tickable)
         return false;
@@ -316,7 +338,16 @@ Qt::ItemFlags TypedListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() < m_columns.size() && m_columns[index.column()].tickable)
         f |= Qt::ItemIsUserCheckable;
+    if (index.column() < m_columns.size() && m_columns[index.column()].editable)
+        f |= Qt::ItemIsEditable;
     return f;
+}
+
+void TypedListModel::setColumnHeader(int column, const char* header) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].header = header;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QVariant TypedListModel::headerData(int section, Qt::Orientation orientation, int role) const {

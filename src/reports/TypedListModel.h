@@ -51,13 +51,15 @@ enum class CellKind {
 };
 
 // One column: heading, width in twips (0 hides it), alignment of the heading and the cells, the
-// kind, and whether the column carries the row's tick box.
+// kind, whether the column carries the row's tick box, and whether its cells take typed text (a
+// Date column takes a date or nothing; any other column a text).
 struct TypedColumn {
     const char* header;
     int twips;
     Qt::Alignment align;
     CellKind kind = CellKind::Text;
     bool tickable = false;
+    bool editable = false;
 };
 
 // A cell: empty, a text, money, a date, a whole number or a plain number.
@@ -98,6 +100,8 @@ public:
     ~TypedListModel() override;
 
     const QVector<TypedColumn>& columns() const { return m_columns; }
+    // A column's heading from now on (the text must outlive the model: a literal).
+    void setColumnHeader(int column, const char* header);
 
     // Replaces every row (no source).
     void setRows(QVector<TypedRow> rows);

@@ -395,6 +395,11 @@ void MDIForm1::buildMenus() {
     mnuWinnerEntry = addItem(m, QStringLiteral("mnuWinnerEntry"), QStringLiteral("&Monthly Winner Entry"));
     mnuBlankDrawNo = addItem(m, QStringLiteral("mnuBlankDrawNo"), QStringLiteral("Blank Draw No.'s"));
     m->addSeparator();
+    // The bank reconciliation, the amount trace and the automatic expense vouchers (no key of their own)
+    addItem(m, QStringLiteral("mnuBankReconciliation"), QStringLiteral("Bank Reconciliation"));
+    addItem(m, QStringLiteral("mnuTraceAmountInLedger"), QStringLiteral("Trace Amount in Ledger"));
+    addItem(m, QStringLiteral("mnuAutoExpVoucher"), QStringLiteral("Auto Exp. Voucher"));
+    m->addSeparator();
     mnuReminders = addItem(m, QStringLiteral("mnuReminders"), QStringLiteral("Reminders"), QStringLiteral("Ctrl+Shift+F8"));
     mnuSchedular = addItem(m, QStringLiteral("mnuSchedular"), QStringLiteral("Schedular"), QStringLiteral("Ctrl+F8"));
     m->addSeparator();

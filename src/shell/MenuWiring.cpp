@@ -26,6 +26,10 @@
 #include "draws/frmWinnerEntry.h"
 #include "entries/frmBankEntry.h"
 #include "entries/frmBankEntryRegister.h"
+#include "entries/frmAutoExpVoucher.h"
+#include "entries/frmBankReconciliation.h"
+#include "entries/frmQuickPaymentRegister.h"
+#include "entries/frmTraceAmountInLedger.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
@@ -132,6 +136,15 @@ void WireMenus() {
     // register (Ctrl+H)
     W::wire(QStringLiteral("mnuBankEntry"), [] { ShowBankEntry(); });
     W::wire(QStringLiteral("mnuBankEntryRegsiter"), [] { ShowBankEntryRegister(); });
+    // Display: the quick payment, quick receipt and draw receipt registers (Ctrl+T, Ctrl+U, Ctrl+V;
+    // the side-bar labels of the payment and receipt books)
+    W::wire(QStringLiteral("mnuQuickPaymentRegister"), [] { ShowQuickPaymentRegister(0); });
+    W::wire(QStringLiteral("mnuQuickReciptRegsiter"), [] { ShowQuickPaymentRegister(1); });
+    W::wire(QStringLiteral("mnuDrawReceiptRegister"), [] { ShowQuickPaymentRegister(2); });
+    // Utilities: the bank reconciliation, the amount trace and the automatic expense vouchers
+    W::wire(QStringLiteral("mnuBankReconciliation"), [] { ShowBankReconciliation(); });
+    W::wire(QStringLiteral("mnuTraceAmountInLedger"), [] { ShowTraceAmountInLedger(); });
+    W::wire(QStringLiteral("mnuAutoExpVoucher"), [] { ShowAutoExpVoucher(); });
 
     // Entries: new loan cases open the case book, whose New starts a case (the side-bar labels
     // "New Case" and "Case Register" run this item)

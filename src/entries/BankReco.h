@@ -1,0 +1,72 @@
+#pragma once
+// The data work behind the bank reconciliation: one bank account's ledger lines of a period with
+// the cheque number, cheque date and clearing date of each line's voucher, the deposit and
+// withdrawal totals, the amounts still waiting for clearance, and the rows of the print. One bound
+// query for the whole list.
+#include "platform/Amount.h"
+#include "reports/TypedListModel.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace hv {
+
+// The list's columns, in order; "Clear Dt." is the one the user types into.
+enum BankRecoColumn {
+    BrcId = 0, BrcDate, BrcType, BrcParty, BrcChqNo, BrcChqDt, BrcRemarks, BrcDeposit, BrcWithdrawal, BrcClearDt,
+    BrcColumnCount
+};
+const QVector<TypedColumn>& bankRecoColumns();
+
+// A bank offered: its key and name.
+struct BankRecoBank {
+    qint64 id = 0;
+    QString name;
+};
+// The accounts of the bank group, by name. Throws DbError.
+QVector<BankRecoBank> bankRecoBanks();
+
+// The bank's Ledger lines dated from..to (both included), of both books and every kind, ordered by
+// date and then as written: the amount under "Deposit" on a line that does not credit the bank,
+// under "Withdrawl" on one that does; the cheque and clearing columns from the line's voucher
+// (empty when it has none). Throws DbError.
+QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
+
+// The statement under the list, from the rows as loaded.
+struct BankRecoTotals {
+    Amount deposit;          // txtV1: every deposit
+    Amount withdrawal;       // txtV2: every withdrawal
+    Amount waitingDeposit;   // txtX2: deposits without a clearing date
+    Amount waitingIssued;    // txtX3: withdrawals without a clearing date
+    int rows = 0;
+    Amount books() const { return deposit - withdrawal; }                          // txtX1
+    Amount bank() const { return books() - waitingDeposit + waitingIssued; }        // txtX4
+};
+BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows);
+// The same totals of the bank's lines dated from..to, from one summing statement. Throws DbError.
+BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
+
+// The same lines as loadBankReconciliation, read a page at a time as the list scrolls.
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to);
+// The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
+// bank balances "0.00" always.
+struct BankRecoTexts {
+    QString v1, v2, x1, x2, x3, x4;
+};
+BankRecoTexts bankRecoTexts(const BankRecoTotals& totals);
+
+// The header, the print's title start and its template.
+inline constexpr const char* kBankRecoHeader = "Bank Reconciliation Statement";
+inline constexpr const char* kBankRecoCaption = "BANK RECONCILIATION";
+inline constexpr const char* kBankRecoTitle = "Bank Reconcilation Statment of ";
+inline constexpr const char* kBankRecoTemplate = "BankReconciliation.rpt";
+
+// Fills Printing with one row per listed row, the clearing dates as the list holds them: t1 date,
+// t2 type, t3 party, t4 cheque no., T5 cheque date, T6 deposit and T7 withdrawal as plain numbers
+// (empty on the other side), T8 clearing date, T16 the title with the bank, t17 "From d To d",
+// c1-c7 the company; no serial. All rows or none. Throws DbError.
+void writeBankRecoPrinting(const QVector<TypedRow>& rows, const QString& bank, const QDate& from, const QDate& to);
+
+}  // namespace hv

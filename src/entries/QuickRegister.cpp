@@ -1,0 +1,152 @@
+#include "entries/QuickRegister.h"
+
+#include "entries/PaymentRegister.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+namespace hv {
+
+const QVector<TypedColumn>& quickRegisterColumns() {
+    static const QVector<TypedColumn> columns = {
+        {"ID", 0, Qt::AlignLeft, CellKind::Integer},
+        {"Date", 2293, Qt::AlignLeft, CellKind::Date},
+        {"Mode", 2646, Qt::AlignLeft},
+        {"#", 1235, Qt::AlignLeft, CellKind::Number},
+        {"Party", 3528, Qt::AlignLeft},
+        {"Chq No.", 2470, Qt::AlignLeft},
+        {"Chq Dt.", 2469, Qt::AlignLeft},
+        {"Bank", 2822, Qt::AlignLeft},
+        {"Total Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
+        {"Plenty Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
+        {"Cash Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
+        {"Remarks", 0, Qt::AlignLeft},
+        {"Agent", 2540, Qt::AlignLeft},
+    };
+    return columns;
+}
+
+const QVector<int>& quickRegisterListedTwips() {
+    static const QVector<int> twips = {0, 1600, 2000, 1500, 4000, 0, 0, 0, 2000, 1500, 0, 2300, 0};
+    return twips;
+}
+
+const QVector<QuickRegisterKind>& quickRegisterKinds() {
+    static const QVector<QuickRegisterKind> kinds = {
+        {"QUICK PAYMENT", "QUICK PAYMENT REGISTER", "Quick Payment"},
+        {"QUICK RECEIPT", "QUICK RECEIPT REGISTER", "Quick Receipt"},
+        {"DRAW RECEIPT", "DRAW RECEIPT REGISTER", "Draw Receipt"},
+    };
+    return kinds;
+}
+
+QString quickRegisterTransactionType(const QString& header) {
+    for (const QuickRegisterKind& k : quickRegisterKinds())
+        if (header == QLatin1String(k.header))
+            return QString::fromLatin1(k.transactionType);
+    return {};
+}
+
+QString quickRegisterToggledHeader(const QString& header) {
+    static const std::pair<const char*, const char*> pairs[] = {
+        {"QUICK PAYMENT REGISTER", "SIMPLE PAYMENT REGISTER"},
+        {"QUICK RECEIPT REGISTER", "SIMPLE RECEIPT REGISTER"},
+    };
+    for (const auto& [quick, simple] : pairs) {
+        if (header == QLatin1String(quick))
+            return QString::fromLatin1(simple);
+        if (header == QLatin1String(simple))
+            return QString::fromLatin1(quick);
+    }
+    return header;
+}
+
+QVector<TypedRow> loadQuickRegister(const QString& transactionType, const QDate& from, const QDate& to,
+                                    const QuickRegisterSearch& search) {
+    if (transactionType.isEmpty())
+        return {};
+    // Voucher (TransactionType, EntryDate) index.
+    QString sql = QStringLiteral(
+        "SELECT VoucherID, EntryDate, AccountName, VchNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount, "
+        "BillSundryAmount, BasicAmount, LongNarration, BrokerName FROM Voucher "
+        "WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ? ");
+    QVariantList params{transactionType, isoDate(from), isoDate(to)};
+    const auto prefix = [&](const QString& text, const char* condition) {
+        if (text.isEmpty())
+            return;
+        sql += QStringLiteral("AND ") + QLatin1String(condition) + QStringLiteral(" LIKE ? ESCAPE '\\' ");
+        params << likePrefix(text);
+    };
+    prefix(search.mode, "AccountName");
+    prefix(search.party, "PartyName");
+    if (!search.group.isEmpty()) {
+        sql += QStringLiteral("AND PartyID IN (SELECT AccountID FROM Account WHERE AccountsGroupName LIKE ? "
+                              "ESCAPE '\\') ");
+        params << likePrefix(search.group);
+    }
+    // The number as it reads: a whole number without a decimal part.
+    prefix(search.slipNo,
+           "(CASE WHEN VchNo = CAST(VchNo AS INTEGER) THEN CAST(CAST(VchNo AS INTEGER) AS TEXT) ELSE "
+           "CAST(VchNo AS TEXT) END)");
+    prefix(search.remarks, "LongNarration");
+    prefix(search.agent, "COALESCE(BrokerName, '0')");
+    sql += QStringLiteral("ORDER BY EntryDate, VchNo, VoucherID");
+
+    QVector<TypedRow> out;
+    QSqlQuery q = exec(companyDb(), sql, params);
+    while (q.next()) {
+        TypedRow r;
+        r.cells = {q.value(0).toLongLong(),
+                   dateFromIso(q.value(1)),
+                   q.value(2).toString(),
+                   q.value(3).isNull() ? TypedCell() : TypedCell(q.value(3).toDouble()),
+                   q.value(4).toString(),
+                   q.value(5).toString(),
+                   q.value(6).toString(),
+                   q.value(7).toString(),
+                   Amount::fromStored(q.value(8)),
+                   Amount::fromStored(q.value(9)),
+                   Amount::fromStored(q.value(10)),
+                   q.value(11).toString(),
+                   q.value(12).toString()};
+        out << r;
+    }
+    return out;
+}
+
+QString quickRegisterTotal(const QVector<Amount>& amounts) {
+    if (amounts.isEmpty())
+        return QStringLiteral("0");
+    Amount sum;
+    for (Amount a : amounts)
+        sum += a;
+    return registerTotalText(sum.toDouble());
+}
+
+void writeQuickRegisterPrinting(const QVector<TypedRow>& rows, const QString& header) {
+    const auto text = [](const TypedRow& r, int column, CellKind kind) {
+        return column < r.cells.size() ? formatCell(r.cells.at(column), kind) : QString();
+    };
+    const auto amount = [](const TypedRow& r, int column) {
+        if (column < r.cells.size())
+            if (const Amount* a = std::get_if<Amount>(&r.cells.at(column)))
+                return a->toDouble();
+        return 0.0;
+    };
+    PrintingWriter w;
+    for (const TypedRow& r : rows)
+        w.addRow({{QStringLiteral("t1"), text(r, QrDate, CellKind::Date)},
+                  {QStringLiteral("t2"), text(r, QrMode, CellKind::Text)},
+                  {QStringLiteral("t4"), text(r, QrParty, CellKind::Text)},
+                  {QStringLiteral("T5"), text(r, QrChqNo, CellKind::Text)},
+                  {QStringLiteral("T6"), text(r, QrChqDt, CellKind::Text)},
+                  {QStringLiteral("T7"), text(r, QrBank, CellKind::Text)},
+                  {QStringLiteral("N2"), amount(r, QrTotal)},
+                  {QStringLiteral("N3"), amount(r, QrPenalty)},
+                  {QStringLiteral("N4"), amount(r, QrCash)},
+                  {QStringLiteral("T16"), header},
+                  {QStringLiteral("N1"), QVariant()}});
+    w.commit();
+}
+
+}  // namespace hv

@@ -1,0 +1,208 @@
+#include "entries/frmBankReconciliation.h"
+
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "entries/BankReco.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+// The clearing date cell's editor takes digits and the date separators only.
+class BrcDateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setObjectName(QStringLiteral("txtClearDate"));
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]*")), line));
+        }
+        return editor;
+    }
+};
+}  // namespace
+
+frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QString::fromLatin1(kBankRecoCaption));
+
+    PeriodListShape shape;
+    shape.header = QString::fromLatin1(kBankRecoHeader);
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.listName = "Grid";
+    shape.columns = bankRecoColumns();
+    shape.totals = {{"Total Deposit", "txtV1"}, {"Total Withdrawl", "txtV2"}};
+    m_frame = new PeriodListFrame(this, shape);
+
+    lblHeader = m_frame->header;
+    txtFromDate = m_frame->fromBox;
+    dtpFromDate = m_frame->fromPicker;
+    txtToDate = m_frame->toBox;
+    dtpToDate = m_frame->toPicker;
+    cmdOK = m_frame->button("cmdOK");
+    cmdPrint = m_frame->button("cmdPrint");
+    cmdclose = m_frame->button("cmdclose");
+    Grid = m_frame->list;
+    GridRows = m_frame->model;
+    txtV1 = m_frame->total("txtV1");
+    txtV2 = m_frame->total("txtV2");
+
+    // The bank, before the period.
+    auto* fraBank = named(new QFrame(this), "fraBank");
+    auto* bl = new QHBoxLayout(fraBank);
+    bl->setContentsMargins(0, 0, 0, 0);
+    cboAccountName = named(new QComboBox(fraBank), "cboAccountName");
+    cboAccountName->setMinimumWidth(pxFromTwips(3500));
+    auto* bankCaption = new QLabel(QStringLiteral("Account Name"), fraBank);
+    bankCaption->setBuddy(cboAccountName);
+    bl->addWidget(bankCaption);
+    bl->addWidget(cboAccountName);
+    bl->addStretch();
+    m_frame->root->insertWidget(1, fraBank);
+    m_frame->setTabOrder({cboAccountName});
+    QWidget::setTabOrder(cboAccountName, txtFromDate);
+    cboAccountName->installEventFilter(this);
+
+    // The statement at the right of the totals bar, one line above the other.
+    auto* fraStatement = named(new QFrame(this), "fraStatement");
+    auto* sg = new QGridLayout(fraStatement);
+    sg->setContentsMargins(0, 0, 0, 0);
+    sg->setVerticalSpacing(1);
+    const std::pair<const char*, QLineEdit**> lines[] = {
+        {"Balance on Date as per our books", &txtX1},
+        {"Less: Cheques Deposited waiting clearnce", &txtX2},
+        {"Add: Cheques Issued waiting clearnce", &txtX3},
+        {"Balance as per bank statement", &txtX4},
+    };
+    const char* names[] = {"txtX1", "txtX2", "txtX3", "txtX4"};
+    for (int i = 0; i < 4; ++i) {
+        *lines[i].second = named(new QLineEdit(fraStatement), names[i]);
+        QLineEdit* box = *lines[i].second;
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        box->setMaximumWidth(pxFromTwips(2000));
+        auto* label = new QLabel(QString::fromLatin1(lines[i].first), fraStatement);
+        label->setBuddy(box);
+        sg->addWidget(label, i, 0);
+        sg->addWidget(box, i, 1);
+    }
+    auto* statementRow = new QHBoxLayout;
+    statementRow->addStretch();
+    statementRow->addWidget(fraStatement);
+    m_frame->root->addLayout(statementRow);
+
+    // Only the clearing date takes typing: clicking into the list or moving in it opens that cell.
+    Grid->setItemDelegateForColumn(BrcClearDt, new BrcDateDelegate(Grid));
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+
+    int listWidth = 0;
+    for (const TypedColumn& c : bankRecoColumns())
+        listWidth += pxFromTwips(c.twips);
+    resize(std::max(listWidth + 40, sizeHint().width()), pxFromTwips(8500));
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    WindowKeys::install(this);
+
+    // Opening: the banks, the year's limits and the latest voucher date; the list stays empty
+    // until OK.
+    move(0, 0);
+    runShowingErrors([this] { LoadCashBankAccount(); });
+    m_frame->datepickaa();
+    m_frame->maxdaterecord();
+    cboAccountName->setFocus();
+}
+
+bool frmBankReconciliation::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboAccountName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtFromDate->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBankReconciliation::LoadCashBankAccount() {
+    cboAccountName->clear();
+    for (const BankRecoBank& b : bankRecoBanks())
+        cboAccountName->addItem(b.name, b.id);
+    cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
+}
+
+void frmBankReconciliation::cmdOK_Click() {
+    // The totals from one summing statement, the first screen of lines; the rest is read as the
+    // list scrolls (or a print asks).
+    const qint64 bank = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
+    BankRecoTotals totals;
+    try {
+        if (bank != 0) {
+            totals = bankRecoSums(bank, dtpFromDate->date(), dtpToDate->date());
+            GridRows->setSource(bankRecoSource(bank, dtpFromDate->date(), dtpToDate->date()));
+        } else {
+            GridRows->clear();
+        }
+    } catch (const std::exception& e) {
+        showHandlerError(e);
+        return;
+    }
+    m_totals = totals;
+    TotSum();
+    if (GridRows->rowCount() > 0) {
+        Grid->setFocus();
+        Grid->setCurrentIndex(GridRows->index(0, BrcClearDt));
+    }
+}
+
+void frmBankReconciliation::TotSum() {
+    const BankRecoTexts t = bankRecoTexts(m_totals);
+    txtV1->setText(t.v1);
+    txtV2->setText(t.v2);
+    txtX1->setText(t.x1);
+    txtX2->setText(t.x2);
+    txtX3->setText(t.x3);
+    txtX4->setText(t.x4);
+}
+
+void frmBankReconciliation::cmdPrint_Click() {
+    runShowingErrors([this] {
+        GridRows->fetchAll();
+        writeBankRecoPrinting(GridRows->rows(), cboAccountName->currentText(), dtpFromDate->date(),
+                              dtpToDate->date());
+        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kBankRecoTemplate)), 115);
+    });
+}
+
+frmBankReconciliation* ShowBankReconciliation() {
+    auto* w = showWindow<frmBankReconciliation>(QStringLiteral("frmBankReconciliation"));
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
+}
+
+}  // namespace hv

@@ -1,0 +1,70 @@
+#pragma once
+// The quick entry registers: one window lists the quick payments, the quick receipts or the draw
+// receipts of a period (which, its header says), narrowed by six prefix searches, with the totals
+// of the amount, penalty and cash columns, the print through the report window, F9 between the
+// quick and the simple headers, and a double-click (or Enter) that reopens a voucher in its entry
+// window.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace hv {
+
+class DateBox;
+class PeriodListFrame;
+class TypedListModel;
+
+class frmQuickPaymentRegister : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQuickPaymentRegister(QWidget* parent = nullptr);
+
+    // Lists the vouchers of the header's kind in the pickers' period with the searches, then the
+    // totals. A failing query shows its error and leaves the list and the totals as they were.
+    void cmdOK_Click();
+    // The sums of the three amount columns into their boxes.
+    void TotAmt();
+    // The listed rows into Printing, then the report window.
+    void cmdPrint_Click();
+    // Reopens the voucher of the current row; nothing without a row.
+    void Lv1_DblClick();
+    // F9: the quick header to its simple form and back.
+    void toggleHeader();
+    // Caption and header of one of the three registers (index into quickRegisterKinds()).
+    void setRegister(int kind);
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLineEdit* txtSearch = nullptr;    // Payment Mode
+    QLineEdit* txtSearch1 = nullptr;   // Party Name
+    QLineEdit* txtSearch9 = nullptr;   // A/c Group
+    QLineEdit* txtSearch4 = nullptr;   // Slip No.
+    QLineEdit* txtSearch8 = nullptr;   // Remarks
+    QLineEdit* txtSearch10 = nullptr;  // Agent Name
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
+    QLineEdit* txtTotalAmount = nullptr;
+    QLineEdit* txtTotalDiscountAmt = nullptr;
+    QLineEdit* txtTotalPaymentAmt = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PeriodListFrame* m_frame = nullptr;
+};
+
+// Opens the register (bringing an open one forward with its rows) as the kind's menu item does:
+// caption and header of the kind (index into quickRegisterKinds()); the list is not loaded.
+frmQuickPaymentRegister* ShowQuickPaymentRegister(int kind);
+
+}  // namespace hv

@@ -1,0 +1,44 @@
+#pragma once
+// The amount trace "TRACE LEDGER": every ledger line whose amount lies between two typed amounts,
+// with its date, kind, account and narration under Debit or Credit, and the two totals. It only
+// reads the books.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace hv {
+
+class TypedListModel;
+
+class frmTraceAmountInLedger : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTraceAmountInLedger(QWidget* parent = nullptr);
+
+    // Checks the two amounts and lists the lines between them, then the totals. A refused search
+    // leaves the list and the totals as they were.
+    void cmdOK_Click();
+    // The debit and credit totals from the list.
+    void TotAmt();
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* txtFromBill = nullptr;
+    QLineEdit* txtToBill = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
+    QLineEdit* txtTotalDr = nullptr;
+    QLineEdit* txtTotalCr = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Opens the trace (bringing an open one forward unchanged).
+frmTraceAmountInLedger* ShowTraceAmountInLedger();
+
+}  // namespace hv

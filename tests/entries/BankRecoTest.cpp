@@ -1,0 +1,206 @@
+// The bank reconciliation: the bank's lines of a period with their cheques and clearing dates, the
+// statement totals, clearing dates typed into the list and the print.
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "entries/BankEntry.h"
+#include "entries/BankFixture.h"
+#include "entries/BankReco.h"
+#include "entries/frmBankReconciliation.h"
+#include "reports/PrintingTable.h"
+#include "reports/TypedListModel.h"
+#include "support/KeyPress.h"
+#include "support/ScriptedMsg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class BankRecoTest : public BankFixture {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BankFixture::TearDown();
+    }
+    qint64 at(const char* kind, double amount, QDate date, const char* cheque = "") {
+        BankEntryInput e = entry(kind, amount);
+        e.entryDate = date;
+        e.chequeNo = cheque;
+        return BankPosting::save(e);
+    }
+    void clear(qint64 voucherId, const char* date) {
+        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
+    }
+    BankRecoTexts textsOf(const QVector<TypedRow>& rows) { return bankRecoTexts(bankRecoTotals(rows)); }
+};
+
+TEST_F(BankRecoTest, StatementOfDepositsAndChequesWaitingClearance) {
+    const qint64 deposit = at("Deposit Cash Into Bank", 8000, QDate(2024, 5, 2));
+    at("Cheque Issued", 3000, QDate(2024, 5, 3), "777001");
+    const QVector<TypedRow> rows = loadBankReconciliation(kBkState, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(formatCell(rows[0].cells[BrcDeposit], CellKind::Amount00), "8000.00");
+    EXPECT_EQ(formatCell(rows[0].cells[BrcWithdrawal], CellKind::Amount00), "");
+    EXPECT_EQ(formatCell(rows[1].cells[BrcWithdrawal], CellKind::Amount00), "3000.00");
+    EXPECT_EQ(formatCell(rows[1].cells[BrcChqNo], CellKind::Text), "777001");
+    EXPECT_EQ(formatCell(rows[1].cells[BrcParty], CellKind::Text), "Ravi Kumar");
+    BankRecoTexts t = textsOf(rows);
+    EXPECT_EQ(t.v1, "8000.00");
+    EXPECT_EQ(t.v2, "3000.00");
+    EXPECT_EQ(t.x1, "5000.00");
+    EXPECT_EQ(t.x2, "8000.00");
+    EXPECT_EQ(t.x3, "3000.00");
+    EXPECT_EQ(t.x4, "0.00");
+
+    // A cleared deposit counts in the totals and the books, not in what waits.
+    clear(deposit, "2024-05-06");
+    const QVector<TypedRow> cleared = loadBankReconciliation(kBkState, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    EXPECT_EQ(formatCell(cleared[0].cells[BrcClearDt], CellKind::Date), "06-05-2024");
+    t = textsOf(cleared);
+    EXPECT_EQ(t.v1, "8000.00");
+    EXPECT_EQ(t.x1, "5000.00");
+    EXPECT_EQ(t.x2, "0.00");
+    EXPECT_EQ(t.x3, "3000.00");
+    EXPECT_EQ(t.x4, "8000.00");
+
+    // An empty period: four "0" and the balances "0.00".
+    t = textsOf(loadBankReconciliation(kBkState, QDate(2024, 6, 1), QDate(2024, 6, 30)));
+    EXPECT_EQ((QStringList{t.v1, t.v2, t.x1, t.x2, t.x3, t.x4}), (QStringList{"0", "0", "0.00", "0", "0", "0.00"}));
+    // Large sums carry no grouping.
+    QVector<TypedRow> big{TypedRow{{qint64(1), QDate(2024, 5, 1), QString(), QString(), QString(), QString(),
+                                    QString(), Amount::fromStored(1234567.5), TypedCell(), TypedCell()}}};
+    EXPECT_EQ(textsOf(big).v1, "1234567.50");
+}
+
+TEST_F(BankRecoTest, EveryKindAndBothBooksOfTheBankAreListed) {
+    at("Withdraw Cash From Bank", 100, QDate(2024, 5, 2));
+    at("Cheque Issued", 50, QDate(2024, 5, 2), "1");
+    // A journal naming the bank, in the second book, with no voucher row of its own.
+    insertRow(db(), "Ledger", {{"VoucherID", 9001}, {"EntryDate", "2024-05-01"}, {"TranType", "Journal"},
+                               {"AccountID", kBkState}, {"AccountName", "State Bank"}, {"Amount", 25.0},
+                               {"DC", "D"}, {"ON5", 1}, {"OT5", "Ravi Kumar"}});
+    // Another bank's line stays out.
+    insertRow(db(), "Ledger", {{"VoucherID", 9002}, {"EntryDate", "2024-05-01"}, {"TranType", "Journal"},
+                               {"AccountID", kBkHdfc}, {"AccountName", "HDFC Bank"}, {"Amount", 99.0}, {"DC", "D"}});
+    const QVector<TypedRow> rows = loadBankReconciliation(kBkState, QDate(2024, 5, 1), QDate(2024, 5, 2));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(std::get<qint64>(rows[0].cells[BrcId]), 9001);
+    EXPECT_EQ(formatCell(rows[0].cells[BrcType], CellKind::Text), "Journal");
+    EXPECT_EQ(formatCell(rows[0].cells[BrcChqNo], CellKind::Text), "");
+    EXPECT_EQ(textsOf(rows).x1, "-125.00");
+}
+
+TEST_F(BankRecoTest, ClearedTotalOfAGeneratedBankMatchesTheStatementBalance) {
+    // A year of random deposits and cheques, some cleared by the bank.
+    QRandomGenerator random(20240401);
+    for (int i = 0; i < 120; ++i) {
+        const QDate date = QDate(2024, 4, 1).addDays(random.bounded(365));
+        const double amount = double(random.bounded(1, 500000)) / 100.0;
+        const qint64 id = at(random.bounded(2) ? "Deposit Cash Into Bank" : "Cheque Issued", amount, date);
+        if (random.bounded(3) != 0)
+            clear(id, "2025-03-31");
+    }
+    const QVector<TypedRow> rows = loadBankReconciliation(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    ASSERT_EQ(rows.size(), 120);
+    // What the bank has cleared, summed straight from the books.
+    const Amount cleared = Amount::fromStored(scalar(
+        db(), "SELECT TOTAL(L.Amount1) FROM Ledger L JOIN Voucher V ON V.VoucherID = L.VoucherID "
+              "WHERE L.AccountID = ? AND V.OD2 IS NOT NULL",
+        {kBkState}));
+    const BankRecoTotals t = bankRecoTotals(rows);
+    EXPECT_EQ(t.bank(), cleared);
+    // The summing statement the window shows gives the same statement as the rows.
+    const BankRecoTotals sums = bankRecoSums(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(sums.deposit, t.deposit);
+    EXPECT_EQ(sums.withdrawal, t.withdrawal);
+    EXPECT_EQ(sums.waitingDeposit, t.waitingDeposit);
+    EXPECT_EQ(sums.waitingIssued, t.waitingIssued);
+    EXPECT_EQ(sums.rows, 120);
+    // Read in pages, the lines are the same lines in the same order.
+    TypedListModel paged(bankRecoColumns());
+    paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31)));
+    paged.fetchAll();
+    ASSERT_EQ(paged.rowCount(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(paged.cellInteger(i, BrcId), std::get<qint64>(rows[i].cells[BrcId]));
+    EXPECT_EQ(t.books(), Amount::fromStored(scalar(db(), "SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = ?",
+                                                   {kBkState})));
+}
+
+TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
+    at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    at("Cheque Issued", 2000, QDate(2024, 5, 3), "654321");
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    EXPECT_EQ(w->windowTitle(), "BANK RECONCILIATION");
+    // The bank group only, by name.
+    ASSERT_EQ(w->cboAccountName->count(), 2);
+    EXPECT_EQ(w->cboAccountName->itemText(0), "HDFC Bank");
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
+    w->cboAccountName->setCurrentIndex(1);
+    w->dtpFromDate->setDate(QDate(2024, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 3, 31));
+    w->cmdOK_Click();
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    EXPECT_EQ(w->txtX1->text(), "3000.00");
+    EXPECT_EQ(w->txtX2->text(), "5000.00");
+    EXPECT_EQ(w->txtX3->text(), "2000.00");
+    EXPECT_EQ(w->Grid->currentIndex().column(), int(BrcClearDt));
+
+    // Only the clearing date takes typing; a typed date changes no total and writes nothing.
+    EXPECT_FALSE(w->GridRows->flags(w->GridRows->index(0, BrcDeposit)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->GridRows->setData(w->GridRows->index(0, BrcClearDt), "32-13-2024"));
+    EXPECT_TRUE(w->GridRows->setData(w->GridRows->index(1, BrcClearDt), "05.05.2024"));
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
+    EXPECT_EQ(w->txtX3->text(), "2000.00");
+    EXPECT_EQ(count("Voucher"), 2);
+    EXPECT_TRUE(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 IS NOT NULL").toInt() == 0);
+
+    w->cmdPrint_Click();
+    const QVector<QVariantMap> got = ReadPrintingRows();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].value("t16").toString(), "Bank Reconcilation Statment of State Bank");
+    EXPECT_EQ(got[0].value("t17").toString(), "From 01-04-2024 To 31-03-2025");
+    EXPECT_EQ(got[0].value("t6").toString(), "5000");
+    EXPECT_EQ(got[0].value("t7").toString(), "");
+    EXPECT_EQ(got[1].value("t4").toString(), "654321");
+    EXPECT_EQ(got[1].value("t7").toString(), "2000");
+    EXPECT_EQ(got[1].value("t8").toString(), "05-05-2024");
+    EXPECT_TRUE(got[0].value("n1").isNull());
+
+    // The next OK drops the typed date.
+    w->cmdOK_Click();
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "");
+    EXPECT_TRUE(msg.records().empty());
+}
+
+TEST_F(BankRecoTest, TypedDatesTakeTheFinancialYear) {
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    w->txtFromDate->setFocus();
+    w->txtFromDate->setText("15.08");
+    pressKey(w->txtFromDate, Qt::Key_Return);
+    EXPECT_EQ(w->txtFromDate->text(), "15-08-2024");
+    w->txtToDate->setText("10-02");
+    pressKey(w->txtToDate, Qt::Key_Return);
+    EXPECT_EQ(w->txtToDate->text(), "10-02-2025");
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
+    // Enter in the bank box moves to the From box.
+    w->cboAccountName->setFocus();
+    pressKey(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtFromDate);
+}
+
+}  // namespace
