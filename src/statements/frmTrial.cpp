@@ -13,6 +13,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/TypedListModel.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,6 +219,8 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     chkHideZero->setChecked(true);
     chkGroups = named(new QCheckBox(QStringLiteral("Show in Groups"), Frame1), "chkGroups");
     chkGroups->setChecked(true);
+    // The panel is as wide as its longest caption needs, whatever the font.
+    Frame1->setMaximumWidth(std::max(pxFromTwips(3000), chkHideZero->sizeHint().width() + 2 * (6 + Frame1->frameWidth()) + 4));
     left->addSpacing(6);
     left->addWidget(chkHideZero);
     left->addWidget(chkGroups);

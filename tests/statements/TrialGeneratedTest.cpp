@@ -21,6 +21,9 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
     // Openings that balance each other.
     exec(db(), "UPDATE Account SET OpBal = 2500.5, DC = 'D', OpBal1 = 2500.5 WHERE AccountID = 700001");
     exec(db(), "UPDATE Account SET OpBal = 2500.5, DC = 'C', OpBal1 = -2500.5 WHERE AccountID = 700002");
+    // and a credit opening that meets the generated bank's debit opening.
+    const double bankOpening = scalar(db(), "SELECT IFNULL(SUM(OpBal1), 0) FROM Account WHERE AccountName = 'Generated Bank'").toDouble();
+    exec(db(), "UPDATE Account SET OpBal = ?, DC = 'C', OpBal1 = ? WHERE AccountID = 700003", {bankOpening, -bankOpening});
 
     for (const QDate& asOn : {QDate(2025, 3, 31), QDate(2024, 9, 30)}) {
         SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());

@@ -86,6 +86,9 @@ TEST_F(TrialWindowTest, OpensOnTheYearToTheLatestVoucherWithNothingLoaded) {
     EXPECT_TRUE(w->GridClosingGrouped->isColumnHidden(4));
     EXPECT_TRUE(w->GridClosingGrouped->isColumnHidden(5));
     EXPECT_FALSE(w->GridClosingGrouped->isColumnHidden(2));
+    // The left panel's check boxes show their whole captions.
+    for (QCheckBox* c : {w->chkHideZero, w->chkGroups})
+        EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
 }
 
 TEST_F(TrialWindowTest, ACompanyWithoutVouchersOpensWithBothDatesOnTheYearsFirstDay) {
