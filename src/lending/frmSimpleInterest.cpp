@@ -41,8 +41,8 @@ std::optional<double> readNumberBox(QLineEdit* box, const QString& field) {
 }
 
 namespace {
-// List widths in twips, by cell.
-const int kSiWidths[SiColumnCount] = {1200, 1100, 1000, 0, 2400, 1300, 1300, 700, 1300, 1300, 1400, 1400};
+// List widths in twips, by cell; the first column holds the tick box beside a whole date.
+const int kSiWidths[SiColumnCount] = {1650, 1300, 1000, 0, 2400, 1300, 1300, 700, 1300, 1300, 1400, 1400};
 
 Qt::Alignment siAlignment(int cell) {
     switch (cell) {

@@ -10,6 +10,7 @@
 #include "lending/frmSimpleInterestClassic.h"
 #include "support/KeyPress.h"
 
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +83,9 @@ TEST_F(InterestWindowTest, CalculatesTicksAndTotals) {
     EXPECT_EQ(viewRow(w.Lv1, 2),
               QStringList({"05-06-2024", "Rect", "2", "Cash", "", "600.00", "10", "", "2.00", "3400.00 Dr.", "3402.00 Dr."}));
     EXPECT_EQ(boxes(w), QStringList({"4000.00", "600.00", "120.00", "2.00", "118.00 Dr.", "3400.00 Dr.", "3518.00 Dr."}));
+    // The first column shows its tick box and the whole date.
+    const int tickBox = w.Lv1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    EXPECT_GE(w.Lv1->columnWidth(0), w.Lv1->fontMetrics().horizontalAdvance("01-05-2024") + tickBox + 8);
 
     // Clearing a tick takes the row out of every box.
     w.Lv1->model()->setData(w.Lv1->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
