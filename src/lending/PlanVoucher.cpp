@@ -96,7 +96,8 @@ std::optional<PlanMaster> planMasterById(qint64 id) {
 QString proposedInstalment(double fixedAmount, double frequency) {
     if (!(frequency > 0))
         return QString();
-    return plainNumber(fixedAmount / frequency);
+    // Shown to the paisa: the save puts the paise this drops on the last instalment.
+    return plainNumber(roundHalfAway(fixedAmount / frequency, 2));
 }
 
 int planInstalmentCount(double frequency) {

@@ -160,8 +160,8 @@ TEST_F(PlanVoucherTest, ProposedInstalmentAndItsPaiseResidue) {
         double fixed, frequency;
         const char* proposed;
     };
-    const Case cases[] = {{6000, 6, "1000"}, {6000, 12, "500"}, {10000, 12, "833.333333333333"},
-                          {10000, 0, ""},    {10000, -3, ""},   {0, 12, "0"}};
+    const Case cases[] = {{6000, 6, "1000"}, {6000, 12, "500"}, {10000, 12, "833.33"},
+                          {10000, 0, ""},    {10000, -3, ""},   {0, 12, "0"},   {-5, 12, "-0.42"}};
     for (const Case& c : cases)
         EXPECT_EQ(proposedInstalment(c.fixed, c.frequency), c.proposed) << c.fixed << " / " << c.frequency;
     const struct {

@@ -123,7 +123,7 @@ TEST_F(PlanWindowTest, ProposesTheInstalmentFromThePlansMonths) {
     type(w.txtFixedAmt, "10000");
     w.txtFrequency->setText("12");
     enter(w.txtFixedAmt);
-    EXPECT_EQ(w.txtAmount->text(), "833.333333333333");
+    EXPECT_EQ(w.txtAmount->text(), "833.33");
     w.txtFrequency->setText("0");
     enter(w.txtFixedAmt);
     EXPECT_EQ(w.txtAmount->text(), "");
