@@ -123,10 +123,9 @@ QStringList duesListHeadings() {
             QStringLiteral("GurMobile")};
 }
 
-double duesLineFine(double surcharge, qint64 days, double collected) {
-    const double before = roundToPaise(surcharge * double(days));
-    const double fine = roundToPaise(before - collected);
-    return amountSign(fine) < 0 ? 0.0 : fine;
+Amount duesLineFine(double surcharge, qint64 days, Amount collected) {
+    const Amount fine = Amount::rounded(surcharge * double(days), PaiseRounding::HalfAway) - collected;
+    return fine.sign() < 0 ? Amount() : fine;
 }
 
 namespace {
@@ -182,11 +181,11 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     {
         SqlRows q(db, sql, params);
         while (q.next()) {
-            const double receivable = roundToPaise(q.real(3));
-            const double received = roundToPaise(q.real(8));
-            const double balance = roundToPaise(receivable - received);
+            const Amount receivable = Amount::fromStored(q.real(3));
+            const Amount received = Amount::fromStored(q.real(8));
+            const Amount balance = receivable - received;
             // An instalment received to the very amount it asks (or neither known) is settled.
-            if (!keepZeroBalance && isZeroAmount(balance))
+            if (!keepZeroBalance && balance.isZero())
                 continue;
             DlKeys k;
             k.hasRefId = !q.isNull(0);
@@ -225,9 +224,9 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             row.partyName = known != partyNames.cend() ? *known : *partyNames.insert(name);
             row.instNo = keys.last().refNo;
             row.dueDate = dateFromIso(q.text(2));
-            row.receivable = Amount::fromStored(receivable);
-            row.received = Amount::fromStored(received);
-            row.balance = Amount::fromStored(balance);
+            row.receivable = receivable;
+            row.received = received;
+            row.balance = balance;
             row.days = row.dueDate.isValid() ? row.dueDate.daysTo(to) : 0;
         }
     }
@@ -270,7 +269,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
     };
     QHash<qint64, DlParty> partyDetails;
     QHash<qint64, DlCase> caseDetails;
-    QHash<QString, double> collected;
+    QHash<QString, Amount> collected;
     {
         SqlRows a(db,
                   QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
@@ -290,7 +289,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                                  "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
                   {dlJsonKeys(parties)});
         while (f.next())
-            collected.insert(f.value(0).toString(), f.real(1));
+            collected.insert(f.value(0).toString(), Amount::fromStored(f.real(1)));
     }
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
@@ -312,7 +311,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                 surcharge = c->surcharge;
             }
         }
-        row.fine = Amount::fromStored(duesLineFine(surcharge, row.days, k.party.isEmpty() ? 0.0 : collected.value(k.party)));
+        row.fine = duesLineFine(surcharge, row.days, k.party.isEmpty() ? Amount() : collected.value(k.party));
     }
     return out;
 }

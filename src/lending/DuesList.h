@@ -59,7 +59,7 @@ struct DuesListSearch {
 
 // The fine of one line: rate x days, less everything the party has paid in fines on quick
 // receipts; a fine that would come out below zero is 0.
-double duesLineFine(double surcharge, qint64 days, double collected);
+Amount duesLineFine(double surcharge, qint64 days, Amount collected);
 
 // The "New Ref" rows due from..to (both included) that pass the search, by RefID and RefNo, one
 // query for all of them. A line whose balance is 0.00 is left out unless keepZeroBalance. Throws

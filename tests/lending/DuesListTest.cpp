@@ -128,7 +128,8 @@ TEST(DuesListFine, RateTimesDaysLessTheCollectedFineNeverBelowZero) {
         {2, 0, 0, 0},        // due on the To date
     };
     for (const auto& c : cases)
-        EXPECT_EQ(duesLineFine(c.rate, c.days, c.collected), c.fine) << c.rate << " x " << c.days << " - " << c.collected;
+        EXPECT_EQ(duesLineFine(c.rate, c.days, Amount::fromStored(c.collected)), Amount::fromStored(c.fine))
+            << c.rate << " x " << c.days << " - " << c.collected;
 }
 
 // ---- the lines ----
