@@ -195,8 +195,9 @@ QVariantMap vpHeadColumns(const VoucherHead& h) {
         m.insert(QStringLiteral("Frequency"), t->frequency);
         for (size_t i = 0; i < t->profits.size(); ++i)
             m.insert(QStringLiteral("ON%1").arg(i + 1), t->profits[i].toDouble());
-        m.insert(QStringLiteral("UserID1"), t->loginNo);
     }
+    vpPut(m, "DiscountRate", h.discountRate);
+    vpPut(m, "UserID1", h.loginNo);
     if (const std::optional<VoucherPayouts>& p = h.payouts) {
         m.insert(QStringLiteral("ON14"), p->cash.toDouble());
         m.insert(QStringLiteral("ON15"), p->card1.toDouble());

@@ -73,7 +73,6 @@ struct VoucherPlanTerms {
     Amount fixedAmount;
     double frequency = 0;
     std::array<Amount, 12> profits{};
-    qint64 loginNo = 0;
 };
 
 // The Voucher head. The journal kinds ("Payment", "Receipt", "Contra", "Journal") fill the first
@@ -115,6 +114,8 @@ struct VoucherHead {
     std::optional<Amount> drawAmount;
     std::optional<QString> drawName;
     std::optional<VoucherPlanTerms> plan;   // a fixed plan
+    std::optional<double> discountRate;     // DiscountRate: a loan entry's rate per cent a month
+    std::optional<qint64> loginNo;          // UserID1: the login that saved a loan receipt or a plan
 };
 
 // One account line and its Ledger row: the account, the side and the positive amount, with the

@@ -11,28 +11,6 @@ namespace {
 
 // The columns of a loan voucher the posting writer's head does not carry: the rate of a loan
 // entry and the login number of a receipt. Written in the writer's transaction, after it.
-void lpWriteExtraColumns(qint64 voucherId, const QVariantMap& columns) {
-    if (columns.isEmpty())
-        return;
-    QStringList sets;
-    QVariantList params;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        sets << QStringLiteral("%1 = ?").arg(ident(it.key()));
-        params << it.value();
-    }
-    params << voucherId;
-    exec(companyDb(), QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(sets.join(QStringLiteral(", "))),
-         params);
-}
-
-qint64 lpPost(const PostingRows& rows, const QVariantMap& extra) {
-    Transaction tx(companyDb());
-    const qint64 id = VoucherPosting::post(rows);
-    lpWriteExtraColumns(id, extra);
-    tx.commit();
-    return id;
-}
-
 VoucherHead lpHead(const QString& kind, const VoucherStamp& loaded, const QString& vchNoText, const QDate& date) {
     VoucherHead h;
     h.voucherId = loaded.voucherId;
@@ -115,6 +93,7 @@ PostingRows loanEntryRows(const LoanEntryForm& f, const PostingAccount& cash, co
     h.account = VoucherAccount{cash.id, cash.name};
     h.party = VoucherAccount{party.id, party.name};
     h.longNarration = f.remarks;
+    h.discountRate = f.rate;
 
     // The party's line carries the number as read, the cash line as typed.
     VoucherLine p = lpLine(party, true, f.amount);
@@ -136,7 +115,7 @@ qint64 saveLoanEntry(const LoanEntryForm& f) {
         throw PostingRefused(loanZeroAmountText());
     const PostingAccount cash = resolvePostingAccount(f.cash, QStringLiteral("Payment Mode"));
     const PostingAccount party = resolvePostingAccount(f.party, QStringLiteral("Account Name"));
-    return lpPost(loanEntryRows(f, cash, party), {{QStringLiteral("DiscountRate"), f.rate}});
+    return VoucherPosting::post(loanEntryRows(f, cash, party));
 }
 
 // ---- a repayment ----
@@ -152,6 +131,7 @@ PostingRows loanReceiptRows(const LoanReceiptForm& f, const PostingAccount& cash
     h.userId = f.userId;
     h.userName = f.userName;
     h.subType = f.interest ? kInterestSubType : kLoanSubType;
+    h.loginNo = f.loginNo;
 
     const QString narration = QStringLiteral("Rect No. ") + f.vchNoText + QLatin1Char(';') + f.remarks;
     VoucherLine c = lpLine(cash, true, f.amount);
@@ -173,7 +153,7 @@ qint64 saveLoanReceipt(const LoanReceiptForm& f) {
         throw PostingRefused(loanZeroAmountText());
     const PostingAccount cash = resolvePostingAccount(f.cash, QStringLiteral("Payment Mode"));
     const PostingAccount party = resolvePostingAccount(f.party, QStringLiteral("Account Name"));
-    return lpPost(loanReceiptRows(f, cash, party), {{QStringLiteral("UserID1"), f.loginNo}});
+    return VoucherPosting::post(loanReceiptRows(f, cash, party));
 }
 
 // ---- both kinds ----

@@ -120,8 +120,8 @@ PostingRows planVoucherRows(const PlanVoucherInput& in, const PlanMaster& plan, 
     h.party = party;
     h.billNo = in.vchNo;
     h.totalAmount = in.instalment;
-    h.plan = VoucherPlanTerms{VoucherAccount{plan.id, plan.name}, in.fixedAmount, plan.frequency, plan.profits,
-                              loginNo};
+    h.plan = VoucherPlanTerms{VoucherAccount{plan.id, plan.name}, in.fixedAmount, plan.frequency, plan.profits};
+    h.loginNo = loginNo;
 
     const int count = planInstalmentCount(plan.frequency);
     // The proposed instalment is the fixed amount divided by the months, to the paisa: the paise the
