@@ -8,6 +8,20 @@
 
 namespace hv::test {
 
+inline QStringList names(const QVector<FinalRow>& rows) {
+    QStringList out;
+    for (const FinalRow& r : rows)
+        out << r.name;
+    return out;
+}
+// "name=amount" (the own amount after a "/" on account rows of the balance sheet).
+inline QStringList shown(const QVector<FinalRow>& rows) {
+    QStringList out;
+    for (const FinalRow& r : rows)
+        out << (r.own.isEmpty() ? r.name + "=" + r.amount : r.name + "/" + r.own);
+    return out;
+}
+
 class FinalTest : public TrialTest {
 protected:
     void SetUp() override {
@@ -52,20 +66,6 @@ protected:
         exec(db(), "UPDATE Options SET BillFooter1 = ?, ItemValuationPrice = ?, ClosingStockValuation = ?",
              {opening, valuation, closing});
         refreshCompanyOptions();
-    }
-
-    static QStringList names(const QVector<FinalRow>& rows) {
-        QStringList out;
-        for (const FinalRow& r : rows)
-            out << r.name;
-        return out;
-    }
-    // "name=amount" (the own amount after a "/" on account rows of the balance sheet).
-    static QStringList shown(const QVector<FinalRow>& rows) {
-        QStringList out;
-        for (const FinalRow& r : rows)
-            out << (r.own.isEmpty() ? r.name + "=" + r.amount : r.name + "/" + r.own);
-        return out;
     }
 
     const QDate yearStart{2024, 4, 1}, yearEnd{2025, 3, 31};
