@@ -122,7 +122,9 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QTreeView* list : {leftList, rightList}) {
         list->installEventFilter(this);
-        connect(list, &QTreeView::doubleClicked, this, [this, list] { drillDown(list); });
+        // Only the balance sheet's rows open on a double-click; the other statements take Enter.
+        if (spec.statement == FinalStatement::BalanceSheet)
+            connect(list, &QTreeView::doubleClicked, this, [this, list] { drillDown(list); });
     }
     WindowKeys::install(this);
     QWidget::setTabOrder(txtFromDate, txtToDate);

@@ -41,8 +41,9 @@ public:
     void runStatement();
     // Fills `Printing` from the lists as they stand and shows the statement's template.
     void printStatement();
-    // Enter or a double-click on a list row: an account row opens its ledger, a heading row (balance
-    // sheet) the group's accounts as on the To date; computed rows do nothing.
+    // Enter on a list row (and a double-click in the balance sheet): an account row opens its
+    // ledger, a heading row (balance sheet) the group's accounts as on the To date; computed rows,
+    // annexure lines and an empty list do nothing.
     void drillDown(QTreeView* list);
 
     // The rows the lists hold as last built.

@@ -183,6 +183,13 @@ TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     auto* log = openWindow<frmLogBook>("frmLogBook");
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->cboAccountName->currentText(), "Ravi");
+    // A double-click on another account row: the same log book now shows that account.
+    const QModelIndex cash = w->lv2->model()->index(column(w->lv2, 1).indexOf("     Cash"), 1);
+    ASSERT_TRUE(cash.isValid());
+    w->lv2->setCurrentIndex(cash);
+    emit w->lv2->doubleClicked(cash);
+    EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), log);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Cash");
     keyOn(w->LV1, "Owner", Qt::Key_F1);
     EXPECT_NE(openWindow<frmAccounts>("frmAccounts"), nullptr);
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
