@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,10 @@ QTreeView* finalList(QWidget* parent, const char* name, const QVector<TypedColum
     p.setColor(QPalette::Text, Qt::black);
     view->setPalette(p);
     view->setMinimumSize(300, 200);
+    // The name column takes what the amounts leave, so the amounts never run past the edge.
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
 
@@ -74,13 +79,14 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
     std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
         makePeriodBoxes(top, QStringLiteral("From Date"), "lblFromDate", QStringLiteral("To Date"), "lblToDate");
     for (QLineEdit* box : {txtFromDate, txtToDate}) {
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+        // The whole date always shows, however crowded the bar.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
         box->installEventFilter(this);
     }
     for (DateBox* p : {dtpFromDate, dtpToDate}) {
         p->setDate(QDate(2013, 2, 9));
         p->setCalendarPopup(true);
-        p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 40);
+        p->setFixedWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 40);
     }
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), top), "cmdOK");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), top), "cmdPrint");
@@ -127,8 +133,13 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
             connect(list, &QTreeView::doubleClicked, this, [this, list] { drillDown(list); });
     }
     WindowKeys::install(this);
+    // The keyboard reaches everything: the dates, the buttons, then the two lists.
     QWidget::setTabOrder(txtFromDate, txtToDate);
     QWidget::setTabOrder(txtToDate, cmdOK);
+    QWidget::setTabOrder(cmdOK, cmdPrint);
+    QWidget::setTabOrder(cmdPrint, cmdClose);
+    QWidget::setTabOrder(cmdClose, leftList);
+    QWidget::setTabOrder(leftList, rightList);
 
     // The pickers within the financial year, From on its first day, To on the latest voucher.
     if (datepickaa({dtpFromDate, dtpToDate}, dtpFromDate))
@@ -137,6 +148,7 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
                   OnEmpty::Today);
     txtFromDate->setText(formatDate(dtpFromDate->date()));
     txtToDate->setText(formatDate(dtpToDate->date()));
+    resize(pxFromTwips(16500), pxFromTwips(8400));
 }
 
 void FinalAccountsFrame::runStatement() {

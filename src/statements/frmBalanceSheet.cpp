@@ -55,6 +55,8 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent)
     chkFinalBalanceSheet->installEventFilter(this);
     setTabOrder(txtToDate, chkFinalBalanceSheet);
     setTabOrder(chkFinalBalanceSheet, cmdOK);
+    setTabOrder(cmdPrint, cmdExcel);
+    setTabOrder(cmdExcel, cmdClose);
 }
 
 bool frmBalanceSheet::build(const QDate& from, const QDate& to, FinalSides& out) {

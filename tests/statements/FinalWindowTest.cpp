@@ -163,6 +163,10 @@ TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     EXPECT_EQ(column(w->LV1, 2), (QStringList{"", "32000.00", ""}));
     EXPECT_EQ(w->txtLiabilitiesTotal->text(), "32000.00");
 
+    // The keyboard reaches the lists from the buttons.
+    w->cmdClose->setFocus();
+    QTest::keyClick(w->cmdClose, Qt::Key_Tab);
+    EXPECT_TRUE(w->LV1->hasFocus());
     // Computed rows open nothing and say nothing.
     keyOn(w->LV1, "Advance From Customers", Qt::Key_F1);
     EXPECT_EQ(findWindow("frmAccounts"), nullptr);
