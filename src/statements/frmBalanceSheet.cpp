@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace hv {
 
@@ -47,10 +48,16 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent)
     txtNetProfit = named(new QLineEdit(this), "txtNetProfit");
     txtNetProfit->hide();
     QHBoxLayout* bar = buttonBar();
-    const int okAt = bar->indexOf(cmdOK);
-    bar->insertWidget(okAt, chkFinalBalanceSheet);
-    bar->insertWidget(okAt, chkExpand);
     bar->insertWidget(bar->indexOf(cmdClose), cmdExcel);
+    // The two layout boxes stand in a row of their own under the period, so the bar keeps room
+    // for the whole dates.
+    auto* boxes = new QHBoxLayout;
+    boxes->setContentsMargins(8, 0, 8, 0);
+    boxes->addWidget(chkExpand);
+    boxes->addWidget(chkFinalBalanceSheet);
+    boxes->addStretch(1);
+    if (auto* root = qobject_cast<QVBoxLayout*>(layout()))
+        root->insertLayout(1, boxes);
     connect(cmdExcel, &QPushButton::clicked, this, [this] { ExportToExcel(); });
     chkFinalBalanceSheet->installEventFilter(this);
     setTabOrder(txtToDate, chkFinalBalanceSheet);
