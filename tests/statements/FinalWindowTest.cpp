@@ -236,3 +236,20 @@ TEST_F(FinalWindowTest, BalanceSheetWorkbookAndPrintCopyTheLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FinalWindowTest, TradingAccountNamesABatchItCouldNotPrice) {
+    options("", "Average Purchase Price", "Automatic");
+    insertRow(db(), "Batch", {{"BatchID", 7}, {"ItemName", "Soap"}, {"OpStockQty", 5}, {"OpStockValue", 500.0}});
+    insertRow(db(), "Batch", {{"BatchID", 8}, {"ItemName", "Oil"}, {"OpStockQty", 10}, {"OpStockValue", 1000.0},
+                              {"ConversionFactor", 1}});
+    auto* w = open<frmTradingAccount>("frmTradingAccount");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    // The statement stands with the other batch valued, and the batch left out is named.
+    EXPECT_EQ(column(w->lv2, 1).last(), "Closing Stock");
+    EXPECT_EQ(column(w->lv2, 2).last(), "1,000.00");
+    EXPECT_EQ(msg->texts(), QStringList{"Batch 7 (Soap) has no conversion factor and was left out."});
+}
+
+}  // namespace
