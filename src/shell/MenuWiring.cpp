@@ -63,6 +63,9 @@
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
+#include "statements/frmBalanceSheet.h"
+#include "statements/frmProfitLoss.h"
+#include "statements/frmTradingAccount.h"
 #include "statements/frmTrial.h"
 
 namespace hv {
@@ -196,6 +199,10 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
     // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
     W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
+    // Display: the balance sheet, the profit and loss account and the trading account
+    W::wire(QStringLiteral("mnuFinal_0"), [] { showWindow<frmBalanceSheet>(QStringLiteral("frmBalanceSheet")); });
+    W::wire(QStringLiteral("mnuFinal_1"), [] { showWindow<frmProfitLoss>(QStringLiteral("frmProfitLoss")); });
+    W::wire(QStringLiteral("mnuFinal_2"), [] { showWindow<frmTradingAccount>(QStringLiteral("frmTradingAccount")); });
 }
 
 }  // namespace hv
