@@ -6,6 +6,9 @@
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace hv::test {
 
 class DiaryTest : public CompanyTest {
@@ -21,6 +24,11 @@ protected:
         account(5005, "Office Rent", 25, "9822000005");
     }
     void TearDown() override {
+        // Nothing of one test's windows reaches the next.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setClockToday(QDate());
         CompanyTest::TearDown();
     }
