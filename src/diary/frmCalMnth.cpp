@@ -393,7 +393,7 @@ void frmCalMnth::layoutGrid() {
     Label1->move(left, infoTop);
     lblDate->setMinimumWidth(pxFromTwips(4000));
     lblDate->adjustSize();
-    lblDate->move(left + Label1->width(), infoTop);
+    lblDate->move(left + Label1->width() + 6, infoTop);
 }
 
 }  // namespace hv

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace hv {
@@ -35,6 +36,27 @@ const QVector<TypedColumn> kTimelineColumns = {
     {"Description", 4200, Qt::AlignLeft, CellKind::Text},
     {"Value", 2000, Qt::AlignRight, CellKind::Amount00},
     {"Track", 1300, Qt::AlignHCenter, CellKind::Text},
+};
+
+constexpr int kTimelineDescription = 5;
+
+// The description wraps within its column and its row grows to show it.
+class TimelineWrapDelegate : public QStyledItemDelegate {
+public:
+    explicit TimelineWrapDelegate(QTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize base = QStyledItemDelegate::sizeHint(option, index);
+        const int width = m_view->columnWidth(index.column()) - 8;
+        if (index.column() != kTimelineDescription || width <= 0)
+            return base;
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QRect r = o.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, o.text);
+        return QSize(base.width(), std::max(base.height(), r.height() + 4));
+    }
+
+private:
+    QTreeView* m_view;
 };
 
 QString& timelineFolder() {
@@ -101,6 +123,8 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     }
 
     Grid->setWordWrap(true);
+    Grid->setTextElideMode(Qt::ElideNone);
+    Grid->setItemDelegateForColumn(kTimelineDescription, new TimelineWrapDelegate(Grid));
     Grid->setUniformRowHeights(false);
     Grid->setAlternatingRowColors(false);
     Grid->setRootIsDecorated(false);
@@ -126,7 +150,7 @@ void frmTimeline::Lv1Load() {
         return;
     }
     const QIcon icon = timelineLoginIcon();
-    const QColor headerBack = Grid->palette().color(QPalette::Light);
+    const QColor headerBack = Grid->palette().color(QPalette::Midlight);  // the 3-D light edge
     QVector<TypedRow> rows;
     for (const TimelineLogin& l : logins) {
         TypedRow head;
@@ -167,8 +191,12 @@ void frmTimeline::cmdExcel_Click() {
         return;
     }
     file.close();
-    if (Msg::yesNo(QStringLiteral("File ") + QFileInfo(path).fileName() + QStringLiteral(" was saved to your desktop.") +
-                   QStringLiteral("\n") + QStringLiteral("Do you want to open it?"))) {
+    // Without a desktop folder the file lies in the home folder, and the question names it there.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const bool onDesktop = !timelineFolder().isEmpty() || (!desktop.isEmpty() && QFileInfo(desktop).isDir());
+    const QString saved = onDesktop ? QStringLiteral("File ") + QFileInfo(path).fileName() + QStringLiteral(" was saved to your desktop.")
+                                    : QStringLiteral("File ") + QDir::toNativeSeparators(path) + QStringLiteral(" was saved.");
+    if (Msg::yesNo(saved + QStringLiteral("\n") + QStringLiteral("Do you want to open it?"))) {
         if (!openWithDesktop(path))
             Msg::info(QStringLiteral("Unable to open target file."));
     }
@@ -189,6 +217,7 @@ void frmTimeline::fitColumns() {
         return;
     for (int i = 0; i < kTimelineColumns.size(); ++i)
         Grid->setColumnWidth(i, visible * kTimelineColumns[i].twips / total);
+    Grid->doItemsLayout();  // the wrapped descriptions take their new heights
 }
 
 }  // namespace hv

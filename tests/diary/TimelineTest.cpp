@@ -6,6 +6,7 @@
 #include "reports/TypedListModel.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -129,6 +130,22 @@ TEST_F(TimelineTest, ExportWritesEveryCellFollowedByACommaAndReplacesTheFile) {
     EXPECT_TRUE(lines[1].endsWith(",09:00:00 AM,,,,,,"));
     EXPECT_EQ(lines[2], "04-03-2025,10:15:00 AM,New Case,New,3,Rent  March,1500.00,,");
     EXPECT_EQ(lines[3], "");
+}
+
+// A long description wraps within its column: its row grows, the others keep one line.
+TEST_F(TimelineTest, LongDescriptionWrapsAndItsRowGrows) {
+    loginRow(5, userId, "2025-03-05 09:00:00");
+    action(5, userId, "2025-03-05", "Quick Receipt", 1.0, "1", "short");
+    action(5, userId, "2025-03-06", "Quick Receipt", 1.0, "2",
+           "a long description of the receipt that cannot fit on one line of a narrow column at all");
+    frmTimeline w;
+    w.resize(700, 400);
+    w.show();
+    w.cmdOK->click();
+    QApplication::processEvents();
+    const int shortRow = w.Grid->visualRect(w.GridRows->index(1, 5)).height();
+    const int longRow = w.Grid->visualRect(w.GridRows->index(2, 5)).height();
+    EXPECT_GT(longRow, shortRow * 2);
 }
 
 TEST(TimelineCsv, CommasBecomeBlanks) {
