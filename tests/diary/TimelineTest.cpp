@@ -1,6 +1,8 @@
 // The activity timeline: logins with activity newest first, each login's rows by entry date,
 // a deleted user's login, and the export.
+#include "app/LoginState.h"
 #include "diary/Timeline.h"
+#include "entries/QuickStore.h"
 #include "diary/frmTimeline.h"
 #include "platform/Db.h"
 #include "reports/TypedListModel.h"
@@ -146,6 +148,32 @@ TEST_F(TimelineTest, LongDescriptionWrapsAndItsRowGrows) {
     const int shortRow = w.Grid->visualRect(w.GridRows->index(1, 5)).height();
     const int longRow = w.Grid->visualRect(w.GridRows->index(2, 5)).height();
     EXPECT_GT(longRow, shortRow * 2);
+}
+
+// The rows the quick entry writes show under the login in progress, with its user.
+TEST_F(TimelineTest, RowsOfTheQuickEntryShowUnderTheCurrentLogin) {
+    const LoginState& ls = login();
+    loginRow(ls.CurrentLoginNo, QString::number(ls.CurrentUserID), "2025-03-07 10:00:00");
+    QuickActivity a;
+    a.voucherId = 44;
+    a.entryDate = QDate(2025, 3, 7);
+    a.kind = "Quick Receipt";
+    a.saveAction = "New";
+    a.partyName = "Ramesh";
+    a.amount = Amount::fromPaise(150000);
+    a.penalty = Amount::fromPaise(2550);
+    a.vchNo = "12";
+    QuickStore::GetAddTimeLine(a);
+    const QVector<TimelineLogin> logins = readTimeline(db());
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].userName, ls.CurrentUserName);
+    ASSERT_EQ(logins[0].entries.size(), 1);
+    const TimelineEntry& e = logins[0].entries[0];
+    EXPECT_EQ(e.entryDate, QDate(2025, 3, 7));
+    EXPECT_EQ(e.kind, "Quick Receipt");
+    EXPECT_EQ(e.number, "12");
+    EXPECT_EQ(e.amount, Amount::fromPaise(152550));
+    EXPECT_FALSE(e.time.isEmpty());
 }
 
 TEST(TimelineCsv, CommasBecomeBlanks) {
