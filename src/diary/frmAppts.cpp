@@ -222,12 +222,12 @@ void frmAppts::cmdAdd_Click() {
 void frmAppts::cmdDelete_Click() {
     if (!m_loaded)
         return;
-    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Reminder"), QString()))
+    if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete Reminder"), QStringLiteral("")))
         return;
     try {
         ReminderStore::remove(companyDb(), *m_loaded);
         m_loaded.reset();
-        Msg::info(QStringLiteral("Reminder Delete"));
+        Msg::info(QStringLiteral("Reminder Delete"), QStringLiteral(""));
         // Nothing stored is left in hand to delete again.
         cmdDelete->setEnabled(false);
         CleanBox();
