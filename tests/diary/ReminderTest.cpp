@@ -330,6 +330,21 @@ TEST_F(CalListTest, WindowOpensEmptyOnTheLatestVoucherDateListsPrintsAndReopens)
     appts->close();
 }
 
+TEST_F(CalListTest, EnterRunsFromTheDatesThroughTheViewToOk) {
+    auto* w = new frmCalList;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->txtFromDate->setFocus();
+    QTest::keyClick(w->txtFromDate, Qt::Key_Return);
+    EXPECT_TRUE(w->txtToDate->hasFocus());
+    QTest::keyClick(w->txtToDate, Qt::Key_Return);
+    EXPECT_TRUE(w->cbo1->hasFocus());
+    QTest::keyClick(w->cbo1, Qt::Key_Return);
+    EXPECT_TRUE(w->cmdOK->hasFocus());
+    w->close();
+}
+
 TEST_F(CalListTest, PrintOfAnEmptyListEmptiesTheTableAndStillOpensTheReport) {
     {
         PrintingWriter old;
