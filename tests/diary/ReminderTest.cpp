@@ -196,6 +196,14 @@ TEST_F(ApptsWindowTest, ReopenUpdateKeepsKeyThenDeleteAsksFirst) {
     w->close();
 }
 
+TEST_F(ApptsWindowTest, ReopeningAKeyWithNoRowSaysSoAndStaysInAddMode) {
+    frmAppts* w = frmAppts::LoadReminderForUpdate(99);
+    EXPECT_EQ(msg->texts(), QStringList({"The reminder is no longer stored."}));
+    EXPECT_EQ(w->cmdAdd->text(), "&Add");
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    w->close();
+}
+
 TEST_F(ApptsWindowTest, UpdateOfAReminderChangedElsewhereIsRefusedAndTheTypingStays) {
     remind("Ramesh Patil", "Call", QDate(2025, 3, 1));
     frmAppts* w = frmAppts::LoadReminderForUpdate(1);
