@@ -7,6 +7,7 @@
 // close; returns control to company selection itself), "frmUsers" (ShowUsersWindow).
 #include "shell/MenuWiring.h"
 
+#include "app/AppEvents.h"
 #include "app/Startup.h"
 #include "app/WindowHost.h"
 #include "app/frmCompany.h"
@@ -18,6 +19,11 @@
 #include "books/frmDayBookDetailed.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
+#include "diary/frmAppts.h"
+#include "diary/frmCalList.h"
+#include "diary/frmCalMnth.h"
+#include "diary/frmCalender.h"
+#include "diary/frmTimeline.h"
 #include "draws/frmBlankDrawNo.h"
 #include "draws/frmDrawList.h"
 #include "draws/frmDrawReceipt.h"
@@ -59,6 +65,7 @@
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
 #include "messaging/frmSMSTemplate.h"
+#include "platform/Process.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
@@ -203,6 +210,34 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuFinal_0"), [] { showWindow<frmBalanceSheet>(QStringLiteral("frmBalanceSheet")); });
     W::wire(QStringLiteral("mnuFinal_1"), [] { showWindow<frmProfitLoss>(QStringLiteral("frmProfitLoss")); });
     W::wire(QStringLiteral("mnuFinal_2"), [] { showWindow<frmTradingAccount>(QStringLiteral("frmTradingAccount")); });
+
+    // Utilities: the reminders and the month scheduler; Help: the activity timeline
+    W::wire(QStringLiteral("mnuReminders"), [] { showWindow<frmAppts>(QStringLiteral("frmAppts")); });
+    W::wire(QStringLiteral("mnuSchedular"), [] { showWindow<frmCalMnth>(QStringLiteral("frmCalMnth")); });
+    W::wire(QStringLiteral("mnuTimeLine"), [] { showWindow<frmTimeline>(QStringLiteral("frmTimeline")); });
+    frmAppts::setListOpener([] { showWindow<frmCalList>(QStringLiteral("frmCalList")); });
+    frmAppts::setSchedulerOpener([] { showWindow<frmCalMnth>(QStringLiteral("frmCalMnth")); });
+    // The home panel stands in the work area behind the windows; its F1 closes the company
+    // without recording the log-out time.
+    W::wire(QStringLiteral("frmCalender"), [] {
+        if (W* main = W::instance())
+            frmCalender::showIn(main->mdiArea->viewport());
+    });
+    frmCalender::setCloseCompany([] {
+        W* main = W::instance();
+        if (!main)
+            return;
+        KillProcessByName(QStringLiteral("DLL Performance.exe"));
+        const bool backupShown = W::runOpener(QStringLiteral("frmAutoBackup"));
+        main->Disale();
+        main->File->menuAction()->setVisible(true);
+        if (!backupShown) {
+            // Without the closing backup window, company selection follows at once.
+            if (frmCalender* panel = frmCalender::instance())
+                panel->close();
+            emit AppEvents::instance().showCompanySelection();
+        }
+    });
 }
 
 }  // namespace hv

@@ -4,6 +4,8 @@
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "contacts/frmAddressBook.h"
+#include "diary/frmCalList.h"
+#include "diary/frmCalMnth.h"
 #include "draws/frmDrawReceipt.h"
 #include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
@@ -151,6 +153,25 @@ TEST_F(WindowsFitTest, MessageWindowsAndAddressBookFramesFit) {
         }
         b->click();
     }
+}
+
+
+// The reminder list (opened from the reminder window), and the scheduler's grid and date line
+// inside the scheduler as it fills the work area.
+TEST_F(WindowsFitTest, DiaryWindowsFit) {
+    showWindow<frmCalList>(QStringLiteral("frmCalList"));
+    expectAllFit();
+    closeAll();
+    MDIForm1::runOpener(QStringLiteral("mnuSchedular"));
+    QApplication::processEvents();
+    expectAllFit();
+    auto* cal = qobject_cast<frmCalMnth*>(findWindow(QStringLiteral("frmCalMnth")));
+    ASSERT_NE(cal, nullptr);
+    const QRect inside(QPoint(0, 0), cal->size());
+    for (QWidget* part : {static_cast<QWidget*>(cal->picDay[6][5]), static_cast<QWidget*>(cal->lblDate),
+                          static_cast<QWidget*>(cal->cboYear), static_cast<QWidget*>(cal->tbsMain)})
+        EXPECT_TRUE(inside.contains(QRect(part->mapTo(cal, QPoint(0, 0)), part->size())))
+            << part->objectName().toStdString();
 }
 
 }  // namespace
