@@ -102,6 +102,8 @@ frmLoanLedger::frmLoanLedger(QWidget* parent) : QWidget(parent) {
                     {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
     shape.totalMinTwips = 1300;
     shape.totalMaxTwips = 1400;
+    shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
+    shape.dates.toOnly = true;
     shape.dates.onEmpty = OnEmpty::Today;
     m_frame = new PeriodListFrame(this, shape);
     lblHeader = m_frame->header;
