@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -51,12 +52,31 @@ TypedRow llwRow(const LoanWalkLine& l) {
 
 }  // namespace
 
-void placeLoanLedgerTotals(PeriodListFrame* frame) {
+void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountColumns) {
+    QTreeView* list = frame->list;
+    // Every amount column and total box shows the largest amount whole, "0.00" without grouping.
+    const int need = list->fontMetrics().horizontalAdvance(QStringLiteral("-9999999999.99")) +
+                     2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 8;
+    for (int c : amountColumns)
+        if (list->columnWidth(c) < need)
+            list->setColumnWidth(c, need);
+    // The list is as wide as its columns, so that both halves are seen side by side.
+    const auto widthOf = [list](int first, int last) {
+        int w = 0;
+        for (int c = first; c <= last; ++c)
+            if (!list->isColumnHidden(c))
+                w += list->columnWidth(c);
+        return w;
+    };
+    const int columns = frame->model->columnCount();
+    list->setMinimumWidth(widthOf(0, columns - 1) + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 4);
+
     QGridLayout* g = frame->totalsGrid;
     if (!g || frame->totals.size() != 6)
         return;
-    // Columns: 0 under the left Date and Remarks, 1-3 the left boxes, 4 under the separator and
-    // the right Date and Remarks, 5-7 the right boxes.
+    // Columns of the totals bar: 0 under what comes before the left amounts, 1-3 the left boxes,
+    // 4 under what lies between the halves' amounts, 5-7 the right boxes.
     QVector<QPair<QWidget*, QWidget*>> parts;  // caption, box
     for (int col = 0; col < 6; ++col)
         parts << qMakePair(g->itemAtPosition(0, col)->widget(), g->itemAtPosition(1, col)->widget());
@@ -64,14 +84,17 @@ void placeLoanLedgerTotals(PeriodListFrame* frame) {
         g->removeWidget(p.first);
         g->removeWidget(p.second);
     }
+    const int spacing = std::max(0, g->horizontalSpacing());
     for (int i = 0; i < 6; ++i) {
         const int col = i < 3 ? i + 1 : i + 2;
         g->addWidget(parts[i].first, 0, col);
         g->addWidget(parts[i].second, 1, col);
         g->setColumnStretch(col, 0);
+        parts[i].second->setMinimumWidth(0);
+        parts[i].second->setFixedWidth(list->columnWidth(amountColumns[size_t(i)]) - spacing);
     }
-    g->setColumnMinimumWidth(0, pxFromTwips(1150 + 2000) - 12);
-    g->setColumnMinimumWidth(4, pxFromTwips(400 + 1150 + 2000) - 12);
+    g->setColumnMinimumWidth(0, std::max(0, widthOf(0, amountColumns[0] - 1) - 12));
+    g->setColumnMinimumWidth(4, std::max(0, widthOf(amountColumns[2] + 1, amountColumns[3] - 1) - spacing));
     g->setColumnStretch(6, 0);
     g->setColumnStretch(8, 1);
 }
@@ -100,8 +123,7 @@ frmLoanLedger::frmLoanLedger(QWidget* parent) : QWidget(parent) {
                      {"Balance", 1400, Qt::AlignRight, CellKind::Amount00}};
     shape.totals = {{"Total Dr.", "txtTotalDr1"}, {"Total Cr.", "txtTotalCr1"}, {"Balance", "txtBalance1"},
                     {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
-    shape.totalMinTwips = 1300;
-    shape.totalMaxTwips = 1400;
+    shape.totalMaxTwips = 0;  // the boxes take the widths of the columns they stand under
     shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
     shape.dates.toOnly = true;
     shape.dates.onEmpty = OnEmpty::Today;
@@ -122,7 +144,7 @@ frmLoanLedger::frmLoanLedger(QWidget* parent) : QWidget(parent) {
     txtTotalDr = m_frame->total("txtTotalDr");
     txtTotalCr = m_frame->total("txtTotalCr");
     txtBalance = m_frame->total("txtBalance");
-    placeLoanLedgerTotals(m_frame);
+    fitLoanLedgerList(m_frame, {4, 5, 6, 11, 12, 13});
 
     // The party and its rate come before the period.
     cboAccountName = named(new QComboBox(this), "cboAccountName");

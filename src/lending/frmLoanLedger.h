@@ -6,6 +6,8 @@
 // reads; the walk lives in lending/LoanWalk.
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -65,8 +67,9 @@ private:
     PeriodListFrame* m_frame = nullptr;
 };
 
-// Lays the six total boxes of a loan ledger under the halves of its list: the left three under
-// the left half's amounts, the right three under the right half's.
-void placeLoanLedgerTotals(PeriodListFrame* frame);
+// Makes the amount columns of a loan ledger's list (the left half's debit, credit and balance,
+// then the right half's) wide enough for the largest amount, the list as wide as its columns, and
+// lays the six total boxes under those columns.
+void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountColumns);
 
 }  // namespace hv

@@ -67,8 +67,7 @@ frmLoanLedger11::frmLoanLedger11(QWidget* parent) : QWidget(parent) {
                      {"Balance", 1400, Qt::AlignRight, CellKind::Amount00}};
     shape.totals = {{"Total Dr.", "txtTotalDr1"}, {"Total Cr.", "txtTotalCr1"}, {"Balance", "txtBalance1"},
                     {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
-    shape.totalMinTwips = 1300;
-    shape.totalMaxTwips = 1400;
+    shape.totalMaxTwips = 0;  // the boxes take the widths of the columns they stand under
     shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
     shape.dates.toOnly = true;
     shape.dates.onEmpty = OnEmpty::Today;
@@ -89,7 +88,7 @@ frmLoanLedger11::frmLoanLedger11(QWidget* parent) : QWidget(parent) {
     txtTotalDr = m_frame->total("txtTotalDr");
     txtTotalCr = m_frame->total("txtTotalCr");
     txtBalance = m_frame->total("txtBalance");
-    placeLoanLedgerTotals(m_frame);
+    fitLoanLedgerList(m_frame, {3, 4, 5, 10, 11, 12});
 
     // The party and its loan come before the period.
     cboAccountName = named(new QComboBox(this), "cboAccountName");
