@@ -131,9 +131,9 @@ LoanLedger11Result walkOneLoan(const QVector<LoanVoucherRow>& given, const QDate
     QVector<LoanLedgerRow> walkRows;
     walkRows.reserve(rows.size());
     for (const LoanVoucherRow& r : rows) {
-        const bool given = r.kind == kLoanEntryKind;
-        walkRows << LoanLedgerRow{r.date, given ? QStringLiteral("D") : QStringLiteral("C"), r.amount,
-                                  given ? QString() : r.subType, r.voucherId};
+        const bool lent = r.kind == kLoanEntryKind;
+        walkRows << LoanLedgerRow{r.date, lent ? QStringLiteral("D") : QStringLiteral("C"), r.amount,
+                                  lent ? QString() : r.subType, r.voucherId};
     }
     const LoanWalkResult w = walkLoanLedger(walkRows, rows.first().date, to, rate);
 
