@@ -49,6 +49,7 @@
 #include "lending/frmDueList.h"
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"
+#include "lending/frmLoanLedger.h"
 #include "lending/frmFixedPlan.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
@@ -163,6 +164,8 @@ void WireMenus() {
     // Entries: running-balance loans given and repaid
     W::wire(QStringLiteral("mnuLoanEntry"), [] { showWindow<frmLoanEntry>(QStringLiteral("frmLoanEntry")); });
     W::wire(QStringLiteral("mnuLoanReceipt"), [] { showWindow<frmLoanReceipt>(QStringLiteral("frmLoanReceipt")); });
+    // Display: a party's running-balance loans with their interest
+    W::wire(QStringLiteral("mnuLoanLedger"), [] { showWindow<frmLoanLedger>(QStringLiteral("frmLoanLedger")); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
