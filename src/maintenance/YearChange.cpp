@@ -335,7 +335,11 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
         // Into place in one step, with its company-list row: a kill before the move leaves only
         // the database being built (removed by the next year change), none after it a company
         // without its row.
-        auto str = [&](const char* col) { return company.value(QString::fromUtf8(col)).toString(); };
+        // An empty value is written as an empty text, never as nothing.
+        auto str = [&](const char* col) {
+            QString v = company.value(QString::fromUtf8(col)).toString();
+            return v.isNull() ? QStringLiteral("") : v;
+        };
         Transaction listTx(QString::fromUtf8(CompanyListDb));
         insertRow(CompanyListDb, QStringLiteral("Company"),
                   {{QStringLiteral("CompanyID"), result.companyId},
