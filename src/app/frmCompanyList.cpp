@@ -224,8 +224,37 @@ bool frmCompanyList::eventFilter(QObject* o, QEvent* e) {
             OpenSelectedCompany();
             return true;
         }
+        if (k->key() == Qt::Key_F8 && k->modifiers() == Qt::NoModifier) {
+            ChangeFinancialYearOfSelected();
+            return true;
+        }
     }
     return QWidget::eventFilter(o, e);
+}
+
+namespace {
+std::function<void(const QString&, const QString&)>& companyListChangeYearOpener() {
+    static std::function<void(const QString&, const QString&)> opener;
+    return opener;
+}
+}  // namespace
+
+void frmCompanyList::setChangeYearOpener(std::function<void(const QString& name, const QString& folder)> opener) {
+    companyListChangeYearOpener() = std::move(opener);
+}
+
+void frmCompanyList::ChangeFinancialYearOfSelected() {
+    const QString folder = txtSearch->text();
+    if (folder.isEmpty()) {
+        Msg::info(QStringLiteral("Select Firm Name which u want to change Financial Year"), QStringLiteral(""));
+        return;
+    }
+    QString name;
+    const auto found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
+    if (!found.isEmpty())
+        name = found.first()->text(ColName);
+    if (companyListChangeYearOpener())
+        companyListChangeYearOpener()(name, folder);
 }
 
 void frmCompanyList::keyPressEvent(QKeyEvent* e) {
