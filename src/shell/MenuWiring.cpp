@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/WindowHost.h"
 #include "app/frmCompany.h"
+#include "app/frmCompanyList.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "books/frmCashBook.h"
@@ -50,6 +51,11 @@
 #include "lending/frmRefNoRegister.h"
 #include "lending/frmRefPartySummary.h"
 #include "lending/frmSimpleInterest.h"
+#include "maintenance/frmAutoBackup.h"
+#include "maintenance/frmBackup.h"
+#include "maintenance/frmChangeFinancialYear.h"
+#include "maintenance/frmRemoveNull.h"
+#include "maintenance/frmResetFinancialYear.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -196,6 +202,15 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
     // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
     W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
+    // Company: the manual backup (works while no company is open); company selection's F8: the
+    // new financial year; the closing backup after Close Company and on a refused close
+    W::wire(QStringLiteral("backup"), [] { showWindow<frmBackup>(QStringLiteral("frmBackup")); });
+    frmCompanyList::setChangeYearOpener(ShowChangeFinancialYear);
+    W::wire(QStringLiteral("frmAutoBackup"), [] { showWindow<frmAutoBackup>(QStringLiteral("frmAutoBackup")); });
+    // Utilities: the financial year reset; Help: the repair tools
+    W::wire(QStringLiteral("mnuResetFinancialYear"),
+            [] { showWindow<frmResetFinancialYear>(QStringLiteral("frmResetFinancialYear")); });
+    W::wire(QStringLiteral("mnuremive"), [] { showWindow<frmRemoveNull>(QStringLiteral("frmRemoveNull")); });
 }
 
 }  // namespace hv
