@@ -2,6 +2,7 @@
 
 #include "app/CompanyService.h"
 #include "app/Helpers.h"
+#include "app/MailPassword.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +40,22 @@ void changeYearErrorBox(const std::exception& e) {
         text = d->message();
     }
     Msg::info(QStringLiteral("Error %1\r %2 \r\n\rPlease Contact Your Programvendor").arg(number).arg(text), QStringLiteral(""));
+}
+// The company's mail password goes with it into the new year: the keyring keeps it under the
+// company-list id, which the new year has its own of. Where no keyring runs there is none to move.
+void carryMailPassword(const QString& oldFolder, int newId) {
+    try {
+        for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path FROM Company"))) {
+            if (QDir::cleanPath(r.value(QStringLiteral("path")).toString()) != QDir::cleanPath(oldFolder))
+                continue;
+            const KeyringAnswer a = readMailPassword(r.value(QStringLiteral("CompanyID")).toInt());
+            if (a.status == KeyringStatus::Ok)
+                storeMailPassword(newId, a.value);
+            return;
+        }
+    } catch (const std::exception&) {
+        // The new year asks for the password when it first sends mail.
+    }
 }
 }  // namespace
 
@@ -190,6 +208,7 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
     cmdClose->setEnabled(true);
     if (!ok)
         return false;
+    carryMailPassword(txtCompany->text(), result.companyId);
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
     if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList"))) {
