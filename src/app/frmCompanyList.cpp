@@ -86,6 +86,11 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     });
     connect(Lv1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { txtSearch->setText(item->text(ColPath)); });
+    // A row reached with the keys is chosen as a click chooses it (F8 then changes its year).
+    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && !m_loading && Lv1->hasFocus())
+            txtSearch->setText(item->text(ColPath));
+    });
     connect(Lv1->header(), &QHeaderView::sortIndicatorChanged, this, [this](int col, Qt::SortOrder order) {
         if (m_loading)
             return;

@@ -23,6 +23,8 @@ namespace {
 
 // Moves a finished file over target in one step (rename(2) replaces an existing target).
 void backupMoveInPlace(const QString& from, const QString& target) {
+    // A copy of the company's books is readable by its owner only, as the company file is.
+    QFile::setPermissions(from, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(from);
         backupFail(QStringLiteral("The file %1 cannot be written.").arg(target));

@@ -111,18 +111,21 @@ QString frmAutoBackup::MakeArchive() {
 }
 
 bool frmAutoBackup::cmdBackup_Click() {
+    QString folder = txtPath->text();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    // The program's own backup folder is made when missing; a folder the user chose must exist.
+    if (QDir::cleanPath(folder) == QDir::cleanPath(autoBackupDefaultFolder()))
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        Msg::error(std::runtime_error(QStringLiteral("The backup folder %1 does not exist.").arg(folder).toStdString()));
+        txtPath->setFocus();
+        return false;
+    }
     const QString archive = MakeArchive();
     if (archive.isEmpty())
         return false;
     try {
-        QString folder = txtPath->text();
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        // The program's own backup folder is made when missing; a folder the user chose must exist.
-        if (QDir::cleanPath(folder) == QDir::cleanPath(autoBackupDefaultFolder()))
-            QDir().mkpath(folder);
-        if (!QFileInfo(folder).isDir())
-            throw std::runtime_error(QStringLiteral("The backup folder %1 does not exist.").arg(folder).toStdString());
         CopyFileInPlace(archive, folder + QFileInfo(archive).fileName());
         exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(QDateTime::currentDateTime())});
     } catch (const std::exception& e) {

@@ -68,6 +68,14 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
 
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { m_folder = m_model->filePath(index); });
+    // The folders are read in the background: the folder opened is shown once its parent is read.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex index = m_model->index(m_folder);
+        if (index.isValid() && Dir1->currentIndex() != index) {
+            Dir1->setCurrentIndex(index);
+            Dir1->scrollTo(index);
+        }
+    });
     connect(Drive1, &QComboBox::activated, this, &frmBackup::driveChanged);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(lvButtons_H2, &QPushButton::clicked, this, &QWidget::close);

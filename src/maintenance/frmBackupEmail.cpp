@@ -110,6 +110,7 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     grid->setRowStretch(3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ProgressBar2, 1);
+    buttons->addStretch(0);
     buttons->addWidget(cmdAdd);
     buttons->addWidget(cmdRemove);
     buttons->addWidget(cmdSend);

@@ -156,6 +156,7 @@ bool frmChangeFinancialYear::LoadCompany(const QString& companyName, const QStri
         dtpEndDate->setDate(proposedNewYearDate(y.end));
         m_closingEnd = y.end;
         ida();
+        dtpStartDate->setFocus();
         return true;
     } catch (const std::exception& e) {
         Msg::error(e);

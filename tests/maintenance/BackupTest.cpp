@@ -97,6 +97,7 @@ protected:
 TEST_F(BackupTest, RestoredArchiveGivesTheSameDatabase) {
     const qint64 size = WriteBackupArchive(file, archive, "Test_Finance_07_95.db");
     EXPECT_GT(size, 0);
+    EXPECT_EQ(QFileInfo(archive).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);  // owner only
     EXPECT_FALSE(QFileInfo::exists(archive + ".part"));
     EXPECT_FALSE(QFileInfo::exists(archive + ".snapshot"));
     RestoreBackupArchive(archive, target);

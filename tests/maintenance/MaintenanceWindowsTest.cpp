@@ -62,8 +62,12 @@ TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
     EXPECT_EQ(msg->lastText(), "Select Firm Name which u want to change Financial Year");
     EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
 
-    list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
-    list->txtSearch->setText(list->Lv1->topLevelItem(0)->text(frmCompanyList::ColPath));
+    // The row reached with the keys is the one chosen.
+    list->Lv1->setCurrentItem(nullptr);
+    ASSERT_TRUE(showActive(list));
+    list->Lv1->setFocus();
+    QTest::keyClick(list->Lv1, Qt::Key_Down);
+    EXPECT_EQ(list->txtSearch->text(), login().CompanyFolder);
     QTest::keyClick(list->Lv1, Qt::Key_F8);
     auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
     ASSERT_NE(w, nullptr);
