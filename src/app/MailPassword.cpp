@@ -117,6 +117,10 @@ KeyringAnswer removeFileTransferPassword(const QString& host, const QString& use
     return keyringRemove(fileTransferKey(host, user));
 }
 
+KeyringAnswer readSecret(const QString& key) { return keyringRead(key); }
+KeyringAnswer writeSecret(const QString& key, const QString& value) { return keyringWrite(key, value); }
+KeyringAnswer removeSecret(const QString& key) { return keyringRemove(key); }
+
 QString noKeyringText() {
     return QStringLiteral("No desktop keyring is available, so the e-mail password was not stored.\n"
                           "It will be asked for when mail is sent.");

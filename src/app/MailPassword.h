@@ -31,6 +31,11 @@ KeyringAnswer storeFileTransferPassword(const QString& host, const QString& user
 KeyringAnswer readFileTransferPassword(const QString& host, const QString& user);
 KeyringAnswer removeFileTransferPassword(const QString& host, const QString& user);
 
+// Any other secret of the program, under its own key.
+KeyringAnswer readSecret(const QString& key);
+KeyringAnswer writeSecret(const QString& key, const QString& value);
+KeyringAnswer removeSecret(const QString& key);
+
 // The text shown when the password could not be kept.
 QString noKeyringText();
 

@@ -1,5 +1,7 @@
 #include "maintenance/frmRemoveNull.h"
 
+#include "app/ToolCode.h"
+
 #include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "maintenance/Repair.h"
@@ -95,8 +97,7 @@ void frmRemoveNull::Command1_Click() {
 }
 
 void frmRemoveNull::Command2_Click() {
-    const auto password = Msg::secret(QStringLiteral("Enter Password"), QStringLiteral(""));
-    if (!password || *password != settingValue(QStringLiteral("Repair/DeleteVoucherPassword")).toString())
+    if (!checkToolCode(kVoucherDeleteTool))
         return;
     const auto answer = Msg::input(QStringLiteral("Enter VoucherID"), QStringLiteral(""));
     if (!answer)

@@ -64,10 +64,6 @@ ReportHooks& reportHooks() {
     return hooks;
 }
 
-QString ReportDesignerCode() {
-    return openSettings()->value(QStringLiteral("Reports/DesignerCode"), QStringLiteral("brim")).toString();
-}
-
 ReportLayout LoadReport(const QString& templatePath) {
     // the first report of a run (in this home) copies the missing built-in templates
     static QString installedIn;

@@ -49,8 +49,5 @@ struct ReportHooks {
 };
 ReportHooks& reportHooks();
 
-// The code that unlocks opening a template in an editor from the report window (setting
-// "Reports/DesignerCode" of the program's settings, default "brim").
-QString ReportDesignerCode();
 
 }  // namespace hv

@@ -1,5 +1,7 @@
 #include "reports/frmPrint1.h"
 
+#include "app/ToolCode.h"
+
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
 #include "app/WaitWindow.h"
@@ -411,8 +413,7 @@ QString frmPrint1::whatsAppText() const {
 
 void frmPrint1::lblRPTFileName_DblClick() {
     try {
-        const auto answer = Msg::input(QStringLiteral("Enter Password"), QStringLiteral(""), QString());
-        if (!answer || *answer != ReportDesignerCode())
+        if (!checkToolCode(kReportDesignerTool))
             return;
         reportHooks().openFile(templatePath());
     } catch (...) {

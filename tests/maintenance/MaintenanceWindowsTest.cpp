@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include "support/MemoryKeyring.h"
+
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -123,20 +125,29 @@ TEST_F(MaintenanceWindowsTest, VoucherDeleteNeedsThePassword) {
     exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01')");
     exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D')");
     auto* w = open<frmRemoveNull>("frmRemoveNull");
-    msg->answerInput(QStringLiteral("BRIM"));
+    MemoryKeyring keyring;
+    // The first use chooses the password.
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(std::nullopt);  // no voucher number: nothing deleted
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
+
+    msg->clear();
+    msg->answerInput(QStringLiteral("FIX IT"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(msg->records().size(), 1u);  // only the password box
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
 
     msg->clear();
-    msg->answerInput(QStringLiteral("brim"));
+    msg->answerInput(QStringLiteral("fix it"));
     msg->answerInput(QStringLiteral("abc"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Enter the number of the voucher to delete (a number above 0).");
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
 
     msg->clear();
-    msg->answerInput(QStringLiteral("brim"));
+    msg->answerInput(QStringLiteral("fix it"));
     msg->answerInput(QStringLiteral("17"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Delete Entries");

@@ -5,6 +5,7 @@
 #include "reports/ReportError.h"
 #include "reports/frmPrint1.h"
 #include "shell/MDIForm1.h"
+#include "support/MemoryKeyring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -196,13 +197,32 @@ TEST_F(frmPrint1Test, PdfFileNobodyCanOpenIsNamedInAMessage) {
     EXPECT_TRUE(r.text.startsWith("No program to open PDF files was found.")) << r.text.toStdString();
 }
 
-TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheCode) {
+TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheChosenPassword) {
     frmPrint1* w = showTrialBalance();
+    MemoryKeyring keyring;
+    // The first use chooses the password (typed twice); a cancelled or differing choice keeps none.
+    msg->answerInput(std::nullopt);
+    doubleClickLabel(w);
+    EXPECT_TRUE(opened.isEmpty());
+    msg->answerInput(QString("Open Sesame"));
+    msg->answerInput(QString("open sesame"));
+    doubleClickLabel(w);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(msg->lastText(), "The two passwords differ; none was kept.");
+    msg->clear();
+    msg->answerInput(QString("Open Sesame"));
+    msg->answerInput(QString("Open Sesame"));
+    doubleClickLabel(w);
+    EXPECT_EQ(opened, QStringList{tbPath()});
+    // Kept hashed: the keyring holds no clear text of it.
+    EXPECT_FALSE(keyring.value("tool-report-designer").contains("Sesame"));
+    EXPECT_FALSE(keyring.value("tool-report-designer").isEmpty());
+
     struct Case {
         std::optional<QString> answer;
         bool opens;
-    } cases[] = {{std::nullopt, false}, {QString(""), false}, {QString("BRIM"), false},
-                 {QString("brim "), false}, {QString("brim"), true}};
+    } cases[] = {{std::nullopt, false}, {QString(""), false}, {QString("OPEN SESAME"), false},
+                 {QString("Open Sesame "), false}, {QString("Open Sesame"), true}};
     for (const Case& c : cases) {
         msg->clear();
         opened.clear();
@@ -214,16 +234,17 @@ TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheCode) {
         EXPECT_EQ(msg->records()[0].title, "");
         EXPECT_EQ(opened, c.opens ? QStringList{tbPath()} : QStringList{}) << c.answer.value_or("<cancel>").toStdString();
     }
-    EXPECT_EQ(ReportDesignerCode(), "brim");
+}
 
-    // the code is a setting of the program, not a fixed word
-    openSettings()->setValue("Reports/DesignerCode", "letmein");
-    for (const char* code : {"brim", "letmein"}) {
-        opened.clear();
-        msg->answerInput(QString(code));
-        doubleClickLabel(w);
-        EXPECT_EQ(opened.size(), QString(code) == "letmein" ? 1 : 0) << code;
-    }
+TEST_F(frmPrint1Test, WithoutAKeyringTheTemplateStaysClosed) {
+    frmPrint1* w = showTrialBalance();
+    const bool was = keyringEnabled();
+    setKeyringEnabled(false);
+    doubleClickLabel(w);
+    setKeyringEnabled(was);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().startsWith("No desktop keyring is available")) << msg->lastText().toStdString();
 }
 
 TEST_F(frmPrint1Test, EscAndCloseUnloadTheWindowAndItsHiddenValues) {
