@@ -471,10 +471,10 @@ TEST_F(CaseReportTest, ExcelWritesEveryColumnWithTheHiddenKeyBelowTheHeaders) {
     EXPECT_FALSE(empty.contains("A3"));
 }
 
-// A list longer than a page: the first page is read, the totals count every case, and the print
-// and the export read the rest first.
+// A list longer than the pages the view reads as it lays itself out: the totals count every case
+// at once, and the print and the export read the rest first.
 TEST_F(CaseReportTest, ALongListShowsItsFirstPageWithEveryCaseInTheTotalsPrintAndExport) {
-    const int n = TypedListModel::kPageRows + 44;
+    const int n = 2 * TypedListModel::kPageRows + 44;
     {
         Transaction tx(companyDb());
         for (int i = 0; i < n; ++i)
@@ -485,7 +485,8 @@ TEST_F(CaseReportTest, ALongListShowsItsFirstPageWithEveryCaseInTheTotalsPrintAn
         tx.commit();
     }
     frmCaseReport* r = openReport();
-    EXPECT_EQ(r->lv1Rows->rowCount(), TypedListModel::kPageRows);
+    EXPECT_EQ(r->lv1Rows->totalRows(), n);
+    EXPECT_LT(r->lv1Rows->rowCount(), n);
     EXPECT_EQ(r->txtV4->text(), QString::number(n));
     EXPECT_EQ(r->txtV1->text(), Amount::fromPaise(10025LL * n).indian());
     EXPECT_EQ(r->txtV3->text(), r->txtV1->text());
