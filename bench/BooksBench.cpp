@@ -673,11 +673,11 @@ int checkAgainstLedger(const QString& journal) {
     const TrialView trial = LoadClosingTrialAlphabetic(g_info.yearEnd, {}, false);
     qint64 listed = 0;
     for (const TrialRow& r : trial.rows) {
-        if (r.key.isEmpty())
+        if (!r.key)
             continue;
         ++listed;
         const qint64 ours = r.debit ? r.debit->paise() : -r.credit.value_or(Amount()).paise();
-        const qint64 theirs = peer.value(r.key.toLongLong(), 0);
+        const qint64 theirs = peer.value(*r.key, 0);
         if (ours != theirs && ++wrong <= 10)
             std::fprintf(stderr, "trial balance of %s: %lld paise, ledger-cli %lld paise\n", qPrintable(r.head),
                          static_cast<long long>(ours), static_cast<long long>(theirs));

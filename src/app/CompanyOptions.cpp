@@ -38,6 +38,14 @@ CompanyOptions readCompanyOptions(const QSqlDatabase& db) {
     return o;
 }
 
+QVector<SmsGatewayParts> readSmsGatewaysOfEveryRow(const QSqlDatabase& db) {
+    QVector<SmsGatewayParts> out;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT OM1, OT9, OT10 FROM Options ORDER BY rowid"));
+    while (q.next())
+        out << SmsGatewayParts{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return out;
+}
+
 void storeOptionsWindowFields(const CompanyOptions& o) {
     const QSqlDatabase db = companyDb();
     Transaction tx(db);

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 namespace hv {
 
@@ -49,6 +50,13 @@ void storeSmsGatewayFields(const CompanyOptions& o);
 // The loader: the options row of the database (the last row wins; empty when there is none).
 // Throws DbError.
 CompanyOptions readCompanyOptions(const QSqlDatabase& db);
+
+// The SMS gateway parts of every options row, in stored order (the address book's bulk send
+// sends once through each), read from the database now. Throws DbError.
+struct SmsGatewayParts {
+    QString base, mobileKey, textKey;
+};
+QVector<SmsGatewayParts> readSmsGatewaysOfEveryRow(const QSqlDatabase& db);
 
 // The open company's options (empty while none is open).
 const CompanyOptions& companyOptions();

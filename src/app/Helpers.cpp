@@ -133,7 +133,7 @@ void fitLargestAmount(const QList<QLineEdit*>& boxes) {
         box->setMinimumWidth(std::max(box->minimumWidth(), largestAmountBoxWidth(box)));
 }
 
-void fitLargestAmount(QTreeWidget* list, const QList<int>& columns) {
+void fitLargestAmount(QTreeView* list, const QList<int>& columns) {
     // The cell's text margins of the style on both sides, and a few pixels to spare.
     const int need = list->fontMetrics().horizontalAdvance(largestAmountText()) +
                      2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 8;

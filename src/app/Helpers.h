@@ -16,6 +16,7 @@ class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
+class QTreeView;
 class QTreeWidget;
 
 namespace hv {
@@ -39,7 +40,7 @@ int largestAmountBoxWidth(const QLineEdit* box);
 // Makes each amount box at least that wide, and each named amount column of list at least as
 // wide as that text in the list's font.
 void fitLargestAmount(const QList<QLineEdit*>& boxes);
-void fitLargestAmount(QTreeWidget* list, const QList<int>& columns);
+void fitLargestAmount(QTreeView* list, const QList<int>& columns);
 // After a frame inside the window was shown: the window's frame (its sub-window in the work
 // area) grows to the height its contents now need, moving up where the work area ends, so that
 // nothing below the shown frame is cut off. A window that already fits is left as it is.

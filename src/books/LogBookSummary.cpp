@@ -92,9 +92,8 @@ QVector<QStringList> dailyBalances(qint64 accountId, const QDate& from, const QD
     QVector<QDate> dates;
     while (q.next())
         dates << dateFromIso(q.value(0));
-    const QString id = QString::number(accountId);
     for (const QDate& d : dates) {
-        const double balance = GetBalanceAsOn(id, QStringLiteral("1"), d).value_or(0.0);
+        const double balance = GetBalanceAsOn(accountId, d).value_or(0.0);
         out << QStringList{formatDate(d), balanceText(balance), QString()};
     }
     return out;

@@ -1,5 +1,6 @@
 // The address book's SMS frame: one message to the mobile numbers of the ticked rows, typed or
 // taken from an 'Account Master' template, sent in one gateway request.
+#include "app/CompanyOptions.h"
 #include "app/Helpers.h"
 #include "contacts/AddressBookSms.h"
 #include "contacts/frmAddressBook.h"
@@ -152,18 +153,16 @@ void frmAddressBook::Lv1Load() {
 }
 
 void frmAddressBook::cmdSendSMS_Click() {
-    QVector<QVariantMap> options;
+    QVector<SmsGatewayParts> gateways;
     try {
-        options = rows(companyDb(), QStringLiteral("SELECT OM1, OT9, OT10 FROM Options ORDER BY rowid"));
+        gateways = readSmsGatewaysOfEveryRow(companyDb());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
-    for (const QVariantMap& o : options) {
-        const QString request =
-            multiSendRequest(txtMobileNumbers->text(), txtMessage->toPlainText(), o.value(QStringLiteral("OM1")).toString().trimmed(),
-                             o.value(QStringLiteral("OT9")).toString().trimmed(),
-                             o.value(QStringLiteral("OT10")).toString().trimmed(), QString());
+    for (const SmsGatewayParts& g : gateways) {
+        const QString request = multiSendRequest(txtMobileNumbers->text(), txtMessage->toPlainText(), g.base.trimmed(),
+                                                 g.mobileKey.trimmed(), g.textKey.trimmed(), QString());
         try {
             lblStatus->setText(HttpGetText(request));
         } catch (const std::exception& e) {

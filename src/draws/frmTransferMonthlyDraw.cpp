@@ -11,6 +11,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -54,8 +55,12 @@ frmTransferMonthlyDraw::frmTransferMonthlyDraw(QWidget* parent) : QWidget(parent
     grid->addWidget(txtVchNo, 0, 3);
     grid->addWidget(cmdNew, 0, 4);
     grid->addWidget(cmdDelete, 0, 5);
-    LV1 = named(new QTreeWidget(fraDefaultSetting), "LV1");
-    setUpListColumns(LV1, {{"ID", 0, Qt::AlignLeft}, {"Date", 4000, Qt::AlignLeft}, {"Draw No.", 1500, Qt::AlignCenter}});
+    LV1 = named(new QTreeView(fraDefaultSetting), "LV1");
+    LV1Rows = new TypedListModel({{"ID", 0, Qt::AlignLeft, CellKind::Integer},
+                                  {"Date", 4000, Qt::AlignLeft, CellKind::Date},
+                                  {"Draw No.", 1500, Qt::AlignCenter, CellKind::Number}},
+                                 LV1);
+    setUpTypedList(LV1, LV1Rows);
     grid->addWidget(LV1, 1, 0, 1, 6);
     lblCount = named(new QLabel(QStringLiteral("Count : 0"), fraDefaultSetting), "lblCount");
     grid->addWidget(lblCount, 2, 0, 1, 6);
@@ -75,7 +80,7 @@ frmTransferMonthlyDraw::frmTransferMonthlyDraw(QWidget* parent) : QWidget(parent
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+    connect(LV1, &QTreeView::doubleClicked, this, [this] { openSelected(); });
     for (QObject* o : {static_cast<QObject*>(dtpDate), static_cast<QObject*>(txtVchNo), static_cast<QObject*>(LV1)})
         o->installEventFilter(this);
     WindowKeys::install(this);
@@ -118,14 +123,11 @@ void frmTransferMonthlyDraw::GetVchNo() { txtVchNo->setText(plainNumber(proposeD
 
 void frmTransferMonthlyDraw::Lv1Load() {
     const QVector<DrawMonthRow> rows = drawMonthList();
-    LV1->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const DrawMonthRow& r : rows) {
-        auto* it = new QTreeWidgetItem({QString::number(r.voucherId), formatDate(r.date), plainNumber(r.monthNo)});
-        it->setTextAlignment(2, Qt::AlignCenter);
-        items << it;
-    }
-    LV1->addTopLevelItems(items);
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
+    for (const DrawMonthRow& r : rows)
+        listed << TypedRow{{r.voucherId, r.date, r.monthNo}};
+    LV1Rows->setRows(std::move(listed));
     lblCount->setText(QStringLiteral("Count : ") + QString::number(rows.size()));
 }
 
@@ -153,10 +155,11 @@ bool frmTransferMonthlyDraw::LoadDrawTransferForUpdate(qint64 voucherId) {
 }
 
 void frmTransferMonthlyDraw::openSelected() {
-    QTreeWidgetItem* it = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !it)
+    const int row = currentTypedRow(LV1);
+    if (row < 0)
         return;
-    runShowingErrors([this, it] { LoadDrawTransferForUpdate(it->text(0).toLongLong()); });
+    const qint64 key = LV1Rows->cellInteger(row, 0);
+    runShowingErrors([this, key] { LoadDrawTransferForUpdate(key); });
 }
 
 void frmTransferMonthlyDraw::cmdNew_Click() {

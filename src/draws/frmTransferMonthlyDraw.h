@@ -10,11 +10,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmTransferMonthlyDraw : public QWidget {
     Q_OBJECT
@@ -38,7 +39,8 @@ public:
     QLineEdit* txtVchNo = nullptr;
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdDelete = nullptr;
-    QTreeWidget* LV1 = nullptr;
+    QTreeView* LV1 = nullptr;
+    TypedListModel* LV1Rows = nullptr;  // the posted months
     QLabel* lblCount = nullptr;
     QLineEdit* txtVoucherID = nullptr;
     QLineEdit* txtRefID = nullptr;

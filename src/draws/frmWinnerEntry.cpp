@@ -9,6 +9,7 @@
 #include "entries/VoucherRights.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -60,14 +61,16 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
     fitLargestAmount({txtAmount, txtWinnerAmt});
     root->addLayout(grid);
 
-    LV1 = named(new QTreeWidget(this), "LV1");
-    setUpListColumns(LV1, {{"VoucherID", 0, Qt::AlignLeft},
-                           {"Date", 1400, Qt::AlignLeft},
-                           {"Vch No.", 1500, Qt::AlignCenter},
-                           {"Party Name", 4000, Qt::AlignLeft},
-                           {"Draw No.", 3000, Qt::AlignLeft},
-                           {"Amount", 2000, Qt::AlignRight},
-                           {"Draw Amt", 2000, Qt::AlignRight}});
+    LV1 = named(new QTreeView(this), "LV1");
+    LV1Rows = new TypedListModel({{"VoucherID", 0, Qt::AlignLeft, CellKind::Integer},
+                                  {"Date", 1400, Qt::AlignLeft, CellKind::Date},
+                                  {"Vch No.", 1500, Qt::AlignCenter, CellKind::Number},
+                                  {"Party Name", 4000, Qt::AlignLeft},
+                                  {"Draw No.", 3000, Qt::AlignLeft},
+                                  {"Amount", 2000, Qt::AlignRight, CellKind::Number},
+                                  {"Draw Amt", 2000, Qt::AlignRight, CellKind::Number}},
+                                 LV1);
+    setUpTypedList(LV1, LV1Rows);
     root->addWidget(LV1, 1);
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtRefID = named(new QLineEdit(this), "txtRefID");
@@ -156,18 +159,12 @@ void frmWinnerEntry::GetVchNo() { txtVchNo->setText(plainNumber(proposeWinnerNo(
 
 void frmWinnerEntry::Lv1Load() {
     m_rows = winnerList();
-    LV1->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const WinnerRow& r : m_rows) {
-        auto* it = new QTreeWidgetItem({QString::number(r.voucherId), formatDate(r.date), plainNumber(r.vchNo),
-                                        r.partyName, plainNumber(r.drawNo) + QStringLiteral(" - ") + r.drawName,
-                                        plainNumber(r.amount), plainNumber(r.drawAmount)});
-        it->setTextAlignment(2, Qt::AlignCenter);
-        it->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-        it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LV1->addTopLevelItems(items);
+    QVector<TypedRow> rows;
+    rows.reserve(m_rows.size());
+    for (const WinnerRow& r : m_rows)
+        rows << TypedRow{{r.voucherId, r.date, r.vchNo, r.partyName,
+                          plainNumber(r.drawNo) + QStringLiteral(" - ") + r.drawName, r.amount, r.drawAmount}};
+    LV1Rows->setRows(std::move(rows));
 }
 
 void frmWinnerEntry::CleanBox() {
@@ -211,10 +208,7 @@ void frmWinnerEntry::cmdSave_Click() {
 }
 
 void frmWinnerEntry::deleteSelected() {
-    QTreeWidgetItem* it = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !it)
-        return;
-    const int row = LV1->indexOfTopLevelItem(it);
+    const int row = currentTypedRow(LV1);
     if (row < 0 || row >= m_rows.size())
         return;
     if (Msg::box(winnerDeleteQuestion(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)

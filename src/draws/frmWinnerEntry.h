@@ -11,12 +11,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
 struct WinnerRow;
+class TypedListModel;
 
 class frmWinnerEntry : public QWidget {
     Q_OBJECT
@@ -41,7 +42,8 @@ public:
     QLineEdit* txtWinnerAmt = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTreeWidget* LV1 = nullptr;
+    QTreeView* LV1 = nullptr;
+    TypedListModel* LV1Rows = nullptr;  // the winners, in m_rows order
     QLineEdit* txtVoucherID = nullptr;
     QLineEdit* txtRefID = nullptr;
     QWidget* picGrdClr = nullptr;

@@ -122,7 +122,7 @@ public:
         if (m_context.kind == QLatin1String(kQuickReceipt))
             r.insert(QStringLiteral("M16"), m_balance.toDouble() - bank);
         if (const std::optional<double> asOn =
-                GetBalanceAsOn(QString::number(partyId), QStringLiteral("1"), m_context.date))
+                GetBalanceAsOn(partyId, m_context.date))
             r.insert(QStringLiteral("M17"), *asOn);
 
         // The party's dues and set-offs, whatever their side.

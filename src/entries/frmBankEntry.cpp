@@ -23,6 +23,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -40,23 +41,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
 
-// A day-list row keeps the kind and edit stamp its entry had when the list was read.
-constexpr int kBeStampRole = Qt::UserRole + 1;
-constexpr int kBeKindRole = Qt::UserRole + 2;
-constexpr int kBeTotalRole = Qt::UserRole + 3;
-
-const char* const kBeColumnHeaders[] = {"I.D", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.",
-                                        "Remarks"};
-
-bool beRightAligned(int column) {
-    return column == frmBankEntry::ColAmount || column == frmBankEntry::ColExp || column == frmBankEntry::ColTotal;
+// The day list's columns; the widths are set by the kind (LoadLvwColoumHeader).
+QVector<TypedColumn> beDayColumns() {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{"I.D", 1500, left, CellKind::Integer, true},
+            {"Party Name", 1500, left},
+            {"Chq No.", 1500, left},
+            {"Chq Dt.", 1500, left},
+            {"Amount", 1500, right, CellKind::Amount00},
+            {"Exp.", 1500, right, CellKind::Amount00},
+            {"Total Amt.", 1500, right, CellKind::Amount00},
+            {"Remarks", 1500, left}};
 }
 
 // The amount a box shows, for the running total: a text that is no amount counts as 0 there (the
@@ -252,13 +254,14 @@ void frmBankEntry::buildUi() {
     grid->addWidget(fraSettings, 1, 2, 6, 1, Qt::AlignTop);
 
     // ---- day list ----
-    Lv1 = named(new QTreeWidget(this), "Lv1");
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel(beDayColumns(), Lv1);
+    Lv1->setModel(Lv1Rows);
     Lv1->setRootIsDecorated(false);
     Lv1->setUniformRowHeights(true);
     Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lv1->setColumnCount(ColCount);
     Lv1->header()->setStretchLastSection(false);
     Lv1->header()->setMinimumSectionSize(1);
     Lv1->setMinimumHeight(pxFromTwips(2400));
@@ -352,9 +355,9 @@ void frmBankEntry::wire() {
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
     connect(cmdClose1, &QPushButton::clicked, fraPrint, &QWidget::hide);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
-        if (item)
-            LoadBankEntryForUpdate(item->text(ColId));
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            LoadBankEntryForUpdate(Lv1Rows->cellInteger(index.row(), ColId));
     });
     connect(cmdEdit[0], &QToolButton::clicked, this, [this] { openAccountWindow(QStringLiteral("BANKENTRYBANK"), true); });
     connect(cmdEdit[1], &QToolButton::clicked, this, [this] { editAccount(cboAccountName1); });
@@ -460,24 +463,21 @@ void frmBankEntry::LoadAllRemarks() {
 
 void frmBankEntry::GETAccount1ID() {
     const QVariant id = cboAccountName1->currentData();
-    txtAccountID1->setText(id.isValid() ? QString::number(id.toLongLong()) : QString());
+    m_bankId = id.isValid() ? id.toLongLong() : 0;
+    txtAccountID1->setText(id.isValid() ? QString::number(m_bankId) : QString());
 }
 
 void frmBankEntry::GetAccountID() {
     const QVariant id = cboAccountName->currentData();
-    txtAccountID->setText(id.isValid() ? QString::number(id.toLongLong()) : QString());
+    m_partyId = id.isValid() ? id.toLongLong() : 0;
+    txtAccountID->setText(id.isValid() ? QString::number(m_partyId) : QString());
 }
 
 // ---- day list and balances ----
 
 void frmBankEntry::LoadLvwColoumHeader() {
     const QVector<int> widths = bankDayListWidths(cboEntryType ? cboEntryType->currentText() : QString());
-    QStringList headers;
-    for (const char* h : kBeColumnHeaders)
-        headers << QString::fromLatin1(h);
-    Lv1->setHeaderLabels(headers);
     for (int i = 0; i < ColCount; ++i) {
-        Lv1->headerItem()->setTextAlignment(i, (beRightAligned(i) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         const int twips = widths.isEmpty() ? 1500 : widths.at(i);
         Lv1->setColumnHidden(i, twips == 0);
         if (twips > 0)
@@ -489,38 +489,28 @@ void frmBankEntry::LoadLvwColoumHeader() {
 void frmBankEntry::Lvwload() {
     QVector<BankDayRow> rows;
     try {
-        rows = bankDayList(qint64(Val(txtAccountID1->text())), txtTranType->text(), dtpDate->date());
+        rows = bankDayList(m_bankId, txtTranType->text(), dtpDate->date());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const BankDayRow& r : rows) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.stamp.voucherId), r.partyName, r.chequeNo,
-                                                   r.chequeDate, r.amount.format00(), r.expenses.format00(),
-                                                   r.total.format00(), r.remarks});
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(ColId, Qt::Unchecked);
-        it->setData(ColId, kBeStampRole, r.stamp.stamp);
-        it->setData(ColId, kBeKindRole, r.stamp.kind);
-        it->setData(ColId, kBeTotalRole, r.total.paise());
-        for (int i = 0; i < ColCount; ++i)
-            it->setTextAlignment(i, (beRightAligned(i) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        items << it;
-    }
-    Lv1->addTopLevelItems(items);
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
+    for (const BankDayRow& r : rows)
+        listed << TypedRow{{r.stamp.voucherId, r.partyName, r.chequeNo, r.chequeDate, r.amount, r.expenses, r.total,
+                            r.remarks}};
+    Lv1Rows->setRows(std::move(listed));
 }
 
 void frmBankEntry::GetPartyBalance1() {
     runShowingErrors([this] {
-        lblBalance1->setText(bankBalanceLabel(bankAccountBalance(qint64(Val(txtAccountID1->text())))));
+        lblBalance1->setText(bankBalanceLabel(bankAccountBalance(m_bankId)));
     });
 }
 
 void frmBankEntry::GetPartyBalance() {
     runShowingErrors([this] {
-        lblBalance->setText(bankBalanceLabel(bankAccountBalance(qint64(Val(txtAccountID->text())))));
+        lblBalance->setText(bankBalanceLabel(bankAccountBalance(m_partyId)));
     });
 }
 
@@ -548,7 +538,7 @@ bool frmBankEntry::already() {
     if (cmdSave->text() != kSaveCaption || number.isEmpty() || cboEntryType->currentText() != QLatin1String("Cheque Issued"))
         return true;
     try {
-        if (const std::optional<QString> text = issuedChequeText(qint64(Val(txtAccountID1->text())), number)) {
+        if (const std::optional<QString> text = issuedChequeText(m_bankId, number)) {
             Msg::info(*text, QStringLiteral(""));
             txtChequeNo->setFocus();
             return false;
@@ -634,8 +624,8 @@ void frmBankEntry::cmdSave_Click() {
     e.voucherId = update ? m_loaded.voucherId : 0;
     e.loaded = m_loaded;
     e.entryDate = dtpDate->date();
-    e.bank = AccountPick{qint64(Val(txtAccountID1->text())), cboAccountName1->currentText()};
-    e.party = AccountPick{qint64(Val(txtAccountID->text())), cboAccountName->currentText()};
+    e.bank = AccountPick{m_bankId, cboAccountName1->currentText()};
+    e.party = AccountPick{m_partyId, cboAccountName->currentText()};
     e.amount = Amount::fromStored(*amount);
     e.expenses = Amount::fromStored(*expenses);
     e.chequeNo = txtChequeNo->currentText();
@@ -790,18 +780,15 @@ bool frmBankEntry::loadForUpdate(qint64 voucherId) {
 
 bool frmBankEntry::fillPrinting() {
     QVector<BankPrintLine> lines;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        if (it->checkState(ColId) != Qt::Checked)
-            continue;
+    for (int i : Lv1Rows->tickedRows()) {
         BankPrintLine l;
         l.position = i + 1;
-        l.chequeNo = it->text(ColChqNo);
-        l.partyName = it->text(ColParty);
-        l.amount = it->text(ColAmount);
-        l.remarks = it->text(ColRemarks);
-        l.chequeDate = it->text(ColChqDt);
-        l.total = Amount::fromPaise(it->data(ColId, kBeTotalRole).toLongLong());
+        l.chequeNo = Lv1Rows->cellText(i, ColChqNo);
+        l.partyName = Lv1Rows->cellText(i, ColParty);
+        l.amount = Lv1Rows->cellText(i, ColAmount);
+        l.remarks = Lv1Rows->cellText(i, ColRemarks);
+        l.chequeDate = Lv1Rows->cellText(i, ColChqDt);
+        l.total = Lv1Rows->cellAmount(i, ColTotal);
         lines << l;
     }
     try {

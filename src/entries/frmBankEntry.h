@@ -18,10 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class DateBox;
 
@@ -86,7 +87,8 @@ public:
     DateBox* dtpChequeDt = nullptr;
     QComboBox* cboShortNarration = nullptr;
     QLabel* lblTabSetting = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the day list, DayColumn order; a tick marks a row to print
 
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
@@ -125,6 +127,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys of the accounts in the two boxes (0: none), as txtAccountID1 and txtAccountID show them.
+    qint64 m_bankId = 0;
+    qint64 m_partyId = 0;
     void buildUi();
     void wire();
     void onKindChanged();

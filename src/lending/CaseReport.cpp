@@ -26,6 +26,23 @@ constexpr int kCrpKeysPerQuery = 500;
 
 QString crpText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// Runs the statement (ending in "IN (") over the keys a few hundred at a time; `read` takes each
+// query and steps through its rows.
+template <class Read>
+void crpForKeys(const QVector<qint64>& keys, const QString& statement, Read&& read) {
+    for (qsizetype first = 0; first < keys.size(); first += kCrpKeysPerQuery) {
+        const qsizetype n = std::min<qsizetype>(kCrpKeysPerQuery, keys.size() - first);
+        QStringList marks;
+        QVariantList params;
+        for (qsizetype i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << keys.at(first + i);
+        }
+        QSqlQuery q = exec(companyDb(), statement + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params);
+        read(q);
+    }
+}
+
 }  // namespace
 
 QStringList caseReportSearchChoices() {
@@ -68,23 +85,33 @@ const QVector<TypedColumn>& caseReportColumns() {
     return columns;
 }
 
-QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
+namespace {
+
+// The statement of the cases of a filter, with the given columns first, in list order.
+QString crpCasesSql(const CaseReportFilter& filter, const QString& columns, QVariantList& params) {
     QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
-    QVariantList params{isoDate(filter.from), isoDate(filter.to)};
+    params = {isoDate(filter.from), isoDate(filter.to)};
     caseSearchCondition(filter.pick, filter.text,
                         CaseSearchColumns{QStringLiteral("v.PartyID"), QStringLiteral("v.PartyName"),
                                           QStringLiteral("v.VoucherID"), QStringLiteral("v.BrokerName")},
                         where, params);
     // The receipts of every case are added up once, by the case id the receipt carries in ON6,
     // and joined to the cases. The charges type must read exactly "Adjustment".
-    const QString sql =
-        QStringLiteral(
-            "SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.NoOfInstallments, v.PartyName, "
-            "COALESCE(v.TotalAmount, 0) + CASE WHEN v.InvoiceTypeName = 'Adjustment' COLLATE BINARY "
-            "THEN COALESCE(v.Charges, 0) ELSE 0 END, COALESCE(r.Received, 0) "
-            "FROM Voucher v LEFT JOIN (SELECT ON6 AS CaseID, SUM(RefAmount) AS Received FROM Ref "
-            "WHERE Method = 'Adjustment' AND ON6 IS NOT NULL GROUP BY ON6) r ON r.CaseID = v.VoucherID WHERE ") +
-        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.PartyName, v.EntryDate, v.VoucherID");
+    return QStringLiteral("SELECT ") + columns +
+           QStringLiteral(
+               ", COALESCE(v.TotalAmount, 0) + CASE WHEN v.InvoiceTypeName = 'Adjustment' COLLATE BINARY "
+               "THEN COALESCE(v.Charges, 0) ELSE 0 END, COALESCE(r.Received, 0) "
+               "FROM Voucher v LEFT JOIN (SELECT ON6 AS CaseID, SUM(RefAmount) AS Received FROM Ref "
+               "WHERE Method = 'Adjustment' AND ON6 IS NOT NULL GROUP BY ON6) r ON r.CaseID = v.VoucherID WHERE ") +
+           where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.PartyName, v.EntryDate, v.VoucherID");
+}
+
+}  // namespace
+
+QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
+    QVariantList params;
+    const QString sql = crpCasesSql(
+        filter, QStringLiteral("v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.NoOfInstallments, v.PartyName"), params);
     QSqlQuery q = exec(companyDb(), sql, params);
     QVector<CaseReportRow> out;
     while (q.next()) {
@@ -102,6 +129,66 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
         out << r;
     }
     return out;
+}
+
+CaseReportListing listCaseReport(const CaseReportFilter& filter) {
+    QVariantList params;
+    const QString sql = crpCasesSql(filter, QStringLiteral("v.VoucherID"), params);
+    QSqlQuery q = exec(companyDb(), sql, params);
+    CaseReportListing out;
+    while (q.next()) {
+        CaseReportRow r;
+        r.voucherId = q.value(0).toLongLong();
+        r.total = q.value(1).toDouble();
+        r.received = q.value(2).toDouble();
+        const Amount balance = r.balance();
+        if (balance.isZero() != filter.zeroBalance)
+            continue;
+        out.total += Amount::fromStored(r.total);
+        out.received += Amount::fromStored(r.received);
+        out.balance += balance;
+        out.at.insert(r.voucherId, out.cases.size());
+        out.cases << r;
+    }
+    return out;
+}
+
+QVector<CaseReportRow> readCaseReportPage(const CaseReportListing& listing, const QVector<qint64>& keys) {
+    QHash<qint64, CaseReportRow> read;
+    crpForKeys(keys,
+               QStringLiteral("SELECT VoucherID, EntryDate, PurchaseBillNo, NoOfInstallments, PartyName "
+                              "FROM Voucher WHERE VoucherID IN ("),
+               [&](QSqlQuery& q) {
+                   while (q.next()) {
+                       const qint64 key = q.value(0).toLongLong();
+                       const auto place = listing.at.constFind(key);
+                       if (place == listing.at.constEnd())
+                           continue;
+                       CaseReportRow r = listing.cases.at(*place);
+                       r.date = dateFromIso(q.value(1));
+                       r.caseNo = crpText(q.value(2));
+                       r.instalments = q.value(3).toDouble();
+                       r.party = crpText(q.value(4));
+                       read.insert(key, r);
+                   }
+               });
+    QVector<CaseReportRow> out;
+    out.reserve(keys.size());
+    for (qint64 key : keys) {
+        const auto it = read.constFind(key);
+        if (it != read.constEnd())
+            out << *it;
+    }
+    return out;
+}
+
+CaseReportTotals caseReportTotals(const CaseReportListing& listing) {
+    CaseReportTotals t;
+    t.cases = QString::number(qsizetype(listing.cases.size()));
+    t.total = listing.total.indian();
+    t.received = listing.received.indian();
+    t.balance = listing.balance.indian();
+    return t;
 }
 
 QVector<CaseReportBalance> caseReportBalances(const CaseReportFilter& filter) {
@@ -136,43 +223,34 @@ void writeCaseReportPrinting(const QVector<CaseReportRow>& listed, const QString
     for (const CaseReportRow& r : listed)
         keys << r.voucherId;
     QHash<qint64, CrpPrintCase> cases;
-    for (qsizetype first = 0; first < keys.size(); first += kCrpKeysPerQuery) {
-        const qsizetype n = std::min<qsizetype>(kCrpKeysPerQuery, keys.size() - first);
-        QStringList marks;
-        QVariantList params;
-        for (qsizetype i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            params << keys.at(first + i);
-        }
-        QSqlQuery q = exec(companyDb(),
-                           QStringLiteral("SELECT v.VoucherID, v.FinanceAmt, v.InterestAmt, v.TotalAmount, v.FirstEMIAmt, "
-                                          "v.ON1, v.ON2, v.ON3, v.ON4, v.GuarantorName, v.GuarantorPhone, v.BrokerName, "
-                                          "v.Status, a.phone, a.mobile, a.address, a.address2, a.city, a.OT20 "
-                                          "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
-                                          "WHERE v.VoucherID IN (") +
-                               marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                           params);
-        while (q.next()) {
-            CrpPrintCase c;
-            c.finance = q.value(1).toDouble();
-            c.interest = q.value(2).toDouble();
-            c.totalAmount = q.value(3).toDouble();
-            c.firstEmi = q.value(4).toDouble();
-            for (int i = 0; i < 4; ++i)
-                c.on[size_t(i)] = q.value(5 + i).toDouble();
-            c.guarantor = crpText(q.value(9));
-            c.guarantorPhone = crpText(q.value(10));
-            c.broker = crpText(q.value(11));
-            c.status = crpText(q.value(12));
-            c.phone = crpText(q.value(13));
-            c.mobile = crpText(q.value(14));
-            c.address = crpText(q.value(15));
-            c.address2 = crpText(q.value(16));
-            c.city = crpText(q.value(17));
-            c.area = crpText(q.value(18));
-            cases.insert(q.value(0).toLongLong(), c);
-        }
-    }
+    crpForKeys(keys,
+               QStringLiteral("SELECT v.VoucherID, v.FinanceAmt, v.InterestAmt, v.TotalAmount, v.FirstEMIAmt, "
+                              "v.ON1, v.ON2, v.ON3, v.ON4, v.GuarantorName, v.GuarantorPhone, v.BrokerName, "
+                              "v.Status, a.phone, a.mobile, a.address, a.address2, a.city, a.OT20 "
+                              "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID "
+                              "WHERE v.VoucherID IN ("),
+               [&](QSqlQuery& q) {
+                   while (q.next()) {
+                       CrpPrintCase c;
+                       c.finance = q.value(1).toDouble();
+                       c.interest = q.value(2).toDouble();
+                       c.totalAmount = q.value(3).toDouble();
+                       c.firstEmi = q.value(4).toDouble();
+                       for (int i = 0; i < 4; ++i)
+                           c.on[size_t(i)] = q.value(5 + i).toDouble();
+                       c.guarantor = crpText(q.value(9));
+                       c.guarantorPhone = crpText(q.value(10));
+                       c.broker = crpText(q.value(11));
+                       c.status = crpText(q.value(12));
+                       c.phone = crpText(q.value(13));
+                       c.mobile = crpText(q.value(14));
+                       c.address = crpText(q.value(15));
+                       c.address2 = crpText(q.value(16));
+                       c.city = crpText(q.value(17));
+                       c.area = crpText(q.value(18));
+                       cases.insert(q.value(0).toLongLong(), c);
+                   }
+               });
 
     const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
     PrintingWriter w(HeaderColumn::TINNo);

@@ -7,6 +7,7 @@
 #include "reports/TypedListModel.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -82,6 +83,23 @@ struct CaseReportTotals {
 };
 // From the total, received and balance amounts of the listed rows.
 CaseReportTotals caseReportTotals(const QVector<std::array<Amount, 3>>& amounts);
+
+// A fill in two steps, so that the list shows its first screen at once: one narrow statement
+// chooses the cases (their keys and amounts, in list order) and gives the totals; the rest of each
+// case (date, case no, instalments, party) is read a page of keys at a time as the list scrolls.
+struct CaseReportListing {
+    QVector<CaseReportRow> cases;  // voucherId, total and received only, in list order
+    QHash<qint64, qsizetype> at;   // a case's place in cases, by its key
+    Amount total, received, balance;
+};
+// Throws DbError.
+CaseReportListing listCaseReport(const CaseReportFilter& filter);
+// The listed cases of these keys completed, in the keys' order (a case gone since the listing is
+// left out). Throws DbError.
+QVector<CaseReportRow> readCaseReportPage(const CaseReportListing& listing, const QVector<qint64>& keys);
+// The totals of a listing.
+CaseReportTotals caseReportTotals(const CaseReportListing& listing);
+
 
 // The template of the report's print.
 inline constexpr const char* kCaseReportTemplate = "CaseReport.rpt";

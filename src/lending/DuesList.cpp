@@ -348,7 +348,7 @@ namespace {
 
 // The terms of a case the print repeats on its lines.
 struct DlCaseTerms {
-    QString partyId;
+    qint64 partyId = 0;
     QVariant surcharge;
     QString frequencyType;
     QString unitName;
@@ -372,7 +372,7 @@ QHash<qint64, DlCaseTerms> dlCaseTerms(const QList<qint64>& keys) {
                            params);
         while (q.next())
             out.insert(q.value(0).toLongLong(),
-                       DlCaseTerms{q.value(1).isNull() ? QStringLiteral("0") : plainNumber(q.value(1).toDouble()),
+                       DlCaseTerms{q.value(1).toLongLong(),
                                    q.value(2).isNull() ? QVariant(0.0) : QVariant(q.value(2).toDouble()),
                                    q.value(3).toString(), q.value(4).toString()});
     }
@@ -393,7 +393,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
         }
     }
     const QHash<qint64, DlCaseTerms> terms = dlCaseTerms(keys);
-    QHash<QString, QString> partyBalance;  // party id -> "0.00" text, one look-up per party
+    QHash<qint64, QString> partyBalance;  // party id -> "0.00" text, one look-up per party
     const QString period = formatDate(from) + QStringLiteral(" To ") + formatDate(to) + QLatin1Char(')');
 
     PrintingWriter w(HeaderColumn::DutyType);
@@ -429,7 +429,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
             auto known = partyBalance.constFind(term->partyId);
             if (known == partyBalance.constEnd())
                 known = partyBalance.insert(
-                    term->partyId, format00(GetBalanceAsOn(term->partyId, QStringLiteral("1"), to).value_or(0.0)));
+                    term->partyId, format00(GetBalanceAsOn(term->partyId, to).value_or(0.0)));
             balance = *known;
             row.insert(QStringLiteral("N12"), term->surcharge);
             row.insert(QStringLiteral("T24"), term->frequencyType);

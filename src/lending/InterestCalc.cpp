@@ -21,9 +21,6 @@ QString icAmount3(double value) {
     return text;
 }
 
-// The number a cell shows (its leading number; blank reads 0).
-double icCell(const QString& text) { return Val(text); }
-
 // "0.00" with the side: a negative value shows its size with " Cr.", any other " Dr.".
 QString icSide(double value, bool zeroIsDebit) {
     const bool debit = zeroIsDebit ? value >= 0 : value > 0;
@@ -87,7 +84,7 @@ SimpleInterestSource readSimpleInterestSource(qint64 accountId, const QDate& fro
         e.otherSide = q.value(3).toString();
         e.amount = Amount::fromStored(q.value(4));
         e.debit = isDebit(q.value(5).toString());
-        e.heldOut = Val(q.value(6).toString()) == 1;
+        e.heldOut = q.value(6).toDouble() == 1;
         s.entries << e;
     }
     return s;
@@ -109,43 +106,45 @@ QVector<SimpleInterestRow> simpleInterestRows(InterestVariant variant, double op
         SimpleInterestRow r;
         r.opening = true;
         r.ticked = !classic;
-        const bool debit = openingBalance > 0;
-        const QString shown = icAmount3(debit ? openingBalance : 0.0 - openingBalance);
-        r.cells[SiDate] = formatDate(from);
-        r.cells[SiName] = QStringLiteral("Opening Balance");
-        r.cells[debit ? SiDebit : SiCredit] = shown;
-        const double days = double(from.daysTo(to)) + (t.inclusiveDay ? 1 : 0);
-        r.cells[SiDays] = plainNumber(days);
-        const double interest = interestOf(icCell(shown), debit ? t.debitRate : t.creditRate,
-                                           days - (debit ? t.debitGrace : t.creditGrace));
-        r.cells[debit ? SiDrInterest : SiCrInterest] = formatFixed(interest, 2);
+        r.debit = openingBalance > 0;
+        r.date = from;
+        r.name = QStringLiteral("Opening Balance");
+        // The list shows the balance to three decimals, and the interest runs on what it shows.
+        r.amount = roundHalfAway(r.debit ? openingBalance : 0.0 - openingBalance, 3);
+        r.days = double(from.daysTo(to)) + (t.inclusiveDay ? 1 : 0);
+        r.interest = Amount::rounded(interestOf(r.amount, r.debit ? t.debitRate : t.creditRate,
+                                                r.days - (r.debit ? t.debitGrace : t.creditGrace)),
+                                     PaiseRounding::HalfAway);
         rows << r;
     }
     double balance = openingBalance;
     for (const SimpleInterestEntry& e : entries) {
         SimpleInterestRow r;
         const QDate runsFrom = classic ? classicInterestDate(e.date) : e.date;
-        r.cells[SiDate] = formatDate(e.date);
+        r.date = e.date;
         if (classic)
-            r.cells[SiIntDate] = formatDate(runsFrom);
-        r.cells[SiType] = GetShortVoucherType(e.tranType);
-        r.cells[SiVoucherId] = QString::number(e.voucherId);
-        r.cells[SiName] = e.otherSide;
-        const QString shown = e.amount.format00();
-        r.cells[e.debit ? SiDebit : SiCredit] = shown;
-        balance += e.debit ? e.amount.toDouble() : -e.amount.toDouble();
-        const double days = double(runsFrom.daysTo(to)) - (e.debit ? t.debitGrace : t.creditGrace) +
-                            (t.inclusiveDay && !t.lastDateOnOpening ? 1 : 0);
-        r.cells[SiDays] = plainNumber(days);
-        const double interest = interestOf(icCell(shown), e.debit ? t.debitRate : t.creditRate, days);
-        r.cells[e.debit ? SiDrInterest : SiCrInterest] = formatFixed(interest, 2);
-        r.cells[SiLedgerBal] = icSide(balance, true);
+            r.interestDate = runsFrom;
+        r.type = GetShortVoucherType(e.tranType);
+        r.voucherId = e.voucherId;
+        r.name = e.otherSide;
+        r.debit = e.debit;
+        r.amount = e.amount.toDouble();
+        balance += e.debit ? r.amount : -r.amount;
+        r.days = double(runsFrom.daysTo(to)) - (e.debit ? t.debitGrace : t.creditGrace) +
+                 (t.inclusiveDay && !t.lastDateOnOpening ? 1 : 0);
+        const double interest = interestOf(r.amount, e.debit ? t.debitRate : t.creditRate, r.days);
+        r.interest = Amount::rounded(interest, PaiseRounding::HalfAway);
+        r.ledgerBalance = balance;
         const double withInterest = balance + interest;
-        if (withInterest > 0)
-            r.cells[SiBalInterest] = formatFixed(withInterest, 2) + QStringLiteral(" Dr.");
-        else if (withInterest < 0)
+        if (withInterest > 0) {
+            r.balanceWithInterest = Amount::rounded(withInterest, PaiseRounding::HalfAway);
+            r.balanceWithInterestSide = InterestSide::Debit;
+        } else if (withInterest < 0) {
             // The simple window shows the interest less the balance; the classic one the sum's size.
-            r.cells[SiBalInterest] = formatFixed(classic ? -withInterest : interest - balance, 2) + QStringLiteral(" Cr.");
+            r.balanceWithInterest =
+                Amount::rounded(classic ? -withInterest : interest - balance, PaiseRounding::HalfAway);
+            r.balanceWithInterestSide = InterestSide::Credit;
+        }
         if (classic && e.heldOut) {
             r.ticked = false;
             r.red = true;
@@ -155,32 +154,53 @@ QVector<SimpleInterestRow> simpleInterestRows(InterestVariant variant, double op
     return rows;
 }
 
+QString simpleInterestCellText(const SimpleInterestRow& r, SimpleInterestColumn cell) {
+    switch (cell) {
+    case SiDate: return formatDate(r.date);
+    case SiIntDate: return formatDate(r.interestDate);
+    case SiType: return r.type;
+    case SiVoucherId: return r.opening ? QString() : QString::number(r.voucherId);
+    case SiName: return r.name;
+    case SiDebit:
+    case SiCredit: return r.debit == (cell == SiDebit) ? icAmount3(r.amount) : QString();
+    case SiDays: return plainNumber(r.days);
+    case SiDrInterest:
+    case SiCrInterest: return r.debit == (cell == SiDrInterest) ? r.interest.format00() : QString();
+    case SiLedgerBal: return r.opening ? QString() : icSide(r.ledgerBalance, true);
+    case SiBalInterest:
+        switch (r.balanceWithInterestSide) {
+        case InterestSide::Debit: return r.balanceWithInterest.format00() + QStringLiteral(" Dr.");
+        case InterestSide::Credit: return r.balanceWithInterest.format00() + QStringLiteral(" Cr.");
+        case InterestSide::None: return QString();
+        }
+        return QString();
+    case SiColumnCount: break;
+    }
+    return QString();
+}
+
 SimpleInterestTotals simpleInterestTotals(const QVector<SimpleInterestRow>& rows) {
     SimpleInterestTotals s;
-    s.totalDebit = s.totalCredit = s.intDebit = s.intCredit = QStringLiteral("0");
-    double dr = 0, cr = 0, idr = 0, icr = 0;
-    const auto add = [](double& sum, QString& box, const QString& cell) {
-        sum = roundHalfAway(sum + icCell(cell), 2);
-        box = formatFixed(sum, 2);
-    };
     for (const SimpleInterestRow& r : rows) {
         if (!r.ticked)
             continue;
-        add(icr, s.intCredit, r.cells[SiCrInterest]);
-        add(idr, s.intDebit, r.cells[SiDrInterest]);
-        add(cr, s.totalCredit, r.cells[SiCredit]);
-        add(dr, s.totalDebit, r.cells[SiDebit]);
+        s.anyTicked = true;
+        (r.debit ? s.intDebit : s.intCredit) += r.interest;
+        Amount& sum = r.debit ? s.totalDebit : s.totalCredit;
+        sum = Amount::rounded(sum.toDouble() + r.amount, PaiseRounding::HalfAway);
     }
-    const double v = roundHalfAway(idr - icr, 2);
-    s.netInterest = v > 0 ? icAmount3(v) + QStringLiteral(" Dr.") : icAmount3(-v) + QStringLiteral(" Cr.");
-    const double b = roundHalfAway(dr - cr, 2);
-    s.ledgerBalance = icSide(b, false);
-    s.netBalance = icSide(roundHalfAway(b + v, 2), false);
+    s.netInterest = s.intDebit - s.intCredit;
+    s.ledgerBalance = s.totalDebit - s.totalCredit;
+    s.netBalance = s.ledgerBalance + s.netInterest;
     return s;
 }
 
-QVector<VoucherLine> simpleInterestJournalLines(const QString& intDebit, const QString& intCredit, qint64 accountId) {
-    const Amount net = Amount::fromStored(Val(intDebit)) - Amount::fromStored(Val(intCredit));
+QString simpleInterestSumText(const SimpleInterestTotals& totals, Amount sum) {
+    return totals.anyTicked ? sum.format00() : QStringLiteral("0");
+}
+
+QVector<VoucherLine> simpleInterestJournalLines(Amount intDebit, Amount intCredit, qint64 accountId) {
+    const Amount net = intDebit - intCredit;
     const bool owes = net.sign() > 0;
     const qint64 fixedId = owes ? 990 : 991;
     const QSqlDatabase db = companyDb();
@@ -201,31 +221,32 @@ void writeSimpleInterestPrinting(InterestVariant variant, const QVector<SimpleIn
                                  const SimpleInterestPrintBoxes& b) {
     Q_UNUSED(variant);
     static const char* const kIcPrintHeadings[] = {"Date", "Type", "Account", "Dr Amt", "Cr Amt", "Days", "Dr Int", "Cr Int"};
-    QVariantMap common{{QStringLiteral("T18"), Val(b.debitRate)},
-                       {QStringLiteral("T19"), Val(b.creditRate)},
+    QVariantMap common{{QStringLiteral("T18"), b.debitRate},
+                       {QStringLiteral("T19"), b.creditRate},
                        {QStringLiteral("T16"), b.accountName},
                        {QStringLiteral("t17"), QStringLiteral("From : ") + formatDate(b.from) + QStringLiteral(" To ") +
                                                    formatDate(b.to)},
-                       {QStringLiteral("T11"), Val(b.totals.totalDebit)},
-                       {QStringLiteral("T12"), Val(b.totals.totalCredit)},
-                       {QStringLiteral("T13"), Val(b.totals.intDebit)},
-                       {QStringLiteral("T14"), Val(b.totals.intCredit)},
-                       {QStringLiteral("T15"), Val(b.totals.netInterest)}};
+                       {QStringLiteral("T11"), b.totals.totalDebit.toDouble()},
+                       {QStringLiteral("T12"), b.totals.totalCredit.toDouble()},
+                       {QStringLiteral("T13"), b.totals.intDebit.toDouble()},
+                       {QStringLiteral("T14"), b.totals.intCredit.toDouble()},
+                       {QStringLiteral("T15"), b.totals.netInterest.abs().toDouble()}};
     for (int i = 0; i < 8; ++i)
         common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(kIcPrintHeadings[i]));
     PrintingWriter w(HeaderColumn::TINNo);
     for (const SimpleInterestRow& r : rows) {
         QVariantMap m = common;
-        m.insert(QStringLiteral("t1"), r.cells[SiDate]);
-        m.insert(QStringLiteral("t2"), r.cells[SiType]);
-        m.insert(QStringLiteral("t3"), r.cells[SiName]);
-        m.insert(QStringLiteral("t4"), Val(r.cells[SiDebit]));
-        m.insert(QStringLiteral("T5"), Val(r.cells[SiCredit]));
-        m.insert(QStringLiteral("T6"), r.cells[SiDays]);
-        m.insert(QStringLiteral("T7"), r.cells[SiDrInterest]);
-        m.insert(QStringLiteral("T8"), r.cells[SiCrInterest]);
-        m.insert(QStringLiteral("t9"), r.cells[SiLedgerBal]);
-        m.insert(QStringLiteral("T10"), r.cells[SiBalInterest]);
+        const auto text = [&r](SimpleInterestColumn c) { return simpleInterestCellText(r, c); };
+        m.insert(QStringLiteral("t1"), text(SiDate));
+        m.insert(QStringLiteral("t2"), text(SiType));
+        m.insert(QStringLiteral("t3"), text(SiName));
+        m.insert(QStringLiteral("t4"), r.debit ? r.amount : 0.0);
+        m.insert(QStringLiteral("T5"), r.debit ? 0.0 : r.amount);
+        m.insert(QStringLiteral("T6"), text(SiDays));
+        m.insert(QStringLiteral("T7"), text(SiDrInterest));
+        m.insert(QStringLiteral("T8"), text(SiCrInterest));
+        m.insert(QStringLiteral("t9"), text(SiLedgerBal));
+        m.insert(QStringLiteral("T10"), text(SiBalInterest));
         w.addRow(m);
     }
     w.commit();
@@ -240,7 +261,7 @@ QString toggleInterestEntryBook(qint64 voucherId, qint64 accountId) {
                                   {voucherId, accountId});
     if (!first.isValid() || voucherId == 0)
         return QString();
-    const bool heldOut = Val(first.toString()) == 1;
+    const bool heldOut = first.toDouble() == 1;
     exec(db, QStringLiteral("UPDATE Ledger SET ON5 = ? WHERE VoucherID = ? AND AccountID = ?"),
          {heldOut ? 0 : 1, voucherId, accountId});
     // The cached balance counts the main book only.
@@ -267,20 +288,20 @@ BalanceInterest balanceInterest(qint64 accountId, const QDate& from, const QDate
     };
     BalanceInterest out;
     double running = 0;
-    double receivable = 0, payable = 0;
     const auto addInterest = [&](BalanceInterestRow& r) {
-        const bool debit = running > 0;
-        const double interest = roundHalfAway(running * (debit ? debitRate : creditRate) / 100.0 / 30.0 * double(r.days), 2);
-        (debit ? r.receivable : r.payable) = formatFixed(interest, 2);
+        r.receivable = running > 0;
+        r.interest = Amount::rounded(running * (r.receivable ? debitRate : creditRate) / 100.0 / 30.0 * double(r.days),
+                                     PaiseRounding::HalfAway);
+        (r.receivable ? out.receivable : out.payable) += r.interest;
         out.rows << r;
     };
     {
         BalanceInterestRow r;
         r.date = from;
         const double opBal = account.value(QStringLiteral("OpBal")).toDouble();
-        const bool debit = isDebit(account.value(QStringLiteral("DC")).toString());
-        r.balance = formatFixed(opBal, 2) + (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-        running = debit ? opBal : -opBal;
+        r.debitBalance = isDebit(account.value(QStringLiteral("DC")).toString());
+        r.balance = Amount::rounded(opBal, PaiseRounding::HalfAway);
+        running = r.debitBalance ? opBal : -opBal;
         r.days = daysFrom(from);
         addInterest(r);
     }
@@ -293,17 +314,10 @@ BalanceInterest balanceInterest(qint64 accountId, const QDate& from, const QDate
         BalanceInterestRow r;
         r.date = dateFromIso(q.value(0));
         running = round15(running + q.value(1).toDouble());
-        r.balance = icSide(running, false);
+        r.debitBalance = running > 0;
+        r.balance = Amount::rounded(r.debitBalance ? running : -running, PaiseRounding::HalfAway);
         r.days = daysFrom(r.date);
         addInterest(r);
-    }
-    for (const BalanceInterestRow& r : out.rows) {
-        receivable = roundHalfAway(receivable + Val(r.receivable), 2);
-        payable = roundHalfAway(payable + Val(r.payable), 2);
-    }
-    if (!out.rows.isEmpty()) {
-        out.receivable = formatFixed(receivable, 2);
-        out.payable = formatFixed(payable, 2);
     }
     return out;
 }

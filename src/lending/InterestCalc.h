@@ -88,12 +88,36 @@ QStringList simpleInterestHeadings(InterestVariant variant);
 // The column of the list that shows a cell.
 int simpleInterestListColumn(InterestVariant variant, SimpleInterestColumn cell);
 
+// Which side a balance text shows: " Dr.", " Cr." or nothing.
+enum class InterestSide { None, Debit, Credit };
+
+// One row of the list, as numbers and dates; the list and the print format them
+// (simpleInterestCellText).
 struct SimpleInterestRow {
     bool opening = false;
     bool ticked = true;
     bool red = false;           // held out of the main books (classic)
-    QString cells[SiColumnCount];
+    QDate date;
+    QDate interestDate;         // the classic list: the date the interest runs from
+    QString type;               // the short voucher type
+    qint64 voucherId = 0;       // 0 on the opening row
+    QString name;
+    bool debit = true;          // the side of the amount and of its interest
+    // The amount's size in rupees: an entry's stored amount, or the opening balance to three
+    // decimals (a company file may hold a thousandth there, which the list shows and sums).
+    double amount = 0;
+    double days = 0;
+    Amount interest;            // on the amount's side, to the paisa
+    double ledgerBalance = 0;   // entry rows: the running balance, above zero a debit
+    // Entry rows: the balance with the interest as the list shows it, and its side.
+    Amount balanceWithInterest;
+    InterestSide balanceWithInterestSide = InterestSide::None;
 };
+
+// The text of a row's cell in the list and the print: dates "dd-MM-yyyy", the amount "##0.00#"
+// on its side, days as a plain number, the interest "0.00" on its side, balances with " Dr."/" Cr.";
+// nothing for a cell the row leaves empty.
+QString simpleInterestCellText(const SimpleInterestRow& row, SimpleInterestColumn cell);
 
 // The list: the opening-balance row (dated From, "Opening Balance"), then one row per entry in the
 // given order, with each row's days, interest and, on entry rows, the running balance.
@@ -108,22 +132,27 @@ QDate classicInterestDate(const QDate& date);
 // ---- the totals under the list ----
 
 struct SimpleInterestTotals {
-    QString totalDebit, totalCredit, intDebit, intCredit;  // "0", or "0.00" once a row is ticked
-    QString netInterest, ledgerBalance, netBalance;
+    bool anyTicked = false;  // the four sums show "0" until a row is ticked, then "0.00"
+    Amount totalDebit, totalCredit, intDebit, intCredit;
+    Amount netInterest;      // intDebit - intCredit
+    Amount ledgerBalance;    // totalDebit - totalCredit
+    Amount netBalance;       // ledgerBalance + netInterest
 };
-// The sums of the ticked rows' "Debit", "Credit", "Dr. Interest" and "Cr. Interest" (each read
-// from its cell, the running sum taken to two decimals after each row), the net interest
-// ("##0.00#" and " Dr."/" Cr."), the ledger balance and the balance with interest; a difference
-// of zero shows on the credit side.
+// The sums of the ticked rows' amounts and interest by side (the running sum taken to the paisa
+// after each row, so an opening balance's thousandth counts once rounded), the net interest, the
+// ledger balance and the balance with interest.
 SimpleInterestTotals simpleInterestTotals(const QVector<SimpleInterestRow>& rows);
+// The boxes' texts: a sum "0" before any row is ticked, else "0.00"; the net interest, the ledger
+// balance and the net balance with " Dr." above zero, else their size with " Cr.".
+QString simpleInterestSumText(const SimpleInterestTotals& totals, Amount sum);
 
 // ---- the interest journal ----
 
-// The two lines that book the net interest v = intDebit - intCredit (the two boxes): v above zero
+// The two lines that book the net interest v = intDebit - intCredit: v above zero
 // debits the account and credits account 990, otherwise the account is credited and account 991
 // debited, both for the size of v. Both accounts are read before any line is made; InterestError
 // when either is missing.
-QVector<VoucherLine> simpleInterestJournalLines(const QString& intDebit, const QString& intCredit, qint64 accountId);
+QVector<VoucherLine> simpleInterestJournalLines(Amount intDebit, Amount intCredit, qint64 accountId);
 
 // ---- the print ----
 
@@ -132,11 +161,11 @@ inline constexpr const char* kSimpleInterestTemplate = "SimpleInterest.rpt";
 struct SimpleInterestPrintBoxes {
     QString accountName;
     QDate from, to;
-    QString debitRate, creditRate;  // as typed
+    double debitRate = 0, creditRate = 0;
     SimpleInterestTotals totals;
 };
 // One Printing row per list row, ticked or not: t1 date, t2 type, t3 name, t4/T5 the amounts as
-// numbers, T6 days, T7/T8 the interest cells, t9/T10 the balance cells; the rates, the account,
+// numbers, T6 days, T7/T8 the interest texts, t9/T10 the balance texts; the rates, the account,
 // the period and the totals on every row (T15 the net interest's size), T23-T30 the headings,
 // N1 the position and the company header c1-c7.
 void writeSimpleInterestPrinting(InterestVariant variant, const QVector<SimpleInterestRow>& rows,
@@ -156,14 +185,15 @@ QString toggleInterestEntryBook(qint64 voucherId, qint64 accountId);
 
 struct BalanceInterestRow {
     QDate date;
-    QString balance;  // "0.00 Dr." / "0.00 Cr."
+    Amount balance;             // the size shown (the opening row: OpBal as stored)
+    bool debitBalance = true;   // " Dr." or " Cr." after it
     qint64 days = 0;
-    QString receivable, payable;  // one of them "0.00", the other empty
+    bool receivable = true;     // the interest goes into "Int. Receivable", else "Int. Payble"
+    Amount interest;
 };
 struct BalanceInterest {
     QVector<BalanceInterestRow> rows;
-    QString receivable = QStringLiteral("0");
-    QString payable = QStringLiteral("0");
+    Amount receivable, payable;
 };
 // The opening row (the account's OpBal by its side, dated From) and one row per date of From..To on
 // which the account has lines, with the balance after that date's lines. A row's days run to the

@@ -13,6 +13,7 @@
 #include "reports/ReportOutput.h"
 
 #include <QCheckBox>
+#include <memory>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,27 +86,24 @@ void frmCaseReport::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCaseReport::Lv1Load() {
     runShowingErrors([this] {
-        QVector<CaseReportRow> rows =
-            loadCaseReport(CaseReportFilter{dtpFromDate->date(), dtpToDate->date(), cboSearch->currentText(),
-                                            txtSearch->text(), chkZeroBalance->isChecked()});
-        QVector<TypedRow> listed;
-        listed.reserve(rows.size());
-        for (const CaseReportRow& r : rows)
-            listed << r.typedRow();
-        m_listed = std::move(rows);
-        lv1Rows->setRows(std::move(listed));
-        totals();
+        // The cases and the totals in one narrow statement; the rows are read a page at a time.
+        auto listing = std::make_shared<const CaseReportListing>(
+            listCaseReport(CaseReportFilter{dtpFromDate->date(), dtpToDate->date(), cboSearch->currentText(),
+                                            txtSearch->text(), chkZeroBalance->isChecked()}));
+        QVector<qint64> keys;
+        keys.reserve(listing->cases.size());
+        for (const CaseReportRow& r : listing->cases)
+            keys << r.voucherId;
+        auto source = std::make_unique<KeyedRowSource<CaseReportRow>>(
+            std::move(keys), [listing](const QVector<qint64>& page) { return readCaseReportPage(*listing, page); });
+        KeyedRowSource<CaseReportRow>* pages = source.get();
+        lv1Rows->setSource(std::move(source));
+        m_pages = pages;
+        totals(caseReportTotals(*listing));
     });
 }
 
-void frmCaseReport::totals() {
-    QVector<std::array<Amount, 3>> amounts;
-    const int n = lv1Rows->rowCount();
-    amounts.reserve(n);
-    for (int i = 0; i < n; ++i)
-        amounts.push_back({lv1Rows->cellAmount(i, CrpTotal), lv1Rows->cellAmount(i, CrpReceived),
-                           lv1Rows->cellAmount(i, CrpBalance)});
-    const CaseReportTotals t = caseReportTotals(amounts);
+void frmCaseReport::totals(const CaseReportTotals& t) {
     txtV4->setText(t.cases);
     txtV1->setText(t.total);
     txtV2->setText(t.received);
@@ -114,14 +112,19 @@ void frmCaseReport::totals() {
 
 void frmCaseReport::cmdPrint_Click() {
     runShowingErrors([this] {
-        writeCaseReportPrinting(m_listed, lblHeader->text(), dtpFromDate->date(), dtpToDate->date());
+        lv1Rows->fetchAll();
+        writeCaseReportPrinting(m_pages ? m_pages->records() : QVector<CaseReportRow>(), lblHeader->text(),
+                                dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseReportTemplate)), 115);
     });
 }
 
 QString frmCaseReport::cmdExport_Click() {
     QString path;
-    runShowingErrors([this, &path] { path = ExportListViewToExcel(lv1, QStringLiteral("Case Report")); });
+    runShowingErrors([this, &path] {
+        lv1Rows->fetchAll();
+        path = ExportListViewToExcel(lv1, QStringLiteral("Case Report"));
+    });
     return path;
 }
 

@@ -4,6 +4,7 @@
 // settled ones; one search pair, four totals, print and Excel. A double-click or Enter on a case
 // reopens it in the case window; a settled case is then turned into a re-loan.
 #include "lending/CaseReport.h"
+#include "reports/QueryRowSource.h"
 
 #include <QVector>
 #include <QWidget>
@@ -77,9 +78,11 @@ public:
 private:
     void buildUi();
     void wire();
-    void totals();
+    void totals(const CaseReportTotals& t);
     PeriodListFrame* m_frame = nullptr;
-    QVector<CaseReportRow> m_listed;  // the listed cases, in list order (the print reads them)
+    // The list's source (owned by the model): the cases read so far, in list order (the print
+    // reads them after the rest is fetched).
+    KeyedRowSource<CaseReportRow>* m_pages = nullptr;
 };
 
 // Opens the case report (creating it when needed), as the Display menu does.

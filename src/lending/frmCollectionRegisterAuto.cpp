@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,12 +104,10 @@ void frmCollectionRegisterAuto::buildUi() {
     fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
-    Lv3 = named(new QTreeWidget(fraSearch), "Lv3");
-    Lv3->setColumnCount(2);
-    Lv3->setHeaderLabels({QStringLiteral("Select Source"), QStringLiteral("ID")});
-    Lv3->setColumnHidden(1, true);
-    Lv3->setRootIsDecorated(false);
-    Lv3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv3 = named(new QTreeView(fraSearch), "Lv3");
+    Lv3Rows = new TypedListModel({{"Select Source", 3600, Qt::AlignLeft, CellKind::Text, true}, {"ID", 0, Qt::AlignLeft}},
+                                 Lv3);
+    setUpTypedList(Lv3, Lv3Rows);
     Lv3->setMinimumSize(pxFromTwips(4000), pxFromTwips(4500));
     txtIndex = named(new QLineEdit(fraSearch), "txtIndex");
     txtIndex->hide();
@@ -135,10 +132,11 @@ void frmCollectionRegisterAuto::wire() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdPrint_Click(); }); });
     connect(cmdCity, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdCity_Click(); }); });
     connect(cmdContine, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdContine_Click(); }); });
-    connect(Lv3, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (!m_fillingCities && column == 0)
-            rebuildCitySelection();
-    });
+    connect(Lv3Rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!m_fillingCities && roles.contains(Qt::CheckStateRole))
+                    rebuildCitySelection();
+            });
     // Esc closes the report at once, the city panel included.
     WindowKeys::install(this);
 }
@@ -197,32 +195,19 @@ void frmCollectionRegisterAuto::cmdCity_Click() {
 }
 
 void frmCollectionRegisterAuto::LoadAllCity() {
+    Lv3Rows->clear();
+    QVector<TypedRow> rows;
+    for (const QString& city : billByBillCities())
+        rows << TypedRow{{city}};
     m_fillingCities = true;
-    Lv3->clear();
-    QList<QTreeWidgetItem*> items;
-    try {
-        for (const QString& city : billByBillCities()) {
-            auto* it = new QTreeWidgetItem(QStringList{city, QString()});
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(0, Qt::Unchecked);
-            items << it;
-        }
-    } catch (...) {
-        qDeleteAll(items);
-        m_fillingCities = false;
-        throw;
-    }
-    Lv3->addTopLevelItems(items);
+    Lv3Rows->setRows(std::move(rows));
     m_fillingCities = false;
 }
 
 void frmCollectionRegisterAuto::rebuildCitySelection() {
     m_cities.clear();
-    for (int i = 0; i < Lv3->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv3->topLevelItem(i);
-        if (it->checkState(0) == Qt::Checked)
-            m_cities << it->text(0);
-    }
+    for (int i : Lv3Rows->tickedRows())
+        m_cities << Lv3Rows->cellText(i, 0);
     txtIndex->setText(billByBillSelectionText(m_cities));
 }
 

@@ -14,7 +14,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeView;
-class QTreeWidget;
 
 namespace hv {
 
@@ -77,7 +76,8 @@ public:
 
     // ---- city panel ----
     QFrame* fraSearch = nullptr;
-    QTreeWidget* Lv3 = nullptr;
+    QTreeView* Lv3 = nullptr;
+    TypedListModel* Lv3Rows = nullptr;  // the cities, each with its tick; the hidden "ID" column is empty
     QLineEdit* txtIndex = nullptr;
     QPushButton* cmdContine = nullptr;
 

@@ -312,6 +312,7 @@ void frmFixedPlan::Clean() {
     txtFixedAmt->clear();
     cboShortNarration->setCurrentText(QString());
     txtVoucherID->clear();
+    m_heldVoucherId = 0;
     m_heldStamp = 0;
     for (QLineEdit* e : txtMonth)
         e->clear();
@@ -411,7 +412,7 @@ void frmFixedPlan::cmdDelete_Click() {
             cmdSave->setText(QStringLiteral("&Save"));
         } else {
             // The voucher the window holds; none is held unless one was opened from a book.
-            const qint64 held = qint64(Val(txtVoucherID->text()));
+            const qint64 held = m_heldVoucherId;
             if (held > 0) {
                 const QString question = QStringLiteral("Entries : ") + txtTranType->text() + QStringLiteral("\r") +
                                          QStringLiteral("Date ") + formatDate(dtpDate->date()) +
@@ -449,6 +450,7 @@ frmFixedPlan* frmFixedPlan::OpenPlanVoucher(qint64 voucherId) {
     w->txtDate->setText(formatDate(head->entryDate));
     w->Lv1Load();
     w->txtVoucherID->setText(QString::number(voucherId));
+    w->m_heldVoucherId = voucherId;
     w->m_heldStamp = head->editStamp;
     for (int i = 0; i < w->m_rows.size(); ++i)
         if (w->m_rows[i].loaded.voucherId == voucherId)

@@ -80,6 +80,7 @@ protected:
 
 private:
     QVector<PlanDayRow> m_rows;
+    qint64 m_heldVoucherId = 0;  // the voucher txtVoucherID shows (0: none)
     qint64 m_heldStamp = 0;  // the edit stamp of the voucher txtVoucherID holds
 };
 

@@ -13,7 +13,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
-class PeriodListFrame;
+class InterestWindowFrame;
 
 class frmIntrestCalculation : public QWidget {
     Q_OBJECT
@@ -39,11 +39,8 @@ public:
     QLineEdit* txtIntrestPayble = nullptr;
     QLabel* lblPost = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    PeriodListFrame* m_frame = nullptr;
+    InterestWindowFrame* m_frame = nullptr;
 };
 
 }  // namespace hv

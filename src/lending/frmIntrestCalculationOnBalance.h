@@ -14,7 +14,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
-class PeriodListFrame;
+class InterestWindowFrame;
 class TypedListModel;
 
 class frmIntrestCalculationOnBalance : public QWidget {
@@ -42,11 +42,8 @@ public:
     QLineEdit* txtIntrestPayble = nullptr;
     QLabel* lblPost = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    PeriodListFrame* m_frame = nullptr;
+    InterestWindowFrame* m_frame = nullptr;
 };
 
 }  // namespace hv

@@ -18,6 +18,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,18 +49,13 @@ const QString kLoanEntryTag = QStringLiteral("LoanEntry");
 enum LeDayColumn { leId = 0, leNo = 1, leParty = 2, leRate = 3, leAmount = 4, leRemarks = 5, lePartyId = 6 };
 enum LeAccountColumn { laId = 0, laName = 1, laDraws = 2, laGroup = 3, laAddress = 4, laCity = 5 };
 
-// A day-list row keeps its voucher as loaded beside the texts it shows.
-void leSetStamp(QTreeWidgetItem* item, const VoucherStamp& s) {
-    item->setData(leId, Qt::UserRole, s.voucherId);
-    item->setData(leId, Qt::UserRole + 1, s.kind);
-    item->setData(leId, Qt::UserRole + 2, s.stamp);
-}
-VoucherStamp leStamp(const QTreeWidgetItem* item) {
-    return VoucherStamp{item->data(leId, Qt::UserRole).toLongLong(), item->data(leId, Qt::UserRole + 1).toString(),
-                        item->data(leId, Qt::UserRole + 2).toLongLong()};
-}
-Amount leRowAmount(const QTreeWidgetItem* item) {
-    return Amount::fromPaise(item->data(leAmount, Qt::UserRole).toLongLong());
+// A day-list row keeps its voucher as loaded beside the values it shows.
+constexpr int kLeKindRole = Qt::UserRole + 1;
+constexpr int kLeStampRole = Qt::UserRole + 2;
+VoucherStamp leStamp(const TypedListModel* rows, int row) {
+    const TypedRow& r = rows->row(row);
+    return VoucherStamp{rows->cellInteger(row, leId), r.roles.value(kLeKindRole).toString(),
+                        r.roles.value(kLeStampRole).toLongLong()};
 }
 
 bool leIsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -142,14 +139,16 @@ void frmLoanEntry::buildUi() {
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpListColumns(Lv1, {{"VoucherID", 250, Qt::AlignLeft},
-                           {"Rec. No.", 1000, Qt::AlignLeft},
-                           {"Account", 5500, Qt::AlignLeft},
-                           {"Int. {%}", 1700, Qt::AlignCenter},
-                           {"Amount", 2000, Qt::AlignRight},
-                           {"Remarks", 3800, Qt::AlignLeft},
-                           {"ID", 0, Qt::AlignLeft}});
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel({{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},
+                                  {"Rec. No.", 1000, Qt::AlignLeft, CellKind::Number},
+                                  {"Account", 5500, Qt::AlignLeft},
+                                  {"Int. {%}", 1700, Qt::AlignCenter, CellKind::Number},
+                                  {"Amount", 2000, Qt::AlignRight, CellKind::Amount00},
+                                  {"Remarks", 3800, Qt::AlignLeft},
+                                  {"ID", 0, Qt::AlignLeft, CellKind::Integer}},
+                                 Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     fitLargestAmount(Lv1, {leAmount});
     txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
     txtTotalAmount->setReadOnly(true);
@@ -287,9 +286,9 @@ void frmLoanEntry::buildUi() {
     connect(cmdLast, &QPushButton::clicked, this, &frmLoanEntry::cmdLast_Click);
     connect(cmdEdit0, &QPushButton::clicked, this, [this] { cmdEdit_Click(0); });
     connect(cmdEdit1, &QPushButton::clicked, this, [this] { cmdEdit_Click(1); });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            loadEntry(leStamp(item).voucherId);
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            loadEntry(leStamp(Lv1Rows, index.row()).voucherId);
     });
     // The cash or bank account is the listed item chosen; its id comes with it.
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { lblBalance1->clear(); });
@@ -433,23 +432,14 @@ void frmLoanEntry::GetPartyBalance1() {
 void frmLoanEntry::Lv1Load() {
     try {
         const QVector<LoanDayRow> day = loanEntryDay(dtpDate->date(), cashId());
-        Lv1->clear();
+        QVector<TypedRow> rows;
+        rows.reserve(day.size());
         for (const LoanDayRow& d : day) {
-            auto* item = new QTreeWidgetItem(Lv1);
-            item->setText(leId, QString::number(d.stamp.voucherId));
-            item->setText(leNo, plainNumber(d.vchNo));
-            item->setText(leParty, d.partyName);
-            item->setText(leRate, plainNumber(d.rate));
-            item->setText(leAmount, d.amount.format00());
-            item->setText(leRemarks, d.remarks);
-            item->setText(lePartyId, QString::number(d.partyId));
-            item->setTextAlignment(leRate, Qt::AlignCenter);
-            item->setTextAlignment(leAmount, Qt::AlignRight | Qt::AlignVCenter);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(leId, Qt::Unchecked);
-            item->setData(leAmount, Qt::UserRole, d.amount.paise());
-            leSetStamp(item, d.stamp);
+            TypedRow r{{d.stamp.voucherId, d.vchNo, d.partyName, d.rate, d.amount, d.remarks, d.partyId}};
+            r.roles = {{kLeKindRole, d.stamp.kind}, {kLeStampRole, d.stamp.stamp}};
+            rows << r;
         }
+        Lv1Rows->setRows(std::move(rows));
         TotAmt();
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -457,14 +447,11 @@ void frmLoanEntry::Lv1Load() {
 }
 
 void frmLoanEntry::TotAmt() {
-    if (Lv1->topLevelItemCount() == 0) {
+    if (Lv1Rows->rowCount() == 0) {
         txtTotalAmount->setText(QStringLiteral("0"));
         return;
     }
-    Amount total;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        total += leRowAmount(Lv1->topLevelItem(i));
-    txtTotalAmount->setText(total.format00());
+    txtTotalAmount->setText(Lv1Rows->columnTotal(leAmount).format00());
 }
 
 // ---- numbers ----
@@ -565,9 +552,8 @@ void frmLoanEntry::Clean() {
 
 void frmLoanEntry::cmdDelete_Click() {
     QVector<VoucherStamp> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        if (Lv1->topLevelItem(i)->checkState(leId) == Qt::Checked)
-            ticked.append(leStamp(Lv1->topLevelItem(i)));
+    for (int i : Lv1Rows->tickedRows())
+        ticked.append(leStamp(Lv1Rows, i));
     const QChar cr(13);
     const QString kind = txtTranType->text();
     if (ticked.isEmpty()) {
@@ -619,15 +605,16 @@ void frmLoanEntry::cmdDelete_Click() {
 }
 
 void frmLoanEntry::deleteHighlighted() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (Lv1->topLevelItemCount() == 0 || !item)
+    const int row = currentTypedRow(Lv1);
+    if (Lv1Rows->rowCount() == 0 || row < 0)
         return;
     const QChar cr(13);
     const QString question = QStringLiteral("Are you sure to delete this entry") + cr + QStringLiteral("Entry No.: ") +
-                             item->text(leNo) + cr + QStringLiteral("Name : ") + item->text(leParty);
+                             Lv1Rows->cellText(row, leNo) + cr + QStringLiteral("Name : ") +
+                             Lv1Rows->cellText(row, leParty);
     if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) != MsgResult::Yes)
         return;
-    const VoucherStamp s = leStamp(item);
+    const VoucherStamp s = leStamp(Lv1Rows, row);
     if (!requireVoucherRight({s.voucherId}, Right::Delete))
         return;
     try {

@@ -17,8 +17,11 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class DateBox;
 
@@ -68,7 +71,8 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the day's entries; a tick marks one to delete
     QLineEdit* txtTotalAmount = nullptr;
     QGroupBox* fraInformation = nullptr;
     QPushButton* cmdFirst = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,7 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -34,14 +35,13 @@ const QString kLoanReceiptWindow = QStringLiteral("frmLoanReceipt");
 
 enum LrColumn { lrId = 0, lrNo = 1, lrParty = 2, lrRef = 3, lrLoan = 4, lrInterest = 5, lrRemarks = 6 };
 
-void lrSetStamp(QTreeWidgetItem* item, const VoucherStamp& s) {
-    item->setData(lrId, Qt::UserRole, s.voucherId);
-    item->setData(lrId, Qt::UserRole + 1, s.kind);
-    item->setData(lrId, Qt::UserRole + 2, s.stamp);
-}
-VoucherStamp lrStamp(const QTreeWidgetItem* item) {
-    return VoucherStamp{item->data(lrId, Qt::UserRole).toLongLong(), item->data(lrId, Qt::UserRole + 1).toString(),
-                        item->data(lrId, Qt::UserRole + 2).toLongLong()};
+// A day-list row keeps its voucher as loaded beside the values it shows.
+constexpr int kLrKindRole = Qt::UserRole + 1;
+constexpr int kLrStampRole = Qt::UserRole + 2;
+VoucherStamp lrStamp(const TypedListModel* rows, int row) {
+    const TypedRow& r = rows->row(row);
+    return VoucherStamp{rows->cellInteger(row, lrId), r.roles.value(kLrKindRole).toString(),
+                        r.roles.value(kLrStampRole).toLongLong()};
 }
 
 bool lrIsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -95,14 +95,16 @@ void frmLoanReceipt::buildUi() {
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpListColumns(Lv1, {{"", 250, Qt::AlignLeft},
-                           {"Rec. No", 1200, Qt::AlignLeft},
-                           {"Account Name", 4800, Qt::AlignLeft},
-                           {"Ref No.", 0, Qt::AlignRight},
-                           {"Loan Amt", 1800, Qt::AlignRight},
-                           {"Int Amt.", 1800, Qt::AlignRight},
-                           {"Remarks", 3000, Qt::AlignLeft}});
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel({{"", 250, Qt::AlignLeft, CellKind::Integer, true},
+                                  {"Rec. No", 1200, Qt::AlignLeft},
+                                  {"Account Name", 4800, Qt::AlignLeft},
+                                  {"Ref No.", 0, Qt::AlignRight},
+                                  {"Loan Amt", 1800, Qt::AlignRight, CellKind::Amount00},
+                                  {"Int Amt.", 1800, Qt::AlignRight, CellKind::Amount00},
+                                  {"Remarks", 3000, Qt::AlignLeft}},
+                                 Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     fitLargestAmount(Lv1, {lrLoan, lrInterest});
     PaintListViewStripes(Lv1, kWhite, kRestColor);
     txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
@@ -193,9 +195,9 @@ void frmLoanReceipt::buildUi() {
     connect(cmdSave, &QPushButton::clicked, this, &frmLoanReceipt::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmLoanReceipt::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmLoanReceipt::close);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
-        if (item)
-            LoadVoucherForUpdate(lrStamp(item).voucherId);
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            LoadVoucherForUpdate(lrStamp(Lv1Rows, index.row()).voucherId);
     });
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GETAccount1ID(); });
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
@@ -251,24 +253,18 @@ void frmLoanReceipt::GetVchNo() {
 void frmLoanReceipt::Lv1Load() {
     try {
         const QVector<LoanDayRow> day = loanReceiptDay(dtpDate->date());
-        Lv1->clear();
+        QVector<TypedRow> rows;
+        rows.reserve(day.size());
         Amount total;
         for (const LoanDayRow& d : day) {
-            auto* item = new QTreeWidgetItem(Lv1);
             const bool loan = d.subType == kLoanSubType;
-            item->setText(lrId, QString::number(d.stamp.voucherId));
-            item->setText(lrNo, d.billNo);
-            item->setText(lrParty, d.partyName);
-            item->setText(lrRef, d.refNo);
-            item->setText(loan ? lrLoan : lrInterest, d.amount.format00());
-            item->setText(lrRemarks, d.remarks);
-            for (int c : {lrRef, lrLoan, lrInterest})
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(lrId, Qt::Unchecked);
-            lrSetStamp(item, d.stamp);
+            TypedRow r{{d.stamp.voucherId, d.billNo, d.partyName, d.refNo, loan ? TypedCell(d.amount) : TypedCell(),
+                        loan ? TypedCell() : TypedCell(d.amount), d.remarks}};
+            r.roles = {{kLrKindRole, d.stamp.kind}, {kLrStampRole, d.stamp.stamp}};
+            rows << r;
             total += d.amount;
         }
+        Lv1Rows->setRows(std::move(rows));
         txtTotalAmount->setText(total.plain());
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -333,11 +329,10 @@ void frmLoanReceipt::Clean() {
 void frmLoanReceipt::cmdDelete_Click() {
     QVector<VoucherStamp> ticked;
     QVector<qint64> ids;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        if (Lv1->topLevelItem(i)->checkState(lrId) == Qt::Checked) {
-            ticked.append(lrStamp(Lv1->topLevelItem(i)));
-            ids.append(ticked.last().voucherId);
-        }
+    for (int i : Lv1Rows->tickedRows()) {
+        ticked.append(lrStamp(Lv1Rows, i));
+        ids.append(ticked.last().voucherId);
+    }
     const QChar cr(13);
     const QString kind = txtTranType->text();
     if (ticked.isEmpty()) {

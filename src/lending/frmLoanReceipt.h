@@ -14,9 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class DateBox;
 
@@ -51,7 +53,8 @@ public:
     QRadioButton* optLoanAmt = nullptr;
     QRadioButton* optIntAmt = nullptr;
     QComboBox* cboShortNarration = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the day's receipts; a tick marks one to delete
     QLineEdit* txtTotalAmount = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;

@@ -3,15 +3,13 @@
 #include "app/CompanyOptions.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
-#include "app/WindowKeys.h"
 #include "entries/frmPayment.h"
-#include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
-#include "reports/PeriodListFrame.h"
+#include "lending/InterestWindowFrame.h"
 #include "reports/TypedListModel.h"
 
 #include <QCheckBox>
@@ -24,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace hv {
 
@@ -56,6 +53,18 @@ Qt::Alignment siAlignment(int cell) {
     default: return Qt::AlignLeft;
     }
 }
+
+CellKind siKind(int cell) {
+    switch (cell) {
+    case SiDate:
+    case SiIntDate: return CellKind::Date;
+    case SiVoucherId: return CellKind::Integer;
+    case SiDays: return CellKind::Number;
+    case SiDrInterest:
+    case SiCrInterest: return CellKind::Amount00;
+    default: return CellKind::Text;
+    }
+}
 }  // namespace
 
 SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* parent)
@@ -75,76 +84,50 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
         return out;
     }();
     const QList<QByteArray>& headings = variant == InterestVariant::Classic ? classicHeadings : simpleHeadings;
-    PeriodListShape shape;
+    txtInterestRate = named(new QLineEdit(this), "txtInterestRate");
+    txtInterestRate1 = named(new QLineEdit(this), "txtInterestRate1");
+    cboYearDays = named(new QComboBox(this), "cboYearDays");
+    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
+    cboYearDays->setCurrentIndex(0);
+    txtGraceDays = named(new QLineEdit(this), "txtGraceDays");
+    txtGraceDays1 = named(new QLineEdit(this), "txtGraceDays1");
+    InterestFrameShape shape;
     shape.header = QStringLiteral("SIMPLE INTEREST");
     shape.headerName = "lblGroup";
-    shape.fromCaption = QStringLiteral("From Date");
-    shape.toCaption = QStringLiteral("To Date");
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
-    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     for (int cell = 0, i = 0; cell < SiColumnCount; ++cell) {
         if (simpleInterestListColumn(variant, SimpleInterestColumn(cell)) < 0)
             continue;
-        shape.columns << TypedColumn{headings[i].constData(), kSiWidths[cell], siAlignment(cell), CellKind::Text, i == 0};
+        shape.columns << TypedColumn{headings[i].constData(), kSiWidths[cell], siAlignment(cell), siKind(cell), i == 0};
         ++i;
     }
-    shape.totalsName = "Frame2";
-    shape.totals = {{"Total Dr.", "txtTotalDr"},       {"Total Cr.", "txtTotalCr"},
-                    {"Int. Dr.", "txtIntDr"},          {"Int. Cr.", "txtIntCr"},
-                    {"Net Interest", "txtNetInterest"}, {"Ledger Balance", "txtLedgerBal"},
-                    {"Net Balance With Interest", "txtNetBal"}};
+    shape.totals = {{"Total Dr.", "txtTotalDr", &txtTotalDr},
+                    {"Total Cr.", "txtTotalCr", &txtTotalCr},
+                    {"Int. Dr.", "txtIntDr", &txtIntDr},
+                    {"Int. Cr.", "txtIntCr", &txtIntCr},
+                    {"Net Interest", "txtNetInterest", &txtNetInterest},
+                    {"Ledger Balance", "txtLedgerBal", &txtLedgerBal},
+                    {"Net Balance With Interest", "txtNetBal", &txtNetBal}};
     // The simple window opens on the year's first day and the latest voucher's date, the classic
     // one on the latest voucher's date at both ends.
     shape.dates.fromAtYearStart = variant == InterestVariant::Simple;
     shape.dates.toOnly = variant == InterestVariant::Simple;
-    shape.dates.onEmpty = OnEmpty::Keep;
-    m_frame = new PeriodListFrame(this, shape);
-    lblGroup = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdclose = m_frame->button("cmdclose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    Frame2 = m_frame->totalsFrame;
-    txtTotalDr = m_frame->total("txtTotalDr");
-    txtTotalCr = m_frame->total("txtTotalCr");
-    txtIntDr = m_frame->total("txtIntDr");
-    txtIntCr = m_frame->total("txtIntCr");
-    txtNetInterest = m_frame->total("txtNetInterest");
-    txtLedgerBal = m_frame->total("txtLedgerBal");
-    txtNetBal = m_frame->total("txtNetBal");
+    shape.fields = {{"Dr. Interest % (p.a.)", txtInterestRate},
+                    {"Cr. Interest % (p.a.)", txtInterestRate1},
+                    {"Year Days", cboYearDays},
+                    {"Grace Days (Dr.)", txtGraceDays},
+                    {"Grace Days(Cr.)", txtGraceDays1}};
+    takeInterestParts(shape, this);
+    shape.parts.header = &lblGroup;
+    shape.parts.list = &Lv1;
+    shape.parts.model = &Lv1Rows;
+    shape.parts.totalsFrame = &Frame2;
+    m_frame = new InterestWindowFrame(this, shape);
 
-    // The account, the rates and the grace days, before the period.
-    auto* own = new QWidget(this);
-    auto* grid = new QGridLayout(own);
-    grid->setContentsMargins(0, 0, 0, 0);
-    cboAccountName = named(new QComboBox(own), "cboAccountName");
-    cboAccountName->setMinimumWidth(pxFromTwips(3600));
-    txtInterestRate = named(new QLineEdit(own), "txtInterestRate");
-    txtInterestRate1 = named(new QLineEdit(own), "txtInterestRate1");
-    cboYearDays = named(new QComboBox(own), "cboYearDays");
-    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
-    cboYearDays->setCurrentIndex(0);
-    txtGraceDays = named(new QLineEdit(own), "txtGraceDays");
-    txtGraceDays1 = named(new QLineEdit(own), "txtGraceDays1");
-    const QList<QPair<QString, QWidget*>> fields = {{"Account Name", cboAccountName},
-                                                    {"Dr. Interest % (p.a.)", txtInterestRate},
-                                                    {"Cr. Interest % (p.a.)", txtInterestRate1},
-                                                    {"Year Days", cboYearDays},
-                                                    {"Grace Days (Dr.)", txtGraceDays},
-                                                    {"Grace Days(Cr.)", txtGraceDays1}};
-    int col = 0;
-    for (const auto& [caption, w] : fields) {
-        grid->addWidget(new QLabel(caption, own), 0, col);
-        grid->addWidget(w, 1, col);
-        ++col;
-    }
-    grid->setColumnStretch(col, 1);
+    // Under the boxes: the options, then the variant's own row.
+    QGridLayout* grid = m_frame->fields;
+    const int col = m_frame->fieldColumns;
+    QWidget* own = grid->parentWidget();
     auto* checks = new QHBoxLayout;
     chkLastDate = named(new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), own), "chkLastDate");
     chkSalePurchase = named(new QCheckBox(QStringLiteral("Sale / Purchase Entries"), own), "chkSalePurchase");
@@ -165,28 +148,17 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
     extra->addWidget(new QLabel(QStringLiteral("Select an Entry and press F4 to apply Grace Days on particular entry"), extraArea));
     extra->addStretch(1);
     grid->addWidget(extraArea, 3, 0, 1, col + 1);
-    m_frame->root->insertWidget(1, own);
 
-    lblPost = named(new QLabel(QStringLiteral("Post Interest Journal Entry To Accounts"), this), "lblPost");
     {
-        QFont f = lblPost->font();
-        f.setUnderline(true);
-        lblPost->setFont(f);
+        QFont font = lblPost->font();
+        font.setUnderline(true);
+        lblPost->setFont(font);
         lblPost->setCursor(Qt::PointingHandCursor);
         QPalette p = lblPost->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 192));
         lblPost->setPalette(p);
         lblPost->installEventFilter(this);
     }
-    m_frame->root->addWidget(lblPost);
-
-    m_frame->setTabOrder();
-    const QList<QWidget*> order{cboAccountName, txtInterestRate, txtInterestRate1, cboYearDays, txtGraceDays,
-                                txtGraceDays1,  txtFromDate};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-    for (QWidget* w : order)
-        w->installEventFilter(this);
     Lv1->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -196,30 +168,15 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
                 if (!m_filling && roles.contains(Qt::CheckStateRole))
                     TotAmt();
             });
-    WindowKeys::install(this);
-
-    // Opening.
-    move(0, 0);
-    runShowingErrors([this] { LoadAllAccount(); });
     GetOptions();
-    m_frame->datepickaa();
-    m_frame->maxdaterecord();
-    cboAccountName->setFocus();
+    m_frame->open();
 }
 
-void SimpleInterestWindow::LoadAllAccount() {
-    cboAccountName->clear();
-    for (const PickerAccount& a : pickerAccounts(companyDb(), {}))
-        cboAccountName->addItem(a.name, a.id);
-    if (cboAccountName->count() > 0)
-        cboAccountName->setCurrentIndex(0);
-}
+void SimpleInterestWindow::LoadAllAccount() { m_frame->LoadAllAccount(); }
 
 void SimpleInterestWindow::GetOptions() { m_inclusiveDay = Val(companyOptions().inclusiveDays.toString()) == 1; }
 
-qint64 SimpleInterestWindow::accountId() const {
-    return cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
-}
+qint64 SimpleInterestWindow::accountId() const { return m_frame->accountId(); }
 
 bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblPost && event->type() == QEvent::MouseButtonRelease) {
@@ -232,7 +189,7 @@ bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
             key->modifiers() == Qt::ControlModifier) {
             const int row = currentTypedRow(Lv1);
             if (row >= 0 && row < m_rows.size()) {
-                const qint64 voucherId = qint64(Val(m_rows[row].cells[SiVoucherId]));
+                const qint64 voucherId = m_rows[row].voucherId;
                 try {
                     const QString text = toggleInterestEntryBook(voucherId, accountId());
                     if (!text.isEmpty())
@@ -241,25 +198,6 @@ bool SimpleInterestWindow::eventFilter(QObject* watched, QEvent* event) {
                     Msg::error(e);
                 }
             }
-            return true;
-        }
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return QWidget::eventFilter(watched, event);
-        QWidget* next = nullptr;
-        if (watched == cboAccountName)
-            next = txtInterestRate;
-        else if (watched == txtInterestRate)
-            next = txtInterestRate1;
-        else if (watched == txtInterestRate1)
-            next = cboYearDays;
-        else if (watched == cboYearDays)
-            next = txtGraceDays;
-        else if (watched == txtGraceDays)
-            next = txtGraceDays1;
-        else if (watched == txtGraceDays1)
-            next = txtFromDate;
-        if (next) {
-            next->setFocus();
             return true;
         }
     }
@@ -273,9 +211,20 @@ void SimpleInterestWindow::fillList(const QVector<SimpleInterestRow>& rows) {
     typed.reserve(rows.size());
     for (const SimpleInterestRow& r : rows) {
         TypedRow t;
-        for (int cell = 0; cell < SiColumnCount; ++cell)
-            if (simpleInterestListColumn(m_variant, SimpleInterestColumn(cell)) >= 0)
-                t.cells << r.cells[cell];
+        for (int c = 0; c < SiColumnCount; ++c) {
+            const auto cell = SimpleInterestColumn(c);
+            if (simpleInterestListColumn(m_variant, cell) < 0)
+                continue;
+            switch (cell) {
+            case SiDate: t.cells << r.date; break;
+            case SiIntDate: t.cells << r.interestDate; break;
+            case SiVoucherId: t.cells << (r.opening ? TypedCell() : TypedCell(r.voucherId)); break;
+            case SiDays: t.cells << r.days; break;
+            case SiDrInterest:
+            case SiCrInterest: t.cells << (r.debit == (cell == SiDrInterest) ? TypedCell(r.interest) : TypedCell()); break;
+            default: t.cells << simpleInterestCellText(r, cell); break;
+            }
+        }
         t.ticked = r.ticked;
         if (r.red)
             t.foreground = QColor(Qt::red);
@@ -323,14 +272,15 @@ void SimpleInterestWindow::cmdOK_Click() {
 }
 
 void SimpleInterestWindow::TotAmt() {
-    const SimpleInterestTotals t = simpleInterestTotals(listedRows());
-    txtTotalDr->setText(t.totalDebit);
-    txtTotalCr->setText(t.totalCredit);
-    txtIntDr->setText(t.intDebit);
-    txtIntCr->setText(t.intCredit);
-    txtNetInterest->setText(t.netInterest);
-    txtLedgerBal->setText(t.ledgerBalance);
-    txtNetBal->setText(t.netBalance);
+    m_totals = simpleInterestTotals(listedRows());
+    const SimpleInterestTotals& t = m_totals;
+    txtTotalDr->setText(simpleInterestSumText(t, t.totalDebit));
+    txtTotalCr->setText(simpleInterestSumText(t, t.totalCredit));
+    txtIntDr->setText(simpleInterestSumText(t, t.intDebit));
+    txtIntCr->setText(simpleInterestSumText(t, t.intCredit));
+    txtNetInterest->setText(t.netInterest.balanceText());
+    txtLedgerBal->setText(t.ledgerBalance.balanceText());
+    txtNetBal->setText(t.netBalance.balanceText());
 }
 
 void SimpleInterestWindow::chkSelectAll_Click() {
@@ -349,7 +299,7 @@ void SimpleInterestWindow::lblPost_Click() {
         return;  // nothing calculated yet
     try {
         // Both lines are read before any is handed over: all or nothing.
-        const QVector<VoucherLine> lines = simpleInterestJournalLines(txtIntDr->text(), txtIntCr->text(), accountId());
+        const QVector<VoucherLine> lines = simpleInterestJournalLines(m_totals.intDebit, m_totals.intCredit, accountId());
         frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
         if (!p)
             return;  // the user keeps an entry of another kind in the voucher window
@@ -368,16 +318,11 @@ void SimpleInterestWindow::lblPost_Click() {
 
 void SimpleInterestWindow::cmdPrint_Click() {
     try {
-        SimpleInterestTotals t;
-        t.totalDebit = txtTotalDr->text();
-        t.totalCredit = txtTotalCr->text();
-        t.intDebit = txtIntDr->text();
-        t.intCredit = txtIntCr->text();
-        t.netInterest = txtNetInterest->text();
+        // The rates print as their boxes read now (the leading number), the totals as last worked out.
         writeSimpleInterestPrinting(m_variant, listedRows(),
                                     SimpleInterestPrintBoxes{cboAccountName->currentText(), dtpFromDate->date(),
-                                                             dtpToDate->date(), txtInterestRate->text(),
-                                                             txtInterestRate1->text(), t});
+                                                             dtpToDate->date(), Val(txtInterestRate->text()),
+                                                             Val(txtInterestRate1->text()), m_totals});
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kSimpleInterestTemplate)), 115);
     } catch (const std::exception& e) {
         Msg::error(e);

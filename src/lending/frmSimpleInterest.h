@@ -21,7 +21,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
-class PeriodListFrame;
+class InterestWindowFrame;
 class TypedListModel;
 
 class SimpleInterestWindow : public QWidget {
@@ -81,8 +81,9 @@ protected:
 private:
     void fillList(const QVector<SimpleInterestRow>& rows);
     qint64 accountId() const;
-    PeriodListFrame* m_frame = nullptr;
+    InterestWindowFrame* m_frame = nullptr;
     QVector<SimpleInterestRow> m_rows;
+    SimpleInterestTotals m_totals;  // as the boxes under the list show them
     bool m_filling = false;
 };
 

@@ -64,8 +64,12 @@ QString bookCondition(Book book, const QString& alias) {
 }
 
 std::optional<double> GetBalanceAsOn(const QString& accountId, const QString& /*book*/, const QDate& asOn) {
+    return GetBalanceAsOn(static_cast<qint64>(Val(accountId)), asOn);
+}
+
+std::optional<double> GetBalanceAsOn(qint64 accountId, const QDate& asOn) {
     try {
-        return balanceOf(Val(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
+        return balanceOf(static_cast<double>(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
     } catch (const std::exception& e) {
         Msg::error(e);
         return std::nullopt;

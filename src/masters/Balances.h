@@ -30,6 +30,8 @@ QString bookCondition(Book book, const QString& alias = QStringLiteral("Ledger")
 // the leading number of its text; "" or "0" matches none). A database error shows the error box
 // and gives nullopt.
 std::optional<double> GetBalanceAsOn(const QString& accountId, const QString& book, const QDate& asOn);
+// The same for an account by its key.
+std::optional<double> GetBalanceAsOn(qint64 accountId, const QDate& asOn);
 
 // Balance of one account strictly before `date` in the book of the code ("1", "2", "0").
 // nullopt when the code is none of the three (no query runs) or the account has no row.

@@ -77,7 +77,7 @@ TrialRow trialAccountRow(const QString& name, const QVariant& id, Amount balance
                          const QString& groupName = QString(), bool withKind = false) {
     TrialRow r;
     r.head = name;
-    r.key = QString::number(trialKey(id));
+    r.key = trialKey(id);
     if (balance.sign() > 0)
         r.debit = balance;
     else
@@ -206,7 +206,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         const QString name = groups.value(1).toString();
         TrialRow heading;
         heading.head = name;
-        heading.key = QString::number(id);
+        heading.key = id;
         heading.kind = QStringLiteral("Group");
         heading.groupName = name;
         heading.bold = true;
@@ -219,7 +219,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         }
         TrialRow total;
         total.head = TrialGroupTotalCaption();
-        total.key = QString::number(id);
+        total.key = id;
         total.debit = debit;
         total.credit = credit;
         total.kind = QStringLiteral("Total");

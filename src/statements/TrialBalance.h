@@ -32,7 +32,7 @@ struct TrialFilters {
 // the hidden group name.
 struct TrialRow {
     QString head;
-    QString key;
+    std::optional<qint64> key;
     std::optional<Amount> debit;
     std::optional<Amount> credit;
     QString kind;

@@ -142,7 +142,7 @@ QLineEdit* trialTotalBox(QWidget* parent, const char* name) {
 
 TypedRow trialTypedRow(const TrialRow& r, bool grouped) {
     TypedRow t;
-    t.cells = {r.head, r.key, r.debit ? TypedCell(*r.debit) : TypedCell(), r.credit ? TypedCell(*r.credit) : TypedCell()};
+    t.cells = {r.head, r.key ? TypedCell(*r.key) : TypedCell(), r.debit ? TypedCell(*r.debit) : TypedCell(), r.credit ? TypedCell(*r.credit) : TypedCell()};
     if (grouped) {
         t.cells << r.kind << r.groupName;
         t.background = r.groupLook ? kTrialBand : QColor(Qt::white);
@@ -480,7 +480,7 @@ void frmTrial::GridClosingGrouped_DrillDown() {
     try {
         if (row.kind == QLatin1String("Group")) {
             auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
-            g->txtAccountsGroupID->setText(QString::number(qRound64(Val(row.key))));
+            g->txtAccountsGroupID->setText(QString::number(row.key.value_or(0)));
             g->txtAccountsGroupName->setText(row.head);
             g->lblHeader->setText(row.head);
             setPickerDate(g->dtpToDate, dtpToDate->date());
@@ -489,8 +489,8 @@ void frmTrial::GridClosingGrouped_DrillDown() {
         } else if (row.kind == QLatin1String("Account")) {
             // The difference row has no account: nothing opens.
             const QVariantMap a = firstRow(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
-                                           {qRound64(Val(row.key))});
-            if (row.key.isEmpty() || a.isEmpty())
+                                           {row.key.value_or(0)});
+            if (!row.key || a.isEmpty())
                 return;
             auto* log = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
             log->cboAccountName->setEditText(a.value(QStringLiteral("AccountName")).toString());

@@ -88,9 +88,9 @@ TEST_F(DrawWindowsTest, MonthlyPostingPostsRepostsAndDeletes) {
     w->txtVchNo->setText("7");
     w->cmdNew->click();
     EXPECT_EQ(msg->lastText(), "Draw No. 7 Post All Ledger");
-    ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->LV1->topLevelItem(0)->text(1), "01-05-2024");
-    EXPECT_EQ(w->LV1->topLevelItem(0)->text(2), "7");
+    ASSERT_EQ(w->LV1->model()->rowCount(), 1);
+    EXPECT_EQ(w->LV1->model()->index(0, 1).data().toString(), "01-05-2024");
+    EXPECT_EQ(w->LV1->model()->index(0, 2).data().toString(), "7");
     EXPECT_EQ(w->lblCount->text(), "Count : 1");
     EXPECT_FALSE(w->cmdDelete->isEnabled());
 
@@ -101,7 +101,7 @@ TEST_F(DrawWindowsTest, MonthlyPostingPostsRepostsAndDeletes) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
 
     // Enter in the list reopens; the repost writes under the same key.
-    w->LV1->setCurrentItem(w->LV1->topLevelItem(0));
+    w->LV1->setCurrentIndex(w->LV1->model()->index(0, 0));
     enter(w->LV1);
     EXPECT_EQ(w->cmdNew->text(), "&Update");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(DrawWindowsTest, MonthlyPostingPostsRepostsAndDeletes) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 3);
     EXPECT_EQ(w->cmdNew->text(), "&Save");
 
-    w->LV1->setCurrentItem(w->LV1->topLevelItem(0));
+    w->LV1->setCurrentIndex(w->LV1->model()->index(0, 0));
     enter(w->LV1);
     msg->answer(MsgResult::No);
     w->cmdDelete->click();
@@ -121,7 +121,7 @@ TEST_F(DrawWindowsTest, MonthlyPostingPostsRepostsAndDeletes) {
     EXPECT_EQ(msg->lastText(), "Entry Delete");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
-    EXPECT_EQ(w->LV1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LV1->model()->rowCount(), 0);
     EXPECT_FALSE(w->cmdDelete->isEnabled());
 }
 
@@ -174,20 +174,20 @@ TEST_F(DrawWindowsTest, WinnerEntrySavesAndDeletes) {
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Winner Entry Saved");
     EXPECT_EQ(statusOf(ravi1), "Close");
-    ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->LV1->topLevelItem(0)->text(4), "1 - Gold");
-    EXPECT_EQ(w->LV1->topLevelItem(0)->text(5), "5000");
+    ASSERT_EQ(w->LV1->model()->rowCount(), 1);
+    EXPECT_EQ(w->LV1->model()->index(0, 4).data().toString(), "1 - Gold");
+    EXPECT_EQ(w->LV1->model()->index(0, 5).data().toString(), "5000");
     EXPECT_TRUE(w->txtAmount->text().isEmpty());
     EXPECT_EQ(w->txtWinnerAmt->text(), "4500");
 
-    w->LV1->setCurrentItem(w->LV1->topLevelItem(0));
+    w->LV1->setCurrentIndex(w->LV1->model()->index(0, 0));
     msg->answer(MsgResult::Yes);
     w->LV1->setFocus();
     QTest::keyClick(w->LV1, Qt::Key_Delete);
     EXPECT_TRUE(msg->saw("Are you sure to delete the selected entry"));
     EXPECT_EQ(msg->lastText(), "Entry Deleted Sucessfully");
     EXPECT_EQ(statusOf(ravi1), "Active");
-    EXPECT_EQ(w->LV1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LV1->model()->rowCount(), 0);
 }
 
 TEST_F(DrawWindowsTest, BlankNumbersListAndCount) {

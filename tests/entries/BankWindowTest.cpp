@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -81,8 +81,8 @@ protected:
     }
     QStringList cells(int column) const {
         QStringList out;
-        for (int i = 0; i < win->Lv1->topLevelItemCount(); ++i)
-            out << win->Lv1->topLevelItem(i)->text(column);
+        for (int i = 0; i < win->Lv1->model()->rowCount(); ++i)
+            out << win->Lv1->model()->index(i, column).data().toString();
         return out;
     }
     // Saves entries of State Bank to Ravi Kumar dated 10-04-2024 and lists the day.
@@ -353,9 +353,8 @@ TEST_F(BankWindowTest, ReopenedEntryIsReplacedUnderItsKey) {
     choose(win->cboAccountName1, "State Bank");
     choose(win->cboEntryType, "Cheque / Draft / RTGS Received");
     win->Lvwload();
-    ASSERT_EQ(win->Lv1->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = win->Lv1->topLevelItem(0);
-    emit win->Lv1->itemDoubleClicked(row, 1);
+    ASSERT_EQ(win->Lv1->model()->rowCount(), 1);
+    emit win->Lv1->doubleClicked(win->Lv1->model()->index(0, 1));
     QApplication::processEvents();
 
     EXPECT_EQ(win->cmdSave->text(), "&Update");
@@ -399,7 +398,7 @@ TEST_F(BankWindowTest, DeleteAsksAndRemovesTheReopenedEntry) {
     open();
     const qint64 id = BankPosting::save(entry("Cheque Issued", 100));
     saveCheques({});
-    ASSERT_EQ(win->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(win->Lv1->model()->rowCount(), 1);
     ASSERT_TRUE(win->loadForUpdate(id));
     msg->answer(MsgResult::No);
     win->cmdDelete->click();
@@ -414,7 +413,7 @@ TEST_F(BankWindowTest, DeleteAsksAndRemovesTheReopenedEntry) {
     EXPECT_EQ(msg->texts(), (QStringList{"Are You To Delete Bank Entry", "Bank Entry Delete Sucessfully"}));
     EXPECT_EQ(count("Voucher"), 0);
     EXPECT_EQ(count("Ledger"), 0);
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->Lv1->model()->rowCount(), 0);
     EXPECT_EQ(win->cmdSave->text(), "&Save");
     EXPECT_FALSE(win->cmdDelete->isEnabled());
     EXPECT_EQ(win->txtAmount->text(), "");
@@ -442,9 +441,9 @@ TEST_F(BankWindowTest, WithoutTheRightNothingIsSavedOrDeleted) {
 TEST_F(BankWindowTest, PrintWritesTheTickedRowsAndPreviewWritesThemAgain) {
     open();
     saveCheques({100, 200, 300, 400, 500});
-    ASSERT_EQ(win->Lv1->topLevelItemCount(), 5);
-    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    win->Lv1->topLevelItem(4)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(win->Lv1->model()->rowCount(), 5);
+    win->Lv1->model()->setData(win->Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    win->Lv1->model()->setData(win->Lv1->model()->index(4, 0), Qt::Checked, Qt::CheckStateRole);
     win->cmdPrint_Click();
     EXPECT_TRUE(win->fraPrint->isVisible());
     QVector<QVariantMap> got = ReadPrintingRows();

@@ -94,16 +94,15 @@ protected:
                 out << rows->cellText(i, BbPartyName);
         return out;
     }
-    static QTreeWidgetItem* bbCity(frmCollectionRegisterAuto* w, const QString& city) {
-        for (int i = 0; i < w->Lv3->topLevelItemCount(); ++i)
-            if (w->Lv3->topLevelItem(i)->text(0) == city)
-                return w->Lv3->topLevelItem(i);
-        ADD_FAILURE() << "no city " << city.toStdString();
-        return nullptr;
-    }
+    // Ticks a city's box in the panel as a click on it does.
     static void bbTick(frmCollectionRegisterAuto* w, const QString& city, bool on = true) {
-        if (QTreeWidgetItem* it = bbCity(w, city))
-            it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        QAbstractItemModel* m = w->Lv3->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString() == city) {
+                m->setData(m->index(i, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+                return;
+            }
+        ADD_FAILURE() << "no city " << city.toStdString();
     }
 
     QPointer<frmCollectionRegisterAuto> win;
@@ -298,13 +297,14 @@ TEST_F(BillByBillTest, TickedCitiesChooseTheDebtorsUntilContinueFindsNoneTicked)
 
     w->cmdCity->click();
     ASSERT_TRUE(w->fraSearch->isVisible());
-    EXPECT_EQ(w->Lv3->headerItem()->text(0), "Select Source");
+    QAbstractItemModel* m = w->Lv3->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Select Source");
     EXPECT_TRUE(w->Lv3->isColumnHidden(1));
     // the cities of debtors and creditors once each, letter case ignored; none ticked
     QStringList cities;
-    for (int i = 0; i < w->Lv3->topLevelItemCount(); ++i) {
-        cities << w->Lv3->topLevelItem(i)->text(0);
-        EXPECT_EQ(w->Lv3->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    for (int i = 0; i < m->rowCount(); ++i) {
+        cities << m->index(i, 0).data().toString();
+        EXPECT_EQ(m->index(i, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     }
     ASSERT_EQ(cities.size(), 5);
     EXPECT_EQ(cities.mid(0, 1), QStringList({""}));
@@ -353,9 +353,9 @@ TEST_F(BillByBillTest, ASelectionOfMoreThanFiveHundredCharactersKeepsEveryCity) 
     }
     frmCollectionRegisterAuto* w = bbOpen();
     w->cmdCity->click();
-    ASSERT_EQ(w->Lv3->topLevelItemCount(), n);
+    ASSERT_EQ(w->Lv3->model()->rowCount(), n);
     for (int i = 0; i < n; ++i)
-        w->Lv3->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        w->Lv3->model()->setData(w->Lv3->model()->index(i, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_GT(w->txtIndex->text().size(), 500);
     EXPECT_TRUE(w->txtIndex->text().endsWith("'A Rather Long City Name 29'"));
     EXPECT_EQ(w->selectedCities().size(), n);

@@ -471,6 +471,48 @@ TEST_F(CaseReportTest, ExcelWritesEveryColumnWithTheHiddenKeyBelowTheHeaders) {
     EXPECT_FALSE(empty.contains("A3"));
 }
 
+// A list longer than the pages the view reads as it lays itself out: the totals count every case
+// at once, and the print and the export read the rest first.
+TEST_F(CaseReportTest, ALongListShowsItsFirstPageWithEveryCaseInTheTotalsPrintAndExport) {
+    const int n = 2 * TypedListModel::kPageRows + 44;
+    {
+        Transaction tx(companyDb());
+        for (int i = 0; i < n; ++i)
+            exec(companyDb(),
+                 "INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, PurchaseBillNo, NoOfInstallments, "
+                 "PartyName, TotalAmount) VALUES (?, 'New Case', '2024-04-10', ?, 1, ?, 100.25)",
+                 {90000 + i, QString::number(i), QString("Party %1").arg(i, 3, 10, QChar('0'))});
+        tx.commit();
+    }
+    frmCaseReport* r = openReport();
+    EXPECT_EQ(r->lv1Rows->totalRows(), n);
+    EXPECT_LT(r->lv1Rows->rowCount(), n);
+    EXPECT_EQ(r->txtV4->text(), QString::number(n));
+    EXPECT_EQ(r->txtV1->text(), Amount::fromPaise(10025LL * n).indian());
+    EXPECT_EQ(r->txtV3->text(), r->txtV1->text());
+
+    r->cmdPrint_Click();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), n);
+    EXPECT_EQ(printed.first()["t4"].toString(), "Party 000");
+    EXPECT_EQ(printed.last()["t4"].toString(), QString("Party %1").arg(n - 1));
+    const auto sheet = readSheetCells(r->cmdExport_Click());
+    EXPECT_EQ(sheet.value(QString("E%1").arg(n + 2)), QString("Party %1").arg(n - 1));
+}
+
+// A page of keys comes back in the keys' order; a case gone since the listing is left out.
+TEST_F(CaseReportTest, APageFollowsItsKeysAndLeavesOutACaseGoneSinceTheListing) {
+    const QDate d(2024, 4, 10);
+    const qint64 a = saveCase("61", ravi, d, 1000, 200, {1200});
+    const qint64 b = saveCase("62", sita, d, 500, 100, {600});
+    const qint64 c = saveCase("63", raman, d, 300, 0, {300});
+    const CaseReportListing listing = listCaseReport(period());
+    ASSERT_EQ(listing.cases.size(), 3);
+    EXPECT_EQ(listing.total, Amount::fromStored(2100));
+    exec(companyDb(), "DELETE FROM Voucher WHERE VoucherID = ?", {b});
+    EXPECT_EQ(caseNos(readCaseReportPage(listing, {c, b, a})), QStringList({"63", "61"}));
+}
+
 // ---- reopening and the re-loan ----
 
 class CaseReportReopenTest : public CaseReportTest {

@@ -18,6 +18,8 @@ SimpleInterestEntry entry(const QDate& date, bool debit, double amount, bool hel
     return e;
 }
 
+QString icCellText(const SimpleInterestRow& r, SimpleInterestColumn c) { return simpleInterestCellText(r, c); }
+
 TEST(InterestRows, DaysAndInterestOfOneEntry) {
     const QDate to(2024, 5, 16);
     struct Case {
@@ -49,10 +51,10 @@ TEST(InterestRows, DaysAndInterestOfOneEntry) {
         const auto rows = simpleInterestRows(c.variant, 0, QDate(2024, 4, 1), to, {entry(c.date, c.debit, c.amount)}, c.terms);
         ASSERT_EQ(rows.size(), 2);
         const SimpleInterestRow& r = rows[1];
-        EXPECT_EQ(r.cells[SiDays], c.days);
-        EXPECT_EQ(r.cells[SiDrInterest], c.drInterest);
-        EXPECT_EQ(r.cells[SiCrInterest], c.crInterest);
-        EXPECT_EQ(r.cells[c.debit ? SiCredit : SiDebit], "");
+        EXPECT_EQ(icCellText(r, SiDays), c.days);
+        EXPECT_EQ(icCellText(r, SiDrInterest), c.drInterest);
+        EXPECT_EQ(icCellText(r, SiCrInterest), c.crInterest);
+        EXPECT_EQ(icCellText(r, c.debit ? SiCredit : SiDebit), "");
     }
 }
 
@@ -65,33 +67,33 @@ TEST(InterestRows, OpeningRowAndBalances) {
                                    terms);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(rows[0].ticked);
-    EXPECT_EQ(rows[0].cells[SiDate], "01-05-2024");
-    EXPECT_EQ(rows[0].cells[SiName], "Opening Balance");
-    EXPECT_EQ(rows[0].cells[SiDebit], "1500.00");
-    EXPECT_EQ(rows[0].cells[SiDays], "45");  // grace days are not taken off the shown days
-    EXPECT_EQ(rows[0].cells[SiDrInterest], "30.00");
-    EXPECT_EQ(rows[0].cells[SiLedgerBal], "");
-    EXPECT_EQ(rows[1].cells[SiLedgerBal], "4500.00 Dr.");
-    EXPECT_EQ(rows[1].cells[SiBalInterest], "4560.00 Dr.");
-    EXPECT_EQ(rows[2].cells[SiLedgerBal], "200.00 Cr.");
+    EXPECT_EQ(icCellText(rows[0], SiDate), "01-05-2024");
+    EXPECT_EQ(icCellText(rows[0], SiName), "Opening Balance");
+    EXPECT_EQ(icCellText(rows[0], SiDebit), "1500.00");
+    EXPECT_EQ(icCellText(rows[0], SiDays), "45");  // grace days are not taken off the shown days
+    EXPECT_EQ(icCellText(rows[0], SiDrInterest), "30.00");
+    EXPECT_EQ(icCellText(rows[0], SiLedgerBal), "");
+    EXPECT_EQ(icCellText(rows[1], SiLedgerBal), "4500.00 Dr.");
+    EXPECT_EQ(icCellText(rows[1], SiBalInterest), "4560.00 Dr.");
+    EXPECT_EQ(icCellText(rows[2], SiLedgerBal), "200.00 Cr.");
     // The simple window shows the interest less the balance on the credit side.
-    EXPECT_EQ(rows[2].cells[SiCrInterest], "15.67");
-    EXPECT_EQ(rows[2].cells[SiBalInterest], "215.67 Cr.");
-    EXPECT_EQ(rows[3].cells[SiLedgerBal], "0.00 Dr.");
+    EXPECT_EQ(icCellText(rows[2], SiCrInterest), "15.67");
+    EXPECT_EQ(icCellText(rows[2], SiBalInterest), "215.67 Cr.");
+    EXPECT_EQ(icCellText(rows[3], SiLedgerBal), "0.00 Dr.");
     // Grace days beyond the days: a negative interest, which the same rule shows on the credit side.
-    EXPECT_EQ(rows[3].cells[SiDays], "-6");
-    EXPECT_EQ(rows[3].cells[SiDrInterest], "-0.80");
-    EXPECT_EQ(rows[3].cells[SiBalInterest], "-0.80 Cr.");
+    EXPECT_EQ(icCellText(rows[3], SiDays), "-6");
+    EXPECT_EQ(icCellText(rows[3], SiDrInterest), "-0.80");
+    EXPECT_EQ(icCellText(rows[3], SiBalInterest), "-0.80 Cr.");
 
     // A credit opening balance, a zero one and a three-decimal one.
     rows = simpleInterestRows(InterestVariant::Simple, -600, from, to, {}, SimpleInterestTerms{0, 2, 0, 15});
-    EXPECT_EQ(rows[0].cells[SiCredit], "600.00");
-    EXPECT_EQ(rows[0].cells[SiCrInterest], "12.00");
+    EXPECT_EQ(icCellText(rows[0], SiCredit), "600.00");
+    EXPECT_EQ(icCellText(rows[0], SiCrInterest), "12.00");
     rows = simpleInterestRows(InterestVariant::Simple, 0, from, to, {}, terms);
-    EXPECT_EQ(rows[0].cells[SiCredit], "0.00");
-    EXPECT_EQ(rows[0].cells[SiCrInterest], "0.00");
+    EXPECT_EQ(icCellText(rows[0], SiCredit), "0.00");
+    EXPECT_EQ(icCellText(rows[0], SiCrInterest), "0.00");
     rows = simpleInterestRows(InterestVariant::Simple, 100.125, from, to, {}, terms);
-    EXPECT_EQ(rows[0].cells[SiDebit], "100.125");
+    EXPECT_EQ(icCellText(rows[0], SiDebit), "100.125");
 
     // The classic list: the opening row unticked, held-out entries unticked and red, the sum's size.
     rows = simpleInterestRows(InterestVariant::Classic, -100, from, to,
@@ -100,9 +102,9 @@ TEST(InterestRows, OpeningRowAndBalances) {
     EXPECT_FALSE(rows[0].ticked);
     EXPECT_FALSE(rows[1].ticked);
     EXPECT_TRUE(rows[1].red);
-    EXPECT_EQ(rows[1].cells[SiIntDate], "15-05-2024");
-    EXPECT_EQ(rows[1].cells[SiCrInterest], "15.50");
-    EXPECT_EQ(rows[1].cells[SiBalInterest], "134.50 Cr.");
+    EXPECT_EQ(icCellText(rows[1], SiIntDate), "15-05-2024");
+    EXPECT_EQ(icCellText(rows[1], SiCrInterest), "15.50");
+    EXPECT_EQ(icCellText(rows[1], SiBalInterest), "134.50 Cr.");
     EXPECT_TRUE(rows[2].ticked);
     EXPECT_FALSE(rows[2].red);
 }
@@ -112,7 +114,7 @@ TEST(InterestRows, BothDatesOnTheSameDayInTheClassicList) {
     const auto days = [&](bool inclusive, bool lastDate) {
         const auto rows = simpleInterestRows(InterestVariant::Classic, 0, day, day, {entry(day, true, 100)},
                                              SimpleInterestTerms{0, 0, 0, 0, inclusive, lastDate});
-        return rows[0].cells[SiDays] + "/" + rows[1].cells[SiDays];
+        return icCellText(rows[0], SiDays) + "/" + icCellText(rows[1], SiDays);
     };
     EXPECT_EQ(days(false, true), "0/9");
     EXPECT_EQ(days(true, true), "1/9");
@@ -130,12 +132,11 @@ TEST(InterestRows, HalfMonthDates) {
 }
 
 TEST(InterestTotals, TickedRowsOnly) {
-    const auto row = [](const char* dr, const char* cr, const char* idr, const char* icr, bool ticked = true) {
+    const auto row = [](bool debit, double amount, double interest, bool ticked = true) {
         SimpleInterestRow r;
-        r.cells[SiDebit] = dr;
-        r.cells[SiCredit] = cr;
-        r.cells[SiDrInterest] = idr;
-        r.cells[SiCrInterest] = icr;
+        r.debit = debit;
+        r.amount = amount;
+        r.interest = Amount::fromStored(interest);
         r.ticked = ticked;
         return r;
     };
@@ -145,25 +146,27 @@ TEST(InterestTotals, TickedRowsOnly) {
     };
     const Case cases[] = {
         {{}, "0", "0", "0", "0", "0.00 Cr.", "0.00 Cr.", "0.00 Cr."},
-        {{row("1000.00", "", "150.00", ""), row("", "200.00", "", "30.50")},
+        {{row(true, 1000, 150), row(false, 200, 30.5)},
          "1000.00", "200.00", "150.00", "30.50", "119.50 Dr.", "800.00 Dr.", "919.50 Dr."},
-        {{row("100.00", "", "20.00", ""), row("", "500.00", "", "45.25")},
+        {{row(true, 100, 20), row(false, 500, 45.25)},
          "100.00", "500.00", "20.00", "45.25", "25.25 Cr.", "400.00 Cr.", "425.25 Cr."},
-        {{row("1000.00", "", "150.00", ""), row("", "200.00", "", "30.50", false)},
+        {{row(true, 1000, 150), row(false, 200, 30.5, false)},
          "1000.00", "0.00", "150.00", "0.00", "150.00 Dr.", "1000.00 Dr.", "1150.00 Dr."},
-        {{row("1000.00", "", "150.00", "", false)}, "0", "0", "0", "0", "0.00 Cr.", "0.00 Cr.", "0.00 Cr."},
-        {{row("100.125", "", "1.00", "")}, "100.13", "0.00", "1.00", "0.00", "1.00 Dr.", "100.13 Dr.", "101.13 Dr."},
+        {{row(true, 1000, 150, false)}, "0", "0", "0", "0", "0.00 Cr.", "0.00 Cr.", "0.00 Cr."},
+        {{row(true, 100.125, 1)}, "100.13", "0.00", "1.00", "0.00", "1.00 Dr.", "100.13 Dr.", "101.13 Dr."},
+        // Each thousandth is taken to the paisa as it is added.
+        {{row(true, 100.125, 0), row(true, 100.125, 0)}, "200.26", "0.00", "0.00", "0.00", "0.00 Cr.", "200.26 Dr.", "200.26 Dr."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.net);
         const SimpleInterestTotals t = simpleInterestTotals(c.rows);
-        EXPECT_EQ(t.totalDebit, c.totalDr);
-        EXPECT_EQ(t.totalCredit, c.totalCr);
-        EXPECT_EQ(t.intDebit, c.intDr);
-        EXPECT_EQ(t.intCredit, c.intCr);
-        EXPECT_EQ(t.netInterest, c.net);
-        EXPECT_EQ(t.ledgerBalance, c.ledger);
-        EXPECT_EQ(t.netBalance, c.netBal);
+        EXPECT_EQ(simpleInterestSumText(t, t.totalDebit), c.totalDr);
+        EXPECT_EQ(simpleInterestSumText(t, t.totalCredit), c.totalCr);
+        EXPECT_EQ(simpleInterestSumText(t, t.intDebit), c.intDr);
+        EXPECT_EQ(simpleInterestSumText(t, t.intCredit), c.intCr);
+        EXPECT_EQ(t.netInterest.balanceText(), c.net);
+        EXPECT_EQ(t.ledgerBalance.balanceText(), c.ledger);
+        EXPECT_EQ(t.netBalance.balanceText(), c.netBal);
     }
 }
 
@@ -190,17 +193,15 @@ TEST_F(InterestCalcTest, SourceReadsByKeyAllBooksAndKinds) {
 
 TEST_F(InterestCalcTest, JournalLinesBookTheNetAgainstTheFixedAccounts) {
     struct Case {
-        const char *intDr, *intCr;
+        double intDr, intCr;
         bool partyDebit;
         qint64 fixed;
         double amount;
     };
-    const Case cases[] = {{"150.00", "30.50", true, 990, 119.5},
-                          {"20.00", "45.25", false, 991, 25.25},
-                          {"10.00", "10.00", false, 991, 0}};
+    const Case cases[] = {{150, 30.5, true, 990, 119.5}, {20, 45.25, false, 991, 25.25}, {10, 10, false, 991, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intDr);
-        const QVector<VoucherLine> l = simpleInterestJournalLines(c.intDr, c.intCr, kPiQuote);
+        const QVector<VoucherLine> l = simpleInterestJournalLines(Amount::fromStored(c.intDr), Amount::fromStored(c.intCr), kPiQuote);
         ASSERT_EQ(l.size(), 2);
         EXPECT_EQ(l[0].accountId, kPiQuote);
         EXPECT_EQ(l[0].accountName, "D'Souza");
@@ -211,8 +212,8 @@ TEST_F(InterestCalcTest, JournalLinesBookTheNetAgainstTheFixedAccounts) {
         EXPECT_EQ(l[1].amount.toDouble(), c.amount);
     }
     exec(db(), "DELETE FROM Account WHERE AccountID = 991");
-    EXPECT_THROW(simpleInterestJournalLines("1.00", "2.00", kPiQuote), InterestError);
-    EXPECT_THROW(simpleInterestJournalLines("2.00", "1.00", 424242), InterestError);
+    EXPECT_THROW(simpleInterestJournalLines(Amount::fromStored(1), Amount::fromStored(2), kPiQuote), InterestError);
+    EXPECT_THROW(simpleInterestJournalLines(Amount::fromStored(2), Amount::fromStored(1), 424242), InterestError);
 }
 
 TEST_F(InterestCalcTest, PrintWritesEveryRowWithTheBoxes) {
@@ -222,7 +223,7 @@ TEST_F(InterestCalcTest, PrintWritesEveryRowWithTheBoxes) {
     shown[1].ticked = false;
     const SimpleInterestTotals t = simpleInterestTotals(shown);
     writeSimpleInterestPrinting(InterestVariant::Simple, shown,
-                                SimpleInterestPrintBoxes{"D'Souza", QDate(2024, 5, 1), QDate(2024, 5, 31), "3", "1.5", t});
+                                SimpleInterestPrintBoxes{"D'Souza", QDate(2024, 5, 1), QDate(2024, 5, 31), 3, 1.5, t});
     const QVector<QVariantMap> p = ReadPrintingRows();
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p[0]["n1"].toInt(), 1);
@@ -262,6 +263,10 @@ TEST_F(InterestCalcTest, BookToggleMovesTheAccountsRowsOfTheVoucher) {
     EXPECT_EQ(toggleInterestEntryBook(11, kPiParty), "");
 }
 
+QString icBalanceText(const BalanceInterestRow& r) {
+    return r.balance.format00() + (r.debitBalance ? " Dr." : " Cr.");
+}
+
 TEST_F(InterestCalcTest, RunningBalanceRowsDaysAndInterest) {
     opening(kPiParty, 10000, "C");
     // Three lines on one date make one row; another account's line ends a period.
@@ -272,26 +277,29 @@ TEST_F(InterestCalcTest, RunningBalanceRowsDaysAndInterest) {
     ledger(4, "Journal", QDate(2024, 5, 20), kPiParty, "Ravi Kumar", 20000, "D");
     const BalanceInterest b = balanceInterest(kPiParty, QDate(2024, 4, 5), QDate(2024, 5, 31), 3, 2);
     ASSERT_EQ(b.rows.size(), 3);
-    EXPECT_EQ(b.rows[0].balance, "10000.00 Cr.");
+    EXPECT_EQ(icBalanceText(b.rows[0]), "10000.00 Cr.");
     EXPECT_EQ(b.rows[0].days, 30);
-    EXPECT_EQ(b.rows[0].payable, "-200.00");
-    EXPECT_EQ(b.rows[0].receivable, "");
+    EXPECT_FALSE(b.rows[0].receivable);
+    EXPECT_EQ(b.rows[0].interest.format00(), "-200.00");
     EXPECT_EQ(b.rows[1].date, QDate(2024, 5, 5));
-    EXPECT_EQ(b.rows[1].balance, "9000.00 Cr.");
+    EXPECT_EQ(icBalanceText(b.rows[1]), "9000.00 Cr.");
     EXPECT_EQ(b.rows[1].days, 5);
-    EXPECT_EQ(b.rows[1].payable, "-30.00");
-    EXPECT_EQ(b.rows[2].balance, "11000.00 Dr.");
+    EXPECT_FALSE(b.rows[1].receivable);
+    EXPECT_EQ(b.rows[1].interest.format00(), "-30.00");
+    EXPECT_EQ(icBalanceText(b.rows[2]), "11000.00 Dr.");
     EXPECT_EQ(b.rows[2].days, 11);  // no later line: up to the To date
-    EXPECT_EQ(b.rows[2].receivable, "121.00");
-    EXPECT_EQ(b.receivable, "121.00");
-    EXPECT_EQ(b.payable, "-230.00");
+    EXPECT_TRUE(b.rows[2].receivable);
+    EXPECT_EQ(b.rows[2].interest.format00(), "121.00");
+    EXPECT_EQ(b.receivable.format00(), "121.00");
+    EXPECT_EQ(b.payable.format00(), "-230.00");
 
     // Empty rates give zero interest; a zero balance is payable.
     const BalanceInterest z = balanceInterest(kPiParty2, QDate(2024, 4, 1), QDate(2024, 4, 30), 0, 0);
     ASSERT_EQ(z.rows.size(), 1);
-    EXPECT_EQ(z.rows[0].balance, "0.00 Dr.");
-    EXPECT_EQ(z.rows[0].payable, "0.00");
-    EXPECT_EQ(z.payable, "0.00");
+    EXPECT_EQ(icBalanceText(z.rows[0]), "0.00 Dr.");
+    EXPECT_FALSE(z.rows[0].receivable);
+    EXPECT_TRUE(z.rows[0].interest.isZero());
+    EXPECT_TRUE(z.payable.isZero());
     EXPECT_THROW(balanceInterest(424242, QDate(2024, 4, 1), QDate(2024, 4, 30), 0, 0), InterestError);
 }
 

@@ -191,6 +191,28 @@ TEST_F(InterestWindowTest, RunningBalanceWindowListsAndTotals) {
     EXPECT_EQ(w.txtIntrestPayble->text(), "0.00");
 }
 
+// Enter walks from the account through the window's boxes to the From box; the cumulative form
+// only leaves the account.
+TEST_F(InterestWindowTest, EnterWalksFromTheAccountThroughTheBoxes) {
+    const auto walk = [](QWidget& w, int presses) {
+        EXPECT_TRUE(showActive(&w));
+        w.findChild<QWidget*>("cboAccountName")->setFocus();
+        QStringList names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names;
+    };
+    frmSimpleInterest simple;
+    EXPECT_EQ(walk(simple, 6), QStringList({"txtInterestRate", "txtInterestRate1", "cboYearDays", "txtGraceDays",
+                                            "txtGraceDays1", "txtFromDate"}));
+    frmIntrestCalculationOnBalance balance;
+    EXPECT_EQ(walk(balance, 3), QStringList({"txtInterestRateDR", "txtInterestRateCR", "txtFromDate"}));
+    frmIntrestCalculation cumulative;
+    EXPECT_EQ(walk(cumulative, 2), QStringList({"txtInterestRate", "txtInterestRate"}));
+}
+
 TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
     frmIntrestCalculation w;
     ASSERT_TRUE(showActive(&w));

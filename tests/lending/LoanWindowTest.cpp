@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace hv::test {
@@ -126,9 +127,9 @@ TEST_F(LoanWindowTest, EntryKeyedAndSaved) {
     EXPECT_EQ(w->txtDate->text(), "10-04-2024");
     EXPECT_EQ(w->cboAccountName1->currentText(), cashName());
     EXPECT_EQ(w->cmdSave->text(), kSaveCaption);
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(4), "5000.00");
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(3), "2");
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
+    EXPECT_EQ(w->Lv1->model()->index(0, 4).data().toString(), "5000.00");
+    EXPECT_EQ(w->Lv1->model()->index(0, 3).data().toString(), "2");
     EXPECT_EQ(w->txtTotalAmount->text(), "5000.00");
 
     // The party now owes 5000.
@@ -208,9 +209,9 @@ TEST_F(LoanWindowTest, EntryDayListTotalsAndNavigation) {
     selectCash(w->cboAccountName1, cashName());
     w->cmdFirst->click();
     EXPECT_EQ(w->txtDate->text(), "03-05-2024");
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(4), "1000.00");
-    EXPECT_EQ(w->Lv1->topLevelItem(1)->text(4), "500.50");
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 2);
+    EXPECT_EQ(w->Lv1->model()->index(0, 4).data().toString(), "1000.00");
+    EXPECT_EQ(w->Lv1->model()->index(1, 4).data().toString(), "500.50");
     EXPECT_EQ(w->txtTotalAmount->text(), "1500.50");
 
     // The next day holds none: nothing moves.
@@ -230,7 +231,7 @@ TEST_F(LoanWindowTest, EntryDayListTotalsAndNavigation) {
     QTest::keyClick(keyTarget(w->cboAccountName1), Qt::Key_Return);
     backToWindow(w, w->txtVchNo);
     w->Lv1Load();
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
     EXPECT_EQ(w->txtTotalAmount->text(), "0");
 }
 
@@ -279,29 +280,29 @@ TEST_F(LoanWindowTest, EntryDeletesFromTheList) {
     closeDropDown(w, w->cboAccountName1);
     selectCash(w->cboAccountName1, cashName());
     typeDate(w->txtDate, "10-04-2024");
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 3);
 
     // Two ticked; No still reloads the list.
-    w->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    w->Lv1->model()->setData(w->Lv1->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    w->Lv1->model()->setData(w->Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     msg->answer(MsgResult::No);
     w->cmdDelete->click();
     EXPECT_EQ(msg->lastText(), "You have selected to delete 2 entries of Loan Entry\r\rAre you sure to Delete these "
                                "entries?");
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 3);
-    w->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 3);
+    w->Lv1->model()->setData(w->Lv1->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    w->Lv1->model()->setData(w->Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     msg->answer(MsgResult::Yes);
     w->cmdDelete->click();
     EXPECT_EQ(msg->lastText(), "Loan Entry Delete Sucessfully");
     EXPECT_EQ(count("Voucher"), 1);
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
     EXPECT_FALSE(voucherHeadExists(a));
 
     // The Delete key on the row of the entry open in the window: the window lets it go.
     LoadVoucherForUpdate(c);
     ASSERT_EQ(w->cmdSave->text(), kUpdateCaption);
-    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+    w->Lv1->setCurrentIndex(w->Lv1->model()->index(0, 0));
     msg->clear();
     msg->answer(MsgResult::Yes);
     QTest::keyClick(w->Lv1, Qt::Key_Delete);
@@ -320,7 +321,7 @@ TEST_F(LoanWindowTest, ReceiptKeyedSavedAndListed) {
     // Only the parties of a loan entry are offered.
     ASSERT_EQ(w->cboAccountName->count(), 1);
     EXPECT_EQ(w->cboAccountName->currentText(), "Ravi Kumar");
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
 
     typeDate(w->txtDate, "10-05-2024");
     EXPECT_EQ(w->lblDay->text(), "(Fri)");
@@ -344,17 +345,17 @@ TEST_F(LoanWindowTest, ReceiptKeyedSavedAndListed) {
     EXPECT_EQ(w->txtAmount->text(), "");
     EXPECT_TRUE(w->optIntAmt->isChecked());
     EXPECT_TRUE(focusIn(w->txtDate));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(4), "");
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(5), "500.00");
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
+    EXPECT_EQ(w->Lv1->model()->index(0, 4).data().toString(), "");
+    EXPECT_EQ(w->Lv1->model()->index(0, 5).data().toString(), "500.00");
 
     // Principal and interest on one day: each in its column, the total a plain number.
     saveLoanReceipt(receiptForm("8", 100, false));
     saveLoanReceipt(receiptForm("9", 20.5, true));
     w->Lv1Load();
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 3);
-    EXPECT_EQ(w->Lv1->topLevelItem(1)->text(4), "100.00");
-    EXPECT_EQ(w->Lv1->topLevelItem(1)->text(5), "");
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 3);
+    EXPECT_EQ(w->Lv1->model()->index(1, 4).data().toString(), "100.00");
+    EXPECT_EQ(w->Lv1->model()->index(1, 5).data().toString(), "");
     EXPECT_EQ(w->txtTotalAmount->text(), "620.5");
 }
 
@@ -383,9 +384,9 @@ TEST_F(LoanWindowTest, ReceiptReopenedFromItsListReplacedAndDeleted) {
     const qint64 id = saveLoanReceipt(receiptForm("12A", 300, true));
     frmLoanReceipt* w = openReceipt();
     typeDate(w->txtDate, "10-05-2024");
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(1), "12A");
-    emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(0), 0);
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
+    EXPECT_EQ(w->Lv1->model()->index(0, 1).data().toString(), "12A");
+    emit w->Lv1->doubleClicked(w->Lv1->model()->index(0, 0));
     EXPECT_EQ(w->cmdSave->text(), kUpdateCaption);
     EXPECT_TRUE(w->optIntAmt->isChecked());
     EXPECT_EQ(w->txtVchNo->text(), "12");
@@ -406,7 +407,7 @@ TEST_F(LoanWindowTest, ReceiptReopenedFromItsListReplacedAndDeleted) {
     EXPECT_EQ(msg->lastText(), "Loan Receipt Delete Sucessfully");
     EXPECT_FALSE(voucherHeadExists(id));
     EXPECT_EQ(w->cmdSave->text(), kSaveCaption);
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
 }
 
 // The voucher print carries the entry the window shows, whatever another report left in Printing.
@@ -456,7 +457,7 @@ TEST_F(LoanWindowTest, FirstDateIsTheLastOfTheKind) {
     EXPECT_EQ(e->lblDay->text(), "");
     frmLoanReceipt* r = openReceipt();
     EXPECT_EQ(r->txtDate->text(), "10-05-2024");
-    EXPECT_EQ(r->Lv1->topLevelItemCount(), 0);  // the day's list waits for a date typed
+    EXPECT_EQ(r->Lv1->model()->rowCount(), 0);  // the day's list waits for a date typed
 }
 
 // Esc in the middle of an entry asks before anything typed is lost.

@@ -53,7 +53,7 @@ TEST_F(TrialTest, ClosingAlphabeticalBalancesFollowTheLinesCounted) {
         EXPECT_EQ(dr(*r), c.debit);
         EXPECT_EQ(cr(*r), c.credit);
         EXPECT_TRUE(r->bold);
-        EXPECT_EQ(r->key, QString::number(101 + (&c - cases.data())));
+        EXPECT_EQ(r->key, qint64(101 + (&c - cases.data())));
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(TrialTest, OpeningDifferenceRowMakesTheSidesMeet) {
             ASSERT_EQ(v.rows.size(), 4);
             const TrialRow& diff = v.rows[2];
             EXPECT_EQ(diff.head, TrialDifferenceCaption);
-            EXPECT_EQ(diff.key, "");
+            EXPECT_FALSE(diff.key.has_value());
             EXPECT_FALSE(diff.bold);
             EXPECT_EQ(dr(diff), c.debitCell);
             EXPECT_EQ(cr(diff), c.creditCell);
@@ -227,7 +227,7 @@ TEST_F(TrialTest, GroupedViewListsEachGroupWithItsAccountsAndTotal) {
         SCOPED_TRACE(e.row);
         const TrialRow& r = v.rows[e.row];
         EXPECT_EQ(r.kind, e.kind);
-        EXPECT_EQ(r.key, e.key);
+        EXPECT_EQ(r.key ? QString::number(*r.key) : QString(), e.key);
         EXPECT_EQ(dr(r), e.debit);
         EXPECT_EQ(cr(r), e.credit);
         EXPECT_EQ(r.groupName, e.groupName);
@@ -244,7 +244,7 @@ TEST_F(TrialTest, GroupedViewListsEachGroupWithItsAccountsAndTotal) {
 QString tbFigures(const QDate& asOn) {
     QStringList out;
     for (const TrialRow& r : LoadClosingTrialAlphabetic(asOn, {}, true).rows)
-        if (!r.key.isEmpty())
+        if (r.key)
             out << r.head + "=" + (r.debit ? r.debit->format00() : "-" + r.credit->format00());
     return out.join(' ');
 }

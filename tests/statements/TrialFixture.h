@@ -76,7 +76,7 @@ protected:
     static QStringList accountHeads(const TrialView& v) {
         QStringList out;
         for (const TrialRow& r : v.rows)
-            if (!r.key.isEmpty())
+            if (r.key)
                 out << r.head;
         return out;
     }

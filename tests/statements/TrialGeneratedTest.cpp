@@ -32,7 +32,7 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
         EXPECT_EQ(v.totalDr, v.totalCr);
         int listed = 0;
         for (const TrialRow& r : v.rows) {
-            const std::optional<double> balance = GetBalanceAsOn(r.key, "1", asOn);
+            const std::optional<double> balance = GetBalanceAsOn(r.key.value_or(0), asOn);
             ASSERT_TRUE(balance.has_value()) << r.head.toStdString();
             const Amount shown = r.debit ? *r.debit : -r.credit.value_or(Amount());
             EXPECT_EQ(shown, Amount::fromStored(*balance)) << r.head.toStdString();
