@@ -186,6 +186,33 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_TRUE(msg.records().empty());
 }
 
+TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
+    at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const QVector<int> designed = [&] {
+        QVector<int> v;
+        for (int i = 0; i < w->GridRows->columnCount(); ++i)
+            v << w->Grid->columnWidth(i);
+        return v;
+    }();
+    w->resize(w->width() + 400, w->height());
+    QApplication::processEvents();
+    w->cboAccountName->setCurrentIndex(1);
+    w->dtpFromDate->setDate(QDate(2024, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 3, 31));
+    w->cmdOK_Click();
+    int used = 0;
+    for (int i = 0; i < w->GridRows->columnCount(); ++i) {
+        if (w->Grid->isColumnHidden(i))
+            continue;
+        used += w->Grid->columnWidth(i);
+        EXPECT_GT(w->Grid->columnWidth(i), designed[i]) << i;
+    }
+    EXPECT_LE(used, w->Grid->viewport()->width());
+    EXPECT_GE(used, w->Grid->viewport()->width() - w->GridRows->columnCount());
+}
+
 TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
     at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
     ScriptedMsg msg;
