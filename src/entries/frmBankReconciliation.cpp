@@ -199,24 +199,11 @@ void frmBankReconciliation::cmdOK_Click() {
     }
     m_totals = totals;
     TotSum();
-    fitColumns();
+    spreadTypedColumns(Grid, GridRows);
     if (GridRows->rowCount() > 0) {
         Grid->setFocus();
         Grid->setCurrentIndex(GridRows->index(0, BrcClearDt));
     }
-}
-
-void frmBankReconciliation::fitColumns() {
-    const QVector<TypedColumn>& columns = GridRows->columns();
-    int designed = 0;
-    for (const TypedColumn& c : columns)
-        designed += pxFromTwips(c.twips);
-    const int width = Grid->viewport()->width();
-    if (designed <= 0 || width <= designed)
-        return;
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].twips > 0)
-            Grid->setColumnWidth(i, pxFromTwips(columns[i].twips) * width / designed);
 }
 
 void frmBankReconciliation::TotSum() {

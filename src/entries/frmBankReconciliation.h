@@ -56,10 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The visible columns share the list's width in their designed proportions, none narrower
-    // than designed, so that long kinds and narrations are not cut where there is room.
-    void fitColumns();
-
     PeriodListFrame* m_frame = nullptr;
     // The totals of the lines as loaded: a typed clearing date does not move them.
     BankRecoTotals m_totals;

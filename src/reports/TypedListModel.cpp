@@ -415,6 +415,19 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
                                                       view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
 }
 
+void spreadTypedColumns(QTreeView* view, const TypedListModel* model) {
+    const QVector<TypedColumn>& columns = model->columns();
+    int designed = 0;
+    for (const TypedColumn& c : columns)
+        designed += pxFromTwips(c.twips);
+    const int width = view->viewport()->width();
+    if (designed <= 0 || width <= designed)
+        return;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].twips > 0 && !view->isColumnHidden(i))
+            view->setColumnWidth(i, pxFromTwips(columns[i].twips) * width / designed);
+}
+
 int currentTypedRow(const QTreeView* view) {
     const QModelIndex i = view->currentIndex();
     return i.isValid() ? i.row() : -1;
