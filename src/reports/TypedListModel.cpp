@@ -416,16 +416,19 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
 }
 
 void spreadTypedColumns(QTreeView* view, const TypedListModel* model) {
-    const QVector<TypedColumn>& columns = model->columns();
-    int designed = 0;
-    for (const TypedColumn& c : columns)
-        designed += pxFromTwips(c.twips);
+    // Scaled from the widths in force, so that a column widened for its tick box keeps its share
+    // and a second call on the same width changes nothing.
+    const int count = int(model->columns().size());
+    int used = 0;
+    for (int i = 0; i < count; ++i)
+        if (!view->isColumnHidden(i))
+            used += view->columnWidth(i);
     const int width = view->viewport()->width();
-    if (designed <= 0 || width <= designed)
+    if (used <= 0 || width <= used)
         return;
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].twips > 0 && !view->isColumnHidden(i))
-            view->setColumnWidth(i, pxFromTwips(columns[i].twips) * width / designed);
+    for (int i = 0; i < count; ++i)
+        if (!view->isColumnHidden(i) && view->columnWidth(i) > 0)
+            view->setColumnWidth(i, int(qint64(view->columnWidth(i)) * width / used));
 }
 
 int currentTypedRow(const QTreeView* view) {
