@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -423,7 +425,11 @@ void spreadTypedColumns(QTreeView* view, const TypedListModel* model) {
     for (int i = 0; i < count; ++i)
         if (!view->isColumnHidden(i))
             used += view->columnWidth(i);
-    const int width = view->viewport()->width();
+    // Room is kept for the vertical scroll bar that a long list is about to show, so that the
+    // widened columns never call for a horizontal one.
+    int width = view->viewport()->width();
+    if (!view->verticalScrollBar()->isVisible())
+        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     if (used <= 0 || width <= used)
         return;
     for (int i = 0; i < count; ++i)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QStyle>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -209,8 +210,10 @@ TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
         used += w->Grid->columnWidth(i);
         EXPECT_GT(w->Grid->columnWidth(i), designed[i]) << i;
     }
-    EXPECT_LE(used, w->Grid->viewport()->width());
-    EXPECT_GE(used, w->Grid->viewport()->width() - w->GridRows->columnCount());
+    // The columns fill the list, leaving room for a vertical scroll bar but needing no horizontal one.
+    const int bar = w->Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w->Grid);
+    EXPECT_LE(used, w->Grid->viewport()->width() - bar);
+    EXPECT_GE(used, w->Grid->viewport()->width() - bar - w->GridRows->columnCount());
 }
 
 TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
