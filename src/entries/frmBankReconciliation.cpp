@@ -40,6 +40,32 @@ public:
         }
         return editor;
     }
+    // A text that gives no date is not taken silently: the cell stays as it was, the user is told,
+    // and the cell opens again with the text as typed so that it can be put right.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const QString typed = line ? line->text() : QString();
+        if (!line || typed.trimmed().isEmpty() || parseDate(typed.trimmed()).isValid()) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        auto* view = qobject_cast<QAbstractItemView*>(parent());
+        if (!view)
+            return;
+        const QPersistentModelIndex cell(index);
+        // After the view has closed this editor.
+        QMetaObject::invokeMethod(view, [view, cell, typed] {
+            Msg::info(QStringLiteral("Date not valid!!!"));
+            if (!cell.isValid())
+                return;
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            if (auto* again = qobject_cast<QLineEdit*>(view->indexWidget(cell))) {
+                again->setText(typed);
+                again->setFocus();
+            }
+        }, Qt::QueuedConnection);
+    }
 };
 }  // namespace
 
@@ -173,6 +199,7 @@ void frmBankReconciliation::cmdOK_Click() {
     }
     m_totals = totals;
     TotSum();
+    spreadTypedColumns(Grid, GridRows);
     if (GridRows->rowCount() > 0) {
         Grid->setFocus();
         Grid->setCurrentIndex(GridRows->index(0, BrcClearDt));

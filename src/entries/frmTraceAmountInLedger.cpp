@@ -127,6 +127,7 @@ void frmTraceAmountInLedger::cmdOK_Click() {
     }
     try {
         Lv1Rows->setRows(loadTrace(*from, *to));
+        spreadTypedColumns(Lv1, Lv1Rows);
     } catch (const std::exception& e) {
         showHandlerError(e);
         return;

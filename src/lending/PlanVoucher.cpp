@@ -62,6 +62,8 @@ qint64 savePlanMaster(const PlanMasterInput& in) {
     const std::optional<VoucherAccount> posting = pvAccount(in.postingAccountId);
     if (!posting)
         throw PlanRefused(QString::fromLatin1(kPlanPostingMissing));
+    if (!(in.frequency >= 1))
+        throw PlanRefused(QString::fromLatin1(kPlanFrequencyMissing));
     const qint64 key = nextKey(db, QStringLiteral("LoanMaster"), QStringLiteral("LoanMasterID"));
     QVariantMap row{{QStringLiteral("LoanMasterID"), key},
                     {QStringLiteral("LoanMasterName"), in.name},

@@ -39,6 +39,8 @@ inline constexpr const char* kPlanNameTaken = "Plan Master Already Exits";
 inline constexpr const char* kPlanNameTakenTitle = "Can NOT Create Loan Master";
 inline constexpr const char* kPlanPostingMissing = "Select the Posting Account";
 inline constexpr const char* kPlanMasterAdded = "New Loan Master has been added";
+// A plan without a number of months would make vouchers with no instalments.
+inline constexpr const char* kPlanFrequencyMissing = "Enter the number of monthly instalments in Fre. (1 or more)";
 
 struct PlanMasterInput {
     QString name;

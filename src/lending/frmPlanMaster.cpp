@@ -169,8 +169,12 @@ void frmPlanMaster::cmdSave_Click() {
     } catch (const PlanRefused& e) {
         if (e.title().isEmpty()) {
             Msg::info(e.message());
-            (e.message() == QLatin1String(kPlanPostingMissing) ? static_cast<QWidget*>(cboAccountName) : txtPlanName)
-                ->setFocus();
+            QWidget* focus = txtPlanName;
+            if (e.message() == QLatin1String(kPlanPostingMissing))
+                focus = cboAccountName;
+            else if (e.message() == QLatin1String(kPlanFrequencyMissing))
+                focus = txtFrequency;
+            focus->setFocus();
         } else {
             Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Critical, e.title());
             txtPlanName->setFocus();

@@ -231,6 +231,7 @@ void SimpleInterestWindow::fillList(const QVector<SimpleInterestRow>& rows) {
         typed << t;
     }
     Lv1Rows->setRows(std::move(typed));
+    spreadTypedColumns(Lv1, Lv1Rows);
     m_filling = false;
 }
 

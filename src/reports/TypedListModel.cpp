@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -413,6 +415,26 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
             view->setColumnWidth(i, std::max(view->columnWidth(i),
                                              std::max(pxFromTwips(300),
                                                       view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
+}
+
+void spreadTypedColumns(QTreeView* view, const TypedListModel* model) {
+    // Scaled from the widths in force, so that a column widened for its tick box keeps its share
+    // and a second call on the same width changes nothing.
+    const int count = int(model->columns().size());
+    int used = 0;
+    for (int i = 0; i < count; ++i)
+        if (!view->isColumnHidden(i))
+            used += view->columnWidth(i);
+    // Room is kept for the vertical scroll bar that a long list is about to show, so that the
+    // widened columns never call for a horizontal one.
+    int width = view->viewport()->width();
+    if (!view->verticalScrollBar()->isVisible())
+        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (used <= 0 || width <= used)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (!view->isColumnHidden(i) && view->columnWidth(i) > 0)
+            view->setColumnWidth(i, int(qint64(view->columnWidth(i)) * width / used));
 }
 
 int currentTypedRow(const QTreeView* view) {

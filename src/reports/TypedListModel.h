@@ -172,4 +172,8 @@ void setUpTypedList(QTreeView* view, TypedListModel* model);
 // The row of the view's current index; -1 when there is none.
 int currentTypedRow(const QTreeView* view);
 
+// Widens the visible columns to share the view's width in their present proportions (never
+// narrower than they are), so that long texts are not cut short beside empty room.
+void spreadTypedColumns(QTreeView* view, const TypedListModel* model);
+
 }  // namespace hv

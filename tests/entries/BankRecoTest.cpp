@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QStyle>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,83 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     w->cmdOK_Click();
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "");
     EXPECT_TRUE(msg.records().empty());
+}
+
+TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
+    at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const QVector<int> designed = [&] {
+        QVector<int> v;
+        for (int i = 0; i < w->GridRows->columnCount(); ++i)
+            v << w->Grid->columnWidth(i);
+        return v;
+    }();
+    w->resize(w->width() + 400, w->height());
+    QApplication::processEvents();
+    w->cboAccountName->setCurrentIndex(1);
+    w->dtpFromDate->setDate(QDate(2024, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 3, 31));
+    w->cmdOK_Click();
+    int used = 0;
+    for (int i = 0; i < w->GridRows->columnCount(); ++i) {
+        if (w->Grid->isColumnHidden(i))
+            continue;
+        used += w->Grid->columnWidth(i);
+        EXPECT_GT(w->Grid->columnWidth(i), designed[i]) << i;
+    }
+    // The columns fill the list, leaving room for a vertical scroll bar but needing no horizontal one.
+    const int bar = w->Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w->Grid);
+    EXPECT_LE(used, w->Grid->viewport()->width() - bar);
+    EXPECT_GE(used, w->Grid->viewport()->width() - bar - w->GridRows->columnCount());
+}
+
+TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
+    at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    w->cboAccountName->setCurrentIndex(1);
+    w->dtpFromDate->setDate(QDate(2024, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 3, 31));
+    w->cmdOK_Click();
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    const QModelIndex cell = w->GridRows->index(0, BrcClearDt);
+    const auto editor = [&] { return qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell)); };
+    // The view commits a cell on Enter through a queued call, and the refusal reopens it the same way.
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+
+    struct Case { const char* typed; const char* kept; bool told; };
+    const Case cases[] = {
+        {"32-13-2024", "", true},    // no such day: told, the text stays in the open cell
+        {"31-02-2024", "", true},
+        {"06.05.2024", "06-05-2024", false},
+        {"", "", false},             // emptying the cell is allowed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msg.clear();
+        w->Grid->setCurrentIndex(cell);
+        w->Grid->edit(cell);
+        ASSERT_NE(editor(), nullptr);
+        editor()->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), QString::fromLatin1(c.kept));
+        if (c.told) {
+            EXPECT_EQ(msg.texts(), QStringList{"Date not valid!!!"});
+            ASSERT_NE(editor(), nullptr);
+            EXPECT_EQ(editor()->text(), QString::fromLatin1(c.typed));
+            QTest::keyClick(editor(), Qt::Key_Escape);
+            settle();
+        } else {
+            EXPECT_TRUE(msg.records().empty());
+        }
+    }
+    EXPECT_EQ(w->txtX2->text(), "5000.00");
 }
 
 TEST_F(BankRecoTest, TypedDatesTakeTheFinancialYear) {

@@ -142,6 +142,12 @@ TEST_F(TraceExpenseTest, TraceWindowSearchesAndRefuses) {
     EXPECT_EQ(w->txtTotalCr->text(), "0.00");
     EXPECT_EQ(w->Lv1Rows->cellText(0, TrType), "Q.Rect");
     EXPECT_EQ(w->Lv1Rows->cellText(1, TrType), "Journal");
+    // In a window wider than its columns, the found lines' columns take the room.
+    const int designedType = w->Lv1->columnWidth(TrType);
+    w->resize(w->width() + 300, w->height());
+    QApplication::processEvents();
+    w->cmdOK_Click();
+    EXPECT_GT(w->Lv1->columnWidth(TrType), designedType);
     // A refused search keeps the list.
     w->txtToBill->setText("100");
     w->cmdOK_Click();

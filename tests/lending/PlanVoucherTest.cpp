@@ -90,6 +90,17 @@ TEST_F(PlanVoucherTest, PlanMasterRefusals) {
         }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM LoanMaster"), 1);
+    // A plan of no months would give vouchers without instalments.
+    for (double months : {0.0, -3.0, 0.5}) {
+        SCOPED_TRACE(months);
+        try {
+            savePlanMaster(PlanMasterInput{"Platinum", kPiPosting, months, {}});
+            ADD_FAILURE() << "saved";
+        } catch (const PlanRefused& e) {
+            EXPECT_EQ(e.message(), kPlanFrequencyMissing);
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LoanMaster"), 1);
     // Wildcards and apostrophes are plain letters of a name.
     EXPECT_NO_THROW(plan("G*", 12));
     EXPECT_NO_THROW(plan("O'Brien Plan", 12));

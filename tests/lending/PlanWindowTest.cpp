@@ -58,6 +58,17 @@ TEST_F(PlanWindowTest, PlanMasterSavesClearsAndRefuses) {
     EXPECT_EQ(msg->records().back().title, kPlanNameTakenTitle);
 
     type(w.txtPlanName, "Silver");
+    // A frequency that gives no month is told, kept and nothing is written.
+    for (const char* months : {"", "abc2", "0", "-3", "0.5"}) {
+        SCOPED_TRACE(months);
+        type(w.txtFrequency, months);
+        msg->clear();
+        w.cmdSave->click();
+        EXPECT_EQ(msg->lastText(), kPlanFrequencyMissing);
+        EXPECT_EQ(w.txtFrequency->text(), QString::fromLatin1(months));
+        EXPECT_EQ(QApplication::focusWidget(), w.txtFrequency);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM LoanMaster"), 1);
+    }
     type(w.txtFrequency, "12 months");
     type(w.txtON[0], "500");
     type(w.txtON[1], "1,5");
