@@ -9,6 +9,7 @@
 namespace hv {
 
 enum class AccountGroup : int {
+    FixedAssets = 4,
     CashInHand = 11,
     BankAccounts = 12,
     StockInHand = 15,
