@@ -16,6 +16,10 @@
 #include "books/frmCashBookSummary.h"
 #include "books/frmDayBook.h"
 #include "books/frmDayBookDetailed.h"
+#include "books/frmAllLedger.h"
+#include "books/frmGroupLedger.h"
+#include "books/frmOutstanding.h"
+#include "books/frmOverAllBalanceReport.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
 #include "draws/frmBlankDrawNo.h"
@@ -64,6 +68,8 @@
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
 #include "statements/frmTrial.h"
+#include "statements/frmDepriciation.h"
+#include "messaging/frmWhatsapp.h"
 
 namespace hv {
 
@@ -196,6 +202,18 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
     // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
     W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
+    // Display: the depreciation chart, the group ledger, the continuous ledger of all accounts,
+    // the over-all balance report and the outstanding analysis (Ctrl+Y; the side-bar label
+    // "Ctrl + Y  -  Outstanding" follows it), whose W.App cells open the WhatsApp window
+    W::wire(QStringLiteral("mnuDepriciation"), [] { showWindow<frmDepriciation>(QStringLiteral("frmDepriciation")); });
+    W::wire(QStringLiteral("mnuGroupLedger"), [] { showWindow<frmGroupLedger>(QStringLiteral("frmGroupLedger")); });
+    W::wire(QStringLiteral("mnuContinuousLedger"), [] { showWindow<frmAllLedger>(QStringLiteral("frmAllLedger")); });
+    W::wire(QStringLiteral("mnuOverAllBalanceReport"),
+            [] { showWindow<frmOverAllBalanceReport>(QStringLiteral("frmOverAllBalanceReport")); });
+    W::wire(QStringLiteral("mnuOutstanding"), [] { showWindow<frmOutstanding>(QStringLiteral("frmOutstanding")); });
+    setOutstandingWhatsAppOpener([](const QString& mobile, const QString& name, const QString& balance) {
+        showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"))->fillReminder(mobile, name, balance);
+    });
 }
 
 }  // namespace hv
