@@ -5,6 +5,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
@@ -181,6 +182,9 @@ void frmDepriciation::cmdPrint_Click() {
 }
 
 void frmDepriciation::lblPost_Click() {
+    // The depreciation journals are new vouchers of the journal's rights row.
+    if (!requireSaveRight(QStringLiteral("Journal"), 0))
+        return;
     QVector<DepreciationRow> ticked;
     for (int row : Lvw1Rows->tickedRows())
         if (row < m_rows.size())

@@ -10,6 +10,7 @@
 #include "reports/TypedListModel.h"
 #include "statements/Depreciation.h"
 #include "statements/frmDepriciation.h"
+#include "support/Fixture.h"
 #include "support/ScriptedMsg.h"
 
 #include <QApplication>
@@ -239,6 +240,19 @@ TEST_F(DepreciationTest, WindowLoadsTicksPostsAndKeepsItsRatePanelKeys) {
     EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.Lvw1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A user without the right to add journals posts nothing.
+TEST_F(DepreciationTest, PostingNeedsTheRightToAddJournals) {
+    ScriptedMsg msg;
+    asset(5001, "Computer", 10000, "D", 40);
+    LoginWithout({{RightsArea::Journal, Right::Add}});
+    frmDepriciation w;
+    w.cmdOK_Click();
+    w.Lvw1Rows->setTicked(0, true);
+    w.lblPost_Click();
+    EXPECT_EQ(msg.lastText(), noRightText(RightsArea::Journal, Right::Add));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
 }
 
 }  // namespace
