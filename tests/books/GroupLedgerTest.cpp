@@ -4,6 +4,8 @@
 #include "books/GroupLedger.h"
 #include "books/frmAllLedger.h"
 #include "books/frmGroupLedger.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
 #include "support/ScriptedMsg.h"
 
 #include <QComboBox>
@@ -157,6 +159,20 @@ TEST_F(GroupLedgerTest, WindowsLoadAndPrint) {
     a.cmdOK->click();
     EXPECT_EQ(a.lvw1Rows->rowCount(), 7);
     EXPECT_TRUE(msg.records().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The templates of the ledgers, the outstanding reports and the depreciation chart read.
+TEST_F(GroupLedgerTest, TheirReportTemplatesRead) {
+    for (const char* name : {GroupLedgerTemplate, AllLedgerTemplate, "Outstanding.rpt", "Outstanding Grouped.rpt",
+                             "depriciationchart.rpt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(LoadReport(ReportTemplatePath(QString::fromUtf8(name))));
+    }
+    EXPECT_NO_THROW(LoadReport(ProgramTemplatePath(QStringLiteral("Slips.rpt"))));
 }
 
 }  // namespace
