@@ -5,6 +5,7 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace hv {
@@ -34,48 +35,58 @@ QString glDashes(int n) { return QString(n, QLatin1Char('-')); }
 
 }  // namespace
 
-QVector<ContinuousLedgerAccount> LoadContinuousLedgers(const ContinuousLedgerChoice& choice, const QDate& from,
-                                                       const QDate& to) {
-    const QSqlDatabase db = companyDb();
-    QVariantList params{isoDate(from)};
+QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedgerChoice& choice, const QDate& from,
+                                                           const QDate& to) {
+    QVariantList params{isoDate(from), isoDate(from), isoDate(to)};
     const QString cond = glAccountCondition(choice, from, to, params);
-    // The accounts with their balance at the From date (in paise).
-    QSqlQuery q = exec(db,
+    // The accounts with their balance at the From date (in paise) and the number of their lines of
+    // the period (both read through the index by account and date).
+    QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.City, "
                                       " CASE WHEN a.DC = 'D' THEN 1 ELSE -1 END * CAST(ROUND(COALESCE(a.OpBal, 0) * 100) AS INTEGER) "
                                       " + COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' THEN 1 ELSE -1 END * "
                                       "   CAST(ROUND(COALESCE(l.Amount, 0) * 100) AS INTEGER)) FROM Ledger l "
-                                      "   WHERE l.AccountID = a.AccountID AND l.EntryDate < ?), 0) "
+                                      "   WHERE l.AccountID = a.AccountID AND l.EntryDate < ?), 0), "
+                                      " (SELECT COUNT(*) FROM Ledger n WHERE n.AccountID = a.AccountID AND n.EntryDate >= ? "
+                                      "   AND n.EntryDate <= ?) "
                                       "FROM Account a WHERE ") +
                            cond + QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),
                        params);
     QVector<ContinuousLedgerAccount> out;
-    QHash<qint64, int> at;
     while (q.next()) {
         ContinuousLedgerAccount a;
         a.id = q.value(0).toLongLong();
         a.name = q.value(1).toString();
         a.city = q.value(2).toString();
         a.opening = Amount::fromPaise(q.value(3).toLongLong());
-        at.insert(a.id, int(out.size()));
+        a.lineCount = q.value(4).toLongLong();
         out.append(a);
     }
-    if (out.isEmpty())
-        return out;
-    // The period's lines of those accounts, by account, date and voucher.
-    QVariantList lp{isoDate(from), isoDate(to)};
-    QVariantList cp;
-    const QString cond2 = glAccountCondition(choice, from, to, cp);
-    lp += cp;
-    QSqlQuery l = exec(db,
+    return out;
+}
+
+void LoadContinuousLedgerLines(QVector<ContinuousLedgerAccount*> accounts, const QDate& from, const QDate& to) {
+    QHash<qint64, ContinuousLedgerAccount*> byId;
+    QStringList marks;
+    QVariantList params{isoDate(from), isoDate(to)};
+    for (ContinuousLedgerAccount* a : accounts) {
+        a->lines.clear();
+        if (a->lineCount == 0 || byId.contains(a->id))
+            continue;
+        byId.insert(a->id, a);
+        marks << QStringLiteral("?");
+        params << a->id;
+    }
+    if (byId.isEmpty())
+        return;
+    QSqlQuery l = exec(companyDb(),
                        QStringLiteral("SELECT l.AccountID, l.VoucherID, l.EntryDate, l.TranType, l.OT5, l.OM6, l.DC, l.Amount "
-                                      "FROM Ledger l WHERE l.EntryDate >= ? AND l.EntryDate <= ? AND l.AccountID IN "
-                                      "(SELECT a.AccountID FROM Account a WHERE ") +
-                           cond2 + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.VoucherID"),
-                       lp);
+                                      "FROM Ledger l WHERE l.EntryDate >= ? AND l.EntryDate <= ? AND l.AccountID IN (") +
+                           marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.VoucherID"),
+                       params);
     while (l.next()) {
-        const auto it = at.constFind(l.value(0).toLongLong());
-        if (it == at.constEnd())
+        ContinuousLedgerAccount* a = byId.value(l.value(0).toLongLong());
+        if (!a)
             continue;
         ContinuousLedgerLine line;
         line.voucherId = l.value(1).toLongLong();
@@ -85,7 +96,19 @@ QVector<ContinuousLedgerAccount> LoadContinuousLedgers(const ContinuousLedgerCho
         line.narration = l.value(5).toString();
         line.debit = l.value(6).toString() == QLatin1String("D");
         line.amount = Amount::fromStored(l.value(7));
-        out[*it].lines.append(line);
+        a->lines.append(line);
+    }
+}
+
+QVector<ContinuousLedgerAccount> LoadContinuousLedgers(const ContinuousLedgerChoice& choice, const QDate& from,
+                                                       const QDate& to) {
+    QVector<ContinuousLedgerAccount> out = LoadContinuousLedgerHeads(choice, from, to);
+    // A few hundred accounts a statement keeps the list of bound keys short.
+    for (qsizetype i = 0; i < out.size(); i += 500) {
+        QVector<ContinuousLedgerAccount*> part;
+        for (qsizetype j = i; j < std::min<qsizetype>(out.size(), i + 500); ++j)
+            part << &out[j];
+        LoadContinuousLedgerLines(part, from, to);
     }
     return out;
 }
@@ -117,13 +140,24 @@ QVector<TypedColumn> GroupLedgerColumns() {
     };
 }
 
-QVector<TypedRow> GroupLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers, const QDate& from, const QDate& to) {
+namespace {
+TypedRow glSeparatorA() {
     const QString dash35 = glDashes(35);
-    const TypedRow sepA{{QString(), kGlDash10, kGlDash10, dash35, dash35, kGlDash10, kGlDash10, kGlDash10}};
+    return TypedRow{{QString(), kGlDash10, kGlDash10, dash35, dash35, kGlDash10, kGlDash10, kGlDash10}};
+}
+TypedRow alDashRow() {
+    return TypedRow{{TypedCell{}, kGlDash10, kGlDash10, glDashes(41), glDashes(38), kGlDash10, kGlDash10, kGlDash10,
+                     kGlDash10, kGlDash10}};
+}
+
+// One account's rows in the group ledger: heading, separator, opening, lines, separator, totals,
+// separator.
+void glAccountBlock(QVector<TypedRow>& rows, const ContinuousLedgerAccount& a, const QDate& from, const QDate& to) {
+    const QString dash35 = glDashes(35);
+    const TypedRow sepA = glSeparatorA();
     const TypedRow sepB{{kGlDash10, kGlDash10, QString(), dash35, dash35, kGlDash10, kGlDash10, kGlDash10}};
     const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
-    QVector<TypedRow> rows{sepA};
-    for (const ContinuousLedgerAccount& a : ledgers) {
+    {
         const QString who = a.name + QStringLiteral(" : ") + a.city;
         rows.append(TypedRow{{TypedCell{}, TypedCell{}, TypedCell{}, a.name, period}});
         rows.append(sepA);
@@ -156,6 +190,13 @@ QVector<TypedRow> GroupLedgerRows(const QVector<ContinuousLedgerAccount>& ledger
                               ledgerTotalText(dr), ledgerTotalText(cr), ledgerRunningBalanceText(balance)}});
         rows.append(sepB);
     }
+}
+}  // namespace
+
+QVector<TypedRow> GroupLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers, const QDate& from, const QDate& to) {
+    QVector<TypedRow> rows{glSeparatorA()};
+    for (const ContinuousLedgerAccount& a : ledgers)
+        glAccountBlock(rows, a, from, to);
     return rows;
 }
 
@@ -224,12 +265,11 @@ QVector<TypedColumn> AllLedgerColumns() {
     };
 }
 
-QVector<TypedRow> AllLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers, const QDate& from, const QDate& to) {
-    const TypedRow dash{{TypedCell{}, kGlDash10, kGlDash10, glDashes(41), glDashes(38), kGlDash10, kGlDash10, kGlDash10,
-                         kGlDash10, kGlDash10}};
+namespace {
+void alAccountBlock(QVector<TypedRow>& rows, const ContinuousLedgerAccount& a, const QDate& from, const QDate& to) {
+    const TypedRow dash = alDashRow();
     const QString period = QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
-    QVector<TypedRow> rows{dash};
-    for (const ContinuousLedgerAccount& a : ledgers) {
+    {
         rows.append(TypedRow{{a.id, TypedCell{}, TypedCell{}, a.name, period}});
         rows.append(dash);
         Amount balance = a.opening;
@@ -262,7 +302,80 @@ QVector<TypedRow> AllLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers,
                               ledgerRunningBalanceText(balance)}});
         rows.append(dash);
     }
+}
+
+// The rows of a continuous ledger read a page at a time: the accounts with their row counts are
+// known at once; a page reads the lines of the accounts it reaches into.
+class ContinuousLedgerSource : public TypedRowSource {
+public:
+    ContinuousLedgerSource(ContinuousLedgerLayout layout, QVector<ContinuousLedgerAccount> accounts, const QDate& from,
+                           const QDate& to)
+        : m_layout(layout), m_accounts(std::move(accounts)), m_from(from), m_to(to) {
+        m_start.reserve(m_accounts.size());
+        qint64 row = 1;  // the leading separator
+        for (const ContinuousLedgerAccount& a : m_accounts) {
+            m_start.append(row);
+            row += 6 + a.lineCount;
+        }
+        m_count = int(row);
+    }
+    int count() override { return m_count; }
+    QVector<TypedRow> fetch(int first, int count) override {
+        QVector<TypedRow> out;
+        const qint64 end = std::min<qint64>(qint64(first) + count, m_count);
+        if (first >= end)
+            return out;
+        // The accounts whose blocks the range reaches.
+        qsizetype i = std::upper_bound(m_start.begin(), m_start.end(), qint64(first)) - m_start.begin() - 1;
+        const qsizetype firstAccount = std::max<qsizetype>(i, 0);
+        qsizetype lastAccount = firstAccount;
+        while (lastAccount + 1 < m_start.size() && m_start[lastAccount + 1] < end)
+            ++lastAccount;
+        QVector<ContinuousLedgerAccount*> part;
+        for (qsizetype k = firstAccount; k <= lastAccount && k < m_accounts.size(); ++k)
+            part << &m_accounts[k];
+        LoadContinuousLedgerLines(part, m_from, m_to);
+        QVector<TypedRow> rows;
+        qint64 at = 0;
+        if (m_accounts.isEmpty() || first < m_start[firstAccount]) {
+            rows.append(m_layout == ContinuousLedgerLayout::Group ? glSeparatorA() : alDashRow());
+            at = 0;
+        } else {
+            at = m_start[firstAccount];
+        }
+        for (ContinuousLedgerAccount* a : part) {
+            if (m_layout == ContinuousLedgerLayout::Group)
+                glAccountBlock(rows, *a, m_from, m_to);
+            else
+                alAccountBlock(rows, *a, m_from, m_to);
+            a->lines.clear();
+            a->lines.squeeze();
+        }
+        for (qint64 r = first; r < end; ++r)
+            if (r - at < rows.size())
+                out.append(rows[r - at]);
+        return out;
+    }
+
+private:
+    ContinuousLedgerLayout m_layout;
+    QVector<ContinuousLedgerAccount> m_accounts;
+    QVector<qint64> m_start;
+    QDate m_from, m_to;
+    int m_count = 0;
+};
+}  // namespace
+
+QVector<TypedRow> AllLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers, const QDate& from, const QDate& to) {
+    QVector<TypedRow> rows{alDashRow()};
+    for (const ContinuousLedgerAccount& a : ledgers)
+        alAccountBlock(rows, a, from, to);
     return rows;
+}
+
+std::unique_ptr<TypedRowSource> ContinuousLedgerRows(ContinuousLedgerLayout layout, const ContinuousLedgerChoice& choice,
+                                                     const QDate& from, const QDate& to) {
+    return std::make_unique<ContinuousLedgerSource>(layout, LoadContinuousLedgerHeads(choice, from, to), from, to);
 }
 
 QVector<QVariantMap> AllLedgerPrintRows(const TypedListModel& list, const QDate& from, const QDate& to) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace hv {
@@ -34,6 +35,7 @@ struct ContinuousLedgerAccount {
     QString city;
     Amount opening;  // the balance at the From date: OpBal by its side and every earlier line
     QVector<ContinuousLedgerLine> lines;
+    qint64 lineCount = 0;  // the lines of the period (read or not)
 };
 
 // Which accounts a continuous ledger takes.
@@ -47,6 +49,20 @@ struct ContinuousLedgerChoice {
 // account but the cash account whose opening amount is not zero. Throws DbError.
 QVector<ContinuousLedgerAccount> LoadContinuousLedgers(const ContinuousLedgerChoice& choice, const QDate& from,
                                                        const QDate& to);
+
+// The same accounts with their openings and the number of their lines, without the lines
+// (LoadContinuousLedgerLines reads them for a few accounts at a time). Throws DbError.
+QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedgerChoice& choice, const QDate& from,
+                                                           const QDate& to);
+// Reads the period's lines of the given accounts into them. Throws DbError.
+void LoadContinuousLedgerLines(QVector<ContinuousLedgerAccount*> accounts, const QDate& from, const QDate& to);
+
+// Which window's rows a continuous ledger list shows.
+enum class ContinuousLedgerLayout { Group, All };
+// The list's rows read in pages: the accounts and their counts at once, each page's accounts'
+// lines when the page is asked for, so a long ledger shows its first screen at once.
+std::unique_ptr<TypedRowSource> ContinuousLedgerRows(ContinuousLedgerLayout layout, const ContinuousLedgerChoice& choice,
+                                                     const QDate& from, const QDate& to);
 
 // The texts of the ledgers' amounts: "0.00" on lines, the opening with a third decimal only when
 // it has one ("##0.00#"), totals with three decimals; balances without sign and " Dr."/" Cr.".

@@ -96,7 +96,7 @@ void frmAllLedger::cmdOK_Click() {
         const ContinuousLedgerChoice choice = id.isNull()
                                                   ? ContinuousLedgerChoice{ContinuousLedgerChoice::AllAccounts, 0}
                                                   : ContinuousLedgerChoice{ContinuousLedgerChoice::OneAccount, id.toLongLong()};
-        lvw1Rows->setRows(AllLedgerRows(LoadContinuousLedgers(choice, from, to), from, to));
+        lvw1Rows->setSource(ContinuousLedgerRows(ContinuousLedgerLayout::All, choice, from, to));
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -106,6 +106,7 @@ void frmAllLedger::cmdOK_Click() {
 
 void frmAllLedger::cmdPrint_Click() {
     try {
+        lvw1Rows->fetchAll();
         WriteLedgerPrinting(AllLedgerPrintRows(*lvw1Rows, dtp1->date(), dtp2->date()), true);
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(AllLedgerTemplate)), 115);
     } catch (const std::exception& e) {

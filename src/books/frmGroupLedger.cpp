@@ -101,9 +101,10 @@ void frmGroupLedger::Lv1Load() {
     ProgressBar1->setVisible(true);
     try {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const auto ledgers = LoadContinuousLedgers(
-            {ContinuousLedgerChoice::Group, cboAccountName->currentData().toLongLong()}, from, to);
-        lv1Rows->setRows(GroupLedgerRows(ledgers, from, to));
+        // The accounts at once, their lines as the list shows them (a print reads the rest).
+        lv1Rows->setSource(ContinuousLedgerRows(ContinuousLedgerLayout::Group,
+                                                {ContinuousLedgerChoice::Group, cboAccountName->currentData().toLongLong()},
+                                                from, to));
     } catch (const std::exception& e) {
         Msg::error(e);
         return;  // the rows listed stay, the bar stays shown
@@ -113,6 +114,7 @@ void frmGroupLedger::Lv1Load() {
 
 void frmGroupLedger::cmdPrint_Click() {
     try {
+        lv1Rows->fetchAll();
         WriteLedgerPrinting(GroupLedgerPrintRows(*lv1Rows, dtpFromDate->date(), dtpToDate->date(), cboAccountName->currentText()),
                             false);
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(GroupLedgerTemplate)), 115);

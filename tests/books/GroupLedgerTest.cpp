@@ -176,3 +176,32 @@ TEST_F(GroupLedgerTest, TheirReportTemplatesRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paged rows are the rows the whole ledger gives, whatever the size of the pages read.
+TEST_F(GroupLedgerTest, PagedRowsMatchTheWholeLedger) {
+    for (int d = 1; d <= 5; ++d) {
+        ledger(d, "Journal", QDate(2024, 5, d), kBkPartyA, "Party A", 10 * d, "D");
+        ledger(d, "Journal", QDate(2024, 5, d), kBkONeil, "O'Neil Traders", d, "C");
+    }
+    const QDate from(2024, 4, 1), to(2024, 5, 31);
+    for (auto layout : {ContinuousLedgerLayout::Group, ContinuousLedgerLayout::All}) {
+        const auto whole = LoadContinuousLedgers({ContinuousLedgerChoice::Group, 16}, from, to);
+        TypedListModel all(layout == ContinuousLedgerLayout::Group ? GroupLedgerColumns() : AllLedgerColumns());
+        all.setRows(layout == ContinuousLedgerLayout::Group ? GroupLedgerRows(whole, from, to) : AllLedgerRows(whole, from, to));
+        for (int page : {1, 4, 7, 1000}) {
+            SCOPED_TRACE(page);
+            auto source = ContinuousLedgerRows(layout, {ContinuousLedgerChoice::Group, 16}, from, to);
+            ASSERT_EQ(source->count(), all.rowCount());
+            TypedListModel paged(all.columns());
+            QVector<TypedRow> rows;
+            for (int first = 0; first < source->count(); first += page)
+                rows += source->fetch(first, page);
+            paged.setRows(rows);
+            EXPECT_EQ(joined(texts(paged, 0, all.columnCount())), joined(texts(all, 0, all.columnCount())));
+        }
+    }
+}
+
+}  // namespace
