@@ -49,6 +49,26 @@ QTreeView* osGrid(QFrame* panel, const char* name, TypedListModel* model) {
     return view;
 }
 
+// Fits a grid's columns to its width in proportion to the widths they were given (hidden columns
+// stay hidden).
+void osFitColumns(QTreeView* view) {
+    auto* model = static_cast<TypedListModel*>(view->model());
+    int total = 0;
+    for (const TypedColumn& c : model->columns())
+        total += c.twips;
+    const int width = view->viewport()->width();
+    if (total <= 0 || width <= 0)
+        return;
+    const int last = int(model->columns().size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        const int twips = model->columns()[i].twips;
+        if (twips == 0)
+            continue;
+        const int w = width * twips / total;
+        view->setColumnWidth(i, w);
+    }
+}
+
 QFrame* osPanel(QWidget* parent, const char* name) {
     auto* f = named(new QFrame(parent), name);
     setBackColor(f, oleColor(kRestColor));
@@ -169,6 +189,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     GridPaybleAlphabetical = osGrid(fraPaybleAlphabetical, "GridPaybleAlphabetical", payableRows);
     for (QFrame* f : {fraReceivableAlphabetical, fraReceivableGrouped, fraPaybleAlphabetical, fraPaybleGrouped})
         panels->addWidget(f);
+    for (QTreeView* grid : {GridReceivableAlphabetical, GridRecivableGroup, GridPaybleAlphabetical}) {
+        grid->header()->setStretchLastSection(false);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->viewport()->installEventFilter(this);
+    }
     for (const char* name : {"fraStandard", "fraStandardAlphabetical", "fraClassical", "fraClassicalAlphabetical"})
         panels->addWidget(osPanel(panels, name));
     panels->setMinimumSize(pxFromTwips(12500), pxFromTwips(5000));
@@ -342,7 +367,7 @@ void frmOutstanding::LoadReceivable() {
     QVector<TypedRow> rows;
     QVector<Amount> balances;
     for (const OutstandingParty& p : parties) {
-        TypedRow row{{p.name, p.accountId, p.city, p.mobile, p.balance, QStringLiteral("W.App"), p.groupName}};
+        TypedRow row{{p.name, p.accountId, p.city, p.mobile, p.balance, QStringLiteral("WA"), p.groupName}};
         row.bold = true;
         rows.append(row);
         balances.append(p.balance);
@@ -567,6 +592,10 @@ void frmOutstanding::resizeEvent(QResizeEvent* event) {
 bool frmOutstanding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDate && event->type() == QEvent::FocusIn)
         SelectAllText(txtDate);
+    if (event->type() == QEvent::Resize)
+        for (QTreeView* grid : {GridReceivableAlphabetical, GridRecivableGroup, GridPaybleAlphabetical})
+            if (watched == grid->viewport())
+                osFitColumns(grid);
     return QWidget::eventFilter(watched, event);
 }
 

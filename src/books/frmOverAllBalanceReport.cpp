@@ -52,7 +52,7 @@ frmOverAllBalanceReport::frmOverAllBalanceReport(QWidget* parent) : QWidget(pare
     m_frame = new PeriodListFrame(this, shape,
                                   {.header = &lblHeader, .toBox = &txtDate, .toPicker = &dtpDate, .searchList = &cboSearch,
                                    .searchBox = &txtSearch, .list = &lv1, .model = &lv1Rows});
-    lv1->setMinimumSize(pxFromTwips(14500), pxFromTwips(5000));
+    lv1->setMinimumSize(pxFromTwips(15300), pxFromTwips(5000));
     chkZeroBalance = named(new QCheckBox(QStringLiteral("Zero Balance"), m_frame->frame), "chkZeroBalance");
     chkZeroBalance->setChecked(true);
     m_frame->insertIntoPeriodRow(chkZeroBalance);

@@ -95,11 +95,15 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     txtnetbalance->setVisible(false);
     for (QLineEdit* box : {txtopvalue, txtaddition, txtAdd1, txttotal, txtsold, txtnetbalance, txtdepriciation, txtbalance}) {
         box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);  // Tab goes from the list to the posting link
         box->setAlignment(Qt::AlignRight);
     }
     lblPost = named(new QLabel(QStringLiteral("<a href=\"post\">Post Depriciation Journal Entry to Accounts</a>"), Frame2),
                     "lblPost");
     lblPost->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // Reached by Tab from the list; Enter or Space on it posts.
+    lblPost->setFocusPolicy(Qt::StrongFocus);
+    lblPost->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
     m_frame->totalsGrid->addWidget(lblPost, 2, 0, 1, 8);
     auto* hints = new QLabel(QStringLiteral("Alt+P : Print     F2 : Depriciation Rates     Esc : Close"), this);
     m_frame->root->insertWidget(2, hints);
@@ -141,6 +145,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     m_frame->setTabOrder();
+    QWidget::setTabOrder(Lvw1, lblPost);
 
     // Opening: the year's limits, the year's end, the half-year date.
     m_frame->datepickaa();
@@ -219,9 +224,16 @@ void frmDepriciation::escape() {
 }
 
 bool frmDepriciation::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        toggleRatePanel();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            toggleRatePanel();
+            return true;
+        }
+        if (watched == lblPost && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            lblPost_Click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
