@@ -16,7 +16,6 @@
 #include "books/frmCashBookSummary.h"
 #include "books/frmDayBook.h"
 #include "books/frmDayBookDetailed.h"
-#include "books/frmAllLedger.h"
 #include "books/frmGroupLedger.h"
 #include "books/frmOutstanding.h"
 #include "books/frmOverAllBalanceReport.h"
@@ -202,12 +201,11 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
     // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
     W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
-    // Display: the depreciation chart, the group ledger, the continuous ledger of all accounts,
-    // the over-all balance report and the outstanding analysis (Ctrl+Y; the side-bar label
-    // "Ctrl + Y  -  Outstanding" follows it), whose W.App cells open the WhatsApp window
+    // Display: the depreciation chart, the group ledger, the over-all balance report and the
+    // outstanding analysis (Ctrl+Y; the side-bar label "Ctrl + Y  -  Outstanding" follows it),
+    // whose W.App cells open the WhatsApp window. "Continuous Ledger" opens nothing.
     W::wire(QStringLiteral("mnuDepriciation"), [] { showWindow<frmDepriciation>(QStringLiteral("frmDepriciation")); });
     W::wire(QStringLiteral("mnuGroupLedger"), [] { showWindow<frmGroupLedger>(QStringLiteral("frmGroupLedger")); });
-    W::wire(QStringLiteral("mnuContinuousLedger"), [] { showWindow<frmAllLedger>(QStringLiteral("frmAllLedger")); });
     W::wire(QStringLiteral("mnuOverAllBalanceReport"),
             [] { showWindow<frmOverAllBalanceReport>(QStringLiteral("frmOverAllBalanceReport")); });
     W::wire(QStringLiteral("mnuOutstanding"), [] { showWindow<frmOutstanding>(QStringLiteral("frmOutstanding")); });
