@@ -62,6 +62,8 @@ const Target kTargets[] = {
     {"TrialBalanceWindow", "trial balance as on the year end: first screen and totals", 50, 300, 0, true},
     {"TrialBalanceQuery", "trial balance as on the year end: every account, as a print", 100, 300, 0, true},
     {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
+    {"ProfitLossQuery", "profit and loss account of the year with the company's stock method", 150, 0, 0},
+    {"BalanceSheetQuery", "balance sheet as on the year end: balances refreshed, stock, net result, sections", 150, 0, 0},
     {"LogBookQuery", "log book of one account: every row, as a print reads it", 150, 0, 60},
     {"LogBookWindow", "log book of one account: first screen and totals shown", 50, 0, 0},
     {"BankReconciliationWindow", "bank reconciliation of the busiest bank over the year: first screen and totals", 100, 0, 0},

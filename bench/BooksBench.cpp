@@ -44,6 +44,7 @@
 #include "data/AccountGroups.h"
 #include "books/frmOutstanding.h"
 #include "reports/TypedListModel.h"
+#include "statements/FinalAccounts.h"
 #include "statements/TrialBalance.h"
 #include "statements/frmTrial.h"
 
@@ -177,6 +178,42 @@ void TrialBalanceMidYear(benchmark::State& state) {
     qint64 rows = 0;
     for (auto _ : state)
         rows = LoadClosingTrialAlphabetic(asOn, {}, true).rows.size();
+    finish(state, rows);
+}
+
+// The profit and loss account of the year with the company's stock method: its rows and both totals.
+void ProfitLossQuery(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const ProfitLossAccount p = LoadProfitLoss(g_info.yearStart, g_info.yearEnd, StockOptions::ofCompany());
+        rows = p.left.size() + p.right.size();
+        if (p.leftTotal != p.rightTotal)
+            state.SkipWithError("the profit and loss account's sides differ");
+    }
+    finish(state, rows);
+}
+
+// The balance sheet as on the year end: every balance refreshed, the stock valued, the net result
+// worked out and the sections built. Its sides meet and it carries the profit and loss account's
+// net result to the paisa.
+void BalanceSheetQuery(benchmark::State& state) {
+    const StockOptions options = StockOptions::ofCompany();
+    qint64 rows = 0;
+    Amount net;
+    for (auto _ : state) {
+        const std::optional<BalanceSheet> s = LoadBalanceSheet(g_info.yearStart, g_info.yearEnd, false, options);
+        if (!s) {
+            state.SkipWithError("the balances could not be refreshed");
+            break;
+        }
+        rows = s->liabilities.size() + s->assets.size();
+        net = s->netResult;
+        if (s->liabilitiesTotal != s->assetsTotal)
+            state.SkipWithError("the balance sheet's sides differ");
+    }
+    if (chooseStockMethod(options, StockHost::BalanceSheet) == chooseStockMethod(options, StockHost::ProfitLoss) &&
+        LoadProfitLoss(g_info.yearStart, g_info.yearEnd, options).net != net)
+        state.SkipWithError("the balance sheet's net result is not the profit and loss account's");
     finish(state, rows);
 }
 
@@ -520,6 +557,8 @@ const BenchEntry kBenchmarks[] = {
     {"TrialBalanceWindow", TrialBalanceWindow},
     {"TrialBalanceQuery", TrialBalanceQuery},
     {"TrialBalanceMidYear", TrialBalanceMidYear},
+    {"ProfitLossQuery", ProfitLossQuery},
+    {"BalanceSheetQuery", BalanceSheetQuery},
     {"LogBookQuery", LogBookQuery},
     {"LogBookWindow", LogBookWindow},
     {"BankReconciliationWindow", BankReconciliationWindow},

@@ -31,6 +31,9 @@ CompanyOptions readCompanyOptions(const QSqlDatabase& db) {
         o.inclusiveDays = value("ON19");
         o.jsonLabel = value("YN1");
         o.billCopies = value("ON13");
+        o.openingStockSource = text("BillFooter1");
+        o.itemValuationMethod = text("ItemValuationPrice");
+        o.closingStockMethod = text("ClosingStockValuation");
     }
     return o;
 }

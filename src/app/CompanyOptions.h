@@ -31,6 +31,11 @@ struct CompanyOptions {
     QVariant inclusiveDays;  // the log book's interest counts both end days when not 0
     QVariant jsonLabel;      // the bill printing window's e-way bill label, as stored ("1", "Y" …)
     QVariant billCopies;     // copies a bill prints (1-5; 0 or empty: one single copy)
+
+    // stock of the final accounts (compared exactly, letter case included)
+    QString openingStockSource;     // "Items Opening Value" or "Manual"; any other value: no opening stock
+    QString itemValuationMethod;    // the automatic closing-stock method ("Average Purchase Price" ...)
+    QString closingStockMethod;     // "Automatic", "Manual" or "GP Ratio Wise"
 };
 
 // The saves: each writes its fields into the open company's Options in one transaction, every

@@ -9,15 +9,21 @@
 namespace hv {
 
 enum class AccountGroup : int {
+    CapitalAccount = 1,
+    CurrentLiabilities = 3,
     FixedAssets = 4,
+    ProfitAndLoss = 9,
     CashInHand = 11,
     BankAccounts = 12,
     StockInHand = 15,
     SundryDebtors = 16,
     SundryCreditors = 17,
     CardAccounts = 20,
+    PurchaseAccounts = 22,
     SalesAccounts = 23,
+    DirectExpenses = 24,
     IndirectExpenses = 25,
+    DirectIncomes = 26,
     EWallets = 28,
     ClosingStock = 31,
     Broker = 50,

@@ -294,23 +294,67 @@ void hashClearPasswords(const QSqlDatabase& db, const ClearSecrets& secrets) {
         exec(db, QStringLiteral("UPDATE Users SET %1=? WHERE rowid=?").arg(ident(ch.column)), {ch.value, ch.rowid});
 }
 
+// The mark of the declared schema a file was last brought up to: a hash of the schema text kept
+// in the file's user_version, so that an opening can tell whether anything is left to do without
+// taking the write lock. (FNV-1a, folded to 31 bits: the same on every machine and every run.)
+int schemaStamp() {
+    static const int stamp = [] {
+        quint32 h = 2166136261u;
+        for (const char* p = kCompanySql; *p; ++p)
+            h = (h ^ quint8(*p)) * 16777619u;
+        return int(h & 0x7fffffff) | 1;  // never 0, the mark of a file nothing has stamped
+    }();
+    return stamp;
+}
+
+void markSchema(const QSqlDatabase& db) { exec(db, QStringLiteral("PRAGMA user_version = %1").arg(schemaStamp())); }
+
+// True when the file needs none of the upkeep: stamped with the declared schema, its settings
+// rows present and no user password left in clear. Reads only.
+bool schemaIsCurrent(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    if (scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp())
+        return false;
+    for (const char* table : {"Options", "VoucherNumbering", "DBInfo"})
+        if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(QString::fromUtf8(table)))).toInt() == 0)
+            return false;
+    if (secrets.hash && secrets.isHashed) {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT Password, Password1 FROM Users"));
+        while (q.next())
+            for (int c = 0; c < 2; ++c)
+                if (!q.value(c).toString().isEmpty() && !secrets.isHashed(q.value(c).toString()))
+                    return false;
+    }
+    return true;
+}
+
+// SQLite's "busy" and "locked": another connection holds the write lock past the wait.
+bool isLockedOut(const DbError& e) { return e.number() == 5 || e.number() == 6; }
+
 }  // namespace
 
 void createCompanyDatabase(const QSqlDatabase& db) {
     Transaction tx(db);
     applySchema(db, kCompanySql);
     insertDefaults(db);
+    markSchema(db);
     tx.commit();
 }
 
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
-    {
+    try {
         Transaction tx(db);
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
         if (secrets.hash && secrets.isHashed)
             hashClearPasswords(db, secrets);
+        markSchema(db);
         tx.commit();
+    } catch (const DbError& e) {
+        // Another program is writing to the company: when the file already has everything the
+        // upkeep would give it, the opening goes on without it; otherwise the opening fails.
+        if (!isLockedOut(e) || !schemaIsCurrent(db, secrets))
+            throw;
+        return;
     }
     // The mail password is handed over outside the transaction: a keyring may take its time.
     if (secrets.keepMailPassword) {

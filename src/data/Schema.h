@@ -33,7 +33,9 @@ bool isTemplateGroup(qint64 id);
 
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
 // column is added once, a clear secret is dealt with once; a second run changes nothing).
-// Throws DbError on a real failure.
+// While another program holds the write lock past the wait, a file that the upkeep has already
+// brought up to this schema is left as it is and the call returns. Throws DbError on a real
+// failure, and on the lock when the file still needs the upkeep.
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {});
 
 // Shared databases: create their tables (and default rows) when missing; idempotent.

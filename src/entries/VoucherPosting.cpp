@@ -28,6 +28,11 @@ QString VoucherPosting::staleText() {
                           "window, or another company is open. Nothing was saved. Open it again.");
 }
 
+QString VoucherPosting::setOffsText() {
+    return QStringLiteral("Receipts are set off against the dues of this entry. Delete those receipts first; "
+                          "nothing was changed.");
+}
+
 namespace {
 const char* const kVoucherKeyMark = "Voucher.VoucherID";
 const char* const kEditStampMark = "Voucher.EditStamp";
@@ -79,6 +84,30 @@ void VoucherPosting::deleteRows(qint64 voucherId, bool refs) {
     exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (refs)
         exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
+}
+
+QSet<qint64> VoucherPosting::duesOf(qint64 voucherId) {
+    QSet<qint64> out;
+    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'"),
+                       {voucherId});
+    while (q.next())
+        out.insert(q.value(0).toLongLong());
+    return out;
+}
+
+void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues) {
+    // A draw receipt's shares are set off by draw number and carry it; every other set-off names
+    // its due by the due's key.
+    for (qint64 refId : dues) {
+        const QVariant orphan = scalar(
+            companyDb(),
+            QStringLiteral("SELECT 1 FROM Ref a WHERE a.RefID = ? AND a.Method = 'Adjustment' AND a.VoucherID <> ? "
+                           "AND a.DrawNo IS NULL AND NOT EXISTS (SELECT 1 FROM Ref n WHERE n.RefID = a.RefID "
+                           "AND n.Method = 'New Ref') LIMIT 1"),
+            {refId, voucherId});
+        if (!orphan.isNull())
+            throw PostingRefused(setOffsText());
+    }
 }
 
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
@@ -287,11 +316,14 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     Transaction tx(db);
     qint64 voucherId = given.head.voucherId;
     QSet<qint64> touched;
+    QSet<qint64> dues;  // a replace of the Ref rows: the dues it replaces
     if (voucherId != 0) {
         if (given.head.loaded.voucherId != voucherId)
             throw PostingRefused(staleText());
         checkLoaded(given.head.loaded);
         touched = accountsOf(voucherId);
+        if (given.replaceRefs)
+            dues = duesOf(voucherId);
         deleteRows(voucherId, given.replaceRefs);
     } else {
         voucherId = issueKey(db, QString::fromLatin1(kVoucherKeyMark), QStringLiteral("Voucher"),
@@ -348,6 +380,7 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         insertRow(db, QStringLiteral("Ref"), row);
     }
 
+    checkSetOffsKept(voucherId, dues);
     refreshBalances(touched);
     DataEvents::voucherChangedAfterCommit(db, voucherId, given.head.transactionType,
                                           given.head.voucherId != 0 ? DataEvents::Change::Replaced
@@ -361,7 +394,9 @@ void VoucherPosting::remove(const VoucherStamp& loaded, bool refs) {
     Transaction tx(db);
     checkLoaded(loaded);
     const QSet<qint64> touched = accountsOf(loaded.voucherId);
+    const QSet<qint64> dues = refs ? duesOf(loaded.voucherId) : QSet<qint64>();
     deleteRows(loaded.voucherId, refs);
+    checkSetOffsKept(loaded.voucherId, dues);
     refreshBalances(touched);
     DataEvents::voucherChangedAfterCommit(db, loaded.voucherId, loaded.kind, DataEvents::Change::Removed);
     tx.commit();

@@ -41,6 +41,8 @@ public:
 
     // A replace or delete whose voucher is no longer stored as the window loaded it.
     static QString staleText();
+    // A replace or delete that would take away dues that receipts are set off against.
+    static QString setOffsText();
 
     // Refuses (PostingRefused) a voucher without lines, with a line beyond the
     // amount bound (amountBoundText), or whose debit and credit totals differ by a
@@ -70,14 +72,16 @@ public:
     // (PostingRefused) lines whose debit and credit totals differ by a paisa or
     // more, a line beyond the amount bound, no line at all, a line whose key now
     // names another account than its name, or a replace of a voucher no longer
-    // stored as rows.head.loaded says. A failing statement or a line naming an account missing
+    // stored as rows.head.loaded says, or a replace of the Ref rows that drops a due (a "New Ref"
+    // row) that a receipt of another voucher is set off against (setOffsText). A failing statement or a line naming an account missing
     // from Account throws DbError and leaves the books as they were. Every save
     // writes a new edit stamp. Returns the key.
     static qint64 post(const PostingRows& rows);
 
     // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs
     // its Ref rows as well, in one transaction; refuses (PostingRefused, staleText)
-    // when the voucher is no longer stored as loaded.
+    // when the voucher is no longer stored as loaded, and (setOffsText) when it would
+    // delete a due that a receipt of another voucher is set off against.
     static void remove(const VoucherStamp& loaded, bool refs = false);
 
     // The key a new voucher would take now: a key once issued is never given again.
@@ -86,6 +90,11 @@ public:
 private:
     static QSet<qint64> accountsOf(qint64 voucherId);
     static void deleteRows(qint64 voucherId, bool refs = false);
+    // The keys of the voucher's dues ("New Ref" rows), read before its Ref rows are replaced.
+    static QSet<qint64> duesOf(qint64 voucherId);
+    // Refuses (setOffsText) when a receipt of another voucher is set off against one of these
+    // dues and no due of that key is stored any more.
+    static void checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues);
     static void refreshBalances(const QSet<qint64>& accounts);
 };
 

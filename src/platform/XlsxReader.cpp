@@ -39,8 +39,15 @@ QHash<QString, QByteArray> xrReadParts(const QString& path) {
         QByteArray data;
         char buf[65536];
         la_ssize_t n;
-        while ((n = archive_read_data(a, buf, sizeof buf)) > 0)
+        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) {
+            if (data.size() + n > kXlsxPartLimit) {
+                archive_read_free(a);
+                throw XlsxError(QStringLiteral("The file %1 is too large to be read: %2 unpacks beyond %3 MB.")
+                                    .arg(path, name)
+                                    .arg(kXlsxPartLimit / (1024 * 1024)));
+            }
             data.append(buf, qsizetype(n));
+        }
         if (n < 0) {
             archive_read_free(a);
             throw XlsxError(QStringLiteral("The file %1 is damaged: %2 cannot be read.").arg(path, name));
@@ -208,12 +215,10 @@ QString XlsxCell::toText() const {
 
 const XlsxCell& XlsxSheet::cell(int row, int col) const {
     static const XlsxCell empty;
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > 1048576 || col < 1 || col > 16384)
         return empty;
-    const auto& r = m_rows.at(row - 1);
-    if (col < 1 || col > r.size())
-        return empty;
-    return r.at(col - 1);
+    const auto it = m_cells.constFind(qint64(row - 1) * 16384 + (col - 1));
+    return it == m_cells.constEnd() ? empty : it.value();
 }
 
 XlsxSheet readFirstSheet(const QString& path) {
@@ -313,12 +318,7 @@ XlsxSheet readFirstSheet(const QString& path) {
             continue;
         if (rowNo < 1 || rowNo > 1048576 || colNo < 1 || colNo > 16384)
             throw XlsxError(QStringLiteral("The workbook %1 has a cell outside a worksheet.").arg(path));
-        if (sheet.m_rows.size() < rowNo)
-            sheet.m_rows.resize(rowNo);
-        auto& row = sheet.m_rows[rowNo - 1];
-        if (row.size() < colNo)
-            row.resize(colNo);
-        row[colNo - 1] = cell;
+        sheet.m_cells.insert(qint64(rowNo - 1) * 16384 + (colNo - 1), cell);
         sheet.m_usedRows = std::max(sheet.m_usedRows, rowNo);
         sheet.m_usedCols = std::max(sheet.m_usedCols, colNo);
     }

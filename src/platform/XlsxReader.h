@@ -2,8 +2,8 @@
 // Reading the first worksheet of an .xlsx workbook (the zip read through libarchive, its XML
 // parts through QXmlStreamReader): each cell's value with its kind, and the rows in use.
 #include <QDate>
+#include <QHash>
 #include <QString>
-#include <QVector>
 
 #include "platform/Xlsx.h"  // XlsxError
 
@@ -34,13 +34,17 @@ public:
 
 private:
     friend XlsxSheet readFirstSheet(const QString& path);
-    QVector<QVector<XlsxCell>> m_rows;  // m_rows[row - 1][col - 1]
+    // The cells that hold a value, by (row - 1) * 16384 + (col - 1): a sheet may name cells far
+    // apart, and the grid between them is never filled.
+    QHash<qint64, XlsxCell> m_cells;
     int m_usedRows = 0;
     int m_usedCols = 0;
 };
 
 // Reads the first worksheet of the workbook at path. Throws XlsxError naming the file when it
-// cannot be opened or is no .xlsx workbook (an old .xls file included).
+// cannot be opened or is no .xlsx workbook (an old .xls file included), or when a part of it
+// unpacks beyond kXlsxPartLimit bytes.
+inline constexpr qint64 kXlsxPartLimit = 128ll * 1024 * 1024;
 XlsxSheet readFirstSheet(const QString& path);
 
 }  // namespace hv

@@ -508,6 +508,8 @@ void MDIForm1::LoggedIn() {
     ApplyUserMenuRights();
     // The home panel applies the side-bar colours when it loads; until it exists the login does.
     ApplySideBarTheme();
+    // Last step of the login: the home panel behind every window.
+    runOpener(QStringLiteral("frmCalender"));
 }
 
 void MDIForm1::ApplyUserMenuRights() {

@@ -7,6 +7,7 @@
 // close; returns control to company selection itself), "frmUsers" (ShowUsersWindow).
 #include "shell/MenuWiring.h"
 
+#include "app/AppEvents.h"
 #include "app/Startup.h"
 #include "app/WindowHost.h"
 #include "app/frmCompany.h"
@@ -21,6 +22,11 @@
 #include "books/frmOverAllBalanceReport.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
+#include "diary/frmAppts.h"
+#include "diary/frmCalList.h"
+#include "diary/frmCalMnth.h"
+#include "diary/frmCalender.h"
+#include "diary/frmTimeline.h"
 #include "draws/frmBlankDrawNo.h"
 #include "draws/frmDrawList.h"
 #include "draws/frmDrawReceipt.h"
@@ -46,6 +52,7 @@
 #include "lending/frmDueList.h"
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"
+#include "lending/frmLoanLedger.h"
 #include "lending/frmFixedPlan.h"
 #include "lending/frmOldCase.h"
 #include "lending/frmOldCaseRegister.h"
@@ -62,10 +69,14 @@
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
 #include "messaging/frmSMSTemplate.h"
+#include "platform/Process.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
 #include "shell/frmUsers.h"
+#include "statements/frmBalanceSheet.h"
+#include "statements/frmProfitLoss.h"
+#include "statements/frmTradingAccount.h"
 #include "statements/frmTrial.h"
 #include "statements/frmDepriciation.h"
 #include "messaging/frmWhatsapp.h"
@@ -158,6 +169,8 @@ void WireMenus() {
     // Entries: running-balance loans given and repaid
     W::wire(QStringLiteral("mnuLoanEntry"), [] { showWindow<frmLoanEntry>(QStringLiteral("frmLoanEntry")); });
     W::wire(QStringLiteral("mnuLoanReceipt"), [] { showWindow<frmLoanReceipt>(QStringLiteral("frmLoanReceipt")); });
+    // Display: a party's running-balance loans with their interest
+    W::wire(QStringLiteral("mnuLoanLedger"), [] { showWindow<frmLoanLedger>(QStringLiteral("frmLoanLedger")); });
 
     // Help: the message templates and the SMS gateway settings
     W::wire(QStringLiteral("mnusmstemplate"), [] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
@@ -201,6 +214,38 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCaseWiseEMISummary"), [] { ShowCaseWiseEMISummary(); });
     // Display: the trial balance (Ctrl+E; the side-bar label "Ctrl + E - Trail Balance")
     W::wire(QStringLiteral("mnuTrail"), [] { showWindow<frmTrial>(QStringLiteral("frmTrial")); });
+    // Display: the balance sheet, the profit and loss account and the trading account
+    W::wire(QStringLiteral("mnuFinal_0"), [] { showWindow<frmBalanceSheet>(QStringLiteral("frmBalanceSheet")); });
+    W::wire(QStringLiteral("mnuFinal_1"), [] { showWindow<frmProfitLoss>(QStringLiteral("frmProfitLoss")); });
+    W::wire(QStringLiteral("mnuFinal_2"), [] { showWindow<frmTradingAccount>(QStringLiteral("frmTradingAccount")); });
+
+    // Utilities: the reminders and the month scheduler; Help: the activity timeline
+    W::wire(QStringLiteral("mnuReminders"), [] { showWindow<frmAppts>(QStringLiteral("frmAppts")); });
+    W::wire(QStringLiteral("mnuSchedular"), [] { showWindow<frmCalMnth>(QStringLiteral("frmCalMnth")); });
+    W::wire(QStringLiteral("mnuTimeLine"), [] { showWindow<frmTimeline>(QStringLiteral("frmTimeline")); });
+    frmAppts::setListOpener([] { showWindow<frmCalList>(QStringLiteral("frmCalList")); });
+    frmAppts::setSchedulerOpener([] { showWindow<frmCalMnth>(QStringLiteral("frmCalMnth")); });
+    // The home panel stands in the work area behind the windows; its F1 closes the company
+    // without recording the log-out time.
+    W::wire(QStringLiteral("frmCalender"), [] {
+        if (W* main = W::instance())
+            frmCalender::showIn(main->mdiArea->viewport());
+    });
+    frmCalender::setCloseCompany([] {
+        W* main = W::instance();
+        if (!main)
+            return;
+        KillProcessByName(QStringLiteral("DLL Performance.exe"));
+        const bool backupShown = W::runOpener(QStringLiteral("frmAutoBackup"));
+        main->Disale();
+        main->File->menuAction()->setVisible(true);
+        if (!backupShown) {
+            // Without the closing backup window, company selection follows at once.
+            if (frmCalender* panel = frmCalender::instance())
+                panel->close();
+            emit AppEvents::instance().showCompanySelection();
+        }
+    });
     // Display: the depreciation chart, the group ledger, the over-all balance report and the
     // outstanding analysis (Ctrl+Y; the side-bar label "Ctrl + Y  -  Outstanding" follows it),
     // whose W.App cells open the WhatsApp window. "Continuous Ledger" opens nothing.

@@ -5,6 +5,9 @@
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -142,4 +145,52 @@ TEST(OpenCompany, CompanyFilesAreOpenedWithAnUntrustedSchema) {
     EXPECT_EQ(scalar(ro, "PRAGMA trusted_schema").toInt(), 0);
     ro = QSqlDatabase();
     Db::close("UntrustedReadOnly");
+}
+
+namespace {
+
+// Another program's connection to a company file, holding the write lock while it lives.
+struct ocOtherWriter {
+    sqlite3* db = nullptr;
+    explicit ocOtherWriter(const QString& file) {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE Options SET OT15 = OT15", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ~ocOtherWriter() {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+}  // namespace
+
+TEST(OpenCompany, OpensWhileAnotherProgramWritesWhenNothingNeedsChanging) {
+    TempHome home;
+    ScriptedMsg msg;
+    CreateCompany(sampleCompany(), "ADMIN", "pw");
+    const QString folder = login().CompanyFolder;
+    const QString file = folder + "/Brevant12.db";
+    OpenCompany(folder);
+    {
+        ocOtherWriter other(file);
+        EXPECT_NO_THROW(OpenCompany(folder));
+        EXPECT_TRUE(login().companyOpen);
+        EXPECT_EQ(scalar(Db::get(CompanyDb), "SELECT CompanyName FROM Company").toString(), "Test Finance");
+    }
+    // A file that still needs its upkeep is not opened half-kept while the other program writes;
+    // once it is done, the opening brings the file up to date.
+    Db::close(CompanyDb);
+    {
+        QSqlDatabase old = Db::open("OlderFile", file);
+        exec(old, "DROP INDEX ixRefCaseReceipts");
+        exec(old, "PRAGMA user_version = 0");
+    }
+    Db::close("OlderFile");
+    {
+        ocOtherWriter other(file);
+        EXPECT_THROW(OpenCompany(folder), DbError);
+    }
+    OpenCompany(folder);
+    EXPECT_EQ(scalar(Db::get(CompanyDb), "SELECT count(*) FROM sqlite_master WHERE name='ixRefCaseReceipts'").toInt(), 1);
 }

@@ -570,3 +570,71 @@ TEST_F(VoucherPostingTest, ChangeNoticeFollowsTheCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A voucher of dues (two "New Ref" rows of the given keys) for Rent against Cash.
+PostingRows vpDues(qint64 voucherId, const VoucherStamp& loaded, qint64 firstKey) {
+    PostingRows rows;
+    rows.head.voucherId = voucherId;
+    rows.head.loaded = loaded;
+    rows.head.transactionType = "Journal";
+    rows.head.vchNo = 1;
+    rows.head.entryDate = QDate(2024, 5, 1);
+    rows.replaceRefs = true;
+    rows.lines = {VoucherLine{kA, "Rent", true, Amount::fromStored(300), {}},
+                  VoucherLine{kC, "Cash", false, Amount::fromStored(300), {}}};
+    for (int i = 0; i < 2; ++i) {
+        VoucherRef r;
+        r.refId = firstKey + i;
+        r.refNo = i + 1;
+        r.accountId = kA;
+        r.accountName = "Rent";
+        r.method = "New Ref";
+        r.amount = Amount::fromStored(150);
+        rows.refs << r;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A receipt set off against a voucher's dues keeps them: the voucher may be replaced with dues
+// under the same keys, but neither deleted nor given dues of other keys while the receipt stands.
+TEST_F(VoucherPostingTest, DuesWithReceiptsSetOffAgainstThemAreNotTakenAway) {
+    const qint64 dues = VoucherPosting::post(vpDues(0, {}, 900));
+    PostingRows receipt;
+    receipt.head.transactionType = "Quick Receipt";
+    receipt.head.vchNo = 2;
+    receipt.head.entryDate = QDate(2024, 5, 2);
+    receipt.lines = {VoucherLine{kC, "Cash", true, Amount::fromStored(100), {}},
+                     VoucherLine{kA, "Rent", false, Amount::fromStored(100), {}}};
+    VoucherRef setOff;
+    setOff.refId = 901;
+    setOff.accountId = kA;
+    setOff.accountName = "Rent";
+    setOff.method = "Adjustment";
+    setOff.amount = Amount::fromStored(100);
+    setOff.debit = false;
+    receipt.refs << setOff;
+    const qint64 receiptId = VoucherPosting::post(receipt);
+    const auto stored = [&] { return scalar(db(), "SELECT group_concat(RefID || Method, ',') FROM Ref").toString(); };
+    const QString before = stored();
+
+    try {
+        VoucherPosting::remove(VoucherPosting::stampOf(dues), true);
+        ADD_FAILURE() << "deleted";
+    } catch (const PostingRefused& e) {
+        EXPECT_EQ(e.message(), VoucherPosting::setOffsText());
+    }
+    EXPECT_THROW(VoucherPosting::post(vpDues(dues, VoucherPosting::stampOf(dues), 950)), PostingRefused);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {dues}).toInt(), 2);
+
+    // The same keys again: replaced. A delete without its Ref rows leaves the dues: allowed.
+    EXPECT_EQ(VoucherPosting::post(vpDues(dues, VoucherPosting::stampOf(dues), 900)), dues);
+    // Once the receipt is gone the dues go too.
+    VoucherPosting::remove(VoucherPosting::stampOf(receiptId), true);
+    VoucherPosting::remove(VoucherPosting::stampOf(dues), true);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+}

@@ -1,15 +1,24 @@
 // A seeded random sequence of the money paths of several windows on one company: journals, quick
-// receipts and payments, cases and old cases saved, reopened and saved again, and deleted, by
+// receipts and payments, cases and old cases, bank entries, draw months, draw receipts and
+// winners, loans given and repaid, fixed plans, interest journals and expense series saved,
+// reopened and saved again, and deleted, by
 // windows that may hold what another window has changed since (a stale voucher, a stale pending
 // list, a locked case whose customer is changed). After every step the books must be whole.
 //
 // A failing run prints its seed; HALVANE_SEQUENCE_SEED=<seed> replays exactly that sequence.
+#include "books/LogBookInterest.h"
+#include "draws/DrawBooks.h"
+#include "draws/DrawReceipt.h"
+#include "entries/BankEntry.h"
+#include "entries/ExpenseSeries.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "entries/QuickStore.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSaveTestUtil.h"
+#include "lending/LoanPosting.h"
 #include "lending/OldCaseSave.h"
+#include "lending/PlanVoucher.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -24,13 +33,15 @@ constexpr int msSteps = 250;
 
 // A window's hold on a stored voucher: what it loaded, and what it needs to act on it again.
 struct MsHeld {
-    enum Kind { Journal, Case, OldCase, Quick } kind;
+    enum Kind { Journal, Case, OldCase, Quick, Bank, DrawMonth, DrawReceipt, Winner, Loan, Plan } kind;
     VoucherStamp stamp;
     CaseSaved caseSaved;        // Case: the keys it saved
     CaseValues caseValues;      // Case: the values as the window holds them
     OldCaseSaved oldSaved;      // OldCase
     OldCaseValues oldValues;    // OldCase
     std::optional<QuickStored> quick;  // Quick: as loaded
+    BankEntryInput bank;               // Bank: the entry as the window holds it
+    double drawMonth = 0;              // DrawMonth: its month number
 };
 
 // A pending list a quick window read and did not save yet.
@@ -45,7 +56,24 @@ protected:
         CaseSaveTest::SetUp();
         account(msLoanAccount, "Loan Account", 6, "Current Assets");
         exec(db(), "UPDATE LoanMaster SET AccountID = ?", {msLoanAccount});
+        // Twelve draw memberships of the two members.
+        for (int i = 0; i < 12; ++i)
+            insertRow(db(), "Ref1",
+                      {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0},
+                       {"TransactionType", "Account"}, {"OT2", "Account"}, {"Method", "New Ref"},
+                       {"AccountID", i % 2 ? cwRavi : cwSita}, {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"},
+                       {"DrawNo", i + 1}, {"DrawName", "Gold"}, {"RefAmount", 500 + 10 * i}, {"SubType", "Active"},
+                       {"AccountsGroupID", 99}, {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16},
+                       {"UnderGroupName", "Sundry Debtors"}});
+        PlanMasterInput plan;
+        plan.name = "Gold Plan";
+        plan.postingAccountId = 991;
+        plan.frequency = 3;
+        plan.profits[0] = Amount::fromStored(50);
+        plan.profits[2] = Amount::fromStored(75.25);
+        msPlan = savePlanMaster(plan);
     }
+    qint64 msPlan = 0;
 
     std::mt19937_64 rng;
     qint64 pick(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(rng); }
@@ -157,7 +185,9 @@ protected:
     // One random step; returns what it did, for the trace. A refusal (PostingRefused) is a sound
     // answer to a stale or locked window; anything else thrown is a fault.
     QString step() {
-        const qint64 roll = pick(0, 99);
+        const qint64 roll = pick(0, 149);
+        if (roll >= 100)
+            return laterStep(roll - 100);
         if (roll < 12) {
             const qint64 id = VoucherPosting::save(journalHead(), journalLines());
             hold({MsHeld::Journal, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}});
@@ -330,6 +360,207 @@ protected:
         return QStringLiteral("quick %1 saved again").arg(e.voucherId);
     }
 
+    AccountPick cashOrBank() { return chance(70) ? AccountPick{1, "Cash"} : AccountPick{cwBank, "State Bank"}; }
+    BankEntryInput bankEntry() {
+        const QVector<BankKind>& kinds = bankKinds();
+        const BankKind& kind = kinds.at(int(pick(0, kinds.size() - 1)));
+        BankEntryInput e;
+        e.kindText = kind.textQ();
+        e.entryDate = day();
+        e.bank = AccountPick{cwBank, "State Bank"};
+        e.party = kind.cashParty ? AccountPick{1, "Cash"} : party();
+        e.amount = Amount::fromPaise(pick(1, 5000000));
+        if (kind.expenses)
+            e.expenses = Amount::fromPaise(pick(0, 5000));
+        if (kind.cheque)
+            e.chequeNo = QString::number(pick(100000, 999999));
+        e.userId = 1;
+        e.userName = "ADMIN";
+        return e;
+    }
+    QVector<VoucherStamp> stampsOf(MsHeld::Kind kind) {
+        const int at = anyHeld(kind);
+        if (at < 0)
+            return {};
+        return {held.at(at).stamp};
+    }
+
+    // The steps over the windows of banks, draws, loans, plans, interest and expenses (rolls 0-49).
+    QString laterStep(qint64 roll) {
+        if (roll < 6) {
+            const BankEntryInput e = bankEntry();
+            const qint64 id = BankPosting::save(e);
+            MsHeld h{MsHeld::Bank, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, e, 0};
+            h.bank.voucherId = id;
+            h.bank.loaded = h.stamp;
+            hold(h);
+            return QStringLiteral("bank entry %1 (%2)").arg(id).arg(e.kindText);
+        }
+        if (roll < 10) {
+            const int at = anyHeld(MsHeld::Bank);
+            if (at < 0)
+                return QStringLiteral("no bank entry held");
+            MsHeld& h = held[at];
+            if (chance(35)) {
+                BankPosting::remove(h.stamp);
+                return QStringLiteral("bank entry %1 deleted").arg(h.stamp.voucherId);
+            }
+            BankEntryInput e = h.bank;
+            e.amount = Amount::fromPaise(pick(1, 5000000));
+            e.entryDate = day();
+            BankPosting::save(e);
+            h.stamp = VoucherPosting::stampOf(e.voucherId);
+            h.bank = e;
+            h.bank.loaded = h.stamp;
+            return QStringLiteral("bank entry %1 replaced").arg(e.voucherId);
+        }
+        if (roll < 14) {
+            DrawMonthPost post;
+            post.monthNo = proposeDrawMonthNo();
+            post.date = QDate(2024, 4, 5).addMonths(int(post.monthNo) % 12);
+            const qint64 id = postDrawMonth(post);
+            hold({MsHeld::DrawMonth, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, post.monthNo});
+            return QStringLiteral("draw month %1 posted as %2").arg(post.monthNo).arg(id);
+        }
+        if (roll < 17) {
+            const int at = anyHeld(MsHeld::DrawMonth);
+            if (at < 0)
+                return QStringLiteral("no draw month held");
+            MsHeld& h = held[at];
+            if (chance(40)) {
+                deleteDrawMonth(h.stamp);
+                return QStringLiteral("draw month %1 deleted").arg(h.drawMonth);
+            }
+            DrawMonthPost post;
+            post.monthNo = h.drawMonth;
+            post.date = day();
+            post.loaded = h.stamp;
+            postDrawMonth(post);
+            h.stamp = VoucherPosting::stampOf(h.stamp.voucherId);
+            return QStringLiteral("draw month %1 reposted").arg(h.drawMonth);
+        }
+        if (roll < 22) {
+            const AccountPick who = party();
+            DrawReceiptInput in;
+            in.date = day();
+            in.vchNoText = QString::number(++vchNo);
+            in.memberName = who.name;
+            in.cashName = cashOrBank().name;
+            in.amount = Amount::fromPaise(pick(1, 300000));
+            in.shares = activeDrawsOf(who.id);
+            spreadEqually(in.shares, in.amount);
+            in.spreadMemberId = who.id;
+            in.spreadFor = in.amount;
+            const qint64 id = saveDrawReceipt(in);
+            hold({MsHeld::DrawReceipt, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("draw receipt %1 of %2").arg(id).arg(in.amount.format00());
+        }
+        if (roll < 24) {
+            const QVector<VoucherStamp> s = stampsOf(MsHeld::DrawReceipt);
+            if (s.isEmpty())
+                return QStringLiteral("no draw receipt held");
+            deleteDrawReceipts(s);
+            return QStringLiteral("draw receipt %1 deleted").arg(s.first().voucherId);
+        }
+        if (roll < 26) {
+            const AccountPick who = party();
+            const QVector<DrawMembership> ms = membershipsOfName(who.name);
+            if (ms.isEmpty())
+                return QStringLiteral("no membership of %1").arg(who.name);
+            WinnerEntryInput in;
+            in.date = day();
+            in.vchNoText = QString::number(++vchNo);
+            in.memberName = who.name;
+            in.membershipId = ms.at(int(pick(0, ms.size() - 1))).refId;
+            in.postAmount = Amount::fromPaise(pick(1, 2000000));
+            in.drawAmount = in.postAmount;
+            const qint64 id = saveWinnerEntry(in);
+            hold({MsHeld::Winner, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("winner %1").arg(id);
+        }
+        if (roll < 27) {
+            const QVector<VoucherStamp> s = stampsOf(MsHeld::Winner);
+            if (s.isEmpty())
+                return QStringLiteral("no winner held");
+            deleteWinnerEntry(s.first());
+            return QStringLiteral("winner %1 deleted").arg(s.first().voucherId);
+        }
+        if (roll < 30) {
+            LoanEntryForm f;
+            f.vchNoText = QString::number(++vchNo);
+            f.date = day();
+            f.cash = cashOrBank();
+            f.party = party();
+            f.rate = double(pick(0, 300)) / 100.0;
+            f.amount = Amount::fromPaise(pick(100, 10000000));
+            const qint64 id = saveLoanEntry(f);
+            hold({MsHeld::Loan, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("loan %1 given").arg(id);
+        }
+        if (roll < 33) {
+            LoanReceiptForm f;
+            f.vchNoText = QString::number(++vchNo);
+            f.date = day();
+            f.cash = cashOrBank();
+            f.party = party();
+            f.interest = chance(30);
+            f.amount = Amount::fromPaise(pick(100, 2000000));
+            f.userId = 1;
+            f.userName = "ADMIN";
+            const qint64 id = saveLoanReceipt(f);
+            hold({MsHeld::Loan, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("loan receipt %1").arg(id);
+        }
+        if (roll < 35) {
+            const QVector<VoucherStamp> s = stampsOf(MsHeld::Loan);
+            if (s.isEmpty())
+                return QStringLiteral("no loan voucher held");
+            deleteLoanVouchers(s, chance(50));
+            return QStringLiteral("loan voucher %1 deleted").arg(s.first().voucherId);
+        }
+        if (roll < 38) {
+            PlanVoucherInput in;
+            in.date = day();
+            in.vchNo = QString::number(++vchNo);
+            in.planId = msPlan;
+            in.partyId = party().id;
+            in.fixedAmount = Amount::fromPaise(pick(1, 300) * 1000);
+            in.instalment = Amount::rounded(in.fixedAmount.toDouble() / 3, PaiseRounding::TowardZero);
+            const qint64 id = savePlanVoucher(in);
+            hold({MsHeld::Plan, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("plan %1").arg(id);
+        }
+        if (roll < 40) {
+            const QVector<VoucherStamp> s = stampsOf(MsHeld::Plan);
+            if (s.isEmpty())
+                return QStringLiteral("no plan held");
+            deletePlanVouchers(s);
+            return QStringLiteral("plan %1 deleted").arg(s.first().voucherId);
+        }
+        if (roll < 44) {
+            // The interest journal of a log book's interest list.
+            const AccountPick who = party();
+            const QVector<VoucherLine> lines = interestJournalLines(Amount::fromPaise(pick(0, 500000)),
+                                                                    Amount::fromPaise(pick(0, 500000)), who.id, who.name);
+            if (lines.isEmpty() || lines.first().amount.isZero())
+                return QStringLiteral("no interest to book");
+            const qint64 id = VoucherPosting::save(journalHead(), lines);
+            hold({MsHeld::Journal, VoucherPosting::stampOf(id), {}, {}, {}, {}, {}, {}, 0});
+            return QStringLiteral("interest journal %1").arg(id);
+        }
+        ExpenseSeriesInput in;
+        in.yearStart = day();
+        in.endDate = in.yearStart.addDays(pick(0, 20));
+        in.dayGap = pick(3, 9);
+        in.minimum = Amount::fromStored(double(pick(1, 100)));
+        in.maximum = in.minimum + Amount::fromStored(double(pick(0, 900)));
+        in.narration = "tea";
+        const QVector<ExpenseSeriesRow> series =
+            generateExpenseSeries(in, [this] { return double(pick(0, 999)) / 1000.0; });
+        const int n = saveExpenseSeries(series, ExpenseSeriesPosting{AccountPick{7, "Bank Charges"}, chance(80), 1, "ADMIN"});
+        return QStringLiteral("expense series of %1").arg(n);
+    }
+
     // What must hold of the books after every step; the faults found, empty when whole.
     QStringList faults() const {
         QStringList out;
@@ -346,7 +577,7 @@ protected:
              "GROUP BY VoucherID HAVING paise <> 0");
         each("an instalment paid beyond its amount or below nothing",
              "SELECT n.RefID, n.RefAmount, COALESCE((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = n.RefID "
-             "AND a.Method = 'Adjustment'), 0) AS paid FROM Ref n WHERE n.Method = 'New Ref' "
+             "AND a.Method = 'Adjustment'), 0) AS paid FROM Ref n WHERE n.Method = 'New Ref' AND n.DrawNo IS NULL "
              "AND (CAST(round(paid * 100) AS INTEGER) < 0 "
              "OR CAST(round(paid * 100) AS INTEGER) > CAST(round(n.RefAmount * 100) AS INTEGER))");
         each("an instalment key given twice",
@@ -356,11 +587,31 @@ protected:
         each("a reference row of no voucher",
              "SELECT rowid, VoucherID FROM Ref WHERE VoucherID NOT IN (SELECT VoucherID FROM Voucher)");
         each("a set-off of no instalment",
-             "SELECT a.rowid, a.RefID, a.VoucherID FROM Ref a WHERE a.Method = 'Adjustment' AND NOT EXISTS "
+             "SELECT a.rowid, a.RefID, a.VoucherID FROM Ref a WHERE a.Method = 'Adjustment' AND a.DrawNo IS NULL "
+             "AND NOT EXISTS "
              "(SELECT 1 FROM Ref n WHERE n.RefID = a.RefID AND n.Method = 'New Ref')");
         each("a set-off on another party's instalment",
              "SELECT a.rowid, a.RefID, a.AccountID, n.AccountID AS owner FROM Ref a JOIN Ref n ON n.RefID = a.RefID "
              "AND n.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND a.AccountID <> n.AccountID");
+        // Draw rows: dues of a month and receipts' shares, each on a draw number its member holds.
+        each("a draw row on a draw number its member does not hold",
+             "SELECT r.rowid, r.VoucherID, r.AccountID, r.DrawNo FROM Ref r WHERE r.DrawNo IS NOT NULL AND NOT EXISTS "
+             "(SELECT 1 FROM Ref1 m WHERE m.AccountID = r.AccountID AND m.DrawNo = r.DrawNo)");
+        each("a draw number charged twice for one month",
+             "SELECT RefNo, DrawNo, COUNT(*) AS n FROM Ref WHERE DrawNo IS NOT NULL AND Method = 'New Ref' "
+             "GROUP BY RefNo, DrawNo HAVING n > 1");
+        each("a month's dues that are not its voucher's debits",
+             "SELECT r.VoucherID, SUM(CAST(round(r.RefAmount * 100) AS INTEGER)) AS dues, (SELECT "
+             "SUM(CAST(round(l.Amount1 * 100) AS INTEGER)) FROM Ledger l WHERE l.VoucherID = r.VoucherID AND "
+             "l.Amount1 > 0) AS debits FROM Ref r WHERE r.DrawNo IS NOT NULL AND r.Method = 'New Ref' "
+             "GROUP BY r.VoucherID HAVING dues <> debits");
+        each("a draw receipt whose shares are not its amount (each share rounded to the paisa)",
+             "SELECT r.VoucherID, SUM(CAST(round(r.RefAmount * 100) AS INTEGER)) AS shares, (SELECT "
+             "SUM(CAST(round(l.Amount1 * 100) AS INTEGER)) FROM Ledger l WHERE l.VoucherID = r.VoucherID AND "
+             "l.Amount1 > 0) AS amount FROM Ref r WHERE r.DrawNo IS NOT NULL AND r.Method = 'Adjustment' "
+             "GROUP BY r.VoucherID HAVING abs(shares - amount) > COUNT(*)");
+        each("all lines not summing to nothing",
+             "SELECT SUM(CAST(round(Amount1 * 100) AS INTEGER)) AS paise FROM Ledger HAVING paise <> 0");
         each("a kept balance that is not the lines'",
              "SELECT a.AccountID, a.Amount1, COALESCE(a.OpBal1, 0) + COALESCE((SELECT SUM(CAST(round(l.Amount1 * 100) "
              "AS INTEGER)) FROM Ledger l WHERE l.AccountID = a.AccountID AND COALESCE(l.ON5, 0) = 0), 0) / 100.0 AS lines "

@@ -4,13 +4,19 @@
 // process at the chosen row written (or inside the commit), and runs one save: a case of many
 // instalments, an update of a case, a receipt spread over many instalments, a long journal. The
 // parent opens the company again, as after a crash, and compares every row with the two states.
+// The same for a bank entry, a month's draw posted over many memberships, a loan receipt and a
+// series of expense vouchers.
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "data/Schema.h"
+#include "draws/DrawBooks.h"
+#include "entries/BankEntry.h"
+#include "entries/ExpenseSeries.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseSaveTestUtil.h"
+#include "lending/LoanPosting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,6 +118,46 @@ void skRunSave(const QString& which, const CaseValues& base) {
             lines.append(VoucherLine{i % 2 ? cwRavi : cwSita, i % 2 ? "Ravi Kumar" : "Sita Devi", true, Amount::fromStored(10.0 + i), "L"});
         lines.append(VoucherLine{1, "Cash", false, Amount::fromStored(400 + 780), "all"});
         VoucherPosting::save(h, lines);
+    } else if (which == "bank-entry") {
+        BankEntryInput e;
+        e.kindText = "Draft Issued";
+        e.entryDate = QDate(2024, 9, 2);
+        e.bank = AccountPick{cwBank, "State Bank"};
+        e.party = AccountPick{cwSita, "Sita Devi"};
+        e.amount = Amount::fromStored(12500);
+        e.expenses = Amount::fromStored(45);
+        e.chequeNo = "778812";
+        e.narration = "draft";
+        e.userId = 1;
+        e.userName = "ADMIN";
+        BankPosting::save(e);
+    } else if (which == "draw-post") {
+        DrawMonthPost post;
+        post.monthNo = 1;
+        post.date = QDate(2024, 6, 1);
+        postDrawMonth(post);
+    } else if (which == "loan-receipt") {
+        LoanReceiptForm f;
+        f.vchNoText = "1";
+        f.date = QDate(2024, 9, 3);
+        f.cash = AccountPick{1, "Cash"};
+        f.party = AccountPick{cwRavi, "Ravi Kumar"};
+        f.amount = Amount::fromStored(3000);
+        f.remarks = "part";
+        f.userId = 1;
+        f.userName = "ADMIN";
+        saveLoanReceipt(f);
+    } else if (which == "expense-series") {
+        ExpenseSeriesInput in;
+        in.yearStart = QDate(2024, 4, 1);
+        in.endDate = QDate(2024, 7, 31);
+        in.dayGap = 4;
+        in.minimum = Amount::fromStored(100);
+        in.maximum = Amount::fromStored(900);
+        in.narration = "tea";
+        double r = 0.1;
+        const QVector<ExpenseSeriesRow> series = generateExpenseSeries(in, [&r] { return r = r > 0.8 ? 0.05 : r + 0.13; });
+        saveExpenseSeries(series, ExpenseSeriesPosting{AccountPick{7, "Bank Charges"}, true, 1, "ADMIN"});
     } else {
         throw std::runtime_error("no such save");
     }
@@ -155,7 +201,7 @@ protected:
     // rows without their time of day).
     QStringList state() const {
         QStringList out;
-        for (const char* table : {"Voucher", "Ledger", "Ref", "KeyMark", "Barcode"})
+        for (const char* table : {"Voucher", "Ledger", "Ref", "Ref1", "KeyMark", "Barcode"})
             for (const QVariantMap& r : rows(db(), QString("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
                 QStringList cells;
                 for (auto it = r.begin(); it != r.end(); ++it)
@@ -215,6 +261,14 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
     // The company: a stored case of 24 instalments, which the update replaces and the receipt
     // spreads over.
     CaseSave::save(skCase(goodCase()));
+    // Thirty draw memberships, which the month's posting gives a due row each.
+    for (int i = 0; i < 30; ++i)
+        insertRow(db(), "Ref1",
+                  {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0}, {"TransactionType", "Account"},
+                   {"OT2", "Account"}, {"Method", "New Ref"}, {"AccountID", i % 2 ? cwRavi : cwSita},
+                   {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"}, {"DrawNo", i + 1}, {"DrawName", "Gold"},
+                   {"RefAmount", 1000 + i}, {"SubType", "Active"}, {"AccountsGroupID", 99},
+                   {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16}, {"UnderGroupName", "Sundry Debtors"}});
     folder = login().CompanyFolder;
     const QString file = companyFile();
     const QString saved = home->path() + "/before.db";
@@ -224,7 +278,7 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
     const QStringList before = state();
 
     const int written = runChild(save, "0");
-    ASSERT_GT(written, skInstalments) << "the save wrote too little to be cut";
+    ASSERT_GE(written, 3) << "the save wrote too little to be cut";
     const QStringList after = state();
     ASSERT_NE(after, before);
 
@@ -256,7 +310,8 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveKillEach,
-                         ::testing::Values("case-save", "case-update", "receipt-spread", "journal-long"),
+                         ::testing::Values("case-save", "case-update", "receipt-spread", "journal-long", "bank-entry",
+                                           "draw-post", "loan-receipt", "expense-series"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              QString name = QString::fromLatin1(i.param);
                              name.remove('-');

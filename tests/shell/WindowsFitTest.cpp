@@ -4,11 +4,15 @@
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "contacts/frmAddressBook.h"
+#include "diary/frmCalList.h"
+#include "diary/frmCalMnth.h"
 #include "draws/frmDrawReceipt.h"
 #include "entries/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "lending/frmCase.h"
 #include "lending/frmLoanEntry.h"
+#include "lending/frmLoanLedger.h"
+#include "lending/frmLoanLedger11.h"
 #include "lending/frmFixedPlan.h"
 #include "lending/frmIntrestCalculation.h"
 #include "lending/frmIntrestCalculationOnBalance.h"
@@ -31,6 +35,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QScrollBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -151,6 +157,25 @@ TEST_F(WindowsFitTest, MessageWindowsAndAddressBookFramesFit) {
         }
         b->click();
     }
+}
+
+
+// The reminder list (opened from the reminder window), and the scheduler's grid and date line
+// inside the scheduler as it fills the work area.
+TEST_F(WindowsFitTest, DiaryWindowsFit) {
+    showWindow<frmCalList>(QStringLiteral("frmCalList"));
+    expectAllFit();
+    closeAll();
+    MDIForm1::runOpener(QStringLiteral("mnuSchedular"));
+    QApplication::processEvents();
+    expectAllFit();
+    auto* cal = qobject_cast<frmCalMnth*>(findWindow(QStringLiteral("frmCalMnth")));
+    ASSERT_NE(cal, nullptr);
+    const QRect inside(QPoint(0, 0), cal->size());
+    for (QWidget* part : {static_cast<QWidget*>(cal->picDay[6][5]), static_cast<QWidget*>(cal->lblDate),
+                          static_cast<QWidget*>(cal->cboYear), static_cast<QWidget*>(cal->tbsMain)})
+        EXPECT_TRUE(inside.contains(QRect(part->mapTo(cal, QPoint(0, 0)), part->size())))
+            << part->objectName().toStdString();
 }
 
 }  // namespace
@@ -295,6 +320,29 @@ TEST_F(WindowsFitTest, InterestAndPlanWindowsFit) {
     for (QWidget* c : {static_cast<QWidget*>(p->txtMonth[11]), static_cast<QWidget*>(p->cmdSave),
                        static_cast<QWidget*>(p->txtTotalAmount), static_cast<QWidget*>(p->cmdDelete)})
         EXPECT_TRUE(inside.contains(wftRectIn(c, p))) << c->objectName().toStdString();
+}
+
+// The loan ledger (from its menu item) and the per-loan ledger (which nothing opens): both halves
+// of the list and the six total boxes are seen whole.
+TEST_F(WindowsFitTest, LoanLedgersShowBothHalvesWhole) {
+    MDIForm1::runOpener(QStringLiteral("mnuLoanLedger"));
+    auto* party = openWindow<frmLoanLedger>(QStringLiteral("frmLoanLedger"));
+    ASSERT_NE(party, nullptr);
+    auto* one = showWindow<frmLoanLedger11>(QStringLiteral("frmLoanLedger11"));
+    QApplication::processEvents();
+    expectAllFit();
+    for (QWidget* window : {static_cast<QWidget*>(party), static_cast<QWidget*>(one)}) {
+        auto* list = window->findChild<QTreeView*>(window == party ? "Lv1" : "lv1");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << window->objectName().toStdString();
+        const QRect inside(QPoint(0, 0), window->size());
+        for (const char* name : {"txtTotalDr1", "txtTotalCr1", "txtBalance1", "txtTotalDr", "txtTotalCr", "txtBalance",
+                                 "cboAccountName", "cmdOK", "cmdPrint"}) {
+            auto* c = window->findChild<QWidget*>(name);
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_TRUE(inside.contains(wftRectIn(c, window))) << window->objectName().toStdString() << " " << name;
+        }
+    }
 }
 
 }  // namespace

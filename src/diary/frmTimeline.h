@@ -1,0 +1,46 @@
+#pragma once
+// "TIMELINE": the activity log of the open company, login by login (a coloured header row with
+// the user, the login's date and time and its log-out time), each login's recorded actions under
+// it; "&OK" builds the list from the whole log, "E&xcel" writes it as TimeLine.csv on the desktop.
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace hv {
+
+class DateBox;
+class PeriodListFrame;
+class TypedListModel;
+
+class frmTimeline : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTimeline(QWidget* parent = nullptr);
+
+    void Lv1Load();
+    void cmdExcel_Click();
+    // The folder of the export: the desktop, else the home folder (tests set their own).
+    static void setExportFolder(const QString& folder);
+    static QString exportFolder();
+
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdExcel = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTreeView* Grid = nullptr;
+    TypedListModel* GridRows = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitColumns();
+    PeriodListFrame* m_frame = nullptr;
+};
+
+}  // namespace hv

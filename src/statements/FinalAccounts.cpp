@@ -1,0 +1,468 @@
+#include "statements/FinalAccounts.h"
+
+#include "data/AccountGroups.h"
+#include "masters/Balances.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Xlsx.h"
+#include "reports/PrintingTable.h"
+
+#include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+// An account with its balance of the period.
+struct FinalBalance {
+    qint64 id = 0;
+    QString name;
+    Amount balance;
+};
+
+// The accounts of the condition (on Account A) with OpBal1 plus their lines from `from` to `to`,
+// of every book and kind, by name. Each account's lines are read through its own index.
+QVector<FinalBalance> finalPeriodBalances(const QString& condition, const QDate& from, const QDate& to) {
+    const QString sql = QStringLiteral(
+        "SELECT A.AccountID, A.AccountName, CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + "
+        "COALESCE((SELECT SUM(CAST(round(COALESCE(L.Amount1, 0) * 100) AS INTEGER)) FROM Ledger L "
+        "WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?), 0) "
+        "FROM Account A WHERE %1 ORDER BY A.AccountName, A.AccountID")
+                            .arg(condition);
+    QVector<FinalBalance> out;
+    QSqlQuery q = exec(companyDb(), sql, {isoDate(from), isoDate(to)});
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), Amount::fromPaise(q.value(2).toLongLong())});
+    return out;
+}
+
+// The groups given and the groups directly under them.
+QString finalGroupsAndUnder(const QList<AccountGroup>& groups) {
+    const QString g = groupList(groups);
+    return QStringLiteral("(A.AccountsGroupID IN (%1) OR A.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
+                          "WHERE UnderGroupID IN (%1)))")
+        .arg(g);
+}
+
+const QList<AccountGroup> kFinalTradingGroups = {AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
+                                                 AccountGroup::DirectExpenses, AccountGroup::DirectIncomes};
+
+FinalRow finalRow(const QString& key, const QString& name, const QString& amount, std::optional<Amount> value) {
+    FinalRow r;
+    r.key = key;
+    r.name = name;
+    r.amount = amount;
+    r.value = value;
+    return r;
+}
+
+FinalRow finalComputed(const char* caption, const QString& text, Amount value) {
+    return finalRow(QStringLiteral("0"), QString::fromLatin1(caption), text, value);
+}
+
+Amount finalSum(const QVector<FinalRow>& rows) {
+    Amount sum;
+    for (const FinalRow& r : rows)
+        sum += r.value.value_or(Amount());
+    return sum;
+}
+
+}  // namespace
+
+QString finalWestern(Amount a) {
+    const qint64 p = a.paise() < 0 ? -a.paise() : a.paise();
+    QString whole = QString::number(p / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (a.sign() < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') +
+           QStringLiteral("%1").arg(p % 100, 2, 10, QLatin1Char('0'));
+}
+
+TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const StockOptions& options) {
+    TradingAccount t;
+    t.stock = runStockValuation(StockHost::Trading, options, from, to);
+    t.left.push_back(finalComputed(FinalOpeningStock, t.stock.opening.format00(), t.stock.opening));
+    Amount accounts;
+    for (const FinalBalance& b : finalPeriodBalances(
+             finalGroupsAndUnder({AccountGroup::PurchaseAccounts, AccountGroup::DirectExpenses}), from, to)) {
+        accounts += b.balance;
+        if (!b.balance.isZero())
+            t.left.push_back(finalRow(QString::number(b.id), b.name, finalWestern(b.balance), b.balance));
+    }
+    for (const FinalBalance& b : finalPeriodBalances(
+             finalGroupsAndUnder({AccountGroup::SalesAccounts, AccountGroup::DirectIncomes}), from, to)) {
+        accounts += b.balance;
+        if (!b.balance.isZero())
+            t.right.push_back(finalRow(QString::number(b.id), b.name, finalWestern(-b.balance), -b.balance));
+    }
+    if (t.stock.valued)
+        t.right.push_back(finalComputed(FinalClosingStock,
+                                        stockRowIndian(t.stock.method) ? t.stock.closing.indian()
+                                                                       : t.stock.closing.format00(),
+                                        t.stock.closing));
+    t.gross = accounts + t.stock.opening - t.stock.closing;
+    if (t.gross.sign() < 0)
+        t.left.push_back(finalComputed(FinalGrossProfit, (-t.gross).indian(), -t.gross));
+    else if (t.gross.sign() > 0)
+        t.right.push_back(finalComputed(FinalGrossLoss, t.gross.indian(), t.gross));
+    t.leftTotal = finalSum(t.left).indian();
+    t.rightTotal = finalSum(t.right).indian();
+    return t;
+}
+
+Amount ProfitLossBalance(const QDate& from, const QDate& to) {
+    Amount sum;
+    for (const FinalBalance& b : finalPeriodBalances(
+             QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
+                 .arg(groupId(AccountGroup::ProfitAndLoss))
+                 .arg(groupList(kFinalTradingGroups)),
+             from, to))
+        sum += b.balance;
+    return sum;
+}
+
+ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options) {
+    ProfitLossAccount p;
+    p.stock = runStockValuation(StockHost::ProfitLoss, options, from, to);
+    const Amount gross = p.stock.hasGross ? p.stock.gross : Amount();
+    if (p.stock.grossRow) {
+        if (gross.sign() > 0)
+            p.left.push_back(finalComputed(FinalGrossLoss, gross.indian(), gross));
+        else
+            p.right.push_back(finalComputed(FinalGrossProfit, (-gross).indian(), -gross));
+    }
+    for (const FinalBalance& b : finalPeriodBalances(
+             QStringLiteral("A.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = %1) "
+                            "AND A.AccountsGroupID NOT IN (%2)")
+                 .arg(groupId(AccountGroup::ProfitAndLoss))
+                 .arg(groupList(kFinalTradingGroups)),
+             from, to)) {
+        if (b.balance.sign() > 0)
+            p.left.push_back(finalRow(QString::number(b.id), b.name, b.balance.indian(), b.balance));
+        else if (b.balance.sign() < 0)
+            p.right.push_back(finalRow(QString::number(b.id), b.name, (-b.balance).indian(), -b.balance));
+    }
+    p.net = ProfitLossBalance(from, to) + gross;
+    if (p.net.sign() < 0)
+        p.left.push_back(finalComputed(FinalNetProfit, (-p.net).indian(), -p.net));
+    else
+        p.right.push_back(finalComputed(FinalNetLoss, p.net.indian(), p.net));
+    p.leftTotal = p.left.isEmpty() ? QStringLiteral("0") : finalSum(p.left).indian();
+    p.rightTotal = p.right.isEmpty() ? QStringLiteral("0") : finalSum(p.right).indian();
+    return p;
+}
+
+// ---- the balance sheet ----
+
+namespace {
+
+FinalRow sheetHeading(qint64 key, const QString& caption, Amount amount) {
+    FinalRow r = finalRow(QString::number(key), caption, amount.format00(), amount);
+    r.kind = QStringLiteral("Group");
+    r.heading = true;
+    return r;
+}
+
+FinalRow sheetAccountRow(const SheetAccount& a, Amount shown) {
+    FinalRow r;
+    r.key = QString::number(a.id);
+    r.name = QStringLiteral("     ") + a.name;
+    r.own = shown.format00();
+    r.kind = QStringLiteral("Account");
+    return r;
+}
+
+FinalRow sheetAnnexure() {
+    FinalRow r;
+    r.key = QStringLiteral("0");
+    r.name = QString::fromLatin1(FinalAnnexure);
+    return r;
+}
+
+QString sheetTotal(const QVector<FinalRow>& rows) {
+    return rows.isEmpty() ? QStringLiteral("0") : finalSum(rows).format00();
+}
+
+bool sheetIsStock(qint64 group) {
+    return isGroup(group, AccountGroup::StockInHand) || isGroup(group, AccountGroup::ClosingStock);
+}
+
+}  // namespace
+
+BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
+    BalanceSheet s;
+    s.netResult = in.netResult;
+    s.netProfitText = in.netResult.plain();
+    QVector<FinalRow>& L = s.liabilities;
+    QVector<FinalRow>& A = s.assets;
+    const auto groupName = [&in](qint64 id, const QString& fallback) {
+        const auto it = in.groups.constFind(id);
+        return it != in.groups.constEnd() && !it->name.isEmpty() ? it->name : fallback;
+    };
+    const auto under = [&in](qint64 primary, bool (*take)(const SheetAccount&)) {
+        QVector<const SheetAccount*> out;
+        for (const SheetAccount& a : in.accounts)
+            if (a.underGroupId == primary && !sheetIsStock(a.groupId) && take(a))
+                out.push_back(&a);
+        return out;
+    };
+    const auto all = [](const SheetAccount&) { return true; };
+    const auto debit = [](const SheetAccount& a) { return a.raw > 0; };
+    const auto credit = [](const SheetAccount& a) { return a.raw < 0; };
+    const auto nonZero = [](const SheetAccount& a) { return a.raw != 0; };
+    const auto sumOf = [](const QVector<const SheetAccount*>& list) {
+        Amount sum;
+        for (const SheetAccount* a : list)
+            sum += a->balance;
+        return sum;
+    };
+
+    // Capital (group 1): every account of the primary group, zero balances included. In the final
+    // layout the net result goes on the heading and is shared equally by the accounts of group 1
+    // itself with a balance, the paise left over on the last of them.
+    const qint64 capital = groupId(AccountGroup::CapitalAccount);
+    if (in.groups.contains(capital)) {
+        const QVector<const SheetAccount*> accounts = under(capital, all);
+        const Amount finalNet = in.final ? in.netResult : Amount();
+        L.push_back(sheetHeading(capital, groupName(capital, QString()), -sumOf(accounts) - finalNet));
+        QVector<const SheetAccount*> sharing;
+        for (const SheetAccount* a : accounts)
+            if (a->groupId == capital && !a->balance.isZero())
+                sharing.push_back(a);
+        QHash<qint64, Amount> share;
+        if (!sharing.isEmpty() && !finalNet.isZero()) {
+            const Amount each = Amount::rounded(finalNet.toDouble() / double(sharing.size()), PaiseRounding::HalfAway);
+            Amount given;
+            for (int i = 0; i < sharing.size(); ++i) {
+                const Amount part = i + 1 < sharing.size() ? each : finalNet - given;
+                share.insert(sharing.at(i)->id, part);
+                given += part;
+            }
+        }
+        for (const SheetAccount* a : accounts)
+            L.push_back(sheetAccountRow(*a, -a->balance - share.value(a->id)));
+    }
+
+    // Current liabilities (primary group 3).
+    const qint64 current = groupId(AccountGroup::CurrentLiabilities);
+    {
+        QVector<const SheetAccount*> accounts;
+        for (const SheetAccount* a : under(current, all))
+            if (a->groupId != capital && a->groupId != groupId(AccountGroup::FixedAssets))
+                accounts.push_back(a);
+        if (!accounts.isEmpty()) {
+            L.push_back(sheetHeading(current, groupName(current, accounts.first()->underGroupName), -sumOf(accounts)));
+            for (const SheetAccount* a : accounts)
+                if (!a->balance.isZero())
+                    L.push_back(sheetAccountRow(*a, -a->balance));
+        }
+    }
+
+    // Fixed assets (group 4): every account with a balance, a credit balance as a negative amount.
+    const qint64 fixed = groupId(AccountGroup::FixedAssets);
+    if (in.groups.contains(fixed)) {
+        const QVector<const SheetAccount*> accounts = under(fixed, nonZero);
+        A.push_back(sheetHeading(fixed, groupName(fixed, QString()), sumOf(accounts)));
+        for (const SheetAccount* a : accounts)
+            A.push_back(sheetAccountRow(*a, a->balance));
+    }
+
+    // The other primary groups, each on the side of its total (a zero total on the assets side),
+    // in the order of their names.
+    {
+        const QList<qint64> own = {0,
+                                   capital,
+                                   current,
+                                   fixed,
+                                   groupId(AccountGroup::ProfitAndLoss),
+                                   groupId(AccountGroup::SundryDebtors),
+                                   groupId(AccountGroup::SundryCreditors)};
+        QMap<qint64, QVector<const SheetAccount*>> byGroup;
+        for (const SheetAccount& a : in.accounts)
+            if (!own.contains(a.underGroupId) && !sheetIsStock(a.groupId) && a.groupId != capital && a.groupId != fixed)
+                byGroup[a.underGroupId].push_back(&a);
+        QVector<std::pair<QString, qint64>> order;
+        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
+            order.push_back({groupName(it.key(), it.value().first()->underGroupName), it.key()});
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+            return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
+        });
+        for (const auto& [name, id] : order) {
+            const QVector<const SheetAccount*>& accounts = byGroup.value(id);
+            const Amount total = sumOf(accounts);
+            const bool liability = total.sign() < 0;
+            QVector<FinalRow>& side = liability ? L : A;
+            side.push_back(sheetHeading(id, name, liability ? -total : total));
+            for (const SheetAccount* a : accounts)
+                if (!a->balance.isZero())
+                    side.push_back(sheetAccountRow(*a, liability ? -a->balance : a->balance));
+        }
+    }
+
+    // Debtors and creditors, split by the sign of each balance.
+    const auto partySection = [&](AccountGroup g, bool (*take)(const SheetAccount&), QVector<FinalRow>& side,
+                                  bool negate, const char* caption, bool dropEmptyHeading) {
+        const qint64 id = groupId(g);
+        if (!in.groups.contains(id))
+            return;
+        const QVector<const SheetAccount*> accounts = under(id, take);
+        const Amount total = sumOf(accounts);
+        if (!(dropEmptyHeading && total.isZero()))
+            side.push_back(sheetHeading(id, caption ? QString::fromLatin1(caption) : groupName(id, QString()),
+                                        negate ? -total : total));
+        if (in.groups.value(id).layout == QLatin1String("Annexure")) {
+            side.push_back(sheetAnnexure());
+            return;
+        }
+        for (const SheetAccount* a : accounts)
+            if (!a->balance.isZero())
+                side.push_back(sheetAccountRow(*a, negate ? -a->balance : a->balance));
+    };
+    partySection(AccountGroup::SundryDebtors, debit, A, false, nullptr, false);
+    partySection(AccountGroup::SundryCreditors, credit, L, true, nullptr, true);
+    partySection(AccountGroup::SundryDebtors, credit, L, true, FinalAdvanceFromCustomers, false);
+    partySection(AccountGroup::SundryCreditors, debit, A, false, FinalAdvanceToSuppliers, true);
+
+    // The closing stock, the net result and the opening difference.
+    if (in.closingStock.sign() > 0)
+        A.push_back(finalComputed(FinalClosingStock, in.closingStock.format00(), in.closingStock));
+    else if (in.closingStock.sign() < 0)
+        L.push_back(finalComputed(FinalClosingStock, (-in.closingStock).format00(), -in.closingStock));
+    if (!in.final) {
+        if (in.netResult.sign() < 0)
+            L.push_back(finalComputed(FinalNetProfit, (-in.netResult).format00(), -in.netResult));
+        else if (in.netResult.sign() > 0)
+            A.push_back(finalComputed(FinalNetLoss, in.netResult.format00(), in.netResult));
+    }
+    const Amount difference = in.openingDebit - in.openingCredit;
+    if (difference.sign() > 0)
+        L.push_back(finalComputed(FinalOpeningDifference, difference.format00(), difference));
+    else if (difference.sign() < 0)
+        A.push_back(finalComputed(FinalOpeningDifference, (-difference).format00(), -difference));
+
+    s.liabilitiesTotal = sheetTotal(L);
+    s.assetsTotal = sheetTotal(A);
+    return s;
+}
+
+std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to, bool final,
+                                             const StockOptions& options) {
+    // The sections read the cached balances as on the To date; a refresh that fails builds nothing
+    // rather than a sheet of stale balances.
+    if (!UpdateMasterBalanceAsOn(to))
+        return std::nullopt;
+    SheetInputs in;
+    const StockRun stock = runStockValuation(StockHost::BalanceSheet, options, from, to);
+    in.closingStock = stock.closing;
+    in.netResult = ProfitLossBalance(from, to) + stock.gross;
+    in.final = final;
+    const QSqlDatabase db = companyDb();
+    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName, "
+                                          "Amount1 FROM Account ORDER BY AccountName, AccountID"));
+    while (q.next()) {
+        SheetAccount a;
+        a.id = q.value(0).toLongLong();
+        a.name = q.value(1).toString();
+        a.groupId = q.value(2).toLongLong();
+        a.underGroupId = q.value(3).toLongLong();
+        a.underGroupName = q.value(4).toString();
+        a.raw = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
+        a.balance = Amount::fromStored(a.raw);
+        in.accounts.push_back(a);
+    }
+    QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"));
+    while (g.next())
+        in.groups.insert(g.value(0).toLongLong(), {g.value(1).toString(), g.value(2).toString()});
+    const QVariantMap opening =
+        firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN CAST(round(COALESCE(OpBal, 0) * 100) AS "
+                                    "INTEGER) END), 0) AS d, COALESCE(SUM(CASE WHEN DC = 'C' THEN "
+                                    "CAST(round(COALESCE(OpBal, 0) * 100) AS INTEGER) END), 0) AS c FROM Account"));
+    in.openingDebit = Amount::fromPaise(opening.value(QStringLiteral("d")).toLongLong());
+    in.openingCredit = Amount::fromPaise(opening.value(QStringLiteral("c")).toLongLong());
+    BalanceSheet sheet = BuildBalanceSheet(in);
+    sheet.stock = stock;
+    return sheet;
+}
+
+// ---- printing and the workbook ----
+
+QString FinalTemplate(FinalStatement s) {
+    switch (s) {
+    case FinalStatement::BalanceSheet: return QStringLiteral("BalanceSheet.rpt");
+    case FinalStatement::Trading: return QStringLiteral("TradingAccount.rpt");
+    case FinalStatement::ProfitLoss: return QStringLiteral("ProfitLoss.rpt");
+    }
+    return {};
+}
+
+QString FinalPrintTitle(FinalStatement s, const QDate& to) {
+    // The trading account prints under the same title as the profit and loss account.
+    return (s == FinalStatement::BalanceSheet ? QStringLiteral("BALANCE SHEET AS ON :- ")
+                                              : QStringLiteral("PROFIT & LOSS AS ON :- ")) +
+           formatDate(to);
+}
+
+void WriteFinalAccountsPrinting(FinalStatement s, const QVector<FinalRow>& walk, const QVector<FinalRow>& partner,
+                                const QString& t6, const QString& t7, const QDate& to) {
+    const bool sheet = s == FinalStatement::BalanceSheet;
+    PrintingWriter w(HeaderColumn::TINNo);
+    const QString title = FinalPrintTitle(s, to);
+    const int rowsOut = int(std::max(walk.size(), partner.size()));
+    for (int k = 0; k < rowsOut; ++k) {
+        QVariantMap row{{QStringLiteral("N1"), QVariant()},
+                        {QStringLiteral("T6"), t6},
+                        {QStringLiteral("T7"), t7},
+                        {QStringLiteral("T16"), title}};
+        if (k < walk.size()) {
+            row.insert(QStringLiteral("t1"), walk.at(k).name);
+            if (sheet)
+                row.insert(QStringLiteral("t2"), walk.at(k).own);
+            row.insert(QStringLiteral("t3"), walk.at(k).amount);
+        }
+        if (k < partner.size()) {
+            row.insert(QStringLiteral("t4"), partner.at(k).name);
+            if (sheet)
+                row.insert(QStringLiteral("T8"), partner.at(k).own);
+            row.insert(QStringLiteral("T5"), partner.at(k).amount);
+        }
+        w.addRow(row);
+    }
+    w.commit();
+}
+
+void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& liabilities,
+                               const QVector<FinalRow>& assets) {
+    XlsxCellStyle head;
+    head.bold = true;
+    head.fontSize = 12;
+    head.fontColor = Qt::white;
+    head.fill = QColor(96, 73, 123);
+    head.border = true;
+    XlsxCellStyle cell;
+    cell.border = true;
+    XlsxWriter book(path);
+    book.addSheet();
+    double widths[6] = {6, 4, 8, 6, 4, 8};
+    const QStringList headings = {QStringLiteral("Name"), QString(), QStringLiteral("Amount")};
+    for (int side = 0; side < 2; ++side)
+        for (int c = 0; c < 3; ++c)
+            book.writeText(0, side * 3 + c, headings.at(c), head);
+    const auto sideRows = [&](const QVector<FinalRow>& rows, int first) {
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = {rows.at(r).name, rows.at(r).own, rows.at(r).amount};
+            for (int c = 0; c < 3; ++c) {
+                book.writeText(r + 1, first + c, cells.at(c), cell);
+                widths[first + c] = std::max(widths[first + c], double(cells.at(c).size()));
+            }
+        }
+    };
+    sideRows(liabilities, 0);
+    sideRows(assets, 3);
+    for (int c = 0; c < 6; ++c)
+        book.setColumnWidth(c, std::min(widths[c] + 2, 80.0));
+    book.close();
+}
+
+}  // namespace hv

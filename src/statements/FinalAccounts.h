@@ -1,0 +1,145 @@
+#pragma once
+// The data work behind the trading account, the profit and loss account and the balance sheet:
+// their rows as the windows show them, their totals, the net result, the print into `Printing`
+// and the balance sheet's workbook. Amounts are counted in paise; each row also carries its text
+// in the form its statement shows it, which the print and the workbook copy as they stand.
+#include "platform/Amount.h"
+#include "statements/StockValuation.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace hv {
+
+// Fixed captions of the computed rows.
+inline constexpr const char* FinalOpeningStock = "Opening Stock";
+inline constexpr const char* FinalClosingStock = "Closing Stock";
+inline constexpr const char* FinalGrossProfit = "Gross Profit for the Period";
+inline constexpr const char* FinalGrossLoss = "Gross Loss for the Period";
+inline constexpr const char* FinalNetProfit = "Net Profit for the Period";
+inline constexpr const char* FinalNetLoss = "Net Loss for the Period";
+inline constexpr const char* FinalOpeningDifference = "Diiffercence In Op. Bal";
+inline constexpr const char* FinalAdvanceFromCustomers = "Advance From Customers";
+inline constexpr const char* FinalAdvanceToSuppliers = "Advance to Suplliers";
+inline constexpr const char* FinalAnnexure = "     (As Per Annexure)";
+
+// One row of a statement list: the hidden key ("0" on computed rows and annexure lines), the
+// caption, the account's own amount (balance sheet account rows), the amount that counts in the
+// total, and the hidden kind ("Group", "Account" or empty; balance sheet only).
+struct FinalRow {
+    QString key;
+    QString name;
+    QString own;
+    QString amount;
+    QString kind;
+    std::optional<Amount> value;  // the amount that counts, as a number
+    bool heading = false;         // a section heading of the balance sheet (coloured)
+};
+
+// A statement of two sides: the debit (or liabilities) list and the credit (or assets) list with
+// their total boxes.
+struct FinalSides {
+    QVector<FinalRow> left;    // Lv1 / LV1
+    QVector<FinalRow> right;   // lv2
+    QString leftTotal;         // txtTotalDr / txtLiabilitiesTotal
+    QString rightTotal;        // txtTotalCr / txtAssetsTotal
+    StockRun stock;
+};
+
+// "#,##0.00" with its sign: Western grouping ("-1,234,567.00").
+QString finalWestern(Amount a);
+
+// The trading account over the period: the opening stock, the accounts of the debit-side groups
+// (22, 24 and the groups directly under them) and of the credit-side groups (23, 26 and under),
+// the closing stock by the company's method, the gross profit or loss and both totals.
+// Throws DbError.
+struct TradingAccount : FinalSides {
+    Amount gross;  // debit-positive: a gross loss is positive
+};
+TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const StockOptions& options);
+
+// The profit and loss account over the period: the gross row of the stock valuation, the
+// accounts of the groups directly under group 9 other than the trading groups (each on the side
+// of its balance, by name), the net profit or loss and both totals. Throws DbError.
+struct ProfitLossAccount : FinalSides {
+    Amount net;  // debit-positive: a net loss is positive
+};
+ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options);
+
+// The profit-and-loss accounts' balance of the period: their opening balances and their lines
+// from `from` to `to`, of every book and kind (the accounts whose primary group is 9, outside
+// the trading groups). Throws DbError.
+Amount ProfitLossBalance(const QDate& from, const QDate& to);
+
+// ---- the balance sheet ----
+
+// An account as the balance sheet reads it, its balance cached as on the To date.
+struct SheetAccount {
+    qint64 id = 0;
+    QString name;
+    qint64 groupId = 0;
+    qint64 underGroupId = 0;   // the primary group copied into the account (0: none)
+    QString underGroupName;
+    double raw = 0;            // Amount1 as stored
+    Amount balance;            // the same in paise
+};
+struct SheetGroup {
+    QString name;
+    QString layout;  // OT1: "Annexure" shows one line in place of the accounts
+};
+// What the sections are built from.
+struct SheetInputs {
+    QVector<SheetAccount> accounts;   // by name
+    QHash<qint64, SheetGroup> groups;
+    Amount closingStock;
+    Amount netResult;                 // debit-positive: a net profit is negative
+    bool final = false;               // the net result goes into the capital section
+    Amount openingDebit;              // Sum(OpBal) of the "D" accounts
+    Amount openingCredit;             // Sum(OpBal) of the "C" accounts
+};
+struct BalanceSheet {
+    QVector<FinalRow> liabilities;  // LV1
+    QVector<FinalRow> assets;       // lv2
+    QString liabilitiesTotal;
+    QString assetsTotal;
+    Amount netResult;
+    QString netProfitText;          // txtNetProfit: the plain number ("-2500.5", "0")
+    StockRun stock;
+};
+// The sheet's rows from the accounts: capital, current liabilities, fixed assets, the other
+// primary groups, debtors, creditors and the two advances, then the closing stock, the net result
+// (unless final) and the opening difference, and both totals. Every account outside the
+// profit-and-loss and stock groups stands in exactly one section.
+BalanceSheet BuildBalanceSheet(const SheetInputs& in);
+
+// Refreshes every account's cached balance as on `to` (a failure is shown in the error box and
+// gives nullopt), values the stock, works out the net result of the period and builds the sheet.
+// Throws DbError for a failure after the refresh.
+std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to, bool final,
+                                             const StockOptions& options);
+
+// ---- printing and the workbook ----
+
+enum class FinalStatement { BalanceSheet, Trading, ProfitLoss };
+QString FinalTemplate(FinalStatement s);
+QString FinalPrintTitle(FinalStatement s, const QDate& to);
+
+// Empties `Printing` and writes row k of the walk list (the right-hand list) beside row k of the
+// partner list (the left-hand list): t1/t2/t3 the walk row's name, own amount (balance sheet only)
+// and amount; t4/T8/T5 the partner row's; T6/T7 the two totals as the window names them; T16
+// the title with the To date; c1-c7 the company header. No serial. All rows or none.
+// Throws DbError.
+void WriteFinalAccountsPrinting(FinalStatement s, const QVector<FinalRow>& walk, const QVector<FinalRow>& partner,
+                                const QString& t6, const QString& t7, const QDate& to);
+
+// Writes the balance sheet's two lists side by side into a new workbook at `path`: row 1 the
+// headings "Name", "", "Amount" of each side in the header style, then the liabilities in A-C
+// and the assets in D-F, row k of each list in sheet row k + 1, every written cell bordered.
+// Throws XlsxError.
+void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& liabilities,
+                               const QVector<FinalRow>& assets);
+
+}  // namespace hv

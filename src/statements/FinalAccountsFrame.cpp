@@ -1,0 +1,268 @@
+#include "statements/FinalAccountsFrame.h"
+
+#include "app/Helpers.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "books/frmLogBook.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+// The second stripe of the lists (15987693) and the section headings' text (128).
+const QColor kFinalBand(237, 243, 243);
+const QColor kFinalHeadingText(128, 0, 0);
+
+QTreeView* finalList(QWidget* parent, const char* name, const QVector<TypedColumn>& columns) {
+    auto* view = named(new QTreeView(parent), name);
+    setUpTypedList(view, new TypedListModel(columns, view));
+    view->setAlternatingRowColors(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, kFinalBand);
+    p.setColor(QPalette::Text, Qt::black);
+    view->setPalette(p);
+    view->setMinimumSize(300, 200);
+    // The name column takes what the amounts leave, so the amounts never run past the edge.
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return view;
+}
+
+QLineEdit* finalTotalBox(QWidget* parent, const char* name) {
+    auto* box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(pxFromTwips(2200));
+    return box;
+}
+
+}  // namespace
+
+FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec) {
+    const QString caption = QString::fromLatin1(spec.caption);
+    setWindowTitle(caption);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+
+    auto* top = named(new QFrame(this), "Frame2");
+    top->setFrameShape(QFrame::StyledPanel);
+    m_bar = new QHBoxLayout(top);
+    m_bar->setContentsMargins(6, 4, 6, 4);
+    lblHeader = named(new QLabel(caption, top), "lblHeader");
+    QFont hf = lblHeader->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.4);
+    lblHeader->setFont(hf);
+    QLabel *lblFrom = nullptr, *lblTo = nullptr;
+    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
+        makePeriodBoxes(top, QStringLiteral("From Date"), "lblFromDate", QStringLiteral("To Date"), "lblToDate");
+    for (QLineEdit* box : {txtFromDate, txtToDate}) {
+        // The whole date always shows, however crowded the bar.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+        box->installEventFilter(this);
+    }
+    for (DateBox* p : {dtpFromDate, dtpToDate}) {
+        p->setDate(QDate(2013, 2, 9));
+        p->setCalendarPopup(true);
+        p->setFixedWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 40);
+    }
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), top), "cmdOK");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), top), "cmdPrint");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), top), "cmdClose");
+    m_bar->addWidget(lblHeader);
+    m_bar->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate})
+        m_bar->addWidget(w);
+    m_bar->addSpacing(12);
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose})
+        m_bar->addWidget(b);
+    root->addWidget(top);
+
+    auto* lists = new QGridLayout;
+    lists->setHorizontalSpacing(6);
+    leftList = finalList(this, spec.leftList, spec.columns);
+    rightList = finalList(this, spec.rightList, spec.columns);
+    leftTotal = finalTotalBox(this, spec.leftTotal);
+    rightTotal = finalTotalBox(this, spec.rightTotal);
+    lists->addWidget(leftList, 0, 0, 1, 2);
+    lists->addWidget(rightList, 0, 2, 1, 2);
+    lists->addWidget(new QLabel(QString::fromLatin1(spec.leftTotalCaption), this), 1, 0, Qt::AlignRight);
+    lists->addWidget(leftTotal, 1, 1);
+    lists->addWidget(new QLabel(QString::fromLatin1(spec.rightTotalCaption), this), 1, 2, Qt::AlignRight);
+    lists->addWidget(rightTotal, 1, 3);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(2, 1);
+    root->addLayout(lists, 1);
+
+    m_stockOptions = StockOptions::ofCompany();
+
+    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, spec.dateRule);
+    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, spec.dateRule);
+    // A day chosen in a picker's calendar shows in its box.
+    for (auto [box, picker] : {std::pair{txtFromDate, dtpFromDate}, std::pair{txtToDate, dtpToDate}})
+        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(formatDate(d)); });
+    connect(cmdOK, &QPushButton::clicked, this, &FinalAccountsFrame::runStatement);
+    connect(cmdPrint, &QPushButton::clicked, this, &FinalAccountsFrame::printStatement);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QTreeView* list : {leftList, rightList}) {
+        list->installEventFilter(this);
+        // Only the balance sheet's rows open on a double-click; the other statements take Enter.
+        if (spec.statement == FinalStatement::BalanceSheet)
+            connect(list, &QTreeView::doubleClicked, this, [this, list] { drillDown(list); });
+    }
+    WindowKeys::install(this);
+    // The keyboard reaches everything: the dates, the buttons, then the two lists.
+    QWidget::setTabOrder(txtFromDate, txtToDate);
+    QWidget::setTabOrder(txtToDate, cmdOK);
+    QWidget::setTabOrder(cmdOK, cmdPrint);
+    QWidget::setTabOrder(cmdPrint, cmdClose);
+    QWidget::setTabOrder(cmdClose, leftList);
+    QWidget::setTabOrder(leftList, rightList);
+
+    // The pickers within the financial year, From on its first day, To on the latest voucher.
+    if (datepickaa({dtpFromDate, dtpToDate}, dtpFromDate))
+        setPickerDate(dtpToDate, dtpFromDate->date());
+    maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
+                  OnEmpty::Today);
+    txtFromDate->setText(formatDate(dtpFromDate->date()));
+    txtToDate->setText(formatDate(dtpToDate->date()));
+    resize(pxFromTwips(16500), pxFromTwips(8400));
+}
+
+void FinalAccountsFrame::runStatement() {
+    FinalSides sides;
+    try {
+        if (!build(dtpFromDate->date(), dtpToDate->date(), sides))
+            return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    m_left = sides.left;
+    m_right = sides.right;
+    showRows(leftList, m_left);
+    showRows(rightList, m_right);
+    leftTotal->setText(sides.leftTotal);
+    rightTotal->setText(sides.rightTotal);
+    // Batches the valuation could not price are named once the statement stands.
+    if (!sides.stock.warnings.isEmpty())
+        Msg::exclamation(sides.stock.warnings.join(QLatin1Char('\n')));
+}
+
+void FinalAccountsFrame::showRows(QTreeView* list, const QVector<FinalRow>& rows) {
+    auto* model = qobject_cast<TypedListModel*>(list->model());
+    const bool sheet = m_spec.statement == FinalStatement::BalanceSheet;
+    QVector<TypedRow> typed;
+    typed.reserve(rows.size());
+    for (const FinalRow& r : rows) {
+        TypedRow t;
+        if (sheet)
+            t.cells = {r.key, r.name, r.own, r.amount, r.kind};
+        else
+            t.cells = {r.key, r.name, r.amount};
+        if (r.heading)
+            t.foreground = kFinalHeadingText;
+        typed.push_back(t);
+    }
+    model->setRows(std::move(typed));
+}
+
+void FinalAccountsFrame::printStatement() {
+    // The print copies the lists as they stand: the right-hand list beside the left-hand one.
+    const bool sheet = m_spec.statement == FinalStatement::BalanceSheet;
+    const QString t6 = sheet ? leftTotal->text() : rightTotal->text();
+    const QString t7 = sheet ? rightTotal->text() : leftTotal->text();
+    try {
+        WriteFinalAccountsPrinting(m_spec.statement, m_right, m_left, t6, t7, dtpToDate->date());
+        ShowReportPreview(ReportTemplatePath(FinalTemplate(m_spec.statement)));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+const FinalRow* FinalAccountsFrame::selectedRow(QTreeView* list) const {
+    const int row = currentTypedRow(list);
+    const QVector<FinalRow>& rows = list == leftList ? m_left : m_right;
+    if (row < 0 || row >= rows.size())
+        return nullptr;
+    return &rows.at(row);
+}
+
+void FinalAccountsFrame::drillDown(QTreeView* list) {
+    const FinalRow* row = selectedRow(list);
+    if (!row)
+        return;
+    const qint64 key = qRound64(Val(row->key));
+    try {
+        if (m_spec.statement == FinalStatement::BalanceSheet) {
+            if (row->kind == QLatin1String("Account"))
+                openLedger(key);
+            else if (row->kind == QLatin1String("Group"))
+                openGroup(key, row->name);
+        } else if (key != 0) {
+            openLedger(key);
+        }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void FinalAccountsFrame::openLedger(qint64 accountId) {
+    const QVariantMap a =
+        firstRow(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
+    if (a.isEmpty())
+        return;  // the account is gone: nothing opens
+    auto* log = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
+    log->cboAccountName->setEditText(a.value(QStringLiteral("AccountName")).toString());
+    log->GetLedgerLoad();
+}
+
+void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption) {
+    auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
+    g->txtAccountsGroupID->setText(QString::number(groupId));
+    g->txtAccountsGroupName->setText(caption);
+    g->lblHeader->setText(caption);
+    setPickerDate(g->dtpToDate, dtpToDate->date());
+    g->Lv1Load();
+    g->lv1->setFocus();
+}
+
+bool FinalAccountsFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == txtFromDate || watched == txtToDate) && event->type() == QEvent::FocusIn)
+        SelectAllText(static_cast<QWidget*>(watched));
+    if ((watched == leftList || watched == rightList) && event->type() == QEvent::KeyPress) {
+        auto* list = static_cast<QTreeView*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            drillDown(list);
+            return true;
+        }
+        if (listKey(list, key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace hv

@@ -1,0 +1,260 @@
+// The trading account, the profit and loss account and the balance sheet as the windows show them:
+// their rows, amount forms, totals and the results that make the sides meet.
+#include "masters/Balances.h"
+#include "statements/FinalFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+Amount faRs(double rupees) { return Amount::fromStored(rupees); }
+
+class TradingProfitLossTest : public FinalTest {
+protected:
+    void SetUp() override {
+        FinalTest::SetUp();
+        options("Manual", "", "Manual");
+        group(40, "Export Sales", 23);
+        group(41, "Overseas", 40);  // two levels below 23: on no statement
+        acc(1, "Cash", 11, 100000.0);
+        acc(2, "Opening Stock A/c", 15, 1000.0);
+        acc(10, "Purchases", 22);
+        acc(11, "Freight", 24);
+        acc(12, "Sales", 23);
+        acc(13, "Commission", 26);
+        acc(14, "Export Sales A/c", 40);
+        acc(15, "Deep Sales", 41);
+        acc(16, "Discount Purchase", 22);
+        acc(17, "Idle Purchase", 22);
+        acc(20, "Rent", 25);
+        acc(21, "Salary", 25);
+        acc(22, "Interest Received", 27);
+        acc(23, "Odd Income", 25);
+    }
+};
+
+TEST_F(TradingProfitLossTest, TradingAccountSidesStockGrossAndTotals) {
+    entry(1, QDate(2024, 5, 1), 10, 1, 5000);
+    entry(2, QDate(2024, 5, 2), 11, 1, 500);
+    entry(3, QDate(2024, 5, 3), 1, 12, 8000);
+    entry(4, QDate(2024, 5, 4), 1, 13, 300);
+    entry(5, QDate(2024, 5, 5), 1, 14, 1234567);
+    entry(6, QDate(2024, 5, 6), 1, 15, 999);     // group two levels down: left out
+    entry(7, QDate(2024, 5, 7), 1, 16, 1500);    // a debit-side account in credit
+    entry(8, QDate(2025, 4, 2), 10, 1, 777);     // after the period
+    const TradingAccount t = LoadTradingAccount(yearStart, yearEnd, StockOptions::ofCompany());
+    EXPECT_EQ(shown(t.left), (QStringList{"Opening Stock=1000.00", "Discount Purchase=-1,500.00", "Freight=500.00",
+                                          "Purchases=5,000.00", "Gross Profit for the Period=12,37,867.00"}));
+    EXPECT_EQ(shown(t.right), (QStringList{"Commission=300.00", "Export Sales A/c=1,234,567.00", "Sales=8,000.00",
+                                           "Closing Stock=0.00"}));
+    EXPECT_EQ(t.leftTotal, "12,42,867.00");
+    EXPECT_EQ(t.rightTotal, "12,42,867.00");
+    EXPECT_EQ(t.left.first().key, "0");
+    EXPECT_EQ(t.left.at(1).key, "16");
+}
+
+TEST_F(TradingProfitLossTest, TradingAccountTakesOnlyThePeriodAndItsOpenings) {
+    exec(db(), "UPDATE Account SET OpBal = 200, DC = 'D', OpBal1 = 200 WHERE AccountID = 10");
+    entry(1, QDate(2024, 4, 10), 10, 1, 300);  // before From
+    entry(2, QDate(2024, 9, 1), 1, 12, 900);
+    options("Manual", "", "Nothing");          // no method: no closing stock row
+    const TradingAccount t = LoadTradingAccount(QDate(2024, 6, 1), yearEnd, StockOptions::ofCompany());
+    EXPECT_EQ(shown(t.left), (QStringList{"Opening Stock=1000.00", "Purchases=200.00"}));
+    EXPECT_EQ(shown(t.right), (QStringList{"Sales=900.00", "Gross Loss for the Period=300.00"}));
+}
+
+TEST_F(TradingProfitLossTest, ProfitAndLossGrossAccountsAndNet) {
+    insertRow(db(), "ClosingStock", {{"ClosingStockValue", 2000.0}});
+    entry(1, QDate(2024, 5, 1), 1, 12, 10000);
+    entry(2, QDate(2024, 5, 2), 10, 1, 6000);
+    entry(3, QDate(2025, 3, 31), 20, 1, 1500);
+    entry(4, QDate(2024, 6, 1), 21, 1, 800);
+    entry(5, QDate(2024, 6, 2), 1, 22, 300);
+    entry(6, QDate(2024, 6, 3), 1, 23, 100);   // an expense account in credit: on the credit side
+    const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, StockOptions::ofCompany());
+    EXPECT_EQ(shown(p.left), (QStringList{"Rent=1,500.00", "Salary=800.00", "Net Profit for the Period=3,100.00"}));
+    EXPECT_EQ(shown(p.right), (QStringList{"Gross Profit for the Period=5,000.00", "Interest Received=300.00",
+                                           "Odd Income=100.00"}));
+    EXPECT_EQ(p.leftTotal, "5,400.00");
+    EXPECT_EQ(p.rightTotal, "5,400.00");
+    EXPECT_EQ(p.net, faRs(-3100));
+    // The gross result takes trading lines of every date; the accounts only the period's.
+    const ProfitLossAccount part = LoadProfitLoss(yearStart, QDate(2025, 3, 30), StockOptions::ofCompany());
+    EXPECT_EQ(part.right.first().amount, "5,000.00");
+    EXPECT_EQ(part.net, faRs(-3100 - 1500));
+}
+
+TEST_F(TradingProfitLossTest, EmptyCompanyShowsZeroGrossAndNetLoss) {
+    exec(db(), "DELETE FROM Account WHERE AccountID = 2");
+    const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, StockOptions::ofCompany());
+    EXPECT_TRUE(p.left.isEmpty());
+    EXPECT_EQ(shown(p.right), (QStringList{"Gross Profit for the Period=0.00", "Net Loss for the Period=0.00"}));
+    EXPECT_EQ(p.leftTotal, "0");
+    EXPECT_EQ(p.rightTotal, "0.00");
+}
+
+TEST_F(TradingProfitLossTest, DefaultComputationPostsNoGrossRowButCountsIt) {
+    options("Manual", "", "Automatic");
+    insertRow(db(), "Inventory", {{"TransactionType", "Purchase"}, {"TaxableAmt", 10.5}});
+    insertRow(db(), "Inventory", {{"TransactionType", "Sale"}, {"TaxableAmt", 11.5}});
+    entry(1, QDate(2024, 6, 1), 20, 1, 100);
+    const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, StockOptions::ofCompany());
+    // Gross result 10 - 12 = -2: the net loss is 100 - 2.
+    EXPECT_EQ(shown(p.left), (QStringList{"Rent=100.00"}));
+    EXPECT_EQ(shown(p.right), (QStringList{"Net Loss for the Period=98.00"}));
+}
+
+// ---- the balance sheet from its accounts ----
+
+SheetAccount sa(qint64 id, const char* name, qint64 group, qint64 under, double raw) {
+    return {id, QString::fromLatin1(name), group, under, QString(), raw, Amount::fromStored(raw)};
+}
+
+SheetInputs sheetGroups() {
+    SheetInputs in;
+    for (auto [id, name] : std::initializer_list<std::pair<qint64, const char*>>{
+             {1, "Capital Account"}, {3, "Current Liabilities"}, {4, "Fixed Assets"}, {6, "Current Assets"},
+             {16, "Sundry Debtors"}, {17, "Sundry Creditors"}, {5, "Investments"}})
+        in.groups.insert(id, {QString::fromLatin1(name), QStringLiteral("Detailed")});
+    return in;
+}
+
+TEST(BalanceSheetSections, FinalLayoutSharesTheNetResultOverTheCapitalAccounts) {
+    SheetInputs in = sheetGroups();
+    in.accounts = {sa(1, "Partner A", 1, 1, -60000), sa(2, "Partner B", 1, 1, -40000), sa(3, "Bank", 12, 6, 101000)};
+    in.netResult = faRs(-1000);
+    in.final = true;
+    const BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.liabilities).mid(0, 3),
+              (QStringList{"Capital Account=101000.00", "     Partner A/60500.00", "     Partner B/40500.00"}));
+    EXPECT_FALSE(names(s.liabilities).contains(FinalNetProfit));
+    EXPECT_EQ(s.liabilitiesTotal, s.assetsTotal);
+    EXPECT_EQ(s.netProfitText, "-1000");
+    // Unticked: the capital as it stands and the profit as a row of its own; the same difference.
+    in.final = false;
+    const BalanceSheet u = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(u.liabilities),
+              (QStringList{"Capital Account=100000.00", "     Partner A/60000.00", "     Partner B/40000.00",
+                           "Advance From Customers=0.00", "Net Profit for the Period=1000.00"}));
+    EXPECT_EQ(u.liabilitiesTotal, u.assetsTotal);
+}
+
+TEST(BalanceSheetSections, ShareLeavesItsPaiseOnTheLastAccountAndNeedsAnAccount) {
+    SheetInputs in = sheetGroups();
+    in.accounts = {sa(1, "A", 1, 1, -100), sa(2, "B", 1, 1, -100), sa(3, "C", 1, 1, -100), sa(4, "Zero", 1, 1, 0)};
+    in.netResult = faRs(-100);
+    in.final = true;
+    EXPECT_EQ(shown(BuildBalanceSheet(in).liabilities).mid(0, 5),
+              (QStringList{"Capital Account=400.00", "     A/133.33", "     B/133.33", "     C/133.34", "     Zero/0.00"}));
+    // No capital account with a balance: the whole result stands on the heading.
+    in.accounts = {sa(4, "Zero", 1, 1, 0)};
+    EXPECT_EQ(shown(BuildBalanceSheet(in).liabilities).mid(0, 2), (QStringList{"Capital Account=100.00", "     Zero/0.00"}));
+}
+
+TEST(BalanceSheetSections, PartiesSplitBySignAndAnnexure) {
+    SheetInputs in = sheetGroups();
+    in.accounts = {sa(1, "Debtor Dr", 16, 16, 700), sa(2, "Debtor Cr", 16, 16, -200), sa(3, "Creditor Dr", 17, 17, 50),
+                   sa(4, "Tiny", 16, 16, 0.004)};
+    BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.assets), (QStringList{"Fixed Assets=0.00", "Sundry Debtors=700.00", "     Debtor Dr/700.00",
+                                            "Advance to Suplliers=50.00", "     Creditor Dr/50.00"}));
+    // No creditor in credit: no creditors' heading.
+    EXPECT_EQ(shown(s.liabilities),
+              (QStringList{"Capital Account=0.00", "Advance From Customers=200.00", "     Debtor Cr/200.00"}));
+    // Annexure on the debtors: one line in place of the accounts, on both debtor sections.
+    in.groups[16].layout = QStringLiteral("Annexure");
+    s = BuildBalanceSheet(in);
+    EXPECT_EQ(names(s.assets).mid(1, 2), (QStringList{"Sundry Debtors", FinalAnnexure}));
+    EXPECT_EQ(names(s.liabilities).mid(1, 2), (QStringList{"Advance From Customers", FinalAnnexure}));
+    // No supplier in debit: no "Advance to Suplliers" heading.
+    in.accounts.removeAt(2);
+    EXPECT_FALSE(names(BuildBalanceSheet(in).assets).contains(FinalAdvanceToSuppliers));
+}
+
+TEST(BalanceSheetSections, EveryAccountStandsInOneSection) {
+    SheetInputs in = sheetGroups();
+    in.groups.insert(40, {"Plant", "Detailed"});
+    // In the order of their names, as the sheet reads them.
+    in.accounts = {sa(5, "Bonds", 5, 5, 0),
+                   sa(8, "Cash", 11, 6, 0),            // a group whose accounts net to 0: heading 0.00
+                   sa(3, "Dust", 4, 4, 0.001),         // listed at 0.00
+                   sa(1, "Machine", 40, 4, 1000),      // a subgroup of fixed assets: counted once
+                   sa(2, "Old Van", 4, 4, -300),       // a credit fixed asset lowers the heading
+                   sa(7, "Rent", 25, 9, 80),           // profit and loss: only through the net result
+                   sa(4, "Shares", 5, 5, -250),        // an other group in credit: liabilities
+                   sa(6, "Stock", 15, 0, 900)};        // stock: only through the closing stock
+    in.closingStock = faRs(-40);
+    in.openingDebit = faRs(1500);
+    in.openingCredit = faRs(1000);
+    const BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.assets), (QStringList{"Fixed Assets=700.00", "     Dust/0.00", "     Machine/1000.00",
+                                            "     Old Van/-300.00", "Current Assets=0.00", "Sundry Debtors=0.00"}));
+    EXPECT_EQ(shown(s.liabilities),
+              (QStringList{"Capital Account=0.00", "Investments=250.00", "     Shares/250.00", "Advance From Customers=0.00",
+                           "Closing Stock=40.00", "Diiffercence In Op. Bal=500.00"}));
+    EXPECT_EQ(s.liabilitiesTotal, "790.00");
+    EXPECT_EQ(s.assetsTotal, "700.00");
+}
+
+TEST(BalanceSheetSections, NetResultRowsAndEmptySides) {
+    SheetInputs in;
+    EXPECT_EQ(BuildBalanceSheet(in).liabilitiesTotal, "0");
+    EXPECT_EQ(BuildBalanceSheet(in).assetsTotal, "0");
+    EXPECT_EQ(BuildBalanceSheet(in).netProfitText, "0");
+    in.netResult = faRs(1000);
+    BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.assets), (QStringList{"Net Loss for the Period=1000.00"}));
+    EXPECT_EQ(s.netProfitText, "1000");
+    in.netResult = faRs(-2500.5);
+    s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.liabilities), (QStringList{"Net Profit for the Period=2500.50"}));
+    EXPECT_EQ(s.netProfitText, "-2500.5");
+    in.netResult = faRs(-1234567.5);
+    EXPECT_EQ(BuildBalanceSheet(in).liabilitiesTotal, "1234567.50");
+}
+
+// ---- the balance sheet of a company ----
+
+class BalanceSheetTest : public FinalTest {};
+
+TEST_F(BalanceSheetTest, BalancedBookMeetsOnBothSides) {
+    options("Manual", "", "Manual");
+    acc(1, "Owner", 1, 50000, "C");
+    acc(2, "Cash", 11, 45000, "D");
+    acc(3, "Stock A/c", 15, 5000, "D");
+    acc(4, "Ravi", 16);
+    acc(5, "Supplier", 17);
+    acc(6, "Furniture", 4);
+    acc(7, "Sales", 23);
+    acc(8, "Purchases", 22);
+    acc(9, "Rent", 25);
+    insertRow(db(), "ClosingStock", {{"ClosingStockValue", 3000.0}});
+    entry(1, QDate(2024, 5, 1), 8, 5, 8000);
+    entry(2, QDate(2024, 6, 1), 4, 7, 12000);
+    entry(3, QDate(2024, 7, 1), 6, 2, 7000);
+    entry(4, QDate(2024, 8, 1), 9, 2, 1000);
+    entry(5, QDate(2024, 9, 1), 2, 4, 4000);
+    const std::optional<BalanceSheet> s = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
+    ASSERT_TRUE(s.has_value());
+    // Gross: 8000 - 12000 + 5000 - 3000 = -2000; net: 1000 - 2000 = -1000.
+    EXPECT_EQ(s->netProfitText, "-1000");
+    EXPECT_EQ(shown(s->liabilities),
+              (QStringList{"Capital Account=50000.00", "     Owner/50000.00", "Sundry Creditors=8000.00",
+                           "     Supplier/8000.00", "Advance From Customers=0.00", "Net Profit for the Period=1000.00"}));
+    EXPECT_EQ(shown(s->assets), (QStringList{"Fixed Assets=7000.00", "     Furniture/7000.00", "Current Assets=41000.00",
+                                             "     Cash/41000.00", "Sundry Debtors=8000.00", "     Ravi/8000.00",
+                                             "Closing Stock=3000.00"}));
+    EXPECT_EQ(s->liabilitiesTotal, "59000.00");
+    EXPECT_EQ(s->assetsTotal, "59000.00");
+    // The cached balances stand as on the To date; an earlier To date leaves them there.
+    ASSERT_TRUE(LoadBalanceSheet(yearStart, QDate(2024, 6, 30), false, StockOptions::ofCompany()).has_value());
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 2").toDouble(), 45000.0);
+    // Twice the same build: the same sheet.
+    const auto again = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
+    EXPECT_EQ(shown(again->assets), shown(s->assets));
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The three final-accounts windows offscreen: their opening state, OK, the totals, the typed dates,
+// the drill-down keys, the print into `Printing` and the balance sheet's workbook.
+#include "app/WindowHost.h"
+#include "books/frmLogBook.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "platform/XlsxReader.h"
+#include "reports/frmPrint1.h"
+#include "statements/FinalFixture.h"
+#include "statements/frmBalanceSheet.h"
+#include "statements/frmProfitLoss.h"
+#include "statements/frmTradingAccount.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class FinalWindowTest : public FinalTest {
+protected:
+    void SetUp() override {
+        FinalTest::SetUp();
+        options("Manual", "", "Manual");
+        acc(1, "Owner", 1, 30000, "C");
+        acc(2, "Cash", 11, 30000, "D");
+        acc(3, "Ravi", 16);
+        acc(4, "Purchases", 22);
+        acc(5, "Sales", 23);
+        acc(6, "Rent", 25);
+        entry(1, QDate(2024, 5, 1), 4, 2, 6000);
+        entry(2, QDate(2024, 6, 1), 3, 5, 9000);
+        entry(3, QDate(2024, 11, 20), 6, 2, 1000);
+    }
+    void TearDown() override {
+        for (const char* name : {"frmTradingAccount", "frmProfitLoss", "frmBalanceSheet", "frmAccountsGroupDetails",
+                                 "frmLogBook", "frmPrint1", "frmAccounts"})
+            delete findWindow(QString::fromLatin1(name));
+        FinalTest::TearDown();
+    }
+    template <class W>
+    W* open(const char* name) {
+        auto* w = showWindow<W>(QString::fromLatin1(name));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    static QStringList column(QTreeView* list, int col) {
+        QStringList out;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            out << list->model()->index(r, col).data().toString();
+        return out;
+    }
+    // Selects the row of that caption (blanks before it ignored) and presses a key on the list.
+    static void keyOn(QTreeView* list, const QString& name, Qt::Key key) {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 1).data().toString().trimmed() == name) {
+                list->setFocus();
+                list->setCurrentIndex(list->model()->index(r, 1));
+                QTest::keyClick(list, key);
+                return;
+            }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+};
+
+TEST_F(FinalWindowTest, TradingAccountOpensOnTheYearAndRunsOnOK) {
+    auto* w = open<frmTradingAccount>("frmTradingAccount");
+    EXPECT_EQ(w->windowTitle(), "TRADING ACCOUNT");
+    EXPECT_EQ(w->txtFromDate->text(), "01-04-2024");
+    EXPECT_EQ(w->txtToDate->text(), "20-11-2024");
+    EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
+    EXPECT_TRUE(w->Lv1->isColumnHidden(0));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(column(w->Lv1, 1), (QStringList{"Opening Stock", "Purchases", "Gross Profit for the Period"}));
+    EXPECT_EQ(column(w->Lv1, 2), (QStringList{"0.00", "6,000.00", "3,000.00"}));
+    EXPECT_EQ(column(w->lv2, 1), (QStringList{"Sales", "Closing Stock"}));
+    EXPECT_EQ(w->txtTotalDr->text(), "9,000.00");
+    EXPECT_EQ(w->txtTotalCr->text(), "9,000.00");
+    // Enter on an account row opens its ledger; on a computed row nothing.
+    keyOn(w->Lv1, "Opening Stock", Qt::Key_Return);
+    EXPECT_EQ(findWindow("frmLogBook"), nullptr);
+    keyOn(w->Lv1, "Purchases", Qt::Key_Return);
+    auto* log = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Purchases");
+    EXPECT_TRUE(msg->texts().isEmpty());
+}
+
+TEST_F(FinalWindowTest, PrintPairsTheCreditSideWithTheDebitSide) {
+    exec(db(), "UPDATE Company SET TINNo = 'TIN-9'");
+    auto* w = open<frmProfitLoss>("frmProfitLoss");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    // Debit: Rent, Net Profit; credit: Gross Profit.
+    ASSERT_EQ(column(w->Lv1, 1), (QStringList{"Rent", "Net Profit for the Period"}));
+    ASSERT_EQ(column(w->lv2, 1), (QStringList{"Gross Profit for the Period"}));
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const QVector<QVariantMap> rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("t1").toString(), "Gross Profit for the Period");
+    EXPECT_EQ(rows[0].value("t3").toString(), "3,000.00");
+    EXPECT_EQ(rows[0].value("t4").toString(), "Rent");
+    EXPECT_EQ(rows[0].value("t5").toString(), "1,000.00");
+    EXPECT_TRUE(rows[1].value("t1").isNull());  // the credit side has no second row
+    EXPECT_EQ(rows[1].value("t4").toString(), "Net Profit for the Period");
+    for (const QVariantMap& r : rows) {
+        EXPECT_EQ(r.value("t6").toString(), w->txtTotalCr->text());
+        EXPECT_EQ(r.value("t7").toString(), w->txtTotalDr->text());
+        EXPECT_EQ(r.value("t16").toString(), "PROFIT & LOSS AS ON :- 20-11-2024");
+        EXPECT_EQ(r.value("c7").toString(), "TIN-9");
+        EXPECT_TRUE(r.value("t2").isNull());
+        EXPECT_TRUE(r.value("n1").isNull());
+    }
+    auto* preview = openWindow<frmPrint1>("frmPrint1");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->lblRPTFileName->text().endsWith("ProfitLoss.rpt"));
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
+TEST_F(FinalWindowTest, ProfitLossTypedDatesKeepATypedYear) {
+    auto* w = open<frmProfitLoss>("frmProfitLoss");
+    w->txtFromDate->setFocus();
+    QTest::keyClicks(w->txtFromDate, "ab10-01-2025");  // letters never reach the box
+    EXPECT_EQ(w->txtFromDate->text(), "10-01-2025");
+    QTest::keyClick(w->txtFromDate, Qt::Key_Return);
+    EXPECT_EQ(w->dtpFromDate->date(), QDate(2025, 1, 10));
+    EXPECT_TRUE(w->txtToDate->hasFocus());
+    w->txtToDate->selectAll();
+    QTest::keyClicks(w->txtToDate, "--");
+    QTest::keyClick(w->txtToDate, Qt::Key_Return);
+    EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 11, 20));
+}
+
+TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
+    auto* w = open<frmBalanceSheet>("frmBalanceSheet");
+    EXPECT_TRUE(w->chkExpand->isChecked());
+    EXPECT_FALSE(w->chkExpand->isEnabled());
+    EXPECT_FALSE(w->chkFinalBalanceSheet->isChecked());
+    EXPECT_EQ(w->txtFromDate->text(), "01-04-2024");
+    EXPECT_TRUE(w->LV1->isColumnHidden(0));
+    EXPECT_TRUE(w->LV1->isColumnHidden(4));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    // Gross 6000 - 9000 = -3000, net -3000 + 1000 = -2000.
+    EXPECT_EQ(column(w->LV1, 1), (QStringList{"Capital Account", "     Owner", "Advance From Customers",
+                                              "Net Profit for the Period"}));
+    EXPECT_EQ(column(w->LV1, 3), (QStringList{"30000.00", "", "0.00", "2000.00"}));
+    EXPECT_EQ(w->txtLiabilitiesTotal->text(), "32000.00");
+    EXPECT_EQ(w->txtAssetsTotal->text(), "32000.00");
+    EXPECT_EQ(w->txtNetProfit->text(), "-2000");
+    // The final layout carries the result into the capital.
+    w->chkFinalBalanceSheet->setChecked(true);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(column(w->LV1, 1), (QStringList{"Capital Account", "     Owner", "Advance From Customers"}));
+    EXPECT_EQ(column(w->LV1, 2), (QStringList{"", "32000.00", ""}));
+    EXPECT_EQ(w->txtLiabilitiesTotal->text(), "32000.00");
+
+    // The keyboard reaches the lists from the buttons.
+    w->cmdClose->setFocus();
+    QTest::keyClick(w->cmdClose, Qt::Key_Tab);
+    EXPECT_TRUE(w->LV1->hasFocus());
+    // Computed rows open nothing and say nothing.
+    keyOn(w->LV1, "Advance From Customers", Qt::Key_F1);
+    EXPECT_EQ(findWindow("frmAccounts"), nullptr);
+    // Right arrow goes to the assets, Left back.
+    keyOn(w->LV1, "Owner", Qt::Key_Right);
+    EXPECT_TRUE(w->lv2->hasFocus());
+    QTest::keyClick(w->lv2, Qt::Key_Left);
+    EXPECT_TRUE(w->LV1->hasFocus());
+    // Enter on the debtors' heading opens the group as on the sheet's To date.
+    keyOn(w->lv2, "Sundry Debtors", Qt::Key_Return);
+    auto* g = openWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->txtAccountsGroupID->text(), "16");
+    EXPECT_EQ(g->dtpToDate->date(), QDate(2024, 11, 20));
+    EXPECT_EQ(g->lv1->topLevelItemCount(), 1);
+    // Enter on an account row opens its ledger; F1 the account master.
+    keyOn(w->lv2, "Ravi", Qt::Key_Return);
+    auto* log = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Ravi");
+    // A double-click on another account row: the same log book now shows that account.
+    const QModelIndex cash = w->lv2->model()->index(column(w->lv2, 1).indexOf("     Cash"), 1);
+    ASSERT_TRUE(cash.isValid());
+    w->lv2->setCurrentIndex(cash);
+    emit w->lv2->doubleClicked(cash);
+    EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), log);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Cash");
+    keyOn(w->LV1, "Owner", Qt::Key_F1);
+    EXPECT_NE(openWindow<frmAccounts>("frmAccounts"), nullptr);
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
+TEST_F(FinalWindowTest, BalanceSheetWorkbookAndPrintCopyTheLists) {
+    auto* w = open<frmBalanceSheet>("frmBalanceSheet");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    const QString path = w->ExportToExcel();
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxSheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.cell(1, 1).toText(), "Name");
+    EXPECT_TRUE(sheet.cell(1, 2).isEmpty());
+    EXPECT_EQ(sheet.cell(1, 3).toText(), "Amount");
+    EXPECT_EQ(sheet.cell(1, 4).toText(), "Name");
+    EXPECT_EQ(sheet.cell(1, 6).toText(), "Amount");
+    const int liabilities = w->LV1->model()->rowCount(), assets = w->lv2->model()->rowCount();
+    ASSERT_EQ(liabilities, 4);
+    ASSERT_EQ(assets, 5);
+    EXPECT_EQ(sheet.cell(2, 1).toText(), "Capital Account");
+    EXPECT_EQ(sheet.cell(2, 3).toText(), "30000.00");
+    EXPECT_EQ(sheet.cell(3, 1).toText(), "     Owner");
+    EXPECT_EQ(sheet.cell(3, 2).toText(), "30000.00");
+    EXPECT_TRUE(sheet.cell(6, 1).isEmpty());  // the liabilities end at their fourth row
+    EXPECT_EQ(sheet.cell(6, 4).toText(), "     Ravi");
+    EXPECT_EQ(sheet.cell(6, 5).toText(), "9000.00");
+    EXPECT_EQ(sheet.usedRows(), 6);
+
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    const QVector<QVariantMap> rows = ReadPrintingRows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1].value("t4").toString(), "     Owner");
+    EXPECT_EQ(rows[1].value("t8").toString(), "30000.00");
+    EXPECT_EQ(rows[1].value("t5").toString(), "");
+    EXPECT_TRUE(rows[4].value("t4").isNull());  // the liabilities end at their fourth row
+    EXPECT_EQ(rows[4].value("t1").toString(), "     Ravi");
+    EXPECT_EQ(rows[4].value("t2").toString(), "9000.00");
+    EXPECT_EQ(rows[4].value("t16").toString(), "BALANCE SHEET AS ON :- 20-11-2024");
+    EXPECT_EQ(rows[4].value("t6").toString(), "32000.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinalWindowTest, TradingAccountNamesABatchItCouldNotPrice) {
+    options("", "Average Purchase Price", "Automatic");
+    insertRow(db(), "Batch", {{"BatchID", 7}, {"ItemName", "Soap"}, {"OpStockQty", 5}, {"OpStockValue", 500.0}});
+    insertRow(db(), "Batch", {{"BatchID", 8}, {"ItemName", "Oil"}, {"OpStockQty", 10}, {"OpStockValue", 1000.0},
+                              {"ConversionFactor", 1}});
+    auto* w = open<frmTradingAccount>("frmTradingAccount");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    // The statement stands with the other batch valued, and the batch left out is named.
+    EXPECT_EQ(column(w->lv2, 1).last(), "Closing Stock");
+    EXPECT_EQ(column(w->lv2, 2).last(), "1,000.00");
+    EXPECT_EQ(msg->texts(), QStringList{"Batch 7 (Soap) has no conversion factor and was left out."});
+}
+
+}  // namespace
