@@ -54,6 +54,7 @@ struct Target {
     double minPeerRatio; // 0: no bound on the ratio to the peer
     double limitMiB;     // 0: no memory bound
     bool peer = false;   // the ratio to ledger-cli is shown
+    bool throughput = false;  // MB/s beside the zip command's, in place of the ratio
 };
 
 const Target kTargets[] = {
@@ -83,6 +84,8 @@ const Target kTargets[] = {
     {"LoanWalk", "one running-balance loan's interest walk over a year of daily rows", 20, 0, 0},
     {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
+    {"YearChange", "new financial year: masters, every balance and open item carried", 30000, 0, 0},
+    {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
 };
 
 QString figure(double ms) {
@@ -172,6 +175,9 @@ int printBenchTable(const QString& folder) {
             ratio = QString::number(peerMs / ms, 'f', 0) + QLatin1Char('x');
             met = met && peerMs / ms >= t.minPeerRatio;
         }
+        if (t.throughput)
+            ratio = QString::number(med.value(QStringLiteral("MB_s")).toDouble(), 'f', 1) + QStringLiteral(" MB/s (zip ") +
+                    QString::number(med.value(QStringLiteral("zip_MB_s")).toDouble(), 'f', 1) + QStringLiteral(")");
         if (t.limitMiB > 0)
             met = met && mib <= t.limitMiB;
         unmet += !met;

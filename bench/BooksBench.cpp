@@ -34,6 +34,8 @@
 #include "lending/LoanWalk.h"
 #include "lending/frmCaseReport.h"
 #include "lending/frmDueList.h"
+#include "maintenance/Backup.h"
+#include "maintenance/frmChangeFinancialYear.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -56,6 +58,9 @@
 #include <QDateEdit>
 #include <QTableView>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProgressBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -546,6 +551,82 @@ void LoanWalk(benchmark::State& state) {
     finish(state, lines);
 }
 
+// The year change of the big company through its window: the masters copied, every balance and
+// open item carried into a new company database, its progress bar shown. The new year is removed
+// again after each run.
+void YearChange(benchmark::State& state) {
+    qint64 carried = 0;
+    for (auto _ : state) {
+        frmChangeFinancialYear w;
+        w.show();
+        if (!w.LoadCompany(QStringLiteral("Big"), g_info.folder)) {
+            state.SkipWithError("the closing year cannot be read");
+            break;
+        }
+        int barShown = 0;
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&] { barShown += w.ProgressBar1->isVisible(); });
+        if (!w.cmdCreateCompany_Click() || barShown == 0) {
+            state.SkipWithError("the year change failed or showed no progress");
+            break;
+        }
+        takeBenchMessages();  // its confirmation
+        state.PauseTiming();
+        const QString folder = resolveDataPath(w.txtPath->text()) + QStringLiteral("/Data ") + w.txtCompanyID->text();
+        const QString file = folder + QStringLiteral("/Brevant12.db");
+        {
+            const QString conn = Db::uniqueName(QStringLiteral("BenchYear"));
+            QSqlDatabase n = Db::open(conn, file, true);
+            carried = scalar(n, QStringLiteral("SELECT count(*) FROM Account")).toLongLong() +
+                      scalar(n, QStringLiteral("SELECT count(*) FROM Ref")).toLongLong();
+            n = QSqlDatabase();
+            Db::close(conn);
+        }
+        exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {w.txtCompanyID->text().toLongLong()});
+        QDir(folder).removeRecursively();
+        state.ResumeTiming();
+    }
+    finish(state, carried);
+}
+
+// A backup archive of the big company's database (a consistent copy, zipped, read back), beside
+// the same copy zipped by the zip command: both as MB/s of the database's size.
+void Backup(benchmark::State& state) {
+    const QString dir = g_home + QStringLiteral("/bench-backup");
+    QDir().mkpath(dir);
+    const QString dbFile = g_info.folder + QStringLiteral("/Brevant12.db");
+    const double mb = double(QFileInfo(dbFile).size()) / 1e6;
+    double seconds = 0, zipSeconds = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        WriteBackupArchive(dbFile, dir + QStringLiteral("/big.zip"), QStringLiteral("big.db"));
+        seconds += double(t.nsecsElapsed()) / 1e9;
+        ++runs;
+        state.PauseTiming();
+        // The same file, as the archive holds it, zipped by the zip command.
+        SnapshotDatabase(dbFile, dir + QStringLiteral("/big.db"));
+        QFile::remove(dir + QStringLiteral("/peer.zip"));
+        QProcess zip;
+        zip.setStandardOutputFile(QProcess::nullDevice());
+        t.restart();
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), dir + QStringLiteral("/peer.zip"), dir + QStringLiteral("/big.db")});
+        if (!zip.waitForFinished(-1) || zip.exitCode() != 0) {
+            state.SkipWithError("the zip command failed (scripts/setup installs it)");
+            break;
+        }
+        zipSeconds += double(t.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+    }
+    if (runs > 0 && seconds > 0 && zipSeconds > 0) {
+        state.counters["MB_s"] = mb * runs / seconds;
+        state.counters["zip_MB_s"] = mb * runs / zipSeconds;
+        state.counters["MB"] = mb;
+    }
+    QDir(dir).removeRecursively();
+    finish(state);
+}
+
 struct BenchEntry {
     const char* name;
     void (*fn)(benchmark::State&);
@@ -578,6 +659,8 @@ const BenchEntry kBenchmarks[] = {
     {"LoanWalk", LoanWalk},
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},
+    {"YearChange", YearChange},
+    {"Backup", Backup},
 };
 
 void registerBenchmarks() {

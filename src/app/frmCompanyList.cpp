@@ -86,6 +86,11 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     });
     connect(Lv1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { txtSearch->setText(item->text(ColPath)); });
+    // A row reached with the keys is chosen as a click chooses it (F8 then changes its year).
+    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && !m_loading && Lv1->hasFocus())
+            txtSearch->setText(item->text(ColPath));
+    });
     connect(Lv1->header(), &QHeaderView::sortIndicatorChanged, this, [this](int col, Qt::SortOrder order) {
         if (m_loading)
             return;
@@ -224,8 +229,37 @@ bool frmCompanyList::eventFilter(QObject* o, QEvent* e) {
             OpenSelectedCompany();
             return true;
         }
+        if (k->key() == Qt::Key_F8 && k->modifiers() == Qt::NoModifier) {
+            ChangeFinancialYearOfSelected();
+            return true;
+        }
     }
     return QWidget::eventFilter(o, e);
+}
+
+namespace {
+std::function<void(const QString&, const QString&)>& companyListChangeYearOpener() {
+    static std::function<void(const QString&, const QString&)> opener;
+    return opener;
+}
+}  // namespace
+
+void frmCompanyList::setChangeYearOpener(std::function<void(const QString& name, const QString& folder)> opener) {
+    companyListChangeYearOpener() = std::move(opener);
+}
+
+void frmCompanyList::ChangeFinancialYearOfSelected() {
+    const QString folder = txtSearch->text();
+    if (folder.isEmpty()) {
+        Msg::info(QStringLiteral("Select Firm Name which u want to change Financial Year"), QStringLiteral(""));
+        return;
+    }
+    QString name;
+    const auto found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
+    if (!found.isEmpty())
+        name = found.first()->text(ColName);
+    if (companyListChangeYearOpener())
+        companyListChangeYearOpener()(name, folder);
 }
 
 void frmCompanyList::keyPressEvent(QKeyEvent* e) {

@@ -3,6 +3,7 @@
 // financial year; Enter or a double-click opens one and the login follows; Close and Esc end
 // the program. Company creation and deletion are reached from here.
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,10 @@ public:
     void OpenSelectedCompany();
     // Close and Esc: writes the log-out time of a company still logged into, then ends the program.
     void LeaveProgram();
+    // F8 in the list: the new financial year of the company clicked (its folder in txtSearch).
+    void ChangeFinancialYearOfSelected();
+    // What F8 opens with the selected company's name and folder (registered by the main window).
+    static void setChangeYearOpener(std::function<void(const QString& name, const QString& folder)> opener);
 
     QLineEdit* txtPath = nullptr;
     QTreeWidget* Lv1 = nullptr;

@@ -26,7 +26,13 @@ enum class AccountGroup : int {
     DirectIncomes = 26,
     EWallets = 28,
     ClosingStock = 31,
+    SuspenseAccount = 8,
+    PurchaseAccounts = 22,
+    DirectExpenses = 24,
+    DirectIncomes = 26,
+    IndirectIncomes = 27,
     Broker = 50,
+    BranchDivisions = 51,
     Customers = 99,  // proposed for a new account
 };
 

@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/WindowHost.h"
 #include "app/frmCompany.h"
+#include "app/frmCompanyList.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "books/frmCashBook.h"
@@ -60,6 +61,11 @@
 #include "lending/frmRefNoRegister.h"
 #include "lending/frmRefPartySummary.h"
 #include "lending/frmSimpleInterest.h"
+#include "maintenance/frmAutoBackup.h"
+#include "maintenance/frmBackup.h"
+#include "maintenance/frmChangeFinancialYear.h"
+#include "maintenance/frmRemoveNull.h"
+#include "maintenance/frmResetFinancialYear.h"
 #include "masters/frmAccountsGroup.h"
 #include "masters/frmAdditional.h"
 #include "masters/frmDesign.h"
@@ -246,6 +252,15 @@ void WireMenus() {
             emit AppEvents::instance().showCompanySelection();
         }
     });
+    // Company: the manual backup (works while no company is open); company selection's F8: the
+    // new financial year; the closing backup after Close Company and on a refused close
+    W::wire(QStringLiteral("backup"), [] { showWindow<frmBackup>(QStringLiteral("frmBackup")); });
+    frmCompanyList::setChangeYearOpener(ShowChangeFinancialYear);
+    W::wire(QStringLiteral("frmAutoBackup"), [] { showWindow<frmAutoBackup>(QStringLiteral("frmAutoBackup")); });
+    // Utilities: the financial year reset; Help: the repair tools
+    W::wire(QStringLiteral("mnuResetFinancialYear"),
+            [] { showWindow<frmResetFinancialYear>(QStringLiteral("frmResetFinancialYear")); });
+    W::wire(QStringLiteral("mnuremive"), [] { showWindow<frmRemoveNull>(QStringLiteral("frmRemoveNull")); });
     // Display: the depreciation chart, the group ledger, the over-all balance report and the
     // outstanding analysis (Ctrl+Y; the side-bar label "Ctrl + Y  -  Outstanding" follows it),
     // whose W.App cells open the WhatsApp window. "Continuous Ledger" opens nothing.

@@ -8,6 +8,7 @@
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "shell/IAPP_MemDC.h"
+#include "maintenance/frmAutoBackup.h"
 #include "shell/MDIForm1.h"
 #include "shell/MenuCaption.h"
 #include "support/Fixture.h"
@@ -362,6 +363,11 @@ TEST_F(MainWindowTest, CloseCompanyLogsOutTheCurrentLoginOnly) {
     EXPECT_GE(out, from);
     EXPECT_LE(out, to);
     EXPECT_EQ(closed.count(), 1);
+    // The closing backup window is offered; its Close returns to company selection.
+    auto* backup = qobject_cast<frmAutoBackup*>(findWindow("frmAutoBackup"));
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(selection.count(), 0);
+    QTest::mouseClick(backup->cmdClose, Qt::LeftButton);
     EXPECT_EQ(selection.count(), 1);
     EXPECT_FALSE(login().loggedIn);
     // the no-company state
@@ -378,6 +384,8 @@ TEST_F(MainWindowTest, CloseIsRefusedUnlessCompanySelectionIsTheLatestWindow) {
     w->show();
     int homePanel = 0;
     OpenerSwap home("frmCalender", [&] { ++homePanel; });
+    int backups = 0;
+    OpenerSwap backup("frmAutoBackup", [&] { ++backups; });
     QSignalSpy selection(&AppEvents::instance(), &AppEvents::showCompanySelection);
 
     EXPECT_FALSE(w->close());  // no company selection open
@@ -390,7 +398,8 @@ TEST_F(MainWindowTest, CloseIsRefusedUnlessCompanySelectionIsTheLatestWindow) {
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(homePanel, 2);
-    EXPECT_EQ(selection.count(), 2);  // stands in for the closing backup window
+    EXPECT_EQ(backups, 2);  // the closing backup window, which returns to company selection itself
+    EXPECT_EQ(selection.count(), 0);
 
     other->close();
     EXPECT_TRUE(w->canClose());
@@ -571,6 +580,8 @@ TEST_F(MainWindowTest, SideBarLabelsObeyTheRightsOfTheirItems) {
 // Close Company asks before an unsaved entry goes: No keeps the company, the login and every
 // window open; Yes closes them all without asking again, also through the window's frame.
 TEST_F(MainWindowTest, CloseCompanyAsksBeforeAnUnsavedEntryGoes) {
+    int backups = 0;
+    OpenerSwap backup("frmAutoBackup", [&] { ++backups; });
     w->show();
     loginAs(kUser, kPassword);
     bool typed = true;
@@ -597,6 +608,7 @@ TEST_F(MainWindowTest, CloseCompanyAsksBeforeAnUnsavedEntryGoes) {
     EXPECT_EQ(msg->texts().count("Do You Want to Cancel Entry?"), 1);
     EXPECT_FALSE(login().loggedIn);
     EXPECT_TRUE(w->childWindows().isEmpty());
+    EXPECT_EQ(backups, 1);  // offered once, when the company was left
 }
 
 // Choosing a company in company selection while logged in leaves the company as Close Company
@@ -630,6 +642,8 @@ TEST_F(MainWindowTest, ChoosingACompanyWhileLoggedInClosesTheSessionsWindowsFirs
 }
 
 TEST_F(MainWindowTest, ChildWindowsCloseWithTheCompanyAndAtTheNextLogin) {
+    int backups = 0;
+    OpenerSwap backup("frmAutoBackup", [&] { ++backups; });  // the closing backup is a window of its own
     w->show();
     loginAs(kUser, kPassword);
     QPointer<QWidget> a = showWindow<QWidget>("frmDayBook");

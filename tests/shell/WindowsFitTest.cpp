@@ -19,6 +19,9 @@
 #include "lending/frmOldCase.h"
 #include "lending/frmSimpleInterestClassic.h"
 #include "masters/frmAccounts.h"
+#include "maintenance/frmAutoBackup.h"
+#include "maintenance/frmBackupEmail.h"
+#include "maintenance/frmChangeFinancialYear.h"
 #include "messaging/frmSMSLog.h"
 #include "messaging/frmWhatsapp.h"
 #include "platform/Db.h"
@@ -343,6 +346,27 @@ TEST_F(WindowsFitTest, LoanLedgersShowBothHalvesWhole) {
             EXPECT_TRUE(inside.contains(wftRectIn(c, window))) << window->objectName().toStdString() << " " << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The maintenance windows that no "mnu" item opens: the closing backup, the backup e-mail, the
+// manual backup and the year change.
+TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
+    showWindow<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmBackupEmail>(QStringLiteral("frmBackupEmail"));
+    expectAllFit();
+    closeAll();
+    MDIForm1::runOpener(QStringLiteral("backup"));
+    expectAllFit();
+    closeAll();
+    ShowChangeFinancialYear(QStringLiteral("Test Finance"), login().CompanyFolder);
+    expectAllFit();
+    closeAll();
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "maintenance/Backup.h"
+
+#include "app/CompanyService.h"
+#include "data/Schema.h"
+#include "platform/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace hv {
+
+namespace {
+
+[[noreturn]] void backupFail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// Moves a finished file over target in one step (rename(2) replaces an existing target).
+void backupMoveInPlace(const QString& from, const QString& target) {
+    // A copy of the company's books is readable by its owner only, as the company file is.
+    QFile::setPermissions(from, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(from);
+        backupFail(QStringLiteral("The file %1 cannot be written.").arg(target));
+    }
+}
+
+struct BackupArchiveReader {
+    archive* a = archive_read_new();
+    ~BackupArchiveReader() { archive_read_free(a); }
+};
+
+// Unpacks the one database entry of a backup archive to target. False when the archive cannot
+// be read whole or holds no such entry.
+bool backupUnpack(const QString& archivePath, const QString& target) {
+    BackupArchiveReader r;
+    archive_read_support_format_zip(r.a);
+    if (archive_read_open_filename(r.a, QFile::encodeName(archivePath).constData(), 65536) != ARCHIVE_OK)
+        return false;
+    archive_entry* e = nullptr;
+    int found = 0;
+    bool ok = true;
+    while (ok) {
+        const int rc = archive_read_next_header(r.a, &e);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc != ARCHIVE_OK)
+            return false;
+        const QString name = QString::fromUtf8(archive_entry_pathname(e));
+        if (archive_entry_filetype(e) != AE_IFREG || !(name.endsWith(QLatin1String(".db")) || name.endsWith(QLatin1String(".mdb")))) {
+            archive_read_data_skip(r.a);
+            continue;
+        }
+        if (++found > 1)
+            return false;  // a backup holds one database
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        char buf[1 << 16];
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(r.a, buf, sizeof buf)) > 0)
+            if (out.write(buf, n) != n)
+                return false;
+        if (n < 0)
+            ok = false;
+        if (archive_entry_size_is_set(e) && out.size() != archive_entry_size(e))
+            ok = false;
+        if (!out.flush())
+            ok = false;
+    }
+    return ok && found == 1;
+}
+
+// True when file is a SQLite company database that passes its integrity check.
+bool backupDatabaseIsWhole(const QString& file) {
+    const QString conn = Db::uniqueName(QStringLiteral("BackupCheck"));
+    bool ok = false;
+    try {
+        QSqlDatabase db = Db::open(conn, file, true);
+        ok = scalar(db, QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok") &&
+             tableExists(db, QStringLiteral("Company")) && tableExists(db, QStringLiteral("FinancialYear"));
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    Db::close(conn);
+    return ok;
+}
+
+}  // namespace
+
+QString closingBackupName(const QString& companyName, const QDateTime& when) {
+    QString name = companyName;
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name + QLatin1Char('_') + when.date().toString(QStringLiteral("dd")) + QLatin1Char('_') +
+           QString::number(when.time().hour()) + QString::number(when.time().minute());
+}
+
+QString manualBackupFileName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp"); }
+
+QString backupArchiveRefusal(const QString& archivePath) {
+    return QStringLiteral("The backup archive %1 is damaged or holds no company database. Nothing was restored.").arg(archivePath);
+}
+
+void SnapshotDatabase(const QString& databaseFile, const QString& target) {
+    if (!QFileInfo(databaseFile).isFile())
+        backupFail(QStringLiteral("No company database at %1").arg(databaseFile));
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    const QString conn = Db::uniqueName(QStringLiteral("Snapshot"));
+    try {
+        QSqlDatabase db = Db::open(conn, databaseFile, true);
+        exec(db, QStringLiteral("VACUUM INTO ?"), {part});
+    } catch (...) {
+        Db::close(conn);
+        QFile::remove(part);
+        throw;
+    }
+    Db::close(conn);
+    backupMoveInPlace(part, target);
+}
+
+void CopyFileInPlace(const QString& source, const QString& target) {
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        QFile::remove(part);
+        backupFail(QStringLiteral("The file %1 cannot be written.").arg(target));
+    }
+    backupMoveInPlace(part, target);
+}
+
+qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePath, const QString& entryName) {
+    const QString snapshot = archivePath + QStringLiteral(".snapshot");
+    const QString part = archivePath + QStringLiteral(".part");
+    SnapshotDatabase(databaseFile, snapshot);
+    auto cleanup = [&] {
+        QFile::remove(snapshot);
+        QFile::remove(part);
+    };
+    try {
+        QFile in(snapshot);
+        if (!in.open(QIODevice::ReadOnly))
+            backupFail(QStringLiteral("The copy %1 cannot be read.").arg(snapshot));
+        std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), &archive_write_free);
+        archive_write_set_format_zip(a.get());
+        if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) != ARCHIVE_OK)
+            backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
+        archive_entry_set_pathname(e.get(), entryName.toUtf8().constData());
+        archive_entry_set_filetype(e.get(), AE_IFREG);
+        archive_entry_set_perm(e.get(), 0600);
+        archive_entry_set_size(e.get(), in.size());
+        archive_entry_set_mtime(e.get(), QFileInfo(databaseFile).lastModified().toSecsSinceEpoch(), 0);
+        if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
+            backupFail(QString::fromUtf8(archive_error_string(a.get())));
+        QByteArray buf(1 << 16, Qt::Uninitialized);
+        qint64 n = 0;
+        while ((n = in.read(buf.data(), buf.size())) > 0)
+            if (archive_write_data(a.get(), buf.constData(), size_t(n)) != n)
+                backupFail(QString::fromUtf8(archive_error_string(a.get())));
+        if (n < 0)
+            backupFail(QStringLiteral("The copy %1 cannot be read.").arg(snapshot));
+        if (archive_write_finish_entry(a.get()) != ARCHIVE_OK || archive_write_close(a.get()) != ARCHIVE_OK)
+            backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
+        in.close();
+        // Read back before it takes the archive's name: a short disk or a write error shows here.
+        const QString check = archivePath + QStringLiteral(".check");
+        const bool whole = backupUnpack(part, check) && QFileInfo(check).size() == QFileInfo(snapshot).size();
+        QFile::remove(check);
+        if (!whole)
+            backupFail(QStringLiteral("The archive %1 could not be read back whole.").arg(archivePath));
+        QFile::remove(snapshot);
+        backupMoveInPlace(part, archivePath);
+    } catch (...) {
+        cleanup();
+        throw;
+    }
+    return QFileInfo(archivePath).size();
+}
+
+void RestoreBackupArchive(const QString& archivePath, const QString& companyFolder) {
+    const QString folder = QDir::cleanPath(companyFolder);
+    if (isCurrentCompanyFolder(folder))
+        backupFail(QStringLiteral("Close the company before restoring its backup."));
+    if (!QFileInfo(folder).isDir())
+        backupFail(QStringLiteral("The folder %1 does not exist.").arg(folder));
+    const QString target = folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+    const QString staging = target + QStringLiteral(".restoring");
+    QFile::remove(staging);
+    if (!backupUnpack(archivePath, staging) || !backupDatabaseIsWhole(staging)) {
+        QFile::remove(staging);
+        backupFail(backupArchiveRefusal(archivePath));
+    }
+    // A journal left beside the old file would be rolled into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QString::fromUtf8(suffix));
+    backupMoveInPlace(staging, target);
+}
+
+}  // namespace hv

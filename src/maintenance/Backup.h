@@ -1,0 +1,44 @@
+#pragma once
+// Backups of a company database: a consistent copy of the file taken while the company may be
+// open, zip archives of it (written, checked and only then put in place), and the restore of such
+// an archive, which replaces the company's database in one step or not at all.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace hv {
+
+// The closing backup's name: the company name with every blank and then every "/" made "_",
+// then "_", the day "dd", "_" and the time as hour and minute without leading zeros
+// ("A/B Traders" at 9:05 on the 7th: "A_B_Traders_07_95").
+QString closingBackupName(const QString& companyName, const QDateTime& when);
+
+// The manual backup's file name for the day the window loaded: "dd_MM_yyyy.bkp".
+QString manualBackupFileName(const QDate& day);
+
+// The archive extension of the closing backup (a zip archive).
+inline constexpr const char* kBackupArchiveExtension = ".zip";
+
+// Writes a consistent copy of the SQLite database file to target (replaced when it exists) —
+// a snapshot taken through the database itself, never a copy of a file in use — built beside
+// target and moved into place when whole. Throws DbError or std::runtime_error.
+void SnapshotDatabase(const QString& databaseFile, const QString& target);
+
+// Writes a zip archive at archivePath holding one entry, entryName, a snapshot of databaseFile.
+// The archive is written beside archivePath, read back and checked, and only then moved into
+// place (an existing archive of that name is replaced). Returns the archive's size in bytes.
+qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePath, const QString& entryName);
+
+// Copies a file to target through a file beside it, moved into place when whole.
+void CopyFileInPlace(const QString& source, const QString& target);
+
+// Replaces the company database in companyFolder by the one the archive holds. The archive's
+// database is unpacked beside the company's, checked (a readable SQLite company database that
+// passes its integrity check), and moved over it in one step; a damaged archive is refused with
+// backupArchiveRefusal() and nothing is overwritten. The open company cannot be restored over.
+void RestoreBackupArchive(const QString& archivePath, const QString& companyFolder);
+
+// "The backup archive <path> is damaged or holds no company database. Nothing was restored."
+QString backupArchiveRefusal(const QString& archivePath);
+
+}  // namespace hv

@@ -1,0 +1,157 @@
+#include "maintenance/Repair.h"
+
+#include "platform/Db.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace hv {
+
+namespace {
+
+struct RepairColumn {
+    const char* name;
+    const char* type;
+};
+struct RepairStatement {
+    const char* table;
+    std::initializer_list<RepairColumn> columns;
+};
+
+const RepairStatement kRepairColumnStatements[] = {
+    {"Voucher", {{"SpecialCessAmt", "REAL"}}},
+    {"Inventory", {{"SpecialCess", "REAL"}, {"AsPer", "TEXT"}, {"SpecialCessAmt", "REAL"}}},
+    {"VAT", {{"SpecialCess", "REAL"}, {"SpecialCessAmt", "REAL"}}},
+    {"Voucher",
+     {{"EWBNo", "TEXT"}, {"Distance", "TEXT"}, {"TransID", "TEXT"}, {"transMode", "TEXT"}, {"TransDocNo", "TEXT"},
+      {"TransDocDate", "TEXT"}, {"EWBTransporter", "TEXT"}, {"EWBVehicle", "TEXT"}, {"EWBSubType", "TEXT"},
+      {"EWBDocType", "TEXT"}, {"EWBDate", "TEXT"}, {"Type", "TEXT"}}},
+    {"Voucher",
+     {{"EWBTransporter", "TEXT"}, {"EWBVehicle", "TEXT"}, {"EWBSubType", "TEXT"}, {"EWBDocType", "TEXT"}, {"EWBDate", "TEXT"}}},
+};
+
+struct RepairState {
+    const char* id;
+    const char* name;
+    const char* code;
+};
+// The states with their GST state codes; "Andhra Pradesh" keeps the code of the new state, and
+// no row carries 28.
+const RepairState kRepairStates[] = {
+    {"1", "Jammu & Kashmir", "01"}, {"2", "Himachal Pradesh", "02"}, {"3", "Punjab", "03"},
+    {"4", "Chandigarh", "04"}, {"5", "Uttarakhand", "05"}, {"6", "Haryana", "06"},
+    {"7", "Delhi", "07"}, {"8", "Rajasthan", "08"}, {"9", "Uttar Pradesh", "09"},
+    {"10", "Bihar", "10"}, {"11", "Sikkim", "11"}, {"12", "Arunachal Pradesh", "12"},
+    {"13", "Nagaland", "13"}, {"14", "Manipur", "14"}, {"15", "Mizoram", "15"},
+    {"16", "Tripura", "16"}, {"17", "Meghalaya", "17"}, {"18", "Assam", "18"},
+    {"19", "West Bengal", "19"}, {"20", "Jharkhand", "20"}, {"21", "Odisha", "21"},
+    {"22", "Chhattisgarh", "22"}, {"23", "Madhya Pradesh", "23"}, {"24", "Gujarat", "24"},
+    {"25", "Daman & Diu", "25"}, {"26", "Dadra & Nagar Haveli", "26"}, {"27", "Maharashtra", "27"},
+    {"28", "Andhra Pradesh", "37"}, {"29", "Karnataka", "29"}, {"30", "Goa", "30"},
+    {"31", "Lakshadweep", "31"}, {"32", "Kerala", "32"}, {"33", "Tamil Nadu", "33"},
+    {"34", "Puducherry", "34"}, {"35", "Andaman & Nicobar Islands", "35"}, {"36", "Telengana", "36"},
+    {"37", "Andhra Pradesh (New)", "37"},
+};
+
+}  // namespace
+
+int UpdateEntryDates(const QSqlDatabase& db) {
+    Transaction tx(db);
+    // The day of an ISO date or date-time ("2025-02-14 10:30:00" -> "2025-02-14").
+    exec(db, QStringLiteral("UPDATE Voucher SET EntryDate = substr(EntryDate, 1, 10) "
+                            "WHERE length(EntryDate) > 10 AND EntryDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"));
+    const QString dated = QStringLiteral(
+        "(SELECT v.EntryDate FROM Voucher v WHERE v.VoucherID = %1.VoucherID AND v.EntryDate IS NOT NULL AND v.EntryDate <> '' LIMIT 1)");
+    for (const char* table : {"Ledger", "Inventory", "VAT"}) {
+        const QString t = QString::fromUtf8(table);
+        exec(db, QStringLiteral("UPDATE %1 SET EntryDate = %2 WHERE EXISTS %2").arg(ident(t), dated.arg(ident(t))));
+    }
+    const int vouchers = scalar(db, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    tx.commit();
+    return vouchers;
+}
+
+void LinkAdjustmentsToItems(const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(db, QStringLiteral(
+        "UPDATE Ref SET ON6 = (SELECT n.VoucherID FROM Ref n WHERE n.Method = 'New Ref' AND n.RefID = Ref.RefID "
+        "ORDER BY n.rowid DESC LIMIT 1) "
+        "WHERE Method = 'Adjustment' AND EXISTS (SELECT 1 FROM Ref n WHERE n.Method = 'New Ref' AND n.RefID = Ref.RefID)"));
+    tx.commit();
+}
+
+void AddMissingColumns(const QSqlDatabase& db) {
+    for (const RepairStatement& s : kRepairColumnStatements) {
+        const QString table = QString::fromUtf8(s.table);
+        if (!tableExists(db, table))
+            continue;
+        bool anyThere = false;
+        for (const RepairColumn& c : s.columns)
+            anyThere = anyThere || columnExists(db, table, QString::fromUtf8(c.name));
+        if (anyThere)
+            continue;
+        Transaction tx(db);
+        for (const RepairColumn& c : s.columns)
+            exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(ident(table), ident(QString::fromUtf8(c.name)), QString::fromUtf8(c.type)));
+        tx.commit();
+    }
+}
+
+int DeleteVoucherById(const QSqlDatabase& db, qint64 voucherId) {
+    if (voucherId <= 0)
+        throw std::invalid_argument("no voucher number");
+    Transaction tx(db);
+    const int n = scalar(db, QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {voucherId}).toInt();
+    exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    exec(db, QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {voucherId});
+    exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
+    // The voucher's own attachments; an account's carry ON5 1 under the same number.
+    exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND COALESCE(ON5, 0) = 0"), {voucherId});
+    tx.commit();
+    return n;
+}
+
+void UpdateGroupColumns(const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(db, QStringLiteral(
+        "UPDATE Ledger SET (UnderGroupID, UnderGroupName, AccountsGroupID, AccountsGroupName) = "
+        "(SELECT COALESCE(a.UnderGroupID, 0), a.UnderGroupName, a.AccountsGroupID, a.AccountsGroupName "
+        " FROM Account a WHERE a.AccountID = Ledger.AccountID) "
+        "WHERE EXISTS (SELECT 1 FROM Account a WHERE a.AccountID = Ledger.AccountID)"));
+    exec(db, QStringLiteral(
+        "UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(OpBal, 0) ELSE -COALESCE(OpBal, 0) END"));
+    exec(db, QStringLiteral(
+        "UPDATE Ledger SET Amount1 = round(CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(Amount, 0) ELSE -COALESCE(Amount, 0) END, 2)"));
+    tx.commit();
+}
+
+void DeleteZeroAccount(const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = 0"));
+    tx.commit();
+}
+
+void RebuildStates(const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(db, QStringLiteral("DELETE FROM State"));
+    for (const RepairState& s : kRepairStates)
+        exec(db, QStringLiteral("INSERT INTO State (StateID, StateName, StateType, StateCode) VALUES (?, ?, 'O', ?)"),
+             {QString::fromUtf8(s.id), QString::fromUtf8(s.name), QString::fromUtf8(s.code)});
+    tx.commit();
+}
+
+qint64 leadingVoucherNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            break;
+        if (n > (Q_INT64_C(999999999999)))
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+}  // namespace hv

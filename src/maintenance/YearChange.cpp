@@ -1,0 +1,368 @@
+#include "maintenance/YearChange.h"
+
+#include "data/AccountGroups.h"
+#include "data/Schema.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace hv {
+
+namespace {
+
+// The masters copied from the closing year, in the order they are copied.
+const char* const kYearMasterTables[] = {"Company", "Account", "AccountsGroup", "Users", "UserProfile",
+                                         "BillSundry", "StdNarration", "Ref1", "LoanMaster", "Additional",
+                                         "Options", "VoucherNumbering", "DBInfo", "Design"};
+
+const QList<AccountGroup> kYearUncarriedGroups = {
+    AccountGroup::SalesAccounts,  AccountGroup::DirectExpenses, AccountGroup::PurchaseAccounts,
+    AccountGroup::IndirectExpenses, AccountGroup::DirectIncomes, AccountGroup::IndirectIncomes,
+    AccountGroup::BranchDivisions, AccountGroup::SuspenseAccount};
+
+QString yearCompanyFile(const QString& folder) {
+    return QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+}
+
+[[noreturn]] void yearFail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+void yearStatus(const YearChangeObserver& o, const QString& text) {
+    if (o.status)
+        o.status(text);
+}
+void yearProgress(const YearChangeObserver& o, int value, int maximum) {
+    if (o.progress)
+        o.progress(value, maximum);
+}
+
+// A prepared statement run many times (the carry-forward writes one row per account or item).
+QSqlQuery yearPrepare(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+void yearRun(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw DbError(q.lastError().text(), q.lastQuery());
+}
+
+// Columns (name -> declared type) of a table of the main or the attached database.
+QVector<QPair<QString, QString>> yearColumns(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
+    QVector<QPair<QString, QString>> out;
+    QSqlQuery q = exec(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schemaName, ident(table)));
+    while (q.next())
+        out.append({q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+// Replaces the template's rows of table by the closing year's, every column of the closing
+// year's table included (a column the template lacks is added first).
+void yearCopyTable(const QSqlDatabase& db, const QString& table) {
+    const auto oldCols = yearColumns(db, QStringLiteral("old"), table);
+    if (oldCols.isEmpty())
+        yearFail(QStringLiteral("The closing year's database has no table %1.").arg(table));
+    QSet<QString> have;
+    for (const auto& c : yearColumns(db, QStringLiteral("main"), table))
+        have.insert(c.first.toLower());
+    QStringList names;
+    for (const auto& c : oldCols) {
+        if (!have.contains(c.first.toLower()))
+            exec(db, QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3")
+                         .arg(ident(table), ident(c.first), c.second.isEmpty() ? QStringLiteral("TEXT") : c.second));
+        names << ident(c.first);
+    }
+    const QString list = names.join(QLatin1Char(','));
+    exec(db, QStringLiteral("DELETE FROM main.%1").arg(ident(table)));
+    exec(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(ident(table), list));
+}
+
+// An account's ledger lines of the closing year summed by side.
+struct YearLedgerSums {
+    Amount debits, credits;
+};
+
+int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
+    QHash<qint64, QPair<Amount, QString>> opening;
+    {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, OpBal, DC FROM old.Account WHERE AccountID IS NOT NULL"));
+        while (q.next())
+            opening.insert(q.value(0).toLongLong(), {Amount::fromStored(q.value(1)), q.value(2).toString()});
+    }
+    // Every line counts, whatever its date or book; a line's side is "D" exactly.
+    QHash<qint64, YearLedgerSums> sums;
+    {
+        QSqlQuery q = exec(db, QStringLiteral(
+            "SELECT AccountID,"
+            " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(COALESCE(Amount,0)*100) AS INTEGER) ELSE 0 END),"
+            " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE(Amount,0)*100) AS INTEGER) END)"
+            " FROM old.Ledger WHERE AccountID IS NOT NULL GROUP BY AccountID"));
+        while (q.next())
+            sums.insert(q.value(0).toLongLong(),
+                        {Amount::fromPaise(q.value(1).toLongLong()), Amount::fromPaise(q.value(2).toLongLong())});
+    }
+    QVariantList params;
+    const QString marks = bindGroups(kYearUncarriedGroups, params);
+    QVector<QPair<qint64, QString>> accounts;
+    {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName FROM main.Account "
+                                              "WHERE AccountsGroupID NOT IN (%1) ORDER BY AccountID").arg(marks),
+                           params);
+        while (q.next())
+            accounts.append({q.value(0).toLongLong(), q.value(1).toString()});
+    }
+    const int total = int(accounts.size());
+    yearProgress(o, 0, std::max(total, 1));
+    QSqlQuery upd = yearPrepare(db, QStringLiteral("UPDATE main.Account SET OpBal=?, DC=?, OpBal1=?, Amount1=? WHERE AccountID=?"));
+    int done = 0;
+    for (const auto& [id, name] : accounts) {
+        yearStatus(o, QStringLiteral("Account Update : ") + name);
+        const auto op = opening.value(id);
+        const YearLedgerSums s = sums.value(id);
+        const OpeningColumns c = openingColumns(closingBalance(op.first, op.second, s.debits, s.credits));
+        yearRun(upd, {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.Amount1.toDouble(), id});
+        yearProgress(o, ++done, total);
+    }
+    yearProgress(o, 0, 0);
+    return total;
+}
+
+// A stored date as the carried row keeps it: the day of an ISO date or date-time, else the text.
+QVariant yearDateValue(const QVariant& v) {
+    const QDate d = dateFromIso(v);
+    if (d.isValid())
+        return isoDate(d);
+    return v;
+}
+
+int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
+    // What was set against each item, by side.
+    QHash<qint64, QPair<double, double>> adjusted;  // RefID -> (credits, debits)
+    {
+        QSqlQuery q = exec(db, QStringLiteral(
+            "SELECT RefID, SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END), SUM(CASE WHEN DC = 'D' THEN RefAmount ELSE 0 END)"
+            " FROM old.Ref WHERE Method = 'Adjustment' AND RefID IS NOT NULL GROUP BY RefID"));
+        while (q.next())
+            adjusted.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
+    QSqlQuery ins = yearPrepare(db, QStringLiteral(
+        "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
+        " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
+        " VALUES (?,?,0,0,?,?,?,'New Ref',?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery q = exec(db, QStringLiteral(
+        "SELECT RefID, RefNo, TransactionType, AccountID, AccountName, RefAmount, DC, DueDate, EntryDate, \"Date\", OT1,"
+        " AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName"
+        " FROM old.Ref WHERE Method = 'New Ref' ORDER BY AccountID, RefID"));
+    int carried = 0;
+    while (q.next()) {
+        yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + q.value(4).toString());
+        const QString dc = q.value(6).toString();
+        const auto adj = adjusted.value(q.value(0).toLongLong());
+        const bool debit = isDebit(dc);
+        const auto item = carriedItem({Amount::fromStored(q.value(5)), dc, Amount::fromStored(debit ? adj.first : adj.second)});
+        if (!item)
+            continue;
+        QVariant entry = q.value(8);
+        if (entry.isNull() || entry.toString().isEmpty())
+            entry = q.value(9);
+        if (entry.toString().isEmpty())
+            entry = QVariant();
+        yearRun(ins, {key, q.value(1), q.value(2), q.value(3), q.value(4), item->refAmount.toDouble(), item->dc,
+                      yearDateValue(q.value(7)), entry.isNull() ? entry : yearDateValue(entry), q.value(10),
+                      q.value(11), q.value(12), q.value(13), q.value(14)});
+        --key;
+        ++carried;
+    }
+    return carried;
+}
+
+// A folder left by a year change that did not finish: it holds the database being built and
+// nothing that a finished company has.
+bool isLeftoverYearBuild(const QString& folder) {
+    const QDir d(folder);
+    if (!QFileInfo::exists(d.filePath(QString::fromUtf8(kYearBuildingFile))))
+        return false;
+    const QStringList all = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& f : all)
+        if (!f.startsWith(QString::fromUtf8(kYearBuildingFile)))
+            return false;
+    return true;
+}
+
+void removeLeftoverYearBuilds(const QString& dataPath) {
+    const QFileInfoList subs = QDir(dataPath).entryInfoList({QStringLiteral("Data *")},
+                                                            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& sub : subs)
+        if (isLeftoverYearBuild(sub.absoluteFilePath()))
+            QDir(sub.absoluteFilePath()).removeRecursively();
+}
+
+}  // namespace
+
+QList<qint64> uncarriedGroupIds() { return groupIds(kYearUncarriedGroups); }
+
+Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits) {
+    return (isDebit(dc) ? opBal : -opBal) + ledgerDebits - ledgerCredits;
+}
+
+OpeningColumns openingColumns(Amount balance) {
+    if (balance.sign() > 0)
+        return {balance, QStringLiteral("D"), balance, balance};
+    return {-balance, QStringLiteral("C"), balance, balance};
+}
+
+std::optional<CarriedItem> carriedItem(const OpenItem& item) {
+    const Amount pending = item.refAmount - item.adjustedOtherSide;
+    if (pending.isZero())
+        return std::nullopt;
+    const bool debit = isDebit(item.dc);
+    if (pending.sign() > 0)
+        return CarriedItem{pending, debit ? QStringLiteral("D") : QStringLiteral("C")};
+    return CarriedItem{-pending, debit ? QStringLiteral("C") : QStringLiteral("D")};
+}
+
+ClosingYear readClosingYear(const QString& folder) {
+    const QString file = yearCompanyFile(folder);
+    if (!QFileInfo(file).isFile())
+        yearFail(QStringLiteral("No company database in %1").arg(folder));
+    const QString conn = Db::uniqueName(QStringLiteral("ClosingYear"));
+    ClosingYear y;
+    y.folder = QDir::cleanPath(folder);
+    try {
+        QSqlDatabase db = Db::open(conn, file, true);
+        y.companyName = firstRow(db, QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).value(QStringLiteral("CompanyName")).toString();
+        const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+        y.start = dateFromIso(fy.value(QStringLiteral("StartDate")));
+        y.end = dateFromIso(fy.value(QStringLiteral("EndDate")));
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
+    return y;
+}
+
+QDate proposedNewYearDate(const QDate& closing) { return closing.isValid() ? closing.addYears(1) : QDate(); }
+
+QString newYearDatesRefusal(const ClosingYear& closing, const QDate& start, const QDate& end) {
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return QStringLiteral("The new financial year must end after it starts.");
+    if (closing.end.isValid() && start <= closing.end)
+        return QStringLiteral("The new financial year must start after the closing year ends (%1).").arg(formatDate(closing.end));
+    return {};
+}
+
+int nextYearCompanyId(const QString& dataPath) {
+    qint64 id = nextKey(Db::get(QString::fromUtf8(CompanyListDb)), QStringLiteral("Company"), QStringLiteral("CompanyID"));
+    while (QFileInfo::exists(QDir::cleanPath(dataPath) + QStringLiteral("/Data ") + QString::number(id)))
+        ++id;
+    return int(id);
+}
+
+QString yearChangeStatusSwitching() { return QStringLiteral("Switching to New Financial Year"); }
+QString yearChangeStatusChecking() { return QStringLiteral("Checking Database"); }
+QString yearChangeStatusMasters() { return QStringLiteral("Checking New Masters"); }
+
+YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const YearChangeObserver& observer) {
+    const ClosingYear closing = readClosingYear(request.oldFolder);
+    const QString refusal = newYearDatesRefusal(closing, request.start, request.end);
+    if (!refusal.isEmpty())
+        yearFail(refusal);
+    const QString data = QDir::cleanPath(request.dataPath);
+    if (!QFileInfo(data).isDir())
+        yearFail(QStringLiteral("The data path %1 does not exist.").arg(data));
+    removeLeftoverYearBuilds(data);
+
+    // The closing year's own Company row gives the company-list row its details.
+    QVariantMap company;
+    {
+        const QString conn = Db::uniqueName(QStringLiteral("ClosingYear"));
+        try {
+            company = firstRow(Db::open(conn, yearCompanyFile(closing.folder), true), QStringLiteral("SELECT * FROM Company LIMIT 1"));
+        } catch (...) {
+            Db::close(conn);
+            throw;
+        }
+        Db::close(conn);
+    }
+
+    YearChangeResult result;
+    result.companyId = nextYearCompanyId(data);
+    const QString name = QStringLiteral("Data ") + QString::number(result.companyId);
+    result.folder = data + QLatin1Char('/') + name;
+    if (!QDir(data).mkdir(name))
+        yearFail(QStringLiteral("The folder %1 cannot be made.").arg(result.folder));
+    const QString building = result.folder + QLatin1Char('/') + QString::fromUtf8(kYearBuildingFile);
+    const QString conn = Db::uniqueName(QStringLiteral("NewYear"));
+    try {
+        {
+            QSqlDatabase db = Db::open(conn, building);
+            yearStatus(observer, yearChangeStatusSwitching());
+            schema::createCompanyDatabase(db);
+            yearStatus(observer, yearChangeStatusChecking());
+            schema::UpdateDatabaseSchema(db);
+            exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
+            {
+                Transaction tx(db);
+                for (const char* table : kYearMasterTables)
+                    yearCopyTable(db, QString::fromUtf8(table));
+                yearStatus(observer, yearChangeStatusMasters());
+                exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
+                exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
+                     {isoDate(request.start), isoDate(request.end)});
+                result.accountsCarried = yearCarryBalances(db, observer);
+                result.itemsCarried = yearCarryItems(db, observer);
+                tx.commit();
+            }
+            exec(db, QStringLiteral("DETACH DATABASE old"));
+        }
+        Db::close(conn);
+
+        // Into place in one step, with its company-list row: a kill before the move leaves only
+        // the database being built (removed by the next year change), none after it a company
+        // without its row.
+        // An empty value is written as an empty text, never as nothing.
+        auto str = [&](const char* col) {
+            QString v = company.value(QString::fromUtf8(col)).toString();
+            return v.isNull() ? QStringLiteral("") : v;
+        };
+        Transaction listTx(QString::fromUtf8(CompanyListDb));
+        insertRow(CompanyListDb, QStringLiteral("Company"),
+                  {{QStringLiteral("CompanyID"), result.companyId},
+                   {QStringLiteral("CompanyName"), str("CompanyName")},
+                   {QStringLiteral("address"), str("address")},
+                   {QStringLiteral("address2"), str("address2")},
+                   {QStringLiteral("city"), str("city")},
+                   {QStringLiteral("phone"), str("phone")},
+                   {QStringLiteral("mobile"), str("mobile")},
+                   {QStringLiteral("Email"), str("Email")},
+                   {QStringLiteral("Website"), str("Website")},
+                   {QStringLiteral("path"), result.folder},
+                   {QStringLiteral("StartDate"), formatDate(request.start)},
+                   {QStringLiteral("EndDate"), formatDate(request.end)}});
+        if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(yearCompanyFile(result.folder)).constData()) != 0)
+            yearFail(QStringLiteral("The new year's database cannot be put in place in %1.").arg(result.folder));
+        listTx.commit();
+    } catch (...) {
+        Db::close(conn);
+        QDir(result.folder).removeRecursively();
+        throw;
+    }
+    return result;
+}
+
+}  // namespace hv

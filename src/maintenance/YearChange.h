@@ -1,0 +1,108 @@
+#pragma once
+// The new financial year: a new company database beside the closing one, with the masters of the
+// closing year copied in, the new dates, the previous-year link, and every closing balance and
+// open bill-by-bill reference carried forward as an opening one. The closing year is only read.
+//
+// The new database is built under a name no scan lists, inside the new folder, and moved to its
+// own name in one step (together with the company-list row); a failure or a kill midway leaves
+// no company behind but the closing one.
+#include "platform/Amount.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace hv {
+
+// ---- the carry-forward, on typed records ----
+
+// The groups whose accounts start every year afresh (purchases, sales, expenses, incomes, the
+// suspense account and branches): their balances are not carried.
+QList<qint64> uncarriedGroupIds();
+
+// An account's closing balance: its opening balance (a debit when dc is "D", a credit for any
+// other side) and the sums of its ledger lines on each side (debits: lines with "D"; credits:
+// every other line). Positive is a debit.
+Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits);
+
+// How a balance is written as an opening balance: OpBal the size, DC "D" above zero and "C"
+// otherwise (zero included), OpBal1 and Amount1 the signed balance.
+struct OpeningColumns {
+    Amount OpBal;
+    QString DC;
+    Amount OpBal1;
+    Amount Amount1;
+};
+OpeningColumns openingColumns(Amount balance);
+
+// One open item of the closing year ("New Ref" row) and what was set against it from the other
+// side (the "Adjustment" rows of its RefID on the opposite side).
+struct OpenItem {
+    Amount refAmount;
+    QString dc;
+    Amount adjustedOtherSide;
+};
+// The carried amount and side, or nullopt when the item is settled (nothing pending, to the paisa).
+struct CarriedItem {
+    Amount refAmount;  // the pending size
+    QString dc;
+};
+std::optional<CarriedItem> carriedItem(const OpenItem& item);
+
+// ---- the year change ----
+
+// The closing year as its own database holds it.
+struct ClosingYear {
+    QString folder;  // the folder of its database
+    QString companyName;
+    QDate start, end;
+};
+// Reads the Company and FinancialYear rows of the database in folder (read-only). Throws on failure.
+ClosingYear readClosingYear(const QString& folder);
+
+// The proposed new year: the closing dates one calendar year later (29 February becomes 28).
+QDate proposedNewYearDate(const QDate& closing);
+
+// Why the dates cannot start a new year after the closing one, or an empty text when they can:
+// the new year must end after it starts and start after the closing year ends.
+QString newYearDatesRefusal(const ClosingYear& closing, const QDate& start, const QDate& end);
+
+// The id of the new company: above the company list's largest CompanyID and above every
+// "Data n" folder of the data path (where the new folder is made).
+int nextYearCompanyId(const QString& dataPath);
+
+struct YearChangeRequest {
+    QString oldFolder;     // the closing year's folder
+    QString dataPath;      // the folder in which "Data " + id is made
+    QDate start, end;      // the new year
+};
+
+struct YearChangeResult {
+    int companyId = 0;
+    QString folder;        // the new year's folder
+    int accountsCarried = 0;
+    int itemsCarried = 0;
+};
+
+// What the year change reports while it runs: a status text, and the progress of the balance
+// carry-forward (maximum 0 hides the bar).
+struct YearChangeObserver {
+    std::function<void(const QString& status)> status;
+    std::function<void(int value, int maximum)> progress;
+};
+
+// Status texts of the stages.
+QString yearChangeStatusSwitching();   // "Switching to New Financial Year"
+QString yearChangeStatusChecking();    // "Checking Database"
+QString yearChangeStatusMasters();     // "Checking New Masters"
+
+// Runs the year change. Throws (DbError, std::runtime_error) on failure; nothing of the new
+// year is left then, and the closing year is never written.
+YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const YearChangeObserver& observer = {});
+
+// The name the new database is built under until it is moved into place.
+inline constexpr const char* kYearBuildingFile = "Brevant12.db.building";
+
+}  // namespace hv

@@ -1,0 +1,38 @@
+#pragma once
+// "BACKUP": a copy of the company database (the one opened last) into a folder the user picks,
+// named after the day the window loaded ("dd_MM_yyyy.bkp").
+#include <QWidget>
+
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace hv {
+
+class frmBackup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBackup(QWidget* parent = nullptr);
+
+    // The folder the backup goes to (the one opened in Dir1).
+    QString currentFolder() const;
+    // Opens folder in Dir1 (tests, and the drive list).
+    void setCurrentFolder(const QString& folder);
+    // Save: the copy, then the two settings and the confirmation. True when the copy was made.
+    bool Command1_Click();
+
+    QComboBox* Drive1 = nullptr;
+    QTreeView* Dir1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* lvButtons_H2 = nullptr;
+
+private:
+    void driveChanged(int index);
+    QFileSystemModel* m_model = nullptr;
+    QString m_folder;
+};
+
+}  // namespace hv

@@ -1,0 +1,310 @@
+#include "app/AppEvents.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/SmsGateway.h"
+#include "app/WindowHost.h"
+#include "app/frmCompanyList.h"
+#include "maintenance/Backup.h"
+#include "maintenance/frmAutoBackup.h"
+#include "maintenance/frmBackup.h"
+#include "maintenance/frmBackupEmail.h"
+#include "maintenance/frmChangeFinancialYear.h"
+#include "maintenance/frmRemoveNull.h"
+#include "maintenance/frmResetFinancialYear.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Home.h"
+#include "platform/Settings.h"
+#include "platform/Smtp.h"
+#include "support/Fixture.h"
+#include "support/KeyPress.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LoopbackSmtp.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class MaintenanceWindowsTest : public CompanyTest {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith("frm"))
+                w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
+    }
+    template <class T>
+    T* open(const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed before
+        return showWindow<T>(QString::fromUtf8(name));
+    }
+};
+
+TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
+    frmCompanyList::setChangeYearOpener(ShowChangeFinancialYear);
+    auto* list = open<frmCompanyList>("frmCompanyList");
+    list->Lv1->setFocus();
+    QTest::keyClick(list->Lv1, Qt::Key_F8);
+    EXPECT_EQ(msg->lastText(), "Select Firm Name which u want to change Financial Year");
+    EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
+
+    // The row reached with the keys is the one chosen.
+    list->Lv1->setCurrentItem(nullptr);
+    ASSERT_TRUE(showActive(list));
+    list->Lv1->setFocus();
+    QTest::keyClick(list->Lv1, Qt::Key_Down);
+    EXPECT_EQ(list->txtSearch->text(), login().CompanyFolder);
+    QTest::keyClick(list->Lv1, Qt::Key_F8);
+    auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtCompanyName->text(), "Test Finance");
+    EXPECT_EQ(w->txtCompany->text(), login().CompanyFolder);
+    EXPECT_EQ(w->txtFY->text(), "From : 01-04-2024 To 31-03-2025");
+    EXPECT_EQ(w->dtpStartDate->date(), QDate(2025, 4, 1));
+    EXPECT_EQ(w->dtpEndDate->date(), QDate(2026, 3, 31));
+    EXPECT_EQ(w->txtCompanyID->text(), QString::number(companyId + 1));
+
+    // An end before the start is refused; nothing is made.
+    msg->clear();
+    w->dtpEndDate->setDate(QDate(2025, 3, 1));
+    EXPECT_FALSE(w->cmdCreateCompany_Click());
+    EXPECT_EQ(msg->lastText(), "The new financial year must end after it starts.");
+    EXPECT_EQ(list->Lv1->topLevelItemCount(), 1);
+
+    w->dtpEndDate->setDate(QDate(2026, 3, 31));
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
+    EXPECT_EQ(list->Lv1->topLevelItemCount(), 2);
+    frmCompanyList::setChangeYearOpener({});
+}
+
+TEST_F(MaintenanceWindowsTest, ResetAsksThenWritesTheDates) {
+    auto* w = open<frmResetFinancialYear>("frmResetFinancialYear");
+    EXPECT_EQ(w->dtpStartDate->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(w->dtpEndDate->date(), QDate(2025, 3, 31));
+    w->dtpStartDate->setDate(QDate(2024, 1, 1));
+    w->dtpEndDate->setDate(QDate(2024, 12, 31));
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Do you sure to reset financial year of current company?");
+    EXPECT_EQ(scalar(db(), "SELECT StartDate FROM FinancialYear").toString(), "2024-04-01");
+    msg->answer(MsgResult::Yes);
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Financial Year has been reset successfully");
+    EXPECT_EQ(scalar(db(), "SELECT StartDate || ' ' || EndDate FROM FinancialYear").toString(), "2024-01-01 2024-12-31");
+    EXPECT_EQ(login().FyEndYear(), "2024");
+
+    // Enter walks from the start to the end to Change.
+    ASSERT_TRUE(showActive(w));
+    w->dtpStartDate->setFocus();
+    QTest::keyClick(w->dtpStartDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->dtpEndDate);
+    QTest::keyClick(w->dtpEndDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdCreateCompany);
+}
+
+TEST_F(MaintenanceWindowsTest, VoucherDeleteNeedsThePassword) {
+    exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01')");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D')");
+    auto* w = open<frmRemoveNull>("frmRemoveNull");
+    msg->answerInput(QStringLiteral("BRIM"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->records().size(), 1u);  // only the password box
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
+
+    msg->clear();
+    msg->answerInput(QStringLiteral("brim"));
+    msg->answerInput(QStringLiteral("abc"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Enter the number of the voucher to delete (a number above 0).");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
+
+    msg->clear();
+    msg->answerInput(QStringLiteral("brim"));
+    msg->answerInput(QStringLiteral("17"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Delete Entries");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 17").toInt(), 0);
+
+    // The other tools confirm with their own texts.
+    const struct {
+        QPushButton* button;
+        const char* text;
+    } tools[] = {{w->Command27, "State Updated Sucessfully"}, {w->Command25, "Zero Account Deleted Sucessfully"},
+                 {w->Command23, "All Entries Update Scucessfuly"}, {w->Command1, "Update Sucessfully"},
+                 {w->cmdRef, "OK"}, {w->cmdEntryUpdate, "OK"}};
+    for (const auto& t : tools) {
+        msg->clear();
+        QTest::mouseClick(t.button, Qt::LeftButton);
+        EXPECT_EQ(msg->lastText(), t.text);
+    }
+    // A tool that fails shows the error box instead of its confirmation.
+    exec(db(), "DROP TABLE Inventory");
+    msg->clear();
+    QTest::mouseClick(w->cmdEntryUpdate, Qt::LeftButton);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+}
+
+TEST_F(MaintenanceWindowsTest, ClosingBackupArchivesCopiesThenConfirms) {
+    login().CurrentCompanyName = "A/B Traders";
+    auto* w = open<frmAutoBackup>("frmAutoBackup");
+    EXPECT_EQ(w->txtPath->text(), QDir::cleanPath(Home::path("Backup")) + "/");
+
+    // A chosen folder that does not exist: the error box, no time of the last backup, no success.
+    w->txtPath->setText(home->path() + "/NoSuchFolder");
+    EXPECT_FALSE(w->cmdBackup_Click());
+    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+    EXPECT_FALSE(msg->saw("Backup Saved Sucessfully. . ."));
+    EXPECT_TRUE(scalar(CompanyListDb, "SELECT OD1 FROM Path").toString().isEmpty());
+
+    msg->clear();
+    w->txtPath->setText(QDir::cleanPath(Home::path("Backup")) + "/");
+    QTest::mouseClick(w->cmdBackup, Qt::LeftButton);
+    ASSERT_EQ(msg->lastText(), "Backup Saved Sucessfully. . .");
+    EXPECT_EQ(msg->records().back().title, "Backup Saved");
+    const QStringList archives = QDir(Home::path("Backup")).entryList({"A_B_Traders_*.zip"}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Home::path("AutoBKP") + "/" + archives.first()));
+    EXPECT_FALSE(scalar(CompanyListDb, "SELECT OD1 FROM Path").toString().isEmpty());
+    // The archive restores to a whole database.
+    const QString restored = home->path() + "/Restored";
+    QDir().mkpath(restored);
+    RestoreBackupArchive(Home::path("Backup") + "/" + archives.first(), restored);
+    EXPECT_TRUE(QFileInfo::exists(restored + "/Brevant12.db"));
+
+    // E-mail Backup hands the archive to the mail window.
+    QTest::mouseClick(w->cmdEmailBackup, Qt::LeftButton);
+    auto* mail = openWindow<frmBackupEmail>("frmBackupEmail");
+    ASSERT_NE(mail, nullptr);
+    ASSERT_EQ(mail->lvAttach->topLevelItemCount(), 1);
+    EXPECT_TRUE(mail->lvAttach->topLevelItem(0)->text(0).endsWith(".zip"));
+}
+
+TEST_F(MaintenanceWindowsTest, CloseSendsTheOwnerSummaryAndEscDoesNot) {
+    QStringList requests;
+    LoopbackHttpServer server{[&](const std::string& path) -> std::optional<std::string> {
+        requests << QString::fromStdString(path);
+        return LoopbackHttpServer::answer("200 OK", "text/plain", "ok");
+    }};
+    setConnectivityOverride(true);
+    storeGatewaySettings({server.url("/api?user=x"), "&mobile=", "&text=", "9876543210", true});
+    login().CurrentCompanyName = "Sai Traders";
+    QSignalSpy shown(&AppEvents::instance(), &AppEvents::showCompanySelection);
+
+    auto* w = open<frmAutoBackup>("frmAutoBackup");
+    ASSERT_TRUE(showActive(w));
+    QTest::keyClick(w->cmdBackup, Qt::Key_Escape);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(requests.isEmpty());
+
+    w = open<frmAutoBackup>("frmAutoBackup");
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(shown.count(), 2);
+    ASSERT_EQ(requests.size(), 1);
+    const QString text = QUrl::fromPercentEncoding(requests.first().section("&text=", 1).toUtf8());
+    EXPECT_TRUE(requests.first().contains("mobile=9876543210"));
+    EXPECT_TRUE(text.startsWith("Co. Name Sai Traders\nDate : ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nCash Sale (0)  Amt : 0.00\n"));
+    EXPECT_EQ(text.count('\n'), 6);
+
+    // Switched on without a mobile: nothing is sent.
+    storeGatewaySettings({server.url("/api?user=x"), "&mobile=", "&text=", "", true});
+    w = open<frmAutoBackup>("frmAutoBackup");
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(requests.size(), 1);
+    setConnectivityOverride(std::nullopt);
+}
+
+TEST_F(MaintenanceWindowsTest, BackupMailCarriesTheLastAttachmentOnly) {
+    LoopbackSmtp smtp(QStringLiteral("co@example.test"), QStringLiteral("pw"));
+    setMailServerSettings(QStringLiteral("127.0.0.1"), smtp.port(), SmtpSecurity::None);
+    login().MailSenderAddress = "co@example.test";
+    const QString first = home->path() + "/first.txt", second = home->path() + "/second.txt";
+    for (const QString& f : {first, second}) {
+        QFile file(f);
+        file.open(QIODevice::WriteOnly);
+        file.write(QFileInfo(f).baseName().toUtf8());
+    }
+    auto* w = open<frmBackupEmail>("frmBackupEmail");
+    EXPECT_EQ(w->txtToEmail->text(), "co@example.test");
+    EXPECT_FALSE(w->ProgressBar2->isVisible());
+    w->addAttachment(first);
+    w->addAttachment(second);
+
+    // Entry tests: no subject, then a receiver without "@".
+    EXPECT_FALSE(w->cmdSend_Click());
+    EXPECT_EQ(msg->lastText(), "Enter Subject");
+    w->txtSubject->setText("Backup of today");
+    w->txtToEmail->setText("abc");
+    EXPECT_FALSE(w->cmdSend_Click());
+    EXPECT_TRUE(msg->lastText().startsWith("Receiver's email address is not a valid email address. Please enter correct address like "));
+    EXPECT_TRUE(smtp.mails().empty());
+
+    w->txtToEmail->setText("boss@example.test");
+    msg->answerInput(QStringLiteral("pw"));
+    ASSERT_TRUE(w->cmdSend_Click()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), "Email(s) sent sucessfully.");
+    const auto mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].header("To"), "BACKUP<boss@example.test>");
+    EXPECT_EQ(mails[0].header("From"), "Halvane<co@example.test>");
+    EXPECT_EQ(mails[0].header("Subject"), "Backup of today");
+    const QList<MailPart> parts = mails[0].parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].body, "second");
+
+    // The Delete key takes the selected item off the list.
+    w->lvAttach->setCurrentItem(w->lvAttach->topLevelItem(1));
+    w->lvAttach->setFocus();
+    QTest::keyClick(w->lvAttach, Qt::Key_Delete);
+    EXPECT_EQ(w->lvAttach->topLevelItemCount(), 1);
+}
+
+TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
+    setClockToday(QDate(2025, 2, 12));
+    auto* w = open<frmBackup>("frmBackup");
+    EXPECT_EQ(w->Text1->text(), "12_02_2025");
+    const QString folder = home->path() + "/Copies";
+    QDir().mkpath(folder);
+    w->setCurrentFolder(folder);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .");
+    const QString file = folder + "/12_02_2025.bkp";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    {
+        QSqlDatabase copy = Db::open("ManualCopy", file, true);
+        EXPECT_EQ(scalar(copy, "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(scalar(copy, "SELECT CompanyName FROM Company").toString(), "Test Finance");
+    }
+    Db::close("ManualCopy");
+    EXPECT_EQ(settingValue("BackUpLocation/Database/Location").toString(), QDir::cleanPath(folder));
+    EXPECT_EQ(settingValue("DateBackUp/Database/Location").toString(), "12-Feb-25");
+
+    // A folder that is gone: the failure box, the settings as they were.
+    msg->clear();
+    w->setCurrentFolder(home->path() + "/Gone");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Invalid Path Setting, Please Try Again");
+    EXPECT_EQ(msg->records().back().title, "Invalid Path Setting!");
+    EXPECT_EQ(settingValue("BackUpLocation/Database/Location").toString(), QDir::cleanPath(folder));
+    setClockToday(QDate());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "app/LoginState.h"
+#include "app/SmsGateway.h"
+#include "maintenance/OwnerSummary.h"
+#include "maintenance/Repair.h"
+#include "maintenance/YearReset.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+using RepairTest = CompanyTest;
+
+TEST_F(RepairTest, StatesRebuiltToExactlyTheThirtySeven) {
+    exec(db(), "INSERT INTO State (StateID, StateName, StateType, StateCode) VALUES ('99', 'Nowhere', 'X', '99')");
+    exec(db(), "UPDATE State SET StateCode = '00' WHERE StateName = 'Assam'");
+    for (int run = 0; run < 2; ++run) {
+        RebuildStates(db());
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM State").toInt(), 37);
+        EXPECT_EQ(scalar(db(), "SELECT StateCode FROM State WHERE StateName = 'Assam'").toString(), "18");
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM State WHERE StateCode = '37'").toInt(), 2);
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM State WHERE StateCode = '28'").toInt(), 0);
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM State WHERE StateType = 'O' COLLATE BINARY").toInt(), 37);
+    }
+}
+
+TEST_F(RepairTest, GroupColumnsAndSignedAmounts) {
+    struct AccountCase {
+        int id;
+        QVariant opBal;
+        const char* dc;
+        double expect;
+    };
+    const AccountCase accounts[] = {
+        {201, 500, "C", -500}, {202, 500, "D", 500}, {203, 500, "", -500}, {204, QVariant(), "D", 0}, {205, 500, "d", -500}};
+    for (const AccountCase& a : accounts)
+        exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
+                   " OpBal, DC) VALUES (?, ?, 16, 'Debtor''s Group', 6, 'Current Assets', ?, ?)",
+             {a.id, "A" + QString::number(a.id), a.opBal, a.dc});
+    struct LineCase {
+        double amount;
+        const char* dc;
+        double expect;
+    };
+    const LineCase lines[] = {{250.5, "C", -250.5}, {250.5, "D", 250.5}, {10, "", -10}};
+    int v = 1;
+    for (const LineCase& l : lines)
+        exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, AccountsGroupID, AccountsGroupName) VALUES (?, 201, ?, ?, 1, 'x')",
+             {v++, l.amount, l.dc});
+    UpdateGroupColumns(db());
+    for (const AccountCase& a : accounts)
+        EXPECT_EQ(scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountID = ?", {a.id}).toDouble(), a.expect) << a.id;
+    v = 1;
+    for (const LineCase& l : lines) {
+        const QVariantMap r = firstRow(db(), "SELECT * FROM Ledger WHERE VoucherID = ?", {v++});
+        EXPECT_EQ(r.value("Amount1").toDouble(), l.expect);
+        EXPECT_EQ(r.value("AccountsGroupName").toString(), "Debtor's Group");  // an apostrophe is no fault
+        EXPECT_EQ(r.value("UnderGroupID").toInt(), 6);
+    }
+}
+
+TEST_F(RepairTest, VoucherDeletedWithItsRowsOnly) {
+    exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01'), (18, '2024-05-01')");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D'), (18, 1, 5, 'D')");
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method) VALUES (1, 17, 'New Ref'), (-1, 0, 'New Ref')");
+    exec(db(), "INSERT INTO Barcode (ItemId, ON5) VALUES (17, 0), (17, 1), (18, 0)");
+    EXPECT_THROW(DeleteVoucherById(db(), 0), std::invalid_argument);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref").toInt(), 2);
+    EXPECT_EQ(DeleteVoucherById(db(), 17), 1);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 17").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 17").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 0").toInt(), 1);  // carried item stays
+    // The account's attachment with the same number stays.
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Barcode WHERE ItemId = 17").toInt(), 1);
+    EXPECT_EQ(leadingVoucherNumber(" 17abc"), 17);
+    EXPECT_EQ(leadingVoucherNumber("abc"), 0);
+    EXPECT_EQ(leadingVoucherNumber(""), 0);
+}
+
+TEST_F(RepairTest, AdjustmentsLinkedToTheirItems) {
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method, ON6) VALUES (5, 40, 'New Ref', NULL), (5, 90, 'Adjustment', NULL),"
+               " (5, 91, 'Adjustment', 3), (6, 92, 'Adjustment', 8)");
+    LinkAdjustmentsToItems(db());
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE RefID = 5 AND Method = 'Adjustment' AND ON6 = 40").toInt(), 2);
+    EXPECT_EQ(scalar(db(), "SELECT ON6 FROM Ref WHERE RefID = 6").toInt(), 8);  // no item: kept
+}
+
+TEST_F(RepairTest, EntryDatesFollowTheVoucher) {
+    exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (1, '2025-02-14 10:30:00')");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, EntryDate) VALUES (1, 1, 5, 'D', '2025-01-01')");
+    exec(db(), "INSERT INTO Inventory (VoucherID, EntryDate) VALUES (1, '2024-01-01')");
+    exec(db(), "INSERT INTO VAT (VoucherID, EntryDate) VALUES (1, NULL)");
+    EXPECT_EQ(UpdateEntryDates(db()), 1);
+    for (const char* t : {"Voucher", "Ledger", "Inventory", "VAT"})
+        EXPECT_EQ(scalar(db(), QString("SELECT EntryDate FROM %1").arg(t)).toString(), "2025-02-14") << t;
+    // Without a stock table nothing is re-dated at all.
+    exec(db(), "UPDATE Ledger SET EntryDate = '2025-01-01'");
+    exec(db(), "DROP TABLE Inventory");
+    EXPECT_ANY_THROW(UpdateEntryDates(db()));
+    EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Ledger").toString(), "2025-01-01");
+}
+
+TEST_F(RepairTest, MissingColumnsAddedAllOrNonePerStatement) {
+    // A voucher table with the e-way bill number but none of the five later columns.
+    for (const char* c : {"EWBTransporter", "EWBVehicle", "EWBSubType", "EWBDocType", "EWBDate", "Distance"})
+        exec(db(), QString("ALTER TABLE Voucher DROP COLUMN %1").arg(c));
+    AddMissingColumns(db());
+    for (const char* c : {"EWBTransporter", "EWBVehicle", "EWBSubType", "EWBDocType", "EWBDate"})
+        EXPECT_TRUE(columnExists(db(), "Voucher", c)) << c;
+    EXPECT_FALSE(columnExists(db(), "Voucher", "Distance"));  // its statement found EWBNo in place
+    AddMissingColumns(db());  // a second run finds everything and changes nothing
+}
+
+TEST_F(RepairTest, ZeroAccountDeleted) {
+    exec(db(), "INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Zero')");
+    DeleteZeroAccount(db());
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Account WHERE AccountID = 0").toInt(), 0);
+    DeleteZeroAccount(db());
+}
+
+TEST_F(RepairTest, YearResetOnlyForTheCompanyShown) {
+    const QString file = login().CompanyFolder + "/Brevant12.db";
+    ResetFinancialYear(file, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(scalar(db(), "SELECT StartDate || ' ' || EndDate FROM FinancialYear").toString(), "2024-01-01 2024-12-31");
+    EXPECT_EQ(login().FyStartYear(), "2024");
+    EXPECT_EQ(login().FyEndYear(), "2024");
+    EXPECT_THROW(ResetFinancialYear(file, QDate(2024, 12, 31), QDate(2024, 1, 1)), std::runtime_error);
+    EXPECT_THROW(ResetFinancialYear(home->path() + "/Other/Brevant12.db", QDate(2025, 4, 1), QDate(2026, 3, 31)),
+                 std::runtime_error);
+    EXPECT_EQ(scalar(db(), "SELECT StartDate FROM FinancialYear").toString(), "2024-01-01");
+}
+
+TEST(OwnerSummaryRules, CashBalanceAndText) {
+    const auto rs = [](double v) { return Amount::fromStored(v); };
+    EXPECT_EQ(ownerCashBalance(rs(500), "D", rs(250)), rs(750));
+    EXPECT_EQ(ownerCashBalance(rs(500), "D", rs(400)), rs(900));
+    EXPECT_EQ(ownerCashBalance(rs(500), "C", rs(250)), rs(-250));
+    EXPECT_EQ(ownerCashBalance(rs(500), "C", rs(-100)), rs(-600));
+    DailySummary s;
+    s.cashCount = 2;
+    s.cashAmount = rs(1500);
+    s.totalCount = 2;
+    s.totalAmount = rs(1500);
+    s.openingCash = rs(750);
+    s.closingCash = rs(-900.5);
+    EXPECT_EQ(dailySummaryText("Sai Traders", QDate(2025, 2, 14), s),
+              "Co. Name Sai Traders%0aDate : 14-02-2025%0aCash Sale (2)  Amt : 1500.00%0aCredit Sale (0)  Amt : 0.00%0a"
+              "Total Sale (2)  Amt : 1500.00%0a Op. Bal. 750.00%0a Clo. Bal. -900.50");
+}
+
+TEST_F(RepairTest, DailySummaryFiguresOfToday) {
+    const QDate today(2025, 2, 14);
+    exec(db(), "UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 1");
+    exec(db(), "INSERT INTO Voucher (VoucherID, VchNo, TransactionType, PaymentTerms, EntryDate, TotalAmount) VALUES"
+               " (1, 1, 'Sale', 'Cash', '2025-02-14', 100), (2, 2, 'Sale', 'Credit', '2025-02-14', 40.5),"
+               " (3, NULL, 'Sale', 'Cash', '2025-02-14', 7), (4, 4, 'Sale', 'Cash', '2025-02-13', 1000),"
+               " (5, 5, 'Receipt', 'Cash', '2025-02-14', 9)");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount1, EntryDate, ON5) VALUES (4, 1, 250, '2025-02-13', 0),"
+               " (1, 1, 100, '2025-02-14', 1), (2, 1, 50, '2025-02-14', 0), (9, 1, 1, '2025-02-15', 0)");
+    const DailySummary s = readDailySummary(db(), today);
+    EXPECT_EQ(s.cashCount, 1);  // counted by number: the one without is not counted
+    EXPECT_EQ(s.cashAmount, Amount::fromStored(107));
+    EXPECT_EQ(s.creditCount, 1);
+    EXPECT_EQ(s.creditAmount, Amount::fromStored(40.5));
+    EXPECT_EQ(s.totalCount, 2);
+    EXPECT_EQ(s.totalAmount, Amount::fromStored(147.5));
+    EXPECT_EQ(s.openingCash, Amount::fromStored(750));
+    EXPECT_EQ(s.closingCash, Amount::fromStored(900));
+}
+
+}  // namespace
