@@ -70,6 +70,8 @@ const Target kTargets[] = {
     {"BankReconciliationWindow", "bank reconciliation of the busiest bank over the year: first screen and totals", 100, 0, 0},
     {"DayBookQuery", "day book of the busiest month: every line (as a print)", 0, 0, 0},
     {"DayBookWindow", "day book of the busiest month: first screen and totals", 50, 0, 0},
+    {"OutstandingWindow", "outstanding analysis over every party as on the year end: first screen and totals", 300, 0, 0},
+    {"GroupLedgerDebtors", "group ledger of the sundry debtors over the year: the window lists it", 300, 0, 0},
     {"DuesListQuery", "dues list of a month over every case: query", 300, 0, 0},
     {"DuesListWindow", "dues list of a month over every case: the window shows it", 300, 0, 0},
     {"DuesListWindowYear", "dues list of the whole year (every open instalment): the window shows it", 300, 0, 0},

@@ -42,6 +42,10 @@
 #include "platform/Home.h"
 #include "platform/Msg.h"
 #include "shell/MDIForm1.h"
+#include "books/frmGroupLedger.h"
+#include "data/AccountGroups.h"
+#include "books/frmOutstanding.h"
+#include "reports/TypedListModel.h"
 #include "statements/FinalAccounts.h"
 #include "statements/TrialBalance.h"
 #include "statements/frmTrial.h"
@@ -300,6 +304,42 @@ void DayBookWindow(benchmark::State& state) {
     const qint64 rows = w->Lvw1->model()->rowCount();
     if (rows == 0 || w->txtV1->text() == QLatin1String("0"))
         state.SkipWithError("the window shows no day book");
+    delete w;
+    finish(state, rows);
+}
+
+// The outstanding analysis over every party (both families, no agent rule) as on the year end:
+// the receivable list and its total shown.
+void OutstandingWindow(benchmark::State& state) {
+    auto* w = new frmOutstanding();
+    w->show();
+    w->chkCustomer->setChecked(true);
+    w->chkSupplier->setChecked(true);
+    setPickerDate(w->dtpDate, g_info.yearEnd);
+    for (auto _ : state) {
+        w->cmdOK_Click();
+        paint(w);
+    }
+    const qint64 rows = w->receivableRows->rowCount();
+    if (rows == 0 || w->txtBalance->text() == QLatin1String("0.00"))
+        state.SkipWithError("the window shows no receivable party");
+    delete w;
+    finish(state, rows);
+}
+
+// The group ledger of the sundry debtors over the year: every debtor's ledger listed.
+void GroupLedgerDebtors(benchmark::State& state) {
+    auto* w = new frmGroupLedger();
+    w->show();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(groupId(AccountGroup::SundryDebtors)));
+    setPickerDate(w->dtpToDate, g_info.yearEnd);
+    for (auto _ : state) {
+        w->Lv1Load();
+        paint(w);
+    }
+    const qint64 rows = w->lv1Rows->rowCount();
+    if (rows <= 1)
+        state.SkipWithError("the window lists no debtor");
     delete w;
     finish(state, rows);
 }
@@ -605,6 +645,8 @@ const BenchEntry kBenchmarks[] = {
     {"BankReconciliationWindow", BankReconciliationWindow},
     {"DayBookQuery", DayBookQuery},
     {"DayBookWindow", DayBookWindow},
+    {"OutstandingWindow", OutstandingWindow},
+    {"GroupLedgerDebtors", GroupLedgerDebtors},
     {"DuesListQuery", DuesListQuery},
     {"DuesListWindow", DuesListWindow},
     {"DuesListWindowYear", DuesListWindowYear},

@@ -3,6 +3,7 @@
 #include "books/frmLogBook.h"
 
 #include "app/Helpers.h"
+#include "app/TypedDate.h"
 #include "books/BillWiseLog.h"
 #include "books/BookList.h"
 #include "books/HandyLedger.h"

@@ -18,6 +18,9 @@
 #include "books/frmCashBookSummary.h"
 #include "books/frmDayBook.h"
 #include "books/frmDayBookDetailed.h"
+#include "books/frmGroupLedger.h"
+#include "books/frmOutstanding.h"
+#include "books/frmOverAllBalanceReport.h"
 #include "books/frmLogBook.h"
 #include "contacts/frmAddressBook.h"
 #include "diary/frmAppts.h"
@@ -81,6 +84,8 @@
 #include "statements/frmProfitLoss.h"
 #include "statements/frmTradingAccount.h"
 #include "statements/frmTrial.h"
+#include "statements/frmDepriciation.h"
+#include "messaging/frmWhatsapp.h"
 
 namespace hv {
 
@@ -256,6 +261,17 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuResetFinancialYear"),
             [] { showWindow<frmResetFinancialYear>(QStringLiteral("frmResetFinancialYear")); });
     W::wire(QStringLiteral("mnuremive"), [] { showWindow<frmRemoveNull>(QStringLiteral("frmRemoveNull")); });
+    // Display: the depreciation chart, the group ledger, the over-all balance report and the
+    // outstanding analysis (Ctrl+Y; the side-bar label "Ctrl + Y  -  Outstanding" follows it),
+    // whose W.App cells open the WhatsApp window. "Continuous Ledger" opens nothing.
+    W::wire(QStringLiteral("mnuDepriciation"), [] { showWindow<frmDepriciation>(QStringLiteral("frmDepriciation")); });
+    W::wire(QStringLiteral("mnuGroupLedger"), [] { showWindow<frmGroupLedger>(QStringLiteral("frmGroupLedger")); });
+    W::wire(QStringLiteral("mnuOverAllBalanceReport"),
+            [] { showWindow<frmOverAllBalanceReport>(QStringLiteral("frmOverAllBalanceReport")); });
+    W::wire(QStringLiteral("mnuOutstanding"), [] { showWindow<frmOutstanding>(QStringLiteral("frmOutstanding")); });
+    setOutstandingWhatsAppOpener([](const QString& mobile, const QString& name, const QString& balance) {
+        showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"))->fillReminder(mobile, name, balance);
+    });
 }
 
 }  // namespace hv

@@ -1,0 +1,323 @@
+// The outstanding analysis (receivable with its agent rule, filters and pick-lists, grouped,
+// payable), its prints, the SMS queue and the WhatsApp and ledger hand-overs; and the over-all
+// balance report with its workbook.
+#include "app/SmsGateway.h"
+#include "app/SmsTemplateStore.h"
+#include "books/BooksFixture.h"
+#include "books/Outstanding.h"
+#include "books/frmLogBook.h"
+#include "books/frmOutstanding.h"
+#include "books/frmOverAllBalanceReport.h"
+#include "support/ScriptedMsg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+constexpr qint64 kOsCreditor = 8201, kOsSubDebtor = 8202, kOsNoCase = 8203;
+
+class OutstandingTest : public BooksTest {
+protected:
+    void SetUp() override {
+        BooksTest::SetUp();
+        insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 61}, {"AccountsGroupName", "Village Debtors"}, {"UnderGroupID", 16}});
+        struct P {
+            qint64 id;
+            const char *name, *group, *city, *mobile, *area;
+            int groupId;
+        };
+        exec(db(), "UPDATE Account SET AccountsGroupName = 'Sundry Debtors', City = 'Pune', Mobile = '98000000', OT20 = 'East' "
+                   "WHERE AccountsGroupID = 16");
+        exec(db(), "UPDATE Account SET City = 'O''Town', Mobile = '' WHERE AccountID = ?", {kBkONeil});
+        for (const P& p : {P{kOsCreditor, "Creditor C", "Sundry Creditors", "Nasik", "97000000", "West", 17},
+                           P{kOsSubDebtor, "Village D", "Village Debtors", "Satara", "96000000", "West", 61},
+                           P{kOsNoCase, "Walk-in E", "Sundry Debtors", "Pune", "95000000", "East", 16}})
+            insertRow(db(), "Account",
+                      {{"AccountID", p.id}, {"AccountName", p.name}, {"AccountsGroupID", p.groupId},
+                       {"AccountsGroupName", p.group}, {"City", p.city}, {"Mobile", p.mobile}, {"OT20", p.area},
+                       {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
+        // Loan cases: Party A through agent Ravi, Party B without an agent, O'Neil through Sunil,
+        // the creditor and the sub-group debtor through Ravi; Walk-in E has none.
+        qint64 v = 700;
+        for (auto [party, broker] : {std::pair<qint64, QVariant>{kBkPartyA, "Ravi"}, {kBkPartyB, QVariant()},
+                                     {kBkONeil, "Sunil"}, {kOsCreditor, "Ravi"}, {kOsSubDebtor, "Ravi"}})
+            insertRow(db(), "Voucher", {{"VoucherID", ++v}, {"TransactionType", "New Case"}, {"PartyID", party},
+                                        {"BrokerName", broker}, {"EntryDate", "2024-04-02"}});
+        insertRow(db(), "Voucher", {{"VoucherID", ++v}, {"TransactionType", "New Case"}, {"PartyID", kBkPartyA},
+                                    {"BrokerName", "Ravi"}, {"EntryDate", "2024-04-03"}});
+        ledger(1, "New Case", QDate(2024, 5, 1), kBkPartyA, "Party A", 5000, "D");
+        ledger(1, "Stock Issue", QDate(2024, 5, 2), kBkPartyA, "Party A", 700, "D");
+        ledger(2, "New Case", QDate(2024, 5, 1), kBkPartyB, "Party B", 1250.5, "D");
+        ledger(2, QString(), QDate(2024, 5, 1), kBkPartyB, "Party B", 50, "D");   // a line of no kind
+        ledger(3, "New Case", QDate(2024, 5, 1), kBkONeil, "O'Neil Traders", 800, "D");
+        ledger(4, "Journal", QDate(2024, 5, 1), kOsCreditor, "Creditor C", 300, "D");
+        ledger(5, "New Case", QDate(2024, 5, 1), kOsSubDebtor, "Village D", 400, "D");
+        ledger(5, "Quick Receipt", QDate(2024, 5, 3), kOsSubDebtor, "Village D", 400, "C");  // back to zero
+        ledger(6, "Journal", QDate(2024, 5, 1), kOsNoCase, "Walk-in E", 900, "D");
+        ledger(7, "Journal", QDate(2024, 5, 1), kBkRent, "Rent", 900, "D");
+        ledger(8, "Journal", QDate(2024, 6, 1), kBkPartyA, "Party A", 6500, "C");   // after the as-on date below
+    }
+    static QDate asOn() { return QDate(2024, 5, 31); }
+    static QStringList names(const QVector<OutstandingParty>& ps) {
+        QStringList out;
+        for (const OutstandingParty& p : ps)
+            out << p.name + " " + p.balance.format00();
+        return out;
+    }
+};
+
+// The receivable list under each filter: the agent rule of loan cases (dropped with both
+// families, which also count stock lines and lines of no kind), the families, the limit and the
+// begins-with boxes taking typed text literally.
+TEST_F(OutstandingTest, ReceivableListFollowsItsRulesAndFilters) {
+    struct Case {
+        const char* what;
+        OutstandingFilter filter;
+        QStringList expected;
+    };
+    OutstandingFilter limit;
+    limit.limit = Amount::fromTyped("1,250.50");
+    OutstandingFilter both;
+    both.customers = both.suppliers = true;
+    OutstandingFilter customers;
+    customers.customers = true;
+    OutstandingFilter suppliers;
+    suppliers.suppliers = true;
+    OutstandingFilter agent;
+    agent.agent = "ra";
+    OutstandingFilter apostrophe;
+    apostrophe.account = "O'N";
+    OutstandingFilter wildcard;
+    wildcard.account = "%";
+    const Case cases[] = {
+        {"plain: loan-case parties, no stock or kind-less lines", {},
+         {"Creditor C 300.00", "O'Neil Traders 800.00", "Party A 5000.00", "Party B 1250.50"}},
+        {"limit 1,250.50 includes 1250.50", limit, {"Creditor C 300.00", "O'Neil Traders 800.00", "Party B 1250.50"}},
+        {"both families: every party, every line", both,
+         {"Creditor C 300.00", "O'Neil Traders 800.00", "Party A 5700.00", "Party B 1300.50", "Walk-in E 900.00"}},
+        {"customers only", customers, {"O'Neil Traders 800.00", "Party A 5000.00", "Party B 1250.50"}},
+        {"suppliers only", suppliers, {"Creditor C 300.00"}},
+        {"agent prefix or no agent", agent, {"Creditor C 300.00", "Party A 5000.00", "Party B 1250.50"}},
+        {"an apostrophe is text", apostrophe, {"O'Neil Traders 800.00"}},
+        {"a wildcard is text", wildcard, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(joined(names(LoadOutstandingReceivable(asOn(), c.filter))), joined(c.expected));
+    }
+    // A line after the as-on date counts in no balance.
+    EXPECT_EQ(names(LoadOutstandingReceivable(QDate(2024, 6, 30), {})),
+              QStringList({"Creditor C 300.00", "O'Neil Traders 800.00", "Party B 1250.50"}));
+}
+
+// Pick-list selections are bound values: a city with an apostrophe, two cities, groups by key.
+TEST_F(OutstandingTest, PickListSelectionsChooseByBoundValues) {
+    OutstandingFilter f;
+    f.pick = OutstandingPick::City;
+    f.picked = {"O'Town", "Nasik"};
+    EXPECT_EQ(joined(names(LoadOutstandingReceivable(asOn(), f))), joined(QStringList({"Creditor C 300.00", "O'Neil Traders 800.00"})));
+    f.pick = OutstandingPick::Group;
+    f.pickedGroups = {17, 61};
+    EXPECT_EQ(joined(names(LoadOutstandingReceivable(asOn(), f))), joined(QStringList({"Creditor C 300.00"})));
+    EXPECT_TRUE(OutstandingCityChoices().contains("O'Town"));
+    EXPECT_EQ(joined(OutstandingAreaChoices()), "East\nWest");
+    const auto groups = OutstandingGroupChoices();
+    ASSERT_EQ(groups.size(), 4);  // with the company's own group under the debtors
+    EXPECT_EQ(groups[3], qMakePair(QStringLiteral("Village Debtors"), qint64(61)));
+}
+
+TEST_F(OutstandingTest, GroupedAndPayableListsCountEveryLine) {
+    ledger(9, "Journal", QDate(2024, 5, 5), kOsCreditor, "Creditor C", 1300, "C");  // creditor now 1000 Cr
+    QStringList grouped;
+    for (const OutstandingGroupRow& r : LoadOutstandingReceivableGroups(asOn()))
+        grouped << (r.heading ? "# " + r.name : r.name + " " + r.balance.format00() + " " + r.groupName);
+    EXPECT_EQ(joined(grouped), joined(QStringList({"# Sundry Debtors", "O'Neil Traders 800.00 Sundry Debtors", "Party A 5700.00 Sundry Debtors",
+                                    "Party B 1300.50 Sundry Debtors", "Walk-in E 900.00 Sundry Debtors", "# Sundry Creditors",
+                                    "# Village Debtors", "# CUSTOMERS"})));
+    EXPECT_EQ(joined(names(LoadOutstandingPayable(asOn(), false, false))), joined(QStringList({"Creditor C -1000.00"})));
+    EXPECT_TRUE(LoadOutstandingPayable(asOn(), true, false).isEmpty());
+    EXPECT_EQ(OutstandingTotalText({}), "0.00");
+    EXPECT_EQ(OutstandingTotalText({Amount::fromPaise(100000000), Amount::fromPaise(23456750)}), "12,34,567.50");
+}
+
+// The window: OK loads the view, the total; Print takes the ticked receivable rows; the grouped
+// print takes every party row; the payable print every row; a refused limit keeps the list.
+TEST_F(OutstandingTest, WindowLoadsAndPrintsEachView) {
+    ScriptedMsg msg;
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdOK->click();
+    ASSERT_EQ(w.receivableRows->rowCount(), 4);
+    EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    w.receivableRows->setTicked(3, true);  // Party B
+    w.cmdPrint->click();
+    auto printed = printingRows();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].value("t1").toString(), "Party B");
+    EXPECT_DOUBLE_EQ(printed[0].value("n1").toDouble(), 1250.5);
+    EXPECT_EQ(printed[0].value("t20").toString(), "Pune");
+    EXPECT_EQ(printed[0].value("t31").toString(), "Sundry Debtors");
+    EXPECT_EQ(printed[0].value("t17").toString(), "OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2024");
+    w.cmdSlips->click();
+    EXPECT_EQ(printingRows().size(), 1);
+
+    w.chkGroups->setChecked(true);
+    w.cmdOK->click();
+    w.cmdPrint->click();
+    printed = printingRows();
+    ASSERT_EQ(printed.size(), 5);  // the party rows (the creditor in debit too), never the headings
+    EXPECT_EQ(printed[0].value("t20").toString(), "");
+
+    w.cmdPayable->click();
+    w.chkGroups->setChecked(false);
+    ledger(9, "Journal", QDate(2024, 5, 5), kOsCreditor, "Creditor C", 1300, "C");
+    w.cmdOK->click();
+    w.cmdPrint->click();
+    printed = printingRows();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].value("t17").toString(), "OUTSTANDING PAYABLE REPORT AS ON : 31-05-2024");
+    EXPECT_DOUBLE_EQ(printed[0].value("n1").toDouble(), 1000.0);
+
+    // A limit that is no amount is refused and the list stays.
+    w.cmdReceivable->click();
+    w.txtMin->setText("1,5");
+    w.cmdOK->click();
+    EXPECT_TRUE(msg.lastText().contains("1,5"));
+    EXPECT_EQ(w.receivableRows->rowCount(), 4);
+}
+
+// Pick-list: ticks apply to the next OK and are dropped after it; Esc closes the pop-up first.
+TEST_F(OutstandingTest, WindowPickListAppliesOnceAndEscClosesItFirst) {
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdEdit2->click();
+    ASSERT_TRUE(w.fraSearch->isVisible());
+    const int nasik = w.lv1Rows->rowCount() > 0 ? 0 : -1;
+    ASSERT_EQ(w.lv1Rows->cellText(nasik, 0), "Nasik");
+    w.lv1Rows->setTicked(nasik, true);
+    QTest::keyClick(w.lv1, Qt::Key_Escape);
+    EXPECT_FALSE(w.fraSearch->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    w.cmdOK->click();
+    EXPECT_EQ(w.receivableRows->rowCount(), 1);
+    w.cmdOK->click();
+    EXPECT_EQ(w.receivableRows->rowCount(), 4);
+}
+
+// The SMS queue: one encoded request per ticked party with a mobile, the placeholders filled,
+// parties without a mobile left out, nothing queued without a gateway or a template.
+TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
+    ScriptedMsg msg;
+    const qint64 id = SaveSmsTemplate(db(), 0, "Outstanding Receivable",
+                                      "{Party Name} & {Party Name}: Rs.{Balance as on Date} on {Date} {Unknown}", "");
+    SetSmsTemplateSwitch(db(), id, true);
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdOK->click();
+    w.cmdSMS->click();
+    EXPECT_TRUE(w.fraSMS->isVisible());
+
+    // No gateway: refused, nothing queued.
+    w.receivableRows->tickAll(true);
+    w.cmdSendSMS->click();
+    EXPECT_EQ(msg.lastText(), OutstandingSmsNoGatewayText());
+    storeGatewaySettings({"http://sms.test/send?key=k", "&to=", "&text=", "", false});
+    w.cmdSendSMS->click();
+    EXPECT_TRUE(msg.saw("3 SMS Sending\r1 parties without a mobile number are left out."));
+    const auto queue = rows(QString::fromUtf8(SmsDb), "SELECT M1, M3, M4 FROM Printing ORDER BY rowid");
+    ASSERT_EQ(queue.size(), 3);
+    EXPECT_EQ(queue[2].value("M3").toString(), "98000000");
+    EXPECT_EQ(queue[2].value("M4").toString(), "1250.50");
+    const QUrl url(queue[2].value("M1").toString());
+    EXPECT_EQ(QUrlQuery(url).queryItemValue("to"), "98000000");
+    EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
+              "Party B & Party B: Rs.1250.50 on 31-05-2024 {Unknown}");
+
+    // The template switched off: refused, the last batch stays.
+    SetSmsTemplateSwitch(db(), id, false);
+    frmOutstanding w2;
+    w2.receivableRows->setRows({TypedRow{{QString("Party A"), kBkPartyA, QString(), QString("98"), Amount::fromPaise(100)}}});
+    w2.receivableRows->setTicked(0, true);
+    w2.cmdSendSMS_Click();
+    EXPECT_EQ(msg.lastText(), OutstandingSmsNoTemplateText());
+    EXPECT_EQ(rows(QString::fromUtf8(SmsDb), "SELECT M1 FROM Printing").size(), 3);
+}
+
+// A W.App cell hands the party to the WhatsApp window; a double-click opens the party's ledger;
+// an account gone since the load is named, and no ledger opens.
+TEST_F(OutstandingTest, WhatsAppAndLedgerHandOvers) {
+    ScriptedMsg msg;
+    QStringList handed;
+    setOutstandingWhatsAppOpener([&](const QString& m, const QString& n, const QString& b) { handed << m << n << b; });
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdOK->click();
+    w.whatsAppClicked(3);
+    EXPECT_EQ(handed, QStringList({"98000000", "Party B", "1250.50"}));
+    setOutstandingWhatsAppOpener({});
+
+    w.GridReceivableAlphabetical->setCurrentIndex(w.receivableRows->index(2, 0));
+    w.drillDown(w.GridReceivableAlphabetical);
+    auto* book = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->cboAccountName->currentText(), "Party A");
+    book->close();
+
+    exec(db(), "DELETE FROM Account WHERE AccountID = ?", {kBkPartyB});
+    w.GridReceivableAlphabetical->setCurrentIndex(w.receivableRows->index(3, 0));
+    w.drillDown(w.GridReceivableAlphabetical);
+    EXPECT_EQ(msg.lastText(), "The account Party B is no longer in the books. Load the list again.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), nullptr);
+}
+
+// The over-all balance: debits and credits up to the date, no opening, no winner entries, both
+// books; the zero-balance switch; the draw search lists a party once.
+TEST_F(OutstandingTest, OverAllBalanceCountsLedgerMovementsOnly) {
+    exec(db(), "UPDATE Account SET OpBal = 999, OpBal1 = 999, OM5 = '7, 9' WHERE AccountID = ?", {kBkPartyA});
+    ledger(10, "Winner Entry", QDate(2024, 5, 1), kBkPartyA, "Party A", 100000, "C");
+    ledger(11, "Journal", QDate(2024, 5, 1), kBkPartyA, "Party A", 200, "C", "", 1);  // second book
+    for (int d : {7, 9, 71})
+        insertRow(db(), "Ref1", {{"AccountID", kBkPartyA}, {"DrawNo", d}, {"DrawName", "Gold"}});
+    const auto all = LoadOverAllBalance(asOn(), "AccountName", "", true);
+    QStringList got;
+    for (const OverAllBalanceRow& r : all)
+        got << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.name, r.drawNumbers).arg(r.drawCount)
+                   .arg(r.debit.format00(), r.credit.format00(), r.balance.format00());
+    EXPECT_EQ(joined(got), joined(QStringList({"Creditor C||0|300.00|0.00|300.00", "O'Neil Traders||0|800.00|0.00|800.00",
+                                "Party A|7, 9|3|5700.00|200.00|5500.00", "Party B||0|1300.50|0.00|1300.50",
+                                "Village D||0|400.00|400.00|0.00", "Walk-in E||0|900.00|0.00|900.00"})));
+    EXPECT_EQ(LoadOverAllBalance(asOn(), "AccountName", "", false).size(), 5);
+    EXPECT_EQ(LoadOverAllBalance(QDate(2024, 4, 1), "AccountName", "", false).size(), 0);
+    const auto draw = LoadOverAllBalance(asOn(), "Draw No.", "7", true);
+    ASSERT_EQ(draw.size(), 1);
+    EXPECT_EQ(draw[0].name, "Party A");
+    EXPECT_EQ(LoadOverAllBalance(asOn(), "AccountName", "O'", true).size(), 1);
+
+    ScriptedMsg msg;
+    frmOverAllBalanceReport w;
+    showNow(&w);
+    EXPECT_TRUE(w.chkZeroBalance->isChecked());
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdOK->click();
+    EXPECT_EQ(w.lv1Rows->rowCount(), 6);
+    EXPECT_EQ(w.txtBalance->text(), "8800.5");
+    const QString path = w.cmdPrint_Click();
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(msg.records().empty());
+}
+
+}  // namespace

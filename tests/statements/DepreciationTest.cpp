@@ -1,0 +1,258 @@
+// The depreciation chart as on a date (opening, additions either side of the half-year date,
+// disposals, depreciation at the full and the half rate), its totals and print, and the posting
+// of the ticked rows as depreciation journals: balanced, refused twice for the same asset and day,
+// and reversible through the posting writer.
+#include "app/LoginState.h"
+#include "entries/VoucherPosting.h"
+#include "platform/Db.h"
+#include "reports/PrintingTable.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/TypedListModel.h"
+#include "statements/Depreciation.h"
+#include "statements/frmDepriciation.h"
+#include "support/Fixture.h"
+#include "support/ScriptedMsg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class DepreciationTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        exec(db(), "DELETE FROM Account WHERE AccountsGroupID = 4");
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReportTest::TearDown();
+    }
+    void asset(qint64 id, const QString& name, double opBal, const QString& dc, const QVariant& rate) {
+        insertRow(db(), "Account",
+                  {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", 4}, {"AccountsGroupName", "Fixed Assets"},
+                   {"UnderGroupID", 4}, {"UnderGroupName", "Fixed Assets"}, {"OpBal", opBal}, {"DC", dc},
+                   {"OpBal1", dc == "D" ? opBal : -opBal}, {"AnnualDR", rate}});
+    }
+    void line(qint64 account, const QDate& d, double amount, const QString& dc, const QString& kind = "Purchase") {
+        insertRow(db(), "Ledger",
+                  {{"VoucherID", 900}, {"TranType", kind}, {"EntryDate", isoDate(d)}, {"AccountID", account},
+                   {"Amount", amount}, {"DC", dc}, {"Amount1", dc == "D" ? amount : -amount}, {"ON5", 1}});
+    }
+    static QDate half() { return DepreciationHalfYearDate(login().FyStartYear().toInt()); }
+    static DepreciationRow rowOf(const QVector<DepreciationRow>& rows, qint64 id) {
+        for (const DepreciationRow& r : rows)
+            if (r.accountId == id)
+                return r;
+        ADD_FAILURE() << "no row " << id;
+        return {};
+    }
+};
+
+// The chart's figures, row by row: the worked example, the half-year boundary, credits after the
+// as-on date, a credit opening, and an account without a rate.
+TEST_F(DepreciationTest, ChartRowsTakeTheirFiguresFromOpeningAdditionsAndDisposals) {
+    const int y = login().FyStartYear().toInt();
+    const QDate asOn(y + 1, 3, 31);
+    asset(5001, "Building", 100000, "D", 10);
+    line(5001, QDate(y, 6, 1), 20000, "D");
+    line(5001, QDate(y, 11, 1), 30000, "D");
+    line(5001, QDate(y, 12, 1), 5000, "C", "Sale");
+    asset(5002, "Computer", 0, "D", 40);
+    line(5002, QDate(y, 9, 30), 1000, "D");   // the last day before the half year: full rate
+    line(5002, QDate(y, 10, 1), 1000, "D");   // the half-year date: half rate
+    asset(5003, "Furniture", 0, "D", 15);
+    line(5003, QDate(y, 5, 1), 2000, "D");
+    line(5003, QDate(y + 1, 2, 1), 500, "C");  // after the as-on date below: not sold
+    asset(5004, "Scooter", 1000, "C", 12.5);
+    asset(5005, "Land", 50000, "D", QVariant());
+
+    const auto rows = LoadDepreciationChart(QDate(y + 1, 1, 31), half());
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].accountName, "Building");  // by name
+
+    struct Case {
+        qint64 id;
+        const char *op, *before, *after, *total, *sold, *net, *rate, *dep, *balance;
+    };
+    const Case cases[] = {
+        {5001, "100000 Dr.", "20000.00", "30000.00", "150000.00", "5000.00", "145000.00", "10", "13500.00", "131500.00"},
+        {5002, "0 Dr.", "1000.00", "1000.00", "2000.00", "0.00", "2000.00", "40", "600.00", "1400.00"},
+        {5003, "0 Dr.", "2000.00", "0.00", "2000.00", "0.00", "2000.00", "15", "300.00", "1700.00"},
+        {5004, "1000 Cr.", "0.00", "0.00", "-1000.00", "0.00", "-1000.00", "12.5", "-125.00", "-875.00"},
+        {5005, "50000 Dr.", "0.00", "0.00", "50000.00", "0.00", "50000.00", "0", "0.00", "50000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const DepreciationRow r = rowOf(rows, c.id);
+        EXPECT_EQ(r.openingText(), c.op);
+        EXPECT_EQ(r.purchaseBefore.format00(), c.before);
+        EXPECT_EQ(r.purchaseAfter.format00(), c.after);
+        EXPECT_EQ(r.total.format00(), c.total);
+        EXPECT_EQ(r.sold.format00(), c.sold);
+        EXPECT_EQ(r.net.format00(), c.net);
+        EXPECT_EQ(r.rateText(), c.rate);
+        EXPECT_EQ(r.depreciation.format00(), c.dep);
+        EXPECT_EQ(r.balance.format00(), c.balance);
+    }
+    // The credit after the as-on date counts once the date reaches it.
+    EXPECT_EQ(rowOf(LoadDepreciationChart(asOn, half()), 5003).sold.format00(), "500.00");
+
+    // Totals: the opening value adds the credit opening as positive.
+    const DepreciationTotals t = DepreciationTotalsOf(rows);
+    EXPECT_EQ(t.opValue, "151000.00");
+    EXPECT_EQ(t.depreciation, "14275.00");
+    EXPECT_EQ(t.balance, "183725.00");
+}
+
+TEST_F(DepreciationTest, EmptyGroupTotalsShowZero) {
+    const auto rows = LoadDepreciationChart(login().FyEnd, half());
+    EXPECT_TRUE(rows.isEmpty());
+    const DepreciationTotals t = DepreciationTotalsOf(rows);
+    for (const QString& box : {t.opValue, t.addition, t.add1, t.total, t.sold, t.net, t.depreciation, t.balance})
+        EXPECT_EQ(box, "0");
+}
+
+// Only rows with depreciation above zero print, numbered 1, 2, 3 without gaps.
+TEST_F(DepreciationTest, PrintTakesRowsWithDepreciationAndNumbersThem) {
+    const int y = login().FyStartYear().toInt();
+    asset(5001, "A Building", 1000, "D", 10);
+    asset(5002, "B Land", 1000, "D", QVariant());
+    asset(5003, "C Computer", 1000, "D", 40);
+    WriteDepreciationPrinting(LoadDepreciationChart(QDate(y + 1, 3, 31), half()), QDate(y + 1, 3, 31));
+    const auto printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].value("t1").toString(), "A Building");
+    EXPECT_EQ(printed[1].value("t1").toString(), "C Computer");
+    EXPECT_EQ(printed[1].value("n1").toInt(), 2);
+    EXPECT_EQ(printed[1].value("t9").toString(), "400.00");
+    EXPECT_EQ(printed[0].value("t16").toString(), "DEPRICIATION CHART AS ON ");
+    EXPECT_EQ(printed[0].value("t17").toString(), QStringLiteral("31-03-%1").arg(y + 1));
+}
+
+// Two rows give two balanced journals with consecutive keys and numbers; a zero row is passed
+// over; a second posting of the same day is refused and writes nothing; deleting the vouchers
+// through the writer leaves the books as they were.
+TEST_F(DepreciationTest, PostingWritesBalancedJournalsOnceAndIsReversible) {
+    const int y = login().FyStartYear().toInt();
+    const QDate asOn(y + 1, 3, 31);
+    asset(5001, "Computer", 10000, "D", 12.5);
+    asset(5002, "Furniture", 2000, "D", 10);
+    asset(5003, "Land", 5000, "D", QVariant());
+    const auto rows = LoadDepreciationChart(asOn, half());
+    const double opening = scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountID = 5001").toDouble();
+
+    EXPECT_EQ(PostDepreciation(rows, asOn, 1, "ADMIN"), 2);
+    const auto vouchers = hv::rows(db(), "SELECT VoucherID, TransactionType, VchNo, EntryDate, UserName FROM Voucher ORDER BY VoucherID");
+    ASSERT_EQ(vouchers.size(), 2);
+    EXPECT_EQ(vouchers[1].value("VoucherID").toLongLong(), vouchers[0].value("VoucherID").toLongLong() + 1);
+    EXPECT_EQ(vouchers[0].value("VchNo").toInt(), 1);
+    EXPECT_EQ(vouchers[1].value("VchNo").toInt(), 2);
+    EXPECT_EQ(vouchers[0].value("TransactionType").toString(), "Journal");
+    EXPECT_EQ(vouchers[0].value("EntryDate").toString(), isoDate(asOn));
+
+    const auto lines = hv::rows(db(),
+                                "SELECT AccountID, DC, Amount, Amount1, ShortNarration, OM6, OT5, AccountsGroupID, UserName "
+                                "FROM Ledger WHERE VoucherID = ? ORDER BY rowid",
+                                {vouchers[0].value("VoucherID")});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value("AccountID").toLongLong(), 5001);
+    EXPECT_EQ(lines[0].value("DC").toString(), "C");
+    EXPECT_DOUBLE_EQ(lines[0].value("Amount").toDouble(), 1250.0);
+    EXPECT_DOUBLE_EQ(lines[0].value("Amount1").toDouble(), -1250.0);
+    EXPECT_EQ(lines[0].value("ShortNarration").toString(), "Dep @ 12.5");
+    EXPECT_EQ(lines[0].value("OM6").toString(), "Dep @ 12.5");
+    EXPECT_EQ(lines[0].value("OT5").toString(), "Depriciation");
+    EXPECT_EQ(lines[0].value("AccountsGroupID").toInt(), 4);
+    EXPECT_EQ(lines[1].value("AccountID").toLongLong(), DepreciationAccountId);
+    EXPECT_EQ(lines[1].value("DC").toString(), "D");
+    EXPECT_EQ(lines[1].value("OT5").toString(), "Computer");
+    EXPECT_EQ(lines[1].value("UserName").toString(), "ADMIN");
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger").toDouble(), 0.0);
+
+    // The next chart counts the posted credit under "Sold"; the depreciation itself stays.
+    const DepreciationRow after = rowOf(LoadDepreciationChart(asOn, half()), 5001);
+    EXPECT_EQ(after.sold.format00(), "1250.00");
+    EXPECT_EQ(after.depreciation.format00(), "1250.00");
+
+    // A second posting on the same day is refused, whole.
+    try {
+        PostDepreciation(rows, asOn, 1, "ADMIN");
+        ADD_FAILURE() << "a second posting was taken";
+    } catch (const PostingRefused& e) {
+        EXPECT_EQ(e.message(), DepreciationPostedText("Computer", asOn));
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 2);
+
+    for (const QVariantMap& v : vouchers)
+        VoucherPosting::remove(VoucherPosting::stampOf(v.value("VoucherID").toLongLong()));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger").toInt(), 0);
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 5001").toDouble(), opening);
+    // Once reversed, the day can be posted again.
+    EXPECT_EQ(PostDepreciation(rows, asOn, 1, "ADMIN"), 2);
+}
+
+TEST_F(DepreciationTest, WindowLoadsTicksPostsAndKeepsItsRatePanelKeys) {
+    ScriptedMsg msg;
+    const int y = login().FyStartYear().toInt();
+    asset(5001, "Computer", 10000, "D", 40);
+    asset(5002, "Furniture", 2000, "D", 10);
+    frmDepriciation w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.txtDate->text(), QStringLiteral("31-03-%1").arg(y + 1));
+    EXPECT_EQ(w.dtpCheckDate, QDate(y, 10, 1));
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    ASSERT_EQ(w.Lvw1Rows->rowCount(), 2);
+    EXPECT_EQ(w.txtdepriciation->text(), "4200.00");
+    EXPECT_FALSE(w.txtnetbalance->isVisible());
+
+    // Posting nothing ticked writes nothing.
+    w.lblPost_Click();
+    EXPECT_EQ(msg.lastText(), "0 Entries Posted Sucessfully");
+    w.Lvw1Rows->setTicked(1, true);
+    w.lblPost_Click();
+    EXPECT_EQ(msg.lastText(), "1 Entries Posted Sucessfully");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE AccountID = 5002").toInt(), 1);
+    w.lblPost_Click();  // twice: refused
+    EXPECT_EQ(msg.lastText(), DepreciationPostedText("Furniture", QDate(y + 1, 3, 31)));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
+
+    // F2 shows the rate panel; Esc hides it and leaves the window open; a second Esc closes it.
+    QTest::keyClick(w.Lvw1, Qt::Key_F2);
+    EXPECT_TRUE(w.fraInfo->isVisible());
+    QTest::keyClick(w.Lvw1, Qt::Key_Escape);
+    EXPECT_FALSE(w.fraInfo->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.Lvw1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// A user without the right to add journals posts nothing.
+TEST_F(DepreciationTest, PostingNeedsTheRightToAddJournals) {
+    ScriptedMsg msg;
+    asset(5001, "Computer", 10000, "D", 40);
+    LoginWithout({{RightsArea::Journal, Right::Add}});
+    frmDepriciation w;
+    w.cmdOK_Click();
+    w.Lvw1Rows->setTicked(0, true);
+    w.lblPost_Click();
+    EXPECT_EQ(msg.lastText(), noRightText(RightsArea::Journal, Right::Add));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
+}
+
+}  // namespace
