@@ -94,9 +94,15 @@ TEST_F(DiaryMenuTest, F1OnThePanelClosesTheCompanyWithoutTheLogOutTime) {
     for (QMenu* m : {w->mnuAdministration, w->mnuTransaction, w->mnuDisplay, w->mnuUtilities, w->mnuHelp})
         EXPECT_FALSE(m->menuAction()->isEnabled());
     EXPECT_TRUE(w->File->menuAction()->isVisible());
-    EXPECT_EQ(selection.count(), 1);  // no closing backup window: company selection at once
     EXPECT_TRUE(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo = ?", {login().CurrentLoginNo}).isNull());
+    // The closing backup window comes first; leaving it with Esc goes on to company selection.
+    QWidget* backup = findWindow("frmAutoBackup");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(selection.count(), 0);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : backup, Qt::Key_Escape);
+    QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(selection.count(), 1);
     EXPECT_EQ(frmCalender::instance(), nullptr);
 }
 
