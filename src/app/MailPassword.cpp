@@ -117,6 +117,14 @@ KeyringAnswer removeFileTransferPassword(const QString& host, const QString& use
     return keyringRemove(fileTransferKey(host, user));
 }
 
+KeyringAnswer storeWebSecret(const QString& name, const QString& value) {
+    return keyringWrite(QStringLiteral("web-") + name, value);
+}
+
+KeyringAnswer readWebSecret(const QString& name) {
+    return keyringRead(QStringLiteral("web-") + name);
+}
+
 QString noKeyringText() {
     return QStringLiteral("No desktop keyring is available, so the e-mail password was not stored.\n"
                           "It will be asked for when mail is sent.");

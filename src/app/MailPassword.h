@@ -31,6 +31,11 @@ KeyringAnswer storeFileTransferPassword(const QString& host, const QString& user
 KeyringAnswer readFileTransferPassword(const QString& host, const QString& user);
 KeyringAnswer removeFileTransferPassword(const QString& host, const QString& user);
 
+// Other secrets the program sends to the web services (the mobile app's login password of a
+// company, the partner-detail key), kept in the keyring under their own names.
+KeyringAnswer storeWebSecret(const QString& name, const QString& value);
+KeyringAnswer readWebSecret(const QString& name);
+
 // The text shown when the password could not be kept.
 QString noKeyringText();
 
