@@ -6,6 +6,9 @@
 #include "messaging/frmFeedbackRating.h"
 #include "messaging/frmVideos.h"
 #include "messaging/frmYoutubeVideo.h"
+#include "messaging/fraRefer.h"
+#include <QFrame>
+#include <QVBoxLayout>
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -305,6 +308,51 @@ TEST_F(WebContentTest, ReferralCleansTheTypedTexts) {
     EXPECT_EQ(r.key("coname"), "Sai & Sons") << "the company's name is not cleaned and keeps its key";
     standIn.answerAll(404, "");
     EXPECT_THROW(Referral::send({"9", "c", "n", "b", "8"}), HttpError);
+}
+
+TEST_F(WebContentTest, ReferralPanelSendsAndHides) {
+    standIn.answerAll(200, "ok");
+    QWidget login;
+    auto* user = new QLineEdit(&login);
+    auto* panel = new fraReferPanel(&login, user);
+    auto* layout = new QVBoxLayout(&login);
+    layout->addWidget(user);
+    layout->addWidget(panel);
+    login.show();
+    EXPECT_FALSE(panel->fraRefer->isVisible());
+    QTest::mouseClick(panel->cmdRefer, Qt::LeftButton);
+    EXPECT_TRUE(panel->fraRefer->isVisible());
+    QTest::keyClicks(panel->txtReferMobile, "98-765");
+    QTest::keyClick(panel->txtReferMobile, Qt::Key_Return);
+    QTest::keyClicks(panel->txtReferCity, "Pune");
+    QTest::keyClick(panel->txtReferCity, Qt::Key_Return);
+    QTest::keyClicks(panel->txtReferName, "   ");
+    QTest::mouseClick(panel->cmdSubmit, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Enter Refer Name");
+    EXPECT_EQ(standIn.count(), 0);
+    panel->txtReferName->setText("Asha's Shop");
+    panel->txtReferBusiness->setText("Retail");
+    panel->txtByNumber->setText("9000");
+    QTest::keyClick(panel->txtByNumber, Qt::Key_Return);
+    EXPECT_EQ(standIn.count(), 0) << "Enter in the last box does not send";
+    QTest::mouseClick(panel->cmdSubmit, Qt::LeftButton);
+    ASSERT_EQ(standIn.count(), 1);
+    EXPECT_EQ(standIn.last().key("refname"), "Ashas Shop");
+    EXPECT_EQ(standIn.last().key("refmobile"), "98765");
+    EXPECT_EQ(msg->lastText(), Referral::thanksText());
+    EXPECT_FALSE(panel->fraRefer->isVisible());
+    EXPECT_TRUE(panel->txtReferCity->text().isEmpty());
+
+    // A failed request: its error, the boxes kept, the panel open.
+    standIn.answerAll(503, "");
+    QTest::mouseClick(panel->cmdRefer, Qt::LeftButton);
+    for (QLineEdit* e : {panel->txtReferMobile, panel->txtReferCity, panel->txtReferName, panel->txtReferBusiness,
+                         panel->txtByNumber})
+        e->setText("x");
+    QTest::mouseClick(panel->cmdSubmit, Qt::LeftButton);
+    EXPECT_TRUE(msg->lastText().startsWith("Error 503")) << msg->lastText().toStdString();
+    EXPECT_EQ(panel->txtReferName->text(), "x");
+    EXPECT_TRUE(panel->fraRefer->isVisible());
 }
 
 }  // namespace

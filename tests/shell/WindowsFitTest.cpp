@@ -15,8 +15,11 @@
 #include "lending/frmOldCase.h"
 #include "lending/frmSimpleInterestClassic.h"
 #include "masters/frmAccounts.h"
+#include "messaging/frmFeedbackRating.h"
+#include "messaging/frmMobileApp.h"
 #include "messaging/frmSMSLog.h"
 #include "messaging/frmWhatsapp.h"
+#include "messaging/frmYoutubeVideo.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
@@ -134,6 +137,15 @@ TEST_F(WindowsFitTest, MessageWindowsAndAddressBookFramesFit) {
     expectAllFit();
     closeAll();
     showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmMobileApp>(QStringLiteral("frmMobileApp"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmYoutubeVideo>(QStringLiteral("frmYoutubeVideo"));
     expectAllFit();
     closeAll();
     auto* book = showWindow<frmAddressBook>(QStringLiteral("frmAddressBook"));
