@@ -5,6 +5,7 @@
 #include "messaging/WebService.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/Json.h"
 
 namespace hv {
 
@@ -143,7 +144,10 @@ QString MobileLink::link(const QString& orgIdText, const QString& password) {
         return WebService::send(r);
     };
     const WebAnswer check = post(checkAddress(id), std::nullopt);
-    if (check.status != 200 || WebService::isNullAnswer(check.body) || check.body.trimmed().isEmpty())
+    // Only a JSON answer of a successful request names an organisation: "null", an error page or
+    // an empty answer refuses the link.
+    const QJsonValue checked = ParseJson(check.body);
+    if (check.status != 200 || WebService::isNullAnswer(check.body) || checked.isUndefined() || checked.isNull())
         throw LinkRefused(invalidIdText());
 
     {

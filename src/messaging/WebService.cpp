@@ -4,6 +4,7 @@
 #include "platform/Json.h"
 #include "platform/Settings.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QSettings>
 #include <QUrl>
@@ -99,6 +100,18 @@ QString WebService::address(const QString& base, const QString& path, const Quer
 WebAnswer WebService::send(const WebRequest& r) {
     if (wsSender())
         return wsSender()(r);
+    // The request holds the window until it ends (bounded by the time-outs): the busy cursor says so.
+    struct BusyCursor {
+        bool on = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        BusyCursor() {
+            if (on)
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~BusyCursor() {
+            if (on)
+                QGuiApplication::restoreOverrideCursor();
+        }
+    } busy;
     static const bool inited = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     Q_UNUSED(inited);
     std::unique_ptr<CURL, WsCurlDeleter> h(curl_easy_init());

@@ -119,6 +119,7 @@ TEST_F(ImportReceiptsTest, PostsBalancedQuickReceiptsOnce) {
                          .toDouble(),
                      -1500);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM TimeLine").toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {fined}).toInt(),
               scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {plain}).toInt() + 1);
 

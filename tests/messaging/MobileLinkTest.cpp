@@ -87,7 +87,8 @@ TEST_F(MobileLinkTest, RefusalsBeforeAnythingIsSent) {
 }
 
 TEST_F(MobileLinkTest, IdCheckRefusesNullAndFailedAnswers) {
-    for (auto [status, body] : {std::pair{200, "null"}, std::pair{500, "<html>error</html>"}, std::pair{200, ""}}) {
+    for (auto [status, body] : {std::pair{200, "null"}, std::pair{500, "<html>error</html>"}, std::pair{200, ""},
+                                std::pair{200, "<html>not found</html>"}}) {
         standIn.answerAll(status, body);
         try {
             MobileLink::link("318", "1234");
@@ -97,7 +98,7 @@ TEST_F(MobileLinkTest, IdCheckRefusesNullAndFailedAnswers) {
         }
         EXPECT_TRUE(storedId().isNull()) << body;
     }
-    EXPECT_EQ(standIn.count(), 3) << "only the id check went out";
+    EXPECT_EQ(standIn.count(), 4) << "only the id check went out";
     EXPECT_EQ(standIn.last().method, "POST");
     EXPECT_EQ(standIn.last().target, "/ostrel/tstapi/json.php?type=checkcompanyid1&companyid=318");
 }
@@ -172,7 +173,7 @@ TEST_F(MobileLinkTest, SynchronisationWritesTheToolsRow) {
 }
 
 TEST_F(MobileLinkTest, WindowLinksAndThenLocksTheId) {
-    standIn.answerAll(200, "ok");
+    standIn.answerAll(200, "{\"ok\":1}");
     frmMobileApp w;
     w.show();
     EXPECT_TRUE(w.cmdSendRequest->isEnabled());
