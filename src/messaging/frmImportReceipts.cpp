@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
 #include "messaging/WebService.h"
+#include "platform/Format.h"
 #include "platform/Msg.h"
 
 #include <QEvent>
@@ -142,6 +143,20 @@ void frmImportReceipts::GetOptions() {
 void frmImportReceipts::LoadMobileReceipts() {
     if (txtOrganizationID->text().isEmpty())
         return;
+    // A date typed without Enter counts as typed: it is completed now, and a date the period
+    // cannot take stops the query instead of leaving the pickers' old dates in it.
+    for (auto [box, picker] : {std::pair{txtFromDate, dtpFromDate}, std::pair{txtToDate, dtpToDate}}) {
+        if (box->text() == formatDate(picker->date()))
+            continue;
+        if (!runTypedDate(box, picker, nullptr))
+            return;
+        if (box->text() != formatDate(picker->date())) {
+            Msg::info(QStringLiteral("The date ") + box->text() +
+                      QStringLiteral(" lies outside the financial year: nothing was asked."));
+            box->setFocus();
+            return;
+        }
+    }
     if (!WebService::configured()) {
         Msg::info(WebService::notConfiguredText());
         return;

@@ -211,6 +211,38 @@ TEST_F(ImportReceiptsTest, WindowLoadsTicksAndImports) {
     EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries\rImported before, not posted again: 6");
 }
 
+TEST_F(ImportReceiptsTest, DatesTypedWithoutEnterAreUsed) {
+    standIn.answerAll(200, "[]");
+    frmImportReceipts w;
+    w.show();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* query;  // the dates asked; empty: nothing asked
+        const char* says;
+    };
+    const Case cases[] = {
+        {"01-02-2025", "10.02", "entryfromdate=2025-02-01&entrytodate=2025-02-10", ""},
+        {"31-02-2025", "10-02-2025", "", "Date not valid!!!"},
+        {"01-02-2025", "15-06-2025", "", "Date not valid!!!"},  // outside the financial year
+        {"ab", "10-02-2025", "", "Date not valid!!!"},
+    };
+    for (const Case& c : cases) {
+        const int before = standIn.count();
+        msg->clear();
+        w.txtFromDate->setText(c.from);
+        w.txtToDate->setText(c.to);
+        QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+        if (*c.query) {
+            ASSERT_EQ(standIn.count(), before + 1) << c.from;
+            EXPECT_TRUE(standIn.last().target.endsWith(c.query)) << standIn.last().target.toStdString();
+        } else {
+            EXPECT_EQ(standIn.count(), before) << c.from;
+            EXPECT_EQ(msg->lastText(), c.says) << c.from;
+        }
+    }
+}
+
 TEST_F(ImportReceiptsTest, UnlinkedCompanyCannotLoad) {
     exec(db(), "UPDATE DBInfo SET OstrelID = NULL");
     frmImportReceipts w;
