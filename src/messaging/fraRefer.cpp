@@ -32,6 +32,7 @@ fraReferPanel::fraReferPanel(QWidget* parent, QLineEdit* userNameBox) : QWidget(
     auto* v = new QVBoxLayout(fraRefer);
     auto* title = new QLabel(QStringLiteral("Refer a Friend (Win Extended AMC Validity)"), fraRefer);
     setHeaderFont(title);
+    title->setWordWrap(true);
     v->addWidget(title);
     auto* lead = new QLabel(QStringLiteral("Send us References of people might be interested in getting a software"),
                             fraRefer);
@@ -62,9 +63,12 @@ fraReferPanel::fraReferPanel(QWidget* parent, QLineEdit* userNameBox) : QWidget(
 }
 
 void fraReferPanel::fitWindow() {
-    if (QWidget* w = window()) {
-        w->adjustSize();
-        growFrameToFit(w);
+    // The login window holding the panel grows to show the frame (never the main window).
+    if (QWidget* w = parentWidget()) {
+        if (w->isWindow())
+            w->adjustSize();
+        else
+            growFrameToFit(w);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -49,6 +50,8 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
         f.setPointSize(f.pointSize() + 8);
         ImgRate[k]->setFont(f);
         ImgRate[k]->setCursor(Qt::PointingHandCursor);
+        ImgRate[k]->setFocusPolicy(Qt::StrongFocus);  // rated from the keyboard with the space bar
+        ImgRate[k]->setToolTip(QStringLiteral("%1").arg(k));
         ImgRate[k]->installEventFilter(this);
         stars->addWidget(ImgRate[k]);
     }
@@ -99,11 +102,15 @@ void frmFeedbackRating::showEvent(QShowEvent* event) {
     if (m_placed)
         return;
     m_placed = true;
-    if (WindowHost* host = WindowHost::instance()) {
-        QWidget* frame = parentWidget() ? parentWidget() : this;
+    // Centred in the main window's work area, once the host has placed the window.
+    QTimer::singleShot(0, this, [this] {
+        WindowHost* host = WindowHost::instance();
+        if (!host || !parentWidget())
+            return;
+        QWidget* frame = parentWidget();
         const QSize client = host->clientSize();
         frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
-    }
+    });
 }
 
 void frmFeedbackRating::CompnyInfo() {
@@ -178,6 +185,10 @@ void frmFeedbackRating::cmdSubmit_Click() {
 }
 
 bool frmFeedbackRating::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        for (int k = 0; k < 6; ++k)
+            if (watched == ImgRate[k])
+                ImgRate[k]->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int k = 0; k < 6; ++k)
             if (watched == ImgRate[k]) {
@@ -191,6 +202,11 @@ bool frmFeedbackRating::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int k = 0; k < 6; ++k)
+            if (watched == ImgRate[k] && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                ImgRate_Click(k);
+                return true;
+            }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QWidget* next = watched == txtName     ? static_cast<QWidget*>(txtMobile)
                             : watched == txtMobile ? static_cast<QWidget*>(txtCity)

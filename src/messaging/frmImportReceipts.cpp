@@ -66,7 +66,7 @@ frmImportReceipts::frmImportReceipts(QWidget* parent) : QWidget(parent) {
         if (kIrColumns[i].twips == 0)
             Lv1->setColumnHidden(i, true);
         else
-            Lv1->setColumnWidth(i, pxFromTwips(kIrColumns[i].twips) + (i == 0 ? 24 : 0));
+            Lv1->setColumnWidth(i, pxFromTwips(kIrColumns[i].twips) + (i == 0 ? 44 : 0));  // the tick box beside the id
         if (kIrColumns[i].right)
             Lv1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -117,6 +117,8 @@ frmImportReceipts::frmImportReceipts(QWidget* parent) : QWidget(parent) {
     resize(1000, 560);
     fitLargestAmount({txtV1, txtV2, txtV3});
 
+    setTabOrder(cmdSynchronize, Lv1);
+    setTabOrder(Lv1, cmdImport);
     CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate);
     CompleteTypedDate(txtToDate, dtpToDate, cmdSynchronize);
     connect(cmdSynchronize, &QPushButton::clicked, this, &frmImportReceipts::LoadMobileReceipts);
@@ -163,8 +165,13 @@ void frmImportReceipts::LoadMobileReceipts() {
     }
     const std::optional<QVector<MobileReceipt>> got =
         MobileReceipts::LoadMobileReceipts(txtOrganizationID->text(), dtpFromDate->date(), dtpToDate->date());
-    if (got)
+    if (got) {
         fillList(*got);
+        if (Lv1->topLevelItemCount() > 0) {
+            Lv1->setCurrentItem(Lv1->topLevelItem(0));
+            Lv1->setFocus();  // the rows are ticked with the space bar
+        }
+    }
 }
 
 void frmImportReceipts::fillList(const QVector<MobileReceipt>& receipts) {

@@ -102,8 +102,11 @@ void frmMobileApp::GetOptions() {
     try {
         const MobileLinkState s = MobileLink::GetOptions();
         txtOrganizationID->setText(s.orgId);
-        if (s.linked())
-            txtPassword->setText(MobileLink::keptPassword());
+        if (s.linked()) {
+            const QString kept = MobileLink::keptPassword();
+            if (!kept.isEmpty())
+                txtPassword->setText(kept);
+        }
         lblStatus->setText(MobileLink::statusText(s.lastSync));
         txtOrganizationID->setReadOnly(s.linked());
         lblRecheckStatus->setVisible(s.linked());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -65,11 +66,15 @@ void frmVideos::showEvent(QShowEvent* event) {
     if (m_placed)
         return;
     m_placed = true;
-    if (WindowHost* host = WindowHost::instance()) {
-        QWidget* frame = parentWidget() ? parentWidget() : this;
+    // Centred in the main window's work area, once the host has placed the window.
+    QTimer::singleShot(0, this, [this] {
+        WindowHost* host = WindowHost::instance();
+        if (!host || !parentWidget())
+            return;
+        QWidget* frame = parentWidget();
         const QSize client = host->clientSize();
         frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
-    }
+    });
 }
 
 void frmVideos::B2bload() {

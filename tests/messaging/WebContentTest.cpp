@@ -104,6 +104,8 @@ TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
     w.show();
     QTest::mouseClick(w.cmdSubmit, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Please rating the service");
+    QTest::keyClick(w.ImgRate[2], Qt::Key_Space);  // a star is rated from the keyboard too
+    EXPECT_EQ(w.txtRatingCount->text(), "2");
     QTest::mouseClick(w.ImgRate[4], Qt::LeftButton);
     EXPECT_EQ(w.txtRatingCount->text(), "4");
     EXPECT_TRUE(w.starLit(1) && w.starLit(4) && !w.starLit(5) && !w.starLit(0));
