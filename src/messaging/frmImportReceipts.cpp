@@ -3,6 +3,8 @@
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
+#include "entries/QuickEntry.h"
+#include "entries/VoucherRights.h"
 #include "messaging/WebService.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -197,6 +199,9 @@ void frmImportReceipts::cmdImport_Click() {
     for (int i = 0; i < Lv1->topLevelItemCount() && i < m_receipts.size(); ++i)
         if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
             ticked.append(m_receipts[i]);
+    // Imported receipts are quick receipts: the user needs the right to add them.
+    if (!ticked.isEmpty() && !requireSaveRight(QString::fromUtf8(kQuickReceipt), 0))
+        return;
     ImportOutcome outcome;
     try {
         MobileReceipts::importReceipts(ticked, outcome);

@@ -4,6 +4,7 @@
 #include "messaging/MobileReceipts.h"
 #include "messaging/WebService.h"
 #include "messaging/frmImportReceipts.h"
+#include "app/Rights.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -241,6 +242,20 @@ TEST_F(ImportReceiptsTest, DatesTypedWithoutEnterAreUsed) {
             EXPECT_EQ(msg->lastText(), c.says) << c.from;
         }
     }
+}
+
+TEST_F(ImportReceiptsTest, UserWithoutTheAddRightImportsNothing) {
+    standIn.answerAll(200, R"([{"id":"41","entrydate":"2025-02-05","vchno":"5","partyid":"3001","amount":"20",)"
+                           R"("totalamt":"20"}])");
+    LoginWithout({{RightsArea::Receipt, Right::Add}});
+    frmImportReceipts w;
+    QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+    ASSERT_EQ(w.Lv1->topLevelItemCount(), 1);
+    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_NE(msg->lastText(), "Import Sucessfully Selected Entries");
+    EXPECT_FALSE(msg->lastText().isEmpty());
 }
 
 TEST_F(ImportReceiptsTest, UnlinkedCompanyCannotLoad) {
