@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "messaging/WebContent.h"
+#include "messaging/WebService.h"
 #include "platform/Http.h"
 #include "platform/Msg.h"
 
@@ -111,6 +112,10 @@ void frmVideos::B2bload() {
 }
 
 void frmVideos::cmdRefresh_Click() {
+    if (!WebService::configured()) {
+        Msg::info(WebService::notConfiguredText());
+        return;
+    }
     try {
         if (WhatsNew::download())
             B2bload();
