@@ -152,6 +152,25 @@ TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
     EXPECT_EQ(w.txtName->text(), "R");
 }
 
+TEST_F(WebContentTest, NothingIsAskedWithoutTheServicesAddress) {
+    setWebServiceBase("");
+    frmFeedbackRating feedback;
+    feedback.ImgRate_Click(5);
+    feedback.txtName->setText("A");
+    feedback.txtMobile->setText("1");
+    feedback.txtComments->setPlainText("c");
+    QTest::mouseClick(feedback.cmdSubmit, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), WebService::notConfiguredText());
+    EXPECT_EQ(feedback.txtName->text(), "A") << "nothing typed is lost";
+    msg->clear();
+    frmVideos news;
+    QTest::mouseClick(news.cmdRefresh, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), WebService::notConfiguredText());
+    HelpVideos::GetDownloadVideoLinks(4, 8, false);
+    EXPECT_FALSE(HelpVideos::refreshList(4));
+    EXPECT_EQ(standIn.count(), 0);
+}
+
 // ---- what's new ----
 
 TEST_F(WebContentTest, WhatsNewDownloadsAndFiltersByPeriod) {
