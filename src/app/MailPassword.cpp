@@ -120,6 +120,8 @@ KeyringAnswer removeFileTransferPassword(const QString& host, const QString& use
 KeyringAnswer readSecret(const QString& key) { return keyringRead(key); }
 KeyringAnswer writeSecret(const QString& key, const QString& value) { return keyringWrite(key, value); }
 KeyringAnswer removeSecret(const QString& key) { return keyringRemove(key); }
+KeyringAnswer storeWebSecret(const QString& name, const QString& value) { return writeSecret(QStringLiteral("web-") + name, value); }
+KeyringAnswer readWebSecret(const QString& name) { return readSecret(QStringLiteral("web-") + name); }
 
 QString noKeyringText() {
     return QStringLiteral("No desktop keyring is available, so the e-mail password was not stored.\n"

@@ -35,6 +35,10 @@ KeyringAnswer removeFileTransferPassword(const QString& host, const QString& use
 KeyringAnswer readSecret(const QString& key);
 KeyringAnswer writeSecret(const QString& key, const QString& value);
 KeyringAnswer removeSecret(const QString& key);
+// Other secrets the program sends to the web services (the mobile app's login password of a
+// company, the partner-detail key), kept in the keyring under their own names.
+KeyringAnswer storeWebSecret(const QString& name, const QString& value);
+KeyringAnswer readWebSecret(const QString& name);
 
 // The text shown when the password could not be kept.
 QString noKeyringText();

@@ -16,6 +16,13 @@
 
 namespace hv {
 
+namespace {
+frmLogin::PanelMaker& loginPanelMaker() {
+    static frmLogin::PanelMaker maker;
+    return maker;
+}
+}  // namespace
+
 frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -53,10 +60,16 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     lay->addWidget(lblCompanyName);
     lay->addLayout(form);
     lay->addLayout(buttons);
+    if (loginPanelMaker())
+        loginPanelMaker()(this, lay);
     resize(380, 170);
 
     Refresh();
     txtUserName->setFocus();
+}
+
+void frmLogin::setPanelMaker(PanelMaker maker) {
+    loginPanelMaker() = std::move(maker);
 }
 
 void frmLogin::Refresh() {

@@ -3,9 +3,12 @@
 // login state filled and the program told (AppEvents::loggedIn), and the window closes.
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace hv {
 
@@ -24,6 +27,11 @@ public:
     QLineEdit* txtPassword = nullptr;
     QPushButton* cmdLogin = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+    // Adds panels of later parts of the program below the buttons (the referral panel); set by
+    // the main window before a login window is made.
+    using PanelMaker = std::function<void(frmLogin* window, QVBoxLayout* layout)>;
+    static void setPanelMaker(PanelMaker maker);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -60,7 +60,16 @@ QLabel* abTitleStrip(QWidget* parent, const QString& title, bool withX, const ch
     return l;
 }
 
+std::function<void()>& abMobileAppOpener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
 }  // namespace
+
+void frmAddressBook::setMobileAppOpener(std::function<void()> opener) {
+    abMobileAppOpener() = std::move(opener);
+}
 
 frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ADRESS BOOK"));
@@ -112,8 +121,11 @@ void frmAddressBook::buildUi() {
     cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
     cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
-    // The mobile companion is not part of this window yet.
-    cmdAPP->setEnabled(false);
+    cmdAPP->setEnabled(static_cast<bool>(abMobileAppOpener()));
+    connect(cmdAPP, &QPushButton::clicked, this, [] {
+        if (abMobileAppOpener())
+            abMobileAppOpener()();
+    });
 
     Lv1 = named(new QTreeWidget(Frame1), "Lv1");
     Lv1->setColumnCount(6);

@@ -66,6 +66,9 @@ public:
     void cmdSendSMS_Click(); // one gateway request a row of Options
     // Opens the SMS templates window ("Define a New SMS Template"); set by the main window.
     static void setTemplateWindowOpener(std::function<void()> opener);
+    // Opens the mobile companion window ("M&obile APP"); set by the main window. The button is
+    // enabled only while an opener is set.
+    static void setMobileAppOpener(std::function<void()> opener);
 
     // Header and buttons
     QLabel* lblHeader = nullptr;

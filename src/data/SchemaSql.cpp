@@ -1623,6 +1623,12 @@ CREATE TABLE IF NOT EXISTS "Additional" (
   "OM9" TEXT COLLATE NOCASE,
   "OM10" TEXT COLLATE NOCASE
 );
+-- The receipts of the mobile app posted as quick receipts: one row per receipt id of the
+-- companion service, so that an import never posts a receipt twice.
+CREATE TABLE IF NOT EXISTS "MobileReceipt" (
+  "ReceiptID" TEXT PRIMARY KEY,
+  "VoucherID" INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS "DBInfo" (
   "OstrelID" REAL,
   "OstrelPassword" REAL,

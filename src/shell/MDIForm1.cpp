@@ -411,6 +411,7 @@ void MDIForm1::buildMenus() {
     mnusmstemplate = addItem(m, QStringLiteral("mnusmstemplate"), QStringLiteral("SMS Templates"));
     mnuTimeLine = addItem(m, QStringLiteral("mnuTimeLine"), QStringLiteral("Timeline"));
     addItem(m, QStringLiteral("mnuImportReceipts"), QStringLiteral("Import Receipts From Mobile App"));
+    addItem(m, QStringLiteral("mnuWhatsNew"), QStringLiteral("See Whats New Updates"));
     mnuremive = addItem(m, QStringLiteral("mnuremive"), QStringLiteral("{IMG:21}Remove Null"));
 }
 

@@ -14,6 +14,7 @@
 #include "app/frmCompanyList.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
+#include "app/frmLogin.h"
 #include "books/frmCashBook.h"
 #include "books/frmCashBookSummary.h"
 #include "books/frmDayBook.h"
@@ -74,8 +75,15 @@
 #include "masters/frmOptions.h"
 #include "masters/frmStdNarration.h"
 #include "masters/frmVoucherNumbering.h"
+#include "messaging/WebContent.h"
+#include "messaging/fraRefer.h"
+#include "messaging/frmFeedbackRating.h"
+#include "messaging/frmImportReceipts.h"
+#include "messaging/frmMobileApp.h"
 #include "messaging/frmSMSTemplate.h"
 #include "platform/Process.h"
+#include "messaging/frmVideos.h"
+#include "messaging/frmYoutubeVideo.h"
 #include "shell/frmCalculator.h"
 #include "shell/frmColorPicker.h"
 #include "shell/frmPosition.h"
@@ -86,6 +94,8 @@
 #include "statements/frmTrial.h"
 #include "statements/frmDepriciation.h"
 #include "messaging/frmWhatsapp.h"
+
+#include <QVBoxLayout>
 
 namespace hv {
 
@@ -111,6 +121,28 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuCompanyInfo"), [] { showWindow<frmCompany>(QStringLiteral("frmCompany")); });
     W::wire(QStringLiteral("mnuAccount"), [] { showWindow<frmAddressBook>(QStringLiteral("frmAddressBook")); });
     frmAddressBook::setTemplateWindowOpener([] { showWindow<frmSMSTemplate>(QStringLiteral("frmSMSTemplate")); });
+    frmAddressBook::setMobileAppOpener([] { showWindow<frmMobileApp>(QStringLiteral("frmMobileApp")); });
+    W::wire(QStringLiteral("mnuImportReceipts"),
+            [] { showWindow<frmImportReceipts>(QStringLiteral("frmImportReceipts")); });
+    W::wire(QStringLiteral("mnuWhatsNew"), [] { showWindow<frmVideos>(QStringLiteral("frmVideos")); });
+    W::wire(QStringLiteral("lblShortcut_19"), [] { showWindow<frmYoutubeVideo>(QStringLiteral("frmYoutubeVideo")); });
+    W::wire(QStringLiteral("lblShortcut_22"),
+            [] { showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating")); });
+    // After each login the newest help video and the partner's contact are fetched (nothing is
+    // asked while the web service's address is not set).
+    frmLogin::setPanelMaker(
+        [](frmLogin* w, QVBoxLayout* layout) { layout->addWidget(new fraReferPanel(w, w->txtUserName)); });
+    static bool videosHooked = false;
+    if (!videosHooked)
+        videosHooked = QObject::connect(&AppEvents::instance(), &AppEvents::loggedIn, [] {
+        try {
+            const QVariantMap d = firstRow(QString::fromUtf8(PackageDb),
+                                           QStringLiteral("SELECT ON10, ON19 FROM Develop ORDER BY rowid LIMIT 1"));
+            HelpVideos::GetDownloadVideoLinks(d.value(QStringLiteral("ON10")).toDouble(),
+                                              d.value(QStringLiteral("ON19")).toDouble(), false);
+        } catch (const std::exception&) {
+        }
+    });
     W::wire(QStringLiteral("mnuAccountGroup"), [] { showWindow<frmAccountsGroup>(QStringLiteral("frmAccountsGroup")); });
     W::wire(QStringLiteral("mnuOpeningBalances"),
             [] { showWindow<frmOpeningBalances>(QStringLiteral("frmOpeningBalances")); });

@@ -251,6 +251,14 @@ TEST_F(AddressBookTest, ButtonsOfTheUnbuiltFramesAreDisabled) {
     for (QPushButton* b : {book->cmdNew, book->cmdSearch, book->cmdExport, book->cmdImport, book->cmdSMS, book->cmdLabel,
                            book->cmdClose})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // "M&obile APP" works once the main window has set its opener.
+    int opened = 0;
+    frmAddressBook::setMobileAppOpener([&opened] { ++opened; });
+    frmAddressBook again;
+    EXPECT_TRUE(again.cmdAPP->isEnabled());
+    again.cmdAPP->click();
+    EXPECT_EQ(opened, 1);
+    frmAddressBook::setMobileAppOpener({});
 }
 
 }  // namespace

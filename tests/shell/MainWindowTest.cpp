@@ -166,6 +166,7 @@ TEST_F(MainWindowTest, MenusItemsCaptionsAndKeys) {
         {"mnuHelp", "mnusmstemplate", "SMS Templates", ""},
         {"mnuHelp", "mnuTimeLine", "Timeline", ""},
         {"mnuHelp", "mnuImportReceipts", "Import Receipts From Mobile App", ""},
+        {"mnuHelp", "mnuWhatsNew", "See Whats New Updates", ""},
         {"mnuHelp", "mnuremive", "Remove Null", ""},
     };
     for (const Item& it : items) {

@@ -22,8 +22,11 @@
 #include "maintenance/frmAutoBackup.h"
 #include "maintenance/frmBackupEmail.h"
 #include "maintenance/frmChangeFinancialYear.h"
+#include "messaging/frmFeedbackRating.h"
+#include "messaging/frmMobileApp.h"
 #include "messaging/frmSMSLog.h"
 #include "messaging/frmWhatsapp.h"
+#include "messaging/frmYoutubeVideo.h"
 #include "platform/Db.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
@@ -143,6 +146,15 @@ TEST_F(WindowsFitTest, MessageWindowsAndAddressBookFramesFit) {
     expectAllFit();
     closeAll();
     showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmMobileApp>(QStringLiteral("frmMobileApp"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating"));
+    expectAllFit();
+    closeAll();
+    showWindow<frmYoutubeVideo>(QStringLiteral("frmYoutubeVideo"));
     expectAllFit();
     closeAll();
     auto* book = showWindow<frmAddressBook>(QStringLiteral("frmAddressBook"));

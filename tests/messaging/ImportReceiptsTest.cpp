@@ -1,0 +1,269 @@
+// Receipts of the mobile app: the query, the list and its totals, and the import as quick
+// receipts — balanced vouchers, refusals that write nothing, and no receipt posted twice.
+#include "WebStandIn.h"
+#include "messaging/MobileReceipts.h"
+#include "messaging/WebService.h"
+#include "messaging/frmImportReceipts.h"
+#include "app/Rights.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace hv::test {
+namespace {
+
+constexpr qint64 kIrRavi = 3001, kIrSita = 3002;
+
+class ImportReceiptsTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        for (auto [id, name] : {std::pair{kIrRavi, "Ravi Kumar"}, std::pair{kIrSita, "Sita Devi"}})
+            insertRow(db(), "Account",
+                      {{"AccountID", id},
+                       {"AccountName", name},
+                       {"AccountsGroupID", 99},
+                       {"AccountsGroupName", "CUSTOMERS"},
+                       {"UnderGroupID", 16},
+                       {"UnderGroupName", "Sundry Debtors"},
+                       {"OpBal", 0.0},
+                       {"DC", "D"}});
+        exec(db(), "UPDATE DBInfo SET OstrelID = 318");
+        setWebServiceBase(standIn.base());
+    }
+    void TearDown() override {
+        WebService::setOnlineForTests(std::nullopt);
+        CompanyTest::TearDown();
+    }
+    static MobileReceipt receipt(const QString& id, const QString& amount, const QString& dis, const QString& net,
+                                 qint64 party = kIrRavi, const QString& date = "2025-02-05") {
+        return MobileReceipt{id, date, "7" + id, QString::number(party), "Ravi", amount, dis, net, "by app"};
+    }
+    int vouchers() { return scalar(db(), "SELECT count(*) FROM Voucher WHERE TransactionType='Quick Receipt'").toInt(); }
+    // Sum of the debits less the credits of a voucher, in paise.
+    qint64 imbalance(qint64 voucherId) {
+        return qRound64(scalar(db(), "SELECT sum(Amount1) FROM Ledger WHERE VoucherID = ?", {voucherId}).toDouble() * 100);
+    }
+
+    WebStandIn standIn;
+};
+
+TEST_F(ImportReceiptsTest, QueryAddressAndEmptyAnswers) {
+    for (const char* answer : {"null", "[]"}) {
+        standIn.answerAll(200, answer);
+        const auto got = MobileReceipts::LoadMobileReceipts("318", QDate(2025, 2, 1), QDate(2025, 2, 10));
+        ASSERT_TRUE(got.has_value()) << answer;
+        EXPECT_TRUE(got->isEmpty());
+        EXPECT_EQ(standIn.last().target,
+                  "/ostrel/tstapi/json.php?type=getrecepitsentry&companyid=318&entryfromdate=2025-02-01"
+                  "&entrytodate=2025-02-10");
+        const MobileReceiptTotals t = MobileReceipts::totals(*got);
+        EXPECT_EQ(t.amount.plain(), "0");
+    }
+    // Silent failures leave the list as it was: a single object, an error status, offline.
+    standIn.answerAll(200, R"({"id":"1"})");
+    EXPECT_FALSE(MobileReceipts::LoadMobileReceipts("318", QDate(2025, 2, 1), QDate(2025, 2, 10)));
+    standIn.answerAll(500, "[]");
+    EXPECT_FALSE(MobileReceipts::LoadMobileReceipts("318", QDate(2025, 2, 1), QDate(2025, 2, 10)));
+    const int asked = standIn.count();
+    WebService::setOnlineForTests(false);
+    EXPECT_FALSE(MobileReceipts::LoadMobileReceipts("318", QDate(2025, 2, 1), QDate(2025, 2, 10)));
+    EXPECT_EQ(standIn.count(), asked) << "nothing is sent offline";
+    // No address set: nothing is asked.
+    WebService::setOnlineForTests(std::nullopt);
+    setWebServiceBase("");
+    EXPECT_FALSE(MobileReceipts::LoadMobileReceipts("318", QDate(2025, 2, 1), QDate(2025, 2, 10)));
+    EXPECT_EQ(standIn.count(), asked);
+}
+
+TEST_F(ImportReceiptsTest, ParsesTheReceiptsAndTotalsEveryRow) {
+    const auto rows = MobileReceipts::parse(
+        R"([{"id":"11","entrydate":"2025-02-05","vchno":"41","partyid":"3001","partyname":"Ravi","amount":"1,500",)"
+        R"("disamt":"10","totalamt":"1510","remarks":null},)"
+        R"({"id":12,"entrydate":"2025-02-06 10:30:00","amount":250.5,"totalamt":"250.5"}])");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ((*rows)[0].amount, "1,500");
+    EXPECT_EQ((*rows)[0].remarks, "");
+    EXPECT_EQ((*rows)[1].id, "12");
+    EXPECT_EQ(MobileReceipts::shownDate((*rows)[1].entryDate), "06-02-2025");
+    const MobileReceiptTotals t = MobileReceipts::totals(*rows);
+    EXPECT_EQ(t.amount.format00(), "1750.50");  // "1,500" is 1500, not 1
+    EXPECT_EQ(t.discount.format00(), "10.00");
+    EXPECT_EQ(t.net.format00(), "1760.50");
+}
+
+TEST_F(ImportReceiptsTest, PostsBalancedQuickReceiptsOnce) {
+    const qint64 plain = MobileReceipts::postReceipt(receipt("1", "1,500", "", "1500"));
+    const qint64 fined = MobileReceipts::postReceipt(receipt("2", "100", "10", "110", kIrSita));
+    for (qint64 v : {plain, fined})
+        EXPECT_EQ(imbalance(v), 0) << v;
+
+    const QVariantMap h = firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {fined});
+    EXPECT_EQ(h.value("TransactionType").toString(), "Quick Receipt");
+    EXPECT_EQ(h.value("TagID").toDouble(), 72);
+    EXPECT_EQ(h.value("PartyID").toLongLong(), kIrSita);
+    EXPECT_EQ(h.value("AccountName").toString(), "Cash");
+    EXPECT_DOUBLE_EQ(h.value("TotalAmount").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(h.value("BillSundryAmount").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(h.value("BasicAmount").toDouble(), 110);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = ?", {plain}).toInt(), 2);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = ? AND AccountID = 42", {fined}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {plain, kIrRavi})
+                         .toDouble(),
+                     -1500);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM TimeLine").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {fined}).toInt(),
+              scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {plain}).toInt() + 1);
+
+    // The same receipt again: refused, nothing written; in an import it is skipped and named.
+    EXPECT_THROW(MobileReceipts::postReceipt(receipt("1", "1500", "", "1500")), ReceiptRefused);
+    ImportOutcome outcome;
+    MobileReceipts::importReceipts({receipt("1", "1500", "", "1500"), receipt("3", "5", "", "5")}, outcome);
+    EXPECT_EQ(outcome.skipped, QStringList{"71"});
+    EXPECT_EQ(outcome.posted.size(), 1);
+    EXPECT_EQ(vouchers(), 3);
+
+    // Once its voucher is deleted the receipt may come in again.
+    exec(db(), "DELETE FROM Ledger WHERE VoucherID = ?", {plain});
+    exec(db(), "DELETE FROM Voucher WHERE VoucherID = ?", {plain});
+    EXPECT_NO_THROW(MobileReceipts::postReceipt(receipt("1", "1500", "", "1500")));
+}
+
+TEST_F(ImportReceiptsTest, RefusedReceiptsWriteNothing) {
+    struct Case {
+        MobileReceipt r;
+        const char* says;
+    };
+    const Case cases[] = {
+        {receipt("1", "1,5", "", "1,5"), "is not an amount"},
+        {receipt("2", "12A", "", "12"), "is not an amount"},
+        {receipt("3", "100", "10", "100"), "is not the amount 100.00 plus the discount 10.00"},
+        {receipt("4", "0", "", "0"), "must be above 0"},
+        {receipt("5", "-5", "", "-5"), "must be above 0"},
+        {receipt("6", "10", "-2", "8"), "discount is below 0"},
+        {receipt("7", "10", "", "10", 999999), "names no account"},
+        {receipt("8", "10", "", "10", kIrRavi, "2025-04-01"), "outside the financial year"},
+        {receipt("9", "10", "", "10", kIrRavi, "31-02-2025"), "is not a date"},
+        {receipt("", "10", "", "10"), "carries no id"},
+    };
+    for (const Case& c : cases) {
+        try {
+            MobileReceipts::postReceipt(c.r);
+            ADD_FAILURE() << "posted " << c.r.id.toStdString();
+        } catch (const ReceiptRefused& e) {
+            EXPECT_TRUE(e.text().contains(c.says)) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM MobileReceipt").toInt(), 0);
+
+    // The penalty account gone: a receipt with a discount is refused whole.
+    exec(db(), "DELETE FROM Account WHERE AccountID = 42");
+    EXPECT_THROW(MobileReceipts::postReceipt(receipt("10", "10", "1", "11")), ReceiptRefused);
+    EXPECT_EQ(vouchers(), 0);
+
+    // An import stops at the first refused receipt; those before it stay posted.
+    ImportOutcome outcome;
+    EXPECT_THROW(MobileReceipts::importReceipts(
+                     {receipt("20", "5", "", "5"), receipt("21", "x", "", "5"), receipt("22", "5", "", "5")}, outcome),
+                 ReceiptRefused);
+    EXPECT_EQ(outcome.posted.size(), 1);
+    EXPECT_EQ(vouchers(), 1);
+}
+
+TEST_F(ImportReceiptsTest, WindowLoadsTicksAndImports) {
+    standIn.answerAll(200, R"([{"id":"31","entrydate":"2025-02-05","vchno":"5","partyid":"3001","partyname":"Ravi",)"
+                           R"("amount":"200","disamt":"0","totalamt":"200","remarks":"cash"},)"
+                           R"({"id":"32","entrydate":"2025-02-06","vchno":"6","partyid":"3002","partyname":"Sita",)"
+                           R"("amount":"300","disamt":"","totalamt":"300","remarks":""}])");
+    frmImportReceipts w;
+    w.show();
+    EXPECT_EQ(w.lblOrganizationID->text(), "Your Company ID : 318");
+    ASSERT_TRUE(w.cmdSynchronize->isEnabled());
+    QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+    ASSERT_EQ(w.Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(1), "05-02-2025");
+    EXPECT_EQ(w.Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w.txtV1->text(), "500");
+    EXPECT_EQ(w.txtV3->text(), "500");
+
+    // Nothing ticked: the message, no voucher.
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries");
+    EXPECT_EQ(vouchers(), 0);
+
+    w.Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries");
+    EXPECT_EQ(vouchers(), 1);
+    // Save twice: the second import posts nothing and says so.
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries\rImported before, not posted again: 6");
+}
+
+TEST_F(ImportReceiptsTest, DatesTypedWithoutEnterAreUsed) {
+    standIn.answerAll(200, "[]");
+    frmImportReceipts w;
+    w.show();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* query;  // the dates asked; empty: nothing asked
+        const char* says;
+    };
+    const Case cases[] = {
+        {"01-02-2025", "10.02", "entryfromdate=2025-02-01&entrytodate=2025-02-10", ""},
+        {"31-02-2025", "10-02-2025", "", "Date not valid!!!"},
+        {"01-02-2025", "15-06-2025", "", "Date not valid!!!"},  // outside the financial year
+        {"ab", "10-02-2025", "", "Date not valid!!!"},
+    };
+    for (const Case& c : cases) {
+        const int before = standIn.count();
+        msg->clear();
+        w.txtFromDate->setText(c.from);
+        w.txtToDate->setText(c.to);
+        QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+        if (*c.query) {
+            ASSERT_EQ(standIn.count(), before + 1) << c.from;
+            EXPECT_TRUE(standIn.last().target.endsWith(c.query)) << standIn.last().target.toStdString();
+        } else {
+            EXPECT_EQ(standIn.count(), before) << c.from;
+            EXPECT_EQ(msg->lastText(), c.says) << c.from;
+        }
+    }
+}
+
+TEST_F(ImportReceiptsTest, UserWithoutTheAddRightImportsNothing) {
+    standIn.answerAll(200, R"([{"id":"41","entrydate":"2025-02-05","vchno":"5","partyid":"3001","amount":"20",)"
+                           R"("totalamt":"20"}])");
+    LoginWithout({{RightsArea::Receipt, Right::Add}});
+    frmImportReceipts w;
+    QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+    ASSERT_EQ(w.Lv1->topLevelItemCount(), 1);
+    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_NE(msg->lastText(), "Import Sucessfully Selected Entries");
+    EXPECT_FALSE(msg->lastText().isEmpty());
+}
+
+TEST_F(ImportReceiptsTest, UnlinkedCompanyCannotLoad) {
+    exec(db(), "UPDATE DBInfo SET OstrelID = NULL");
+    frmImportReceipts w;
+    EXPECT_FALSE(w.cmdSynchronize->isEnabled());
+    EXPECT_EQ(w.lblOrganizationID->text(), "Your Company ID : ");
+}
+
+}  // namespace
+}  // namespace hv::test
