@@ -128,6 +128,7 @@ void WireMenus() {
     W::wire(QStringLiteral("lblShortcut_19"), [] { showWindow<frmYoutubeVideo>(QStringLiteral("frmYoutubeVideo")); });
     W::wire(QStringLiteral("lblShortcut_22"),
             [] { showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating")); });
+    frmCalender::setFeedbackOpener([] { showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating")); });
     // After each login the newest help video and the partner's contact are fetched (nothing is
     // asked while the web service's address is not set).
     frmLogin::setPanelMaker(
