@@ -1,6 +1,8 @@
 #include "fuzz/FuzzReaders.h"
 
 #include "app/TypedDate.h"
+#include "messaging/MobileReceipts.h"
+#include "messaging/WebService.h"
 #include "platform/Amount.h"
 #include "platform/Xlsx.h"
 #include "platform/XlsxReader.h"
@@ -128,6 +130,34 @@ std::string xlsxReader(const QByteArray& data, const QString& scratchPath) {
     } catch (const XlsxError&) {
     } catch (const std::exception& e) {
         return std::string("a foreign exception: ") + e.what();
+    }
+    return {};
+}
+
+std::string webAnswer(const QByteArray& data) {
+    const QString text = QString::fromUtf8(data);
+    try {
+        const auto list = WebService::readList(text);
+        if (WebService::isNullAnswer(text) && (!list || !list->isEmpty()))
+            return "\"null\" is not an empty list";
+        if (list)
+            for (const QJsonObject& o : *list)
+                for (const QString& key : o.keys()) {
+                    (void)WebService::text(o, key);
+                    (void)WebService::number(o, key);
+                }
+        if (const auto record = WebService::readSingleRecord(text))
+            for (const QString& key : record->keys())
+                (void)WebService::text(*record, key);
+        if (const auto receipts = MobileReceipts::parse(text)) {
+            (void)MobileReceipts::totals(*receipts);
+            for (const MobileReceipt& r : *receipts) {
+                (void)MobileReceipts::readDate(r.entryDate);
+                (void)MobileReceipts::shownDate(r.entryDate);
+            }
+        }
+    } catch (const std::exception& e) {
+        return std::string("an exception: ") + e.what();
     }
     return {};
 }

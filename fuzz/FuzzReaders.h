@@ -24,6 +24,10 @@ std::string reportTemplate(const QByteArray& data);
 // can be asked for. scratchPath is a file the function may overwrite.
 std::string xlsxReader(const QByteArray& data, const QString& scratchPath);
 
+// The web service's answers: any text is a record, a list, "null" or nothing, and the receipts
+// of the mobile app read from a list answer are rows whose dates and amounts can be asked for.
+std::string webAnswer(const QByteArray& data);
+
 // A seeded mutation of a seed input (bytes flipped, inserted, cut, spliced, repeated), as the
 // seeded runs make their inputs.
 QByteArray mutate(const QByteArray& seed, quint64& state);

@@ -69,6 +69,15 @@ TEST(ReaderFuzzTest, ReportTemplates) {
     rfRun(seeds, 1500, 4, [](const QByteArray& d) { return fuzz::reportTemplate(d); });
 }
 
+TEST(ReaderFuzzTest, WebServiceAnswers) {
+    const QList<QByteArray> seeds = {
+        "null", "[]", "{\"Status\":\"1\",\"ID\":25}", "[{\"a\":[1,2]}]",
+        "[{\"ReceiptID\":\"11\",\"EntryDate\":\"2024-05-01 10:20:00\",\"VchNo\":\"7\",\"PartyID\":\"3001\","
+        "\"PartyName\":\"O'Brien, \\\"Jr\\\"\",\"Amount\":\"1,500\",\"DisAmt\":10,\"TotalAmt\":\"1510\",\"Remarks\":null}]",
+        "<html>502 Bad Gateway</html>", "[{\"EntryDate\":\"31-02-2024\",\"Amount\":\"9999999999999\"}]"};
+    rfRun(seeds, 4000, 7, [](const QByteArray& d) { return fuzz::webAnswer(d); });
+}
+
 // A zip of the given parts, stored without compression so that mutated XML stays readable.
 QByteArray rfZip(const QList<std::pair<QString, QByteArray>>& parts, bool deflate = false) {
     archive* a = archive_write_new();
