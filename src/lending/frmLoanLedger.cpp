@@ -52,6 +52,34 @@ TypedRow llwRow(const LoanWalkLine& l) {
 
 }  // namespace
 
+PeriodListShape loanLedgerShape(bool leadingDate, const char* listName, const char* closeName, YearRule rule) {
+    PeriodListShape shape;
+    shape.header = QStringLiteral("LOAN LEDGER");
+    shape.yearRule = rule;
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", closeName, true}};
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.listName = listName;
+    if (leadingDate)
+        shape.columns = {{"Date", 0, Qt::AlignLeft, CellKind::Date}};
+    for (int half = 0; half < 2; ++half) {
+        if (half == 1)
+            shape.columns.append({"|", 400, Qt::AlignHCenter});
+        shape.columns.append({{"Date", 1150, Qt::AlignLeft, CellKind::Date},
+                              {"Type", 0, Qt::AlignLeft},
+                              {"Remarks", 2000, Qt::AlignLeft},
+                              {"Dr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
+                              {"Cr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
+                              {"Balance", 1400, Qt::AlignRight, CellKind::Amount00}});
+    }
+    shape.totals = {{"Total Dr.", "txtTotalDr1"}, {"Total Cr.", "txtTotalCr1"}, {"Balance", "txtBalance1"},
+                    {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
+    shape.totalMaxTwips = 0;  // the boxes take the widths of the columns they stand under
+    shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
+    shape.dates.toOnly = true;
+    shape.dates.onEmpty = OnEmpty::Today;
+    return shape;
+}
+
 void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountColumns) {
     QTreeView* list = frame->list;
     // Every amount column and total box shows the largest amount whole, "0.00" without grouping.
@@ -101,32 +129,7 @@ void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountC
 
 frmLoanLedger::frmLoanLedger(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("LOAN LEDGER"));
-    PeriodListShape shape;
-    shape.header = QStringLiteral("LOAN LEDGER");
-    shape.yearRule = YearRule::ShortText;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
-    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    shape.listName = "Lv1";
-    shape.columns = {{"Date", 0, Qt::AlignLeft, CellKind::Date},
-                     {"Date", 1150, Qt::AlignLeft, CellKind::Date},
-                     {"Type", 0, Qt::AlignLeft},
-                     {"Remarks", 2000, Qt::AlignLeft},
-                     {"Dr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Cr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Balance", 1400, Qt::AlignRight, CellKind::Amount00},
-                     {"|", 400, Qt::AlignHCenter},
-                     {"Date", 1150, Qt::AlignLeft, CellKind::Date},
-                     {"Type", 0, Qt::AlignLeft},
-                     {"Remarks", 2000, Qt::AlignLeft},
-                     {"Dr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Cr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Balance", 1400, Qt::AlignRight, CellKind::Amount00}};
-    shape.totals = {{"Total Dr.", "txtTotalDr1"}, {"Total Cr.", "txtTotalCr1"}, {"Balance", "txtBalance1"},
-                    {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
-    shape.totalMaxTwips = 0;  // the boxes take the widths of the columns they stand under
-    shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
-    shape.dates.toOnly = true;
-    shape.dates.onEmpty = OnEmpty::Today;
+    const PeriodListShape shape = loanLedgerShape(true, "Lv1", "cmdClose", YearRule::ShortText);
     m_frame = new PeriodListFrame(this, shape);
     lblHeader = m_frame->header;
     txtFromDate = m_frame->fromBox;

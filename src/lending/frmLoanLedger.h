@@ -4,6 +4,8 @@
 // charged between principal movements and the interest received with the running interest on
 // the right half, the totals and balances of both halves under them, and the print. It only
 // reads; the walk lives in lending/LoanWalk.
+#include "reports/PeriodListFrame.h"
+
 #include <QWidget>
 
 #include <array>
@@ -71,5 +73,9 @@ private:
 // then the right half's) wide enough for the largest amount, the list as wide as its columns, and
 // lays the six total boxes under those columns.
 void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountColumns);
+// The shape both loan ledgers stand on: the header and buttons, the loan half and the interest
+// half of the list (after a hidden date column when leadingDate), the six totals and the period
+// whose latest voucher date goes to the To date only.
+PeriodListShape loanLedgerShape(bool leadingDate, const char* listName, const char* closeName, YearRule rule);
 
 }  // namespace hv

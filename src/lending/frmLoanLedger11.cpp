@@ -45,32 +45,8 @@ TypedRow ll11Row(const LoanLedger11Line& l, double rate) {
 
 frmLoanLedger11::frmLoanLedger11(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("LOAN LEDGER"));
-    PeriodListShape shape;
+    PeriodListShape shape = loanLedgerShape(false, "lv1", "cmdclose", YearRule::ReplaceYear);
     shape.frameName = "fraFilter";  // Frame1 is the hidden holder of the chosen loan
-    shape.header = QStringLiteral("LOAN LEDGER");
-    shape.yearRule = YearRule::ReplaceYear;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
-    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    shape.listName = "lv1";
-    shape.columns = {{"Date", 1150, Qt::AlignLeft, CellKind::Date},
-                     {"Type", 0, Qt::AlignLeft},
-                     {"Remarks", 2000, Qt::AlignLeft},
-                     {"Dr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Cr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Balance", 1400, Qt::AlignRight, CellKind::Amount00},
-                     {"|", 400, Qt::AlignHCenter},
-                     {"Date", 1150, Qt::AlignLeft, CellKind::Date},
-                     {"Type", 0, Qt::AlignLeft},
-                     {"Remarks", 2000, Qt::AlignLeft},
-                     {"Dr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Cr. Amt", 1300, Qt::AlignRight, CellKind::Amount00},
-                     {"Balance", 1400, Qt::AlignRight, CellKind::Amount00}};
-    shape.totals = {{"Total Dr.", "txtTotalDr1"}, {"Total Cr.", "txtTotalCr1"}, {"Balance", "txtBalance1"},
-                    {"Total Dr.", "txtTotalDr"},  {"Total Cr.", "txtTotalCr"},  {"Balance", "txtBalance"}};
-    shape.totalMaxTwips = 0;  // the boxes take the widths of the columns they stand under
-    shape.dates.fromAtYearStart = true;  // the latest voucher date goes to the To date only
-    shape.dates.toOnly = true;
-    shape.dates.onEmpty = OnEmpty::Today;
     m_frame = new PeriodListFrame(this, shape);
     lblHeader = m_frame->header;
     txtFromDate = m_frame->fromBox;
