@@ -328,4 +328,17 @@ void growFrameToFit(QWidget* window) {
     frame->setGeometry(frame->x(), top, frame->width(), height);
 }
 
+QString gridCsv(const QStringList& headings, const QVector<QStringList>& rows) {
+    const auto line = [](const QStringList& cells) {
+        QString text;
+        for (const QString& c : cells)
+            text += QString(c).replace(QLatin1Char(','), QLatin1Char(' ')) + QLatin1Char(',');
+        return text + QStringLiteral("\r\n");
+    };
+    QString text = line(headings);
+    for (const QStringList& r : rows)
+        text += line(r);
+    return text;
+}
+
 }  // namespace hv

@@ -46,6 +46,10 @@ void fitLargestAmount(QTreeView* list, const QList<int>& columns);
 // nothing below the shown frame is cut off. A window that already fits is left as it is.
 void growFrameToFit(QWidget* window);
 
+// A list exported as the grid exports it: every cell followed by a comma, a comma inside a cell
+// made a blank, each row ended by CR LF; the headings first.
+QString gridCsv(const QStringList& headings, const QVector<QStringList>& rows);
+
 // Gives a control the name the program and its tests find it by, and hands it back.
 template <typename T>
 T* named(T* control, const char* name) {

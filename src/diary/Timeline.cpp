@@ -1,3 +1,5 @@
+#include "app/Helpers.h"
+#include "platform/Home.h"
 #include "diary/Timeline.h"
 
 #include "platform/Db.h"
@@ -56,17 +58,6 @@ QVector<TimelineLogin> readTimeline(const QSqlDatabase& db) {
     return out;
 }
 
-QString timelineCsv(const QStringList& headings, const QVector<QStringList>& rows) {
-    const auto line = [](const QStringList& cells) {
-        QString text;
-        for (const QString& c : cells)
-            text += QString(c).replace(QLatin1Char(','), QLatin1Char(' ')) + QLatin1Char(',');
-        return text + QStringLiteral("\r\n");
-    };
-    QString text = line(headings);
-    for (const QStringList& r : rows)
-        text += line(r);
-    return text;
-}
+QString timelineCsv(const QStringList& headings, const QVector<QStringList>& rows) { return gridCsv(headings, rows); }
 
 }  // namespace hv

@@ -1,3 +1,4 @@
+#include "platform/Home.h"
 #include "diary/frmTimeline.h"
 
 #include "app/Helpers.h"
@@ -83,12 +84,7 @@ QIcon timelineLoginIcon() {
 void frmTimeline::setExportFolder(const QString& folder) { timelineFolder() = folder; }
 
 QString frmTimeline::exportFolder() {
-    if (!timelineFolder().isEmpty())
-        return timelineFolder();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
-        return desktop;
-    return QDir::homePath();
+    return timelineFolder().isEmpty() ? Home::desktopOrHome() : timelineFolder();
 }
 
 frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
@@ -192,8 +188,7 @@ void frmTimeline::cmdExcel_Click() {
     }
     file.close();
     // Without a desktop folder the file lies in the home folder, and the question names it there.
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const bool onDesktop = !timelineFolder().isEmpty() || (!desktop.isEmpty() && QFileInfo(desktop).isDir());
+    const bool onDesktop = !timelineFolder().isEmpty() || !Home::desktop().isEmpty();
     const QString saved = onDesktop ? QStringLiteral("File ") + QFileInfo(path).fileName() + QStringLiteral(" was saved to your desktop.")
                                     : QStringLiteral("File ") + QDir::toNativeSeparators(path) + QStringLiteral(" was saved.");
     if (Msg::yesNo(saved + QStringLiteral("\n") + QStringLiteral("Do you want to open it?"))) {

@@ -1,3 +1,5 @@
+#include "app/Helpers.h"
+#include "platform/Home.h"
 #include "lending/RefPartySummary.h"
 
 #include "platform/Db.h"
@@ -166,32 +168,13 @@ RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<Amount, 3>>
     return {debit.plain(), credit.plain(), balance.plain()};
 }
 
-QString refPartySummaryFolder() {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
-        return desktop;
-    return QDir::homePath();
-}
+QString refPartySummaryFolder() { return Home::desktopOrHome(); }
 
 QString refPartySummaryPath() {
     return QDir(refPartySummaryFolder()).filePath(QString::fromLatin1(kRefPartySummaryFile));
 }
 
-QString refPartySummaryCsv(const QStringList& headings, const QVector<QStringList>& rows) {
-    const auto line = [](const QStringList& cells) {
-        QString text;
-        for (const QString& cell : cells) {
-            QString c = cell;
-            c.replace(QLatin1Char(','), QLatin1Char(' '));
-            text += c + QLatin1Char(',');
-        }
-        return text + QStringLiteral("\r\n");
-    };
-    QString text = line(headings);
-    for (const QStringList& r : rows)
-        text += line(r);
-    return text;
-}
+QString refPartySummaryCsv(const QStringList& headings, const QVector<QStringList>& rows) { return gridCsv(headings, rows); }
 
 void writeRefPartySummaryCsv(const QString& path, const QString& text) {
     QFile file(path);

@@ -1,3 +1,4 @@
+#include "platform/Home.h"
 #include "messaging/frmSMSLog.h"
 
 #include "app/Helpers.h"
@@ -75,12 +76,7 @@ QString smsLogCsv(const QStringList& headings, const QVector<QStringList>& rows)
 void frmSMSLog::setExportFolder(const QString& folder) { smsLogFolder() = folder; }
 
 QString frmSMSLog::exportFolder() {
-    if (!smsLogFolder().isEmpty())
-        return smsLogFolder();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
-        return desktop;
-    return QDir::homePath();
+    return smsLogFolder().isEmpty() ? Home::desktopOrHome() : smsLogFolder();
 }
 
 frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {

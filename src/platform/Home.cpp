@@ -28,4 +28,14 @@ QString path(const QString& relative) { return dir() + QLatin1Char('/') + relati
 
 void setDir(const QString& d) { overridden() = d; }
 
+QString desktop() {
+    const QString d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !d.isEmpty() && QFileInfo(d).isDir() ? d : QString();
+}
+
+QString desktopOrHome() {
+    const QString d = desktop();
+    return d.isEmpty() ? QDir::homePath() : d;
+}
+
 }  // namespace hv::Home

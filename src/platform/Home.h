@@ -10,4 +10,8 @@ QString dir();
 QString path(const QString& relative);
 // Used by tests to point the program at a temporary folder; an empty value returns to the default.
 void setDir(const QString& dir);
+// The user's desktop folder where there is one, otherwise empty.
+QString desktop();
+// Where the lists' exports are written: the desktop, or the user's home folder without one.
+QString desktopOrHome();
 }  // namespace hv::Home
