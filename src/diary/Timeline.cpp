@@ -1,6 +1,7 @@
+#include "diary/Timeline.h"
+
 #include "app/Helpers.h"
 #include "platform/Home.h"
-#include "diary/Timeline.h"
 
 #include "platform/Db.h"
 

@@ -1,5 +1,6 @@
-#include "platform/Home.h"
 #include "diary/frmTimeline.h"
+
+#include "platform/Home.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"

@@ -1,6 +1,7 @@
+#include "lending/RefPartySummary.h"
+
 #include "app/Helpers.h"
 #include "platform/Home.h"
-#include "lending/RefPartySummary.h"
 
 #include "platform/Db.h"
 #include "platform/Format.h"

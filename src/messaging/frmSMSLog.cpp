@@ -1,5 +1,6 @@
-#include "platform/Home.h"
 #include "messaging/frmSMSLog.h"
+
+#include "platform/Home.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
