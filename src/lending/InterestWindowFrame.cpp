@@ -1,4 +1,7 @@
 #include "lending/InterestWindowFrame.h"
+#include <QTreeView>
+#include <QStyle>
+#include <QHeaderView>
 
 #include "app/Helpers.h"
 #include "app/WindowKeys.h"
@@ -31,6 +34,10 @@ InterestWindowFrame::InterestWindowFrame(QWidget* window, const InterestFrameSha
     shape.totals = s.totals;
     shape.dates = s.dates;
     frame = new PeriodListFrame(window, shape, s.parts);
+    // The list shows every column whole, without a horizontal scroll bar.
+    QTreeView* list = frame->list;
+    list->setMinimumWidth(list->header()->length() + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 
     auto* own = new QWidget(window);
     fields = new QGridLayout(own);

@@ -10,6 +10,7 @@
 #include "lending/frmSimpleInterestClassic.h"
 #include "support/KeyPress.h"
 
+#include <QHeaderView>
 #include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +212,22 @@ TEST_F(InterestWindowTest, EnterWalksFromTheAccountThroughTheBoxes) {
     EXPECT_EQ(walk(balance, 3), QStringList({"txtInterestRateDR", "txtInterestRateCR", "txtFromDate"}));
     frmIntrestCalculation cumulative;
     EXPECT_EQ(walk(cumulative, 2), QStringList({"txtInterestRate", "txtInterestRate"}));
+}
+
+// Each interest list shows all its columns whole: no horizontal scroll bar at the window's size.
+TEST_F(InterestWindowTest, ListsShowEveryColumnWhole) {
+    const auto fits = [](QWidget& w) {
+        EXPECT_TRUE(showActive(&w));
+        QApplication::processEvents();
+        auto* list = w.findChildren<QTreeView*>().value(0);
+        return list && list->header()->length() <= list->viewport()->width();
+    };
+    frmSimpleInterest simple;
+    EXPECT_TRUE(fits(simple));
+    frmIntrestCalculationOnBalance balance;
+    EXPECT_TRUE(fits(balance));
+    frmIntrestCalculation cumulative;
+    EXPECT_TRUE(fits(cumulative));
 }
 
 TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
