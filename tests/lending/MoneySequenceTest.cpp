@@ -1,6 +1,7 @@
 // A seeded random sequence of the money paths of several windows on one company: journals, quick
 // receipts and payments, cases and old cases, bank entries, draw months, draw receipts and
-// winners, loans given and repaid, fixed plans, interest journals and expense series saved,
+// winners, loans given and repaid, fixed plans, interest journals, depreciation postings and
+// expense series saved,
 // reopened and saved again, and deleted, by
 // windows that may hold what another window has changed since (a stale voucher, a stale pending
 // list, a locked case whose customer is changed). After every step the books must be whole.
@@ -19,6 +20,7 @@
 #include "lending/LoanPosting.h"
 #include "lending/OldCaseSave.h"
 #include "lending/PlanVoucher.h"
+#include "statements/Depreciation.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -72,6 +74,12 @@ protected:
         plan.profits[0] = Amount::fromStored(50);
         plan.profits[2] = Amount::fromStored(75.25);
         msPlan = savePlanMaster(plan);
+        // Two fixed assets with their rates, bought in the year through journals.
+        for (const auto& [id, name, rate] : {std::tuple{4051, "Machinery", 15.0}, std::tuple{4052, "Furniture", 10.0}}) {
+            account(id, name, 4, "Fixed Assets");
+            exec(db(), "UPDATE Account SET AnnualDR = ?, OpBal = 20000, DC = 'D', OpBal1 = 20000, Amount1 = 20000 "
+                       "WHERE AccountID = ?", {rate, id});
+        }
     }
     qint64 msPlan = 0;
 
@@ -537,6 +545,16 @@ protected:
             deletePlanVouchers(s);
             return QStringLiteral("plan %1 deleted").arg(s.first().voucherId);
         }
+        if (roll < 42) {
+            // The chart as on a day, its rows with a depreciation posted; a second posting for the
+            // same asset and day is refused whole.
+            const QDate asOn = day();
+            QVector<DepreciationRow> rows = LoadDepreciationChart(asOn, DepreciationHalfYearDate(2024));
+            if (chance(50) && !rows.isEmpty())
+                rows.remove(int(pick(0, rows.size() - 1)));
+            const int n = PostDepreciation(rows, asOn, 1, "ADMIN");
+            return QStringLiteral("depreciation of %1 assets").arg(n);
+        }
         if (roll < 44) {
             // The interest journal of a log book's interest list.
             const AccountPick who = party();
@@ -650,6 +668,8 @@ protected:
         // The sequence did reach the refusals it is there to exercise, and still did real work.
         EXPECT_GT(refused, 0);
         EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'").toInt(), 0);
+        EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE AccountID = 18").toInt(), 0);  // depreciation
+        EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE SubType = 'Draw'").toInt(), 0);
     }
 };
 
