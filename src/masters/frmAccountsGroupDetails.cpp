@@ -131,8 +131,17 @@ void frmAccountsGroupDetails::maxdaterecord() {
     hv::maxdaterecord(DateTargets{{dtpToDate}, {}}, OnEmpty::Today, OnEmpty::Today);
 }
 
+void frmAccountsGroupDetails::showGroup(qint64 groupId, const QString& name, const QDate& asOn) {
+    m_groupId = groupId;
+    txtAccountsGroupID->setText(QString::number(groupId));
+    txtAccountsGroupName->setText(name);
+    lblHeader->setText(name);
+    setPickerDate(dtpToDate, asOn);
+    Lv1Load();
+}
+
 void frmAccountsGroupDetails::Lv1Load() {
-    const qint64 groupId = qint64(Val(txtAccountsGroupID->text()));
+    const qint64 groupId = m_groupId;
     QVector<GroupDetailRow> rows;
     try {
         rows = LoadGroupDetails(groupId, dtpToDate->date());

@@ -21,7 +21,10 @@ class frmAccountsGroupDetails : public QWidget {
 public:
     explicit frmAccountsGroupDetails(QWidget* parent = nullptr);
 
-    // Refills lv1 for the group in txtAccountsGroupID as on dtpToDate, then the totals.
+    // Shows the group's accounts as on asOn: its key in the hidden box, its name in the hidden
+    // name box and the header, the date in dtpToDate, then Lv1Load.
+    void showGroup(qint64 groupId, const QString& name, const QDate& asOn);
+    // Refills lv1 for the group shown as on dtpToDate, then the totals.
     void Lv1Load();
     // Recomputes txtTotalDr, txtTotalCr and txtBalance from the rows of lv1.
     void TotalSum();
@@ -42,7 +45,7 @@ public:
     using LedgerOpener = std::function<void(const GroupDetailsLedgerRequest&)>;
     static void setLedgerOpener(LedgerOpener opener);
 
-    QLineEdit* txtAccountsGroupID = nullptr;
+    QLineEdit* txtAccountsGroupID = nullptr;  // shows the key of the group held in m_groupId
     QLineEdit* txtAccountsGroupName = nullptr;
     QLabel* lblHeader = nullptr;
     QDateEdit* dtpToDate = nullptr;
@@ -59,6 +62,7 @@ protected:
 
 private:
     QVector<GroupDetailRow> m_rows;
+    qint64 m_groupId = 0;  // the group shown (showGroup)
 };
 
 }  // namespace hv

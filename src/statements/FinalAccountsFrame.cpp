@@ -241,11 +241,7 @@ void FinalAccountsFrame::openLedger(qint64 accountId) {
 
 void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption) {
     auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
-    g->txtAccountsGroupID->setText(QString::number(groupId));
-    g->txtAccountsGroupName->setText(caption);
-    g->lblHeader->setText(caption);
-    setPickerDate(g->dtpToDate, dtpToDate->date());
-    g->Lv1Load();
+    g->showGroup(groupId, caption, dtpToDate->date());
     g->lv1->setFocus();
 }
 

@@ -480,11 +480,7 @@ void frmTrial::GridClosingGrouped_DrillDown() {
     try {
         if (row.kind == QLatin1String("Group")) {
             auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
-            g->txtAccountsGroupID->setText(QString::number(row.key.value_or(0)));
-            g->txtAccountsGroupName->setText(row.head);
-            g->lblHeader->setText(row.head);
-            setPickerDate(g->dtpToDate, dtpToDate->date());
-            g->Lv1Load();
+            g->showGroup(row.key.value_or(0), row.head, dtpToDate->date());
             g->lv1->setFocus();
         } else if (row.kind == QLatin1String("Account")) {
             // The difference row has no account: nothing opens.

@@ -395,9 +395,7 @@ TEST_F(LogBookWindowTest, GroupDetailsOpensTheLogBook) {
     post("Payment", QDate(2024, 8, 2), {dr(kBkPartyB, "Party B", 75), cr(kBkCash, "Cash", 75)});
     frmLogBook::RegisterDrillDowns();
     frmAccountsGroupDetails g;
-    g.txtAccountsGroupID->setText("16");
-    g.dtpToDate->setDate(QDate(2025, 3, 31));
-    g.Lv1Load();
+    g.showGroup(16, "Sundry Debtors", QDate(2025, 3, 31));
     ASSERT_TRUE(showActive(&g));
     QTreeWidgetItem* partyA = nullptr;
     for (int i = 0; i < g.lv1->topLevelItemCount(); ++i)

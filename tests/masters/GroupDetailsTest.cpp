@@ -85,11 +85,7 @@ protected:
     }
 
     void openFor(frmAccountsGroupDetails& w, qint64 group, const QString& name, const QDate& to) {
-        w.txtAccountsGroupID->setText(QString::number(group));
-        w.txtAccountsGroupName->setText(name);
-        w.lblHeader->setText(name);
-        w.dtpToDate->setDate(to);
-        w.Lv1Load();
+        w.showGroup(group, name, to);
     }
 };
 
