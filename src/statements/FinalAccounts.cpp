@@ -49,7 +49,7 @@ QString finalGroupsAndUnder(const QList<AccountGroup>& groups) {
 const QList<AccountGroup> kFinalTradingGroups = {AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
                                                  AccountGroup::DirectExpenses, AccountGroup::DirectIncomes};
 
-FinalRow finalRow(const QString& key, const QString& name, const QString& amount, std::optional<Amount> value) {
+FinalRow finalRow(qint64 key, const QString& name, const QString& amount, std::optional<Amount> value) {
     FinalRow r;
     r.key = key;
     r.name = name;
@@ -59,7 +59,7 @@ FinalRow finalRow(const QString& key, const QString& name, const QString& amount
 }
 
 FinalRow finalComputed(const char* caption, const QString& text, Amount value) {
-    return finalRow(QStringLiteral("0"), QString::fromLatin1(caption), text, value);
+    return finalRow(0, QString::fromLatin1(caption), text, value);
 }
 
 Amount finalSum(const QVector<FinalRow>& rows) {
@@ -89,13 +89,13 @@ TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const Stoc
              finalGroupsAndUnder({AccountGroup::PurchaseAccounts, AccountGroup::DirectExpenses}), from, to)) {
         accounts += b.balance;
         if (!b.balance.isZero())
-            t.left.push_back(finalRow(QString::number(b.id), b.name, finalWestern(b.balance), b.balance));
+            t.left.push_back(finalRow(b.id, b.name, finalWestern(b.balance), b.balance));
     }
     for (const FinalBalance& b : finalPeriodBalances(
              finalGroupsAndUnder({AccountGroup::SalesAccounts, AccountGroup::DirectIncomes}), from, to)) {
         accounts += b.balance;
         if (!b.balance.isZero())
-            t.right.push_back(finalRow(QString::number(b.id), b.name, finalWestern(-b.balance), -b.balance));
+            t.right.push_back(finalRow(b.id, b.name, finalWestern(-b.balance), -b.balance));
     }
     if (t.stock.valued)
         t.right.push_back(finalComputed(FinalClosingStock,
@@ -140,9 +140,9 @@ ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const Stock
                  .arg(groupList(kFinalTradingGroups)),
              from, to)) {
         if (b.balance.sign() > 0)
-            p.left.push_back(finalRow(QString::number(b.id), b.name, b.balance.indian(), b.balance));
+            p.left.push_back(finalRow(b.id, b.name, b.balance.indian(), b.balance));
         else if (b.balance.sign() < 0)
-            p.right.push_back(finalRow(QString::number(b.id), b.name, (-b.balance).indian(), -b.balance));
+            p.right.push_back(finalRow(b.id, b.name, (-b.balance).indian(), -b.balance));
     }
     p.net = ProfitLossBalance(from, to) + gross;
     if (p.net.sign() < 0)
@@ -159,7 +159,7 @@ ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const Stock
 namespace {
 
 FinalRow sheetHeading(qint64 key, const QString& caption, Amount amount) {
-    FinalRow r = finalRow(QString::number(key), caption, amount.format00(), amount);
+    FinalRow r = finalRow(key, caption, amount.format00(), amount);
     r.kind = QStringLiteral("Group");
     r.heading = true;
     return r;
@@ -167,7 +167,7 @@ FinalRow sheetHeading(qint64 key, const QString& caption, Amount amount) {
 
 FinalRow sheetAccountRow(const SheetAccount& a, Amount shown) {
     FinalRow r;
-    r.key = QString::number(a.id);
+    r.key = a.id;
     r.name = QStringLiteral("     ") + a.name;
     r.own = shown.format00();
     r.kind = QStringLiteral("Account");
@@ -176,7 +176,7 @@ FinalRow sheetAccountRow(const SheetAccount& a, Amount shown) {
 
 FinalRow sheetAnnexure() {
     FinalRow r;
-    r.key = QStringLiteral("0");
+    r.key = 0;
     r.name = QString::fromLatin1(FinalAnnexure);
     return r;
 }

@@ -26,11 +26,11 @@ inline constexpr const char* FinalAdvanceFromCustomers = "Advance From Customers
 inline constexpr const char* FinalAdvanceToSuppliers = "Advance to Suplliers";
 inline constexpr const char* FinalAnnexure = "     (As Per Annexure)";
 
-// One row of a statement list: the hidden key ("0" on computed rows and annexure lines), the
+// One row of a statement list: the hidden key (0 on computed rows and annexure lines), the
 // caption, the account's own amount (balance sheet account rows), the amount that counts in the
 // total, and the hidden kind ("Group", "Account" or empty; balance sheet only).
 struct FinalRow {
-    QString key;
+    qint64 key = 0;
     QString name;
     QString own;
     QString amount;

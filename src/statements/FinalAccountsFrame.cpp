@@ -214,7 +214,7 @@ void FinalAccountsFrame::drillDown(QTreeView* list) {
     const FinalRow* row = selectedRow(list);
     if (!row)
         return;
-    const qint64 key = qRound64(Val(row->key));
+    const qint64 key = row->key;
     try {
         if (m_spec.statement == FinalStatement::BalanceSheet) {
             if (row->kind == QLatin1String("Account"))

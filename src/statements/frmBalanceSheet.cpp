@@ -91,7 +91,7 @@ bool frmBalanceSheet::listKey(QTreeView* list, int key) {
     if (key == Qt::Key_F1) {
         const FinalRow* row = selectedRow(list);
         if (row && row->kind == QLatin1String("Account"))
-            LoadAccountForUpdate(QStringLiteral("AddressBook"), qRound64(Val(row->key)), QString());
+            LoadAccountForUpdate(QStringLiteral("AddressBook"), row->key, QString());
         return true;
     }
     return false;

@@ -52,8 +52,8 @@ TEST_F(TradingProfitLossTest, TradingAccountSidesStockGrossAndTotals) {
                                            "Closing Stock=0.00"}));
     EXPECT_EQ(t.leftTotal, "12,42,867.00");
     EXPECT_EQ(t.rightTotal, "12,42,867.00");
-    EXPECT_EQ(t.left.first().key, "0");
-    EXPECT_EQ(t.left.at(1).key, "16");
+    EXPECT_EQ(t.left.first().key, 0);
+    EXPECT_EQ(t.left.at(1).key, 16);
 }
 
 TEST_F(TradingProfitLossTest, TradingAccountTakesOnlyThePeriodAndItsOpenings) {
