@@ -114,7 +114,7 @@ QString OutstandingSmsNoGatewayText();
 QString OutstandingSmsNoTemplateText();
 
 // Opens the WhatsApp window for a party (the messaging layer sets it when the program starts).
-using OutstandingWhatsAppOpener = std::function<void(const QString& mobile, const QString& name, const QString& balance)>;
+using OutstandingWhatsAppOpener = std::function<void(const QString& mobile, const QString& name, Amount balance)>;
 void setOutstandingWhatsAppOpener(OutstandingWhatsAppOpener opener);
 const OutstandingWhatsAppOpener& outstandingWhatsAppOpener();
 

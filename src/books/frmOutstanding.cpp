@@ -540,7 +540,7 @@ void frmOutstanding::whatsAppClicked(int row) {
         return;
     if (const OutstandingWhatsAppOpener& open = outstandingWhatsAppOpener())
         open(receivableRows->cellText(row, OrMobile), receivableRows->cellText(row, OrName),
-             receivableRows->cellText(row, OrBalance));
+             receivableRows->cellAmount(row, OrBalance));
 }
 
 void frmOutstanding::drillDown(QTreeView* grid) {

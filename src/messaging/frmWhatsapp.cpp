@@ -48,8 +48,8 @@ QUrl whatsAppLink(const QString& mobile, const QString& text) {
     return url;
 }
 
-QString whatsAppReminder(const QString& partyName, const QString& balanceCell, const QString& companyName) {
-    return QStringLiteral("Dear ") + partyName + QStringLiteral(" Your Balance is ") + format00(Val(balanceCell)) +
+QString whatsAppReminder(const QString& partyName, Amount balance, const QString& companyName) {
+    return QStringLiteral("Dear ") + partyName + QStringLiteral(" Your Balance is ") + balance.format00() +
            QStringLiteral(". Kindly Pay on time. Ignore this message if already paid.  From: ") + companyName;
 }
 
@@ -83,10 +83,10 @@ frmWhatsapp::frmWhatsapp(QWidget* parent) : QWidget(parent) {
     WindowKeys::install(this, [this] { close(); });
 }
 
-void frmWhatsapp::fillReminder(const QString& mobile, const QString& partyName, const QString& balanceCell) {
+void frmWhatsapp::fillReminder(const QString& mobile, const QString& partyName, Amount balance) {
     const LoginState& s = login();
     txtMobile->setText(s.WhatsAppCountryCode + mobile);
-    txtMessage->setPlainText(whatsAppReminder(partyName, balanceCell, s.CurrentCompanyName));
+    txtMessage->setPlainText(whatsAppReminder(partyName, balance, s.CurrentCompanyName));
 }
 
 void frmWhatsapp::cmdSend_Click() {

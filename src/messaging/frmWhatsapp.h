@@ -3,6 +3,8 @@
 // click-to-chat link, the number and the text filled in; the user sends it in WhatsApp. The
 // program's own line follows the user's text. The outstanding analysis fills the window with a
 // balance reminder for one party.
+#include "platform/Amount.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -25,7 +27,7 @@ QUrl whatsAppLink(const QString& mobile, const QString& text);
 // The reminder of the outstanding analysis: "Dear " name " Your Balance is " balance "0.00"
 // ". Kindly Pay on time. Ignore this message if already paid.  From: " company. The balance cell
 // is read by its leading number (a cell that starts with none gives 0.00).
-QString whatsAppReminder(const QString& partyName, const QString& balanceCell, const QString& companyName);
+QString whatsAppReminder(const QString& partyName, Amount balance, const QString& companyName);
 
 class frmWhatsapp : public QWidget {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
 
     // Fills the boxes for one party of the receivables list: the company's WhatsApp country code
     // before the mobile, and the reminder text.
-    void fillReminder(const QString& mobile, const QString& partyName, const QString& balanceCell);
+    void fillReminder(const QString& mobile, const QString& partyName, Amount balance);
     void cmdSend_Click();
 
     // Opens a link with the desktop's browser (tests record it instead).

@@ -302,7 +302,7 @@ void WireMenus() {
     W::wire(QStringLiteral("mnuOverAllBalanceReport"),
             [] { showWindow<frmOverAllBalanceReport>(QStringLiteral("frmOverAllBalanceReport")); });
     W::wire(QStringLiteral("mnuOutstanding"), [] { showWindow<frmOutstanding>(QStringLiteral("frmOutstanding")); });
-    setOutstandingWhatsAppOpener([](const QString& mobile, const QString& name, const QString& balance) {
+    setOutstandingWhatsAppOpener([](const QString& mobile, const QString& name, Amount balance) {
         showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp"))->fillReminder(mobile, name, balance);
     });
 }

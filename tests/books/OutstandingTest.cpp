@@ -260,7 +260,7 @@ TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
 TEST_F(OutstandingTest, WhatsAppAndLedgerHandOvers) {
     ScriptedMsg msg;
     QStringList handed;
-    setOutstandingWhatsAppOpener([&](const QString& m, const QString& n, const QString& b) { handed << m << n << b; });
+    setOutstandingWhatsAppOpener([&](const QString& m, const QString& n, Amount b) { handed << m << n << b.format00(); });
     frmOutstanding w;
     showNow(&w);
     setPickerDate(w.dtpDate, asOn());

@@ -23,11 +23,11 @@ protected:
 };
 
 TEST(WhatsappReminder, BalanceTakesTwoDecimals) {
-    struct Case { const char* cell; const char* shown; };
-    for (const Case& c : {Case{"12.5", "12.50"}, Case{"abc", "0.00"}, Case{"1,250.50", "1.00"}, Case{"", "0.00"}}) {
-        EXPECT_EQ(whatsAppReminder("Suresh", c.cell, "Sai Traders"),
+    struct Case { qint64 paise; const char* shown; };
+    for (const Case& c : {Case{1250, "12.50"}, Case{0, "0.00"}, Case{125050, "1250.50"}, Case{-4005, "-40.05"}}) {
+        EXPECT_EQ(whatsAppReminder("Suresh", Amount::fromPaise(c.paise), "Sai Traders"),
                   QString("Dear Suresh Your Balance is %1. Kindly Pay on time. Ignore this message if already paid.  "
-                          "From: Sai Traders").arg(c.shown)) << c.cell;
+                          "From: Sai Traders").arg(c.shown)) << c.paise;
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(WhatsappTest, FilledReminderIsSentAsTheLink) {
     });
     frmWhatsapp w;
     w.show();
-    w.fillReminder("9123456780", "Suresh", "12.5");
+    w.fillReminder("9123456780", "Suresh", Amount::fromPaise(1250));
     EXPECT_EQ(w.findChild<QLineEdit*>("txtMobile")->text(), "919123456780");
     const QString text = "Dear Suresh Your Balance is 12.50. Kindly Pay on time. Ignore this message if already paid.  "
                          "From: Sai Traders";
@@ -71,7 +71,7 @@ TEST_F(WhatsappTest, FilledReminderIsSentAsTheLink) {
 TEST_F(WhatsappTest, EmptyCountryCodeLeavesTheMobileAlone) {
     login().WhatsAppCountryCode = "";
     frmWhatsapp w;
-    w.fillReminder("9123456780", "A", "1");
+    w.fillReminder("9123456780", "A", Amount::fromPaise(100));
     EXPECT_EQ(w.txtMobile->text(), "9123456780");
 }
 
