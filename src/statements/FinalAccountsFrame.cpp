@@ -59,8 +59,8 @@ QLineEdit* finalTotalBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec) {
-    const QString caption = QString::fromLatin1(spec.caption);
+FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* parent) : QWidget(parent), m_shape(shape) {
+    const QString caption = QString::fromLatin1(shape.caption);
     setWindowTitle(caption);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
@@ -102,15 +102,15 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(6);
-    leftList = finalList(this, spec.leftList, spec.columns);
-    rightList = finalList(this, spec.rightList, spec.columns);
-    leftTotal = finalTotalBox(this, spec.leftTotal);
-    rightTotal = finalTotalBox(this, spec.rightTotal);
+    leftList = finalList(this, shape.leftList, shape.columns);
+    rightList = finalList(this, shape.rightList, shape.columns);
+    leftTotal = finalTotalBox(this, shape.leftTotal);
+    rightTotal = finalTotalBox(this, shape.rightTotal);
     lists->addWidget(leftList, 0, 0, 1, 2);
     lists->addWidget(rightList, 0, 2, 1, 2);
-    lists->addWidget(new QLabel(QString::fromLatin1(spec.leftTotalCaption), this), 1, 0, Qt::AlignRight);
+    lists->addWidget(new QLabel(QString::fromLatin1(shape.leftTotalCaption), this), 1, 0, Qt::AlignRight);
     lists->addWidget(leftTotal, 1, 1);
-    lists->addWidget(new QLabel(QString::fromLatin1(spec.rightTotalCaption), this), 1, 2, Qt::AlignRight);
+    lists->addWidget(new QLabel(QString::fromLatin1(shape.rightTotalCaption), this), 1, 2, Qt::AlignRight);
     lists->addWidget(rightTotal, 1, 3);
     lists->setColumnStretch(0, 1);
     lists->setColumnStretch(2, 1);
@@ -118,8 +118,8 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
 
     m_stockOptions = StockOptions::ofCompany();
 
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, spec.dateRule);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, spec.dateRule);
+    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, shape.dateRule);
+    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, shape.dateRule);
     // A day chosen in a picker's calendar shows in its box.
     for (auto [box, picker] : {std::pair{txtFromDate, dtpFromDate}, std::pair{txtToDate, dtpToDate}})
         connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(formatDate(d)); });
@@ -129,7 +129,7 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* pare
     for (QTreeView* list : {leftList, rightList}) {
         list->installEventFilter(this);
         // Only the balance sheet's rows open on a double-click; the other statements take Enter.
-        if (spec.statement == FinalStatement::BalanceSheet)
+        if (shape.statement == FinalStatement::BalanceSheet)
             connect(list, &QTreeView::doubleClicked, this, [this, list] { drillDown(list); });
     }
     WindowKeys::install(this);
@@ -173,7 +173,7 @@ void FinalAccountsFrame::runStatement() {
 
 void FinalAccountsFrame::showRows(QTreeView* list, const QVector<FinalRow>& rows) {
     auto* model = qobject_cast<TypedListModel*>(list->model());
-    const bool sheet = m_spec.statement == FinalStatement::BalanceSheet;
+    const bool sheet = m_shape.statement == FinalStatement::BalanceSheet;
     QVector<TypedRow> typed;
     typed.reserve(rows.size());
     for (const FinalRow& r : rows) {
@@ -191,12 +191,12 @@ void FinalAccountsFrame::showRows(QTreeView* list, const QVector<FinalRow>& rows
 
 void FinalAccountsFrame::printStatement() {
     // The print copies the lists as they stand: the right-hand list beside the left-hand one.
-    const bool sheet = m_spec.statement == FinalStatement::BalanceSheet;
+    const bool sheet = m_shape.statement == FinalStatement::BalanceSheet;
     const QString t6 = sheet ? leftTotal->text() : rightTotal->text();
     const QString t7 = sheet ? rightTotal->text() : leftTotal->text();
     try {
-        WriteFinalAccountsPrinting(m_spec.statement, m_right, m_left, t6, t7, dtpToDate->date());
-        ShowReportPreview(ReportTemplatePath(FinalTemplate(m_spec.statement)));
+        WriteFinalAccountsPrinting(m_shape.statement, m_right, m_left, t6, t7, dtpToDate->date());
+        ShowReportPreview(ReportTemplatePath(FinalTemplate(m_shape.statement)));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -216,7 +216,7 @@ void FinalAccountsFrame::drillDown(QTreeView* list) {
         return;
     const qint64 key = row->key;
     try {
-        if (m_spec.statement == FinalStatement::BalanceSheet) {
+        if (m_shape.statement == FinalStatement::BalanceSheet) {
             if (row->kind == QLatin1String("Account"))
                 openLedger(key);
             else if (row->kind == QLatin1String("Group"))

@@ -19,7 +19,7 @@ namespace hv {
 
 class DateBox;
 
-struct FinalFrameSpec {
+struct FinalFrameShape {
     const char* caption;         // window title and header
     const char* leftList;        // object names of the lists
     const char* rightList;
@@ -35,7 +35,7 @@ struct FinalFrameSpec {
 class FinalAccountsFrame : public QWidget {
     Q_OBJECT
 public:
-    FinalAccountsFrame(const FinalFrameSpec& spec, QWidget* parent = nullptr);
+    FinalAccountsFrame(const FinalFrameShape& shape, QWidget* parent = nullptr);
 
     // Builds the statement for the period the pickers hold (the OK button).
     void runStatement();
@@ -88,7 +88,7 @@ protected:
 private:
     void showRows(QTreeView* list, const QVector<FinalRow>& rows);
 
-    FinalFrameSpec m_spec;
+    FinalFrameShape m_shape;
     QVector<FinalRow> m_left;
     QVector<FinalRow> m_right;
     QHBoxLayout* m_bar = nullptr;
