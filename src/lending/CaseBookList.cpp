@@ -15,6 +15,17 @@ QString caseBookSearchCaption() {
            QStringLiteral("X") + QString(8, QLatin1Char(' '));
 }
 
+void paintCaseBookCaptionBar(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette cp = label->palette();
+    cp.setColor(QPalette::Window, QColor(39, 135, 182));
+    cp.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(cp);
+    QFont cf = label->font();
+    cf.setBold(true);
+    label->setFont(cf);
+}
+
 void setUpTotalBox(QLineEdit* box, int maxTwips, int minTwips) {
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

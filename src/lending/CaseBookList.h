@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPair>
 #include <QString>
@@ -27,5 +28,8 @@ void placeSearchPanel(QWidget* window, QWidget* panel, const QWidget* above);
 
 // The caption bar of a book's search frame.
 QString caseBookSearchCaption();
+
+// A caption bar of a book's frames: the book's blue with white bold text.
+void paintCaseBookCaptionBar(QLabel* label);
 
 }  // namespace hv

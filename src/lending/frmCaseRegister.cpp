@@ -1,51 +1,30 @@
 #include "lending/frmCaseRegister.h"
 
 #include "app/Helpers.h"
-#include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
-#include "app/WindowKeys.h"
 #include "lending/CaseBook.h"
 #include "lending/CaseBookList.h"
-#include "reports/PeriodListFrame.h"
 #include "lending/frmCase.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportOutput.h"
+#include "reports/PeriodListFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
-
-#include <climits>
 
 namespace hv {
 
-frmCaseRegister::frmCaseRegister(QWidget* parent) : QWidget(parent) {
+frmCaseRegister::frmCaseRegister(QWidget* parent) : CaseBookWindow(parent) {
     setWindowTitle(QStringLiteral("NEW CASE BOOK"));
     buildUi();
-    wire();
-
-    // Load steps.
-    move(0, 0);
-    cboSearch->setCurrentIndex(0);
-    cboSearch1->setCurrentIndex(1);
-    PaintListViewStripes(Lv1, kWhite, kRestColor);
-    datepickaa();
-    maxdaterecord();
-    Lv1Load();
+    wireBook();
+    openBook();
     // The book opens in its first period box: a date typed and Enter at once go to the period,
     // never to New.
     txtFromDate->setFocus();
@@ -72,56 +51,14 @@ void frmCaseRegister::buildUi() {
     shape.totals = {{"No. of Cases", "txtV7", &txtV7}, {"Finance Amt", "txtV8", &txtV8},
                     {"Interest Amt", "txtV9", &txtV9}, {"Fin + Int. Amt", "txtV10", &txtV10}};
     shape.totalMaxTwips = 2000;
-    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &Label16,
-                                                  .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
-                                                  .toCaption = &Label17, .toBox = &txtToDate, .toPicker = &dtpToDate,
-                                                  .list = &Lv1, .model = &Lv1Rows, .totalsFrame = &Frame3});
+    QGridLayout* sg = buildBook(shape, caseBookSearchChoices(), 4);
 
-    // Its own: the tick switch after the period, the bar beside the totals.
-    chkSelect = named(new QCheckBox(QStringLiteral("Select"), Frame5), "chkSelect");
-    m_frame->insertIntoPeriodRow(chkSelect, 0);
-    Picture1 = named(new QWidget(Frame5), "Picture1");
-    Picture1->hide();
-    ProgressBar1 = named(new QProgressBar(Frame3), "ProgressBar1");
-    ProgressBar1->hide();
-    m_frame->totalsGrid->addWidget(ProgressBar1, 1, int(shape.totals.size()));
-
-    // ---- search frame (over the list) ----
-    fraSearch = named(new QFrame(this), "fraSearch");
-    fraSearch->setFrameShape(QFrame::Box);
-    fraSearch->setAutoFillBackground(true);
-    lblClose1 = named(new QLabel(caseBookSearchCaption(), fraSearch), "lblClose1");
-    lblClose1->setAutoFillBackground(true);
-    QPalette cp = lblClose1->palette();
-    cp.setColor(QPalette::Window, QColor(39, 135, 182));
-    cp.setColor(QPalette::WindowText, Qt::white);
-    lblClose1->setPalette(cp);
-    QFont cf = lblClose1->font();
-    cf.setBold(true);
-    lblClose1->setFont(cf);
-    cboSearch = named(new QComboBox(fraSearch), "cboSearch");
-    cboSearch1 = named(new QComboBox(fraSearch), "cboSearch1");
-    for (QComboBox* c : {cboSearch, cboSearch1}) {
-        c->addItems(caseBookSearchChoices());
-        c->setMinimumWidth(pxFromTwips(1800));
-    }
-    txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
-    txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
+    // Its own: the finance-amount range in the search frame.
     Label5 = named(new QLabel(QStringLiteral("Case Amount Range"), fraSearch), "Label5");
     txtSearch3 = named(new QLineEdit(fraSearch), "txtSearch3");
-    for (QLineEdit* e : {txtSearch, txtSearch1, txtSearch3})
-        e->setMinimumWidth(pxFromTwips(3000));
-    cmdSearch1 = named(new QPushButton(QStringLiteral("&Search"), fraSearch), "cmdSearch1");
-    auto* sg = new QGridLayout(fraSearch);
-    sg->addWidget(lblClose1, 0, 0, 1, 2);
-    sg->addWidget(cboSearch, 1, 0);
-    sg->addWidget(txtSearch, 1, 1);
-    sg->addWidget(cboSearch1, 2, 0);
-    sg->addWidget(txtSearch1, 2, 1);
+    txtSearch3->setMinimumWidth(pxFromTwips(3000));
     sg->addWidget(Label5, 3, 0);
     sg->addWidget(txtSearch3, 3, 1);
-    sg->addWidget(cmdSearch1, 4, 1, Qt::AlignRight);
-    fraSearch->hide();
 
     // Tab order: New, OK, Print, Export, Search, Close, the From box, the To box; then the list
     // and the search frame.
@@ -134,27 +71,6 @@ void frmCaseRegister::buildUi() {
     resize(pxFromTwips(16500), pxFromTwips(9000));
 }
 
-void frmCaseRegister::wire() {
-    for (QWidget* w : std::initializer_list<QWidget*>{lblClose1, fraSearch})
-        w->installEventFilter(this);
-
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
-    connect(cmdSearch1, &QPushButton::clicked, this, [this] { Lv1Load(); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] {
-        fraSearch->show();
-        txtSearch->setFocus();
-    });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdSendtoExcel, &QPushButton::clicked, this, [this] { cmdSendtoExcel_Click(); });
-    connect(chkSelect, &QCheckBox::clicked, this, [this] { chkSelect_Click(); });
-    connect(m_frame, &PeriodListFrame::activated, this, [this] { Lv1_DblClick(); });
-    // Esc closes the book at once, the search frame included.
-    WindowKeys::install(this);
-}
-
-void frmCaseRegister::datepickaa() { m_frame->datepickaa(); }
-
 void frmCaseRegister::maxdaterecord() {
     // The book always opens on today (a date outside the pickers' limits is refused and the
     // picker keeps its own).
@@ -164,34 +80,22 @@ void frmCaseRegister::maxdaterecord() {
     txtToDate->setText(formatDate(dtpToDate->date()));
 }
 
-void frmCaseRegister::Lv1Load() {
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
+bool frmCaseRegister::readPages() {
     const std::optional<AmountRange> range = parseAmountRange(txtSearch3->text());
     if (!range) {
         Msg::box(QString::fromLatin1(kCaseBookRangeMessage), MsgButtons::Ok, MsgIcon::Information,
                  QString::fromLatin1(kCaseBookRangeTitle));
         txtSearch3->setFocus();
-        return;
+        return false;
     }
-    // The totals and the first screen at once; the rest as the list scrolls.
-    CaseBookPages pages;
-    try {
-        pages = pageCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                             CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                            {cboSearch1->currentText(), txtSearch1->text()},
-                                            *range});
-        m_pages = pages.source.get();
-        Lv1Rows->setSource(std::move(pages.source));
-    } catch (const std::exception& e) {
-        ProgressBar1->hide();
-        Msg::error(e);
-        return;
-    }
+    CaseBookPages pages = pageCaseBook(dtpFromDate->date(), dtpToDate->date(),
+                                       CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
+                                                      {cboSearch1->currentText(), txtSearch1->text()},
+                                                      *range});
+    m_pages = pages.source.get();
+    Lv1Rows->setSource(std::move(pages.source));
     m_totals = pages.totals;
-    m_frame->selectFirstRow();
-    ProgressBar1->hide();
-    TotAmt();
+    return true;
 }
 
 void frmCaseRegister::TotAmt() {
@@ -202,67 +106,19 @@ void frmCaseRegister::TotAmt() {
     txtV10->setText(t.financePlusInterest);
 }
 
-void frmCaseRegister::chkSelect_Click() { Lv1Rows->tickAll(chkSelect->isChecked()); }
+void frmCaseRegister::openBlankCase() { ShowNewCase(); }
 
-void frmCaseRegister::cmdNew_Click() {
-    try {
-        ShowNewCase();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
-    close();
+void frmCaseRegister::reopenCase(const QString& key) { frmCase::OpenNewCaseForUpdate(key); }
+
+int frmCaseRegister::keyColumn() const { return CbVoucherID; }
+
+const char* frmCaseRegister::writePrinting() {
+    writeCaseBookPrinting(m_pages ? m_pages->records() : QVector<CaseBookRow>(), dtpFromDate->date(),
+                          dtpToDate->date());
+    return kCaseBookTemplate;
 }
 
-void frmCaseRegister::Lv1_DblClick() {
-    if (Lv1Rows->rowCount() == 0)
-        return;
-    const QString key = Lv1Rows->cellText(std::max(0, currentTypedRow(Lv1)), CbVoucherID);
-    // The book stays open behind the case and is not reloaded.
-    frmCase::OpenNewCaseForUpdate(key);
-}
-
-void frmCaseRegister::cmdPrint_Click() {
-    try {
-        // The print reads every listed case.
-        Lv1Rows->fetchAll();
-        writeCaseBookPrinting(m_pages ? m_pages->records() : QVector<CaseBookRow>(), dtpFromDate->date(),
-                              dtpToDate->date());
-        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseBookTemplate)), 115);
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
-QString frmCaseRegister::cmdSendtoExcel_Click() {
-    try {
-        Lv1Rows->fetchAll();
-        return ExportListViewToExcel(Lv1, QStringLiteral("Case Book"));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-    return QString();
-}
-
-bool frmCaseRegister::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (watched == lblClose1) {
-            fraSearch->hide();
-            return true;
-        }
-        break;
-    case QEvent::Show:
-        if (watched == fraSearch) {
-            // The frame opens over the list, below the buttons, whole.
-            placeSearchPanel(this, fraSearch, Frame5);
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
+QString frmCaseRegister::exportTitle() const { return QStringLiteral("Case Book"); }
 
 frmCaseRegister* ShowCaseRegister() {
     auto* w = showWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister"));

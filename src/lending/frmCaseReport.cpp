@@ -13,6 +13,7 @@
 #include "reports/ReportOutput.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <memory>
 #include <QFrame>
 #include <QLabel>
