@@ -171,20 +171,25 @@ QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const Case
 CaseBookPages pageCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
     QVariantList params;
     const QString where = cbWhere(from, to, filter, params);
-    // The totals from the two amounts of every case, in the book's order (the running totals are
-    // taken to paise row by row), without the customer's account.
+    // The totals at once; the rows as the list scrolls.
+    const CaseBookCount count = countCaseBook(where, params, kCbOrder);
+    CaseBookPages pages;
+    pages.totals = count.totals;
+    pages.source = std::make_unique<QueryRowSource<CaseBookRow>>(cbRowsSql(where), params, count.cases, cbRead);
+    return pages;
+}
+
+CaseBookCount countCaseBook(const QString& where, const QVariantList& params, const char* order) {
+    // The two amounts of every case, in the book's order (the running totals are taken to paise
+    // row by row), without the customer's account.
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT v.FinanceAmt, v.InterestAmt FROM Voucher v WHERE ") + where +
-                           QString::fromLatin1(kCbOrder),
+                           QString::fromLatin1(order),
                        params);
     QVector<QPair<double, double>> amounts;
     while (q.next())
         amounts.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
-    CaseBookPages pages;
-    pages.totals = caseBookTotals(amounts);
-    pages.source =
-        std::make_unique<QueryRowSource<CaseBookRow>>(cbRowsSql(where), params, int(amounts.size()), cbRead);
-    return pages;
+    return {caseBookTotals(amounts), int(amounts.size())};
 }
 
 TypedRow CaseBookRow::typedRow() const {

@@ -100,6 +100,13 @@ struct CaseBookTotals {
 };
 // From the finance and interest amounts of the listed rows, in list order.
 CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInterest);
+// The totals of the cases that `where` (a condition over Voucher aliased "v", with its bound
+// values) selects, run in the book's `order`, and how many they are.
+struct CaseBookCount {
+    CaseBookTotals totals;
+    int cases = 0;
+};
+CaseBookCount countCaseBook(const QString& where, const QVariantList& params, const char* order);
 
 // The book as a paged list: the rows of loadCaseBook read a page at a time as the list asks, and
 // the totals (and so the number of rows) at once, from one narrow statement over the same cases

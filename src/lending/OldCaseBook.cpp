@@ -78,19 +78,11 @@ QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, cons
 OldCaseBookPages pageOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter) {
     QVariantList params;
     const QString where = ocbWhere(from, to, filter, params);
-    // The totals from the two amounts of every case, in the book's order, as the new case book
-    // runs them.
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT v.FinanceAmt, v.InterestAmt FROM Voucher v WHERE ") + where +
-                           QString::fromLatin1(kOcbOrder),
-                       params);
-    QVector<QPair<double, double>> amounts;
-    while (q.next())
-        amounts.push_back({q.value(0).toDouble(), q.value(1).toDouble()});
+    // The totals at once, as the new case book runs them; the rows as the list scrolls.
+    const CaseBookCount count = countCaseBook(where, params, kOcbOrder);
     OldCaseBookPages pages;
-    pages.totals = caseBookTotals(amounts);
-    pages.source =
-        std::make_unique<QueryRowSource<OldCaseBookRow>>(ocbRowsSql(where), params, int(amounts.size()), ocbRead);
+    pages.totals = count.totals;
+    pages.source = std::make_unique<QueryRowSource<OldCaseBookRow>>(ocbRowsSql(where), params, count.cases, ocbRead);
     return pages;
 }
 
