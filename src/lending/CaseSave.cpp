@@ -231,17 +231,8 @@ CaseSaved CaseSave::save(const CaseValues& v) {
         QStringLiteral("Case No. ") + v.caseNo + QStringLiteral("; Name : ") + customer.name;
 
     // ---- the head and one "New Ref" row per instalment ----
-    CaseVoucherInput in;
-    in.kind = v.tranType;
-    in.key = key;
-    in.loaded = v.loaded;
-    in.vchNo = v.vchNo;
-    in.caseNo = v.caseNo;
-    in.entryDate = v.entryDate;
-    in.customer = customer;
-    in.agent = agent;
-    in.total = v.finance + v.interest;
-    in.terms = sharedCaseTerms(v, VoucherAccount{loanType->id, loanType->name});
+    CaseVoucherInput in =
+        sharedCaseInput(v, v.tranType, key, customer, agent, VoucherAccount{loanType->id, loanType->name});
     VoucherCaseTerms& t = in.terms;
     t.restEmi = v.restEmi;
     t.schemeFields = v.schemeFields;

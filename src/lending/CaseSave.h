@@ -115,6 +115,25 @@ VoucherCaseTerms sharedCaseTerms(const Values& v, const VoucherAccount& loanType
     return t;
 }
 
+// The voucher input a case and an old case build alike: the kind, the key with what the window
+// loaded, the numbers and the date, the customer and the agent, the total and the shared terms.
+template <class Values, class Account>
+CaseVoucherInput sharedCaseInput(const Values& v, const QString& kind, qint64 key, const Account& customer,
+                                 const std::optional<Account>& agent, const VoucherAccount& loanType) {
+    CaseVoucherInput in;
+    in.kind = kind;
+    in.key = key;
+    in.loaded = v.loaded;
+    in.vchNo = v.vchNo;
+    in.caseNo = v.caseNo;
+    in.entryDate = v.entryDate;
+    in.customer = customer;
+    in.agent = agent;
+    in.total = v.finance + v.interest;
+    in.terms = sharedCaseTerms(v, loanType);
+    return in;
+}
+
 // The box a refusal sends the user back to.
 enum class CaseField {
     None, Account, LoanMaster, FinanceAmt, InterestAmt, NoOfInstallment, FileCharge, FirstEMI, RestEMI, Days,

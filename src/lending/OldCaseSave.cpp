@@ -102,17 +102,8 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     const LoginState& ls = login();
 
     // ---- the head and one "New Ref" row per instalment, with the part received and the balance ----
-    CaseVoucherInput in;
-    in.kind = kOsKind;
-    in.key = key;
-    in.loaded = v.loaded;
-    in.vchNo = v.vchNo;
-    in.caseNo = v.caseNo;
-    in.entryDate = v.entryDate;
-    in.customer = customer;
-    in.agent = agent;
-    in.total = v.finance + v.interest;
-    in.terms = sharedCaseTerms(v, VoucherAccount{loanType->id, loanType->name});
+    CaseVoucherInput in =
+        sharedCaseInput(v, kOsKind, key, customer, agent, VoucherAccount{loanType->id, loanType->name});
     VoucherCaseTerms& t = in.terms;
     t.restEmi = t.firstEmi;
     t.schemeFields = v.fields;
