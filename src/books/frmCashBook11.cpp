@@ -59,7 +59,8 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     shape.header = QStringLiteral("CASH BOOK");
     shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"", "cmdClose", true}};
+    shape.buttons = {
+        {"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint}, {"", "cmdClose", true, &cmdClose}};
     shape.listName = "lv1";
     shape.columns = acbListColumns();
     // The pickers take the financial year, From on its first day, To on the latest voucher.
@@ -67,21 +68,12 @@ frmCashBook11::frmCashBook11(QWidget* parent) : QWidget(parent) {
     shape.dates.toOnly = true;
     shape.dates.onEmpty = OnEmpty::Keep;
     shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &fraDisplayLedgerInformation, .header = &lblHeader,
+                                                 .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                 .toBox = &txtToDate, .toPicker = &dtpToDate, .list = &lv1,
+                                                 .model = &lv1Rows});
+    auto* fra = fraDisplayLedgerInformation;
 
-    auto* fra = fraDisplayLedgerInformation = m_frame->frame;
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setToolTip(QStringLiteral("Close"));
-    lv1 = m_frame->list;
-    lv1Rows = m_frame->model;
     lv1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
 
     // The account stands before the period.

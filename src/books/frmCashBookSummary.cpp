@@ -44,7 +44,9 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     shape.toCaption = QStringLiteral("To Date");
     shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     shape.listName = "Grid";
     shape.columns = {
         {"Date", 2500, Qt::AlignLeft, CellKind::Date},
@@ -54,8 +56,10 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
         {"Closing", 2800, Qt::AlignRight, CellKind::Amount00},
     };
     shape.totalsName = "Frame1";
-    shape.totals = {{"Opening Balance", "t1"}, {"Total Receipts", "t2"}, {"Total Payments", "t3"},
-                    {"Closing Balance", "t4"}};
+    shape.totals = {{"Opening Balance", "t1", &t1},
+                    {"Total Receipts", "t2", &t2},
+                    {"Total Payments", "t3", &t3},
+                    {"Closing Balance", "t4", &t4}};
     shape.totalMinTwips = 2000;
     shape.totalMaxTwips = 2000;
     // The pickers take the financial year; From opens on its first day, To on the latest voucher.
@@ -63,26 +67,12 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     shape.dates.toOnly = true;
     shape.dates.onEmpty = OnEmpty::Keep;
     shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame7 = m_frame->frame;
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    Grid = m_frame->list;
-    GridRows = m_frame->model;
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame7, .header = &lblHeader, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                 .toPicker = &dtpToDate, .list = &Grid, .model = &GridRows,
+                                                 .totalsFrame = &Frame1});
     Grid->header()->setSectionResizeMode(QHeaderView::Stretch);  // fitted to the width
     Grid->setMinimumSize(pxFromTwips(13700), pxFromTwips(4500));
-    Frame1 = m_frame->totalsFrame;
-    t1 = m_frame->total("t1");
-    t2 = m_frame->total("t2");
-    t3 = m_frame->total("t3");
-    t4 = m_frame->total("t4");
     // The progress bar stands at the left of the totals, which keep to the right.
     ProgressBar1 = named(new QProgressBar(Frame1), "ProgressBar1");
     ProgressBar1->setVisible(false);

@@ -56,34 +56,21 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
     shape.toCaption = QStringLiteral("To Date");
     shape.calendarPopup = true;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"", "cmdClose", true}};
+    shape.buttons = {
+        {"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint}, {"", "cmdClose", true, &cmdClose}};
     shape.listName = "Lvw1";
     shape.columns = dbkListColumns();
     shape.totalsName = "Frame2";
-    shape.totals = {{"Total Dr.", "txtV1"}, {"Total Cr.", "txtV2"}};
+    shape.totals = {{"Total Dr.", "txtV1", &txtV1}, {"Total Cr.", "txtV2", &txtV2}};
     shape.totalMinTwips = 2000;
     shape.totalMaxTwips = 2000;
     shape.dates.onEmpty = OnEmpty::Keep;
     shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape);
-
-    Frame1 = m_frame->frame;
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setToolTip(QStringLiteral("Close"));
-    Lvw1 = m_frame->list;
-    Lvw1Rows = m_frame->model;
+    m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                 .toPicker = &dtpToDate, .list = &Lvw1, .model = &Lvw1Rows,
+                                                 .totalsFrame = &Frame2});
     Lvw1->setMinimumSize(pxFromTwips(13000), pxFromTwips(4500));
-    Frame2 = m_frame->totalsFrame;
-    txtV1 = m_frame->total("txtV1");
-    txtV2 = m_frame->total("txtV2");
 
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setVisible(false);

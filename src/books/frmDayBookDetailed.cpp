@@ -58,24 +58,14 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent) : QWidget(parent) {
     shape.calendarPopup = true;
     // Closing a picker's calendar writes its date into its box.
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
-    shape.buttons = {{"&OK", "cmdOK"}, {"", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"", "cmdClose", true, &cmdClose}};
     shape.listName = "Lv1";
     shape.columns = dbdListColumns();
     Q_ASSERT(shape.columns.size() == kDetailedColumnCount);
-    m_frame = new PeriodListFrame(this, shape);
+    m_frame = new PeriodListFrame(this, shape, {.frame = &fraDetails, .header = &lblHeader1, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                 .toPicker = &dtpToDate, .list = &Lv1, .model = &Lv1Rows});
 
-    fraDetails = m_frame->frame;
-    lblHeader1 = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdClose = m_frame->button("cmdClose");
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setToolTip(QStringLiteral("Close"));
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
     Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     auto* bar = static_cast<QBoxLayout*>(fraDetails->layout());

@@ -42,21 +42,15 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     shape.header = QStringLiteral("REMINDERS");
     shape.fromCaption = QStringLiteral("From Date");
     shape.toCaption = QStringLiteral("To Date");
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = kCalListColumns;
-    m_frame = new PeriodListFrame(this, shape);
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
+    m_frame = new PeriodListFrame(this, shape, {.header = &lblHeader, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                 .toPicker = &dtpToDate, .list = &Lv1, .model = &Lv1Rows});
 
     auto* viewCaption = new QLabel(QStringLiteral("View:"), this);
     cbo1 = named(new QComboBox(this), "cbo1");

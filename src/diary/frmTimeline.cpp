@@ -92,20 +92,15 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("TIMELINE"));
     PeriodListShape shape;
     shape.header = QStringLiteral("TIMELINE");
-    shape.buttons = {{"&OK", "cmdOK"}, {"E&xcel", "cmdExcel"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"E&xcel", "cmdExcel", false, &cmdExcel},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Grid";
     shape.columns = kTimelineColumns;
-    m_frame = new PeriodListFrame(this, shape);
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdExcel = m_frame->button("cmdExcel");
-    cmdClose = m_frame->button("cmdClose");
-    Grid = m_frame->list;
-    GridRows = m_frame->model;
+    m_frame = new PeriodListFrame(this, shape, {.fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                                 .toBox = &txtToDate, .toPicker = &dtpToDate, .list = &Grid,
+                                                 .model = &GridRows});
     m_frame->setTabOrder();
 
     // The title bar: teal with white captions.

@@ -36,26 +36,16 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent) : QWidget(parent) {
     shape.toBoxName = "txtDate";
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = bankRegisterColumns();
-    shape.totals = {{"Amount", "txtV1"}, {"Exp.", "txtV2"}, {"Net Amt.", "txtV3"}};
-    m_frame = new PeriodListFrame(this, shape);
-
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    txtV1 = m_frame->total("txtV1");
-    txtV2 = m_frame->total("txtV2");
-    txtV3 = m_frame->total("txtV3");
+    shape.totals = {{"Amount", "txtV1", &txtV1}, {"Exp.", "txtV2", &txtV2}, {"Net Amt.", "txtV3", &txtV3}};
+    m_frame = new PeriodListFrame(this, shape, {.header = &lblHeader, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtDate,
+                                                 .toPicker = &dtpToDate, .list = &Lv1, .model = &Lv1Rows});
 
     // The filters between the period and the list.
     fraFilter = named(new QFrame(this), "fraFilter");

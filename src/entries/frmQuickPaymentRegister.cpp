@@ -32,28 +32,18 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent) : QWidget(pare
 
     PeriodListShape shape;
     shape.header = QString::fromLatin1(first.header);
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"&Close", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = quickRegisterColumns();
-    shape.totals = {{"Total Amount", "txtTotalAmount"},
-                    {"Total Plenty Amt", "txtTotalDiscountAmt"},
-                    {"Total Cash Amt.", "txtTotalPaymentAmt"}};
-    m_frame = new PeriodListFrame(this, shape);
-
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
-    cmdClose = m_frame->button("cmdClose");
-    Lv1 = m_frame->list;
-    Lv1Rows = m_frame->model;
-    txtTotalAmount = m_frame->total("txtTotalAmount");
-    txtTotalDiscountAmt = m_frame->total("txtTotalDiscountAmt");
-    txtTotalPaymentAmt = m_frame->total("txtTotalPaymentAmt");
+    shape.totals = {{"Total Amount", "txtTotalAmount", &txtTotalAmount},
+                    {"Total Plenty Amt", "txtTotalDiscountAmt", &txtTotalDiscountAmt},
+                    {"Total Cash Amt.", "txtTotalPaymentAmt", &txtTotalPaymentAmt}};
+    m_frame = new PeriodListFrame(this, shape, {.header = &lblHeader, .fromBox = &txtFromDate,
+                                                 .fromPicker = &dtpFromDate, .toBox = &txtToDate,
+                                                 .toPicker = &dtpToDate, .list = &Lv1, .model = &Lv1Rows});
 
     // The searches, in one row above the list: each caption over its box.
     auto* fraSearch = named(new QFrame(this), "fraSearch");

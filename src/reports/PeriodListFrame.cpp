@@ -1,8 +1,5 @@
 #include "reports/PeriodListFrame.h"
 
-#include "app/Helpers.h"
-#include "platform/Format.h"
-
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
@@ -13,8 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include "app/Helpers.h"
+#include "platform/Format.h"
 
 namespace hv {
 
@@ -64,6 +65,11 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape, const
         buttons << button;
         if (b.closes)
             connect(button, &QPushButton::clicked, w, &QWidget::close);
+        // A closing button without a caption shows the close sign.
+        if (b.closes && !*b.caption) {
+            button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCloseButton));
+            button->setToolTip(QStringLiteral("Close"));
+        }
     }
 
     auto* bar = new QVBoxLayout(frame);
