@@ -2,8 +2,9 @@
 // The data work behind the bill-by-bill collection report: the debtors chosen by two field filters
 // or by a list of cities, each one's balance on an as-on date, and, for a debtor whose balance is
 // a debit, its receipts set off oldest first against its debit opening balance and then its debit
-// entries, leaving the bills still unpaid. The debtors and their ledger rows are read in two set
-// queries; every typed text and every city is bound.
+// entries, leaving the bills still unpaid. The debtors and the keys and amounts of their ledger
+// rows are read in two set queries, the listed lines' texts a page of keys at a time; every typed
+// text and every city is bound.
 #include "platform/Amount.h"
 #include "reports/TypedListModel.h"
 
@@ -69,7 +70,8 @@ struct BillByBillResult {
 // up to the date, plus its opening balance when that is a debit, less it otherwise) is above
 // zero. Its receipts (every credit row, whatever the date) are set off against a debit opening
 // balance first, then against its debit rows by date and voucher key (whatever the date); only
-// what is left unpaid is listed. progress is told (done, total) after each debtor. Throws DbError.
+// what is left unpaid is listed. progress is told (done, total) after each debtor. Every line at
+// once: the listing below with all its pages read. Throws DbError.
 BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asOn,
                                 const std::function<void(qsizetype, qsizetype)>& progress = {});
 
