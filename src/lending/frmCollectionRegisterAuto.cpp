@@ -71,6 +71,15 @@ void frmCollectionRegisterAuto::buildUi() {
                                                   .toBox = &txtDate, .toPicker = &dtpToDate, .searchList = &cboSearch,
                                                   .searchBox = &txtSearch, .list = &lv1, .model = &lv1Rows});
     lv1->header()->setSectionsClickable(false);
+    // The amount columns take the largest amount whole, a party's balance with its " Dr." too.
+    {
+        const int partyBalance = lv1->columnWidth(BbPartyBalance);
+        lv1->setColumnWidth(BbPartyBalance, 0);
+        fitLargestAmount(lv1, {BbPartyBalance, BbBillAmt, BbAdjAmt, BbBalance});
+        lv1->setColumnWidth(BbPartyBalance,
+                            std::max(partyBalance, lv1->columnWidth(BbPartyBalance) +
+                                                       lv1->fontMetrics().horizontalAdvance(QStringLiteral(" Dr."))));
+    }
 
     // Its own: the second filter pair and the city button after the first pair.
     cboSearch1 = named(new QComboBox(Frame1), "cboSearch1");
@@ -173,6 +182,7 @@ void frmCollectionRegisterAuto::cmdOK_Click() {
     KeyedRowSource<BillByBillLine>* pages = source.get();
     ProgressBar1->hide();
     lv1Rows->setSource(std::move(source));
+    lv1->scrollToTop();  // a new list shows its first screen, wherever the last one was scrolled to
     m_pages = pages;
     m_listing = std::move(listing);
     TotAmt();
