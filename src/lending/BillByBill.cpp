@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -58,22 +60,29 @@ QString bbDebtorCondition(const BillByBillFilter& f, QVariantList& params) {
 
 double bbNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-struct BbDebtor {
-    qint64 id = 0;
-    QString name;
-    QString city;
-    QString mobile;
-    Amount opening;
-    bool debitOpening = false;
-    Amount balance;
-    Amount receipts;
-};
+// One listed debtor's set-off as its debit rows come: the receipts still to set off, and the
+// lines left unpaid (an opening line first, then the bills oldest first).
+struct BbSetOff {
+    qint64 accountId = 0;
+    Amount left;
+    QVector<BillByBillListing::Line> unpaid;
 
-struct BbBill {
-    QDate date;
-    QString kind;
-    QString billNo;
-    Amount amount;
+    // An amount owed: paid out of what is left of the receipts, or listed with what it still owes.
+    void owe(BillByBillLine::Kind kind, qint64 ledgerRow, Amount amount) {
+        if (left >= amount) {
+            left -= amount;
+            return;
+        }
+        BillByBillListing::Line line;
+        line.kind = kind;
+        line.accountId = accountId;
+        line.ledgerRow = ledgerRow;
+        line.billAmt = amount;
+        line.adjAmt = left;
+        line.balance = amount - left;
+        left = Amount();
+        unpaid << line;
+    }
 };
 
 }  // namespace
@@ -90,13 +99,16 @@ QStringList billByBillSecondChoices() {
     return c;
 }
 
-BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asOn,
-                                const std::function<void(qsizetype, qsizetype)>& progress) {
-    // The debtors with their balance as on the date and their receipts of every date.
+BillByBillListing listBillByBill(const BillByBillFilter& filter, const QDate& asOn,
+                                 const std::function<void(qsizetype, qsizetype)>& progress) {
+    BillByBillListing out;
+    out.asOn = asOn;
+    // The debtors in list order with their balance as on the date and their receipts of every
+    // date; the ones whose balance is a debit are listed, each with its set-off begun.
     QVariantList params{isoDate(asOn)};
     const QString condition = bbDebtorCondition(filter, params);
     QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OpBal, a.DC, "
+                       QStringLiteral("SELECT a.AccountID, a.OpBal, a.DC, "
                                       "(SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID "
                                       "AND l.EntryDate <= ?) AS BbBal, "
                                       "(SELECT SUM(l.Amount) FROM Ledger l WHERE l.AccountID = a.AccountID "
@@ -104,89 +116,172 @@ BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asO
                                       "FROM Account a WHERE ") +
                            condition + QStringLiteral(" ORDER BY a.AccountsGroupName, a.AccountName, a.AccountID"),
                        params);
-    QVector<BbDebtor> debtors;
+    QVector<BbSetOff> listed;
+    QVector<Amount> balances;
+    QHash<qint64, qsizetype> at;
     while (q.next()) {
-        BbDebtor d;
-        d.id = q.value(0).toLongLong();
-        d.name = q.value(1).toString();
-        d.city = q.value(2).toString();
-        d.mobile = q.value(3).toString();
-        const double opening = bbNum(q.value(4));
-        d.opening = Amount::fromStored(opening);
-        d.debitOpening = isDebit(q.value(5).toString());
+        ++out.debtors;
+        const double opening = bbNum(q.value(1));
+        const bool debitOpening = isDebit(q.value(2).toString());
         // The balance is the stored sum and the opening balance taken to paise together.
-        d.balance = Amount::fromStored(bbNum(q.value(6)) + (d.debitOpening ? opening : -opening));
-        d.receipts = Amount::fromStored(q.value(7));
-        debtors << d;
+        const Amount balance = Amount::fromStored(bbNum(q.value(3)) + (debitOpening ? opening : -opening));
+        if (balance.sign() <= 0)
+            continue;
+        BbSetOff d;
+        d.accountId = q.value(0).toLongLong();
+        // The set-off runs on the receipts total taken to paise.
+        d.left = Amount::fromStored(q.value(4));
+        if (debitOpening)
+            d.owe(BillByBillLine::Opening, 0, Amount::fromStored(opening));
+        at.insert(d.accountId, listed.size());
+        listed << d;
+        balances << balance;
     }
 
-    // The debit rows of those debtors, each debtor's oldest first.
-    QVariantList billParams;
-    const QString billCondition = bbDebtorCondition(filter, billParams);
-    QSqlQuery b = exec(companyDb(),
-                       QStringLiteral("SELECT l.AccountID, l.EntryDate, l.TranType, l.OM6, l.Amount FROM Ledger l "
-                                      "WHERE l.DC = 'D' AND l.AccountID IN (SELECT a.AccountID FROM Account a WHERE ") +
-                           billCondition + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.VoucherID, l.rowid"),
-                       billParams);
-    QHash<qint64, QVector<BbBill>> bills;
-    while (b.next()) {
-        BbBill bill;
-        bill.date = dateFromIso(b.value(1));
-        bill.kind = b.value(2).toString();
-        bill.billNo = b.value(3).toString().remove(QStringLiteral("Bill No. "), Qt::CaseSensitive);
-        bill.amount = Amount::fromStored(b.value(4));
-        bills[b.value(0).toLongLong()] << bill;
-    }
-
-    BillByBillResult out;
-    out.debtors = debtors.size();
-    qsizetype done = 0;
-    for (const BbDebtor& d : debtors) {
-        if (d.balance.sign() > 0) {
-            BillByBillLine party;
-            party.kind = BillByBillLine::Party;
-            party.accountId = d.id;
-            party.partyName = d.name;
-            party.city = d.city;
-            party.mobile = d.mobile;
-            party.partyBalance = d.balance;
-            out.lines << party;
-
-            // The set-off runs on the receipts total taken to paise.
-            Amount left = d.receipts;
-            auto setOff = [&](Amount amount, BillByBillLine line) {
-                if (left >= amount) {
-                    left -= amount;
-                    return;
-                }
-                line.accountId = d.id;
-                line.billAmt = amount;
-                line.adjAmt = left;
-                line.balance = amount - left;
-                left = Amount();
-                out.lines << line;
-            };
-            if (d.debitOpening) {
-                BillByBillLine opening;
-                opening.kind = BillByBillLine::Opening;
-                opening.entry = QStringLiteral("Op. Bal");
-                setOff(d.opening, opening);
-            }
-            for (const BbBill& bill : bills.value(d.id)) {
-                BillByBillLine line;
-                line.billDate = bill.date;
-                if (bill.date.isValid())
-                    line.days = qint64(bill.date.daysTo(asOn));
-                line.entry = bill.kind;
-                line.billNo = bill.billNo;
-                setOff(bill.amount, line);
-            }
+    // The debit rows of those debtors, each debtor's oldest first: their keys and amounts only.
+    // rowid is SQLite's own key of a row (a Ledger line has no key column of its own); a page
+    // reads the line's texts by it.
+    if (!listed.isEmpty()) {
+        QVariantList billParams;
+        const QString billCondition = bbDebtorCondition(filter, billParams);
+        QSqlQuery b = exec(companyDb(),
+                           QStringLiteral("SELECT l.AccountID, l.rowid, l.Amount FROM Ledger l "
+                                          "WHERE l.DC = 'D' AND l.AccountID IN (SELECT a.AccountID FROM Account a WHERE ") +
+                               billCondition + QStringLiteral(") ORDER BY l.AccountID, l.EntryDate, l.VoucherID, l.rowid"),
+                           billParams);
+        while (b.next()) {
+            const auto place = at.constFind(b.value(0).toLongLong());
+            if (place != at.constEnd())
+                listed[*place].owe(BillByBillLine::Bill, b.value(1).toLongLong(), Amount::fromStored(b.value(2)));
         }
-        ++done;
+    }
+
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        BillByBillListing::Line party;
+        party.kind = BillByBillLine::Party;
+        party.accountId = listed[i].accountId;
+        party.partyBalance = balances[i];
+        out.lines << party;
+        for (const BillByBillListing::Line& line : listed[i].unpaid) {
+            out.total += line.balance;
+            out.lines << line;
+        }
         if (progress)
-            progress(done, out.debtors);
+            progress(i + 1, listed.size());
+    }
+    if (progress && listed.isEmpty())
+        progress(out.debtors, out.debtors);
+    return out;
+}
+
+QVector<BillByBillLine> readBillByBillPage(const BillByBillListing& listing, const QVector<qint64>& places) {
+    // The parties' and the bills' keys among the places, each read in one statement.
+    QVariantList accountKeys, rowKeys;
+    for (qint64 p : places) {
+        if (p < 0 || p >= listing.lines.size())
+            continue;
+        const BillByBillListing::Line& l = listing.lines.at(p);
+        if (l.kind == BillByBillLine::Party)
+            accountKeys << l.accountId;
+        else if (l.kind == BillByBillLine::Bill)
+            rowKeys << l.ledgerRow;
+    }
+    const auto marks = [](qsizetype n) {
+        QStringList m;
+        for (qsizetype i = 0; i < n; ++i)
+            m << QStringLiteral("?");
+        return m.join(QLatin1Char(','));
+    };
+    struct BbParty {
+        QString name, city, mobile;
+    };
+    QHash<qint64, BbParty> parties;
+    if (!accountKeys.isEmpty()) {
+        QSqlQuery q = exec(companyDb(),
+                           QStringLiteral("SELECT AccountID, AccountName, city, mobile FROM Account WHERE AccountID IN (%1)")
+                               .arg(marks(accountKeys.size())),
+                           accountKeys);
+        while (q.next())
+            parties.insert(q.value(0).toLongLong(),
+                           {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    }
+    struct BbRow {
+        qint64 accountId = 0;
+        QDate date;
+        QString kind, narration;
+        Amount amount;
+    };
+    QHash<qint64, BbRow> bills;
+    if (!rowKeys.isEmpty()) {
+        // rowid: SQLite's own key of a Ledger row, as the listing read it.
+        QSqlQuery q = exec(companyDb(),
+                           QStringLiteral("SELECT rowid, AccountID, EntryDate, TranType, OM6, Amount FROM Ledger "
+                                          "WHERE DC = 'D' AND rowid IN (%1)")
+                               .arg(marks(rowKeys.size())),
+                           rowKeys);
+        while (q.next())
+            bills.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), dateFromIso(q.value(2)), q.value(3).toString(),
+                                                   q.value(4).toString(), Amount::fromStored(q.value(5))});
+    }
+
+    QVector<BillByBillLine> out;
+    out.reserve(places.size());
+    for (qint64 p : places) {
+        if (p < 0 || p >= listing.lines.size())
+            continue;
+        const BillByBillListing::Line& l = listing.lines.at(p);
+        BillByBillLine line;
+        line.kind = l.kind;
+        line.accountId = l.accountId;
+        if (l.kind == BillByBillLine::Party) {
+            const auto it = parties.constFind(l.accountId);
+            if (it == parties.constEnd())
+                continue;
+            line.partyName = it->name;
+            line.city = it->city;
+            line.mobile = it->mobile;
+            line.partyBalance = l.partyBalance;
+        } else {
+            if (l.kind == BillByBillLine::Opening) {
+                line.entry = QStringLiteral("Op. Bal");
+            } else {
+                // A row gone, or moved to another account or amount since the listing, is left out.
+                const auto it = bills.constFind(l.ledgerRow);
+                if (it == bills.constEnd() || it->accountId != l.accountId || it->amount != l.billAmt)
+                    continue;
+                line.billDate = it->date;
+                if (it->date.isValid())
+                    line.days = qint64(it->date.daysTo(listing.asOn));
+                line.entry = it->kind;
+                line.billNo = QString(it->narration).remove(QStringLiteral("Bill No. "), Qt::CaseSensitive);
+            }
+            line.billAmt = l.billAmt;
+            line.adjAmt = l.adjAmt;
+            line.balance = l.balance;
+        }
+        out << line;
     }
     return out;
+}
+
+BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asOn,
+                                const std::function<void(qsizetype, qsizetype)>& progress) {
+    const BillByBillListing listing = listBillByBill(filter, asOn, progress);
+    BillByBillResult out;
+    out.debtors = listing.debtors;
+    // The texts a few hundred lines at a time, as the list's pages read them.
+    constexpr qsizetype kPage = 500;
+    for (qsizetype first = 0; first < listing.lines.size(); first += kPage) {
+        QVector<qint64> places;
+        for (qsizetype i = first; i < std::min(first + kPage, listing.lines.size()); ++i)
+            places << qint64(i);
+        out.lines += readBillByBillPage(listing, places);
+    }
+    return out;
+}
+
+QString billByBillListedTotal(const BillByBillListing& listing) {
+    return listing.lines.isEmpty() ? QStringLiteral("0") : listing.total.format00();
 }
 
 QStringList billByBillCities() {

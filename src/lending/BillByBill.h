@@ -2,8 +2,9 @@
 // The data work behind the bill-by-bill collection report: the debtors chosen by two field filters
 // or by a list of cities, each one's balance on an as-on date, and, for a debtor whose balance is
 // a debit, its receipts set off oldest first against its debit opening balance and then its debit
-// entries, leaving the bills still unpaid. The debtors and their ledger rows are read in two set
-// queries; every typed text and every city is bound.
+// entries, leaving the bills still unpaid. The debtors and the keys and amounts of their ledger
+// rows are read in two set queries, the listed lines' texts a page of keys at a time; every typed
+// text and every city is bound.
 #include "platform/Amount.h"
 #include "reports/TypedListModel.h"
 
@@ -69,9 +70,38 @@ struct BillByBillResult {
 // up to the date, plus its opening balance when that is a debit, less it otherwise) is above
 // zero. Its receipts (every credit row, whatever the date) are set off against a debit opening
 // balance first, then against its debit rows by date and voucher key (whatever the date); only
-// what is left unpaid is listed. progress is told (done, total) after each debtor. Throws DbError.
+// what is left unpaid is listed. progress is told (done, total) after each debtor. Every line at
+// once: the listing below with all its pages read. Throws DbError.
 BillByBillResult loadBillByBill(const BillByBillFilter& filter, const QDate& asOn,
                                 const std::function<void(qsizetype, qsizetype)>& progress = {});
+
+// A listing in two steps, so that the report shows its first screen at once. One narrow pass
+// chooses the debtors, runs each one's set-off on the amounts alone (its debit rows' keys and
+// amounts, never their texts) and gives every listed line its amounts, and the total; a line's
+// texts (the party's name, city and mobile; a bill's date, kind and number) are read a page of
+// lines at a time as the list scrolls.
+struct BillByBillListing {
+    struct Line {
+        BillByBillLine::Kind kind = BillByBillLine::Bill;
+        qint64 accountId = 0;
+        qint64 ledgerRow = 0;             // a bill line: the key of its Ledger row
+        Amount partyBalance;              // a party line
+        Amount billAmt, adjAmt, balance;  // an opening or a bill line
+    };
+    QVector<Line> lines;  // in list order
+    Amount total;         // the sum of the lines' balances
+    qsizetype debtors = 0;  // debtors chosen, listed or not
+    QDate asOn;
+};
+// progress is told (done, total) after each debtor. Throws DbError.
+BillByBillListing listBillByBill(const BillByBillFilter& filter, const QDate& asOn,
+                                 const std::function<void(qsizetype, qsizetype)>& progress = {});
+// The lines of the listing at these places (indexes into lines), completed with their texts, in
+// the places' order. A line whose party or Ledger row has gone or changed since the listing is
+// left out. Throws DbError.
+QVector<BillByBillLine> readBillByBillPage(const BillByBillListing& listing, const QVector<qint64>& places);
+// The total box of a listing: "0" for no line, otherwise the sum of the balances as "0.00".
+QString billByBillListedTotal(const BillByBillListing& listing);
 
 // The cities that the city panel offers: those of the debtors and creditors (and of the groups
 // directly under them), once each, in order; an account without a city gives an empty name.

@@ -7,6 +7,7 @@
 #include "lending/CaseBookList.h"
 #include "platform/Format.h"
 #include "reports/PeriodListFrame.h"
+#include "reports/QueryRowSource.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -70,6 +71,15 @@ void frmCollectionRegisterAuto::buildUi() {
                                                   .toBox = &txtDate, .toPicker = &dtpToDate, .searchList = &cboSearch,
                                                   .searchBox = &txtSearch, .list = &lv1, .model = &lv1Rows});
     lv1->header()->setSectionsClickable(false);
+    // The amount columns take the largest amount whole, a party's balance with its " Dr." too.
+    {
+        const int partyBalance = lv1->columnWidth(BbPartyBalance);
+        lv1->setColumnWidth(BbPartyBalance, 0);
+        fitLargestAmount(lv1, {BbPartyBalance, BbBillAmt, BbAdjAmt, BbBalance});
+        lv1->setColumnWidth(BbPartyBalance,
+                            std::max(partyBalance, lv1->columnWidth(BbPartyBalance) +
+                                                       lv1->fontMetrics().horizontalAdvance(QStringLiteral(" Dr."))));
+    }
 
     // Its own: the second filter pair and the city button after the first pair.
     cboSearch1 = named(new QComboBox(Frame1), "cboSearch1");
@@ -158,32 +168,33 @@ void frmCollectionRegisterAuto::cmdOK_Click() {
         filter.pick2 = cboSearch1->currentText();
         filter.text2 = txtSearch1->text();
     }
-    const BillByBillResult result =
-        loadBillByBill(filter, dtpToDate->date(), [this](qsizetype done, qsizetype total) {
+    auto listing = std::make_shared<const BillByBillListing>(
+        listBillByBill(filter, dtpToDate->date(), [this](qsizetype done, qsizetype total) {
             ProgressBar1->setMaximum(acrBarValue(total));
             ProgressBar1->setValue(acrBarValue(done));
-        });
-    QVector<TypedRow> listed;
-    listed.reserve(result.lines.size());
-    for (const BillByBillLine& line : result.lines)
-        listed << line.typedRow();
-    lv1Rows->setRows(std::move(listed));
-    m_listed = result.lines;
+        }));
+    // The lines by their places in the listing; their texts are read a page at a time.
+    QVector<qint64> places(listing->lines.size());
+    for (qsizetype i = 0; i < places.size(); ++i)
+        places[i] = qint64(i);
+    auto source = std::make_unique<KeyedRowSource<BillByBillLine>>(
+        std::move(places), [listing](const QVector<qint64>& page) { return readBillByBillPage(*listing, page); });
+    KeyedRowSource<BillByBillLine>* pages = source.get();
     ProgressBar1->hide();
+    lv1Rows->setSource(std::move(source));
+    lv1->scrollToTop();  // a new list shows its first screen, wherever the last one was scrolled to
+    m_pages = pages;
+    m_listing = std::move(listing);
     TotAmt();
 }
 
 void frmCollectionRegisterAuto::TotAmt() {
-    QVector<Amount> balances;
-    const int n = lv1Rows->rowCount();
-    balances.reserve(n);
-    for (int i = 0; i < n; ++i)
-        balances << lv1Rows->cellAmount(i, BbBalance);
-    txtBalance->setText(billByBillTotal(balances));
+    txtBalance->setText(m_listing ? billByBillListedTotal(*m_listing) : QStringLiteral("0"));
 }
 
 void frmCollectionRegisterAuto::cmdPrint_Click() {
-    writeBillByBillPrinting(m_listed, dtpToDate->date());
+    lv1Rows->fetchAll();
+    writeBillByBillPrinting(m_pages ? m_pages->records() : QVector<BillByBillLine>(), dtpToDate->date());
     // The report window always offers its print and export commands and has no group tree.
     ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kBillByBillTemplate)), 115);
 }

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -20,6 +22,8 @@ namespace hv {
 class DateBox;
 class PeriodListFrame;
 class TypedListModel;
+template <class Record>
+class KeyedRowSource;
 
 class frmCollectionRegisterAuto : public QWidget {
     Q_OBJECT
@@ -27,9 +31,10 @@ public:
     explicit frmCollectionRegisterAuto(QWidget* parent = nullptr);
 
     // Builds the list as on the picker's date, by the filter fields or by the cities (as
-    // CityFilterMode says), then the total. A failing query leaves the list as it was.
+    // CityFilterMode says), then the total: the lines and the total from one narrow pass, the
+    // lines' texts a page at a time as the list scrolls. A failing query leaves the list as it was.
     void cmdOK_Click();
-    // The list into Printing and the report window.
+    // The list (every line of it) into Printing and the report window.
     void cmdPrint_Click();
     // Shows the city panel with every city unticked.
     void cmdCity_Click();
@@ -39,7 +44,7 @@ public:
     void LoadAllCity();
     // The city selection from the ticked cities of the panel.
     void rebuildCitySelection();
-    // The total outstanding of the list into txtBalance.
+    // The total outstanding of the listing into txtBalance ("0" before any).
     void TotAmt();
     void datepickaa();
     // The as-on date: the latest voucher date, today when there is none.
@@ -89,7 +94,8 @@ private:
     void wire();
 
     PeriodListFrame* m_frame = nullptr;
-    QVector<BillByBillLine> m_listed;  // the listed lines, in list order (the print reads them)
+    std::shared_ptr<const BillByBillListing> m_listing;  // the lines listed and their total
+    KeyedRowSource<BillByBillLine>* m_pages = nullptr;    // lv1Rows' source: the lines read so far
     QStringList m_cities;
     bool m_fillingCities = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,7 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -135,14 +136,15 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
     info->addWidget(lblDetails, 1);
     root->addLayout(info);
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    setUpListColumns(Lv1, {{"", 250, Qt::AlignLeft},
-                           {"Vch. No", 1200, Qt::AlignLeft},
-                           {"Account Name", 4800, Qt::AlignLeft},
-                           {"Fixed Amt", 2000, Qt::AlignRight},
-                           {"Amount", 2000, Qt::AlignRight},
-                           {"Remarks", 3000, Qt::AlignLeft}});
-    Lv1->setColumnWidth(0, pxFromTwips(600));
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel({{"", 600, Qt::AlignLeft, CellKind::Integer, true},
+                                  {"Vch. No", 1200, Qt::AlignLeft},
+                                  {"Account Name", 4800, Qt::AlignLeft},
+                                  {"Fixed Amt", 2000, Qt::AlignRight, CellKind::Amount00},
+                                  {"Amount", 2000, Qt::AlignRight, CellKind::Amount00},
+                                  {"Remarks", 3000, Qt::AlignLeft}},
+                                 Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     root->addWidget(Lv1, 1);
     auto* bottom = new QHBoxLayout;
     cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
@@ -375,35 +377,28 @@ void frmFixedPlan::cmdSave_Click() {
 
 void frmFixedPlan::Lv1Load() {
     m_rows = planDayList(dtpDate->date());
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const PlanDayRow& r : m_rows) {
-        auto* it = new QTreeWidgetItem({QString::number(r.loaded.voucherId), r.vchNo, r.partyName,
-                                        r.fixedAmount.format00(), r.instalment.format00(), r.remarks});
-        it->setCheckState(0, Qt::Unchecked);
-        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        it->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    Lv1->addTopLevelItems(items);
-    txtTotalAmount->setText(m_rows.isEmpty() ? QStringLiteral("0") : planDayTotal(m_rows).plain());
+    QVector<TypedRow> rows;
+    rows.reserve(m_rows.size());
+    for (const PlanDayRow& r : m_rows)
+        rows << TypedRow{{r.loaded.voucherId, r.vchNo, r.partyName, r.fixedAmount, r.instalment, r.remarks}};
+    Lv1Rows->setRows(std::move(rows));
+    txtTotalAmount->setText(m_rows.isEmpty() ? QStringLiteral("0") : Lv1Rows->columnTotal(FpAmount).plain());
 }
 
 void frmFixedPlan::cmdDelete_Click() {
-    const int n = Lv1->topLevelItemCount();
+    const int n = Lv1Rows->rowCount();
     if (n == 0 || n != m_rows.size())
         return;
     const QString done = txtTranType->text() + QStringLiteral(" Delete Sucessfully");
     try {
-        if (Lv1->topLevelItem(n - 1)->checkState(0) == Qt::Checked) {
+        if (Lv1Rows->isTicked(n - 1)) {
             // The ticked rows go without a question.
             QVector<VoucherStamp> ticked;
             QVector<qint64> keys;
-            for (int i = 0; i < n; ++i)
-                if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked) {
-                    ticked << m_rows[i].loaded;
-                    keys << m_rows[i].loaded.voucherId;
-                }
+            for (int i : Lv1Rows->tickedRows()) {
+                ticked << m_rows[i].loaded;
+                keys << m_rows[i].loaded.voucherId;
+            }
             if (!requireVoucherRight(keys, Right::Delete))
                 return;
             deletePlanVouchers(ticked);
@@ -454,7 +449,7 @@ frmFixedPlan* frmFixedPlan::OpenPlanVoucher(qint64 voucherId) {
     w->m_heldStamp = head->editStamp;
     for (int i = 0; i < w->m_rows.size(); ++i)
         if (w->m_rows[i].loaded.voucherId == voucherId)
-            w->Lv1->setCurrentItem(w->Lv1->topLevelItem(i));
+            w->Lv1->setCurrentIndex(w->Lv1Rows->index(i, FpVoucherId));
     return w;
 }
 

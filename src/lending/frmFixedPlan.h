@@ -12,17 +12,21 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 struct PlanDayRow;
 struct VoucherStamp;
 
 class frmFixedPlan : public QWidget {
     Q_OBJECT
 public:
+    // The columns of Lv1.
+    enum FpColumn { FpVoucherId = 0, FpVchNo, FpParty, FpFixedAmt, FpAmount, FpRemarks };
+
     explicit frmFixedPlan(QWidget* parent = nullptr);
     ~frmFixedPlan() override;
 
@@ -56,7 +60,8 @@ public:
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdDelete = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the day's plan vouchers (FpColumn order), each with its tick
     QLineEdit* txtTotalAmount = nullptr;
     QFrame* fraProfit = nullptr;
     QLineEdit* txtMonth[12] = {};  // txt1st ... txt12th
@@ -79,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QVector<PlanDayRow> m_rows;
+    QVector<PlanDayRow> m_rows;  // Lv1's rows as loaded, in list order
     qint64 m_heldVoucherId = 0;  // the voucher txtVoucherID shows (0: none)
     qint64 m_heldStamp = 0;  // the edit stamp of the voucher txtVoucherID holds
 };

@@ -6,6 +6,7 @@
 #include "app/WaitWindow.h"
 #include "platform/Msg.h"
 #include "platform/Smtp.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -79,9 +80,10 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
         txtBody->setFont(f);
     });
 
-    lvAttach = named(new QTreeWidget(this), "lvAttach");
-    lvAttach->setHeaderLabels({QStringLiteral("Path")});
-    lvAttach->setRootIsDecorated(false);
+    lvAttach = named(new QTreeView(this), "lvAttach");
+    lvAttachRows = new TypedListModel({{"Path", 4000, Qt::AlignLeft}}, lvAttach);
+    setUpTypedList(lvAttach, lvAttachRows);
+    lvAttach->header()->setStretchLastSection(true);  // the one column takes the list's width
     lvAttach->installEventFilter(this);
     cmdAdd = named(new QPushButton(QStringLiteral("&Add"), this), "cmdAdd");
     cmdRemove = named(new QPushButton(QStringLiteral("&Remove"), this), "cmdRemove");
@@ -134,8 +136,9 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
 }
 
 void frmBackupEmail::addAttachment(const QString& path) {
-    auto* item = new QTreeWidgetItem(lvAttach);
-    item->setText(0, path);
+    QVector<TypedRow> rows = lvAttachRows->rows();
+    rows << TypedRow{{path}};
+    lvAttachRows->setRows(std::move(rows));
 }
 
 bool frmBackupEmail::cmdSend_Click() {
@@ -179,9 +182,9 @@ bool frmBackupEmail::SendMailmod() {
     mail.subject = txtSubject->text();
     mail.body = txtBody->toPlainText();
     ProgressBar2->setValue(60);
-    if (lvAttach->topLevelItemCount() > 0) {
+    if (lvAttachRows->rowCount() > 0) {
         ProgressBar2->setValue(75);
-        mail.attachments << lvAttach->topLevelItem(lvAttach->topLevelItemCount() - 1)->text(0);
+        mail.attachments << lvAttachRows->cellText(lvAttachRows->rowCount() - 1, 0);
     } else {
         ProgressBar2->setValue(80);
     }
@@ -211,7 +214,13 @@ bool frmBackupEmail::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (o == lvAttach && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        delete lvAttach->currentItem();  // nothing when no item is selected
+        // The current row goes; nothing when there is none.
+        const int row = currentTypedRow(lvAttach);
+        if (row >= 0) {
+            QVector<TypedRow> rows = lvAttachRows->rows();
+            rows.removeAt(row);
+            lvAttachRows->setRows(std::move(rows));
+        }
         return true;
     }
     return QWidget::eventFilter(o, e);

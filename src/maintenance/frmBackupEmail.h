@@ -10,16 +10,18 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmBackupEmail : public QWidget {
     Q_OBJECT
 public:
     explicit frmBackupEmail(QWidget* parent = nullptr);
 
-    // Adds a file as the new last item of lvAttach.
+    // Adds a file as the new last row of lvAttach.
     void addAttachment(const QString& path);
     // Send: the two entry tests, then SendMailmod. True when the mail went out.
     bool cmdSend_Click();
@@ -36,7 +38,8 @@ public:
     QPushButton* cmdFontBold = nullptr;
     QPushButton* cmdFontItalic = nullptr;
     QPushButton* cmdFontColour = nullptr;
-    QTreeWidget* lvAttach = nullptr;
+    QTreeView* lvAttach = nullptr;
+    TypedListModel* lvAttachRows = nullptr;  // the files, one "Path" cell each; the last one is sent
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdRemove = nullptr;
     QPushButton* cmdSend = nullptr;

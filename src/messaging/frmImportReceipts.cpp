@@ -8,6 +8,7 @@
 #include "messaging/WebService.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -16,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -25,14 +26,34 @@ namespace hv {
 
 namespace {
 
-struct IrColumn {
-    const char* header;
-    int twips;
-    bool right;
+const QVector<TypedColumn> kIrColumns = {
+    {"ID", 270, Qt::AlignLeft, CellKind::Text, true},  // the tick box beside the id
+    {"EntryDate", 1200, Qt::AlignLeft, CellKind::Date},
+    {"VchNo", 1000, Qt::AlignLeft},
+    {"PartyID", 0, Qt::AlignLeft},
+    {"PartyName", 3000, Qt::AlignLeft},
+    {"Amount", 1400, Qt::AlignRight, CellKind::AmountPlain},
+    {"Dis Amt", 1200, Qt::AlignRight, CellKind::AmountPlain},
+    {"Net Amt", 0, Qt::AlignRight, CellKind::AmountPlain},
+    {"Remarks", 2200, Qt::AlignLeft},
 };
-const IrColumn kIrColumns[] = {{"ID", 270, false},       {"EntryDate", 1200, false}, {"VchNo", 1000, false},
-                               {"PartyID", 0, false},    {"PartyName", 3000, false}, {"Amount", 1400, true},
-                               {"Dis Amt", 1200, true},  {"Net Amt", 0, true},       {"Remarks", 2200, false}};
+
+// A date cell: the day when the text is a date, else the text as it came.
+TypedCell irDateCell(const QString& text) {
+    if (const std::optional<QDate> d = MobileReceipts::readDate(text))
+        return *d;
+    return text;
+}
+
+// An amount cell: the amount when the text is one, nothing for no text, else the text as it came
+// (it counts 0 in the totals; the import refuses it).
+TypedCell irAmountCell(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const std::optional<Amount> a = Amount::fromTyped(text, false))
+        return *a;
+    return text;
+}
 
 }  // namespace
 
@@ -56,22 +77,10 @@ frmImportReceipts::frmImportReceipts(QWidget* parent) : QWidget(parent) {
                            "cmdSynchronize");
     cmdImport = named(new QPushButton(QStringLiteral("&Import Entries"), this), "cmdImport");
 
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    Lv1->setRootIsDecorated(false);
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel(kIrColumns, Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     Lv1->setAlternatingRowColors(true);
-    Lv1->setUniformRowHeights(true);
-    QStringList headers;
-    for (const IrColumn& c : kIrColumns)
-        headers << QString::fromUtf8(c.header);
-    Lv1->setHeaderLabels(headers);
-    for (int i = 0; i < int(std::size(kIrColumns)); ++i) {
-        if (kIrColumns[i].twips == 0)
-            Lv1->setColumnHidden(i, true);
-        else
-            Lv1->setColumnWidth(i, pxFromTwips(kIrColumns[i].twips) + (i == 0 ? 44 : 0));  // the tick box beside the id
-        if (kIrColumns[i].right)
-            Lv1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-    }
     PaintListViewStripes(Lv1);
 
     txtV1 = named(new QLineEdit(this), "txtV1");
@@ -169,8 +178,8 @@ void frmImportReceipts::LoadMobileReceipts() {
         MobileReceipts::LoadMobileReceipts(txtOrganizationID->text(), dtpFromDate->date(), dtpToDate->date());
     if (got) {
         fillList(*got);
-        if (Lv1->topLevelItemCount() > 0) {
-            Lv1->setCurrentItem(Lv1->topLevelItem(0));
+        if (Lv1Rows->rowCount() > 0) {
+            Lv1->setCurrentIndex(Lv1Rows->index(0, IrId));
             Lv1->setFocus();  // the rows are ticked with the space bar
         }
     }
@@ -178,26 +187,21 @@ void frmImportReceipts::LoadMobileReceipts() {
 
 void frmImportReceipts::fillList(const QVector<MobileReceipt>& receipts) {
     m_receipts = receipts;
-    Lv1->clear();
-    for (const MobileReceipt& r : receipts) {
-        auto* item = new QTreeWidgetItem(Lv1, QStringList{r.id, MobileReceipts::shownDate(r.entryDate), r.vchNo,
-                                                          r.partyId, r.partyName, r.amount, r.disAmt, r.totalAmt,
-                                                          r.remarks});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        for (int i : {5, 6, 7})
-            item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const MobileReceiptTotals t = MobileReceipts::totals(receipts);
-    txtV1->setText(t.amount.plain());
-    txtV2->setText(t.discount.plain());
-    txtV3->setText(t.net.plain());
+    QVector<TypedRow> rows;
+    rows.reserve(receipts.size());
+    for (const MobileReceipt& r : receipts)
+        rows << TypedRow{{r.id, irDateCell(r.entryDate), r.vchNo, r.partyId, r.partyName, irAmountCell(r.amount),
+                          irAmountCell(r.disAmt), irAmountCell(r.totalAmt), r.remarks}};
+    Lv1Rows->setRows(std::move(rows));
+    txtV1->setText(Lv1Rows->columnTotal(IrAmount).plain());
+    txtV2->setText(Lv1Rows->columnTotal(IrDisAmt).plain());
+    txtV3->setText(Lv1Rows->columnTotal(IrNetAmt).plain());
 }
 
 void frmImportReceipts::cmdImport_Click() {
     QVector<MobileReceipt> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount() && i < m_receipts.size(); ++i)
-        if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+    for (int i : Lv1Rows->tickedRows())
+        if (i < m_receipts.size())
             ticked.append(m_receipts[i]);
     // Imported receipts are quick receipts: the user needs the right to add them.
     if (!ticked.isEmpty() && !requireSaveRight(QString::fromUtf8(kQuickReceipt), 0))

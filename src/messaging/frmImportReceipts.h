@@ -9,15 +9,19 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmImportReceipts : public QWidget {
     Q_OBJECT
 public:
+    // The columns of Lv1.
+    enum IrColumn { IrId = 0, IrDate, IrVchNo, IrPartyId, IrPartyName, IrAmount, IrDisAmt, IrNetAmt, IrRemarks };
+
     explicit frmImportReceipts(QWidget* parent = nullptr);
 
     void GetOptions();
@@ -35,7 +39,8 @@ public:
     DateBox* dtpToDate = nullptr;
     QPushButton* cmdSynchronize = nullptr;
     QPushButton* cmdImport = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // the receipts (IrColumn order), each with its tick
     QLineEdit* txtV1 = nullptr;
     QLineEdit* txtV2 = nullptr;
     QLineEdit* txtV3 = nullptr;

@@ -1,5 +1,6 @@
 #include "messaging/frmSMSTemplate.h"
 
+#include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "messaging/SmsGatewayPanel.h"
@@ -7,6 +8,7 @@
 #include "messaging/SmsTemplates.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -18,7 +20,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -26,7 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,19 @@ QLabel* smsTplLabel(const QString& text, QWidget* parent, bool bold = false) {
     }
     return l;
 }
+
+// The list of events: the text cell's tool tip is the whole text of the template.
+class SmsTplListModel : public TypedListModel {
+public:
+    using TypedListModel::TypedListModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ToolTipRole && index.isValid() && index.column() == frmSMSTemplate::ColText) {
+            const QString text = row(index.row()).roles.value(frmSMSTemplate::kTemplateTextRole).toString();
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }
+        return TypedListModel::data(index, role);
+    }
+};
 
 bool smsTplIsEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress)
@@ -79,21 +94,26 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     // The list of events
     fraDefaultSetting = new QGroupBox(QStringLiteral("Default Settings"), this);
     fraDefaultSetting->setObjectName(QStringLiteral("fraDefaultSetting"));
-    Lv1 = new QTableWidget(0, 4, fraDefaultSetting);
+    Lv1 = new QTableView(fraDefaultSetting);
     Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setHorizontalHeaderLabels({QStringLiteral("Send SMS On"), QStringLiteral("SMS Template"),
-                                    QStringLiteral("ID"), QStringLiteral("TemplateID")});
+    Lv1Rows = new SmsTplListModel({{"Send SMS On", 2850, Qt::AlignLeft, CellKind::Text, true},
+                                   {"SMS Template", 6000, Qt::AlignLeft},
+                                   {"ID", 0, Qt::AlignLeft, CellKind::Integer},
+                                   {"TemplateID", 1650, Qt::AlignLeft}},
+                                  Lv1);
+    Lv1->setModel(Lv1Rows);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     Lv1->setAlternatingRowColors(true);  // the list's white and grey stripes
     Lv1->verticalHeader()->hide();
     Lv1->setWordWrap(false);
-    Lv1->setColumnWidth(ColEvent, 190);
+    for (int c = 0; c < Lv1Rows->columnCount(); ++c) {
+        const int twips = Lv1Rows->columns().at(c).twips;
+        Lv1->setColumnWidth(c, pxFromTwips(twips));
+        Lv1->setColumnHidden(c, twips == 0);
+    }
     Lv1->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
-    Lv1->setColumnWidth(ColId, 0);
-    Lv1->setColumnHidden(ColId, true);
-    Lv1->setColumnWidth(ColTemplateId, 110);
     auto* hint = new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), fraDefaultSetting);
     auto* listBox = new QVBoxLayout(fraDefaultSetting);
     listBox->addWidget(Lv1, 1);
@@ -110,8 +130,11 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     txtMessage = new QPlainTextEdit(fraMessage);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setTabChangesFocus(true);
-    LV2 = new QListWidget(fraMessage);
+    LV2 = new QListView(fraMessage);
     LV2->setObjectName(QStringLiteral("LV2"));
+    LV2Rows = new TypedListModel({{"Dynamic Field", 0, Qt::AlignLeft}}, LV2);
+    LV2->setModel(LV2Rows);
+    LV2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV2->setAlternatingRowColors(true);
     {
         // Wide enough for the longest name of every list, beside its scroll bar.
@@ -194,9 +217,13 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     main->addLayout(body, 1);
     resize(1000, 560);
 
-    connect(Lv1, &QTableWidget::cellDoubleClicked, this, [this] { Lv1_DblClick(); });
-    connect(Lv1, &QTableWidget::itemChanged, this, &frmSMSTemplate::Lv1_ItemCheck);
-    connect(LV2, &QListWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
+    connect(Lv1, &QAbstractItemView::doubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(Lv1Rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(Qt::CheckStateRole) && first.column() == ColEvent)
+                    Lv1_ItemCheck(first.row());
+            });
+    connect(LV2, &QAbstractItemView::doubleClicked, this, [this] { LV2_DblClick(); });
     connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmSMSTemplate::txtMessage_Change);
     connect(Timer1, &QTimer::timeout, this, &frmSMSTemplate::Timer1_Timer);
     connect(cmdOK, &QPushButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
@@ -257,35 +284,27 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
         Msg::error(e);
     }
     // The first event is selected, so that Enter opens it.
-    if (Lv1->rowCount() > 0)
-        Lv1->setCurrentCell(0, ColEvent);
+    if (Lv1Rows->rowCount() > 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(0, ColEvent));
     Lv1->setFocus();
     Timer1->start();
 }
 
 void frmSMSTemplate::Lvwload() {
     m_loading = true;
-    Lv1->setUpdatesEnabled(false);
-    Lv1->setRowCount(0);
     const QVector<SmsTemplateRow> list = LoadSmsTemplates(companyDb());
-    Lv1->setRowCount(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        const SmsTemplateRow& r = list[i];
-        auto* event = new QTableWidgetItem(r.MaterialName);
-        event->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        event->setCheckState(r.ticked ? Qt::Checked : Qt::Unchecked);
-        Lv1->setItem(i, ColEvent, event);
+    QVector<TypedRow> rows;
+    rows.reserve(list.size());
+    for (const SmsTemplateRow& r : list) {
         // One line of the text in the list; the editor shows it whole.
         QString shown = r.text;
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        auto* text = new QTableWidgetItem(shown);
-        text->setData(Qt::UserRole, r.text);
-        text->setToolTip(r.text);
-        Lv1->setItem(i, ColText, text);
-        Lv1->setItem(i, ColId, new QTableWidgetItem(r.MaterialID > 0 ? QString::number(r.MaterialID) : QString()));
-        Lv1->setItem(i, ColTemplateId, new QTableWidgetItem(r.templateId));
+        TypedRow row{{r.MaterialName, shown, r.MaterialID > 0 ? TypedCell(r.MaterialID) : TypedCell(), r.templateId},
+                     r.ticked};
+        row.roles = {{kTemplateTextRole, r.text}};
+        rows << row;
     }
-    Lv1->setUpdatesEnabled(true);
+    Lv1Rows->setRows(std::move(rows));
     m_loading = false;
 }
 
@@ -294,8 +313,11 @@ void frmSMSTemplate::Getida() {
 }
 
 void frmSMSTemplate::fillLV2(const QStringList& names) {
-    LV2->clear();
-    LV2->addItems(names);
+    QVector<TypedRow> rows;
+    rows.reserve(names.size());
+    for (const QString& name : names)
+        rows << TypedRow{{name}};
+    LV2Rows->setRows(std::move(rows));
 }
 
 void frmSMSTemplate::AddListAccountMaster() { fillLV2(placeholderNames(PlaceholderList::Account)); }
@@ -306,16 +328,15 @@ void frmSMSTemplate::AddListOutstanding() { fillLV2(placeholderNames(Placeholder
 void frmSMSTemplate::AddListDuesList() { fillLV2(placeholderNames(PlaceholderList::Dues)); }
 
 void frmSMSTemplate::Lv1_DblClick() {
-    const int row = Lv1->currentRow();
-    if (row < 0 || !Lv1->item(row, ColEvent) || Lv1->selectedItems().isEmpty())
+    const int row = Lv1->currentIndex().row();
+    if (row < 0 || row >= Lv1Rows->rowCount() || !Lv1->selectionModel()->hasSelection())
         return;
     fraMessage->show();
-    const QString event = Lv1->item(row, ColEvent)->text();
-    const QString id = Lv1->item(row, ColId) ? Lv1->item(row, ColId)->text() : QString();
-    txtMessage->setPlainText(Lv1->item(row, ColText) ? Lv1->item(row, ColText)->data(Qt::UserRole).toString()
-                                                     : QString());
+    const QString event = Lv1Rows->cellText(row, ColEvent);
+    const QString id = Lv1Rows->cellText(row, ColId);
+    txtMessage->setPlainText(Lv1Rows->row(row).roles.value(kTemplateTextRole).toString());
     txtMessageID->setText(id);
-    txtTemplateID->setText(Lv1->item(row, ColTemplateId) ? Lv1->item(row, ColTemplateId)->text() : QString());
+    txtTemplateID->setText(Lv1Rows->cellText(row, ColTemplateId));
     txtMaterialName->setText(event);
     lblMessageType->setText(QStringLiteral("Set SMS Template For ") + event);
     switch (PlaceholderListFor(event)) {
@@ -341,13 +362,12 @@ void frmSMSTemplate::Lv1_DblClick() {
     txtMessage->moveCursor(QTextCursor::End);
 }
 
-void frmSMSTemplate::Lv1_ItemCheck(QTableWidgetItem* item) {
-    if (m_loading || !item || item->column() != ColEvent)
+void frmSMSTemplate::Lv1_ItemCheck(int row) {
+    if (m_loading || row < 0 || row >= Lv1Rows->rowCount())
         return;
-    const int row = item->row();
-    const bool on = item->checkState() == Qt::Checked;
-    Lv1->setCurrentCell(row, ColEvent);
-    const qint64 id = Lv1->item(row, ColId) ? Lv1->item(row, ColId)->text().toLongLong() : 0;
+    const bool on = Lv1Rows->isTicked(row);
+    Lv1->setCurrentIndex(Lv1Rows->index(row, ColEvent));
+    const qint64 id = Lv1Rows->cellInteger(row, ColId);
     try {
         SetSmsTemplateSwitch(companyDb(), id, on);
     } catch (const std::exception& e) {
@@ -360,17 +380,17 @@ void frmSMSTemplate::Lv1_ItemCheck(QTableWidgetItem* item) {
         } catch (const std::exception& e) {
             Msg::error(e);
         }
-        if (row < Lv1->rowCount())
-            Lv1->setCurrentCell(row, ColEvent);
+        if (row < Lv1Rows->rowCount())
+            Lv1->setCurrentIndex(Lv1Rows->index(row, ColEvent));
     });
 }
 
 void frmSMSTemplate::LV2_DblClick() {
-    QListWidgetItem* item = LV2->currentItem();
-    if (!item || LV2->selectedItems().isEmpty())
+    const QModelIndex current = LV2->currentIndex();
+    if (!current.isValid() || !LV2->selectionModel()->hasSelection())
         return;
     // The placeholder goes at the end of the text, wherever the caret stands.
-    txtMessage->setPlainText(txtMessage->toPlainText() + placeholder(item->text()));
+    txtMessage->setPlainText(txtMessage->toPlainText() + placeholder(LV2Rows->cellText(current.row(), 0)));
     txtMessage->moveCursor(QTextCursor::End);
 }
 
@@ -423,14 +443,14 @@ void frmSMSTemplate::cmdDelete_Click() {
 
 void frmSMSTemplate::reloadKeepingRow() {
     // The list comes back on the event just edited, so that the keys go on from there.
-    const int row = Lv1->currentRow();
+    const int row = Lv1->currentIndex().row();
     try {
         Lvwload();
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    if (row >= 0 && row < Lv1->rowCount())
-        Lv1->setCurrentCell(row, ColEvent);
+    if (row >= 0 && row < Lv1Rows->rowCount())
+        Lv1->setCurrentIndex(Lv1Rows->index(row, ColEvent));
     Lv1->setFocus();
 }
 

@@ -9,18 +9,18 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QTimer;
 class QVBoxLayout;
 
 namespace hv {
 
 class SmsGatewayPanel;
+class TypedListModel;
 
 class frmSMSTemplate : public QWidget {
     Q_OBJECT
@@ -53,12 +53,17 @@ public:
     SmsGatewayPanel* fraSMSAPI = nullptr;
     QLabel* lblHeader = nullptr;
     QGroupBox* fraDefaultSetting = nullptr;
-    QTableWidget* Lv1 = nullptr;
+    QTableView* Lv1 = nullptr;
+    // The events (Col order): the event with its switch as the tick, the text on one line (the
+    // whole text in the row's kTemplateTextRole and its tool tip), the key and the template id.
+    TypedListModel* Lv1Rows = nullptr;
+    static constexpr int kTemplateTextRole = Qt::UserRole + 1;
 
     QGroupBox* fraMessage = nullptr;
     QLabel* lblMessageType = nullptr;
     QPlainTextEdit* txtMessage = nullptr;
-    QListWidget* LV2 = nullptr;
+    QListView* LV2 = nullptr;
+    TypedListModel* LV2Rows = nullptr;  // the placeholder names of the event opened
     QLineEdit* txtTemplateID = nullptr;
     QLabel* lblLength = nullptr;
     QLabel* lblSMS = nullptr;
@@ -79,7 +84,8 @@ protected:
 
 private:
     void Lv1_DblClick();
-    void Lv1_ItemCheck(QTableWidgetItem* item);
+    // A row's switch was ticked or cleared.
+    void Lv1_ItemCheck(int row);
     void LV2_DblClick();
     void txtMessage_Change();
     void Timer1_Timer();

@@ -8,13 +8,14 @@
 #include "messaging/WebService.h"
 #include "platform/Http.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,9 +31,10 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     dtpDate->setDate(QDate::currentDate());
     cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh Now"), this), "cmdRefresh");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
-    Grid = named(new QTableWidget(this), "Grid");
-    Grid->setColumnCount(3);
-    Grid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Version"), QString()});
+    Grid = named(new QTableView(this), "Grid");
+    GridRows = new TypedListModel({{"ID", 0, Qt::AlignLeft}, {"Version", 1200, Qt::AlignLeft}, {"", 6000, Qt::AlignLeft}},
+                                  Grid);
+    Grid->setModel(GridRows);
     Grid->horizontalHeader()->hide();
     Grid->verticalHeader()->hide();
     Grid->setShowGrid(false);
@@ -81,32 +83,20 @@ void frmVideos::showEvent(QShowEvent* event) {
 void frmVideos::B2bload() {
     try {
         const QVector<Release> list = WhatsNew::B2bload(WhatsNew::periodOf(cboDays->currentText()), dtpDate->date());
-        Grid->setUpdatesEnabled(false);
-        Grid->setRowCount(0);
+        QVector<TypedRow> rows;
         for (const Release& r : list) {
-            const int row = Grid->rowCount();
-            Grid->insertRow(row);
-            QFont bold = Grid->font();
-            bold.setBold(true);
-            const QStringList cells{r.releaseId, r.version, r.title};
-            for (int c = 0; c < 3; ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                item->setFont(bold);
-                Grid->setItem(row, c, item);
-            }
+            TypedRow head{{r.releaseId, r.version, r.title}};
+            head.bold = true;
+            rows << head;
             if (!r.whatsNew.isEmpty()) {
-                const int text = Grid->rowCount();
-                Grid->insertRow(text);
-                Grid->setItem(text, 0, new QTableWidgetItem(r.releaseId));
-                auto* body = new QTableWidgetItem(r.whatsNew);
-                body->setBackground(Qt::white);
-                Grid->setItem(text, 2, body);
+                TypedRow body{{r.releaseId, {}, r.whatsNew}};
+                body.background = Qt::white;
+                rows << body;
             }
         }
-        Grid->setUpdatesEnabled(true);
+        GridRows->setRows(std::move(rows));
         Grid->resizeRowsToContents();
     } catch (const std::exception& e) {
-        Grid->setUpdatesEnabled(true);
         Msg::error(e);
     }
 }

@@ -5,11 +5,12 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmVideos : public QWidget {
     Q_OBJECT
@@ -23,7 +24,10 @@ public:
     DateBox* dtpDate = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTableWidget* Grid = nullptr;
+    QTableView* Grid = nullptr;
+    // The releases: a bold row of each (ID, version, title), and under it a row of its text when
+    // it has one.
+    TypedListModel* GridRows = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

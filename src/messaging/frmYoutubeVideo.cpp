@@ -5,6 +5,7 @@
 #include "messaging/WebContent.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -13,7 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -41,19 +42,25 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
     lblVideoLink->installEventFilter(this);
     cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh"), this), "cmdRefresh");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
-    Grid = named(new QTableWidget(this), "Grid");
-    Grid->setColumnCount(5);
-    Grid->setHorizontalHeaderLabels({QStringLiteral("S.R"), QStringLiteral("Title"), QStringLiteral("Link"),
-                                     QStringLiteral("View"), QStringLiteral("VideoID")});
+    Grid = named(new QTableView(this), "Grid");
+    GridRows = new TypedListModel({{"S.R", 1000, Qt::AlignHCenter, CellKind::Number},
+                                   {"Title", 7500, Qt::AlignLeft},
+                                   {"Link", 0, Qt::AlignLeft},
+                                   {"View", 800, Qt::AlignLeft},
+                                   {"VideoID", 0, Qt::AlignLeft, CellKind::Number}},
+                                  Grid);
+    Grid->setModel(GridRows);
     Grid->verticalHeader()->hide();
-    Grid->setColumnWidth(0, pxFromTwips(1000));
-    Grid->setColumnWidth(1, pxFromTwips(7500));
-    Grid->setColumnWidth(3, pxFromTwips(800));
-    Grid->setColumnHidden(2, true);
-    Grid->setColumnHidden(4, true);
+    for (int i = 0; i < GridRows->columnCount(); ++i) {
+        const int twips = GridRows->columns().at(i).twips;
+        if (twips == 0)
+            Grid->setColumnHidden(i, true);
+        else
+            Grid->setColumnWidth(i, pxFromTwips(twips));
+    }
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Grid->horizontalHeader()->setSectionResizeMode(YtTitle, QHeaderView::Stretch);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(lblHeader);
@@ -76,29 +83,19 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
 void frmYoutubeVideo::GridLoad() {
     try {
         const QVector<VideoRow> list = HelpVideos::GridLoad();
-        Grid->setUpdatesEnabled(false);
-        Grid->setRowCount(0);
-        for (const VideoRow& r : list) {
-            const int row = Grid->rowCount();
-            Grid->insertRow(row);
-            auto* sr = new QTableWidgetItem(plainNumber(r.serialNo));
-            sr->setTextAlignment(Qt::AlignCenter);
-            Grid->setItem(row, 0, sr);
-            Grid->setItem(row, 1, new QTableWidgetItem(r.title));
-            Grid->setItem(row, 2, new QTableWidgetItem(r.link));
-            Grid->setItem(row, 4, new QTableWidgetItem(plainNumber(r.videoId)));
+        QVector<TypedRow> rows;
+        rows.reserve(list.size());
+        for (const VideoRow& r : list)
+            rows << TypedRow{{r.serialNo, r.title, r.link, {}, r.videoId}};
+        GridRows->setRows(std::move(rows));
+        // Each row's "View" button; it works on the row it stands in.
+        for (int row = 0; row < GridRows->rowCount(); ++row) {
             auto* view = new QPushButton(QStringLiteral("View"), Grid);
             view->setObjectName(QStringLiteral("cmdView%1").arg(row));
-            connect(view, &QPushButton::clicked, this, [this, view] {
-                for (int i = 0; i < Grid->rowCount(); ++i)
-                    if (Grid->cellWidget(i, 3) == view)
-                        viewRow(i);
-            });
-            Grid->setCellWidget(row, 3, view);
+            connect(view, &QPushButton::clicked, this, [this, row] { viewRow(row); });
+            Grid->setIndexWidget(GridRows->index(row, YtView), view);
         }
-        Grid->setUpdatesEnabled(true);
     } catch (const std::exception&) {
-        Grid->setUpdatesEnabled(true);
     }
 }
 
@@ -116,12 +113,14 @@ void frmYoutubeVideo::cmdRefresh_Click() {
 }
 
 void frmYoutubeVideo::viewRow(int row) {
-    if (row < 0 || row >= Grid->rowCount())
+    if (row < 0 || row >= GridRows->rowCount())
         return;
-    const QString link = Grid->item(row, 2) ? Grid->item(row, 2)->text() : QString();
+    const QString link = GridRows->cellText(row, YtLink);
     if (!link.isEmpty())
         if (ytOpener()) ytOpener()(QUrl::fromUserInput(link));
-    HelpVideos::reportWatched(Grid->item(row, 4) ? Val(Grid->item(row, 4)->text()) : 0);
+    // The video's key as the row holds it.
+    const double* key = std::get_if<double>(&GridRows->cell(row, YtVideoId));
+    HelpVideos::reportWatched(key ? *key : 0);
 }
 
 void frmYoutubeVideo::lblVideoLink_Click() {

@@ -8,9 +8,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmYoutubeVideo : public QWidget {
     Q_OBJECT
@@ -20,7 +22,10 @@ public:
     void GridLoad();
     void GetBrandingProductName();
     void cmdRefresh_Click();
-    // The "View" button of a row.
+    // The columns of Grid.
+    enum YtColumn { YtSerial = 0, YtTitle, YtLink, YtView, YtVideoId };
+
+    // The "View" button of a row: opens the row's link and reports its video key.
     void viewRow(int row);
     void lblVideoLink_Click();
 
@@ -32,7 +37,8 @@ public:
     QLabel* lblVideoLink = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTableWidget* Grid = nullptr;
+    QTableView* Grid = nullptr;
+    TypedListModel* GridRows = nullptr;  // the videos (YtColumn order); the "View" cells hold the buttons
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

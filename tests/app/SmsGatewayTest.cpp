@@ -12,7 +12,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -177,7 +177,7 @@ TEST_F(GatewayPanelTest, SettingsTakeThePlaceOfTheListAndTheEditorWhileShown) {
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.editorOpen);
         if (c.editorOpen) {
-            emit w.Lv1->cellDoubleClicked(1, frmSMSTemplate::ColText);
+            emit w.Lv1->doubleClicked(w.Lv1->model()->index(1, frmSMSTemplate::ColText));
             w.txtMessage->setPlainText("Dear {Party Name}, it's \"paid\"");
         }
         ASSERT_EQ(editor->isVisible(), c.editorOpen);

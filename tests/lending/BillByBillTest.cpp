@@ -418,6 +418,97 @@ TEST_F(BillByBillTest, PrintWritesEveryLineWithSerialAccountAndDate) {
     EXPECT_EQ(ReadPrintingRows().at(0).value("t17").toString(), "As on Date : 31-05-2024");
 }
 
+// Debtors "Debtor 000" … of three bills each (100, 200, 300.25 on the 5th, 6th and 7th of April)
+// and a receipt of 50, their Ledger lines written directly (the party's side only): four lines
+// of the report each.
+void bbManyDebtors(qint64 firstId, int n) {
+    Transaction tx(companyDb());
+    qint64 voucher = 90000;
+    for (int i = 0; i < n; ++i) {
+        const qint64 id = firstId + i;
+        insertRow(QString::fromUtf8(CompanyDb), "Account",
+                  {{"AccountID", id}, {"AccountName", QString("Debtor %1").arg(i, 3, 10, QChar('0'))},
+                   {"AccountsGroupID", 16}, {"AccountsGroupName", "Sundry Debtors"}, {"OpBal", 0.0}, {"DC", "D"},
+                   {"city", "Agra"}});
+        const auto line = [&](const char* date, const char* dc, double amount, const char* bill) {
+            exec(companyDb(),
+                 "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, Amount, DC, Amount1, OM6) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 {++voucher, *dc == 'D' ? "Sale" : "Quick Receipt", date, id, amount, dc,
+                  *dc == 'D' ? amount : -amount, bill});
+        };
+        line("2024-04-05", "D", 100, "Bill No. A");
+        line("2024-04-06", "D", 200, "Bill No. B");
+        line("2024-04-07", "D", 300.25, "Bill No. C");
+        line("2024-04-08", "C", 50, "");
+    }
+    tx.commit();
+}
+
+// A list longer than the pages the view reads as it lays itself out.
+TEST_F(BillByBillTest, ALongListShowsItsFirstPageAndTheWholeTotalThenReadsOnAsItScrolls) {
+    const int n = TypedListModel::kPageRows;  // 4 lines each
+    bbManyDebtors(7600, n);
+    frmCollectionRegisterAuto* w = bbOpen();
+    w->dtpToDate->setDate(QDate(2024, 4, 30));
+    bbList(w, "City", "Agra");
+    TypedListModel* rows = w->lv1Rows;
+    EXPECT_EQ(rows->totalRows(), n * 4);
+    EXPECT_LT(rows->rowCount(), n * 4);  // the first pages only
+    EXPECT_GT(rows->rowCount(), 0);
+    EXPECT_EQ(w->txtBalance->text(), Amount::fromPaise(n * 55025LL).format00());  // every line's balance
+
+    // The pages join into the lines that one full read gives.
+    BillByBillFilter f;
+    f.pick1 = QStringLiteral("City");
+    f.text1 = QStringLiteral("Agra");
+    const BillByBillResult whole = loadBillByBill(f, QDate(2024, 4, 30));
+    ASSERT_EQ(whole.lines.size(), n * 4);
+    w->lv1->scrollToBottom();
+    while (rows->canFetchMore())
+        w->lv1->scrollToBottom(), QApplication::processEvents();
+    ASSERT_EQ(rows->rowCount(), n * 4);
+    for (int i = 0; i < n * 4; ++i)
+        for (int c = 0; c < BbColumnCount; ++c)
+            ASSERT_EQ(rows->cellText(i, c), formatCell(whole.lines[i].typedRow().cells[c], billByBillColumns()[c].kind))
+                << i << "/" << c;
+    EXPECT_EQ(rows->cellText(4 * 177, BbPartyName), "Debtor 177");
+    EXPECT_EQ(rows->cellText(4 * 177, BbPartyBalance), "550.25 Dr.");
+    EXPECT_EQ(rows->cellText(4 * 177 + 1, BbBillNo), "A");
+    EXPECT_EQ(rows->cellText(4 * 177 + 1, BbAdjAmt), "50.00");
+    EXPECT_EQ(rows->cellText(4 * 177 + 1, BbBalance), "50.00");
+    EXPECT_EQ(rows->cellText(4 * 177 + 3, BbDays), "23");
+
+    // The print writes every line, however far the list was scrolled.
+    bbList(w, "City", "Agra");
+    ASSERT_LT(rows->rowCount(), n * 4);
+    w->cmdPrint->click();
+    ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), n * 4);
+    EXPECT_EQ(printed.at(4 * (n - 1)).value("t1").toString(), QString("Debtor %1").arg(n - 1));
+    EXPECT_EQ(printed.last().value("t1").toString(), "");
+    EXPECT_EQ(printed.last().value("t11").toString(), "300.25");
+    EXPECT_EQ(printed.last().value("n2").toLongLong(), 7600 + n - 1);
+}
+
+TEST_F(BillByBillTest, ABillDeletedAfterTheListingIsLeftOutOfTheLaterPages) {
+    const int n = TypedListModel::kPageRows;
+    bbManyDebtors(7900, n);
+    frmCollectionRegisterAuto* w = bbOpen();
+    bbList(w, "AccountName", "Debtor");
+    TypedListModel* rows = w->lv1Rows;
+    ASSERT_EQ(rows->totalRows(), n * 4);
+    ASSERT_LT(rows->rowCount(), n * 4 - 1);
+    // The last debtor's last bill goes; the total stays as listed.
+    exec(companyDb(), "DELETE FROM Ledger WHERE AccountID = ? AND OM6 = 'Bill No. C'", {7900 + n - 1});
+    rows->fetchAll();
+    EXPECT_EQ(rows->rowCount(), n * 4 - 1);
+    EXPECT_EQ(rows->cellText(rows->rowCount() - 1, BbBillAmt), "200.00");
+    EXPECT_EQ(rows->cellText(rows->rowCount() - 3, BbPartyName), QString("Debtor %1").arg(n - 1));
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
 TEST_F(BillByBillTest, EscClosesTheWindowAlsoOverTheCityPanel) {
     frmCollectionRegisterAuto* w = bbOpen();
     w->cmdCity->click();

@@ -6,6 +6,7 @@
 #include "lending/PlanVoucher.h"
 #include "lending/frmFixedPlan.h"
 #include "lending/frmPlanMaster.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv::test {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(PlanWindowTest, OpensOnTheLastPlanVoucherDate) {
     refreshCompanyOptions();
     frmFixedPlan w;
     EXPECT_EQ(w.txtDate->text(), "05-04-2024");
-    EXPECT_EQ(w.Lv1->topLevelItemCount(), 0);  // the day list waits for a confirmed date
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 0);  // the day list waits for a confirmed date
 
     exec(db(), "UPDATE Options SET OT15 = ''");
     refreshCompanyOptions();
@@ -190,28 +191,28 @@ TEST_F(PlanWindowTest, SavesListsAndDeletesThePlanVouchers) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 3);
 
     enter(w.txtDate);
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 3);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(4), "1000.00");
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 3);
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmFixedPlan::FpAmount), "1000.00");
     EXPECT_EQ(w.txtTotalAmount->text(), "1600");
 
     // The first row ticked and not the last: no voucher is held, so nothing goes.
     msg->clear();
-    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    w.Lv1Rows->setData(w.Lv1Rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     w.cmdDelete->click();
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 3);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);  // the reload clears the ticks
+    EXPECT_FALSE(w.Lv1Rows->isTicked(0));  // the reload clears the ticks
 
     // The last row ticked: the ticked rows go without a question.
-    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w.Lv1->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    w.Lv1Rows->setData(w.Lv1Rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    w.Lv1Rows->setData(w.Lv1Rows->index(2, 0), Qt::Checked, Qt::CheckStateRole);
     w.cmdDelete->click();
     EXPECT_EQ(msg->texts(), QStringList{kPlanDeleted});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 9);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(1), "2");
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmFixedPlan::FpVchNo), "2");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
-    EXPECT_EQ(w.Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 1);
 }
 
 TEST_F(PlanWindowTest, ReopenedVoucherIsHeldForTheSingleDeletion) {
@@ -226,7 +227,10 @@ TEST_F(PlanWindowTest, ReopenedVoucherIsHeldForTheSingleDeletion) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->txtDate->text(), "09-04-2024");
     EXPECT_EQ(w->txtVoucherID->text(), QString::number(a));
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 2);
+    // The held voucher's row is the current one.
+    ASSERT_GE(currentTypedRow(w->Lv1), 0);
+    EXPECT_EQ(w->Lv1Rows->cellInteger(currentTypedRow(w->Lv1), frmFixedPlan::FpVoucherId), a);
 
     msg->answer(MsgResult::No);
     w->cmdDelete->click();

@@ -16,6 +16,7 @@
 #include "platform/Home.h"
 #include "platform/Settings.h"
 #include "platform/Smtp.h"
+#include "reports/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -204,8 +206,8 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupArchivesCopiesThenConfirms) {
     QTest::mouseClick(w->cmdEmailBackup, Qt::LeftButton);
     auto* mail = openWindow<frmBackupEmail>("frmBackupEmail");
     ASSERT_NE(mail, nullptr);
-    ASSERT_EQ(mail->lvAttach->topLevelItemCount(), 1);
-    EXPECT_TRUE(mail->lvAttach->topLevelItem(0)->text(0).endsWith(".zip"));
+    ASSERT_EQ(mail->lvAttachRows->rowCount(), 1);
+    EXPECT_TRUE(mail->lvAttachRows->cellText(0, 0).endsWith(".zip"));
 }
 
 TEST_F(MaintenanceWindowsTest, CloseSendsTheOwnerSummaryAndEscDoesNot) {
@@ -282,10 +284,15 @@ TEST_F(MaintenanceWindowsTest, BackupMailCarriesTheLastAttachmentOnly) {
     EXPECT_EQ(parts[1].body, "second");
 
     // The Delete key takes the selected item off the list.
-    w->lvAttach->setCurrentItem(w->lvAttach->topLevelItem(1));
+    w->lvAttach->setCurrentIndex(w->lvAttachRows->index(1, 0));
     w->lvAttach->setFocus();
     QTest::keyClick(w->lvAttach, Qt::Key_Delete);
-    EXPECT_EQ(w->lvAttach->topLevelItemCount(), 1);
+    ASSERT_EQ(w->lvAttachRows->rowCount(), 1);
+    EXPECT_EQ(w->lvAttachRows->cellText(0, 0), first);
+    // With no current row the key takes nothing.
+    w->lvAttach->setCurrentIndex({});
+    QTest::keyClick(w->lvAttach, Qt::Key_Delete);
+    EXPECT_EQ(w->lvAttachRows->rowCount(), 1);
 }
 
 TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {

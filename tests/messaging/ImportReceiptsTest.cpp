@@ -4,6 +4,7 @@
 #include "messaging/MobileReceipts.h"
 #include "messaging/WebService.h"
 #include "messaging/frmImportReceipts.h"
+#include "reports/TypedListModel.h"
 #include "app/Rights.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -191,9 +192,13 @@ TEST_F(ImportReceiptsTest, WindowLoadsTicksAndImports) {
     EXPECT_EQ(w.lblOrganizationID->text(), "Your Company ID : 318");
     ASSERT_TRUE(w.cmdSynchronize->isEnabled());
     QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 2);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(1), "05-02-2025");
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmImportReceipts::IrDate), "05-02-2025");
+    EXPECT_EQ(w.Lv1Rows->cellDate(0, frmImportReceipts::IrDate), QDate(2025, 2, 5));
+    EXPECT_EQ(w.Lv1Rows->cellText(1, frmImportReceipts::IrAmount), "300");
+    EXPECT_EQ(w.Lv1Rows->cellText(1, frmImportReceipts::IrDisAmt), "");
+    EXPECT_FALSE(w.Lv1Rows->isTicked(0));
+    EXPECT_EQ(currentTypedRow(w.Lv1), 0);
     EXPECT_EQ(w.txtV1->text(), "500");
     EXPECT_EQ(w.txtV3->text(), "500");
 
@@ -202,7 +207,7 @@ TEST_F(ImportReceiptsTest, WindowLoadsTicksAndImports) {
     EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries");
     EXPECT_EQ(vouchers(), 0);
 
-    w.Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    w.Lv1Rows->setData(w.Lv1Rows->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     QTest::mouseClick(w.cmdImport, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries");
     EXPECT_EQ(vouchers(), 1);
@@ -210,6 +215,30 @@ TEST_F(ImportReceiptsTest, WindowLoadsTicksAndImports) {
     QTest::mouseClick(w.cmdImport, Qt::LeftButton);
     EXPECT_EQ(vouchers(), 1);
     EXPECT_EQ(msg->lastText(), "Import Sucessfully Selected Entries\rImported before, not posted again: 6");
+}
+
+// A cell that is not an amount or a date is shown as it came and counts nothing in the totals;
+// the import refuses its receipt.
+TEST_F(ImportReceiptsTest, WindowShowsCellsThatAreNoAmountAsTheyCame) {
+    standIn.answerAll(200, R"([{"id":"51","entrydate":"5 Feb","vchno":"7","partyid":"3001","partyname":"Ravi",)"
+                           R"("amount":"1,5","disamt":"0.5","totalamt":"12A","remarks":""},)"
+                           R"({"id":"52","entrydate":"2025-02-06","vchno":"8","partyid":"3002","partyname":"Sita",)"
+                           R"("amount":"1,250.50","disamt":"","totalamt":"1250.5","remarks":""}])");
+    frmImportReceipts w;
+    QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmImportReceipts::IrDate), "5 Feb");
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmImportReceipts::IrAmount), "1,5");
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmImportReceipts::IrNetAmt), "12A");
+    EXPECT_EQ(w.Lv1Rows->cellText(1, frmImportReceipts::IrAmount), "1250.5");
+    EXPECT_EQ(w.txtV1->text(), "1250.5");
+    EXPECT_EQ(w.txtV2->text(), "0.5");
+    EXPECT_EQ(w.txtV3->text(), "1250.5");
+
+    w.Lv1Rows->setData(w.Lv1Rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_TRUE(msg->lastText().contains("is not")) << msg->lastText().toStdString();
 }
 
 TEST_F(ImportReceiptsTest, DatesTypedWithoutEnterAreUsed) {
@@ -250,8 +279,8 @@ TEST_F(ImportReceiptsTest, UserWithoutTheAddRightImportsNothing) {
     LoginWithout({{RightsArea::Receipt, Right::Add}});
     frmImportReceipts w;
     QTest::mouseClick(w.cmdSynchronize, Qt::LeftButton);
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 1);
-    w.Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 1);
+    w.Lv1Rows->setData(w.Lv1Rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QTest::mouseClick(w.cmdImport, Qt::LeftButton);
     EXPECT_EQ(vouchers(), 0);
     EXPECT_NE(msg->lastText(), "Import Sucessfully Selected Entries");

@@ -4,6 +4,7 @@
 #include "messaging/SmsTemplates.h"
 #include "messaging/frmSMSTemplate.h"
 #include "platform/Db.h"
+#include "reports/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
@@ -13,7 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
@@ -22,7 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,32 +42,33 @@ protected:
         exec(db(), "DELETE FROM Material");
     }
     static int rowOf(frmSMSTemplate& w, const QString& event) {
-        for (int r = 0; r < w.Lv1->rowCount(); ++r)
-            if (w.Lv1->item(r, frmSMSTemplate::ColEvent)->text() == event)
+        for (int r = 0; r < w.Lv1Rows->rowCount(); ++r)
+            if (w.Lv1Rows->cellText(r, frmSMSTemplate::ColEvent) == event)
                 return r;
         ADD_FAILURE() << "no event " << event.toStdString();
         return -1;
     }
     static void open(frmSMSTemplate& w, const QString& event) {
         const int r = rowOf(w, event);
-        w.Lv1->setCurrentCell(r, frmSMSTemplate::ColText);
-        emit w.Lv1->cellDoubleClicked(r, frmSMSTemplate::ColText);
+        w.Lv1->setCurrentIndex(w.Lv1Rows->index(r, frmSMSTemplate::ColText));
+        emit w.Lv1->doubleClicked(w.Lv1Rows->index(r, frmSMSTemplate::ColText));
     }
     static void insertPlaceholder(frmSMSTemplate& w, const QString& name) {
-        const auto found = w.LV2->findItems(name, Qt::MatchExactly);
+        const QModelIndexList found = w.LV2Rows->match(w.LV2Rows->index(0, 0), Qt::DisplayRole, name, -1,
+                                                       Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
-        w.LV2->setCurrentItem(found[0]);
-        emit w.LV2->itemDoubleClicked(found[0]);
+        w.LV2->setCurrentIndex(found[0]);
+        emit w.LV2->doubleClicked(found[0]);
     }
     // The event's cells as the list shows them: text, id, template id, ticked.
     static std::tuple<QString, QString, QString, bool> shown(frmSMSTemplate& w, const QString& event) {
         const int r = rowOf(w, event);
-        return {w.Lv1->item(r, frmSMSTemplate::ColText)->text(), w.Lv1->item(r, frmSMSTemplate::ColId)->text(),
-                w.Lv1->item(r, frmSMSTemplate::ColTemplateId)->text(),
-                w.Lv1->item(r, frmSMSTemplate::ColEvent)->checkState() == Qt::Checked};
+        return {w.Lv1Rows->cellText(r, frmSMSTemplate::ColText), w.Lv1Rows->cellText(r, frmSMSTemplate::ColId),
+                w.Lv1Rows->cellText(r, frmSMSTemplate::ColTemplateId), w.Lv1Rows->isTicked(r)};
     }
     static void tick(frmSMSTemplate& w, const QString& event, bool on) {
-        w.Lv1->item(rowOf(w, event), frmSMSTemplate::ColEvent)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        w.Lv1Rows->setData(w.Lv1Rows->index(rowOf(w, event), frmSMSTemplate::ColEvent), on ? Qt::Checked : Qt::Unchecked,
+                           Qt::CheckStateRole);
         QCoreApplication::processEvents();
     }
     QVector<QVariantMap> stored() const {
@@ -77,16 +79,16 @@ protected:
 TEST_F(SmsTemplateTest, EmptyTableListsTheTenEventsInOrderUnticked) {
     frmSMSTemplate w;
     EXPECT_EQ(w.windowTitle(), "SMS Templates");
-    ASSERT_EQ(w.Lv1->rowCount(), 10);
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 10);
     for (int r = 0; r < 10; ++r) {
-        EXPECT_EQ(w.Lv1->item(r, 0)->text(), kTplEvents[r]);
-        EXPECT_EQ(w.Lv1->item(r, 0)->checkState(), Qt::Unchecked) << r;
-        EXPECT_EQ(w.Lv1->item(r, 1)->text(), "");
-        EXPECT_EQ(w.Lv1->item(r, 2)->text(), "");
+        EXPECT_EQ(w.Lv1Rows->cellText(r, 0), kTplEvents[r]);
+        EXPECT_EQ(w.Lv1Rows->index(r, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked) << r;
+        EXPECT_EQ(w.Lv1Rows->cellText(r, 1), "");
+        EXPECT_EQ(w.Lv1Rows->cellText(r, 2), "");
     }
     QStringList heads;
     for (int c = 0; c < 4; ++c)
-        heads << w.Lv1->horizontalHeaderItem(c)->text();
+        heads << w.Lv1Rows->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(heads, QStringList({"Send SMS On", "SMS Template", "ID", "TemplateID"}));
     EXPECT_TRUE(w.Lv1->isColumnHidden(frmSMSTemplate::ColId));
     EXPECT_TRUE(w.fraMessage->isHidden());
@@ -123,6 +125,11 @@ TEST_F(SmsTemplateTest, FirstSaveTakesKeyOneAndTypedTextIsStoredAsTyped) {
     EXPECT_EQ(tid, "T'1,\"x\"");
     EXPECT_FALSE(ticked);
     EXPECT_TRUE(shownText.startsWith("Dear {Party Name}, Rs."));
+    // The list shows the text on one line; its tool tip gives it whole.
+    EXPECT_FALSE(shownText.contains('\n'));
+    EXPECT_TRUE(shownText.endsWith("Material; Thanks"));
+    EXPECT_EQ(w.Lv1Rows->index(rowOf(w, "Cash Receipt"), frmSMSTemplate::ColText).data(Qt::ToolTipRole).toString(),
+              text);
     // Reopened, the editor shows the whole text and works on the stored row.
     open(w, "Cash Receipt");
     EXPECT_EQ(w.txtMessage->toPlainText(), text);
@@ -171,9 +178,9 @@ TEST_F(SmsTemplateTest, DoubleClickAppendsThePlaceholderAtTheEnd) {
     insertPlaceholder(w, "Receipt Amount");
     EXPECT_EQ(w.txtMessage->toPlainText(), "Paid {Receipt Amount}");
     // No name selected: nothing happens.
-    w.LV2->setCurrentItem(nullptr);
+    w.LV2->setCurrentIndex({});
     w.LV2->clearSelection();
-    emit w.LV2->itemDoubleClicked(nullptr);
+    emit w.LV2->doubleClicked({});
     EXPECT_EQ(w.txtMessage->toPlainText(), "Paid {Receipt Amount}");
 }
 
@@ -186,8 +193,8 @@ TEST_F(SmsTemplateTest, EachEventOffersItsPlaceholderList) {
     frmSMSTemplate w;
     for (auto [event, count, first] : cases) {
         open(w, event);
-        EXPECT_EQ(w.LV2->count(), count) << event;
-        EXPECT_EQ(w.LV2->item(0)->text(), first) << event;
+        EXPECT_EQ(w.LV2Rows->rowCount(), count) << event;
+        EXPECT_EQ(w.LV2Rows->cellText(0, 0), first) << event;
         EXPECT_EQ(w.txtMaterialName->text(), event);
     }
 }
@@ -201,9 +208,9 @@ TEST_F(SmsTemplateTest, PlaceholderNamesFitTheirList) {
         open(w, event);
         QApplication::processEvents();
         const int room = w.LV2->viewport()->width();
-        for (int i = 0; i < w.LV2->count(); ++i)
-            EXPECT_LE(w.LV2->fontMetrics().horizontalAdvance(w.LV2->item(i)->text()) + 6, room)
-                << w.LV2->item(i)->text().toStdString();
+        for (int i = 0; i < w.LV2Rows->rowCount(); ++i)
+            EXPECT_LE(w.LV2->fontMetrics().horizontalAdvance(w.LV2Rows->cellText(i, 0)) + 6, room)
+                << w.LV2Rows->cellText(i, 0).toStdString();
     }
 }
 
@@ -234,7 +241,7 @@ TEST_F(SmsTemplateTest, SwitchesStoreOneOrZeroAndAnEventWithoutRowStaysUnticked)
     w.cmdOK->click();
     tick(w, "New Case", true);
     EXPECT_EQ(stored()[0]["ON2"].toDouble(), 1.0);
-    EXPECT_EQ(w.Lv1->currentRow(), rowOf(w, "New Case"));
+    EXPECT_EQ(w.Lv1->currentIndex().row(), rowOf(w, "New Case"));
     tick(w, "New Case", false);
     ASSERT_FALSE(stored()[0]["ON2"].isNull());
     EXPECT_EQ(stored()[0]["ON2"].toDouble(), 0.0);
@@ -280,7 +287,7 @@ TEST_F(SmsTemplateTest, TheListShowsTheFirstRowOfAnEventWhateverItsCapitals) {
     insertRow(db(), "Material", {{"MaterialID", 7}, {"MaterialName", "Draw Receipt"}, {"OM1", "draw"}});
     insertRow(db(), "Material", {{"MaterialID", 8}, {"MaterialName", "Dues%List"}, {"OM1", "pattern"}});
     frmSMSTemplate w;
-    EXPECT_EQ(w.Lv1->rowCount(), 10);
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 10);
     EXPECT_EQ(shown(w, "cash receipt"), std::make_tuple(QString("lower"), QString("2"), QString(), true));
     EXPECT_EQ(std::get<1>(shown(w, "Dues List")), "");
     // The next key follows the largest one.
@@ -302,9 +309,9 @@ TEST_F(SmsTemplateTest, CloseLabelHidesTheEditorAndKeepsTheText) {
 
 TEST_F(SmsTemplateTest, DoubleClickWithoutSelectedRowDoesNothing) {
     frmSMSTemplate w;
-    w.Lv1->setCurrentCell(-1, -1);
+    w.Lv1->setCurrentIndex({});
     w.Lv1->clearSelection();
-    emit w.Lv1->cellDoubleClicked(0, 0);
+    emit w.Lv1->doubleClicked(w.Lv1Rows->index(0, 0));
     EXPECT_TRUE(w.fraMessage->isHidden());
 }
 
@@ -327,7 +334,7 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     EXPECT_TRUE(w->fraMessage->isHidden());
     // Enter on another row opens that one.
     w->Lv1->setFocus();
-    w->Lv1->setCurrentCell(rowOf(*w, "Bank Payment"), 0);
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(rowOf(*w, "Bank Payment"), 0));
     pressKey(w->Lv1, Qt::Key_Return);
     ASSERT_FALSE(w->fraMessage->isHidden());
     EXPECT_EQ(w->txtMaterialName->text(), "Bank Payment");
@@ -335,7 +342,8 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     // Typed text, then Enter on a name of the list appends it.
     QTest::keyClicks(w->txtMessage, "Paid, \"ok\" 'ty' ");
     w->LV2->setFocus();
-    w->LV2->setCurrentItem(w->LV2->findItems("Party Name", Qt::MatchExactly).value(0));
+    w->LV2->setCurrentIndex(
+        w->LV2Rows->match(w->LV2Rows->index(0, 0), Qt::DisplayRole, "Party Name", 1, Qt::MatchExactly).value(0));
     pressKey(w->LV2, Qt::Key_Enter);
     EXPECT_EQ(w->txtMessage->toPlainText(), "Paid, \"ok\" 'ty' {Party Name}");
     // Alt+O saves.
@@ -348,11 +356,11 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     EXPECT_EQ(stored()[0]["OM1"].toString(), "Paid, \"ok\" 'ty' {Party Name}");
     // The list comes back on the saved event; Space switches it on.
     EXPECT_EQ(QApplication::focusWidget(), w->Lv1);
-    EXPECT_EQ(w->Lv1->currentRow(), rowOf(*w, "Bank Payment"));
+    EXPECT_EQ(w->Lv1->currentIndex().row(), rowOf(*w, "Bank Payment"));
     pressKey(w->Lv1, Qt::Key_Space);
     EXPECT_EQ(stored()[0]["ON2"].toDouble(), 1.0);
     // Alt+D deletes the row opened.
-    w->Lv1->setCurrentCell(rowOf(*w, "Bank Payment"), 0);
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(rowOf(*w, "Bank Payment"), 0));
     pressKey(w->Lv1, Qt::Key_Return);
     QSignalSpy del(w->cmdDelete, &QPushButton::clicked);
     QTest::keyClick(w->txtMessage, Qt::Key_D, Qt::AltModifier);
@@ -415,7 +423,7 @@ TEST_F(SmsTemplateMenuTest, EditorAccessKeysComeBeforeTheMenus) {
     auto* t = qobject_cast<frmSMSTemplate*>(findWindow("frmSMSTemplate"));
     ASSERT_NE(t, nullptr);
     QApplication::processEvents();
-    t->Lv1->setCurrentCell(1, 0);
+    t->Lv1->setCurrentIndex(t->Lv1Rows->index(1, 0));
     pressKey(t->Lv1, Qt::Key_Return);
     ASSERT_FALSE(t->fraMessage->isHidden());
     QSignalSpy del(t->cmdDelete, &QPushButton::clicked);
@@ -427,7 +435,7 @@ TEST_F(SmsTemplateMenuTest, EditorAccessKeysComeBeforeTheMenus) {
     EXPECT_EQ(hv::scalar(db(), "SELECT COUNT(*) FROM Material").toInt(), 0);
     EXPECT_EQ(t->txtMessage->toPlainText(), "Paid {Receipt Amount}");  // no letter typed
     // Alt+O with text saves at once.
-    t->Lv1->setCurrentCell(1, 0);
+    t->Lv1->setCurrentIndex(t->Lv1Rows->index(1, 0));
     pressKey(t->Lv1, Qt::Key_Return);
     t->txtMessage->setPlainText("again");
     QTest::keyClick(t->txtMessage, Qt::Key_O, Qt::AltModifier);

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 #include "platform/Db.h"
+#include "reports/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <map>
@@ -202,21 +203,27 @@ TEST_F(WebContentTest, WhatsNewDownloadsAndFiltersByPeriod) {
     // The window: a release with an empty text takes one row, one with text two.
     frmVideos w;
     EXPECT_EQ(w.cboDays->currentText(), "All Updates");
-    EXPECT_EQ(w.Grid->rowCount(), 5);
+    ASSERT_EQ(w.GridRows->rowCount(), 5);
+    EXPECT_EQ(w.GridRows->cellText(0, 1), "11");
+    EXPECT_EQ(w.GridRows->cellText(0, 2), "New");
+    EXPECT_TRUE(w.GridRows->row(0).bold);
+    EXPECT_EQ(w.GridRows->cellText(1, 2), "y");
+    EXPECT_FALSE(w.GridRows->row(1).bold);
+    EXPECT_EQ(w.GridRows->cellText(4, 1), "9");
 
     // A failed download leaves the table and the grid; "null" empties the table, not the grid.
     standIn.answerAll(500, "");
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
     EXPECT_TRUE(msg->lastText().startsWith("Error 500"));
     EXPECT_EQ(scalar(info(), "SELECT count(*) FROM dailyupdates").toInt(), 3);
-    EXPECT_EQ(w.Grid->rowCount(), 5);
+    EXPECT_EQ(w.GridRows->rowCount(), 5);
     standIn.answerAll(200, R"({"releaseid":"9"})");
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
     EXPECT_EQ(scalar(info(), "SELECT count(*) FROM dailyupdates").toInt(), 3) << "not a list: nothing replaced";
     standIn.answerAll(200, "null");
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
     EXPECT_EQ(scalar(info(), "SELECT count(*) FROM dailyupdates").toInt(), 0);
-    EXPECT_EQ(w.Grid->rowCount(), 5);
+    EXPECT_EQ(w.GridRows->rowCount(), 5);
 }
 
 // ---- help videos ----
@@ -267,14 +274,15 @@ TEST_F(WebContentTest, VideoWindowRefreshesViewsAndReports) {
     });
     frmYoutubeVideo w;
     w.show();
-    EXPECT_EQ(w.Grid->rowCount(), 0);
+    EXPECT_EQ(w.GridRows->rowCount(), 0);
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
     EXPECT_EQ(standIn.last().target, "/test/json.php?type=videolinks&software=vorla&partnerid=4");
-    ASSERT_EQ(w.Grid->rowCount(), 2);
-    EXPECT_EQ(w.Grid->item(0, 1)->text(), "A");
-    EXPECT_EQ(w.Grid->item(1, 1)->text(), "B [x]") << "the list keeps its brackets";
+    ASSERT_EQ(w.GridRows->rowCount(), 2);
+    EXPECT_EQ(w.GridRows->cellText(0, frmYoutubeVideo::YtTitle), "A");
+    EXPECT_EQ(w.GridRows->cellText(1, frmYoutubeVideo::YtTitle), "B [x]") << "the list keeps its brackets";
+    EXPECT_EQ(w.GridRows->cellText(1, frmYoutubeVideo::YtSerial), "2");
 
-    auto* view = qobject_cast<QPushButton*>(w.Grid->cellWidget(1, 3));
+    auto* view = qobject_cast<QPushButton*>(w.Grid->indexWidget(w.GridRows->index(1, frmYoutubeVideo::YtView)));
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(view, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
@@ -290,14 +298,14 @@ TEST_F(WebContentTest, VideoWindowRefreshesViewsAndReports) {
     // Offline: the list stays; "null" empties it; an object is a failure that changes nothing.
     WebService::setOnlineForTests(false);
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
-    EXPECT_EQ(w.Grid->rowCount(), 2);
+    EXPECT_EQ(w.GridRows->rowCount(), 2);
     WebService::setOnlineForTests(true);
     standIn.answerAll(200, R"({"id":"1"})");
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
     EXPECT_EQ(scalar(pkg(), "SELECT count(*) FROM VideosLink").toInt(), 2);
     standIn.answerAll(200, "null");
     QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
-    EXPECT_EQ(w.Grid->rowCount(), 0);
+    EXPECT_EQ(w.GridRows->rowCount(), 0);
     EXPECT_EQ(scalar(pkg(), "SELECT count(*) FROM VideosLink").toInt(), 0);
 }
 
