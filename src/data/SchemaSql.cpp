@@ -334,6 +334,10 @@ CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionTyp
 -- party has paid from these few rows instead of every quick receipt of those parties (a receipt
 -- without a penalty adds nothing to the sum).
 CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
+-- The vouchers the bank has cleared (a clearing date in OD2), with that date: the bank
+-- reconciliation sums what of a bank's lines is cleared from these few entries, or looks each line's
+-- voucher up here instead of in the wide voucher rows.
+CREATE INDEX IF NOT EXISTS ixVoucherCleared ON "Voucher"("VoucherID","OD2") WHERE "OD2" IS NOT NULL;
 CREATE TABLE IF NOT EXISTS "Ledger" (
   "VoucherID" REAL,
   "TranType" TEXT COLLATE NOCASE,

@@ -6,6 +6,8 @@
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
 
+#include <limits>
+
 namespace hv {
 
 const QVector<TypedColumn>& bankRecoColumns() {
@@ -40,11 +42,26 @@ namespace {
 // The bank's lines of the period with their vouchers' cheque and clearing columns, in list order.
 // Ledger (AccountID, EntryDate) index; the voucher by its key.
 const char* const kBrcLinesSql =
-    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2 "
-    "FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND L.EntryDate "
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
+    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND L.EntryDate "
     "BETWEEN ? AND ? ORDER BY L.EntryDate, L.rowid";
 
-QVector<TypedRow> brcRead(QSqlQuery& q) {
+// A page of the same lines after the date and line of the last one read: the account's index
+// gives the lines from that date on and each page sorts only the dates it reaches, so a page deep
+// in a busy bank costs no more than the first (no line before it is read again).
+const char* const kBrcPageSql =
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
+    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? "
+    "AND L.EntryDate >= ? AND L.EntryDate <= ? AND (L.EntryDate, L.rowid) > (?, ?) "
+    "ORDER BY L.EntryDate, L.rowid LIMIT ?";
+
+// Where the last row read ends: its date as stored and its line.
+struct BrcKey {
+    QString date;
+    qint64 line = std::numeric_limits<qint64>::min();
+};
+
+QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
     QVector<TypedRow> out;
     while (q.next()) {
         const Amount amount = Amount::fromStored(q.value(7));
@@ -62,30 +79,57 @@ QVector<TypedRow> brcRead(QSqlQuery& q) {
                    credit ? TypedCell(amount) : TypedCell(),
                    cleared.isValid() ? TypedCell(cleared) : TypedCell()};
         out << r;
+        if (last) {
+            last->date = q.value(1).toString();
+            last->line = q.value(10).toLongLong();
+        }
     }
     return out;
 }
 
 class BrcSource : public TypedRowSource {
 public:
-    BrcSource(qint64 bankId, const QDate& from, const QDate& to)
-        : m_params{bankId, isoDate(from), isoDate(to)} {}
+    BrcSource(qint64 bankId, const QDate& from, const QDate& to, int rows)
+        : m_bankId(bankId), m_from(isoDate(from)), m_to(isoDate(to)), m_rows(rows) {}
     int count() override {
-        // Ledger (AccountID, EntryDate) index.
-        return scalar(companyDb(),
-                      QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
-                      m_params)
-            .toInt();
+        if (m_rows < 0)
+            // Ledger (AccountID, EntryDate) index.
+            m_rows = scalar(companyDb(),
+                            QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+                            {m_bankId, m_from, m_to})
+                         .toInt();
+        return m_rows;
     }
     QVector<TypedRow> fetch(int first, int count) override {
-        QVariantList params = m_params;
-        params << count << first;
-        QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql) + QStringLiteral(" LIMIT ? OFFSET ?"), params);
-        return brcRead(q);
+        if (count <= 0 || first < 0)
+            return {};
+        BrcKey last;
+        QVector<TypedRow> out;
+        if (first != 0 && first == m_read) {
+            // The page after the last one read.
+            last = m_last;
+            QSqlQuery q = exec(companyDb(), QLatin1String(kBrcPageSql),
+                               {m_bankId, last.date, m_to, last.date, last.line, count});
+            out = brcRead(q, &last);
+        } else {
+            // The first page, or one out of turn: by its place in the list.
+            QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                               {m_bankId, m_from, m_to, count, first});
+            out = brcRead(q, &last);
+        }
+        // After an empty page there is no row to go on from.
+        m_last = last;
+        m_read = out.isEmpty() ? -1 : first + int(out.size());
+        return out;
     }
 
 private:
-    QVariantList m_params;
+    qint64 m_bankId = 0;
+    QString m_from, m_to;
+    int m_rows = -1;
+    // The place after the last page read (-1: none), and where that page's last row ends.
+    int m_read = -1;
+    BrcKey m_last;
 };
 }  // namespace
 
@@ -94,28 +138,75 @@ QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const
     return brcRead(q);
 }
 
-std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to) {
-    return std::make_unique<BrcSource>(bankId, from, to);
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows) {
+    return std::make_unique<BrcSource>(bankId, from, to, rows);
 }
 
+namespace {
+// The deposits and withdrawals (in paise) among the bank's lines of the period whose voucher holds a
+// clearing date. Every line is taken to paise before it is added, as the list's cells are.
+struct BrcCleared {
+    qint64 deposit = 0;
+    qint64 withdrawal = 0;
+};
+const char* const kBrcClearedSums =
+    "SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE ROUND(L.Amount * 100) END), "
+    "TOTAL(CASE WHEN L.DC = 'C' THEN ROUND(L.Amount * 100) ELSE 0 END) ";
+
+BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to, int lines) {
+    BrcCleared out;
+    if (lines <= 0)
+        return out;
+    // Cleared vouchers are few in most books: then it is cheaper to start from them (the partial
+    // index ixVoucherCleared holds only those) and find each one's lines than to look up the voucher
+    // of every line of a busy bank. A look-up through the voucher's lines costs about as much as
+    // sixteen from the bank's lines, so the count is asked only that far.
+    const int cap = lines / 16 + 1;
+    const int cleared =
+        scalar(companyDb(),
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher WHERE OD2 IS NOT NULL LIMIT ?)"), {cap})
+            .toInt();
+    if (cleared == 0)
+        return out;
+    QString sql = QLatin1String(kBrcClearedSums);
+    if (cleared < cap)
+        // Each cleared voucher's lines by ixLedgerVoucher (the "+" keeps the planner off the
+        // bank's index, which would read all of the bank's lines for every voucher).
+        sql += QStringLiteral("FROM Voucher C CROSS JOIN Ledger L WHERE C.OD2 IS NOT NULL AND L.VoucherID = C.VoucherID "
+                              "AND +L.AccountID = ? AND +L.EntryDate BETWEEN ? AND ?");
+    else
+        // The bank's lines by its index, each one's voucher looked for among the cleared ones only
+        // (a small index that holds the clearing date, instead of the wide voucher rows).
+        sql += QStringLiteral("FROM Ledger L CROSS JOIN Voucher C INDEXED BY ixVoucherCleared WHERE L.AccountID = ? "
+                              "AND L.EntryDate BETWEEN ? AND ? AND C.VoucherID = L.VoucherID AND C.OD2 IS NOT NULL");
+    QSqlQuery q = exec(companyDb(), sql, {bankId, from, to});
+    if (q.next()) {
+        out.deposit = qint64(q.value(0).toDouble());
+        out.withdrawal = qint64(q.value(1).toDouble());
+    }
+    return out;
+}
+}  // namespace
+
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
-    // Each line's amount taken to paise before it is added, as the list's cells are.
+    const QString fromIso = isoDate(from);
+    const QString toIso = isoDate(to);
+    // Every line's side and amount from the narrow ixLedgerAccountSums alone, each amount taken to
+    // paise before it is added, as the list's cells are; then what of it the bank has cleared.
     const QVariantMap r = firstRow(
         companyDb(),
-        QStringLiteral("SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE ROUND(L.Amount * 100) END) AS dep, "
-                       "TOTAL(CASE WHEN L.DC = 'C' THEN ROUND(L.Amount * 100) ELSE 0 END) AS wdl, "
-                       "TOTAL(CASE WHEN L.DC = 'C' OR V.OD2 IS NOT NULL THEN 0 ELSE ROUND(L.Amount * 100) END) AS wdep, "
-                       "TOTAL(CASE WHEN L.DC = 'C' AND V.OD2 IS NULL THEN ROUND(L.Amount * 100) ELSE 0 END) AS wiss, "
-                       "COUNT(*) AS n FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
-                       "WHERE L.AccountID = ? AND L.EntryDate BETWEEN ? AND ?"),
-        {bankId, isoDate(from), isoDate(to)});
-    const auto paise = [&r](const char* name) { return Amount::fromPaise(qint64(r.value(QLatin1String(name)).toDouble())); };
+        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE ROUND(Amount * 100) END) AS dep, "
+                       "TOTAL(CASE WHEN DC = 'C' THEN ROUND(Amount * 100) ELSE 0 END) AS wdl, "
+                       "COUNT(*) AS n FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+        {bankId, fromIso, toIso});
+    const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
-    t.deposit = paise("dep");
-    t.withdrawal = paise("wdl");
-    t.waitingDeposit = paise("wdep");
-    t.waitingIssued = paise("wiss");
     t.rows = r.value(QStringLiteral("n")).toInt();
+    const BrcCleared cleared = brcClearedSums(bankId, fromIso, toIso, t.rows);
+    t.deposit = Amount::fromPaise(paise("dep"));
+    t.withdrawal = Amount::fromPaise(paise("wdl"));
+    t.waitingDeposit = Amount::fromPaise(paise("dep") - cleared.deposit);
+    t.waitingIssued = Amount::fromPaise(paise("wdl") - cleared.withdrawal);
     return t;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The data work behind the bank reconciliation: one bank account's ledger lines of a period with
 // the cheque number, cheque date and clearing date of each line's voucher, the deposit and
-// withdrawal totals, the amounts still waiting for clearance, and the rows of the print. One bound
-// query for the whole list.
+// withdrawal totals, the amounts still waiting for clearance, and the rows of the print.
 #include "platform/Amount.h"
 #include "reports/TypedListModel.h"
 
@@ -48,8 +47,10 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows);
 // The same totals of the bank's lines dated from..to, from one summing statement. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
-// The same lines as loadBankReconciliation, read a page at a time as the list scrolls.
-std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to);
+// The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page
+// from where the one before it ended. rows: their number when known (bankRecoSums counts them),
+// else -1 and the source counts them.
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows = -1);
 // The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
 // bank balances "0.00" always.
 struct BankRecoTexts {

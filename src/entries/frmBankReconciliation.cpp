@@ -189,7 +189,7 @@ void frmBankReconciliation::cmdOK_Click() {
     try {
         if (bank != 0) {
             totals = bankRecoSums(bank, dtpFromDate->date(), dtpToDate->date());
-            GridRows->setSource(bankRecoSource(bank, dtpFromDate->date(), dtpToDate->date()));
+            GridRows->setSource(bankRecoSource(bank, dtpFromDate->date(), dtpToDate->date(), totals.rows));
         } else {
             GridRows->clear();
         }

@@ -187,3 +187,20 @@ TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t6"));
 }
+
+TEST(Schema, UpgradeGivesAnOlderFileTheIndexOfClearedVouchers) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t7"), dir.filePath(QStringLiteral("old.db")));
+    schema::createCompanyDatabase(db);
+    exec(db, "DROP INDEX ixVoucherCleared");
+    exec(db, "INSERT INTO Voucher (VoucherID, OD2) VALUES (1, '2024-05-06'), (2, NULL), (3, '2024-06-01')");
+    schema::UpdateDatabaseSchema(db);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ixVoucherCleared'").toInt(), 1);
+    // The cleared vouchers are counted from the index alone, and only they are in it.
+    const QString cleared = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher WHERE OD2 IS NOT NULL LIMIT 10)");
+    const QString plan = schemaPlanOf(db, cleared);
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixVoucherCleared"))) << plan.toStdString();
+    EXPECT_EQ(scalar(db, cleared).toInt(), 2);
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t7"));
+}

@@ -139,6 +139,99 @@ TEST_F(BankRecoTest, ClearedTotalOfAGeneratedBankMatchesTheStatementBalance) {
                                                    {kBkState})));
 }
 
+// The summing statement gives the rows' statement however many vouchers are cleared (it reads few
+// cleared vouchers from their side and many from the bank's lines), and counts only the bank's
+// lines of the period.
+TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
+    struct Case { const char* name; int clearEvery; };
+    const Case cases[] = {
+        {"nothing cleared", 0},
+        {"one line in forty cleared", 40},
+        {"two lines in three cleared", -3},
+        {"every line cleared", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        QRandomGenerator random(7);
+        // A voucher for each line of the bank, some dates shared, deposits and withdrawals mixed.
+        const auto line = [&](qint64 voucher, qint64 account, const char* date, double amount, const char* dc) {
+            insertRow(db(), "Ledger", {{"VoucherID", voucher}, {"EntryDate", date}, {"TranType", "Journal"},
+                                       {"AccountID", account}, {"Amount", amount}, {"DC", dc}});
+        };
+        const auto voucher = [&](qint64 id, bool cleared) {
+            insertRow(db(), "Voucher", {{"VoucherID", id}, {"EntryDate", "2024-05-01"},
+                                        {"OD2", cleared ? QVariant("2024-06-01") : QVariant()}});
+        };
+        for (int i = 1; i <= 80; ++i) {
+            const bool cleared = c.clearEvery > 0 ? i % c.clearEvery == 0 : c.clearEvery < 0 && i % 3 != 0;
+            voucher(i, cleared);
+            const QString date = QDate(2024, 5, 1).addDays(i % 9).toString(Qt::ISODate);
+            line(i, kBkState, date.toLatin1().constData(), double(random.bounded(1, 900000)) / 100.0,
+                 random.bounded(2) ? "C" : "D");
+        }
+        // Cleared vouchers that must not count: another bank's, and the bank's own outside the period;
+        // a cleared voucher with two lines of the bank counts both.
+        voucher(901, true);
+        line(901, kBkHdfc, "2024-05-03", 111.11, "D");
+        voucher(902, true);
+        line(902, kBkState, "2024-07-01", 222.22, "D");
+        voucher(903, true);
+        line(903, kBkState, "2024-05-04", 33.33, "D");
+        line(903, kBkState, "2024-05-04", 44.44, "C");
+        line(903, kBkHdfc, "2024-05-04", 55.55, "D");
+
+        const QDate from(2024, 5, 1), to(2024, 5, 31);
+        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to));
+        const BankRecoTotals sums = bankRecoSums(kBkState, from, to);
+        EXPECT_EQ(sums.rows, 82);
+        EXPECT_EQ(rows.rows, 82);
+        EXPECT_EQ(sums.deposit, rows.deposit);
+        EXPECT_EQ(sums.withdrawal, rows.withdrawal);
+        EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
+        EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
+        EXPECT_EQ(sums.bank(), rows.bank());
+    }
+}
+
+// Read a page at a time (the list's order put together from several lines to a date), the rows are
+// those of the whole list, in its order, with none twice; a page asked out of turn is the same page.
+TEST_F(BankRecoTest, PagesJoinWithoutAGapOrARepeat) {
+    const int lines = TypedListModel::kPageRows * 2 + 37;
+    for (int i = 0; i < lines; ++i)
+        // Inserted out of date order, so that list order is not insertion order.
+        insertRow(db(), "Ledger", {{"VoucherID", 5000 + i},
+                                   {"EntryDate", QDate(2024, 5, 1).addDays((i * 7) % 11).toString(Qt::ISODate)},
+                                   {"TranType", "Journal"}, {"AccountID", kBkState}, {"Amount", 1.0 + i},
+                                   {"DC", i % 2 ? "C" : "D"}});
+    const QVector<TypedRow> all = loadBankReconciliation(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    ASSERT_EQ(all.size(), lines);
+
+    TypedListModel paged(bankRecoColumns());
+    paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31), lines));
+    EXPECT_EQ(paged.rowCount(), TypedListModel::kPageRows);
+    while (paged.canFetchMore())
+        paged.fetchMore();
+    ASSERT_EQ(paged.rowCount(), lines);
+    for (int i = 0; i < lines; ++i)
+        ASSERT_EQ(paged.cellInteger(i, BrcId), std::get<qint64>(all[i].cells[BrcId])) << i;
+
+    // Out of turn, then on from there.
+    auto source = bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(source->count(), lines);
+    const QVector<TypedRow> middle = source->fetch(300, 10);
+    const QVector<TypedRow> next = source->fetch(310, 10);
+    ASSERT_EQ(middle.size(), 10);
+    ASSERT_EQ(next.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(std::get<qint64>(middle[i].cells[BrcId]), std::get<qint64>(all[300 + i].cells[BrcId]));
+        EXPECT_EQ(std::get<qint64>(next[i].cells[BrcId]), std::get<qint64>(all[310 + i].cells[BrcId]));
+    }
+    EXPECT_EQ(std::get<qint64>(source->fetch(0, 1).at(0).cells[BrcId]), std::get<qint64>(all[0].cells[BrcId]));
+    EXPECT_EQ(source->fetch(lines, 5).size(), 0);
+}
+
 TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
     at("Cheque Issued", 2000, QDate(2024, 5, 3), "654321");
