@@ -85,17 +85,17 @@ TEST_F(WebContentTest, FeedbackChecksInOrder) {
         const char* says;
     };
     const Case cases[] = {
-        {{"A", "1", "c", "x", ""}, "Please rating the service"},
-        {{"", "1", "c", "x", "3"}, "Please Enter Service provider name"},
-        {{"A", "", "c", "x", "3"}, "Please Enter Service provider Mobile No"},
-        {{"A", "1", "c", "", "0"}, "Please Enter ur feedback then we will improve our services"},
+        {{"A", "1", "c", "x", std::nullopt}, "Please rating the service"},
+        {{"", "1", "c", "x", 3}, "Please Enter Service provider name"},
+        {{"A", "", "c", "x", 3}, "Please Enter Service provider Mobile No"},
+        {{"A", "1", "c", "", 0}, "Please Enter ur feedback then we will improve our services"},
     };
     for (const Case& c : cases) {
         const auto r = Feedback::refusal(c.f);
         ASSERT_TRUE(r.has_value()) << c.says;
         EXPECT_EQ(r->text, c.says);
     }
-    EXPECT_FALSE(Feedback::refusal({"A", "1", "", "x", "0"}).has_value()) << "star 0 is a rating; the city may be empty";
+    EXPECT_FALSE(Feedback::refusal({"A", "1", "", "x", 0}).has_value()) << "star 0 is a rating; the city may be empty";
 }
 
 TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
