@@ -152,6 +152,22 @@ TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
     EXPECT_EQ(w.txtName->text(), "R");
 }
 
+TEST_F(WebContentTest, FeedbackSendsTheStarClickedAndTheStoredCustomerId) {
+    standIn.answerAll(200, "FB9");
+    exec(db(), "UPDATE Company SET ON1 = 4521");
+    frmFeedbackRating w;
+    w.CompnyInfo();
+    w.ImgRate_Click(0);
+    w.txtRatingCount->setText("5");  // the hidden box only shows the rating
+    w.txtName->setText("A");
+    w.txtMobile->setText("1");
+    w.txtComments->setPlainText("x");
+    w.cmdSubmit_Click();
+    ASSERT_EQ(standIn.count(), 1);
+    EXPECT_EQ(standIn.last().key("rating"), "0");
+    EXPECT_EQ(standIn.last().key("companyid"), "4521");
+}
+
 TEST_F(WebContentTest, NothingIsAskedWithoutTheServicesAddress) {
     setWebServiceBase("");
     frmFeedbackRating feedback;
