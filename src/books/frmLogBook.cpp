@@ -935,7 +935,7 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName->currentText());
+            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName->currentText());
             if (a && a->txtEntryFocus)
                 a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
             return true;

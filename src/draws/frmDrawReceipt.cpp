@@ -489,7 +489,7 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
         }
         if (key == Qt::Key_F1) {
             if (!txtAccountName->text().trimmed().isEmpty())
-                runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text()); });
+                runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), txtAccountName->text()); });
             return true;
         }
     }
@@ -1092,10 +1092,10 @@ void frmDrawReceipt::cmdEdit_Click(int index) {
                 a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
             break;
         case 1:
-            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName1->currentText());
+            LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName1->currentText());
             break;
         case 3:
-            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text());
+            LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), txtAccountName->text());
             break;
         default:
             break;
