@@ -104,8 +104,8 @@ BillWiseTotals billWiseTotals(const QVector<BillWiseRow>& rows) {
     return t;
 }
 
-QString billWiseBalanceCaption(std::optional<double> balance) {
-    return QStringLiteral("Balance : ") + balanceText(balance.value_or(0.0));
+QString billWiseBalanceCaption(std::optional<Amount> balance) {
+    return QStringLiteral("Balance : ") + balance.value_or(Amount()).balanceText();
 }
 
 void WriteBillWisePrinting(const QVector<BillWiseRow>& rows, const BillWisePrintBoxes& boxes,

@@ -85,7 +85,7 @@ bool billWiseKeeps(const BillWiseRow& row, const BillWiseFilter& filter);
 BillWiseTotals billWiseTotals(const QVector<BillWiseRow>& rows);
 
 // The balance line: "Balance : " + the balance text; no balance counts as zero ("0.00 Cr.").
-QString billWiseBalanceCaption(std::optional<double> balance);
+QString billWiseBalanceCaption(std::optional<Amount> balance);
 
 // What the print copies besides the rows: the balance line and two of the totals.
 struct BillWisePrintBoxes {

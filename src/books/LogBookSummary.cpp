@@ -93,8 +93,8 @@ QVector<QStringList> dailyBalances(qint64 accountId, const QDate& from, const QD
     while (q.next())
         dates << dateFromIso(q.value(0));
     for (const QDate& d : dates) {
-        const double balance = GetBalanceAsOn(accountId, d).value_or(0.0);
-        out << QStringList{formatDate(d), balanceText(balance), QString()};
+        const Amount balance = GetBalanceAsOn(accountId, d).value_or(Amount());
+        out << QStringList{formatDate(d), balance.balanceText(), QString()};
     }
     return out;
 }

@@ -672,10 +672,12 @@ void frmLogBook::GetOptions() {
 bool frmLogBook::GetAccountID() {
     const std::optional<LogBookAccount> a = findLogBookAccount(cboAccountName->currentText());
     if (!a) {
+        m_accountId = 0;
         txtAccountID->clear();
         lblReplacementBalance->clear();
         return false;
     }
+    m_accountId = a->id;
     txtAccountID->setText(QString::number(a->id));
     lblReplacementBalance->setText(drawNoCaption(*a));
     return true;
@@ -765,7 +767,7 @@ void frmLogBook::GetLedgerLoad() {
         const std::optional<Book> b = logBookFromCaption(book());
         // The opening, the closing and the totals come at once; the rows are read as the list
         // scrolls (a print reads the rest).
-        auto reader = std::make_shared<LedgerReader>(txtAccountID->text().toLongLong(), b.value_or(Book::Main),
+        auto reader = std::make_shared<LedgerReader>(m_accountId, b.value_or(Book::Main),
                                                      dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
                                                      login().PreviousYearFolder);
         reader->readMore(BookListModel::kPageRows);
@@ -780,7 +782,7 @@ void frmLogBook::GetLedgerLoad() {
 void frmLogBook::GetStatementLoad() {
     loadListView(lv2Rows, {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2}, [this] {
         const std::optional<Book> b = logBookFromCaption(book());
-        const LogBook lb(txtAccountID->text().toLongLong(), b.value_or(Book::Main), dtpFromDate->date(),
+        const LogBook lb(m_accountId, b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
         StatementView v = lb.statement();
         lv2Rows->setSource(std::make_shared<BookRowsOf<StatementRow>>(
@@ -803,7 +805,7 @@ void frmLogBook::GetLoadTLedger() {
         return;
     }
     try {
-        const LogBook lb(txtAccountID->text().toLongLong(), Book::Main, dtpFromDate->date(), dtpToDate->date());
+        const LogBook lb(m_accountId, Book::Main, dtpFromDate->date(), dtpToDate->date());
         TLedgerView v = lb.tLedger();
         lvTLedgerRows->setRows(std::move(v.rows));
         txtOpBalTL->setText(v.opening);
@@ -933,7 +935,7 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName->currentText());
+            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName->currentText());
             if (a && a->txtEntryFocus)
                 a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
             return true;

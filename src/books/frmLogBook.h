@@ -55,10 +55,12 @@ public:
     void cmdPrint_Click();
     // Reads the interest-day switch and shows the last-year boxes when there is a previous year.
     void GetOptions();
-    // Looks up the account named in the account box: its id into txtAccountID and its draw
+    // Looks up the account named in the account box: its key (shown in txtAccountID) and its draw
     // numbers into lblReplacementBalance. A name that matches no account clears both. True when
     // an account was found.
     bool GetAccountID();
+    // The key of the account last looked up; 0 when none was found.
+    qint64 accountId() const { return m_accountId; }
     // Fills the account box with every account name, the first one selected.
     void LoadAllAccount();
     // F9: the next book's caption; nothing is reloaded.
@@ -264,6 +266,7 @@ private:
     // The statement's rows as listed (none before a load).
     QVector<StatementRow> statementRows() const;
     Amount m_statementClosing;  // the closing of the listed statement
+    qint64 m_accountId = 0;     // the account looked up by GetAccountID
     void printPressedView();
     // The account of the box for a load: found, or nothing with the message and the list
     // emptied.

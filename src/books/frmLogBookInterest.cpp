@@ -104,7 +104,7 @@ void frmLogBook::GetIntersetLoad() {
                                   InclusiveDayFlag == QLatin1String("1")};
         const QDate from = dtpFromDate->date();
         const QDate to = dtpToDate->date();
-        const InterestSource source = readInterestSource(txtAccountID->text().toLongLong(), from, to);
+        const InterestSource source = readInterestSource(m_accountId, from, to);
         InterestWalk w = interestWalk(source.openingBalance, from, to, source.entries, terms);
         RunningBalance = w.closingBalance;
         lvInterestRows->setTickedRows(std::move(w.rows));
@@ -163,7 +163,7 @@ void frmLogBook::lblPostInterest_Click() {
         // The sums of the ticked rows, as the Int. Dr. and Int. Cr. boxes show them.
         const InterestTotals t = interestTotals(lvInterestRows->interestRows(), lvInterestRows->ticks());
         const QVector<VoucherLine> lines = interestJournalLines(t.interestDebit, t.interestCredit,
-                                                                txtAccountID->text().toLongLong(),
+                                                                m_accountId,
                                                                 cboAccountName->currentText());
         frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
         if (!p)
@@ -200,7 +200,7 @@ void frmLogBook::GetMonthlySummaryLoad() {
         const std::optional<DateRange> year = companyFinancialYear();
         const int startYear = year ? year->start.year() : dtpFromDate->minimumDate().year();
         const int endYear = year ? year->end.year() : dtpToDate->maximumDate().year();
-        MonthlySummary s = monthlySummary(txtAccountID->text().toLongLong(), startYear, endYear);
+        MonthlySummary s = monthlySummary(m_accountId, startYear, endYear);
         lv6Rows->setRows(std::move(s.rows));
         if (s.opening)
             txtOpBal6->setText(*s.opening);
@@ -223,7 +223,7 @@ void frmLogBook::GetDailyBalance() {
     if (!accountForLoad(lv5Rows))
         return;
     try {
-        lv5Rows->setRows(dailyBalances(txtAccountID->text().toLongLong(), dtpFromDate->date(), dtpToDate->date()));
+        lv5Rows->setRows(dailyBalances(m_accountId, dtpFromDate->date(), dtpToDate->date()));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -233,7 +233,7 @@ void frmLogBook::LvLoadDrawList() {
     if (!accountForLoad(LvDrawRows))
         return;
     try {
-        LvDrawRows->setRows(drawMembers(txtAccountID->text().toLongLong()));
+        LvDrawRows->setRows(drawMembers(m_accountId));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -203,7 +203,7 @@ void frmLogBook::GetHandyLedger() {
         }
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
-        HandyLedgerView v = loadHandyLedger(txtAccountID->text().toLongLong(), dtpFromDate->date(), dtpToDate->date());
+        HandyLedgerView v = loadHandyLedger(m_accountId, dtpFromDate->date(), dtpToDate->date());
         lv3Rows->setSource(std::make_shared<BookRowsOf<HandyLedgerRow>>(
             std::move(v.rows), [](const HandyLedgerRow& r, int c) { return r.text(c); }));
         txtOpBal3->setText(v.opening);
@@ -246,7 +246,7 @@ void frmLogBook::GetLoadBillWise() {
         txtTotalCr15->setText(v.totals.adjusted.plain());
         txtBalance15->setText(v.totals.pending.plain());
         lblBalance15->setText(
-            billWiseBalanceCaption(GetBalanceAsOn(txtAccountID->text(), QStringLiteral("1"), dtpToDate->date())));
+            billWiseBalanceCaption(GetBalanceAsOn(m_accountId, dtpToDate->date())));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

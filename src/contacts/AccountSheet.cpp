@@ -85,7 +85,7 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
         // Each written account's cached balance is brought up to its entries first.
         Transaction t(db);
         for (QVariantMap& a : accounts) {
-            RefreshMasterBalance(a.value(QStringLiteral("AccountID")));
+            RefreshMasterBalance(a.value(QStringLiteral("AccountID")).toLongLong());
             a.insert(QStringLiteral("Amount1"),
                      scalar(db, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID=?"),
                             {a.value(QStringLiteral("AccountID"))}));
@@ -292,7 +292,7 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool
             }
             params << id;
             exec(db, QStringLiteral("UPDATE Account SET %1 WHERE AccountID=?").arg(sets.join(QLatin1Char(','))), params);
-            RefreshMasterBalance(id);
+            RefreshMasterBalance(id.toLongLong());
             ++result.updated;
             continue;
         }
@@ -363,7 +363,7 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
         exec(db, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
              {signedBal.abs().toVariant(), signedBal.sign() < 0 ? QStringLiteral("C") : QStringLiteral("D"),
               signedBal.toVariant(), accountId});
-        RefreshMasterBalance(accountId);
+        RefreshMasterBalance(accountId.toLongLong());
         ++result.created;
     }
     t.commit();

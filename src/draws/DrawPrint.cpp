@@ -85,7 +85,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + before.balanceText());
     // And after it, this receipt included.
     r.insert(QStringLiteral("M17"),
-             GetBalanceAsOn(line.memberId, c.date).value_or(0.0));
+             GetBalanceAsOn(line.memberId, c.date).value_or(Amount()).toDouble());
 
     // The member's dues and set-offs over every reference.
     const auto total = [&](const char* method) {

@@ -78,8 +78,8 @@ QStringList drawAgentNames() {
 
 QStringList drawRemarks() { return StdNarrationsFor(companyDb(), drawReceiptKind()); }
 
-QString drawBalanceLabel(double balance) {
-    return QStringLiteral("(Bal : ") + balanceText(balance) + QStringLiteral(")");
+QString drawBalanceLabel(Amount balance) {
+    return QStringLiteral("(Bal : ") + balance.balanceText() + QStringLiteral(")");
 }
 
 std::optional<double> proposeDrawReceiptNo() {

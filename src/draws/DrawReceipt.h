@@ -52,7 +52,7 @@ QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 
 // "(Bal : 1234.50 Dr.)", "(Bal : 250.00 Cr.)"; zero shows as a credit.
-QString drawBalanceLabel(double balance);
+QString drawBalanceLabel(Amount balance);
 
 // The number after the draw receipt saved last (the highest key): nullopt when there is none.
 std::optional<double> proposeDrawReceiptNo();

@@ -20,6 +20,7 @@
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/ReportOutput.h"
+#include "reports/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -33,7 +34,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -50,6 +51,45 @@ QFrame* drOverlay(QWidget* parent, const char* name) {
     f->setFrameShape(QFrame::Box);
     f->setAutoFillBackground(true);
     return f;
+}
+
+// The columns of the three lists; the day list's widths follow the account (setDayListLayout).
+enum DrDayColumn { DrDayId, DrDayRecNo, DrDayAccount, DrDayChequeNo, DrDayChequeDate, DrDayBank, DrDayAmount,
+                   DrDayRemarks, DrDayMember };
+constexpr int kDrStampRole = Qt::UserRole + 1;  // on a day row: what a delete must still find stored
+
+QVector<TypedColumn> drDayColumns() {
+    return {{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},
+            {"Rec. No.", 1000, Qt::AlignLeft, CellKind::Number},
+            {"Account", 6200, Qt::AlignLeft},
+            {"Ch No.", 0, Qt::AlignLeft},
+            {"Ch Dt.", 0, Qt::AlignLeft},
+            {"Bank", 0, Qt::AlignLeft},
+            {"Amount", 2400, Qt::AlignRight, CellKind::Amount00},
+            {"Remarks", 4200, Qt::AlignLeft},
+            {"ID", 0, Qt::AlignLeft, CellKind::Integer}};
+}
+
+enum DrMemberColumn { DrMemberId, DrMemberName };
+
+QVector<TypedColumn> drMemberColumns() {
+    return {{"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"AccountName", 4500, Qt::AlignLeft},
+            {"Draw No.", 2300, Qt::AlignLeft},
+            {"Group Name", 0, Qt::AlignLeft},
+            {"Address", 2000, Qt::AlignLeft},
+            {"City", 2000, Qt::AlignLeft}};
+}
+
+enum DrShareColumn { DrShareAdjusted = 4 };
+
+QVector<TypedColumn> drShareColumns() {
+    return {{"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"Draw No.", 1200, Qt::AlignCenter, CellKind::Number},
+            {"Name", 2500, Qt::AlignLeft},
+            {"Amount", 1500, Qt::AlignRight, CellKind::AmountPlain},
+            {"Adj. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Bal. Amt.", 1500, Qt::AlignRight, CellKind::Amount00}};
 }
 
 QString drWeekday(const QDate& d) { return QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"); }
@@ -195,17 +235,15 @@ void frmDrawReceipt::buildUi() {
 
     // The day list, with the search frame and the spread laid over it.
     auto* listArea = new QGridLayout;
-    Lv1 = named(new QTreeWidget(fraDr), "Lv1");
+    Lv1 = named(new QTreeView(fraDr), "Lv1");
+    Lv1Rows = new TypedListModel(drDayColumns(), Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     Lv1->setMinimumHeight(pxFromTwips(3600));
     fraAccount = drOverlay(fraDr, "fraAccount");
     auto* al = new QVBoxLayout(fraAccount);
-    LvAccount = named(new QTreeWidget(fraAccount), "LvAccount");
-    setUpListColumns(LvAccount, {{"AccountID", 0, Qt::AlignLeft},
-                                 {"AccountName", 4500, Qt::AlignLeft},
-                                 {"Draw No.", 2300, Qt::AlignLeft},
-                                 {"Group Name", 0, Qt::AlignLeft},
-                                 {"Address", 2000, Qt::AlignLeft},
-                                 {"City", 2000, Qt::AlignLeft}});
+    LvAccount = named(new QTreeView(fraAccount), "LvAccount");
+    LvAccountRows = new TypedListModel(drMemberColumns(), LvAccount);
+    setUpTypedList(LvAccount, LvAccountRows);
     al->addWidget(LvAccount, 1);
     al->addWidget(new QLabel(QStringLiteral("(Press Alt + L : View Ledger) (F3:Add New) "), fraAccount));
     fraAccount->hide();
@@ -213,13 +251,9 @@ void frmDrawReceipt::buildUi() {
     fraRef = named(new QGroupBox(QStringLiteral("Adjust This Draw Against"), fraDr), "fraRef");
     fraRef->setAutoFillBackground(true);
     auto* rl = new QVBoxLayout(fraRef);
-    LvRef = named(new QTreeWidget(fraRef), "LvRef");
-    setUpListColumns(LvRef, {{"AccountID", 0, Qt::AlignLeft},
-                             {"Draw No.", 1200, Qt::AlignCenter},
-                             {"Name", 2500, Qt::AlignLeft},
-                             {"Amount", 1500, Qt::AlignRight},
-                             {"Adj. Amt.", 1500, Qt::AlignRight},
-                             {"Bal. Amt.", 1500, Qt::AlignRight}});
+    LvRef = named(new QTreeView(fraRef), "LvRef");
+    LvRefRows = new TypedListModel(drShareColumns(), LvRef);
+    setUpTypedList(LvRef, LvRefRows);
     fitLargestAmount(LvRef, {3, 4, 5});
     txtAdjAmt = named(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
     txtAdjAmt->setAlignment(Qt::AlignRight);
@@ -332,16 +366,15 @@ void frmDrawReceipt::buildUi() {
 }
 
 void frmDrawReceipt::setDayListLayout(bool cash) {
-    const int account = cash ? 6200 : 3000;
-    setUpListColumns(Lv1, {{"VoucherID", 250, Qt::AlignLeft},
-                           {"Rec. No.", 1000, Qt::AlignLeft},
-                           {"Account", account, Qt::AlignLeft},
-                           {"Ch No.", cash ? 0 : 1400, Qt::AlignLeft},
-                           {"Ch Dt.", cash ? 0 : 1400, Qt::AlignLeft},
-                           {"Bank", cash ? 0 : 1600, Qt::AlignLeft},
-                           {"Amount", cash ? 2400 : 1200, Qt::AlignRight},
-                           {"Remarks", cash ? 4200 : 2300, Qt::AlignLeft},
-                           {"ID", 0, Qt::AlignLeft}});
+    // A cash account hides the cheque columns; a bank account shows them beside narrower ones. The
+    // key column keeps the width its tick box was given.
+    const int twips[] = {250, 1000, cash ? 6200 : 3000, cash ? 0 : 1400, cash ? 0 : 1400, cash ? 0 : 1600,
+                         cash ? 2400 : 1200, cash ? 4200 : 2300, 0};
+    for (int c = DrDayRecNo; c < int(std::size(twips)); ++c) {
+        Lv1->setColumnHidden(c, twips[c] == 0);
+        if (twips[c] > 0)
+            Lv1->setColumnWidth(c, pxFromTwips(twips[c]));
+    }
 }
 
 void frmDrawReceipt::wire() {
@@ -362,7 +395,7 @@ void frmDrawReceipt::wire() {
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] { runShowingErrors([this] { LvLoadAccount(); }); });
     // A member typed anew is no longer the member chosen before.
     connect(txtAccountName, &QLineEdit::textEdited, this, [this] {
-        txtAccountID->clear();
+        setMember(0);
         lblDrawNos->setText(QStringLiteral("Draw No's : "));
     });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -373,11 +406,11 @@ void frmDrawReceipt::wire() {
     connect(cmdCloseRef, &QPushButton::clicked, this, [this] { fraRef->hide(); });
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
     Lv1->installEventFilter(this);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
-        if (it)
-            LoadDrawReceiptForUpdate(it->data(0, Qt::UserRole).toLongLong());
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            LoadDrawReceiptForUpdate(Lv1Rows->cellInteger(index.row(), DrDayId));
     });
-    connect(Lv1, &QTreeWidget::itemChanged, this, [this] { updateDeleteEnabled(); });
+    connect(Lv1Rows, &QAbstractItemModel::dataChanged, this, [this] { updateDeleteEnabled(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
     connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
@@ -388,7 +421,7 @@ void frmDrawReceipt::wire() {
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
     connect(cmdPrint1, &QPushButton::clicked, this, [this] { cmdPrint1_Click(); });
     connect(Image5, &QPushButton::clicked, fraPrint, &QWidget::hide);
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(LvAccount, &QTreeView::doubleClicked, this, [this] {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         keyFor(LvAccount, &enter);
     });
@@ -443,8 +476,8 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
     if (watched == txtAccountName) {
         if (key == Qt::Key_Down) {
             LvAccount->setFocus();
-            if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
-                LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+            if (currentTypedRow(LvAccount) < 0 && LvAccountRows->rowCount() > 0)
+                LvAccount->setCurrentIndex(LvAccountRows->index(0, DrMemberName));
             return true;
         }
         if (enter) {
@@ -456,7 +489,7 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
         }
         if (key == Qt::Key_F1) {
             if (!txtAccountName->text().trimmed().isEmpty())
-                runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text()); });
+                runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), txtAccountName->text()); });
             return true;
         }
     }
@@ -496,11 +529,11 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
         if (ok)
             txtAccountName->setFocus();
     } else if (watched == LvAccount) {
-        QTreeWidgetItem* it = LvAccount->currentItem();
-        if (LvAccount->topLevelItemCount() == 0 || !it)
+        const int row = currentTypedRow(LvAccount);
+        if (row < 0 || row >= LvAccountRows->rowCount())
             return true;
-        txtAccountID->setText(it->text(0));
-        txtAccountName->setText(it->text(1));
+        setMember(LvAccountRows->cellInteger(row, DrMemberId));
+        txtAccountName->setText(LvAccountRows->cellText(row, DrMemberName));
         fraAccount->hide();
         runShowingErrors([this] { GetPickAccName(); });
     } else if (watched == txtChequeNo) {
@@ -562,14 +595,13 @@ bool frmDrawReceipt::confirmTypedDate() {
 
 void frmDrawReceipt::LvLoadAccount() {
     const QVector<DrawMemberHit> hits = searchDrawMembers(txtAccountName->text());
-    LvAccount->clear();
-    QList<QTreeWidgetItem*> items;
+    QVector<TypedRow> listed;
+    listed.reserve(hits.size());
     for (const DrawMemberHit& h : hits)
-        items << new QTreeWidgetItem(
-            {QString::number(h.accountId), h.accountName, h.drawNos, h.groupName, h.address, h.city});
-    LvAccount->addTopLevelItems(items);
-    if (!items.isEmpty())
-        LvAccount->setCurrentItem(items.first());
+        listed << TypedRow{{h.accountId, h.accountName, h.drawNos, h.groupName, h.address, h.city}};
+    LvAccountRows->setRows(std::move(listed));
+    if (LvAccountRows->rowCount() > 0)
+        LvAccount->setCurrentIndex(LvAccountRows->index(0, DrMemberName));
 }
 
 void frmDrawReceipt::GetPickAccName() {
@@ -579,7 +611,7 @@ void frmDrawReceipt::GetPickAccName() {
     } else {
         if (txtAccountName->text() != a->name)
             txtAccountName->setText(a->name);
-        txtAccountID->setText(QString::number(a->id));
+        setMember(a->id);
         lblDrawNos->setText(QStringLiteral("Draw No's : ") + a->drawNos);
         txtAmount->setFocus();
         fraAccount->hide();
@@ -588,20 +620,34 @@ void frmDrawReceipt::GetPickAccName() {
 }
 
 void frmDrawReceipt::GetPartyBalance() {
-    const std::optional<double> b = txtAccountID->text().isEmpty()
-                                        ? std::optional<double>(0.0)
-                                        : GetBalanceAsOn(txtAccountID->text(), QString(), dtpDate->date());
-    lblBalance->setText(drawBalanceLabel(b.value_or(0.0)));
+    const std::optional<Amount> b = m_memberId == 0 ? std::optional<Amount>(Amount())
+                                                    : GetBalanceAsOn(m_memberId, dtpDate->date());
+    lblBalance->setText(drawBalanceLabel(b.value_or(Amount())));
+}
+
+void frmDrawReceipt::setMember(qint64 id) {
+    m_memberId = id;
+    if (id == 0)
+        txtAccountID->clear();
+    else
+        txtAccountID->setText(QString::number(id));
+}
+
+void frmDrawReceipt::setCashAccount(qint64 id, qint64 groupId) {
+    m_cashId = id;
+    m_cashGroupId = groupId;
+    txtAccountID1->setText(QString::number(id));
+    txtUnderGroupID1->setText(QString::number(groupId));
 }
 
 void frmDrawReceipt::GetAccountID() {
     const std::optional<DrawAccountInfo> a = drawAccountByName(txtAccountName->text());
     if (!a)
         return;
-    txtAccountID->setText(QString::number(a->id));
+    setMember(a->id);
     if (txtAccountName->text() != a->name)
         txtAccountName->setText(a->name);
-    if (isGroup(txtUnderGroupID1->text().toLongLong(), AccountGroup::BankAccounts)) {
+    if (isGroup(m_cashGroupId, AccountGroup::BankAccounts)) {
         fraCheque->show();
         txtChequeNo->setFocus();
     } else {
@@ -613,14 +659,13 @@ void frmDrawReceipt::GETAccount1ID() {
     const std::optional<DrawAccountInfo> a = drawAccountByName(cboAccountName1->currentText());
     if (!a)
         return;
-    txtAccountID1->setText(QString::number(a->id));
-    txtUnderGroupID1->setText(QString::number(a->groupId));
+    setCashAccount(a->id, a->groupId);
 }
 
 void frmDrawReceipt::confirmCashAccount() {
     GETAccount1ID();
     Lv1Load();
-    setDayListLayout(isGroup(txtUnderGroupID1->text().toLongLong(), AccountGroup::CashInHand));
+    setDayListLayout(isGroup(m_cashGroupId, AccountGroup::CashInHand));
     txtVchNo->setFocus();
 }
 
@@ -657,25 +702,21 @@ void frmDrawReceipt::confirmAmount() {
 
 // ---- the spread and the save ----
 
+namespace {
+TypedRow drShareRow(const DrawShare& s) {
+    return TypedRow{{s.accountId, s.drawNo, s.drawName, s.monthly, s.share, s.balance()}};
+}
+}  // namespace
+
 void frmDrawReceipt::showShareRow(int row) {
-    QTreeWidgetItem* it = LvRef->topLevelItem(row);
-    const DrawShare& s = m_shares[row];
-    it->setText(0, QString::number(s.accountId));
-    it->setText(1, plainNumber(s.drawNo));
-    it->setText(2, s.drawName);
-    it->setText(3, plainNumber(s.monthly.toDouble()));
-    it->setText(4, format00(s.share.toDouble()));
-    it->setText(5, format00(s.balance().toDouble()));
-    it->setTextAlignment(1, Qt::AlignCenter);
-    for (int c : {3, 4, 5})
-        it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    LvRefRows->setRow(row, drShareRow(m_shares[row]));
 }
 
 void frmDrawReceipt::LvLoadRef() {
-    const qint64 member = txtAccountID->text().toLongLong();
+    const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
     QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member) : QVector<DrawShare>{};
-    LvRef->clear();
+    LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
     m_spreadFor = amount;
@@ -684,11 +725,7 @@ void frmDrawReceipt::LvLoadRef() {
         cboShortNarration->setFocus();
     } else {
         spreadEqually(m_shares, amount);
-        for (int i = 0; i < m_shares.size(); ++i) {
-            LvRef->addTopLevelItem(new QTreeWidgetItem);
-            showShareRow(i);
-        }
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+        showShareRows();
         cmdContinue->setFocus();
     }
     GridTotAmt();
@@ -702,14 +739,14 @@ void frmDrawReceipt::GridTotAmt() {
 }
 
 void frmDrawReceipt::editShare() {
-    QTreeWidgetItem* it = LvRef->currentItem();
-    if (LvRef->topLevelItemCount() == 0 || !it)
+    const int row = currentTypedRow(LvRef);
+    if (row < 0 || row >= LvRefRows->rowCount())
         return;
-    const int row = LvRef->indexOfTopLevelItem(it);
     txtIndex->setText(QString::number(row + 1));
-    const QRect r = LvRef->visualItemRect(it);
-    txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(4), r.top(), LvRef->columnWidth(4), r.height());
-    txtAdjAmt->setText(it->text(4));
+    const QRect r = LvRef->visualRect(LvRefRows->index(row, DrShareAdjusted));
+    txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(DrShareAdjusted), r.top(),
+                           LvRef->columnWidth(DrShareAdjusted), r.height());
+    txtAdjAmt->setText(LvRefRows->cellText(row, DrShareAdjusted));
     txtAdjAmt->show();
     txtAdjAmt->setFocus();
     txtAdjAmt->selectAll();
@@ -730,7 +767,7 @@ void frmDrawReceipt::commitShare() {
     showShareRow(row);
     txtAdjAmt->hide();
     if (row + 1 < m_shares.size()) {
-        LvRef->setCurrentItem(LvRef->topLevelItem(row + 1));
+        LvRef->setCurrentIndex(LvRefRows->index(row + 1, 0));
         txtIndex->setText(QString::number(row + 2));
         LvRef->setFocus();
     } else {
@@ -787,7 +824,7 @@ void frmDrawReceipt::Clean() {
     for (QLineEdit* e : {txtAccountName, txtVchNo, txtAmount, txtChequeDt, txtChequeNo})
         e->clear();
     cboBankName->setEditText(QString());
-    LvRef->clear();
+    LvRefRows->clear();
     txtAdjAmt->hide();
     m_shares.clear();
     m_spreadMember = 0;
@@ -801,47 +838,48 @@ void frmDrawReceipt::Clean() {
 
 void frmDrawReceipt::Lv1Load() {
     const QVector<DrawDayRow> rows = drawReceiptDay(dtpDate->date(), cboAccountName1->currentText());
-    const QSignalBlocker quiet(Lv1);
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
     for (const DrawDayRow& r : rows) {
-        auto* it = new QTreeWidgetItem({QString::number(r.voucherId), plainNumber(r.vchNo), r.partyName, r.chequeNo,
-                                        r.chequeDate, r.bankName, format00(r.amount), r.remarks,
-                                        QString::number(r.partyId)});
-        it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        it->setCheckState(0, Qt::Unchecked);
-        // The key, the amount in paise and what a delete must still find stored.
-        it->setData(0, Qt::UserRole, r.voucherId);
-        it->setData(0, Qt::UserRole + 1, r.editStamp);
-        it->setData(6, Qt::UserRole, Amount::fromStored(r.amount).paise());
-        it->setData(8, Qt::UserRole, r.partyId);
-        items << it;
+        TypedRow row{{r.voucherId, r.vchNo, r.partyName, r.chequeNo, r.chequeDate, r.bankName,
+                      Amount::fromStored(r.amount), r.remarks, r.partyId}};
+        row.roles.insert(kDrStampRole, r.editStamp);
+        listed << row;
     }
-    Lv1->addTopLevelItems(items);
+    Lv1Rows->setRows(std::move(listed));
     TotAmt();
     updateDeleteEnabled();
 }
 
 void frmDrawReceipt::TotAmt() {
     QVector<DrawDayRow> rows;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+    for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
         DrawDayRow r;
-        r.amount = Amount::fromPaise(Lv1->topLevelItem(i)->data(6, Qt::UserRole).toLongLong()).toDouble();
+        r.amount = Lv1Rows->cellAmount(i, DrDayAmount).toDouble();
         rows << r;
     }
     txtTotalAmount->setText(drawDayTotalText(rows));
 }
 
+VoucherStamp frmDrawReceipt::dayRowStamp(int row) const {
+    return VoucherStamp{Lv1Rows->cellInteger(row, DrDayId), drawReceiptKind(),
+                        Lv1Rows->row(row).roles.value(kDrStampRole).toLongLong()};
+}
+
 // ---- reopening ----
 
-void frmDrawReceipt::showShares() {
-    LvRef->clear();
-    for (int i = 0; i < m_shares.size(); ++i) {
-        LvRef->addTopLevelItem(new QTreeWidgetItem);
-        showShareRow(i);
-    }
+void frmDrawReceipt::showShareRows() {
+    QVector<TypedRow> listed;
+    listed.reserve(m_shares.size());
+    for (const DrawShare& s : m_shares)
+        listed << drShareRow(s);
+    LvRefRows->setRows(std::move(listed));
     if (!m_shares.isEmpty())
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+        LvRef->setCurrentIndex(LvRefRows->index(0, 0));
+}
+
+void frmDrawReceipt::showShares() {
+    showShareRows();
     GridTotAmt();
 }
 
@@ -864,7 +902,7 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
     lblDay->setText(drWeekday(r->date));
     txtAmount->setText(r->amount.plain());
     cboAccountName1->setCurrentText(r->cashName);
-    txtAccountID->setText(QString::number(r->memberId));
+    setMember(r->memberId);
     txtAccountName->setText(r->memberName);
     fraAccount->hide();
     cboShortNarration->setEditText(r->remarks);
@@ -902,10 +940,7 @@ void frmDrawReceipt::RegisterDrawReceiptLoader() {
 // ---- deletion ----
 
 void frmDrawReceipt::updateDeleteEnabled() {
-    bool ticked = false;
-    for (int i = 0; i < Lv1->topLevelItemCount() && !ticked; ++i)
-        ticked = Lv1->topLevelItem(i)->checkState(0) == Qt::Checked;
-    cmdDelete->setEnabled(ticked || m_loaded.voucherId != 0);
+    cmdDelete->setEnabled(!Lv1Rows->tickedRows().isEmpty() || m_loaded.voucherId != 0);
 }
 
 void frmDrawReceipt::leaveUpdateMode() {
@@ -916,12 +951,8 @@ void frmDrawReceipt::leaveUpdateMode() {
 
 void frmDrawReceipt::cmdDelete_Click() {
     QVector<VoucherStamp> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        if (it->checkState(0) == Qt::Checked)
-            ticked << VoucherStamp{it->data(0, Qt::UserRole).toLongLong(), drawReceiptKind(),
-                                   it->data(0, Qt::UserRole + 1).toLongLong()};
-    }
+    for (int i : Lv1Rows->tickedRows())
+        ticked << dayRowStamp(i);
     const QString kind = txtTranType->text();
     if (ticked.isEmpty()) {
         // The receipt open in the window, and only while one is.
@@ -979,16 +1010,16 @@ void frmDrawReceipt::cmdDelete_Click() {
 }
 
 void frmDrawReceipt::deleteSelectedRow() {
-    QTreeWidgetItem* it = Lv1->currentItem();
-    if (Lv1->topLevelItemCount() == 0 || !it)
+    const int current = currentTypedRow(Lv1);
+    if (current < 0 || current >= Lv1Rows->rowCount())
         return;
     const QString crlf = QStringLiteral("\r\n");
-    if (Msg::box(QStringLiteral("Are you sure to delete this entry") + crlf + QStringLiteral("Entry No.: ") + it->text(1) +
-                     crlf + QStringLiteral("Name : ") + it->text(2),
+    if (Msg::box(QStringLiteral("Are you sure to delete this entry") + crlf + QStringLiteral("Entry No.: ") +
+                     Lv1Rows->cellText(current, DrDayRecNo) + crlf + QStringLiteral("Name : ") +
+                     Lv1Rows->cellText(current, DrDayAccount),
                  MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) != MsgResult::Yes)
         return;
-    const VoucherStamp row{it->data(0, Qt::UserRole).toLongLong(), drawReceiptKind(),
-                           it->data(0, Qt::UserRole + 1).toLongLong()};
+    const VoucherStamp row = dayRowStamp(current);
     if (!requireVoucherRight({row.voucherId}, Right::Delete))
         return;
     try {
@@ -1061,10 +1092,10 @@ void frmDrawReceipt::cmdEdit_Click(int index) {
                 a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
             break;
         case 1:
-            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName1->currentText());
+            LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName1->currentText());
             break;
         case 3:
-            LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text());
+            LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), txtAccountName->text());
             break;
         default:
             break;
@@ -1076,17 +1107,16 @@ void frmDrawReceipt::cmdEdit_Click(int index) {
 
 bool frmDrawReceipt::fillPrinting() {
     QVector<DrawPrintLine> lines;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+    for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
         DrawPrintLine l;
-        l.ticked = it->checkState(0) == Qt::Checked;
-        l.voucherId = it->data(0, Qt::UserRole).toLongLong();
-        l.recNo = it->text(1);
-        l.account = it->text(2);
-        l.chequeNo = it->text(3);
-        l.bank = it->text(5);
-        l.amount = Amount::fromPaise(it->data(6, Qt::UserRole).toLongLong());
-        l.memberId = it->data(8, Qt::UserRole).toLongLong();
+        l.ticked = Lv1Rows->isTicked(i);
+        l.voucherId = Lv1Rows->cellInteger(i, DrDayId);
+        l.recNo = Lv1Rows->cellText(i, DrDayRecNo);
+        l.account = Lv1Rows->cellText(i, DrDayAccount);
+        l.chequeNo = Lv1Rows->cellText(i, DrDayChequeNo);
+        l.bank = Lv1Rows->cellText(i, DrDayBank);
+        l.amount = Lv1Rows->cellAmount(i, DrDayAmount);
+        l.memberId = Lv1Rows->cellInteger(i, DrDayMember);
         lines << l;
     }
     try {

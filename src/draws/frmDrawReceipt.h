@@ -16,11 +16,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmDrawReceipt : public QWidget {
     Q_OBJECT
@@ -101,12 +102,19 @@ public:
     QLineEdit* txtChequeNo = nullptr;
     QLineEdit* txtChequeDt = nullptr;
     QComboBox* cboBankName = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    // The day list: VoucherID (with the tick), Rec. No., Account, Ch No., Ch Dt., Bank, Amount,
+    // Remarks, ID (the member's key); a row's first cell carries the stamp a delete checks.
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QLineEdit* txtTotalAmount = nullptr;
     QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
+    // The member search: AccountID, AccountName, Draw No., Group Name, Address, City.
+    QTreeView* LvAccount = nullptr;
+    TypedListModel* LvAccountRows = nullptr;
     QGroupBox* fraRef = nullptr;
-    QTreeWidget* LvRef = nullptr;
+    // The spread: AccountID, Draw No., Name, Amount, Adj. Amt., Bal. Amt.
+    QTreeView* LvRef = nullptr;
+    TypedListModel* LvRefRows = nullptr;
     QLineEdit* txtAdjAmt = nullptr;
     QLabel* lblRefBillAmt = nullptr;
     QLabel* lblRefRectAmt = nullptr;
@@ -130,7 +138,8 @@ public:
     QPushButton* cmdPreview = nullptr;
     QPushButton* cmdPrint1 = nullptr;
     QPushButton* Image5 = nullptr;
-    // Frame2: the hidden fields
+    // Frame2: the hidden fields; the keys show what the window holds in m_memberId, m_cashId and
+    // m_cashGroupId
     QFrame* Frame2 = nullptr;
     QLineEdit* txtTranType = nullptr;
     QLineEdit* txtVoucherID = nullptr;
@@ -142,6 +151,10 @@ public:
 
     // The spread as LvRef shows it.
     const QVector<DrawShare>& shares() const { return m_shares; }
+    // The member chosen (0 while none is), the cash or bank account and its group.
+    qint64 memberId() const { return m_memberId; }
+    qint64 cashAccountId() const { return m_cashId; }
+    qint64 cashGroupId() const { return m_cashGroupId; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,7 +166,11 @@ private:
     void showOverList(QWidget* frame);
     void setDayListLayout(bool cash);
     void showShareRow(int row);
+    void setMember(qint64 id);
+    void setCashAccount(qint64 id, qint64 groupId);
     void showShares();
+    void showShareRows();
+    VoucherStamp dayRowStamp(int row) const;
     void leaveUpdateMode();
     void updateDeleteEnabled();
     void moveToDate(const QDate& date);
@@ -163,6 +180,9 @@ private:
     VoucherStamp m_loaded;     // "&Update": the receipt as loaded
     QVector<DrawShare> m_shares;
     qint64 m_spreadMember = 0;
+    qint64 m_memberId = 0;
+    qint64 m_cashId = 0;
+    qint64 m_cashGroupId = 0;
     Amount m_spreadFor;
 };
 

@@ -121,9 +121,8 @@ public:
         r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + m_balance.balanceText());
         if (m_context.kind == QLatin1String(kQuickReceipt))
             r.insert(QStringLiteral("M16"), m_balance.toDouble() - bank);
-        if (const std::optional<double> asOn =
-                GetBalanceAsOn(partyId, m_context.date))
-            r.insert(QStringLiteral("M17"), *asOn);
+        if (const std::optional<Amount> asOn = GetBalanceAsOn(partyId, m_context.date))
+            r.insert(QStringLiteral("M17"), asOn->toDouble());
 
         // The party's dues and set-offs, whatever their side.
         const auto total = [&](const char* method) {

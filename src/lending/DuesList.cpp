@@ -429,7 +429,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
             auto known = partyBalance.constFind(term->partyId);
             if (known == partyBalance.constEnd())
                 known = partyBalance.insert(
-                    term->partyId, format00(GetBalanceAsOn(term->partyId, to).value_or(0.0)));
+                    term->partyId, GetBalanceAsOn(term->partyId, to).value_or(Amount()).format00());
             balance = *known;
             row.insert(QStringLiteral("N12"), term->surcharge);
             row.insert(QStringLiteral("T24"), term->frequencyType);

@@ -17,9 +17,9 @@ namespace {
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // Opening column plus the Ledger sum of one account over the rows of `cond` and the date test.
-std::optional<double> balanceOf(double id, const QString& openingColumn, const QString& cond,
-                                const QString& dateOp, const QDate& date) {
-    if (id == 0.0)
+std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const QString& cond, const QString& dateOp,
+                                const QDate& date) {
+    if (id == 0)
         return std::nullopt;
     QString where = QStringLiteral("L.AccountID = A.AccountID AND L.EntryDate %1 ?").arg(dateOp);
     if (!cond.isEmpty())
@@ -30,7 +30,7 @@ std::optional<double> balanceOf(double id, const QString& openingColumn, const Q
     QSqlQuery q = exec(companyDb(), sql, {isoDate(date), id});
     if (!q.next())
         return std::nullopt;
-    return round15(num(q.value(0)) + num(q.value(1)));
+    return Amount::fromStored(round15(num(q.value(0)) + num(q.value(1))));
 }
 
 }  // namespace
@@ -39,16 +39,6 @@ double round15(double value) {
     if (!std::isfinite(value))
         return 0.0;
     return QString::number(value, 'g', 15).toDouble();
-}
-
-std::optional<Book> bookFromCode(const QString& code) {
-    if (code == QLatin1String("1"))
-        return Book::Main;
-    if (code == QLatin1String("2"))
-        return Book::Second;
-    if (code == QLatin1String("0"))
-        return Book::Full;
-    return std::nullopt;
 }
 
 QString bookCondition(Book book, const QString& alias) {
@@ -63,41 +53,27 @@ QString bookCondition(Book book, const QString& alias) {
     return QString();
 }
 
-std::optional<double> GetBalanceAsOn(const QString& accountId, const QString& /*book*/, const QDate& asOn) {
-    return GetBalanceAsOn(static_cast<qint64>(Val(accountId)), asOn);
-}
-
-std::optional<double> GetBalanceAsOn(qint64 accountId, const QDate& asOn) {
+std::optional<Amount> GetBalanceAsOn(qint64 accountId, const QDate& asOn) {
     try {
-        return balanceOf(static_cast<double>(accountId), QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
+        return balanceOf(accountId, QStringLiteral("OpBal1"), QString(), QStringLiteral("<="), asOn);
     } catch (const std::exception& e) {
         Msg::error(e);
         return std::nullopt;
     }
 }
 
-std::optional<double> GetOpeningBalance(const QString& accountId, const QString& book, const QDate& date) {
-    std::optional<Book> b = bookFromCode(book);
-    if (!b)
-        return std::nullopt;
-    return GetOpeningBalance(static_cast<qint64>(Val(accountId)), *b, date);
-}
-
-std::optional<double> GetOpeningBalance(qint64 accountId, Book book, const QDate& date) {
+std::optional<Amount> GetOpeningBalance(qint64 accountId, Book book, const QDate& date) {
     try {
         const QString opening = book == Book::Second ? QStringLiteral("MyOpBal1") : QStringLiteral("OpBal1");
-        return balanceOf(static_cast<double>(accountId), opening, bookCondition(book, QStringLiteral("L")),
-                         QStringLiteral("<"), date);
+        return balanceOf(accountId, opening, bookCondition(book, QStringLiteral("L")), QStringLiteral("<"), date);
     } catch (const std::exception& e) {
         Msg::error(e);
         return std::nullopt;
     }
 }
 
-void RefreshMasterBalance(const QVariant& accountId) {
-    // A key handed as a number is taken as it is; one handed as text by the number it begins with.
-    const double id = accountId.typeId() == QMetaType::QString ? Val(accountId.toString()) : accountId.toDouble();
-    if (id == 0.0)
+void RefreshMasterBalance(qint64 id) {
+    if (id == 0)
         return;
     QSqlDatabase db = companyDb();
     const QVariantMap a =
@@ -117,7 +93,7 @@ void RefreshMasterBalance(const QVariant& accountId) {
          {balance, paise.toLongLong(), a.value(QStringLiteral("AccountID"))});
 }
 
-bool UpdateMasterBalance(const QVariant& accountId) {
+bool UpdateMasterBalance(qint64 accountId) {
     try {
         RefreshMasterBalance(accountId);
         return true;

@@ -46,7 +46,6 @@ QString MobileLink::statusText(const QDate& lastSync) {
 
 CompanyContact MobileLink::companyContact() {
     CompanyContact c;
-    c.customerId = QStringLiteral("0");
     for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT * FROM Company"))) {
         c.name = mlText(row, "CompanyName");
         c.city = mlText(row, "city");
@@ -54,7 +53,7 @@ CompanyContact MobileLink::companyContact() {
         c.mobile = mlText(row, "mobile");
         c.email = mlText(row, "Email");
         const QVariant on1 = row.value(QStringLiteral("ON1"));
-        c.customerId = on1.isNull() || on1.toString().isEmpty() ? QStringLiteral("0") : plainNumber(Val(on1.toString()));
+        c.customerId = on1.isNull() ? 0.0 : on1.toDouble();
     }
     return c;
 }

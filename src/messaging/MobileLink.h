@@ -20,7 +20,7 @@ struct MobileLinkState {
 // The company's own details sent with the link and the feedback.
 struct CompanyContact {
     QString name, city, phone, mobile, email;
-    QString customerId;  // Company.ON1 as plain digits, "0" when empty
+    double customerId = 0;  // Company.ON1; 0 when empty
 };
 
 // The partner's (dealer's) row of the package database.

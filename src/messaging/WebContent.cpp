@@ -36,7 +36,7 @@ QString wcPackage() {
 // ---- feedback ----
 
 std::optional<FormRefusal> Feedback::refusal(const FeedbackForm& f) {
-    if (f.rating.isEmpty())
+    if (!f.rating)
         return FormRefusal{QStringLiteral("Please rating the service"), {}};
     if (f.name.isEmpty())
         return FormRefusal{QStringLiteral("Please Enter Service provider name"), QStringLiteral("txtName")};
@@ -55,8 +55,8 @@ QString Feedback::address(const FeedbackForm& f, const CompanyContact& c, const 
                                 {QStringLiteral("mobile"), f.mobile},
                                 {QStringLiteral("city"), f.city},
                                 {QStringLiteral("remarks"), f.comments},
-                                {QStringLiteral("rating"), wcDigits(Val(f.rating))},
-                                {QStringLiteral("companyid"), wcDigits(Val(c.customerId))},
+                                {QStringLiteral("rating"), wcDigits(f.rating.value_or(0))},
+                                {QStringLiteral("companyid"), wcDigits(c.customerId)},
                                 {QStringLiteral("companyname"), c.name},
                                 {QStringLiteral("companyaddress"), QString()},
                                 {QStringLiteral("companycity"), c.city},

@@ -21,7 +21,7 @@ struct FormRefusal {
 // ---- feedback ----
 struct FeedbackForm {
     QString name, mobile, city, comments;
-    QString rating;  // "0" to "5"; empty until a star is clicked
+    std::optional<int> rating;  // 0 to 5; none until a star is clicked
 };
 
 class Feedback {

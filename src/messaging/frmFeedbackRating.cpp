@@ -130,6 +130,7 @@ void frmFeedbackRating::PartnerInfo() {
 }
 
 void frmFeedbackRating::ImgRate_Click(int k) {
+    m_rating = k;
     txtRatingCount->setText(QString::number(k));
     if (k == 0) {
         for (bool& lit : m_lit)
@@ -152,7 +153,7 @@ void frmFeedbackRating::cmdSubmit_Click() {
     f.mobile = txtMobile->text();
     f.city = txtCity->text();
     f.comments = txtComments->toPlainText();
-    f.rating = txtRatingCount->text();
+    f.rating = m_rating;
     if (const std::optional<FormRefusal> r = Feedback::refusal(f)) {
         Msg::info(r->text, QCoreApplication::applicationName());
         if (QWidget* box = r->focus.isEmpty() ? nullptr : findChild<QWidget*>(r->focus))

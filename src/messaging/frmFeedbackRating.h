@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +43,7 @@ protected:
 private:
     CompanyContact m_company;
     PartnerContact m_partner;
+    std::optional<int> m_rating;  // the star clicked (txtRatingCount shows it); none before
     bool m_lit[6] = {};
     bool m_placed = false;
 };

@@ -227,12 +227,12 @@ QVector<StockGpTitle> loadGpTitles() {
                      {t.value(QStringLiteral("TitleID")), QString::fromLatin1(side)});
             const bool purchases = side[0] == 'L';
             for (const QVariantMap& l : lines) {
-                const QVariant id = l.value(QStringLiteral("AccountID"));
+                const qint64 id = l.value(QStringLiteral("AccountID")).toLongLong();
                 RefreshMasterBalance(id);
                 if (purchases)
                     title.ratio = stockNum(l.value(QStringLiteral("GPRatio")));
                 const Amount balance = Amount::fromStored(
-                    scalar(db, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {Val(id.toString())}));
+                    scalar(db, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = ?"), {id}));
                 (purchases ? title.purchases : title.sales).push_back(balance);
             }
         }

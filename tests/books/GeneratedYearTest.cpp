@@ -59,7 +59,7 @@ protected:
         ledger(99001, "Receipt", QDate(2024, 7, 7), kBkCash, "Cash", 77.7, "D", "", 1);
         ledger(99001, "Receipt", QDate(2024, 7, 7), kBkPartyA, "Party A", 77.7, "C", "", 1);
     }
-    static double balanceAsOn(const QDate& d) { return GetBalanceAsOn("1", "", d).value_or(0); }
+    static double balanceAsOn(const QDate& d) { return GetBalanceAsOn(1, d).value_or(Amount()).toDouble(); }
     QSet<QDate> journalCashDebitDays;
     const QDate from{2024, 4, 1}, to{2025, 3, 31};
 };
@@ -84,11 +84,11 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     const QDate mid(2024, 10, 1);
     const DetailedBook b = LoadDayBookDetailed(mid, to, false);
     ASSERT_GT(b.days.size(), 80);
-    EXPECT_EQ(b.days.first().opening, Amount::fromStored(GetOpeningBalance("1", "0", b.days.first().date).value_or(0)));
+    EXPECT_EQ(b.days.first().opening, GetOpeningBalance(1, Book::Full, b.days.first().date).value_or(Amount()));
     for (int i = 0; i < b.days.size(); ++i) {
         const DetailedDay& d = b.days[i];
         EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
-        EXPECT_EQ(d.opening, Amount::fromStored(GetOpeningBalance("1", "0", d.date).value_or(0)));
+        EXPECT_EQ(d.opening, GetOpeningBalance(1, Book::Full, d.date).value_or(Amount()));
         if (i > 0)
             EXPECT_EQ(d.opening, b.days[i - 1].closing);
     }

@@ -633,7 +633,7 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
             const LedgerView v = LogBook(kBkPartyA, book, p.from, p.to).ledger();
             // The balance as on To counts every line and the main opening (2500 Cr.); the second
             // book opens from its own (320 Dr.) instead, the full book from both.
-            double expected = *GetBalanceAsOn(QString::number(kBkPartyA), "1", p.to);
+            double expected = GetBalanceAsOn(kBkPartyA, p.to)->toDouble();
             if (book == Book::Second)
                 expected += 2500 + 320;
             if (book == Book::Full)

@@ -273,6 +273,7 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
     ASSERT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
     EXPECT_EQ(lbwRows(w->lv1), 2);
     EXPECT_EQ(lbwStr(w->txtAccountID->text()), std::to_string(kBkPartyA));
+    EXPECT_EQ(w->accountId(), kBkPartyA);
     EXPECT_EQ(lbwStr(w->lblReplacementBalance->text()), "Draw No.7, 12");
 
     for (const char* name : {"Nobody", "Party%", "Party _", "", "Party A'"}) {
@@ -284,6 +285,7 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
         EXPECT_TRUE(msg->lastText().contains(QString::fromUtf8("\"") + name + "\"")) << lbwStr(msg->lastText());
         EXPECT_EQ(lbwRows(w->lv1), 0) << name;
         EXPECT_TRUE(w->txtAccountID->text().isEmpty()) << name;
+        EXPECT_EQ(w->accountId(), 0) << name;
         EXPECT_TRUE(w->lblReplacementBalance->text().isEmpty()) << name;
         EXPECT_TRUE(w->txtOpBal->text().isEmpty()) << name;
         EXPECT_TRUE(w->txtBalance->text().isEmpty()) << name;
@@ -301,6 +303,7 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
     EXPECT_EQ(lbwRows(w->lv1), 1);
     EXPECT_EQ(lbwStr(w->txtAccountID->text()), std::to_string(kBkONeil));
+    EXPECT_EQ(w->accountId(), kBkONeil);
 
     // Leaving the account box looks the account up as well.
     w->cboAccountName->setFocus();

@@ -16,6 +16,7 @@
 #include "platform/Home.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportOutput.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -260,10 +261,11 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     w->txtVchNo->setFocus();
     type(w->txtAccountName, "ravi");
     EXPECT_TRUE(w->fraAccount->isVisible());
-    EXPECT_EQ(w->LvAccount->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LvAccountRows->rowCount(), 1);
     QTest::keyClick(w->txtAccountName, Qt::Key_Down);
     enter(w->LvAccount);
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
+    EXPECT_EQ(w->memberId(), kDrRavi);
     EXPECT_EQ(w->txtAccountID->text(), QString::number(kDrRavi));
     EXPECT_EQ(w->lblBalance->text(), "(Bal : 0.00 Cr.)");
     EXPECT_FALSE(w->fraAccount->isVisible());
@@ -271,20 +273,20 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     w->txtAmount->setText("100");
     enter(w->txtAmount);
     ASSERT_TRUE(w->fraRef->isVisible());
-    ASSERT_EQ(w->LvRef->topLevelItemCount(), 3);
-    EXPECT_EQ(w->LvRef->topLevelItem(0)->text(4), "33.33");
-    EXPECT_EQ(w->LvRef->topLevelItem(0)->text(5), "16.67");
+    ASSERT_EQ(w->LvRefRows->rowCount(), 3);
+    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.33");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 5), "16.67");
     EXPECT_EQ(w->lblRefBillAmt->text(), "150.00");
     EXPECT_EQ(w->lblRefRectAmt->text(), "99.99");
     EXPECT_EQ(w->lblRefBalAmt->text(), "50.01");
 
     // The second share by hand: 0 leaves its draw number out.
-    w->LvRef->setCurrentItem(w->LvRef->topLevelItem(1));
+    w->LvRef->setCurrentIndex(w->LvRefRows->index(1, 0));
     enter(w->LvRef);
     ASSERT_TRUE(w->txtAdjAmt->isVisible());
     w->txtAdjAmt->setText("0");
     enter(w->txtAdjAmt);
-    EXPECT_EQ(w->LvRef->topLevelItem(1)->text(4), "0.00");
+    EXPECT_EQ(w->LvRefRows->cellText(1, 4), "0.00");
     EXPECT_EQ(w->lblRefRectAmt->text(), "66.66");
     w->cmdContinue->click();
     EXPECT_FALSE(w->fraRef->isVisible());
@@ -295,11 +297,11 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE DrawNo = 2"), 0);
     EXPECT_DOUBLE_EQ(sum("SELECT TotalAmount FROM Voucher WHERE VchNo = 12"), 100);
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(6), "100.00");
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 1);
+    EXPECT_EQ(w->Lv1Rows->cellText(0, 6), "100.00");
     EXPECT_EQ(w->txtTotalAmount->text(), "100.00");
     EXPECT_TRUE(w->txtAccountName->text().isEmpty());
-    EXPECT_EQ(w->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LvRefRows->rowCount(), 0);
 
     // Save again on the cleared window: nothing to save.
     w->cmdSave->click();
@@ -362,7 +364,7 @@ protected:
     }
     static void tick(frmDrawReceipt* w, std::initializer_list<int> rows) {
         for (int r : rows)
-            w->Lv1->topLevelItem(r)->setCheckState(0, Qt::Checked);
+            w->Lv1Rows->setData(w->Lv1Rows->index(r, 0), Qt::Checked, Qt::CheckStateRole);
     }
     QString setOffs(qint64 id) {
         QStringList out;
@@ -381,16 +383,16 @@ TEST_F(DrawDayWindowTest, DayListTotalsAndEmptyDays) {
     EXPECT_FALSE(w->cmdDelete->isEnabled());  // nothing open, nothing ticked
     w->cboAccountName1->setCurrentText("Cash");
     w->confirmCashAccount();
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->text(6), "1500.00");
-    EXPECT_EQ(w->Lv1->topLevelItem(1)->text(6), "250.50");
-    EXPECT_EQ(w->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w->Lv1Rows->cellText(0, 6), "1500.00");
+    EXPECT_EQ(w->Lv1Rows->cellText(1, 6), "250.50");
+    EXPECT_FALSE(w->Lv1Rows->isTicked(0));
     EXPECT_EQ(w->txtTotalAmount->text(), "1750.50");
     EXPECT_FALSE(w->cmdDelete->isEnabled());  // nothing open, nothing ticked
 
     w->txtDate->setText("6.6");
     ASSERT_TRUE(w->confirmTypedDate());
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 0);
     EXPECT_EQ(w->txtTotalAmount->text(), "0");
 }
 
@@ -402,12 +404,12 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     const QString before = setOffs(id);
     exec(db(), "UPDATE Account SET OM5 = '1,2,3' WHERE AccountID = ?", {kDrRavi});
     auto* w = dayWindow();
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 1);
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 1);
     // Another member's spread left in the window must not be written into the reopened receipt.
     w->txtAccountName->setText("Sita Devi");
     w->txtAmount->setText("100");
     enter(w->txtAmount);
-    emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(0), 0);
+    emit w->Lv1->doubleClicked(w->Lv1Rows->index(0, 1));
     EXPECT_EQ(w->cmdSave->text(), "&Update");
     EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
     EXPECT_EQ(w->txtVchNo->text(), "009");
@@ -416,8 +418,8 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     EXPECT_EQ(w->cboBrokerName->currentText(), "Agent Raju");
     EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : 1,2,3");
     EXPECT_EQ(w->lblBalance->text(), "(Bal : 100.00 Cr.)");
-    ASSERT_EQ(w->LvRef->topLevelItemCount(), 3);
-    EXPECT_EQ(w->LvRef->topLevelItem(0)->text(4), "33.33");
+    ASSERT_EQ(w->LvRefRows->rowCount(), 3);
+    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.33");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
 
@@ -440,7 +442,7 @@ TEST_F(DrawDayWindowTest, DispatcherOpensTheClosedWindowInUpdateMode) {
     EXPECT_EQ(w->cmdSave->text(), "&Update");
     EXPECT_EQ(w->txtDate->text(), "07-06-2024");
     EXPECT_EQ(w->txtAccountName->text(), "Sita Devi");
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 0);
     // A key that names no draw receipt leaves the window as it was.
     w->Clean();
     w->LoadDrawReceiptForUpdate(id + 50);
@@ -475,7 +477,7 @@ TEST_F(DrawDayWindowTest, DeleteButtonActsOnTheOpenReceiptOnlyWhileOneIsOpen) {
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     EXPECT_TRUE(w->txtAccountName->text().isEmpty());
     EXPECT_FALSE(w->cmdDelete->isEnabled());
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 0);
 }
 
 TEST_F(DrawDayWindowTest, TickedRowsAreDeletedTogetherAndTheFieldsStay) {
@@ -492,7 +494,7 @@ TEST_F(DrawDayWindowTest, TickedRowsAreDeletedTogetherAndTheFieldsStay) {
               "You have selected to delete 2 entries of Draw Receipt\r\n\r\nAre you sure to Delete these entries?");
     EXPECT_EQ(msg->records().back().icon, MsgIcon::Question);
     // No still reloads the list and drops the ticks.
-    EXPECT_EQ(w->Lv1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(w->Lv1Rows->isTicked(1));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 3);
 
     tick(w, {1, 2});
@@ -501,7 +503,7 @@ TEST_F(DrawDayWindowTest, TickedRowsAreDeletedTogetherAndTheFieldsStay) {
     EXPECT_EQ(msg->lastText(), "Draw Receipt Delete Sucessfully");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {a}), 1);
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 1);
     EXPECT_EQ(w->txtTotalAmount->text(), "100.00");
     // The fields stay; a save now enters them as a new receipt.
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
@@ -515,7 +517,7 @@ TEST_F(DrawDayWindowTest, DeleteKeyOnTheOpenReceiptLeavesNoUpdateOfIt) {
     w->LoadDrawReceiptForUpdate(a);
 
     // Another row: the open receipt stays open.
-    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(1));
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(1, 1));
     msg->answer(MsgResult::Yes);
     QTest::keyClick(w->Lv1, Qt::Key_Delete);
     EXPECT_EQ(msg->records()[msg->records().size() - 2].text,
@@ -525,7 +527,7 @@ TEST_F(DrawDayWindowTest, DeleteKeyOnTheOpenReceiptLeavesNoUpdateOfIt) {
     EXPECT_EQ(w->cmdSave->text(), "&Update");
 
     // Its own row: the window leaves it, so no update writes it back.
-    w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(0, 1));
     msg->answer(MsgResult::Yes);
     QTest::keyClick(w->Lv1, Qt::Key_Delete);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
@@ -552,17 +554,44 @@ TEST_F(DrawDayWindowTest, NavigationButtons) {
     w->cmdFirst->click();
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 3));
     EXPECT_EQ(w->txtDate->text(), "03-06-2024");
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 0);  // that receipt went into the bank
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 0);  // that receipt went into the bank
     w->cmdNext->click();                         // the 4th has none: nothing moves
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 3));
     w->cmdLast->click();
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 9));
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 1);
     setPickerDate(w->dtpDate, QDate(2024, 6, 5));
     w->cmdNext->click();
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 6));
     w->cmdPrev->click();
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 6));
+}
+
+TEST_F(DrawDayWindowTest, BankAccountShowsTheChequeColumnsAndTheKeysFollowTheChoice) {
+    saved("Ravi Kumar", kDrRavi, 100, "1", QDate(2024, 6, 5), "State Bank");
+    auto* w = dayWindow();  // cash first: the cheque columns are hidden
+    for (int c : {3, 4, 5})
+        EXPECT_TRUE(w->Lv1->isColumnHidden(c)) << c;
+    EXPECT_EQ(w->cashAccountId(), kDrCash);
+    w->cboAccountName1->setCurrentText("State Bank");
+    w->confirmCashAccount();
+    EXPECT_EQ(w->cashAccountId(), kDrBank);
+    EXPECT_EQ(w->txtAccountID1->text(), QString::number(kDrBank));
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 1);
+    for (int c : {3, 4, 5})
+        EXPECT_FALSE(w->Lv1->isColumnHidden(c)) << c;
+    EXPECT_TRUE(w->Lv1->isColumnHidden(8));
+    EXPECT_EQ(w->Lv1Rows->cellInteger(0, 8), kDrRavi);
+    EXPECT_EQ(w->Lv1Rows->cellAmount(0, 6), Amount::fromPaise(10000));
+
+    // The member picked is held until a name is typed anew; its balance is read by that key.
+    w->txtAccountName->setText("Ravi Kumar");
+    enter(w->txtAccountName);
+    EXPECT_EQ(w->memberId(), kDrRavi);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal : 100.00 Cr.)");
+    type(w->txtAccountName, "Sita");
+    EXPECT_EQ(w->memberId(), 0);
+    EXPECT_TRUE(w->txtAccountID->text().isEmpty());
 }
 
 class DrawPrintWindowTest : public DrawDayWindowTest {

@@ -34,62 +34,59 @@ protected:
 
 struct BalanceCase {
     const char* routine;  // "AsOn" or "Opening"
-    const char* account;
-    const char* book;
+    qint64 account;
+    Book book;  // not used by "AsOn"
     QDate date;
     std::optional<double> expected;
 };
 
 TEST_F(BalanceTest, BalancesByBookAndDate) {
     const BalanceCase cases[] = {
-        // every row up to and including the date, whatever the book code
-        {"AsOn", "1001", "1", QDate(2024, 4, 9), 100},
-        {"AsOn", "1001", "1", QDate(2024, 4, 14), 300},
-        {"AsOn", "1001", "1", QDate(2024, 4, 15), 280},  // both rows of the day, second book included
-        {"AsOn", "1001", "0", QDate(2024, 4, 20), 280.3},
-        {"AsOn", "1001", "xyz", QDate(2024, 4, 30), -719.7},
-        {"AsOn", "1001abc", "1", QDate(2024, 4, 30), -719.7},  // the id's leading number
-        {"AsOn", "", "1", QDate(2024, 4, 30), std::nullopt},
-        {"AsOn", "0", "1", QDate(2024, 4, 30), std::nullopt},
-        {"AsOn", "4711", "1", QDate(2024, 4, 30), std::nullopt},
+        // every row up to and including the date, whatever the book
+        {"AsOn", 1001, Book::Main, QDate(2024, 4, 9), 100},
+        {"AsOn", 1001, Book::Main, QDate(2024, 4, 14), 300},
+        {"AsOn", 1001, Book::Main, QDate(2024, 4, 15), 280},  // both rows of the day, second book included
+        {"AsOn", 1001, Book::Full, QDate(2024, 4, 20), 280.3},
+        {"AsOn", 1001, Book::Second, QDate(2024, 4, 30), -719.7},
+        {"AsOn", 0, Book::Main, QDate(2024, 4, 30), std::nullopt},
+        {"AsOn", 4711, Book::Main, QDate(2024, 4, 30), std::nullopt},
         // main book: ON5 0 or empty, strictly before the date
-        {"Opening", "1001", "1", QDate(2024, 4, 15), 300},
-        {"Opening", "1001", "1", QDate(2024, 4, 16), 250},
-        {"Opening", "1001", "1", QDate(2024, 4, 21), 250.3},
-        {"Opening", "1001", "1", QDate(2024, 4, 26), 250.3},
+        {"Opening", 1001, Book::Main, QDate(2024, 4, 15), 300},
+        {"Opening", 1001, Book::Main, QDate(2024, 4, 16), 250},
+        {"Opening", 1001, Book::Main, QDate(2024, 4, 21), 250.3},
+        {"Opening", 1001, Book::Main, QDate(2024, 4, 26), 250.3},
         // second book: MyOpBal1 and ON5 = 1
-        {"Opening", "1001", "2", QDate(2024, 4, 15), 50},
-        {"Opening", "1001", "2", QDate(2024, 4, 16), 80},
-        {"Opening", "1001", "2", QDate(2024, 4, 26), -920},
+        {"Opening", 1001, Book::Second, QDate(2024, 4, 15), 50},
+        {"Opening", 1001, Book::Second, QDate(2024, 4, 16), 80},
+        {"Opening", 1001, Book::Second, QDate(2024, 4, 26), -920},
         // full book: OpBal1 and every row
-        {"Opening", "1001", "0", QDate(2024, 4, 15), 300},
-        {"Opening", "1001", "0", QDate(2024, 4, 16), 280},
-        {"Opening", "1001", "0", QDate(2024, 4, 26), -719.7},
-        // no book of that code, no account of that id
-        {"Opening", "1001", "3", QDate(2024, 4, 26), std::nullopt},
-        {"Opening", "1001", "", QDate(2024, 4, 26), std::nullopt},
-        {"Opening", "4711", "1", QDate(2024, 4, 26), std::nullopt},
+        {"Opening", 1001, Book::Full, QDate(2024, 4, 15), 300},
+        {"Opening", 1001, Book::Full, QDate(2024, 4, 16), 280},
+        {"Opening", 1001, Book::Full, QDate(2024, 4, 26), -719.7},
+        // no account of that key
+        {"Opening", 0, Book::Main, QDate(2024, 4, 26), std::nullopt},
+        {"Opening", 4711, Book::Main, QDate(2024, 4, 26), std::nullopt},
         // an account without lines: its opening alone
-        {"Opening", "1003", "1", QDate(2024, 4, 26), 0},
+        {"Opening", 1003, Book::Main, QDate(2024, 4, 26), 0},
     };
     for (const BalanceCase& c : cases) {
-        std::optional<double> got = QLatin1String(c.routine) == QLatin1String("AsOn")
-                                        ? GetBalanceAsOn(QString::fromUtf8(c.account), QString::fromUtf8(c.book), c.date)
-                                        : GetOpeningBalance(QString::fromUtf8(c.account), QString::fromUtf8(c.book), c.date);
-        const QString what = QStringLiteral("%1 %2 book %3 %4").arg(c.routine, c.account, c.book, c.date.toString());
+        const std::optional<Amount> got = QLatin1String(c.routine) == QLatin1String("AsOn")
+                                              ? GetBalanceAsOn(c.account, c.date)
+                                              : GetOpeningBalance(c.account, c.book, c.date);
+        const QString what =
+            QStringLiteral("%1 %2 book %3 %4").arg(c.routine).arg(c.account).arg(int(c.book)).arg(c.date.toString());
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << what.toStdString();
         if (got)
-            EXPECT_EQ(*got, *c.expected) << what.toStdString();  // exact: 15 significant digits
+            EXPECT_EQ(*got, Amount::fromStored(*c.expected)) << what.toStdString();
     }
     EXPECT_TRUE(msg->records().empty());
 }
 
 TEST_F(BalanceTest, OpeningOfADayPlusItsRowsIsItsClosing) {
     for (const QDate d : {QDate(2024, 4, 15), QDate(2024, 4, 20)}) {
-        const double day = value("SELECT SUM(Amount1) FROM Ledger WHERE AccountID=1001 AND EntryDate=?",
-                                 {isoDate(d)})
-                               .toDouble();
-        EXPECT_DOUBLE_EQ(*GetOpeningBalance("1001", "0", d) + day, *GetBalanceAsOn("1001", "1", d));
+        const Amount day = Amount::fromStored(
+            value("SELECT SUM(Amount1) FROM Ledger WHERE AccountID=1001 AND EntryDate=?", {isoDate(d)}));
+        EXPECT_EQ(*GetOpeningBalance(1001, Book::Full, d) + day, *GetBalanceAsOn(1001, d));
     }
 }
 
@@ -97,19 +94,19 @@ TEST_F(BalanceTest, SmallSumsComeBackWithoutNoise) {
     insertRow(CompanyDb, "Account", {{"AccountID", 1004}, {"AccountName", "Paise"}, {"OpBal1", 0}});
     ledgerLine(9, 1004, "Paise", "2024-05-01", 0.1);
     ledgerLine(10, 1004, "Paise", "2024-05-01", 0.2);
-    EXPECT_EQ(*GetBalanceAsOn("1004", "1", QDate(2024, 5, 1)), 0.3);
+    EXPECT_EQ(*GetBalanceAsOn(1004, QDate(2024, 5, 1)), Amount::fromPaise(30));
     ASSERT_TRUE(UpdateMasterBalance(1004));
     EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1004").toDouble(), 0.3);
     EXPECT_EQ(round15(0.1 + 0.2), 0.3);
 }
 
 TEST_F(BalanceTest, UpdateMasterBalanceTakesOpBal1AndTheMainBookOverAllDates) {
-    ASSERT_TRUE(UpdateMasterBalance(QVariant(1001)));
+    ASSERT_TRUE(UpdateMasterBalance(1001));
     EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1001").toDouble(), 250.3);
-    ASSERT_TRUE(UpdateMasterBalance(QStringLiteral("1002")));
+    ASSERT_TRUE(UpdateMasterBalance(1002));
     EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1002").toDouble(), 999 + 20);
-    // an id that matches nothing writes nothing
-    ASSERT_TRUE(UpdateMasterBalance(QStringLiteral("")));
+    // a key that matches nothing writes nothing
+    ASSERT_TRUE(UpdateMasterBalance(0));
     ASSERT_TRUE(UpdateMasterBalance(4711));
     EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1003").isNull(), true);
 }
@@ -182,20 +179,16 @@ TEST_F(BalanceTest, UpdateMasterBalanceAsOnFollowsTheDayAndNewLines) {
     EXPECT_DOUBLE_EQ(balance(1002), 1015 + 5 - 2.5 - 40);
 }
 
-TEST_F(BalanceTest, BookCodesAndConditions) {
-    EXPECT_EQ(bookFromCode("1"), Book::Main);
-    EXPECT_EQ(bookFromCode("2"), Book::Second);
-    EXPECT_EQ(bookFromCode("0"), Book::Full);
-    EXPECT_FALSE(bookFromCode("MY").has_value());
+TEST_F(BalanceTest, BookConditions) {
     EXPECT_EQ(bookCondition(Book::Main, "L"), "(L.ON5=0 OR L.ON5 IS NULL)");
     EXPECT_EQ(bookCondition(Book::Second, "L"), "(L.ON5=1)");
     EXPECT_TRUE(bookCondition(Book::Full).isEmpty());
-    EXPECT_DOUBLE_EQ(*GetOpeningBalance(1001, Book::Second, QDate(2024, 4, 16)), 80);
+    EXPECT_EQ(*GetOpeningBalance(1001, Book::Second, QDate(2024, 4, 16)), Amount::fromPaise(8000));
 }
 
 TEST_F(BalanceTest, DatabaseErrorShowsTheErrorBox) {
     exec(CompanyDb, "DROP TABLE Ledger");
-    EXPECT_FALSE(GetBalanceAsOn("1001", "1", QDate(2024, 4, 30)).has_value());
+    EXPECT_FALSE(GetBalanceAsOn(1001, QDate(2024, 4, 30)).has_value());
     EXPECT_FALSE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
     ASSERT_EQ(msg->records().size(), 2u);
     EXPECT_TRUE(msg->records().front().text.startsWith("Error "));

@@ -47,7 +47,7 @@ TEST_F(LedgerPeerTest, EveryAccountsBalanceEqualsLedgerCli) {
     }
     EXPECT_GT(nonZero, 15);
     // The one-account routine agrees as well, the opening included.
-    EXPECT_EQ(toPaise(*GetBalanceAsOn("700001", "1", QDate(2025, 3, 31))), peer.value(700001));
+    EXPECT_EQ(GetBalanceAsOn(700001, QDate(2025, 3, 31))->paise(), peer.value(700001));
 }
 
 }  // namespace

@@ -86,17 +86,17 @@ TEST_F(WebContentTest, FeedbackChecksInOrder) {
         const char* says;
     };
     const Case cases[] = {
-        {{"A", "1", "c", "x", ""}, "Please rating the service"},
-        {{"", "1", "c", "x", "3"}, "Please Enter Service provider name"},
-        {{"A", "", "c", "x", "3"}, "Please Enter Service provider Mobile No"},
-        {{"A", "1", "c", "", "0"}, "Please Enter ur feedback then we will improve our services"},
+        {{"A", "1", "c", "x", std::nullopt}, "Please rating the service"},
+        {{"", "1", "c", "x", 3}, "Please Enter Service provider name"},
+        {{"A", "", "c", "x", 3}, "Please Enter Service provider Mobile No"},
+        {{"A", "1", "c", "", 0}, "Please Enter ur feedback then we will improve our services"},
     };
     for (const Case& c : cases) {
         const auto r = Feedback::refusal(c.f);
         ASSERT_TRUE(r.has_value()) << c.says;
         EXPECT_EQ(r->text, c.says);
     }
-    EXPECT_FALSE(Feedback::refusal({"A", "1", "", "x", "0"}).has_value()) << "star 0 is a rating; the city may be empty";
+    EXPECT_FALSE(Feedback::refusal({"A", "1", "", "x", 0}).has_value()) << "star 0 is a rating; the city may be empty";
 }
 
 TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
@@ -151,6 +151,22 @@ TEST_F(WebContentTest, FeedbackWindowSendsAndKeepsTheStars) {
     QTest::mouseClick(w.cmdSubmit, Qt::LeftButton);
     EXPECT_TRUE(msg->lastText().startsWith("Error 500")) << msg->lastText().toStdString();
     EXPECT_EQ(w.txtName->text(), "R");
+}
+
+TEST_F(WebContentTest, FeedbackSendsTheStarClickedAndTheStoredCustomerId) {
+    standIn.answerAll(200, "FB9");
+    exec(db(), "UPDATE Company SET ON1 = 4521");
+    frmFeedbackRating w;
+    w.CompnyInfo();
+    w.ImgRate_Click(0);
+    w.txtRatingCount->setText("5");  // the hidden box only shows the rating
+    w.txtName->setText("A");
+    w.txtMobile->setText("1");
+    w.txtComments->setPlainText("x");
+    w.cmdSubmit_Click();
+    ASSERT_EQ(standIn.count(), 1);
+    EXPECT_EQ(standIn.last().key("rating"), "0");
+    EXPECT_EQ(standIn.last().key("companyid"), "4521");
 }
 
 TEST_F(WebContentTest, NothingIsAskedWithoutTheServicesAddress) {

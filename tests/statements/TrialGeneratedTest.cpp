@@ -32,10 +32,10 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
         EXPECT_EQ(v.totalDr, v.totalCr);
         int listed = 0;
         for (const TrialRow& r : v.rows) {
-            const std::optional<double> balance = GetBalanceAsOn(r.key.value_or(0), asOn);
+            const std::optional<Amount> balance = GetBalanceAsOn(r.key.value_or(0), asOn);
             ASSERT_TRUE(balance.has_value()) << r.head.toStdString();
             const Amount shown = r.debit ? *r.debit : -r.credit.value_or(Amount());
-            EXPECT_EQ(shown, Amount::fromStored(*balance)) << r.head.toStdString();
+            EXPECT_EQ(shown, *balance) << r.head.toStdString();
             ++listed;
         }
         EXPECT_GT(listed, 10);
@@ -43,7 +43,7 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
         const int withBalance = int(rows(db(), "SELECT AccountID FROM Account").size());
         int nonZero = 0;
         for (const QVariantMap& a : rows(db(), "SELECT AccountID FROM Account"))
-            nonZero += !Amount::fromStored(*GetBalanceAsOn(a.value("AccountID").toString(), "1", asOn)).isZero();
+            nonZero += !GetBalanceAsOn(a.value("AccountID").toLongLong(), asOn)->isZero();
         EXPECT_EQ(listed, nonZero) << withBalance;
     }
 }
