@@ -73,11 +73,10 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
          [] { return static_cast<QWidget*>(new frmStdNarration); },
          [](QWidget* w, const QString& name) {
              auto* f = static_cast<frmStdNarration*>(w);
-             for (int r = 0; r < f->Lv1->rowCount(); ++r)
-                 if (f->Lv1->item(r, 1)->text() == name) {
-                     f->Lv1->setCurrentCell(r, 1);
-                     emit f->Lv1->cellDoubleClicked(r, 1);
-                 }
+             if (const QModelIndex item = cellNamed(f->Lv1, 1, name); item.isValid()) {
+                 f->Lv1->setCurrentIndex(item);
+                 emit f->Lv1->doubleClicked(item);
+             }
          },
          [](QWidget* w) { static_cast<frmStdNarration*>(w)->cmdSave->click(); },
          [](QWidget* w, const QString& name) {
