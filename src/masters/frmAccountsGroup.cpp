@@ -343,7 +343,7 @@ bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == OpAnnexure || watched == OpDetailed)
         cmdAdd->setFocus();
     else if (watched == L1)
-        loadRow(L1->currentRow());
+        loadRow(L1->currentIndex().isValid() ? L1->currentIndex().row() : -1);
     else
         return QWidget::eventFilter(watched, event);
     return true;
