@@ -1,21 +1,23 @@
 #include "app/PickList.h"
 
+#include <QAbstractItemModel>
 #include <QString>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv {
 
-QTreeWidgetItem* highlightedPick(const QString& typed, QTreeWidget* list, int nameColumn) {
-    if (!list || typed.trimmed().isEmpty() || !list->isVisibleTo(list->window()) || list->topLevelItemCount() == 0)
-        return nullptr;
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < list->topLevelItemCount() && !row; ++i)
-        if (list->topLevelItem(i)->text(nameColumn).compare(typed.trimmed(), Qt::CaseInsensitive) == 0)
-            row = list->topLevelItem(i);
-    if (!row)
-        row = list->currentItem();
-    if (row)
-        list->setCurrentItem(row);
+int highlightedPick(const QString& typed, QTreeView* list, int nameColumn) {
+    const QAbstractItemModel* rows = list ? list->model() : nullptr;
+    if (!rows || typed.trimmed().isEmpty() || !list->isVisibleTo(list->window()) || rows->rowCount() == 0)
+        return -1;
+    int row = -1;
+    for (int i = 0; i < rows->rowCount() && row < 0; ++i)
+        if (rows->index(i, nameColumn).data().toString().compare(typed.trimmed(), Qt::CaseInsensitive) == 0)
+            row = i;
+    if (row < 0 && list->currentIndex().isValid())
+        row = list->currentIndex().row();
+    if (row >= 0)
+        list->setCurrentIndex(rows->index(row, nameColumn));
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
+#include "reports/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "books/frmLogBook.h"
@@ -30,7 +31,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -127,20 +128,16 @@ void frmAddressBook::buildUi() {
             abMobileAppOpener()();
     });
 
-    Lv1 = named(new QTreeWidget(Frame1), "Lv1");
-    Lv1->setColumnCount(6);
-    Lv1->setHeaderLabels({QStringLiteral("AccountName"), QStringLiteral("ID"), QStringLiteral("Group"),
-                          QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Op. Bal.")});
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lv1->setColumnWidth(ColName, pxFromTwips(5000));
-    Lv1->setColumnWidth(ColGroup, pxFromTwips(3200));
-    Lv1->setColumnWidth(ColCity, pxFromTwips(2600));
-    Lv1->setColumnWidth(ColMobile, pxFromTwips(1800));
-    Lv1->setColumnWidth(ColOpBal, pxFromTwips(2200));
-    Lv1->setColumnHidden(ColID, true);
-    Lv1->headerItem()->setTextAlignment(ColOpBal, Qt::AlignRight | Qt::AlignVCenter);
+    Lv1 = named(new QTreeView(Frame1), "Lv1");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Lv1Rows = new TypedListModel({{"AccountName", 5000, left, CellKind::Text, true},
+                                  {"ID", 0, left, CellKind::Integer},
+                                  {"Group", 3200, left},
+                                  {"City", 2600, left},
+                                  {"Mobile", 1800, left},
+                                  {"Op. Bal.", 2200, Qt::AlignRight | Qt::AlignVCenter}},
+                                 Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     Lv1->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
@@ -313,16 +310,17 @@ void frmAddressBook::buildUi() {
     });
     connect(txtSearch1, &QLineEdit::textChanged, this, [this] { LoadAllAccount(); });
     connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool on) { selectAll(on); });
-    connect(Lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (!m_filling && column == ColName)
-            rebuildMobileNumbers();
-    });
-    connect(Lv1, &QTreeWidget::itemClicked, this, [this] { showDetails(); });
-    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(Lv1Rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!m_filling && roles.contains(Qt::CheckStateRole))
+                    rebuildMobileNumbers();
+            });
+    connect(Lv1, &QTreeView::clicked, this, [this] { showDetails(); });
+    connect(Lv1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_filling)
             showDetails();
     });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { editSelected(); });
+    connect(Lv1, &QTreeView::doubleClicked, this, [this] { editSelected(); });
 }
 
 void frmAddressBook::placeFrames() {
@@ -356,26 +354,16 @@ void frmAddressBook::LoadAllAccount() {
         Msg::error(e);
     }
     m_filling = true;
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
     for (const AddressBookRow& r : std::as_const(rows)) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(ColName, r.name);
-        item->setText(ColID, QString::number(r.id));
-        item->setData(ColID, Qt::UserRole, r.id);
-        item->setText(ColGroup, r.group);
-        item->setText(ColCity, r.city);
-        item->setText(ColMobile, r.mobile);
-        item->setText(ColOpBal, r.opBal);
-        item->setTextAlignment(ColOpBal, Qt::AlignRight | Qt::AlignVCenter);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(ColName, Qt::Checked);
-        items << item;
+        TypedRow row{{r.name, r.id, r.group, r.city, r.mobile, r.opBal}};
+        row.ticked = true;
+        listed << std::move(row);
     }
-    Lv1->addTopLevelItems(items);
-    if (!items.isEmpty())
-        Lv1->setCurrentItem(items.first());
+    Lv1Rows->setRows(std::move(listed));
+    if (Lv1Rows->rowCount() > 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(0, ColName));
     m_filling = false;
     lblCount->setText(QStringLiteral("Count : ") + QString::number(rows.size()));
     rebuildMobileNumbers();
@@ -384,30 +372,29 @@ void frmAddressBook::LoadAllAccount() {
 
 void frmAddressBook::reloadKeepingPlace() {
     // What the user has in front of him: the current row, the ticks and the scroll position.
-    const QTreeWidgetItem* current = Lv1->currentItem();
-    const QString currentId = current ? current->text(ColID) : QString();
-    const int currentRow = current ? Lv1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1;
-    QHash<QString, Qt::CheckState> ticks;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        ticks.insert(Lv1->topLevelItem(i)->text(ColID), Lv1->topLevelItem(i)->checkState(ColName));
+    const int currentRow = currentTypedRow(Lv1);
+    const qint64 currentId = currentRow >= 0 ? Lv1Rows->cellInteger(currentRow, ColID) : 0;
+    QHash<qint64, bool> ticks;
+    for (int i = 0; i < Lv1Rows->rowCount(); ++i)
+        ticks.insert(Lv1Rows->cellInteger(i, ColID), Lv1Rows->isTicked(i));
     const int scroll = Lv1->verticalScrollBar()->value();
 
     LoadAllAccount();
     m_filling = true;
-    QTreeWidgetItem* again = nullptr;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Lv1->topLevelItem(i);
-        const auto tick = ticks.constFind(item->text(ColID));
+    int again = -1;
+    for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
+        const qint64 id = Lv1Rows->cellInteger(i, ColID);
+        const auto tick = ticks.constFind(id);
         if (tick != ticks.constEnd())
-            item->setCheckState(ColName, *tick);
-        if (!currentId.isEmpty() && item->text(ColID) == currentId)
-            again = item;
+            Lv1Rows->setTicked(i, *tick);
+        if (currentId != 0 && id == currentId)
+            again = i;
     }
     // A removed current row gives its place to the row now standing there.
-    if (!again && currentRow >= 0 && Lv1->topLevelItemCount() > 0)
-        again = Lv1->topLevelItem(qMin(currentRow, Lv1->topLevelItemCount() - 1));
-    if (again)
-        Lv1->setCurrentItem(again);
+    if (again < 0 && currentRow >= 0 && Lv1Rows->rowCount() > 0)
+        again = qMin(currentRow, Lv1Rows->rowCount() - 1);
+    if (again >= 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(again, ColName));
     m_filling = false;
     Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
     Lv1->verticalScrollBar()->setValue(scroll);
@@ -417,25 +404,21 @@ void frmAddressBook::reloadKeepingPlace() {
 
 void frmAddressBook::rebuildMobileNumbers() {
     QStringList mobiles;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Lv1->topLevelItem(i);
-        if (item->checkState(ColName) == Qt::Checked)
-            mobiles << item->text(ColMobile);
-    }
+    for (const int i : Lv1Rows->tickedRows())
+        mobiles << Lv1Rows->cellText(i, ColMobile);
     txtMobileNumbers->setText(mobileNumbersOf(mobiles));
 }
 
 void frmAddressBook::selectAll(bool ticked) {
     m_filling = true;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        Lv1->topLevelItem(i)->setCheckState(ColName, ticked ? Qt::Checked : Qt::Unchecked);
+    Lv1Rows->tickAll(ticked);
     m_filling = false;
     rebuildMobileNumbers();
 }
 
 void frmAddressBook::showDetails() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item) {
+    const int row = currentTypedRow(Lv1);
+    if (row < 0) {
         m_shownId = 0;
         for (QLabel* l : {lblAccountName, lblGroupName, lblGSTNo, lblITPan, lblCity, lblPhone, lblMobile,
                           lblContactPerson, lblEmailID, lblTotalDebit, lblTotalCredit, lblBalanceAmt, lblAccountNo,
@@ -443,7 +426,7 @@ void frmAddressBook::showDetails() {
             l->clear();
         return;
     }
-    const qint64 id = item->data(ColID, Qt::UserRole).toLongLong();
+    const qint64 id = Lv1Rows->cellInteger(row, ColID);
     std::optional<AccountDetails> d;
     try {
         d = accountDetails(id);
@@ -470,23 +453,23 @@ void frmAddressBook::showDetails() {
 }
 
 void frmAddressBook::editSelected() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (Lv1->topLevelItemCount() == 0 || !item)
+    const int row = currentTypedRow(Lv1);
+    if (row < 0)
         return;
-    LoadAccountForUpdate(QStringLiteral("AddressBook"), item->data(ColID, Qt::UserRole).toLongLong(), QString());
+    LoadAccountForUpdate(QStringLiteral("AddressBook"), Lv1Rows->cellInteger(row, ColID), QString());
 }
 
 void frmAddressBook::newAccount() { ShowAccountForNew(); }
 
 void frmAddressBook::showDateRange() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (Lv1->topLevelItemCount() == 0 || !item)
+    const int row = currentTypedRow(Lv1);
+    if (row < 0)
         return;
-    txtAccountID->setText(item->text(ColID));
-    txtAccountName->setText(item->text(ColName));
-    txtAccountGroupName->setText(item->text(ColGroup));
+    txtAccountID->setText(Lv1Rows->cellText(row, ColID));
+    txtAccountName->setText(Lv1Rows->cellText(row, ColName));
+    txtAccountGroupName->setText(Lv1Rows->cellText(row, ColGroup));
     txtMeaserment->setText(QStringLiteral("N.A"));
-    lblName->setText(item->text(ColName));
+    lblName->setText(Lv1Rows->cellText(row, ColName));
     placeFrames();
     fraDateRange->show();
     fraDateRange->raise();

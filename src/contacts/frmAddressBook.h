@@ -21,10 +21,11 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmAddressBook : public QWidget {
     Q_OBJECT
@@ -83,7 +84,8 @@ public:
 
     // The list
     QFrame* Frame1 = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // a tick on the name marks the account for SMS, export and labels
 
     // Search frame
     QFrame* fraSearch = nullptr;

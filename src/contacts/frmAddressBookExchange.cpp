@@ -1,6 +1,7 @@
 // The address book's export and import frames: the account sheet written from the accounts, and
 // accounts, groups and opening bill-by-bill references read from a workbook.
 #include "app/Helpers.h"
+#include "reports/TypedListModel.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressLabels.h"
 #include "reports/ReportFiles.h"
@@ -21,7 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -230,11 +231,8 @@ void frmAddressBook::exportAccounts(bool selected) {
     std::optional<QVector<qint64>> ids;
     if (selected) {
         ids.emplace();
-        for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = Lv1->topLevelItem(i);
-            if (item->checkState(ColName) == Qt::Checked)
-                ids->append(item->text(ColID).toLongLong());
-        }
+        for (const int i : Lv1Rows->tickedRows())
+            ids->append(Lv1Rows->cellInteger(i, ColID));
     }
     try {
         const QString path = newExportPath(QStringLiteral("Accounts"));
@@ -250,11 +248,8 @@ void frmAddressBook::exportAccounts(bool selected) {
 
 void frmAddressBook::cmdLabel_Click() {
     QVector<LabelAccount> accounts;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lv1->topLevelItem(i);
-        if (item->checkState(ColName) == Qt::Checked)
-            accounts.append({item->text(ColID).toLongLong(), item->text(ColName)});
-    }
+    for (const int i : Lv1Rows->tickedRows())
+        accounts.append({Lv1Rows->cellInteger(i, ColID), Lv1Rows->cellText(i, ColName)});
     try {
         fillAddressLabels(accounts);
         ShowReportPreview(ReportTemplatePath(QStringLiteral("Labels.rpt")), 115);

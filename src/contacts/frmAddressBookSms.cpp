@@ -2,6 +2,7 @@
 // taken from an 'Account Master' template, sent in one gateway request.
 #include "app/CompanyOptions.h"
 #include "app/Helpers.h"
+#include "reports/TypedListModel.h"
 #include "contacts/AddressBookSms.h"
 #include "contacts/frmAddressBook.h"
 #include "platform/Db.h"
@@ -17,7 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -128,11 +129,8 @@ void frmAddressBook::toggleSms() {
         return;
     }
     QStringList mobiles;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lv1->topLevelItem(i);
-        if (item->checkState(ColName) == Qt::Checked)
-            mobiles << item->text(ColMobile);
-    }
+    for (const int i : Lv1Rows->tickedRows())
+        mobiles << Lv1Rows->cellText(i, ColMobile);
     const SmsRecipients r = smsRecipients(mobiles, kAbsRecipientLimit, false);
     txtMobileNumbers->setText(r.list);
     placeFrames();

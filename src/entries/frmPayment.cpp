@@ -18,6 +18,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "platform/XlsxReader.h"
 
 #include <QAbstractItemView>
@@ -32,7 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,30 +49,44 @@ const QString kSpaymentTag = QStringLiteral("SPAYMENT");
 enum PaymentColumn { pcId = 0, pcDC = 1, pcAccount = 2, pcDebit = 3, pcCredit = 4, pcNarration = 5 };
 
 // The "##.00" form of the totals: two decimals, no leading zero (".50", "1500.00").
-// Each line of the grid keeps its account's key and its amount beside the texts it shows; the
-// totals and the save read those, never the cells' texts.
-void pySetLine(QTreeWidgetItem* item, qint64 accountId, Amount amount) {
-    item->setData(pcId, Qt::UserRole, accountId);
-    item->setData(pcDebit, Qt::UserRole, amount.paise());
+// The lines' columns: the account's key (hidden), the side, the account, the amount under its
+// side, the short narration. The totals and the save read the cells' values, never their texts.
+QVector<TypedColumn> pyLineColumns() {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{"ID", 0, left, CellKind::Integer},
+            {"DC", 1399, Qt::AlignCenter},
+            {"Account Name", 5000, left},
+            {"Debit", 2000, right, CellKind::Amount00},
+            {"Credit", 2000, right, CellKind::Amount00},
+            {"Short Narration", 2500, left}};
 }
-qint64 pyLineAccount(const QTreeWidgetItem* item) {
-    return item->data(pcId, Qt::UserRole).toLongLong();
+TypedRow pyLineRow(qint64 accountId, bool debit, const QString& name, Amount amount, const QString& narration) {
+    return TypedRow{{accountId, debit ? QStringLiteral("D") : QStringLiteral("C"), name,
+                     debit ? TypedCell(amount) : TypedCell(), debit ? TypedCell() : TypedCell(amount), narration}};
 }
-Amount pyLineAmount(const QTreeWidgetItem* item) {
-    return Amount::fromPaise(item->data(pcDebit, Qt::UserRole).toLongLong());
+bool pyLineDebit(const TypedListModel* lines, int row) {
+    return lines->cellText(row, pcDC) == QLatin1String("D");
 }
-bool pyLineDebit(const QTreeWidgetItem* item) {
-    return item->text(pcDC) == QLatin1String("D");
+Amount pyLineAmount(const TypedListModel* lines, int row) {
+    return lines->cellAmount(row, pyLineDebit(lines, row) ? pcDebit : pcCredit);
+}
+void pyAppendLine(TypedListModel* lines, TypedRow line) {
+    QVector<TypedRow> rows = lines->rows();
+    rows << std::move(line);
+    lines->setRows(std::move(rows));
+}
+void pyRemoveLine(TypedListModel* lines, int row) {
+    QVector<TypedRow> rows = lines->rows();
+    rows.removeAt(row);
+    lines->setRows(std::move(rows));
 }
 struct PyTotals {
     Amount debit, credit;
 };
-PyTotals pyTotals(const QTreeWidget* grid) {
+PyTotals pyTotals(const TypedListModel* lines) {
     PyTotals t;
-    for (int i = 0; i < grid->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = grid->topLevelItem(i);
-        (pyLineDebit(item) ? t.debit : t.credit) += pyLineAmount(item);
-    }
+    for (int i = 0; i < lines->rowCount(); ++i)
+        (pyLineDebit(lines, i) ? t.debit : t.credit) += pyLineAmount(lines, i);
     return t;
 }
 
@@ -155,24 +170,10 @@ void frmPayment::buildUi() {
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
     lblBalance = named(new QLabel(this), "lblBalance");
 
-    Lvw1 = named(new QTreeWidget(this), "Lvw1");
-    Lvw1->setColumnCount(6);
-    Lvw1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("DC"), QStringLiteral("Account Name"),
-                           QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Short Narration")});
-    Lvw1->setRootIsDecorated(false);
-    Lvw1->setUniformRowHeights(true);
-    Lvw1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lvw1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lvw1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Lvw1->setColumnHidden(pcId, true);
-    Lvw1->setColumnWidth(pcDC, pxFromTwips(1399));
-    Lvw1->setColumnWidth(pcAccount, pxFromTwips(5000));
-    Lvw1->setColumnWidth(pcDebit, pxFromTwips(2000));
-    Lvw1->setColumnWidth(pcCredit, pxFromTwips(2000));
-    Lvw1->setColumnWidth(pcNarration, pxFromTwips(2500));
-    Lvw1->headerItem()->setTextAlignment(pcDC, Qt::AlignCenter);
-    Lvw1->headerItem()->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
-    Lvw1->headerItem()->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
+    Lvw1 = named(new QTreeView(this), "Lvw1");
+    Lvw1Rows = new TypedListModel(pyLineColumns(), Lvw1);
+    setUpTypedList(Lvw1, Lvw1Rows);
+    Lvw1->header()->setStretchLastSection(true);
 
     txtTotalDrAmount = named(new QLineEdit(this), "txtTotalDrAmount");
     txtTotalCrAmount = named(new QLineEdit(this), "txtTotalCrAmount");
@@ -294,7 +295,10 @@ void frmPayment::buildUi() {
     connect(cmDelete, &QPushButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(cmdclose, &QPushButton::clicked, this, &frmPayment::escape);
     connect(cmdSelectExcelFile, &QPushButton::clicked, this, &frmPayment::cmdSelectExcelFile_Click);
-    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { Lvw1_DblClick(item); });
+    connect(Lvw1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Lvw1_DblClick(index.row());
+    });
     // The id always belongs to the name in the box: a changed name drops it until it is resolved.
     connect(cboAccountName, &QComboBox::editTextChanged, txtAccountID, [this] { txtAccountID->clear(); });
 }
@@ -342,11 +346,9 @@ QString frmPayment::entrySnapshot() const {
     // What the user typed that a close would lose: the lines, the line being entered (the
     // account box is filled by the window itself) and the long narration.
     QStringList parts;
-    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
-        for (int c = 0; c < Lvw1->columnCount(); ++c)
-            parts << item->text(c);
-    }
+    for (int i = 0; i < Lvw1Rows->rowCount(); ++i)
+        for (int c = 0; c < Lvw1Rows->columnCount(); ++c)
+            parts << Lvw1Rows->cellText(i, c);
     parts << txtAmount->text() << cboShortNarration->currentText() << txtLongNarration->text();
     return parts.join(QChar(0x1f));
 }
@@ -356,12 +358,12 @@ void frmPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 // ---- lines and totals ----
 
 void frmPayment::DebotTotal() {
-    if (Lvw1->topLevelItemCount() == 0) {
+    if (Lvw1Rows->rowCount() == 0) {
         txtTotalDrAmount->setText(QStringLiteral("0"));
         txtTotalCrAmount->setText(QStringLiteral("0"));
         return;
     }
-    const PyTotals t = pyTotals(Lvw1);
+    const PyTotals t = pyTotals(Lvw1Rows);
     txtTotalDrAmount->setText(paymentTotalText(t.debit));
     txtTotalCrAmount->setText(paymentTotalText(t.credit));
 }
@@ -425,9 +427,8 @@ bool frmPayment::loadnarration() {
 bool frmPayment::chkAlreadyParty() {
     const QString name = cboAccountName->currentText();
     const QString side = cboDC->currentText();
-    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
-        if (item->text(pcAccount) == name && item->text(pcDC) != side) {
+    for (int i = 0; i < Lvw1Rows->rowCount(); ++i) {
+        if (Lvw1Rows->cellText(i, pcAccount) == name && Lvw1Rows->cellText(i, pcDC) != side) {
             Msg::info(QStringLiteral("Same account cannot be debited and credited in a single voucher"));
             cboAccountName->setFocus();
             return false;
@@ -478,17 +479,7 @@ bool frmPayment::Add() {
     }
     txtAccountID->setText(QString::number(account->id));
     const bool debit = cboDC->currentText() == QLatin1String("D");
-    auto* item = new QTreeWidgetItem;
-    item->setText(pcId, QString::number(account->id));
-    item->setText(pcDC, cboDC->currentText());
-    item->setText(pcAccount, name);
-    item->setText(debit ? pcDebit : pcCredit, amount.format00());
-    item->setText(pcNarration, cboShortNarration->currentText());
-    pySetLine(item, account->id, amount);
-    item->setTextAlignment(pcDC, Qt::AlignCenter);
-    item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
-    Lvw1->addTopLevelItem(item);
+    pyAppendLine(Lvw1Rows, pyLineRow(account->id, debit, name, amount, cboShortNarration->currentText()));
     cboShortNarration->setEditText(QString());
     txtAmount->clear();
     cmdSave->setEnabled(true);  // a new voucher is being entered
@@ -496,21 +487,12 @@ bool frmPayment::Add() {
 }
 
 void frmPayment::addLine(const VoucherLine& line) {
-    auto* item = new QTreeWidgetItem;
-    item->setText(pcId, QString::number(line.accountId));
-    item->setText(pcDC, line.debit ? QStringLiteral("D") : QStringLiteral("C"));
-    item->setText(pcAccount, line.accountName);
-    item->setText(line.debit ? pcDebit : pcCredit, line.amount.plain());
-    item->setTextAlignment(pcDC, Qt::AlignCenter);
-    item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
-    pySetLine(item, line.accountId, line.amount);
-    Lvw1->addTopLevelItem(item);
+    pyAppendLine(Lvw1Rows, pyLineRow(line.accountId, line.debit, line.accountName, line.amount, QString()));
 }
 
 void frmPayment::cboAccountName_Enter() {
     txtAmount->setFocus();
-    const PyTotals t = pyTotals(Lvw1);
+    const PyTotals t = pyTotals(Lvw1Rows);
     txtAmount->setText((t.debit - t.credit).abs().plain());
     txtAmount->selectAll();
     GetPartyBalance();
@@ -521,40 +503,40 @@ void frmPayment::cboShortNarration_Enter() {
     if (m_lineRefused)
         return;  // the message put the focus where the fault is
     DebotTotal();
-    if (const int n = Lvw1->topLevelItemCount(); n > 0) {
-        const bool lastDebit = Lvw1->topLevelItem(n - 1)->text(pcDC) == QLatin1String("D");
+    if (const int n = Lvw1Rows->rowCount(); n > 0) {
+        const bool lastDebit = pyLineDebit(Lvw1Rows, n - 1);
         cboDC->setCurrentIndex(cboDC->findText(lastDebit ? QStringLiteral("C") : QStringLiteral("D")));
     }
-    if (const PyTotals t = pyTotals(Lvw1); t.debit == t.credit)
+    if (const PyTotals t = pyTotals(Lvw1Rows); t.debit == t.credit)
         cmdSave->setFocus();
     else
         cboDC->setFocus();
 }
 
-void frmPayment::Lvw1_DblClick(QTreeWidgetItem* item) {
-    if (!item)
+void frmPayment::Lvw1_DblClick(int row) {
+    if (row < 0 || row >= Lvw1Rows->rowCount())
         return;
-    const QString side = item->text(pcDC);
+    const QString side = Lvw1Rows->cellText(row, pcDC);
     cboDC->setCurrentIndex(qMax(0, cboDC->findText(side)));
     cboLoadAccount();
-    cboAccountName->setEditText(item->text(pcAccount));
-    txtAccountID->setText(item->text(pcId));
-    txtAmount->setText(side == QLatin1String("D") ? item->text(pcDebit) : item->text(pcCredit));
-    cboShortNarration->setEditText(item->text(pcNarration));
-    delete item;
+    cboAccountName->setEditText(Lvw1Rows->cellText(row, pcAccount));
+    txtAccountID->setText(Lvw1Rows->cellText(row, pcId));
+    txtAmount->setText(Lvw1Rows->cellText(row, side == QLatin1String("D") ? pcDebit : pcCredit));
+    cboShortNarration->setEditText(Lvw1Rows->cellText(row, pcNarration));
+    pyRemoveLine(Lvw1Rows, row);
     DebotTotal();
 }
 
 void frmPayment::deleteSelectedLine() {
-    QTreeWidgetItem* item = Lvw1->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = Lvw1->currentIndex();
+    if (!current.isValid() || !Lvw1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
-    delete item;
+    pyRemoveLine(Lvw1Rows, current.row());
     DebotTotal();
 }
 
 void frmPayment::Clear() {
-    Lvw1->clear();
+    Lvw1Rows->clear();
     txtTotalDrAmount->clear();
     txtTotalCrAmount->clear();
 }
@@ -595,11 +577,11 @@ void frmPayment::cmdSave_Click() {
     const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
-    if (const PyTotals t = pyTotals(Lvw1); t.debit != t.credit) {
+    if (const PyTotals t = pyTotals(Lvw1Rows); t.debit != t.credit) {
         Msg::info(VoucherPosting::unbalancedText());
         return;
     }
-    if (Lvw1->topLevelItemCount() == 0) {
+    if (Lvw1Rows->rowCount() == 0) {
         Msg::info(VoucherPosting::emptyText(), QStringLiteral("Entry Not Saved"));
         return;
     }
@@ -614,14 +596,13 @@ void frmPayment::cmdSave_Click() {
     head.userId = login().CurrentUserID;
     head.userName = login().CurrentUserName;
     QVector<VoucherLine> lines;
-    for (int i = 0; i < Lvw1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = Lvw1->topLevelItem(i);
+    for (int i = 0; i < Lvw1Rows->rowCount(); ++i) {
         VoucherLine line;
-        line.accountId = pyLineAccount(item);
-        line.accountName = item->text(pcAccount);
-        line.debit = pyLineDebit(item);
-        line.amount = pyLineAmount(item);
-        line.shortNarration = item->text(pcNarration);
+        line.accountId = Lvw1Rows->cellInteger(i, pcId);
+        line.accountName = Lvw1Rows->cellText(i, pcAccount);
+        line.debit = pyLineDebit(Lvw1Rows, i);
+        line.amount = pyLineAmount(Lvw1Rows, i);
+        line.shortNarration = Lvw1Rows->cellText(i, pcNarration);
         lines.append(line);
     }
     try {
@@ -720,21 +701,14 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
                       .arg(v.entryDate.isValid() ? formatDate(v.entryDate) : QStringLiteral("none")));
         return false;
     }
-    Lvw1->clear();
+    QVector<TypedRow> listed;
     for (const StoredVoucherLine& line : v.lines) {
-        const bool debit = line.dc == QLatin1String("D");
-        auto* item = new QTreeWidgetItem;
-        item->setText(pcId, QString::number(line.accountId));
-        item->setText(pcDC, line.dc);
-        item->setText(pcAccount, line.accountName);
-        item->setText(debit ? pcDebit : pcCredit, line.amount.format00());
-        item->setText(pcNarration, line.shortNarration);
-        pySetLine(item, line.accountId, line.amount);
-        item->setTextAlignment(pcDC, Qt::AlignCenter);
-        item->setTextAlignment(pcDebit, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(pcCredit, Qt::AlignRight | Qt::AlignVCenter);
-        Lvw1->addTopLevelItem(item);
+        TypedRow row = pyLineRow(line.accountId, line.dc == QLatin1String("D"), line.accountName, line.amount,
+                                 line.shortNarration);
+        row.cells[pcDC] = line.dc;  // the side as stored
+        listed << std::move(row);
     }
+    Lvw1Rows->setRows(std::move(listed));
     txtVoucherID->setText(QString::number(v.voucherId));
     m_loaded = v.stamp;
     setPickerDate(dtpDate, v.entryDate);

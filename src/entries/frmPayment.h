@@ -16,10 +16,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class DateBox;
 
@@ -74,7 +75,8 @@ public:
     QComboBox* cboAccountName = nullptr;
     QLineEdit* txtAmount = nullptr;
     QComboBox* cboShortNarration = nullptr;
-    QTreeWidget* Lvw1 = nullptr;
+    QTreeView* Lvw1 = nullptr;
+    TypedListModel* Lvw1Rows = nullptr;
     QLineEdit* txtTotalDrAmount = nullptr;
     QLineEdit* txtTotalCrAmount = nullptr;
     QLineEdit* txtLongNarration = nullptr;
@@ -99,7 +101,7 @@ public:
     void cmdSave_Click();
     void cmDelete_Click();
     void cmdSelectExcelFile_Click();
-    void Lvw1_DblClick(QTreeWidgetItem* item);
+    void Lvw1_DblClick(int row);
     void escape();
 
 protected:

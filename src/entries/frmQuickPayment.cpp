@@ -872,7 +872,7 @@ void frmQuickPayment::GetPartyBalance() {
 
 void frmQuickPayment::onPartyEnter() {
     try {
-        if (highlightedPick(txtAccountName->text(), LvAccount)) {
+        if (highlightedPick(txtAccountName->text(), LvAccount) >= 0) {
             onPartyListEnter();  // a partly typed name takes the row the list highlights
         } else if (!txtAccountName->text().isEmpty()) {
             GetPickAccName();

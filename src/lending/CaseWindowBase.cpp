@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -338,35 +338,17 @@ QVBoxLayout* CaseWindowBase::buildCustomerPopup(const CustomerListLook& look) {
     fraAccount = cwNamed(new QFrame(this), QStringLiteral("fraAccount"));
     fraAccount->setFrameShape(QFrame::Box);
     fraAccount->setAutoFillBackground(true);
-    LvAccount = cwNamed(new QTreeWidget(fraAccount), QStringLiteral("LvAccount"));
-    LvAccount->setRootIsDecorated(false);
-    LvAccount->setUniformRowHeights(true);
-    LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvAccount = cwNamed(new QTreeView(fraAccount), QStringLiteral("LvAccount"));
+    LvAccountRows = new TypedListModel(caseCustomerColumns(), LvAccount);
+    setUpTypedList(LvAccount, LvAccountRows);
     LvAccount->setMinimumSize(pxFromTwips(look.minWidthTwips), pxFromTwips(look.minHeightTwips));
-    struct Column {
-        const char* caption;
-        int twips;
-    };
-    const Column columns[] = {{"AccountID", 0}, {"AccountName", 4500}, {"Group Name", 2100}, {"City", 2100},
-                              {"Area", 0},      {"Closing Bal.", 0},   {"Address", 0},      {"Address2", 0},
-                              {"Phone", 0},     {"Mobile", 2000},      {"PANNo", 0},        {"AdharCard", 0},
-                              {"Amount1", 0}};
-    QStringList headers;
-    for (const Column& c : columns)
-        headers << QString::fromLatin1(c.caption);
-    LvAccount->setColumnCount(13);
-    LvAccount->setHeaderLabels(headers);
-    if (!look.hideUnusedColumns) {
-        LvAccount->header()->setMinimumSectionSize(0);
-        LvAccount->header()->setStretchLastSection(false);
-    }
-    for (int i = 0; i < 13; ++i) {
-        if (look.hideUnusedColumns && columns[i].twips == 0)
-            LvAccount->setColumnHidden(i, true);
-        else
-            LvAccount->setColumnWidth(i, pxFromTwips(columns[i].twips));
-    }
-    LvAccount->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    // The narrow look keeps the unused columns as columns of no width.
+    if (!look.hideUnusedColumns)
+        for (int i = 0; i < LvAccountRows->columnCount(); ++i)
+            if (LvAccount->isColumnHidden(i)) {
+                LvAccount->setColumnHidden(i, false);
+                LvAccount->setColumnWidth(i, 0);
+            }
     auto* al = new QVBoxLayout(fraAccount);
     al->addWidget(LvAccount, 1);
     fraAccount->hide();
@@ -374,7 +356,7 @@ QVBoxLayout* CaseWindowBase::buildCustomerPopup(const CustomerListLook& look) {
     return al;
 }
 
-void CaseWindowBase::LvLoadAccount() { LoadCaseCustomerList(LvAccount, txtAccount->text()); }
+void CaseWindowBase::LvLoadAccount() { LoadCaseCustomerList(LvAccount, LvAccountRows, txtAccount->text()); }
 
 void CaseWindowBase::customerBoxFocused() {
     if (!m_termsLocked)
@@ -383,7 +365,7 @@ void CaseWindowBase::customerBoxFocused() {
     setBackColor(txtAccount, oleColor(kWhite));
 }
 
-void CaseWindowBase::showListedCustomer(const QTreeWidgetItem&) {}
+void CaseWindowBase::showListedCustomer(int) {}
 
 bool CaseWindowBase::GetPickAccName() {
     const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
@@ -403,13 +385,13 @@ bool CaseWindowBase::GetPickAccName() {
 }
 
 void CaseWindowBase::pickListedCustomer() {
-    QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it || m_termsLocked)
+    const int row = currentTypedRow(LvAccount);
+    if (LvAccountRows->rowCount() == 0 || row < 0 || m_termsLocked)
         return;
     // The row's texts are read first: writing the name reloads the list.
-    const QString id = it->text(0);
-    const QString name = it->text(1);
-    showListedCustomer(*it);
+    const QString id = LvAccountRows->cellText(row, CcAccountID);
+    const QString name = LvAccountRows->cellText(row, CcAccountName);
+    showListedCustomer(row);
     runShowingErrors([&] {
         m_pickedAccount = name;
         txtAccount->setText(name);

@@ -30,11 +30,12 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QVBoxLayout;
 
 namespace hv {
+
+class TypedListModel;
 
 class DateBox;
 
@@ -166,7 +167,8 @@ public:
 
     // ---- pop-up fraAccount: the customer list ----
     QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
+    QTreeView* LvAccount = nullptr;
+    TypedListModel* LvAccountRows = nullptr;
 
     // ---- pop-up fraAttachements ----
     QFrame* fraAttachements = nullptr;
@@ -200,7 +202,7 @@ protected:
     virtual void saveEntry() = 0;
     // The row of the customer list just picked, before the pick is taken (a window that shows
     // the row's details in labels of its own does so here).
-    virtual void showListedCustomer(const QTreeWidgetItem& row);
+    virtual void showListedCustomer(int row);
 
     // ---- shared builders ----
     // The window's layout: the top buttons and the head (the window's own builders), then the

@@ -42,7 +42,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -605,7 +605,7 @@ void frmCase::wire() {
     // The customer box and the lists.
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, [this] { txtAccountID1->clear(); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedCustomer(); });
+    connect(LvAccount, &QTreeView::doubleClicked, this, [this] { pickListedCustomer(); });
 }
 
 // ---- modes, pages and Esc ----
@@ -978,7 +978,7 @@ bool frmCase::keyFor(QObject* watched, int key) {
     }
     if (watched == txtAccount) {
         if (enter) {
-            if (highlightedPick(txtAccount->text(), LvAccount))
+            if (highlightedPick(txtAccount->text(), LvAccount) >= 0)
                 pickListedCustomer();  // a partly typed name takes the row the list highlights
             else if (!txtAccount->text().isEmpty())
                 GetPickAccName();
@@ -992,8 +992,8 @@ bool frmCase::keyFor(QObject* watched, int key) {
         if (key == Qt::Key_Down) {
             if (fraAccount->isVisible()) {
                 LvAccount->setFocus();
-                if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
-                    LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+                if (!LvAccount->currentIndex().isValid() && LvAccountRows->rowCount() > 0)
+                    LvAccount->setCurrentIndex(LvAccountRows->index(0, CcAccountName));
             }
             return true;
         }

@@ -9,6 +9,7 @@
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
+#include "reports/TypedListModel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,40 +21,72 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
 
-// The ledger's columns: heading, width in twips, alignment (the first, the instalment's id, hidden).
-const QVector<ListColumn> kCldwLedgerColumns = {
-    {"ID", 0, Qt::AlignLeft},           {"Installment Date", 2100, Qt::AlignLeft},
-    {"Installment No", 2100, Qt::AlignHCenter}, {"Inst. Amount", 2000, Qt::AlignRight},
-    {"", 700, Qt::AlignHCenter},        {"Date", 1400, Qt::AlignLeft},
-    {"Rect No.", 1500, Qt::AlignHCenter}, {"Remarks", 3000, Qt::AlignLeft},
-    {"Amount", 1700, Qt::AlignRight},
-};
+constexpr Qt::Alignment kCldwLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCldwCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kCldwRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// The ledger's columns (the first, the instalment's id, hidden).
+QVector<TypedColumn> cldwLedgerColumns() {
+    return {{"ID", 0, kCldwLeft, CellKind::Integer},
+            {"Installment Date", 2100, kCldwLeft, CellKind::Date},
+            {"Installment No", 2100, kCldwCentre, CellKind::Number},
+            {"Inst. Amount", 2000, kCldwRight, CellKind::Amount00},
+            {"", 700, kCldwCentre},
+            {"Date", 1400, kCldwLeft, CellKind::Date},
+            {"Rect No.", 1500, kCldwCentre},
+            {"Remarks", 3000, kCldwLeft},
+            {"Amount", 1700, kCldwRight, CellKind::Amount00}};
+}
 
 // The search list's columns (the first, the case's key, hidden).
-const QVector<ListColumn> kCldwSearchColumns = {
-    {"ID", 0, Qt::AlignLeft},         {"Date", 2293, Qt::AlignLeft},      {"Case No.", 1940, Qt::AlignHCenter},
-    {"Name", 4762, Qt::AlignLeft},    {"Loan Type", 2646, Qt::AlignLeft}, {"Mobile", 2646, Qt::AlignLeft},
-};
+QVector<TypedColumn> cldwSearchColumns() {
+    return {{"ID", 0, kCldwLeft, CellKind::Integer}, {"Date", 2293, kCldwLeft, CellKind::Date},
+            {"Case No.", 1940, kCldwCentre},         {"Name", 4762, kCldwLeft},
+            {"Loan Type", 2646, kCldwLeft},          {"Mobile", 2646, kCldwLeft}};
+}
 
-template <class Cells>
-void cldwFillList(QTreeWidget* list, const QVector<ListColumn>& columns, const QVector<Cells>& rows) {
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const Cells& r : rows) {
-        auto* it = new QTreeWidgetItem(QStringList(r.cells.begin(), r.cells.end()));
-        for (int i = 0; i < int(columns.size()); ++i)
-            it->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
-        items << it;
+// A cell of the ledger from the text the ledger's reader gives: nothing for an empty text, else
+// the day, number or key it reads as (the text itself when it is none).
+TypedCell cldwDateCell(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const QDate d = parseDate(text);
+    return d.isValid() ? TypedCell(d) : TypedCell(text);
+}
+
+TypedCell cldwNumberCell(const QString& text, bool whole) {
+    if (text.isEmpty())
+        return {};
+    bool ok = false;
+    if (whole) {
+        const qint64 n = text.toLongLong(&ok);
+        if (ok)
+            return n;
     }
-    list->addTopLevelItems(items);
+    const double d = text.toDouble(&ok);
+    return ok ? TypedCell(d) : TypedCell(text);
+}
+
+TypedRow cldwLedgerRow(const CaseLedgerRow& r) {
+    const auto& c = r.cells;
+    return TypedRow{{cldwNumberCell(c[CldRefID], true), cldwDateCell(c[CldInstDate]),
+                     cldwNumberCell(c[CldInstNo], false),
+                     c[CldInstAmount].isEmpty() ? TypedCell() : TypedCell(r.instAmount), c[CldSeparator],
+                     cldwDateCell(c[CldDate]), c[CldRectNo], c[CldRemarks],
+                     c[CldAmount].isEmpty() ? TypedCell() : TypedCell(r.amount)}};
+}
+
+TypedRow cldwSearchRow(const CaseLedgerSearchRow& r) {
+    const auto& c = r.cells;
+    return TypedRow{{cldwNumberCell(c[CldSVoucherID], true), cldwDateCell(c[CldSDate]), c[CldSCaseNo], c[CldSName],
+                     c[CldSLoanType], c[CldSMobile]}};
 }
 
 bool cldwIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -130,8 +163,9 @@ void frmCaseLedger::buildUi() {
     hg->addWidget(lblMobile, 4, 1, 1, 5);
 
     // ---- the ledger ----
-    lv1 = named(new QTreeWidget(this), "lv1");
-    setUpListColumns(lv1, kCldwLedgerColumns);
+    lv1 = named(new QTreeView(this), "lv1");
+    lv1Rows = new TypedListModel(cldwLedgerColumns(), lv1);
+    setUpTypedList(lv1, lv1Rows);
 
     // ---- totals bar ----
     fraTotals = named(new QFrame(this), "fraTotals");
@@ -180,8 +214,9 @@ void frmCaseLedger::buildUi() {
     txtSearch = named(new QLineEdit(fraSearch), "txtSearch");
     txtSearch1 = named(new QLineEdit(fraSearch), "txtSearch1");
     txtSearch2 = named(new QLineEdit(fraSearch), "txtSearch2");
-    LvSearch = named(new QTreeWidget(fraSearch), "LvSearch");
-    setUpListColumns(LvSearch, kCldwSearchColumns);
+    LvSearch = named(new QTreeView(fraSearch), "LvSearch");
+    LvSearchRows = new TypedListModel(cldwSearchColumns(), LvSearch);
+    setUpTypedList(LvSearch, LvSearchRows);
     auto* sg = new QGridLayout(fraSearch);
     sg->addWidget(lblClose, 0, 0, 1, 3);
     sg->addWidget(new QLabel(QStringLiteral("Search Name"), fraSearch), 1, 0);
@@ -223,7 +258,8 @@ void frmCaseLedger::GetCaseDetail() {
             for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
                 box->clear();
             m_caseKey = 0;
-            lv1->clear();
+            m_ledger.clear();
+            lv1Rows->clear();
             Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
             txtCaseNo->setFocus();
             return;
@@ -242,9 +278,14 @@ void frmCaseLedger::GetCaseDetail() {
 
 void frmCaseLedger::Lv1Load() {
     runShowingErrors([this] {
-        const QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey);
-        cldwFillList(lv1, kCldwLedgerColumns, rows);
-        const CaseLedgerTotals t = CaseLedger::totals(rows);
+        QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey);
+        QVector<TypedRow> listed;
+        listed.reserve(rows.size());
+        for (const CaseLedgerRow& r : rows)
+            listed << cldwLedgerRow(r);
+        lv1Rows->setRows(std::move(listed));
+        m_ledger = std::move(rows);
+        const CaseLedgerTotals t = CaseLedger::totals(m_ledger);
         txtV1->setText(t.total);
         txtV2->setText(t.received);
         txtV3->setText(t.balance);
@@ -255,32 +296,27 @@ void frmCaseLedger::LvLoadSerch() {
     runShowingErrors([this] {
         const QVector<CaseLedgerSearchRow> rows =
             CaseLedger::search(txtSearch->text(), txtSearch1->text(), txtSearch2->text());
-        cldwFillList(LvSearch, kCldwSearchColumns, rows);
-        if (LvSearch->topLevelItemCount() > 0)
-            LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+        QVector<TypedRow> listed;
+        listed.reserve(rows.size());
+        for (const CaseLedgerSearchRow& r : rows)
+            listed << cldwSearchRow(r);
+        LvSearchRows->setRows(std::move(listed));
+        if (LvSearchRows->rowCount() > 0)
+            LvSearch->setCurrentIndex(LvSearchRows->index(0, CldSDate));
     });
 }
 
 void frmCaseLedger::LvSearch_Choose() {
-    if (LvSearch->topLevelItemCount() == 0)
+    if (LvSearchRows->rowCount() == 0)
         return;
-    const QTreeWidgetItem* it = LvSearch->currentItem() ? LvSearch->currentItem() : LvSearch->topLevelItem(0);
-    txtCaseNo->setText(it->text(CldSCaseNo));
+    const int row = std::max(currentTypedRow(LvSearch), 0);
+    txtCaseNo->setText(LvSearchRows->cellText(row, CldSCaseNo));
     GetCaseDetail();
     fraSearch->hide();
 }
 
 void frmCaseLedger::cmdPrint_Click() {
     runShowingErrors([this] {
-        QVector<CaseLedgerRow> rows;
-        rows.reserve(lv1->topLevelItemCount());
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lv1->topLevelItem(i);
-            CaseLedgerRow r;
-            for (int c = 0; c < CldColumnCount; ++c)
-                r.cells[size_t(c)] = it->text(c);
-            rows << r;
-        }
         CaseLedgerPrintHeader h;
         h.caseNo = txtCaseNo->text();
         h.name = txtName->text();
@@ -289,7 +325,7 @@ void frmCaseLedger::cmdPrint_Click() {
         h.guarantor = txtGName->text();
         h.title = lblHeader->text();
         h.totals = {txtV1->text(), txtV2->text(), txtV3->text()};
-        CaseLedger::writePrinting(rows, h);
+        CaseLedger::writePrinting(m_ledger, h);
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kCaseLedgerTemplate)), 115);
     });
 }
@@ -321,9 +357,9 @@ bool frmCaseLedger::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == txtSearch && key == Qt::Key_Down) {
-            if (LvSearch->topLevelItemCount() > 0) {
-                if (!LvSearch->currentItem())
-                    LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+            if (LvSearchRows->rowCount() > 0) {
+                if (!LvSearch->currentIndex().isValid())
+                    LvSearch->setCurrentIndex(LvSearchRows->index(0, CldSDate));
                 LvSearch->setFocus();
             }
             return true;

@@ -2,15 +2,20 @@
 // The case ledger "CASE LEDGER": one loan case, found by its case number (Enter) or through the
 // search panel (F4), with its instalments on the left of the list and the receipts set against
 // them on the right, row beside row, the three totals and the print. It changes nothing stored.
+#include "lending/CaseLedger.h"
+
+#include <QVector>
 #include <QWidget>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmCaseLedger : public QWidget {
     Q_OBJECT
@@ -48,7 +53,8 @@ public:
     QWidget* Picture1 = nullptr;  // hidden; the list draws its own stripes
 
     // ---- the ledger ----
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;
 
     // ---- totals bar ----
     QFrame* fraTotals = nullptr;
@@ -62,7 +68,8 @@ public:
     QLineEdit* txtSearch = nullptr;   // "Search Name"
     QLineEdit* txtSearch1 = nullptr;  // "Case No."
     QLineEdit* txtSearch2 = nullptr;  // "Mobile"
-    QTreeWidget* LvSearch = nullptr;
+    QTreeView* LvSearch = nullptr;
+    TypedListModel* LvSearchRows = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +79,7 @@ private:
     void buildUi();
     void wire();
     void placeSearch();
+    QVector<CaseLedgerRow> m_ledger;  // the rows the ledger shows, as read (the print takes them)
     qint64 m_caseKey = 0;  // the key of the case the header shows (txtVoucherID); 0: none
 };
 

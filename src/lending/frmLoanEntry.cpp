@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -122,13 +121,16 @@ void frmLoanEntry::buildUi() {
 
     fraAccount = named(new QFrame(this), "fraAccount");
     fraAccount->setFrameShape(QFrame::StyledPanel);
-    LvAccount = named(new QTreeWidget(fraAccount), "LvAccount");
-    setUpListColumns(LvAccount, {{"AccountID", 0, Qt::AlignLeft},
-                                 {"AccountName", 4500, Qt::AlignLeft},
-                                 {"", 2300, Qt::AlignLeft},
-                                 {"Group Name", 0, Qt::AlignLeft},
-                                 {"Address", 2000, Qt::AlignLeft},
-                                 {"City", 2000, Qt::AlignLeft}});
+    LvAccount = named(new QTreeView(fraAccount), "LvAccount");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    LvAccountRows = new TypedListModel({{"AccountID", 0, left, CellKind::Integer},
+                                        {"AccountName", 4500, left},
+                                        {"", 2300, left},
+                                        {"Group Name", 0, left},
+                                        {"Address", 2000, left},
+                                        {"City", 2000, left}},
+                                       LvAccount);
+    setUpTypedList(LvAccount, LvAccountRows);
     auto* fa = new QVBoxLayout(fraAccount);
     fa->setContentsMargins(2, 2, 2, 2);
     fa->addWidget(LvAccount);
@@ -331,19 +333,13 @@ void frmLoanEntry::GETAccount1ID() {
 void frmLoanEntry::LvLoadAccount() {
     try {
         const QVector<LoanPartyRow> parties = loanEntryParties(txtAccountName->text());
-        LvAccount->clear();
-        for (const LoanPartyRow& p : parties) {
-            auto* item = new QTreeWidgetItem(LvAccount);
-            item->setText(laId, QString::number(p.id));
-            item->setText(laName, p.name);
-            item->setText(laDraws, p.drawNos);
-            item->setText(laGroup, p.groupName);
-            item->setText(laAddress, p.address);
-            item->setText(laCity, p.city);
-            item->setData(laId, Qt::UserRole, p.id);
-        }
-        if (LvAccount->topLevelItemCount() > 0)
-            LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+        QVector<TypedRow> listed;
+        listed.reserve(parties.size());
+        for (const LoanPartyRow& p : parties)
+            listed << TypedRow{{qint64(p.id), p.name, p.drawNos, p.groupName, p.address, p.city}};
+        LvAccountRows->setRows(std::move(listed));
+        if (LvAccountRows->rowCount() > 0)
+            LvAccount->setCurrentIndex(LvAccountRows->index(0, laName));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -356,9 +352,9 @@ void frmLoanEntry::GetPickAccName() {
         // comes with it); else an account of any group of that name, letter case aside.
         qint64 id = 0;
         QString name;
-        if (const QTreeWidgetItem* item = highlightedPick(typed, LvAccount, laName)) {
-            id = item->data(laId, Qt::UserRole).toLongLong();
-            name = item->text(laName);
+        if (const int row = highlightedPick(typed, LvAccount, laName); row >= 0) {
+            id = LvAccountRows->cellInteger(row, laId);
+            name = LvAccountRows->cellText(row, laName);
         }
         if (id == 0) {
             const AccountNameResult r = resolveAccountName(typed);
@@ -384,13 +380,13 @@ void frmLoanEntry::GetPickAccName() {
     GetPartyBalance();
 }
 
-void frmLoanEntry::pickListed(QTreeWidgetItem* item) {
-    if (!item)
+void frmLoanEntry::pickListed(int row) {
+    if (row < 0 || row >= LvAccountRows->rowCount())
         return;
     m_settingName = true;
-    txtAccountName->setText(item->text(laName));
+    txtAccountName->setText(LvAccountRows->cellText(row, laName));
     m_settingName = false;
-    m_partyId = item->data(laId, Qt::UserRole).toLongLong();
+    m_partyId = LvAccountRows->cellInteger(row, laId);
     txtAccountID->setText(QString::number(m_partyId));
     fraAccount->hide();
     GetPickAccName();
@@ -851,11 +847,11 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (k->key() == Qt::Key_Down) {
-                if (LvAccount->topLevelItemCount() > 0) {
+                if (LvAccountRows->rowCount() > 0) {
                     fraAccount->show();
                     LvAccount->setFocus();
-                    if (!LvAccount->currentItem())
-                        LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+                    if (!LvAccount->currentIndex().isValid())
+                        LvAccount->setCurrentIndex(LvAccountRows->index(0, laName));
                 }
                 return true;
             }
@@ -871,8 +867,7 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         if (watched == LvAccount && enter) {
-            if (LvAccount->topLevelItemCount() > 0)
-                pickListed(LvAccount->currentItem());
+            pickListed(currentTypedRow(LvAccount));
             return true;
         }
         if (watched == txtInerestRate && enter) {

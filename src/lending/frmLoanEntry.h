@@ -15,8 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QTreeView;
 
 namespace hv {
@@ -63,7 +61,8 @@ public:
     QLineEdit* txtAccountName = nullptr;
     QLabel* lblBalance = nullptr;
     QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
+    QTreeView* LvAccount = nullptr;
+    TypedListModel* LvAccountRows = nullptr;
     QLineEdit* txtInerestRate = nullptr;
     QLineEdit* txtAmount = nullptr;
     QComboBox* cboShortNarration = nullptr;
@@ -108,7 +107,7 @@ private:
     void cmdPreview_Click();
     void cmdPrint1_Click();
     bool fillPrintRow();
-    void pickListed(QTreeWidgetItem* item);
+    void pickListed(int row);
     void dateAccepted();
     QString entrySnapshot() const;
     void markEntryClean();

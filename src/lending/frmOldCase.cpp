@@ -36,7 +36,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -346,7 +346,7 @@ void frmOldCase::wire() {
     connect(cmdCalculate, &QPushButton::clicked, this, [this] { runShowingErrors([this] { GenerateOldCaseEMIChart(); }); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdReset_Click(); }); });
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { pickListedCustomer(); });
+    connect(LvAccount, &QTreeView::doubleClicked, this, [this] { pickListedCustomer(); });
 }
 
 // ---- modes, pages and Esc ----
@@ -415,13 +415,13 @@ void frmOldCase::onAccountTextChanged() {
     LvLoadAccount();
 }
 
-void frmOldCase::showListedCustomer(const QTreeWidgetItem& row) {
-    lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + row.text(10));
-    lblPartyBal->setText(QStringLiteral("Balance : ") + row.text(5));
+void frmOldCase::showListedCustomer(int row) {
+    lblPartyGSTNo[0]->setText(QStringLiteral("GST No.: ") + LvAccountRows->cellText(row, CcPANNo));
+    lblPartyBal->setText(QStringLiteral("Balance : ") + LvAccountRows->cellText(row, CcClosingBal));
 }
 
 void frmOldCase::onAccountEnter() {
-    if (highlightedPick(txtAccount->text(), LvAccount))
+    if (highlightedPick(txtAccount->text(), LvAccount) >= 0)
         return pickListedCustomer();  // a partly typed name takes the row the list highlights
     if (txtAccount->text().isEmpty())
         return;

@@ -133,7 +133,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void saveEntry() override;
-    void showListedCustomer(const QTreeWidgetItem& row) override;
+    void showListedCustomer(int row) override;
 
 private:
     // The builders, one per frame.

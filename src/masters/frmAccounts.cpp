@@ -16,6 +16,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -33,7 +34,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv {
 
@@ -119,16 +120,28 @@ QString textOf(const QVariant& v, const QString& nullText = QString()) {
     return v.toString();
 }
 
-// A draw list row keeps its values on its item (the key, the number and the amount in paise);
-// the texts are only what the list shows.
-constexpr int kFaDrawValue = Qt::UserRole;
+// The draw list's columns: the stored key (hidden), the number, the name, the monthly amount and
+// the status.
+enum FaDrawColumn { FaDrawRef, FaDrawNo, FaDrawName, FaDrawAmount, FaDrawStatus };
 
-DrawLine faDrawLine(const QTreeWidgetItem* item) {
-    return DrawLine{item->data(0, kFaDrawValue).toLongLong(), item->data(1, kFaDrawValue).toDouble(), item->text(2),
-                    Amount::fromPaise(item->data(3, kFaDrawValue).toLongLong()).toDouble(), item->text(4)};
+QVector<TypedColumn> faDrawColumns() {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{"RefID", 0, left, CellKind::Integer},
+            {"Draw No.", 1500, left, CellKind::Number},
+            {"Name", 4500, left},
+            {"Amount", 1500, right, CellKind::AmountPlain},
+            {"Status", 1500, left}};
 }
 
-Amount faDrawAmount(const QTreeWidgetItem* item) { return Amount::fromPaise(item->data(3, kFaDrawValue).toLongLong()); }
+double faDrawNumber(const TypedListModel* rows, int row) {
+    const TypedCell& cell = rows->cell(row, FaDrawNo);
+    return std::holds_alternative<double>(cell) ? std::get<double>(cell) : double(rows->cellInteger(row, FaDrawNo));
+}
+
+DrawLine faDrawLine(const TypedListModel* rows, int row) {
+    return DrawLine{rows->cellInteger(row, FaDrawRef), faDrawNumber(rows, row), rows->cellText(row, FaDrawName),
+                    rows->cellAmount(row, FaDrawAmount).toDouble(), rows->cellText(row, FaDrawStatus)};
+}
 
 QString numberText(const QVariant& v, const QString& nullText) {
     if (v.isNull() || v.toString().isEmpty())
@@ -217,8 +230,8 @@ QString frmAccounts::entrySnapshot() const {
         parts << c->currentText();
     for (const QComboBox* c : cboVA)
         parts << c->currentText();
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        parts << lv1->topLevelItem(i)->text(1) << lv1->topLevelItem(i)->text(3);
+    for (int i = 0; i < lv1Rows->rowCount(); ++i)
+        parts << lv1Rows->cellText(i, FaDrawNo) << lv1Rows->cellText(i, FaDrawAmount);
     parts << QString::number(Grid2->rowCount());
     return parts.join(QChar(0x1f));
 }
@@ -454,18 +467,9 @@ void frmAccounts::buildUi() {
     cboStatus1 = named(new QComboBox(fraRef), QStringLiteral("cboStatus1"));
     cboStatus1->addItems({QStringLiteral("Active"), QStringLiteral("Close")});
     place(cboStatus1, 7400, 650, 1500);
-    lv1 = named(new QTreeWidget(fraRef), QStringLiteral("lv1"));
-    lv1->setColumnCount(5);
-    lv1->setHeaderLabels({QStringLiteral("RefID"), QStringLiteral("Draw No."), QStringLiteral("Name"),
-                          QStringLiteral("Amount"), QStringLiteral("Status")});
-    lv1->setColumnHidden(0, true);
-    lv1->setColumnWidth(1, pxFromTwips(1500));
-    lv1->setColumnWidth(2, pxFromTwips(4500));
-    lv1->setColumnWidth(3, pxFromTwips(1500));
-    lv1->setColumnWidth(4, pxFromTwips(1500));
-    lv1->headerItem()->setTextAlignment(3, Qt::AlignRight);
-    lv1->setRootIsDecorated(false);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv1 = named(new QTreeView(fraRef), QStringLiteral("lv1"));
+    lv1Rows = new TypedListModel(faDrawColumns(), lv1);
+    setUpTypedList(lv1, lv1Rows);
     place(lv1, 120, 1100, 9375, 2400);
     label(fraRef, QStringLiteral("No. of Draws"), 120, 3600, 1200);
     lblRefTotal[1] = named(new QLabel(QStringLiteral("0"), fraRef), QStringLiteral("lblRefTotal_1"));
@@ -553,7 +557,10 @@ void frmAccounts::wireKeys() {
         if (c == 2 || c == 4 || c == 5 || c == 6)
             Grid2CellButtonClick(r, c);
     });
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { lv1DoubleClick(item); });
+    connect(lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            lv1DoubleClick(index.row());
+    });
 
     // Character counters
     connect(txtAdharCardNo, &QLineEdit::textChanged, this,
@@ -720,7 +727,7 @@ void frmAccounts::showPlaceholder() { imgPhoto->setPixmap(ImgSample->pixmap()); 
 
 void frmAccounts::clearPendingChange() {
     txtAddItem->clear();
-    m_changingRow = nullptr;
+    m_changingRow = -1;
 }
 
 void frmAccounts::Clean() {
@@ -735,7 +742,7 @@ void frmAccounts::Clean() {
     }
     lblTotalDrawNo->clear();
     lblBroker->clear();
-    lv1->clear();
+    lv1Rows->clear();
     showPlaceholder();
     Grid2->setRowCount(0);
     cmdAttach->setText(kAttach);
@@ -763,23 +770,10 @@ bool frmAccounts::AlreadyDrawNo(double drawNo) {
     return false;
 }
 
-QTreeWidgetItem* frmAccounts::addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount,
-                                         const QString& status) {
-    auto* item = new QTreeWidgetItem(lv1);
-    item->setData(0, kFaDrawValue, refId);
-    item->setText(0, QString::number(refId));
-    setDrawRow(item, drawNo, name, amount);
-    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(4, status);
-    return item;
-}
-
-void frmAccounts::setDrawRow(QTreeWidgetItem* item, double drawNo, const QString& name, Amount amount) {
-    item->setData(1, kFaDrawValue, drawNo);
-    item->setText(1, plainNumber(drawNo));
-    item->setText(2, name);
-    item->setData(3, kFaDrawValue, amount.paise());
-    item->setText(3, amount.plain());
+void frmAccounts::addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount, const QString& status) {
+    QVector<TypedRow> rows = lv1Rows->rows();
+    rows << TypedRow{{refId, drawNo, name, amount, status}};
+    lv1Rows->setRows(std::move(rows));
 }
 
 void frmAccounts::GetAddItems() {
@@ -805,59 +799,52 @@ void frmAccounts::GetAddItems() {
     const double drawNo = Val(txtDrawNo1->text());
     if (!AlreadyDrawNo(drawNo))
         return;
-    QTreeWidgetItem* changing = txtAddItem->text().isEmpty() ? nullptr : m_changingRow;
-    if (changing && lv1->indexOfTopLevelItem(changing) < 0)
-        changing = nullptr;
+    int changing = txtAddItem->text().isEmpty() ? -1 : m_changingRow;
+    if (changing >= lv1Rows->rowCount())
+        changing = -1;
     // One number once in an account's list.
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = lv1->topLevelItem(i);
-        if (it != changing && faDrawLine(it).drawNo == drawNo) {
+    for (int i = 0; i < lv1Rows->rowCount(); ++i) {
+        if (i != changing && faDrawNumber(lv1Rows, i) == drawNo) {
             Msg::box(QStringLiteral("Draw No. %1 is already in this list").arg(plainNumber(drawNo)), MsgButtons::Ok,
                      MsgIcon::Information, kNoTitle);
             focusBox(txtDrawNo1);
             return;
         }
     }
-    QTreeWidgetItem* item;
-    if (changing) {
-        item = changing;  // keeps its key
-        setDrawRow(item, drawNo, txtDrawName1->text(), amount);
-    } else {
-        item = addDrawRow(0, drawNo, txtDrawName1->text(), amount, QString());
-    }
+    if (changing >= 0)  // keeps its key
+        lv1Rows->setRow(changing, TypedRow{{lv1Rows->cellInteger(changing, FaDrawRef), drawNo, txtDrawName1->text(),
+                                            amount, cboStatus1->currentText()}});
+    else
+        addDrawRow(0, drawNo, txtDrawName1->text(), amount, cboStatus1->currentText());
     clearPendingChange();
-    item->setText(4, cboStatus1->currentText());
     txtDrawNo1->clear();
     focusBox(txtDrawNo1);
     TotAmt();
 }
 
 Amount frmAccounts::drawTotal() const {
-    Amount total;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        total += faDrawAmount(lv1->topLevelItem(i));
-    return total;
+    return lv1Rows->columnTotal(FaDrawAmount);
 }
 
 void frmAccounts::TotAmt() {
-    const int n = lv1->topLevelItemCount();
+    const int n = lv1Rows->rowCount();
     lblRefTotal[0]->setText(n == 0 ? QStringLiteral("0") : drawTotal().format00());
     lblRefTotal[1]->setText(QString::number(n));
     lblTotalDrawNo->setText(QStringLiteral("Total Draw No. ") + QString::number(n));
 }
 
-void frmAccounts::lv1DoubleClick(QTreeWidgetItem* item) {
-    if (!item || lv1->topLevelItemCount() == 0)
+void frmAccounts::lv1DoubleClick(int row) {
+    if (row < 0 || row >= lv1Rows->rowCount())
         return;
-    const DrawLine line = faDrawLine(item);
+    const DrawLine line = faDrawLine(lv1Rows, row);
     txtRefID->setText(QString::number(line.refId));
-    txtDrawNo1->setText(item->text(1));
+    txtDrawNo1->setText(lv1Rows->cellText(row, FaDrawNo));
     txtDrawName1->setText(line.name);
-    txtDrawAmt1->setText(faDrawAmount(item).plain());
-    cboStatus1->setCurrentText(item->text(4));
+    txtDrawAmt1->setText(lv1Rows->cellAmount(row, FaDrawAmount).plain());
+    cboStatus1->setCurrentText(line.status);
     txtAddItem->setText(QStringLiteral("Update"));
-    m_changingRow = item;
-    lv1->setCurrentItem(item);
+    m_changingRow = row;
+    lv1->setCurrentIndex(lv1Rows->index(row, FaDrawNo));
     focusBox(txtDrawNo1);
 }
 
@@ -874,8 +861,8 @@ void frmAccounts::cmdContinue_Click() {
     fraRef->hide();
     clearPendingChange();
     QString numbers;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        numbers += lv1->topLevelItem(i)->text(1) + QLatin1Char(',');
+    for (int i = 0; i < lv1Rows->rowCount(); ++i)
+        numbers += lv1Rows->cellText(i, FaDrawNo) + QLatin1Char(',');
     txtDrawNo->setText(numbers);
     focusBox(txtInstallmentAmt);
 }
@@ -1065,8 +1052,8 @@ void frmAccounts::cmdAdd_Click() {
         attachments.push_back({Grid2->item(r, 1) ? Grid2->item(r, 1)->text() : QString(),
                                Grid2->item(r, 3) ? Grid2->item(r, 3)->text() : QString()});
     QVector<DrawLine> draws;
-    for (int i = 0; i < lv1->topLevelItemCount(); ++i)
-        draws.push_back(faDrawLine(lv1->topLevelItem(i)));
+    for (int i = 0; i < lv1Rows->rowCount(); ++i)
+        draws.push_back(faDrawLine(lv1Rows, i));
 
     AccountSaveResult saved;
     try {
@@ -1202,12 +1189,14 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
         cmdAttach->setText(QStringLiteral("&Attach = ") + QString::number(account.attachments.size()));
     Grid2->setUpdatesEnabled(true);
 
-    lv1->clear();
     clearPendingChange();
+    QVector<TypedRow> draws;
     for (const QVariantMap& d : account.draws)
-        addDrawRow(d.value(QStringLiteral("RefID")).toLongLong(), d.value(QStringLiteral("DrawNo")).toDouble(),
-                   textOf(d.value(QStringLiteral("DrawName"))), Amount::fromStored(d.value(QStringLiteral("RefAmount"))),
-                   textOf(d.value(QStringLiteral("SubType"))));
+        draws << TypedRow{{qint64(d.value(QStringLiteral("RefID")).toLongLong()), d.value(QStringLiteral("DrawNo")).toDouble(),
+                           textOf(d.value(QStringLiteral("DrawName"))),
+                           Amount::fromStored(d.value(QStringLiteral("RefAmount"))),
+                           textOf(d.value(QStringLiteral("SubType")))}};
+    lv1Rows->setRows(std::move(draws));
     TotAmt();
 
     cmdAdd->setText(kUpdateCaption);
@@ -1384,10 +1373,17 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == lv1 && key->key() == Qt::Key_Delete) {
-            if (QTreeWidgetItem* item = lv1->currentItem()) {
-                if (item == m_changingRow)
+            const int row = currentTypedRow(lv1);
+            if (row >= 0) {
+                if (row == m_changingRow)
                     clearPendingChange();
-                delete item;
+                else if (row < m_changingRow)
+                    --m_changingRow;
+                QVector<TypedRow> rows = lv1Rows->rows();
+                rows.removeAt(row);
+                lv1Rows->setRows(std::move(rows));
+                if (lv1Rows->rowCount() > 0)
+                    lv1->setCurrentIndex(lv1Rows->index(std::min(row, lv1Rows->rowCount() - 1), FaDrawNo));
                 TotAmt();
             }
             return true;

@@ -21,10 +21,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 struct StoredAccount;
 
@@ -65,7 +66,7 @@ public:
     void cmdContinue_Click();
     void cmdEdit_Click(int index);
     void Grid2CellButtonClick(int row, int column);
-    void lv1DoubleClick(QTreeWidgetItem* item);
+    void lv1DoubleClick(int row);
     void imgPhoto_Click();
     void imgRemovePicture_Click();
 
@@ -158,7 +159,8 @@ public:
     QLineEdit* txtDrawName1 = nullptr;
     QLineEdit* txtDrawAmt1 = nullptr;
     QComboBox* cboStatus1 = nullptr;
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;
     std::array<QLabel*, 2> lblRefTotal{};
     QPushButton* cmdContinue = nullptr;
 
@@ -211,9 +213,7 @@ private:
     void openGroupMaster();
     void showPlaceholder();
     void clearPendingChange();
-    QTreeWidgetItem* addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount,
-                                const QString& status);
-    void setDrawRow(QTreeWidgetItem* item, double drawNo, const QString& name, Amount amount);
+    void addDrawRow(qint64 refId, double drawNo, const QString& name, Amount amount, const QString& status);
     // The draw list's amounts added up.
     Amount drawTotal() const;
 
@@ -222,7 +222,7 @@ private:
     QString m_groupAtFocusIn;
     QString m_loadedGroup;
     QString m_loadedName;  // the account loaded for update or delete
-    QTreeWidgetItem* m_changingRow = nullptr;
+    int m_changingRow = -1;  // the draw row the boxes change, -1 for none
     QPixmap m_placeholder;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,6 +31,18 @@ namespace {
 const QString kNA = QStringLiteral("N.A.");
 const QString kAdd = QStringLiteral("&Add");
 
+
+// The groups' list: its "Primary" tick shows the stored flag and is changed through the form only.
+class AgGroupRows : public TypedListModel {
+public:
+    using TypedListModel::TypedListModel;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return TypedListModel::flags(index) & ~Qt::ItemIsUserCheckable;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        return role == Qt::CheckStateRole ? false : TypedListModel::setData(index, value, role);
+    }
+};
 
 }  // namespace
 
@@ -67,13 +80,17 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     form->addLayout(row4);
     fraInformation->setEnabled(false);
 
-    L1 = named(new QTableWidget(0, 4, this), "L1");
-    L1->setHorizontalHeaderLabels({QStringLiteral("AccountsGroupID"), QStringLiteral("Group"), QStringLiteral("Primary"),
-                                   QStringLiteral("Under Group")});
+    L1 = named(new QTableView(this), "L1");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    L1Rows = new AgGroupRows({{"AccountsGroupID", 0, left, CellKind::Integer},
+                              {"Group", 5000, left},
+                              {"Primary", 1700, left, CellKind::Text, true},
+                              {"Under Group", 4200, left}},
+                             L1);
+    L1->setModel(L1Rows);
     L1->setColumnHidden(0, true);
-    L1->setColumnWidth(1, pxFromTwips(5000));
-    L1->setColumnWidth(2, pxFromTwips(1700));
-    L1->setColumnWidth(3, pxFromTwips(4200));
+    for (int c = 1; c < L1Rows->columnCount(); ++c)
+        L1->setColumnWidth(c, pxFromTwips(L1Rows->columns()[c].twips));
     L1->horizontalHeader()->setStretchLastSection(true);
     L1->verticalHeader()->setVisible(false);
     L1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,7 +124,10 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(chkPrimaryGroup, &QCheckBox::toggled, this, &frmAccountsGroup::primaryToggled);
-    connect(L1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { loadRow(row); });
+    connect(L1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            loadRow(index.row());
+    });
 
     for (QWidget* w : {static_cast<QWidget*>(txtAccountsGroupName), static_cast<QWidget*>(chkPrimaryGroup),
                        static_cast<QWidget*>(cboUnderGroup), static_cast<QWidget*>(cboUnderGroup->lineEdit()),
@@ -146,26 +166,17 @@ void frmAccountsGroup::UnderGroupLOad() {
 }
 
 void frmAccountsGroup::loaderGroup() {
-    L1->setUpdatesEnabled(false);
-    L1->setRowCount(0);
+    QVector<TypedRow> listed;
     try {
-        const QVector<GroupRow> groups = allGroups();
-        L1->setRowCount(int(groups.size()));
-        for (int r = 0; r < groups.size(); ++r) {
-            const GroupRow& g = groups.at(r);
-            L1->setItem(r, 0, new QTableWidgetItem(QString::number(g.id)));
-            L1->setItem(r, 1, new QTableWidgetItem(g.name));
-            // The tick shows the stored flag; it is changed through the form, not in the list.
-            auto* primary = new QTableWidgetItem;
-            primary->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            primary->setCheckState(g.primary ? Qt::Checked : Qt::Unchecked);
-            L1->setItem(r, 2, primary);
-            L1->setItem(r, 3, new QTableWidgetItem(g.underGroup));
+        for (const GroupRow& g : allGroups()) {
+            TypedRow row{{qint64(g.id), g.name, {}, g.underGroup}};
+            row.ticked = g.primary;
+            listed << std::move(row);
         }
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    L1->setUpdatesEnabled(true);
+    L1Rows->setRows(std::move(listed));
 }
 
 void frmAccountsGroup::primaryToggled(bool ticked) {
@@ -181,11 +192,10 @@ void frmAccountsGroup::primaryToggled(bool ticked) {
 }
 
 void frmAccountsGroup::loadRow(int row) {
-    QTableWidgetItem* key = L1->item(row, 0);
-    if (!key)
+    if (row < 0 || row >= L1Rows->rowCount())
         return;
     try {
-        std::optional<GroupRow> g = groupById(key->text().toLongLong());
+        std::optional<GroupRow> g = groupById(L1Rows->cellInteger(row, 0));
         if (!g)
             throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
         txtAccountsGroupID->setText(QString::number(g->id));
@@ -333,7 +343,7 @@ bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == OpAnnexure || watched == OpDetailed)
         cmdAdd->setFocus();
     else if (watched == L1)
-        loadRow(L1->currentRow());
+        loadRow(L1->currentIndex().isValid() ? L1->currentIndex().row() : -1);
     else
         return QWidget::eventFilter(watched, event);
     return true;

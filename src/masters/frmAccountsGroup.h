@@ -14,9 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmAccountsGroup : public QWidget {
     Q_OBJECT
@@ -44,7 +46,8 @@ public:
     QComboBox* cboUnderGroup = nullptr;
     QRadioButton* OpAnnexure = nullptr;
     QRadioButton* OpDetailed = nullptr;
-    QTableWidget* L1 = nullptr;
+    QTableView* L1 = nullptr;
+    TypedListModel* L1Rows = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;

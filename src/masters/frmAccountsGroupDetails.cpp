@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -54,20 +55,17 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     dtpToDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpToDate->setCalendarPopup(true);
 
-    lv1 = new QTreeWidget(this);
+    lv1 = new QTreeView(this);
     name(lv1, "lv1");
-    lv1->setColumnCount(4);
-    lv1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "),
-                          QStringLiteral("Credit")});
-    lv1->setRootIsDecorated(false);
-    lv1->setUniformRowHeights(true);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->setColumnHidden(0, true);
-    lv1->setColumnWidth(1, pxFromTwips(10300));
-    lv1->setColumnWidth(2, pxFromTwips(2000));
-    lv1->setColumnWidth(3, pxFromTwips(2000));
-    lv1->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    lv1->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    // The debit and credit columns show the closing balance on its side, nothing on the other.
+    lv1Rows = new TypedListModel({{"Account ID", 0, left, CellKind::Integer},
+                                  {"Name", 10300, left},
+                                  {"Debit ", 2000, right, CellKind::Amount00OrBlank},
+                                  {"Credit", 2000, right, CellKind::Amount00OrBlank}},
+                                 lv1);
+    setUpTypedList(lv1, lv1Rows);
+    lv1->header()->setStretchLastSection(true);
     lv1->setMinimumSize(pxFromTwips(14955), pxFromTwips(7680));
 
     txtTotalDr = new QLineEdit(this);
@@ -114,7 +112,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     // OK refills the list for the date in the picker.
     connect(cmdOK, &QPushButton::clicked, this, &frmAccountsGroupDetails::Lv1Load);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DrillDown(); });
+    connect(lv1, &QTreeView::doubleClicked, this, [this] { lv1_DrillDown(); });
     lv1->installEventFilter(this);
     WindowKeys::install(this);
 
@@ -149,17 +147,15 @@ void frmAccountsGroupDetails::Lv1Load() {
         Msg::error(e);
         return;
     }
-    lv1->clear();
     m_rows = std::move(rows);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_rows.size());
+    QVector<TypedRow> listed;
+    listed.reserve(m_rows.size());
     for (const GroupDetailRow& r : std::as_const(m_rows)) {
-        auto* it = new QTreeWidgetItem({QString::number(r.AccountID), r.AccountName, r.debitText(), r.creditText()});
-        it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
+        const int side = r.closing.sign();
+        listed << TypedRow{{r.AccountID, r.AccountName, side > 0 ? TypedCell(r.closing) : TypedCell(),
+                            side < 0 ? TypedCell(-r.closing) : TypedCell()}};
     }
-    lv1->addTopLevelItems(items);
+    lv1Rows->setRows(std::move(listed));
     TotalSum();
     PaintListViewStripes(lv1, 16777215, 15987693);
 }
@@ -181,13 +177,13 @@ void frmAccountsGroupDetails::cmdPrint_Click() {
 }
 
 void frmAccountsGroupDetails::lv1_DrillDown() {
-    const QTreeWidgetItem* it = lv1->currentItem();
-    if (!it || !ledgerOpener())
+    const int row = currentTypedRow(lv1);
+    if (row < 0 || !ledgerOpener())
         return;
     try {
-        const std::optional<GroupDetailsLedgerRequest> r = GroupDetailsLedgerFor(it->text(0).toLongLong());
+        const std::optional<GroupDetailsLedgerRequest> r = GroupDetailsLedgerFor(lv1Rows->cellInteger(row, 0));
         if (!r) {
-            Msg::info(QStringLiteral("The account ") + it->text(1) + QStringLiteral(" no longer exists."));
+            Msg::info(QStringLiteral("The account ") + lv1Rows->cellText(row, 1) + QStringLiteral(" no longer exists."));
             return;
         }
         ledgerOpener()(*r);

@@ -12,9 +12,11 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmAccountsGroupDetails : public QWidget {
     Q_OBJECT
@@ -49,7 +51,8 @@ public:
     QLineEdit* txtAccountsGroupName = nullptr;
     QLabel* lblHeader = nullptr;
     QDateEdit* dtpToDate = nullptr;
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    TypedListModel* lv1Rows = nullptr;
     QLineEdit* txtTotalDr = nullptr;
     QLineEdit* txtTotalCr = nullptr;
     QLineEdit* txtBalance = nullptr;

@@ -6,6 +6,7 @@
 #include "masters/Design.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -92,16 +94,17 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
 
     // List frame.
     auto* fraList = new QGroupBox(QStringLiteral("Display Section"), this);
-    Lvw1 = new QTreeWidget(fraList);
+    Lvw1 = new QTreeView(fraList);
     Lvw1->setObjectName(QStringLiteral("Lvw1"));
-    Lvw1->setRootIsDecorated(false);
-    Lvw1->setHeaderLabels({QStringLiteral("ReportID"), QStringLiteral("Report"), QStringLiteral("Apply On"),
-                           QStringLiteral("Default"), QStringLiteral("Location")});
-    Lvw1->setColumnHidden(0, true);
-    Lvw1->setColumnWidth(1, 267);
-    Lvw1->setColumnWidth(2, 133);
-    Lvw1->setColumnWidth(3, 67);
-    Lvw1->setColumnWidth(4, 413);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Lvw1Rows = new TypedListModel({{"ReportID", 0, left, CellKind::Integer},
+                                   {"Report", 4005, left},
+                                   {"Apply On", 1995, left},
+                                   {"Default", 1005, left},
+                                   {"Location", 6195, left}},
+                                  Lvw1);
+    setUpTypedList(Lvw1, Lvw1Rows);
+    Lvw1->header()->setStretchLastSection(true);
     // Stripes: 15987693 and white.
     Lvw1->setAlternatingRowColors(true);
     QPalette pal = Lvw1->palette();
@@ -133,7 +136,10 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     connect(cmdSave, &QPushButton::clicked, this, &frmDesign::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmDesign::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lvw1_DblClick(item); });
+    connect(Lvw1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Lvw1_DblClick(index.row());
+    });
     WindowKeys::install(this);
 
     // Delete acts on the template loaded and shown: a double-click enables it; a save, which
@@ -144,7 +150,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDesign::Lvwload() {
-    Lvw1->clear();
+    Lvw1Rows->clear();
     QVector<DesignRow> list;
     try {
         list = SearchDesigns(listDb(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
@@ -152,14 +158,11 @@ void frmDesign::Lvwload() {
         Msg::error(e);
         return;
     }
-    for (const DesignRow& r : list) {
-        auto* item = new QTreeWidgetItem(Lvw1);
-        item->setText(0, QString::number(r.DesignID));
-        item->setText(1, r.DesignName);
-        item->setText(2, r.TransactionType);
-        item->setText(3, r.SetDefault);
-        item->setText(4, r.path);
-    }
+    QVector<TypedRow> listed;
+    listed.reserve(list.size());
+    for (const DesignRow& r : list)
+        listed << TypedRow{{qint64(r.DesignID), r.DesignName, r.TransactionType, r.SetDefault, r.path}};
+    Lvw1Rows->setRows(std::move(listed));
 }
 
 void frmDesign::Clean() {
@@ -224,12 +227,12 @@ void frmDesign::cmdDelete_Click() {
     Lvwload();
 }
 
-void frmDesign::Lvw1_DblClick(QTreeWidgetItem* item) {
-    if (!item)
+void frmDesign::Lvw1_DblClick(int row) {
+    if (row < 0 || row >= Lvw1Rows->rowCount())
         return;
     cmdSave->setText(kUpdateCaption);
     try {
-        DesignRow r = DesignById(listDb(), item->text(0).toLongLong());
+        DesignRow r = DesignById(listDb(), Lvw1Rows->cellInteger(row, 0));
         if (r.DesignID != 0) {
             txtDesignID->setText(QString::number(r.DesignID));
             txtDesignName->setText(r.DesignName);

@@ -8,10 +8,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmDesign : public QWidget {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTreeWidget* Lvw1 = nullptr;
+    QTreeView* Lvw1 = nullptr;
+    TypedListModel* Lvw1Rows = nullptr;
     QLineEdit* txtSearch = nullptr;
     QLineEdit* txtSearch1 = nullptr;
     QLineEdit* txtSearch2 = nullptr;
@@ -47,7 +49,7 @@ private:
     void cmdBrowse_Click();
     void cmdSave_Click();
     void cmdDelete_Click();
-    void Lvw1_DblClick(QTreeWidgetItem* item);
+    void Lvw1_DblClick(int row);
     QString m_loadedName;  // the template loaded for update or delete
 };
 

@@ -12,6 +12,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,7 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -131,14 +132,16 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     lblList->setObjectName(QStringLiteral("lblList"));
     lblList->setText(QStringLiteral("List of Loan Masters"));
     auto* lblListX = new QLabel(QStringLiteral("X"), fraList);
-    Lv1 = new QTreeWidget(fraList);
+    Lv1 = new QTreeView(fraList);
     Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Loan Master"), QStringLiteral("Account"),
-                          QStringLiteral("Fields")});
-    Lv1->setColumnHidden(0, true);
-    Lv1->setColumnWidth(1, 220);
-    Lv1->setColumnWidth(2, 180);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Lv1Rows = new TypedListModel({{"ID", 0, left, CellKind::Integer},
+                                  {"Loan Master", 3300, left},
+                                  {"Account", 2700, left},
+                                  {"Fields", 1500, left, CellKind::Integer}},
+                                 Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
+    Lv1->header()->setStretchLastSection(true);
     {
         auto* v = new QVBoxLayout(fraList);
         auto* title = new QHBoxLayout;
@@ -205,7 +208,10 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &QPushButton::clicked, this, &frmLoanMaster::cmdDelete_Click);
     connect(cmdList, &QPushButton::clicked, this, &frmLoanMaster::cmdList_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Lv1_DblClick(item); });
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Lv1_DblClick(index.row());
+    });
     // A count chosen in the list, with the mouse as with the keys, lays the rows out at once.
     connect(cboNoofField, &QComboBox::activated, this, [this] { GetLoadTxtField(); });
     WindowKeys::install(this);
@@ -236,15 +242,11 @@ void frmLoanMaster::LoadAllAccount() {
 }
 
 void frmLoanMaster::Lv1Load() {
-    Lv1->clear();
-    for (const LoanMasterListRow& r : LoanMasterList(companyDb())) {
-        auto* item = new QTreeWidgetItem(Lv1);
-        item->setText(0, QString::number(r.LoanMasterID));
-        item->setData(0, Qt::UserRole, r.LoanMasterID);
-        item->setText(1, r.LoanMasterName);
-        item->setText(2, r.AccountName);
-        item->setText(3, QString::number(r.NoOfFields));
-    }
+    Lv1Rows->clear();
+    QVector<TypedRow> listed;
+    for (const LoanMasterListRow& r : LoanMasterList(companyDb()))
+        listed << TypedRow{{qint64(r.LoanMasterID), r.LoanMasterName, r.AccountName, qint64(r.NoOfFields)}};
+    Lv1Rows->setRows(std::move(listed));
 }
 
 void frmLoanMaster::GetLoadTxtField() {
@@ -405,10 +407,10 @@ void frmLoanMaster::cmdList_Click() {
     fraList->show();
 }
 
-void frmLoanMaster::Lv1_DblClick(QTreeWidgetItem* item) {
-    if (!item || Lv1->topLevelItemCount() == 0)
+void frmLoanMaster::Lv1_DblClick(int row) {
+    if (row < 0 || row >= Lv1Rows->rowCount())
         return;
-    LoadLoanMasterForUpdate(QString(), item->data(0, Qt::UserRole).toLongLong(), QString());
+    LoadLoanMasterForUpdate(QString(), Lv1Rows->cellInteger(row, 0), QString());
     fraList->hide();
 }
 

@@ -9,10 +9,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
 
 struct LoanType;
 
@@ -60,7 +61,8 @@ public:
     QLineEdit* txtLoanMasterID = nullptr;
     // The caller's tag; closing under "NEWCASE" runs the HandBack route ("frmLoanMaster", "NEWCASE").
     QLineEdit* txtEntryFocus = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QLabel* lblList = nullptr;
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdDelete = nullptr;
@@ -75,7 +77,7 @@ private:
     void cmdNew_Click();
     void cmdDelete_Click();
     void cmdList_Click();
-    void Lv1_DblClick(QTreeWidgetItem* item);
+    void Lv1_DblClick(int row);
     bool save();
     QString m_loadedName;  // the loan type loaded for update or delete
 };

@@ -8,6 +8,7 @@
 #include "masters/HandBack.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -45,9 +46,12 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
 
-    Lv1 = new QTableWidget(0, 3, this);
+    Lv1 = new QTableView(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Narration"), QStringLiteral("Entry")});
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Lv1Rows = new TypedListModel(
+        {{"ID", 0, left, CellKind::Integer}, {"Narration", 3000, left}, {"Entry", 2550, left}}, Lv1);
+    Lv1->setModel(Lv1Rows);
     Lv1->setColumnHidden(0, true);
     Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -85,7 +89,7 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     cboEntry->installEventFilter(this);
     connect(cmdSave, &QPushButton::clicked, this, &frmStdNarration::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmStdNarration::cmdDelete_Click);
-    connect(Lv1, &QTableWidget::cellDoubleClicked, this, [this] { Lv1_DblClick(); });
+    connect(Lv1, &QTableView::doubleClicked, this, [this] { Lv1_DblClick(); });
     WindowKeys::install(this);
 
     // Delete acts on the narration loaded and shown: a double-click on the list enables it, and a
@@ -106,16 +110,13 @@ void frmStdNarration::setEntryKind(const QString& kind) {
 }
 
 void frmStdNarration::loader() {
-    Lv1->setUpdatesEnabled(false);
-    Lv1->setRowCount(0);
+    Lv1Rows->clear();
     const QVector<StdNarrationRow> list = StdNarrationList(companyDb());
-    Lv1->setRowCount(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        Lv1->setItem(i, 0, new QTableWidgetItem(QString::number(list[i].StdNarrationID)));
-        Lv1->setItem(i, 1, new QTableWidgetItem(list[i].StdNarrationName));
-        Lv1->setItem(i, 2, new QTableWidgetItem(list[i].Entry));
-    }
-    Lv1->setUpdatesEnabled(true);
+    QVector<TypedRow> listed;
+    listed.reserve(list.size());
+    for (const StdNarrationRow& r : list)
+        listed << TypedRow{{qint64(r.StdNarrationID), r.StdNarrationName, r.Entry}};
+    Lv1Rows->setRows(std::move(listed));
 }
 
 void frmStdNarration::cmdSave_Click() {
@@ -162,11 +163,11 @@ void frmStdNarration::cmdDelete_Click() {
 }
 
 void frmStdNarration::Lv1_DblClick() {
-    int row = Lv1->currentRow();
-    if (row < 0 || !Lv1->item(row, 0))
+    const QModelIndex current = Lv1->currentIndex();
+    if (!current.isValid())
         return;
     try {
-        StdNarrationRow r = StdNarrationById(companyDb(), Lv1->item(row, 0)->text().toLongLong());
+        StdNarrationRow r = StdNarrationById(companyDb(), Lv1Rows->cellInteger(current.row(), 0));
         if (r.StdNarrationID == 0)
             return;
         txtStdNarrationID->setText(QString::number(r.StdNarrationID));

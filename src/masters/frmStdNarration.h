@@ -6,9 +6,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace hv {
+
+class TypedListModel;
 
 class frmStdNarration : public QWidget {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
     QComboBox* cboEntry = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
-    QTableWidget* Lv1 = nullptr;
+    QTableView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QLineEdit* txtStdNarrationID = nullptr;
     // The caller's tag; closing under "BANKENTRY" runs the HandBack route ("frmStdNarration", "BANKENTRY").
     QLineEdit* txtEntryFocus = nullptr;

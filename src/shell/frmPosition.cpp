@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "shell/UsersService.h"
 #include "shell/frmUsers.h"
 
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace hv;
@@ -173,12 +174,12 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     auto* listTitle = new QLabel(QStringLiteral("List of Users"), fraList);
     listTitle->setFont(bf);
     ll->addWidget(listTitle);
-    lv1 = new QTreeWidget(fraList);
+    lv1 = new QTreeView(fraList);
     lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
-    lv1->setColumnHidden(0, true);
-    lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    lv1Rows = new TypedListModel({{"PositionID", 0, left, CellKind::Integer}, {"Position Name", 3000, left}}, lv1);
+    setUpTypedList(lv1, lv1Rows);
+    lv1->header()->setStretchLastSection(true);
     ll->addWidget(lv1);
     fraList->hide();
 
@@ -193,7 +194,10 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     connect(cmdList, &QPushButton::clicked, this, &frmPosition::cmdList_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdUsers, &QPushButton::clicked, this, [] { showWindow<frmUsers>(QStringLiteral("frmUsers")); });
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { lv1_DblClick(item); });
+    connect(lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            lv1_DblClick(index.row());
+    });
     txtUserName->installEventFilter(this);
     txtPassword->installEventFilter(this);
 
@@ -229,16 +233,14 @@ QVector<frmPosition::RightsBoxes> frmPosition::rightsRows() const {
 void frmPosition::Getida() { txtUserID->setText(QString::number(users::NextUserID())); }
 
 void frmPosition::Lvwload() {
-    lv1->clear();
+    QVector<TypedRow> listed;
     try {
-        for (const UserListRow& u : users::List()) {
-            auto* item = new QTreeWidgetItem(lv1);
-            item->setText(0, QString::number(u.UserID));
-            item->setText(1, u.UserName);
-        }
+        for (const UserListRow& u : users::List())
+            listed << TypedRow{{qint64(u.UserID), u.UserName}};
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+    lv1Rows->setRows(std::move(listed));
 }
 
 void frmPosition::CleanBox() {
@@ -276,10 +278,10 @@ void frmPosition::cmdSave_Click() {
     txtUserName->setFocus();
 }
 
-void frmPosition::lv1_DblClick(QTreeWidgetItem* item) {
-    if (!item)
+void frmPosition::lv1_DblClick(int row) {
+    if (row < 0 || row >= lv1Rows->rowCount())
         return;
-    const qint64 id = item->text(0).toLongLong();
+    const qint64 id = lv1Rows->cellInteger(row, 0);
     try {
         StoredUser u = users::Find(id);
         if (!u.exists) {

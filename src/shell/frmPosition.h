@@ -10,8 +10,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+namespace hv {
+class TypedListModel;
+}
 
 class frmPosition : public QWidget {
     Q_OBJECT
@@ -61,7 +63,8 @@ public:
     QLineEdit* txtUserID = nullptr;
 
     QGroupBox* fraList = nullptr;  // "Display Section"
-    QTreeWidget* lv1 = nullptr;
+    QTreeView* lv1 = nullptr;
+    hv::TypedListModel* lv1Rows = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -79,7 +82,7 @@ private:
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdList_Click();
-    void lv1_DblClick(QTreeWidgetItem* item);
+    void lv1_DblClick(int row);
     void placeList();
     QString m_loadedName;  // the user loaded for update or delete
 };

@@ -4,6 +4,7 @@
 
 #include "app/LoginState.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 #include "shell/UsersService.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace hv;
@@ -46,14 +47,16 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     txtSearch->setMaxLength(15);
     searchRow->addWidget(txtSearch, 1);
     ll->addLayout(searchRow);
-    LV1 = new QTreeWidget(fraUserList);
+    LV1 = new QTreeView(fraUserList);
     LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("S.N"), QStringLiteral("User Name"), QStringLiteral("Position")});
-    LV1->setColumnHidden(0, true);
-    LV1->setColumnWidth(1, twips(500));
-    LV1->setColumnWidth(2, twips(3000));
-    LV1->setColumnWidth(3, twips(1500));
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    LV1Rows = new TypedListModel({{"ID", 0, left, CellKind::Integer},
+                                  {"S.N", 500, left, CellKind::Integer},
+                                  {"User Name", 3000, left},
+                                  {"Position", 1500, left}},
+                                 LV1);
+    setUpTypedList(LV1, LV1Rows);
+    LV1->header()->setStretchLastSection(true);
     // The list is at least as wide as its columns, so that the last one ("Position") shows whole.
     LV1->setMinimumWidth(twips(500) + twips(3000) + twips(1500) + 2 * LV1->frameWidth() +
                          LV1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
@@ -127,7 +130,10 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { Lv1Load(); });
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { LV1_DblClick(item); });
+    connect(LV1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            LV1_DblClick(index.row());
+    });
     for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(cboPosition),
                        static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(lblShow)})
         w->installEventFilter(this);
@@ -156,20 +162,16 @@ void frmUsers::LoadAllPosition() {
 }
 
 void frmUsers::Lv1Load() {
-    LV1->clear();
+    QVector<TypedRow> listed;
     try {
-        int sn = 0;
-        for (const UserListRow& u : users::List(txtSearch->text())) {
-            auto* item = new QTreeWidgetItem(LV1);
-            item->setText(0, QString::number(u.UserID));
-            item->setText(1, QString::number(++sn));
-            item->setText(2, u.UserName);
-            item->setText(3, u.UserPosition);
-        }
+        qint64 sn = 0;
+        for (const UserListRow& u : users::List(txtSearch->text()))
+            listed << TypedRow{{qint64(u.UserID), ++sn, u.UserName, u.UserPosition}};
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
+    LV1Rows->setRows(std::move(listed));
+    lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1Rows->rowCount()));
 }
 
 void frmUsers::GetUserPositionAdd() {
@@ -253,11 +255,11 @@ void frmUsers::cmdAdd_Click() {
     cmdAdd->setFocus();
 }
 
-void frmUsers::LV1_DblClick(QTreeWidgetItem* item) {
-    if (!item)
+void frmUsers::LV1_DblClick(int row) {
+    if (row < 0 || row >= LV1Rows->rowCount())
         return;
     try {
-        StoredUser u = users::Find(item->text(0).toLongLong());
+        StoredUser u = users::Find(LV1Rows->cellInteger(row, 0));
         if (!u.exists) {
             Msg::info(QStringLiteral("This User no longer exists."));
             Lv1Load();

@@ -9,8 +9,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+namespace hv {
+class TypedListModel;
+}
 
 class frmUsers : public QWidget {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     QLabel* lblHeader = nullptr;
     QGroupBox* fraUserList = nullptr;
     QLineEdit* txtSearch = nullptr;
-    QTreeWidget* LV1 = nullptr;
+    QTreeView* LV1 = nullptr;
+    hv::TypedListModel* LV1Rows = nullptr;
     QLabel* lblCount = nullptr;
 
     QGroupBox* fraUser = nullptr;
@@ -49,7 +52,7 @@ protected:
 private:
     void cmdAdd_Click();
     void cmdDelete_Click();
-    void LV1_DblClick(QTreeWidgetItem* item);
+    void LV1_DblClick(int row);
     void lblShow_Click();
     void setPosition(const QString& position);
     QString m_loadedName;  // the user loaded for update or delete

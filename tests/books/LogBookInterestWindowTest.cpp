@@ -7,6 +7,7 @@
 #include "app/Rights.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -145,20 +146,22 @@ TEST_F(LogBookInterestWindowTest, PostingFillsTheJournalWindowAndSavesNothing) {
         w->lblPostInterest_Click();
         frmPayment* p = openWindow<frmPayment>("frmPayment");
         ASSERT_NE(p, nullptr) << c.what;
-        ASSERT_EQ(p->Lvw1->topLevelItemCount(), 2) << c.what;
-        const QTreeWidgetItem* own = p->Lvw1->topLevelItem(0);
-        const QTreeWidgetItem* fixed = p->Lvw1->topLevelItem(1);
+        ASSERT_EQ(p->Lvw1Rows->rowCount(), 2) << c.what;
+        const TypedListModel* lines = p->Lvw1Rows;
+        auto own = [lines](int c) { return lines->cellText(0, c); };
+        auto fixed = [lines](int c) { return lines->cellText(1, c); };
         const bool ownDebit = std::string(c.ownDc) == "D";
-        EXPECT_EQ(liwStr(own->text(0)), std::to_string(kBkONeil)) << c.what;
-        EXPECT_EQ(liwStr(own->text(1)), c.ownDc) << c.what;
-        EXPECT_EQ(liwStr(own->text(2)), "O'Neil Traders") << c.what;
-        EXPECT_EQ(liwStr(own->text(ownDebit ? 3 : 4)), c.amount) << c.what;
-        EXPECT_TRUE(own->text(ownDebit ? 4 : 3).isEmpty()) << c.what;
-        EXPECT_EQ(liwStr(fixed->text(0)), c.fixedId) << c.what;
-        EXPECT_EQ(liwStr(fixed->text(1)), ownDebit ? "C" : "D") << c.what;
-        EXPECT_EQ(liwStr(fixed->text(2)), c.fixedName) << c.what;
-        EXPECT_EQ(liwStr(fixed->text(ownDebit ? 4 : 3)), c.amount) << c.what;
-        EXPECT_TRUE(own->text(5).isEmpty() && fixed->text(5).isEmpty()) << c.what;
+        EXPECT_EQ(liwStr(own(0)), std::to_string(kBkONeil)) << c.what;
+        EXPECT_EQ(liwStr(own(1)), c.ownDc) << c.what;
+        EXPECT_EQ(liwStr(own(2)), "O'Neil Traders") << c.what;
+        EXPECT_EQ(liwStr(own(ownDebit ? 3 : 4)), c.total) << c.what;  // the lines show two decimals
+        EXPECT_EQ(lines->cellAmount(0, ownDebit ? 3 : 4), Amount::fromTyped(QString::fromLatin1(c.amount))) << c.what;
+        EXPECT_TRUE(own(ownDebit ? 4 : 3).isEmpty()) << c.what;
+        EXPECT_EQ(liwStr(fixed(0)), c.fixedId) << c.what;
+        EXPECT_EQ(liwStr(fixed(1)), ownDebit ? "C" : "D") << c.what;
+        EXPECT_EQ(liwStr(fixed(2)), c.fixedName) << c.what;
+        EXPECT_EQ(liwStr(fixed(ownDebit ? 4 : 3)), c.total) << c.what;
+        EXPECT_TRUE(own(5).isEmpty() && fixed(5).isEmpty()) << c.what;
         EXPECT_EQ(liwStr(p->txtTranType->text()), "Journal") << c.what;
         EXPECT_EQ(liwStr(p->lblHeader->text()), "JOURNAL") << c.what;
         EXPECT_EQ(liwStr(p->windowTitle()), "JOURNAL") << c.what;
@@ -166,7 +169,7 @@ TEST_F(LogBookInterestWindowTest, PostingFillsTheJournalWindowAndSavesNothing) {
         EXPECT_EQ(liwStr(p->txtDate->text()), "31-03-2025") << c.what;
         EXPECT_EQ(liwStr(p->txtTotalDrAmount->text()), c.total) << c.what;
         EXPECT_EQ(liwStr(p->txtTotalCrAmount->text()), c.total) << c.what;
-        p->Lvw1->clear();
+        p->Lvw1Rows->clear();
     }
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher"), vouchers);
 }

@@ -5,6 +5,7 @@
 #include "app/LoginState.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroupDetails.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QButtonGroup>
@@ -400,12 +401,12 @@ TEST_F(LogBookWindowTest, GroupDetailsOpensTheLogBook) {
     frmAccountsGroupDetails g;
     g.showGroup(16, "Sundry Debtors", QDate(2025, 3, 31));
     ASSERT_TRUE(showActive(&g));
-    QTreeWidgetItem* partyA = nullptr;
-    for (int i = 0; i < g.lv1->topLevelItemCount(); ++i)
-        if (g.lv1->topLevelItem(i)->text(1) == "Party A")
-            partyA = g.lv1->topLevelItem(i);
-    ASSERT_NE(partyA, nullptr);
-    g.lv1->setCurrentItem(partyA);
+    QModelIndex partyA;
+    for (int i = 0; i < g.lv1Rows->rowCount(); ++i)
+        if (g.lv1Rows->cellText(i, 1) == "Party A")
+            partyA = g.lv1Rows->index(i, 1);
+    ASSERT_TRUE(partyA.isValid());
+    g.lv1->setCurrentIndex(partyA);
     QTest::keyClick(g.lv1, Qt::Key_Return);
 
     frmLogBook* w = openWindow<frmLogBook>("frmLogBook");
@@ -418,13 +419,13 @@ TEST_F(LogBookWindowTest, GroupDetailsOpensTheLogBook) {
     EXPECT_EQ(lbwRows(w->lv1), 2);
     EXPECT_EQ(lbwStr(w->txtBalance->text()), "380.00 Dr.");
 
-    QTreeWidgetItem* partyB = nullptr;
-    for (int i = 0; i < g.lv1->topLevelItemCount(); ++i)
-        if (g.lv1->topLevelItem(i)->text(1) == "Party B")
-            partyB = g.lv1->topLevelItem(i);
-    ASSERT_NE(partyB, nullptr);
-    g.lv1->setCurrentItem(partyB);
-    emit g.lv1->itemDoubleClicked(partyB, 1);
+    QModelIndex partyB;
+    for (int i = 0; i < g.lv1Rows->rowCount(); ++i)
+        if (g.lv1Rows->cellText(i, 1) == "Party B")
+            partyB = g.lv1Rows->index(i, 1);
+    ASSERT_TRUE(partyB.isValid());
+    g.lv1->setCurrentIndex(partyB);
+    emit g.lv1->doubleClicked(partyB);
     EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), w);
     EXPECT_EQ(lbwStr(w->cboAccountName->currentText()), "Party B");
     EXPECT_EQ(lbwRows(w->lv1), 1);

@@ -88,7 +88,7 @@ TEST_F(AddressBookTest, DetailsPaneFollowsTheCurrentRowOfTheSearch) {
     EXPECT_EQ(names(), QStringList({"Alpha", "Alpine"}));
     EXPECT_EQ(book->lblAccountName->text(), "Alpha");
     EXPECT_EQ(book->lblCity->text(), "Agra");
-    book->Lv1->setCurrentItem(row("Alpine"));
+    book->Lv1->setCurrentIndex(indexOf("Alpine"));
     EXPECT_EQ(book->lblAccountName->text(), "Alpine");
     EXPECT_EQ(book->lblCity->text(), "Aluva");
     book->txtSearch1->setText("Zeta");
@@ -105,7 +105,7 @@ TEST_F(AddressBookTest, OpenListFollowsAccountsSavedElsewhere) {
     add("Alpha", {{"mobile", "9000000001"}});
     const qint64 delta = add("Delta", {{"mobile", "9000000004"}});
     open();
-    row("Delta")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    setTick("Delta", Qt::Unchecked);
     clickRow("Delta");
     ASSERT_EQ(book->lblAccountName->text(), "Delta");
 
@@ -113,9 +113,9 @@ TEST_F(AddressBookTest, OpenListFollowsAccountsSavedElsewhere) {
     const qint64 gamma = newAccount("Gamma");
     EXPECT_EQ(names(), QStringList({"Alpha", "Beta", "Delta", "Gamma"}));
     EXPECT_EQ(book->lblCount->text(), "Count : 4");
-    EXPECT_EQ(book->Lv1->currentItem(), row("Delta"));
-    EXPECT_EQ(row("Delta")->checkState(frmAddressBook::ColName), Qt::Unchecked);
-    EXPECT_EQ(row("Beta")->checkState(frmAddressBook::ColName), Qt::Checked);
+    EXPECT_EQ(currentTypedRow(book->Lv1), row("Delta"));
+    EXPECT_EQ(tickOf("Delta"), Qt::Unchecked);
+    EXPECT_EQ(tickOf("Beta"), Qt::Checked);
     EXPECT_EQ(book->txtMobileNumbers->text().contains("9000000004"), false);
     EXPECT_EQ(book->lblAccountName->text(), "Delta");
 
@@ -140,7 +140,7 @@ TEST_F(AddressBookTest, OpenListFollowsAccountsSavedElsewhere) {
     clickRow("Delta");
     deleteAccount(delta);
     EXPECT_EQ(names(), QStringList({"Alpha", "Alto", "Gamma", "Omega"}));
-    EXPECT_EQ(book->Lv1->currentItem(), row("Gamma"));
+    EXPECT_EQ(currentTypedRow(book->Lv1), row("Gamma"));
     EXPECT_EQ(book->lblAccountName->text(), "Gamma");
     EXPECT_EQ(book->shownAccountId(), gamma);
     EXPECT_TRUE(msg->records().empty());
@@ -162,14 +162,14 @@ TEST_F(AddressBookTest, EnterDoubleClickF3AndNewOpenTheAccountMaster) {
     const Case cases[] = {
         {"Enter on Beta",
          [&] {
-             book->Lv1->setCurrentItem(row("Beta"));
+             book->Lv1->setCurrentIndex(indexOf("Beta"));
              book->Lv1->setFocus();
              QTest::keyClick(book->Lv1, Qt::Key_Return);
          },
          "Beta", "&Update"},
         {"double-click on Alpha",
          [&] {
-             const QRect r = book->Lv1->visualItemRect(row("Alpha"));
+             const QRect r = book->Lv1->visualRect(indexOf("Alpha"));
              QTest::mouseClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
              QTest::mouseDClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
          },
@@ -228,7 +228,7 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
     EXPECT_EQ(book->dtpFromDate->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(book->dtpToDate->maximumDate(), QDate(2025, 3, 31));
 
-    book->Lv1->setCurrentItem(row("Beta"));
+    book->Lv1->setCurrentIndex(indexOf("Beta"));
     book->Lv1->setFocus();
     QTest::keyClick(book->Lv1, Qt::Key_F8);
     ASSERT_TRUE(book->fraDateRange->isVisible());
@@ -302,7 +302,7 @@ TEST_F(AddressBookTest, DateFrameOkOpensTheLogBookOfTheAccountForThePeriod) {
     postPair(QDate(2024, 8, 10), 100);  // after the period
     open();
     ASSERT_TRUE(activateWindow(book.get()));
-    book->Lv1->setCurrentItem(row("Beta"));
+    book->Lv1->setCurrentIndex(indexOf("Beta"));
     book->Lv1->setFocus();
     QTest::keyClick(book->Lv1, Qt::Key_F8);
     ASSERT_TRUE(book->fraDateRange->isVisible());
@@ -331,7 +331,7 @@ TEST_F(AddressBookTest, DateFrameOkOpensTheLogBookOfTheAccountForThePeriod) {
     EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
 
     // Alpha from the frame again: the same log book, now on Alpha.
-    book->Lv1->setCurrentItem(row("Alpha"));
+    book->Lv1->setCurrentIndex(indexOf("Alpha"));
     book->Lv1->setFocus();
     QTest::keyClick(book->Lv1, Qt::Key_F8);
     ASSERT_TRUE(book->fraDateRange->isVisible());
@@ -367,18 +367,18 @@ TEST_F(AddressBookMenuTest, AccountItemAndSideBarLabelOpenTheAddressBook) {
     item->trigger();
     auto* opened = openWindow<frmAddressBook>("frmAddressBook");
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(opened->Lv1Rows->rowCount(), 1);
     // Opened again: the same window, nothing reloaded.
     add("Beta", {});
     QTest::mouseClick(main->lblShortcut[1], Qt::LeftButton);  // "Ctrl + A - Account"
     EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), opened);
-    EXPECT_EQ(opened->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(opened->Lv1Rows->rowCount(), 1);
     opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
     QTest::mouseClick(main->lblShortcut[1], Qt::LeftButton);
     ASSERT_NE(openWindow<frmAddressBook>("frmAddressBook"), nullptr);
-    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook")->Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(openWindow<frmAddressBook>("frmAddressBook")->Lv1Rows->rowCount(), 2);
 }
 
 TEST_F(AddressBookMenuTest, UserWithoutMastersRightsCannotOpenIt) {

@@ -47,7 +47,7 @@ TEST_F(AddressBookExchangeTest, ExportOfTickedRowsFollowsTheListOrder) {
     ASSERT_TRUE(child<QFrame>("fraExport")->isVisible());
     EXPECT_TRUE(child<QRadioButton>("optAll")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("optOpening")->isChecked());
-    row("Bala")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    setTick("Bala", Qt::Unchecked);
     child<QRadioButton>("optSelected")->setChecked(true);
     click("cmdExportData");
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->lastText().toStdString();

@@ -39,22 +39,22 @@ TEST_F(AddressBookTest, ListsVisibleAccountsTickedWithGroupMobileAndBalance) {
     };
     for (const Cells& c : cases) {
         SCOPED_TRACE(c.name);
-        QTreeWidgetItem* item = row(c.name);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->checkState(frmAddressBook::ColName), Qt::Checked);
-        EXPECT_EQ(item->text(frmAddressBook::ColGroup), c.group);
-        EXPECT_EQ(item->text(frmAddressBook::ColCity), c.city);
-        EXPECT_EQ(item->text(frmAddressBook::ColMobile), c.mobile);
-        EXPECT_EQ(item->text(frmAddressBook::ColOpBal), c.opBal);
-        EXPECT_FALSE(item->text(frmAddressBook::ColID).isEmpty());
+        const int item = row(c.name);
+        ASSERT_GE(item, 0);
+        EXPECT_EQ(tickOf(c.name), Qt::Checked);
+        EXPECT_EQ(book->Lv1Rows->cellText(item, frmAddressBook::ColGroup), c.group);
+        EXPECT_EQ(book->Lv1Rows->cellText(item, frmAddressBook::ColCity), c.city);
+        EXPECT_EQ(book->Lv1Rows->cellText(item, frmAddressBook::ColMobile), c.mobile);
+        EXPECT_EQ(book->Lv1Rows->cellText(item, frmAddressBook::ColOpBal), c.opBal);
+        EXPECT_FALSE(book->Lv1Rows->cellText(item, frmAddressBook::ColID).isEmpty());
     }
     EXPECT_TRUE(book->Lv1->isColumnHidden(frmAddressBook::ColID));
-    EXPECT_EQ(book->Lv1->headerItem()->text(frmAddressBook::ColOpBal), "Op. Bal.");
+    EXPECT_EQ(book->Lv1Rows->headerData(frmAddressBook::ColOpBal, Qt::Horizontal).toString(), "Op. Bal.");
 }
 
 TEST_F(AddressBookTest, EmptyCompanyGivesCountZero) {
     open();
-    EXPECT_EQ(book->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(book->Lv1Rows->rowCount(), 0);
     EXPECT_EQ(book->lblCount->text(), "Count : 0");
 }
 
@@ -217,10 +217,10 @@ TEST_F(AddressBookTest, MobileListFollowsTheTicks) {
     };
     const Step steps[] = {
         {"after the rebuild every row is ticked", [] {}, "m1,,m2"},
-        {"untick B by hand", [&] { row("B Two")->setCheckState(0, Qt::Unchecked); }, "m1,m2"},
-        {"tick B again", [&] { row("B Two")->setCheckState(0, Qt::Checked); }, "m1,,m2"},
+        {"untick B by hand", [&] { setTick("B Two", Qt::Unchecked); }, "m1,m2"},
+        {"tick B again", [&] { setTick("B Two", Qt::Checked); }, "m1,,m2"},
         {"Select All cleared", [&] { QTest::mouseClick(book->chkSelectAll, Qt::LeftButton, {}, QPoint(5, 5)); }, ""},
-        {"tick C by hand", [&] { row("C Three")->setCheckState(0, Qt::Checked); }, "m2"},
+        {"tick C by hand", [&] { setTick("C Three", Qt::Checked); }, "m2"},
         {"Select All set", [&] { QTest::mouseClick(book->chkSelectAll, Qt::LeftButton, {}, QPoint(5, 5)); }, "m1,,m2"},
     };
     for (const Step& s : steps) {
@@ -228,7 +228,7 @@ TEST_F(AddressBookTest, MobileListFollowsTheTicks) {
         s.act();
         EXPECT_EQ(book->txtMobileNumbers->text(), s.mobiles);
     }
-    EXPECT_FALSE(book->chkSelectAll->isChecked() && row("A One")->checkState(0) != Qt::Checked);
+    EXPECT_FALSE(book->chkSelectAll->isChecked() && tickOf("A One") != Qt::Checked);
     EXPECT_FALSE(book->txtMobileNumbers->isVisibleTo(book.get()));
 }
 

@@ -64,8 +64,8 @@ TEST_F(AddressBookSmsTest, SendsOneRequestForTheTickedNumbers) {
     });
     exec(db(), "UPDATE Options SET OM1=?, OT9=?, OT10=?", {server.url("/sms/send.php?user=U"), " &mobile= ", "&message="});
     open();
-    row("Bala")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
-    row("Bala")->setCheckState(frmAddressBook::ColName, Qt::Checked);
+    setTick("Bala", Qt::Unchecked);
+    setTick("Bala", Qt::Checked);
     QTest::mouseClick(book->cmdSMS, Qt::LeftButton);
     ASSERT_TRUE(book->fraSMS->isVisible());
     EXPECT_EQ(book->txtMobileNumbers->text(), "9000000001,9000000002");

@@ -17,7 +17,7 @@ TEST_F(AddressLabelsTest, TickedAccountsInListOrder) {
     add("Chand");
     exec(db(), "UPDATE Company SET CompanyName='Sai Traders', TINNo='TIN-9'");
     open();
-    row("Bala")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    setTick("Bala", Qt::Unchecked);
     QTest::mouseClick(book->cmdLabel, Qt::LeftButton);
     EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
     const auto rows = ReadPrintingRows();
@@ -41,7 +41,7 @@ TEST_F(AddressLabelsTest, TickedAccountsInListOrder) {
 TEST_F(AddressLabelsTest, NothingTickedStillShowsTheTemplate) {
     add("Asha");
     open();
-    row("Asha")->setCheckState(frmAddressBook::ColName, Qt::Unchecked);
+    setTick("Asha", Qt::Unchecked);
     QTest::mouseClick(book->cmdLabel, Qt::LeftButton);
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
     EXPECT_NE(openWindow<frmPrint1>("frmPrint1"), nullptr);

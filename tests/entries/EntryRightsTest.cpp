@@ -9,6 +9,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
+#include "reports/TypedListModel.h"
 #include "masters/frmAccounts.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST_F(EntryRightsTest, JournalWithoutDeleteStaysByButtonAndKey) {
     EXPECT_EQ(lines(journal), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {journal}), 1);
     EXPECT_EQ(w->cmdSave->text(), "&Update");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     reopen(payment);
     msg->clear();
@@ -150,13 +151,13 @@ TEST_F(EntryRightsTest, NewJournalWithoutAddIsNotSaved) {
     frmPayment* w = ShowPaymentWindow("Journal");
     addLine(w, "D", "Ravi Kumar", "300");
     addLine(w, "C", "Sita Devi", "300");
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     msg->clear();
     w->cmdSave->click();
     EXPECT_EQ(texts(), QStringList{noRightText(RightsArea::Journal, Right::Add)});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     w->setKind("Payment");
     msg->clear();

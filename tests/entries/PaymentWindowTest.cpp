@@ -5,6 +5,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
+#include "reports/TypedListModel.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -23,7 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -96,9 +97,11 @@ protected:
     }
     static QStringList lineTexts(const frmPayment* w) {
         QStringList out;
-        for (int i = 0; i < w->Lvw1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = w->Lvw1->topLevelItem(i);
-            out << QStringList{it->text(0), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5)}.join('|');
+        for (int i = 0; i < w->Lvw1Rows->rowCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << w->Lvw1Rows->cellText(i, c);
+            out << cells.join('|');
         }
         return out;
     }
@@ -130,7 +133,7 @@ TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
     addLine(w, "C", "Cash", "1500");
     w->txtVchNo->setText("4");
     w->txtLongNarration->setText("Rent April");
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 3);
     const qint64 timeLines = count("SELECT COUNT(*) FROM TimeLine");
     msg->clear();
     w->cmdSave_Click();
@@ -162,7 +165,7 @@ TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine"), timeLines);
     // The save empties the lines and totals and returns to "&Save".
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
     EXPECT_EQ(w->txtTotalDrAmount->text(), "");
     EXPECT_EQ(w->txtTotalCrAmount->text(), "");
     EXPECT_EQ(w->cmdSave->text(), "&Save");
@@ -184,7 +187,7 @@ TEST_F(PaymentWindowTest, SaveRefusesAnEmptyOrUnbalancedVoucher) {
     w->cmdSave_Click();
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_EQ(msg->records()[0].text, "Debit & Credit Total Should be Equal");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
 }
@@ -195,29 +198,29 @@ TEST_F(PaymentWindowTest, SameAccountOnBothSidesIsRefused) {
     frmPayment* w = open("Journal");
     addLine(w, "D", "Cash", "100");
     addLine(w, "D", "Cash", "50");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
     msg->clear();
     addLine(w, "C", "Cash", "150");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
     EXPECT_EQ(msg->lastText(), "Same account cannot be debited and credited in a single voucher");
     msg->clear();
     addLine(w, "C", "CASH", "150");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 3);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 3);
     EXPECT_TRUE(msg->records().empty());
-    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(0), "1");
-    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(2), "CASH");
+    EXPECT_EQ(w->Lvw1Rows->cellText(2, 0), "1");
+    EXPECT_EQ(w->Lvw1Rows->cellText(2, 2), "CASH");
 }
 
 // A typed name is resolved to its own account or refused: never the id of the line before.
 TEST_F(PaymentWindowTest, NameMatchingNoAccountIsRefused) {
     frmPayment* w = open("Journal");
     addLine(w, "D", "rent", "100");
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(0), QString::number(kRent));
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->cellText(0, 0), QString::number(kRent));
     EXPECT_EQ(w->txtAccountID->text(), QString::number(kRent));
     msg->clear();
     addLine(w, "C", "Nobody", "100");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().contains("Nobody"));
     EXPECT_EQ(w->txtAccountID->text(), "");
@@ -226,8 +229,8 @@ TEST_F(PaymentWindowTest, NameMatchingNoAccountIsRefused) {
     EXPECT_EQ(w->txtAmount->text(), "100");
     // An apostrophe is only a letter of the name.
     addLine(w, "C", "Owner's Loan", "100");
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
-    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(0), QString::number(kOwner));
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->cellText(1, 0), QString::number(kOwner));
 }
 
 struct AmountCase {
@@ -256,9 +259,9 @@ TEST_F(PaymentWindowTest, TypedAmountsAreReadByTheAmountRule) {
         w->Clear();
         msg->clear();
         addLine(w, "D", "Rent", c.typed);
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), c.added ? 1 : 0);
+        EXPECT_EQ(w->Lvw1Rows->rowCount(), c.added ? 1 : 0);
         if (c.added) {
-            EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(3), c.shown);
+            EXPECT_EQ(w->Lvw1Rows->cellText(0, 3), c.shown);
         }
         const QString expected = QString(c.message) == "*" ? amountRefusal("Amount", c.typed) : QString(c.message);
         EXPECT_EQ(msg->lastText(), expected);
@@ -274,7 +277,7 @@ TEST_F(PaymentWindowTest, AmountsBeyondTheBoundAreRefusedAndNothingIsStored) {
          {QStringLiteral("10,00,00,00,00,00,00,00,000"), QStringLiteral("200000000000000000000")}) {
         msg->clear();
         addLine(w, "D", "Rent", typed);
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0) << typed.toStdString();
+        EXPECT_EQ(w->Lvw1Rows->rowCount(), 0) << typed.toStdString();
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_EQ(msg->lastText(),
                   QString("Amount: \"%1\" is too large.\nThe largest amount allowed is 99,99,99,999.99.").arg(typed));
@@ -282,7 +285,7 @@ TEST_F(PaymentWindowTest, AmountsBeyondTheBoundAreRefusedAndNothingIsStored) {
         EXPECT_EQ(w->txtAmount->text(), typed);  // kept to be corrected
     }
     addLine(w, "C", "Party", "1,00,00,00,00,00,00,00,000");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
     msg->clear();
     w->cmdSave_Click();
     EXPECT_EQ(msg->lastText(), "No Entry To Save");
@@ -335,10 +338,10 @@ TEST_F(PaymentWindowTest, DoubleClickEditsAndDeleteRemovesALine) {
     frmPayment* w = open("Payment");
     addLine(w, "D", "Rent", "500", "April");
     addLine(w, "C", "Cash", "500");
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
-    w->Lvw1_DblClick(w->Lvw1->topLevelItem(0));
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Cash");
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
+    w->Lvw1_DblClick(0);
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->cellText(0, 2), "Cash");
     EXPECT_EQ(w->txtTotalDrAmount->text(), ".00");
     EXPECT_EQ(w->txtTotalCrAmount->text(), "500.00");
     EXPECT_EQ(w->cboDC->currentText(), "D");
@@ -348,19 +351,19 @@ TEST_F(PaymentWindowTest, DoubleClickEditsAndDeleteRemovesALine) {
     EXPECT_EQ(w->cboShortNarration->currentText(), "April");
     // Enter in the narration box adds it again, at the end.
     QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 2);
-    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(2), "Rent");
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->cellText(1, 2), "Rent");
 
-    w->Lvw1->setCurrentItem(w->Lvw1->topLevelItem(0));
+    w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
     QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 1);
-    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Rent");
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->cellText(0, 2), "Rent");
     EXPECT_EQ(w->txtTotalDrAmount->text(), "500.00");
     EXPECT_EQ(w->txtTotalCrAmount->text(), ".00");
     // nothing selected: nothing removed
     w->Lvw1->clearSelection();
     QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
 }
 
 // The balance caption: opening balance by its side plus every ledger row of the name.
@@ -509,7 +512,7 @@ TEST_F(PaymentWindowTest, ReplaceKeepsTheKeyAndWritesOnlyTheNewLines) {
     const qint64 other = post("Payment", {line(kRent, "Rent", true, 10), line(1, "Cash", false, 10)});
     frmPayment* w = open("Journal");
     ASSERT_TRUE(w->loadVoucher(first));
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 4);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 4);
     ASSERT_TRUE(showActive(w));
     w->txtVchNo->setText("33");
     w->txtVchNo->setFocus();
@@ -555,7 +558,7 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(msg->records()[0].icon, MsgIcon::Question);
     EXPECT_EQ(ledger(id).size(), 2);
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
     EXPECT_EQ(w->cmdSave->text(), "&Update");
 
     msg->clear();
@@ -565,7 +568,7 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(ledger(id).size(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
     EXPECT_EQ(ledger(keep).size(), 2);
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     // The deleted key is not given again.
     EXPECT_EQ(VoucherPosting::nextVoucherId(), id + 1);
@@ -588,7 +591,7 @@ TEST_F(PaymentWindowTest, FailedSaveKeepsTheLinesAndWritesNothing) {
     EXPECT_TRUE(msg->records()[0].text.endsWith(" \n"));
     EXPECT_TRUE(msg->records()[0].text.contains("Rent"));
     EXPECT_EQ(msg->records()[0].title, "");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
 }
@@ -718,15 +721,15 @@ TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration
                            "Rent April");
     frmPayment* w = open("Journal");
     LoadPaymentForUpdate(QString::number(id));
-    ASSERT_EQ(w->Lvw1->topLevelItemCount(), 3);
-    EXPECT_EQ(w->Lvw1->topLevelItem(0)->text(2), "Cash");  // the order written
-    EXPECT_EQ(w->Lvw1->topLevelItem(1)->text(5), "Paid");
-    EXPECT_EQ(w->Lvw1->topLevelItem(2)->text(5), "");
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 3);
+    EXPECT_EQ(w->Lvw1Rows->cellText(0, 2), "Cash");  // the order written
+    EXPECT_EQ(w->Lvw1Rows->cellText(1, 5), "Paid");
+    EXPECT_EQ(w->Lvw1Rows->cellText(2, 5), "");
     EXPECT_EQ(w->txtLongNarration->text(), "Rent April");
 
     // Power's line goes, Rent's line takes it over.
-    w->Lvw1_DblClick(w->Lvw1->topLevelItem(2));
-    w->Lvw1_DblClick(w->Lvw1->topLevelItem(1));
+    w->Lvw1_DblClick(2);
+    w->Lvw1_DblClick(1);
     EXPECT_EQ(w->cboShortNarration->currentText(), "Paid");
     addLine(w, "D", "Rent", "1500", "Paid");
     w->cmdSave_Click();
@@ -782,7 +785,7 @@ TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
         LoadPaymentForUpdate(QString(openRecord));
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_TRUE(msg->lastText().startsWith("Error "));
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+        EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
         EXPECT_EQ(w->txtVoucherID->text(), "");
         EXPECT_EQ(w->cmdSave->text(), "&Save");
         EXPECT_FALSE(w->cmdSave->isEnabled());
@@ -802,7 +805,7 @@ TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
     ASSERT_TRUE(w->loadVoucher(77));
     EXPECT_EQ(w->txtVoucherID->text(), "77");
     EXPECT_EQ(w->txtDate->text(), "09-09-2024");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
 }
 
 // The Excel frame: shown by its label, its file put into the path box, hidden by Esc before
@@ -935,7 +938,7 @@ TEST_F(PaymentWindowTest, MenuItemsOpenTheWindowAsTheirKind) {
                                                                  : QStringList{});
         if (QString(it.item) == "mnuPayment")
             addLine(w, "D", "Rent", "10");
-        EXPECT_EQ(w->Lvw1->topLevelItemCount(), QString(it.item) == "mnuPayment" ? 1 : 0);
+        EXPECT_EQ(w->Lvw1Rows->rowCount(), QString(it.item) == "mnuPayment" ? 1 : 0);
     }
     const qint64 id = post("Contra", {line(1, "Cash", true, 5), line(kBank, "State Bank", false, 5)});
     LoadVoucherForUpdate(QString::number(id));
@@ -982,7 +985,7 @@ TEST_F(PaymentWindowTest, DatabaseErrorsOfHandlersReachTheErrorBox) {
             EXPECT_EQ(r.title, "");
         }
     }
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
 }
 
 // The picker's date goes into the date box when the picker is left.
@@ -1056,7 +1059,7 @@ TEST_F(PaymentWindowTest, ClosingWithAnUnsavedEntryAsksFirst) {
     QApplication::processEvents();
     EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     ASSERT_TRUE(alive && alive->isVisible());
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
     msg->clear();
     msg->answer(MsgResult::No);
     w->cmdclose->click();
@@ -1097,18 +1100,18 @@ TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
     EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     EXPECT_EQ(w->txtTranType->text(), "Payment");
     EXPECT_EQ(w->cmdSave->text(), "&Update");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     msg->clear();
     EXPECT_EQ(ShowPaymentWindow("Payment"), w);
     EXPECT_TRUE(msg->records().empty());
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     msg->answer(MsgResult::Yes);
     EXPECT_EQ(ShowPaymentWindow("Receipt"), w);
     EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     EXPECT_EQ(w->txtTranType->text(), "Receipt");
-    EXPECT_EQ(w->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
     EXPECT_EQ(w->txtAmount->text(), "");
     EXPECT_EQ(w->txtLongNarration->text(), "");
     EXPECT_EQ(w->txtVoucherID->text(), "");

@@ -91,7 +91,7 @@ protected:
     static QStringList ledgerRow(const frmCaseLedger* w, int row) {
         QStringList out;
         for (int c = 0; c < CldColumnCount; ++c)
-            out << w->lv1->topLevelItem(row)->text(c);
+            out << w->lv1Rows->cellText(row, c);
         return out;
     }
     static QStringList totalsShown(const frmCaseLedger* w) {
@@ -287,14 +287,11 @@ TEST_F(CaseLedgerTest, OpensEmptyWithItsColumnsAndTheCaseBoxFocused) {
     EXPECT_EQ(w->windowTitle(), "CASE LEDGER");
     EXPECT_EQ(w->lblHeader->text(), "CASE LEDGER");
     QStringList headers;
-    for (int c = 0; c < w->lv1->columnCount(); ++c)
-        headers << w->lv1->headerItem()->text(c);
+    headers = CaseWindowTest::headers(w->lv1);
     EXPECT_EQ(headers, QStringList({"ID", "Installment Date", "Installment No", "Inst. Amount", "", "Date",
                                     "Rect No.", "Remarks", "Amount"}));
     EXPECT_TRUE(w->lv1->isColumnHidden(CldRefID));
-    headers.clear();
-    for (int c = 0; c < w->LvSearch->columnCount(); ++c)
-        headers << w->LvSearch->headerItem()->text(c);
+    headers = CaseWindowTest::headers(w->LvSearch);
     EXPECT_EQ(headers, QStringList({"ID", "Date", "Case No.", "Name", "Loan Type", "Mobile"}));
     EXPECT_TRUE(w->LvSearch->isColumnHidden(CldSVoucherID));
     EXPECT_FALSE(w->fraSearch->isVisible());
@@ -302,7 +299,7 @@ TEST_F(CaseLedgerTest, OpensEmptyWithItsColumnsAndTheCaseBoxFocused) {
     EXPECT_EQ(QApplication::focusWidget(), w->txtCaseNo);
     for (QLineEdit* box : {w->txtName, w->txtDate, w->txtAmount, w->txtEMIAmount, w->txtGName, w->txtV1})
         EXPECT_TRUE(box->text().isEmpty() && box->isReadOnly());
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_TRUE(msg->records().empty());
 }
 
@@ -314,7 +311,7 @@ TEST_F(CaseLedgerTest, EnterLoadsTheHeaderAndOkTheLedger) {
 
     // OK before any lookup: an empty ledger and zero totals.
     w->cmdOK->click();
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_EQ(totalsShown(w), QStringList({"0.00", "0.00", "0.00"}));
 
     lookUp("901");
@@ -326,11 +323,11 @@ TEST_F(CaseLedgerTest, EnterLoadsTheHeaderAndOkTheLedger) {
     EXPECT_EQ(w->lblMobile->text(), "Mobile : 9876500001");
     EXPECT_EQ(w->txtVoucherID->text(), "901");
     EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);  // the list waits for OK
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);  // the list waits for OK
 
     QTest::keyClick(w->cmdOK, Qt::Key_Return);  // OK has the focus
     QApplication::processEvents();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->lv1Rows->rowCount(), 3);
     EXPECT_EQ(ledgerRow(w, 0), QStringList({"90101", "10-05-2024", "1", "1000.00", "  |   ", "10-05-2024", "31",
                                             "May EMI", "1000.00"}));
     EXPECT_EQ(ledgerRow(w, 2), QStringList({"90103", "10-07-2024", "3", "1500.50", "  |   ", "", "", "", ""}));
@@ -339,10 +336,10 @@ TEST_F(CaseLedgerTest, EnterLoadsTheHeaderAndOkTheLedger) {
     // Another case looked up without OK: the header changes, the ledger and totals stay.
     lookUp("902");
     EXPECT_EQ(w->txtName->text(), "Sita Devi");
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 3);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 3);
     EXPECT_EQ(w->txtV1->text(), "3,500.50");
     w->cmdOK->click();
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 1);
     EXPECT_EQ(totalsShown(w), QStringList({"400.00", "0.00", "400.00"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
@@ -356,20 +353,20 @@ TEST_F(CaseLedgerTest, AnUnknownNumberEmptiesTheHeaderAndSaysSo) {
         SCOPED_TRACE(number.toStdString());
         lookUp("911");
         w->cmdOK->click();
-        ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+        ASSERT_EQ(w->lv1Rows->rowCount(), 1);
         msg->clear();
         lookUp(number);
         ASSERT_EQ(msg->texts(), QStringList({"Enter Valid Case No."}));
         EXPECT_EQ(msg->records().front().icon, MsgIcon::Information);
         for (QLineEdit* box : {w->txtVoucherID, w->txtName, w->txtDate, w->txtAmount, w->txtEMIAmount, w->txtGName})
             EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
-        EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+        EXPECT_EQ(w->lv1Rows->rowCount(), 0);
         EXPECT_EQ(w->txtV1->text(), "1,000.00");
         EXPECT_EQ(w->lblMobile->text(), "Mobile : 9876500001");
         EXPECT_EQ(QApplication::focusWidget(), w->txtCaseNo);
         // OK after a failed lookup: nothing loaded.
         w->cmdOK->click();
-        EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+        EXPECT_EQ(w->lv1Rows->rowCount(), 0);
         EXPECT_EQ(w->txtV1->text(), "0.00");
     }
 }
@@ -387,7 +384,7 @@ TEST_F(CaseLedgerTest, TheSearchPanelFindsAndChoosesTheNewestCaseOfANumber) {
 
     // Down with an empty list keeps the focus in the name box.
     typeInto(w->txtSearch, "nobody");
-    EXPECT_EQ(w->LvSearch->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LvSearchRows->rowCount(), 0);
     QTest::keyClick(w->txtSearch, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), w->txtSearch);
 
@@ -406,13 +403,13 @@ TEST_F(CaseLedgerTest, TheSearchPanelFindsAndChoosesTheNewestCaseOfANumber) {
     EXPECT_EQ(w->txtVoucherID->text(), "923");
     EXPECT_EQ(w->txtName->text(), "Sita Devi");
     w->cmdOK->click();
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 2);
 
     // The panel keeps its texts and list; the title strip hides it.
     QTest::keyClick(w->txtCaseNo, Qt::Key_F4);
     QApplication::processEvents();
     EXPECT_EQ(w->txtSearch1->text(), "77");
-    EXPECT_EQ(w->LvSearch->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LvSearchRows->rowCount(), 1);
     QTest::mouseClick(w->lblClose, Qt::LeftButton, {}, QPoint(w->lblClose->width() - 5, 5));
     EXPECT_FALSE(w->fraSearch->isVisible());
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -437,12 +434,12 @@ TEST_F(CaseLedgerTest, FailuresGoToTheErrorBoxAndLeaveTheWindowAsItWas) {
     frmCaseLedger* w = open();
     lookUp("941");
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->lv1Rows->rowCount(), 2);
     exec(companyDb(), "ALTER TABLE Ref RENAME TO RefAway");
     w->cmdOK->click();
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 2);
     EXPECT_EQ(w->txtV1->text(), "3,000.00");
     exec(companyDb(), "ALTER TABLE RefAway RENAME TO Ref");
 
@@ -471,7 +468,7 @@ TEST_F(CaseLedgerTest, PrintWritesTheLedgerRowsWithTheHeaderAndTotalsAsShown) {
     frmCaseLedger* w = open();
     lookUp("951");
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(w->lv1Rows->rowCount(), 3);
     w->txtCaseNo->setText("951 edited");  // printed as the box stands
     w->cmdPrint->click();
     ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();

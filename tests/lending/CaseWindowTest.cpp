@@ -366,13 +366,13 @@ TEST_F(CaseWindowTest, CustomerListShowsTheBalanceText) {
     }
     frmCase* w = open();
     w->txtAccount->setText("Balance");
-    ASSERT_EQ(w->LvAccount->topLevelItemCount(), 4);
+    ASSERT_EQ(w->LvAccountRows->rowCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(w->LvAccount->topLevelItem(i)->text(5), cases[i].text) << i;
-        EXPECT_EQ(w->LvAccount->topLevelItem(i)->text(0), QString::number(5001 + i));
+        EXPECT_EQ(w->LvAccountRows->cellText(i, 5), cases[i].text) << i;
+        EXPECT_EQ(w->LvAccountRows->cellText(i, 0), QString::number(5001 + i));
     }
-    EXPECT_EQ(w->LvAccount->headerItem()->text(5), "Closing Bal.");
-    EXPECT_EQ(w->LvAccount->columnCount(), 13);
+    EXPECT_EQ(headers(w->LvAccount).value(5), "Closing Bal.");
+    EXPECT_EQ(w->LvAccountRows->columnCount(), 13);
 }
 
 TEST_F(CaseWindowTest, CustomerSearchByNameOrAnyAccountsMobile) {
@@ -401,8 +401,8 @@ TEST_F(CaseWindowTest, CustomerListStopsAtFifty) {
         account(6000 + i, QString("Many %1").arg(i, 2, 10, QChar('0')), 99, "CUSTOMERS");
     frmCase* w = open();
     w->txtAccount->setText("Many");
-    EXPECT_EQ(w->LvAccount->topLevelItemCount(), 50);
-    EXPECT_EQ(w->LvAccount->topLevelItem(49)->text(1), "Many 49");
+    EXPECT_EQ(w->LvAccountRows->rowCount(), 50);
+    EXPECT_EQ(w->LvAccountRows->cellText(49, 1), "Many 49");
 }
 
 TEST_F(CaseWindowTest, AgentAndPayingAccountLists) {

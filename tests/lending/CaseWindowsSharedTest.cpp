@@ -67,10 +67,10 @@ TEST_F(CaseWindowsSharedTest, CustomerListOpensUnderTheBoxAndADoubleClickPicks) 
         EXPECT_TRUE(w->rect().contains(w->fraAccount->geometry())) << o.name;
         ASSERT_EQ(cells(w->LvAccount, 1), QStringList({"Sita Devi"})) << o.name;
 
-        QTreeWidgetItem* row = w->LvAccount->topLevelItem(0);
-        w->LvAccount->setCurrentItem(row);
+        const QModelIndex row = w->LvAccountRows->index(0, 1);
+        w->LvAccount->setCurrentIndex(row);
         // A press and a release, then the second press that is the double click.
-        const QPoint at = w->LvAccount->visualItemRect(row).center();
+        const QPoint at = w->LvAccount->visualRect(row).center();
         QTest::mouseClick(w->LvAccount->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->LvAccount->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
@@ -100,8 +100,8 @@ TEST_F(CaseWindowsSharedTest, ALockedCustomerKeepsItsListShutAndItsName) {
 
         // Neither the list nor a new account handed back replaces the customer.
         w->LvLoadAccount();
-        ASSERT_GT(w->LvAccount->topLevelItemCount(), 0) << o.name;
-        w->LvAccount->setCurrentItem(w->LvAccount->topLevelItem(0));
+        ASSERT_GT(w->LvAccountRows->rowCount(), 0) << o.name;
+        w->LvAccount->setCurrentIndex(w->LvAccountRows->index(0, 1));
         press(w->LvAccount, Qt::Key_Return);
         account(7001, "Meena Joshi", 99, "CUSTOMERS");
         HandBack::deliver("frmAccounts", o.customerTag, "Meena Joshi", HandBackWrite::WhenSaved);

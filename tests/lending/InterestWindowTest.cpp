@@ -3,6 +3,7 @@
 // cumulative form.
 #include "app/TypedDate.h"
 #include "entries/frmPayment.h"
+#include "reports/TypedListModel.h"
 #include "lending/PlanInterestFixture.h"
 #include "lending/frmIntrestCalculation.h"
 #include "lending/frmIntrestCalculationOnBalance.h"
@@ -114,23 +115,23 @@ TEST_F(InterestWindowTest, JournalLinkHandsTheTickedInterestToTheJournalWindow) 
     w.lblPost_Click();
     frmPayment* p = openWindow<frmPayment>("frmPayment");
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->Lvw1->topLevelItemCount(), 2);
-    EXPECT_EQ(p->Lvw1->topLevelItem(0)->text(0), QString::number(kPiQuote));
-    EXPECT_EQ(p->Lvw1->topLevelItem(0)->text(1), "D");
-    EXPECT_EQ(p->Lvw1->topLevelItem(0)->text(3), "28");
-    EXPECT_EQ(p->Lvw1->topLevelItem(1)->text(0), "990");
-    EXPECT_EQ(p->Lvw1->topLevelItem(1)->text(1), "C");
-    EXPECT_EQ(p->Lvw1->topLevelItem(1)->text(4), "28");
+    ASSERT_EQ(p->Lvw1Rows->rowCount(), 2);
+    EXPECT_EQ(p->Lvw1Rows->cellText(0, 0), QString::number(kPiQuote));
+    EXPECT_EQ(p->Lvw1Rows->cellText(0, 1), "D");
+    EXPECT_EQ(p->Lvw1Rows->cellText(0, 3), "28.00");
+    EXPECT_EQ(p->Lvw1Rows->cellText(1, 0), "990");
+    EXPECT_EQ(p->Lvw1Rows->cellText(1, 1), "C");
+    EXPECT_EQ(p->Lvw1Rows->cellText(1, 4), "28.00");
     EXPECT_EQ(p->txtDate->text(), "15-06-2024");
     EXPECT_EQ(p->txtTranType->text(), "Journal");
     EXPECT_EQ(p->txtTotalDrAmount->text(), p->txtTotalCrAmount->text());
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 2);  // nothing saved
 
     // A missing fixed account: neither line goes over.
-    p->Lvw1->clear();
+    p->Lvw1Rows->clear();
     exec(db(), "DELETE FROM Account WHERE AccountID = 990");
     w.lblPost_Click();
-    EXPECT_EQ(p->Lvw1->topLevelItemCount(), 0);
+    EXPECT_EQ(p->Lvw1Rows->rowCount(), 0);
 }
 
 TEST_F(InterestWindowTest, PrintFillsThePrintingTableAndShowsTheReport) {

@@ -6,6 +6,7 @@
 #include "app/CompanyOptions.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
+#include "reports/TypedListModel.h"
 #include "entries/VoucherDispatch.h"
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"
@@ -101,7 +102,7 @@ TEST_F(LoanWindowTest, EntryKeyedAndSaved) {
     w->txtAccountName->setFocus();
     EXPECT_TRUE(w->fraAccount->isVisible());
     QTest::keyClicks(w->txtAccountName, "rav");
-    EXPECT_EQ(w->LvAccount->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LvAccountRows->rowCount(), 1);
     QTest::keyClick(w->txtAccountName, Qt::Key_Return);
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
     EXPECT_EQ(w->txtAccountID->text(), QString::number(kLoanRavi));

@@ -214,7 +214,7 @@ TEST_F(OldCaseWindowTest, CustomerListTextsLimitAndPicks) {
     for (int i = 0; i < 60; ++i)
         account(5000 + i, QString("Zed %1").arg(i, 2, 10, QChar('0')), 99, "CUSTOMERS");
     type(w->txtAccount, "zed");
-    EXPECT_EQ(w->LvAccount->topLevelItemCount(), 50);
+    EXPECT_EQ(w->LvAccountRows->rowCount(), 50);
 
     // Enter on an empty box does nothing; the list's Enter picks its row with its labels.
     w->txtAccount->clear();

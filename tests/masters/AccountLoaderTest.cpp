@@ -3,6 +3,7 @@
 #include "app/WindowHost.h"
 #include "masters/AccountLoader.h"
 #include "masters/frmAccounts.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -71,10 +72,10 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
     EXPECT_EQ(w->Grid2->item(2, 1)->text(), "c.pdf");
     EXPECT_EQ(w->Grid2->item(2, 3)->text(), "/c.pdf");
     EXPECT_EQ(w->cmdAttach->text(), "&Attach = 3");
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
-    EXPECT_EQ(w->lv1->topLevelItem(0)->text(0), "-1");
-    EXPECT_EQ(w->lv1->topLevelItem(1)->text(1), "6");
-    EXPECT_EQ(w->lv1->topLevelItem(1)->text(4), "Close");
+    ASSERT_EQ(w->lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w->lv1Rows->cellText(0, 0), "-1");
+    EXPECT_EQ(w->lv1Rows->cellText(1, 1), "6");
+    EXPECT_EQ(w->lv1Rows->cellText(1, 4), "Close");
     EXPECT_EQ(w->lblRefTotal[0]->text(), "700.00");
     EXPECT_EQ(w->lblTotalDrawNo->text(), "Total Draw No. 2");
     EXPECT_TRUE(w->chkBillByBill->isChecked());  // group under 16, whatever was stored
@@ -96,7 +97,7 @@ TEST_F(AccountLoaderTest, ByNameInOtherLetterCaseLoadsOnlyItsOwnRows) {
     // the key of another account beside the name: the name counts
     frmAccounts* w = LoadAccountForUpdate("Ledger", QString::number(other), "RAVI KUMAR");
     EXPECT_EQ(w->txtAccountID->text(), QString::number(member));
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 2);
     EXPECT_EQ(w->Grid2->rowCount(), 3);
     EXPECT_TRUE(w->txtTag->text() == "Y");
 
@@ -142,7 +143,7 @@ TEST_F(AccountLoaderTest, ASecondAccountReplacesEveryField) {
     EXPECT_EQ(w->txtUCardNo->text(), "0");
     EXPECT_EQ(w->Grid2->rowCount(), 0);
     EXPECT_EQ(w->cmdAttach->text(), "&Attach = 3");  // caption kept when nothing is attached
-    EXPECT_EQ(w->lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_EQ(w->lblRefTotal[0]->text(), "0");
     EXPECT_TRUE(w->fraDepriciation->isVisibleTo(w->fraCreateAccount));
     EXPECT_EQ(w->txtAnnualDR->text(), "15");

@@ -1,6 +1,7 @@
 #include "AccountTestUtil.h"
 #include "app/Helpers.h"
 #include "masters/frmAccounts.h"
+#include "reports/TypedListModel.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>
@@ -14,7 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -68,7 +69,7 @@ TEST_F(AccountWindowTest, OpensEmptyForANewAccount) {
     EXPECT_EQ(w.cboAccountsGroupName->currentText(), "CUSTOMERS");  // group 99 proposed
     EXPECT_EQ(w.cboBrokerName->currentText(), "--Select Agent--");
     EXPECT_EQ(w.Grid2->rowCount(), 11);
-    EXPECT_EQ(w.lv1->columnCount(), 5);
+    EXPECT_EQ(w.lv1Rows->columnCount(), 5);
     EXPECT_TRUE(w.lv1->isColumnHidden(0));
     EXPECT_EQ(w.lblPrintName->text(), "Father Name");
     EXPECT_TRUE(w.txtPrintName->isVisibleTo(&w));
@@ -373,13 +374,12 @@ TEST_F(AccountWindowTest, DrawPanel) {
     enter();
     ASSERT_TRUE(focusIn(w.cboStatus1));
     enter();
-    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
-    QTreeWidgetItem* first = w.lv1->topLevelItem(0);
-    EXPECT_EQ(first->text(0), "0");
-    EXPECT_EQ(first->text(1), "7");
-    EXPECT_EQ(first->text(2), "Ravi");
-    EXPECT_EQ(first->text(3), "500");
-    EXPECT_EQ(first->text(4), "Active");
+    ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+    EXPECT_EQ(w.lv1Rows->cellText(0, 0), "0");
+    EXPECT_EQ(w.lv1Rows->cellText(0, 1), "7");
+    EXPECT_EQ(w.lv1Rows->cellText(0, 2), "Ravi");
+    EXPECT_EQ(w.lv1Rows->cellText(0, 3), "500");
+    EXPECT_EQ(w.lv1Rows->cellText(0, 4), "Active");
     EXPECT_EQ(w.lblRefTotal[1]->text(), "1");
     EXPECT_EQ(w.lblRefTotal[0]->text(), "500.00");
     EXPECT_EQ(w.lblTotalDrawNo->text(), "Total Draw No. 1");
@@ -399,23 +399,23 @@ TEST_F(AccountWindowTest, DrawPanel) {
     EXPECT_EQ(msg->lastText(),
               "Draw No. Already Issue\rName : Holder Name\rC/o Holder\rSame Draw No. can't be Issue enter another draw No.");
     EXPECT_EQ(msg->records().back().title, "");
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 2);
     w.txtDrawNo1->setText("7");  // already in this list
     w.GetAddItems();
     EXPECT_EQ(msg->lastText(), "Draw No. 7 is already in this list");
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 2);
     msg->clear();
     w.txtDrawNo1->setText("10");
     w.txtDrawAmt1->setText("250.50");
     w.GetAddItems();
     EXPECT_TRUE(msg->records().empty());
-    EXPECT_EQ(w.lv1->topLevelItem(2)->text(3), "250.5");
+    EXPECT_EQ(w.lv1Rows->cellText(2, 3), "250.5");
 
     // Delete removes the selected row
-    w.lv1->setCurrentItem(w.lv1->topLevelItem(2));
+    w.lv1->setCurrentIndex(w.lv1Rows->index(2, 1));
     w.lv1->setFocus();
     QTest::keyClick(w.lv1, Qt::Key_Delete);
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 2);
     EXPECT_EQ(w.lblRefTotal[0]->text(), "800.00");
 
     // empty boxes
@@ -430,7 +430,7 @@ TEST_F(AccountWindowTest, DrawPanel) {
         EXPECT_EQ(msg->lastText(), text);
         EXPECT_EQ(focused(), box);
     }
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 2);
 
     w.cmdContinue->click();
     EXPECT_FALSE(w.fraRef->isVisible());
@@ -459,23 +459,23 @@ TEST_F(AccountWindowTest, ChangingADrawRowKeepsItsKey) {
     frmAccounts w;
     StoredAccount s = *storedAccountById(id);
     w.fillStored(s, QString());
-    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
-    w.lv1DoubleClick(w.lv1->topLevelItem(0));
+    ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+    w.lv1DoubleClick(0);
     EXPECT_EQ(w.txtAddItem->text(), "Update");
     EXPECT_EQ(w.txtRefID->text(), "-1");
     EXPECT_EQ(w.txtDrawAmt1->text(), "100");
     w.txtDrawAmt1->setText("150");
     w.GetAddItems();
     EXPECT_TRUE(w.txtAddItem->text().isEmpty());
-    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w.lv1->topLevelItem(0)->text(0), "-1");
-    EXPECT_EQ(w.lv1->topLevelItem(0)->text(3), "150");
+    ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+    EXPECT_EQ(w.lv1Rows->cellText(0, 0), "-1");
+    EXPECT_EQ(w.lv1Rows->cellText(0, 3), "150");
 
     // on an update too, a number another member holds "Active" is refused
     w.txtDrawNo1->setText("6");
     w.GetAddItems();
     EXPECT_TRUE(msg->lastText().startsWith("Draw No. Already Issue\rName : Other"));
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 1);
 
     w.cmdAdd_Click();
     EXPECT_EQ(value("SELECT RefAmount FROM Ref1 WHERE RefID=-1").toDouble(), 150);
@@ -770,11 +770,11 @@ TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
     w.txtDrawAmt1->setText("1,5");
     w.GetAddItems();
     EXPECT_TRUE(msg->lastText().startsWith("Amount: \"1,5\" is not an amount.")) << msg->lastText().toStdString();
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 0);
     w.txtDrawAmt1->setText("1,50,000");
     w.GetAddItems();
-    ASSERT_EQ(w.lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(w.lv1->topLevelItem(0)->text(3), "150000");
+    ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+    EXPECT_EQ(w.lv1Rows->cellText(0, 3), "150000");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // update and delete.
 #include "masters/Design.h"
 #include "masters/frmDesign.h"
+#include "reports/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -9,7 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace hv;
 using namespace hv::test;
@@ -28,8 +29,8 @@ protected:
     }
     static QStringList titles(frmDesign& w) {
         QStringList out;
-        for (int i = 0; i < w.Lvw1->topLevelItemCount(); ++i)
-            out << w.Lvw1->topLevelItem(i)->text(1);
+        for (int i = 0; i < w.Lvw1Rows->rowCount(); ++i)
+            out << w.Lvw1Rows->cellText(i, 1);
         return out;
     }
 };
@@ -64,7 +65,7 @@ TEST_F(DesignTest, FirstKeyIsOneAndAnEmptyTitleIsRefused) {
     EXPECT_EQ(w.txtDesignName->text(), "");
     EXPECT_EQ(w.txtPath->text(), "");
     EXPECT_TRUE(w.chkSetDefault->isChecked());
-    EXPECT_EQ(w.Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.Lvw1Rows->rowCount(), 1);
 }
 
 TEST_F(DesignTest, StoredFileNameByKind) {
@@ -115,9 +116,9 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     frmDesign w;
     add(w, "Sale Bill", "Sale", false, "/t/a.rpt");
     add(w, "Cheque", "Cheque", false, "/t/c.rpt");
-    QTreeWidgetItem* item = w.Lvw1->topLevelItem(1);
-    ASSERT_EQ(item->text(1), "Sale Bill");
-    emit w.Lvw1->itemDoubleClicked(item, 1);
+    const QModelIndex item = w.Lvw1Rows->index(1, 1);
+    ASSERT_EQ(item.data().toString(), "Sale Bill");
+    emit w.Lvw1->doubleClicked(item);
     EXPECT_EQ(w.cmdSave->text(), "&Update");
     EXPECT_EQ(w.txtDesignID->text(), "1");
     EXPECT_EQ(w.txtPath->text(), "a.rpt");
@@ -136,14 +137,14 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design").toInt(), 2);
 
     // Delete the loaded template, then save it again: it comes back under the same key.
-    emit w.Lvw1->itemDoubleClicked(w.Lvw1->topLevelItem(1), 1);
+    emit w.Lvw1->doubleClicked(w.Lvw1Rows->index(1, 1));
     msg->clear();
     w.cmdDelete->click();
     EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Format\nSale Bill", "Template Delete"}));
     EXPECT_EQ(msg->records().front().title, "Bill Format");
     EXPECT_EQ(msg->records().back().title, "");
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design WHERE DesignID=1").toInt(), 0);
-    EXPECT_EQ(w.Lvw1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.Lvw1Rows->rowCount(), 1);
     EXPECT_FALSE(w.cmdDelete->isEnabled());  // the template shown is no longer stored
     EXPECT_EQ(w.cmdSave->text(), "&Update");
     w.cmdSave->click();

@@ -1,5 +1,6 @@
 #include "masters/GroupDetails.h"
 #include "masters/frmAccountsGroupDetails.h"
+#include "reports/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "platform/Home.h"
 #include "reports/PrintingTable.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -51,10 +52,10 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
     return os << s.name.toStdString() << " | " << s.debit.toStdString() << " | " << s.credit.toStdString();
 }
 
-std::vector<Shown> shown(const QTreeWidget* lv) {
+std::vector<Shown> shown(const TypedListModel* rows) {
     std::vector<Shown> out;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        out.push_back({lv->topLevelItem(i)->text(1), lv->topLevelItem(i)->text(2), lv->topLevelItem(i)->text(3)});
+    for (int i = 0; i < rows->rowCount(); ++i)
+        out.push_back({rows->cellText(i, 1), rows->cellText(i, 2), rows->cellText(i, 3)});
     return out;
 }
 
@@ -101,10 +102,10 @@ TEST_F(GroupDetailsTest, ListsTheGroupsAccountsWithTheirClosingBalances) {
         {"Epsilon", "", "30.00"},
         {"Gamma", "100.00", ""},
     };
-    EXPECT_EQ(shown(w.lv1), expected);
-    EXPECT_EQ(w.lv1->topLevelItem(0)->text(0), "100");
+    EXPECT_EQ(shown(w.lv1Rows), expected);
+    EXPECT_EQ(w.lv1Rows->cellText(0, 0), "100");
     EXPECT_TRUE(w.lv1->isColumnHidden(0));
-    EXPECT_EQ(w.lv1->headerItem()->text(2), "Debit ");
+    EXPECT_EQ(w.lv1Rows->headerData(2, Qt::Horizontal).toString(), "Debit ");
     EXPECT_EQ(w.txtTotalDr->text(), "1400.00");
     EXPECT_EQ(w.txtTotalCr->text(), "330.00");
     EXPECT_EQ(w.txtBalance->text(), "1070.00 Dr.");
@@ -113,13 +114,13 @@ TEST_F(GroupDetailsTest, ListsTheGroupsAccountsWithTheirClosingBalances) {
     // A later date takes the later row in.
     w.dtpToDate->setDate(QDate(2025, 3, 31));
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(shown(w.lv1)[0], (Shown{"Alpha", "2299.00", ""}));
+    EXPECT_EQ(shown(w.lv1Rows)[0], (Shown{"Alpha", "2299.00", ""}));
 }
 
 TEST_F(GroupDetailsTest, TotalsOfEmptyAndBalancedLists) {
     frmAccountsGroupDetails w;
     openFor(w, 9, "Profit & Loss", QDate(2024, 12, 31));  // no account of its own
-    EXPECT_EQ(w.lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.lv1Rows->rowCount(), 0);
     EXPECT_EQ(w.txtTotalDr->text(), "0");
     EXPECT_EQ(w.txtTotalCr->text(), "0");
     EXPECT_EQ(w.txtBalance->text(), "0.00 Cr.");
@@ -241,7 +242,7 @@ TEST_F(GroupDetailsTest, EnterOrDoubleClickHandsTheAccountToTheLedger) {
     exec(CompanyDb, "UPDATE Account SET AccountsGroupName='Sundry Debtors' WHERE AccountID=101");
     frmAccountsGroupDetails w;
     openFor(w, 16, "Sundry Debtors", QDate(2024, 12, 31));
-    w.lv1->setCurrentItem(w.lv1->topLevelItem(1));
+    w.lv1->setCurrentIndex(w.lv1Rows->index(1, 1));
     QTest::keyClick(w.lv1, Qt::Key_Return);
     ASSERT_EQ(asked.size(), 1u);
     const GroupDetailsLedgerRequest& r = asked[0];
@@ -254,9 +255,9 @@ TEST_F(GroupDetailsTest, EnterOrDoubleClickHandsTheAccountToTheLedger) {
     EXPECT_EQ(r.FromDate, QDate(2024, 4, 1));
     EXPECT_EQ(r.ToDate, QDate(2025, 3, 31));
 
-    QTreeWidgetItem* gamma = w.lv1->topLevelItem(3);
-    w.lv1->setCurrentItem(gamma);
-    emit w.lv1->itemDoubleClicked(gamma, 1);
+    const QModelIndex gamma = w.lv1Rows->index(3, 1);
+    w.lv1->setCurrentIndex(gamma);
+    emit w.lv1->doubleClicked(gamma);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].AccountName, "Gamma");
 

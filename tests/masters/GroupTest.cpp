@@ -3,6 +3,7 @@
 #include "masters/Groups.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroup.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ protected:
         }
         return out.join('\n');
     }
-    static int rowOf(QTableWidget* list, const QString& name) {
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->item(r, 1)->text() == name)
+    static int rowOf(const QTableView* list, const QString& name) {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 1).data().toString() == name)
                 return r;
         return -1;
     }
@@ -208,7 +209,7 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
     auto* add = w.findChild<QPushButton*>("cmdAdd");
     auto* name = w.findChild<QLineEdit*>("txtAccountsGroupName");
     auto* under = w.findChild<QComboBox*>("cboUnderGroup");
-    auto* list = w.findChild<QTableWidget*>("L1");
+    auto* list = w.findChild<QTableView*>("L1");
     auto* primary = w.findChild<QCheckBox*>("chkPrimaryGroup");
     auto* del = w.findChild<QPushButton*>("cmdDelete");
     ASSERT_TRUE(add && name && under && list && primary && del);
@@ -232,8 +233,8 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
     EXPECT_EQ(w.SavedGroupName, "Village Loans");
     const int row = rowOf(list, "Village Loans");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(list->item(row, 3)->text(), "Sundry Debtors");
-    EXPECT_EQ(list->item(row, 2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->model()->index(row, 3).data().toString(), "Sundry Debtors");
+    EXPECT_EQ(list->model()->index(row, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
     // a double-click loads the row; a save replaces it under the same key
     w.loadRow(row);
@@ -349,21 +350,21 @@ TEST_F(GroupTest, PrimaryTickInTheListOnlyShowsTheStoredFlag) {
         SCOPED_TRACE(name);
         const int row = rowOf(w.L1, name);
         ASSERT_GE(row, 0);
-        QTableWidgetItem* tick = w.L1->item(row, 2);
-        const Qt::CheckState shown = tick->checkState();
-        EXPECT_FALSE(tick->flags() & Qt::ItemIsUserCheckable);
+        const QModelIndex tick = w.L1Rows->index(row, 2);
+        const int shown = tick.data(Qt::CheckStateRole).toInt();
+        EXPECT_FALSE(tick.flags() & Qt::ItemIsUserCheckable);
         // Space on the cell, then a click on the tick itself.
         w.L1->setFocus();
-        w.L1->setCurrentCell(row, 2);
+        w.L1->setCurrentIndex(tick);
         QTest::keyClick(w.L1, Qt::Key_Space);
-        EXPECT_EQ(tick->checkState(), shown);
+        EXPECT_EQ(tick.data(Qt::CheckStateRole).toInt(), shown);
         QStyleOptionViewItem opt;
         opt.initFrom(w.L1->viewport());
-        opt.rect = w.L1->visualItemRect(tick);
+        opt.rect = w.L1->visualRect(tick);
         opt.features = QStyleOptionViewItem::HasCheckIndicator;
         const QRect box = w.L1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w.L1);
         QTest::mouseClick(w.L1->viewport(), Qt::LeftButton, {}, box.center());
-        EXPECT_EQ(tick->checkState(), shown);
+        EXPECT_EQ(tick.data(Qt::CheckStateRole).toInt(), shown);
     }
     EXPECT_EQ(group(head)["PrimaryGroup"].toString(), "Y");
     EXPECT_EQ(group(branch)["PrimaryGroup"].toString(), "N");
@@ -373,7 +374,7 @@ TEST_F(GroupTest, PrimaryTickInTheListOnlyShowsTheStoredFlag) {
     w.chkPrimaryGroup->setChecked(true);
     w.cmdAdd->click();
     EXPECT_EQ(group(branch)["PrimaryGroup"].toString(), "Y");
-    EXPECT_EQ(w.L1->item(rowOf(w.L1, "Branch"), 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(w.L1Rows->index(rowOf(w.L1, "Branch"), 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
 TEST_F(GroupTest, NewGroupStartsWithoutThePreviousPrimaryTick) {

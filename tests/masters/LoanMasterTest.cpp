@@ -4,6 +4,7 @@
 #include "masters/HandBack.h"
 #include "masters/LoanMaster.h"
 #include "masters/frmLoanMaster.h"
+#include "reports/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -17,7 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace hv;
 using namespace hv::test;
@@ -495,19 +496,19 @@ TEST_F(LoanMasterTest, ListShowsPlansAndReopensByDoubleClick) {
     w.show();
     w.cmdList->click();
     ASSERT_FALSE(w.fraList->isHidden());
-    ASSERT_EQ(w.Lv1->topLevelItemCount(), 2);
-    EXPECT_EQ(w.Lv1->topLevelItem(0)->text(1), "Gold Loan");
-    EXPECT_EQ(w.Lv1->topLevelItem(1)->text(1), "Monthly Plan");
-    EXPECT_EQ(w.Lv1->topLevelItem(1)->text(3), "12");  // a plan's frequency under "Fields"
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w.Lv1Rows->cellText(0, 1), "Gold Loan");
+    EXPECT_EQ(w.Lv1Rows->cellText(1, 1), "Monthly Plan");
+    EXPECT_EQ(w.Lv1Rows->cellText(1, 3), "12");  // a plan's frequency under "Fields"
     EXPECT_TRUE(w.Lv1->isColumnHidden(0));
 
     // A save does not refill the shown list.
     typeNew(w, "Car Loan");
-    EXPECT_EQ(w.Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 2);
 
-    QTreeWidgetItem* item = w.Lv1->topLevelItem(0);
-    w.Lv1->setCurrentItem(item);
-    emit w.Lv1->itemDoubleClicked(item, 1);
+    const QModelIndex item = w.Lv1Rows->index(0, 1);
+    w.Lv1->setCurrentIndex(item);
+    emit w.Lv1->doubleClicked(item);
     EXPECT_TRUE(w.fraList->isHidden());
     EXPECT_EQ(w.txtLoanMasterID->text(), "2");
     EXPECT_EQ(w.txtLoanMasterName->text(), "Gold Loan");

@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,11 +36,13 @@ QSqlDatabase masterKeysListDb() { return Db::get(QString::fromUtf8(CompanyListDb
 
 QPushButton* buttonOf(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
-QTreeWidgetItem* treeItemNamed(QTreeWidget* list, int column, const QString& name) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == name)
-            return list->topLevelItem(i);
-    return nullptr;
+// The cell of the list's row whose cell in column shows the name; invalid when none does.
+QModelIndex cellNamed(const QAbstractItemView* list, int column, const QString& name) {
+    const QAbstractItemModel* rows = list->model();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->index(i, column).data().toString() == name)
+            return rows->index(i, column);
+    return {};
 }
 
 // ---- Delete ----
@@ -71,11 +73,10 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
          [] { return static_cast<QWidget*>(new frmStdNarration); },
          [](QWidget* w, const QString& name) {
              auto* f = static_cast<frmStdNarration*>(w);
-             for (int r = 0; r < f->Lv1->rowCount(); ++r)
-                 if (f->Lv1->item(r, 1)->text() == name) {
-                     f->Lv1->setCurrentCell(r, 1);
-                     emit f->Lv1->cellDoubleClicked(r, 1);
-                 }
+             if (const QModelIndex item = cellNamed(f->Lv1, 1, name); item.isValid()) {
+                 f->Lv1->setCurrentIndex(item);
+                 emit f->Lv1->doubleClicked(item);
+             }
          },
          [](QWidget* w) { static_cast<frmStdNarration*>(w)->cmdSave->click(); },
          [](QWidget* w, const QString& name) {
@@ -95,8 +96,8 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
          [](QWidget* w, const QString& name) {
              auto* f = static_cast<frmLoanMaster*>(w);
              f->cmdList->click();
-             if (QTreeWidgetItem* item = treeItemNamed(f->Lv1, 1, name))
-                 emit f->Lv1->itemDoubleClicked(item, 1);
+             if (const QModelIndex item = cellNamed(f->Lv1, 1, name); item.isValid())
+                 emit f->Lv1->doubleClicked(item);
          },
          [](QWidget* w) { static_cast<frmLoanMaster*>(w)->cmdNew->click(); },
          [](QWidget* w, const QString& name) {
@@ -143,8 +144,8 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
          [] { return static_cast<QWidget*>(new frmDesign); },
          [](QWidget* w, const QString& name) {
              auto* f = static_cast<frmDesign*>(w);
-             if (QTreeWidgetItem* item = treeItemNamed(f->Lvw1, 1, name))
-                 emit f->Lvw1->itemDoubleClicked(item, 1);
+             if (const QModelIndex item = cellNamed(f->Lvw1, 1, name); item.isValid())
+                 emit f->Lvw1->doubleClicked(item);
          },
          [](QWidget* w) { static_cast<frmDesign*>(w)->cmdSave->click(); },
          [](QWidget* w, const QString& name) {

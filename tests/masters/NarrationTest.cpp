@@ -3,6 +3,7 @@
 #include "masters/HandBack.h"
 #include "masters/Narration.h"
 #include "masters/frmStdNarration.h"
+#include "reports/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -25,10 +26,10 @@ protected:
         w.cmdSave->click();
     }
     static void doubleClickRowOf(frmStdNarration& w, const QString& id) {
-        for (int r = 0; r < w.Lv1->rowCount(); ++r) {
-            if (w.Lv1->item(r, 0)->text() == id) {
-                w.Lv1->setCurrentCell(r, 1);
-                emit w.Lv1->cellDoubleClicked(r, 1);
+        for (int r = 0; r < w.Lv1Rows->rowCount(); ++r) {
+            if (w.Lv1Rows->cellText(r, 0) == id) {
+                w.Lv1->setCurrentIndex(w.Lv1Rows->index(r, 1));
+                emit w.Lv1->doubleClicked(w.Lv1Rows->index(r, 1));
                 return;
             }
         }
@@ -59,7 +60,7 @@ TEST_F(NarrationTest, KeysStartAtOneAndTheSameTextMayRepeat) {
     EXPECT_EQ(rows[0]["StdNarrationID"].toInt(), 1);
     EXPECT_EQ(rows[1]["StdNarrationID"].toInt(), 2);
     EXPECT_EQ(rows[1]["StdNarrationName"].toString(), "Being cash paid");
-    EXPECT_EQ(w.Lv1->rowCount(), 2);
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 2);
     // After a save the text is emptied and the kind stays.
     EXPECT_EQ(w.txtStdNarrationName->text(), "");
     EXPECT_EQ(w.cboEntry->currentText(), "Payment");
@@ -118,7 +119,7 @@ TEST_F(NarrationTest, DeleteAsksAndRemovesTheLoadedNarration) {
     w.cmdDelete->click();
     EXPECT_EQ(msg->texts(), QStringList({"Are You Sure To Delete Std Narration\nBeing fees paid", "Std Narration Delete"}));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM StdNarration WHERE StdNarrationID=2").toInt(), 0);
-    EXPECT_EQ(w.Lv1->rowCount(), 1);
+    EXPECT_EQ(w.Lv1Rows->rowCount(), 1);
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(w.cmdSave->text(), "&Save");
     EXPECT_EQ(w.txtStdNarrationName->text(), "");

@@ -5,6 +5,7 @@
 #include "shell/RightsMenus.h"
 #include "shell/UsersService.h"
 #include "shell/frmPosition.h"
+#include "reports/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -38,10 +39,10 @@ protected:
 
     // Double-clicks the user with that name in the window's list.
     static void load(frmPosition& w, const QString& name) {
-        auto* list = w.lv1;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(1) == name) {
-                Q_EMIT list->itemDoubleClicked(list->topLevelItem(i), 1);
+        auto* rows = w.lv1Rows;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->cellText(i, 1) == name) {
+                Q_EMIT w.lv1->doubleClicked(rows->index(i, 1));
                 return;
             }
         ADD_FAILURE() << "not listed: " << name.toStdString();
@@ -318,7 +319,7 @@ TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {id}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {keep}).toInt(), 13);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Position1").toInt(), positions);
-    EXPECT_EQ(w2.lv1->topLevelItemCount(), 2);  // ADMIN and Sunil
+    EXPECT_EQ(w2.lv1Rows->rowCount(), 2);  // ADMIN and Sunil
 }
 
 TEST_F(UsersPositionTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "shell/UsersService.h"
 #include "shell/frmUsers.h"
+#include "reports/TypedListModel.h"
 #include "app/frmLogin.h"
 #include "support/Fixture.h"
 
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -28,17 +29,17 @@ protected:
         QTest::keyClicks(e, text);
     }
     static void load(frmUsers& w, const QString& name) {
-        for (int i = 0; i < w.LV1->topLevelItemCount(); ++i)
-            if (w.LV1->topLevelItem(i)->text(2) == name) {
-                Q_EMIT w.LV1->itemDoubleClicked(w.LV1->topLevelItem(i), 2);
+        for (int i = 0; i < w.LV1Rows->rowCount(); ++i)
+            if (w.LV1Rows->cellText(i, 2) == name) {
+                Q_EMIT w.LV1->doubleClicked(w.LV1Rows->index(i, 2));
                 return;
             }
         ADD_FAILURE() << "not listed: " << name.toStdString();
     }
     static QStringList listed(const frmUsers& w) {
         QStringList names;
-        for (int i = 0; i < w.LV1->topLevelItemCount(); ++i)
-            names << w.LV1->topLevelItem(i)->text(2);
+        for (int i = 0; i < w.LV1Rows->rowCount(); ++i)
+            names << w.LV1Rows->cellText(i, 2);
         return names;
     }
 };
@@ -49,7 +50,7 @@ TEST_F(UsersWindowTest, SearchListsNamesBeginningWithTheTextIgnoringCase) {
     frmUsers w;
     EXPECT_EQ(listed(w), (QStringList{"ADMIN", "r_x", "Ram", "RAVI", "Sunil"}));
     EXPECT_EQ(w.lblCount->text(), "#Count : 5");
-    EXPECT_EQ(w.LV1->topLevelItem(4)->text(1), "5");  // running number
+    EXPECT_EQ(w.LV1Rows->cellText(4, 1), "5");  // running number
     struct Case {
         const char* search;
         QStringList names;

@@ -181,7 +181,7 @@ TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->txtAccountsGroupID->text(), "16");
     EXPECT_EQ(g->dtpToDate->date(), QDate(2024, 11, 20));
-    EXPECT_EQ(g->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(g->lv1->model()->rowCount(), 1);
     // Enter on an account row opens its ledger; F1 the account master.
     keyOn(w->lv2, "Ravi", Qt::Key_Return);
     auto* log = openWindow<frmLogBook>("frmLogBook");
