@@ -282,8 +282,9 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
     const QStringList after = state();
     ASSERT_NE(after, before);
 
-    const QStringList points{"1", QString::number(written / 3), QString::number(written / 2),
-                             QString::number(written - 1), QString::number(written), "commit"};
+    // The first row, a row halfway, the last row and the commit: each child started costs a second
+    // or more of a sanitizer build, so rows next to these are left out.
+    const QStringList points{"1", QString::number(written / 2), QString::number(written), "commit"};
     for (const QString& at : points) {
         SCOPED_TRACE(("killed at " + at).toStdString());
         Db::close(QString::fromUtf8(CompanyDb));

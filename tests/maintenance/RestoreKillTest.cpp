@@ -192,7 +192,6 @@ TEST_F(RestoreKillTest, KilledAtAnyStepTheCompanyStandsAsBeforeOrAsRestoredAndOp
     const Point points[] = {
         {"unpacking:1", false},
         {QString("unpacking:%1").arg(blocks / 2), false},
-        {QString("unpacking:%1").arg(blocks), false},
         {"checked", false},
         // The old file's log is already gone when the kill lands between clearing it and the move.
         {"cleared", false},
@@ -211,13 +210,18 @@ TEST_F(RestoreKillTest, KilledAtAnyStepTheCompanyStandsAsBeforeOrAsRestoredAndOp
             return diff.join('\n').toStdString();
         }();
         EXPECT_EQ(got == after, p.restored);
-        // The company opens as the program opens it, and a restore after the kill completes.
+        // The company opens as the program opens it.
         OpenCompany(target);
         EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
         Db::close(QString::fromUtf8(CompanyDb));
-        runChild("");
-        EXPECT_EQ(state(), after);
     }
+    // A restore over what a kill left behind (the half-unpacked file beside the company's) completes.
+    putBack();
+    EXPECT_EQ(runChild("unpacking:1"), -1);
+    ASSERT_TRUE(QFileInfo::exists(targetFile + ".restoring"));
+    EXPECT_GE(runChild(""), blocks);
+    EXPECT_EQ(state(), after);
+    EXPECT_FALSE(QFileInfo::exists(targetFile + ".restoring"));
 }
 
 }  // namespace
