@@ -190,7 +190,6 @@ TEST_F(RestoreKillTest, KilledAtAnyStepTheCompanyStandsAsBeforeOrAsRestoredAndOp
         bool restored;  // where the books must stand after the kill
     };
     const Point points[] = {
-        {"unpacking:1", false},
         {QString("unpacking:%1").arg(blocks / 2), false},
         {"checked", false},
         // The old file's log is already gone when the kill lands between clearing it and the move.
@@ -215,10 +214,12 @@ TEST_F(RestoreKillTest, KilledAtAnyStepTheCompanyStandsAsBeforeOrAsRestoredAndOp
         EXPECT_GT(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
         Db::close(QString::fromUtf8(CompanyDb));
     }
-    // A restore over what a kill left behind (the half-unpacked file beside the company's) completes.
+    // Killed at its first block, and a restore over what that kill left behind (the half-unpacked
+    // file beside the company's) completes.
     putBack();
     EXPECT_EQ(runChild("unpacking:1"), -1);
     ASSERT_TRUE(QFileInfo::exists(targetFile + ".restoring"));
+    EXPECT_EQ(state(), before);
     EXPECT_GE(runChild(""), blocks);
     EXPECT_EQ(state(), after);
     EXPECT_FALSE(QFileInfo::exists(targetFile + ".restoring"));
