@@ -12,12 +12,20 @@
 #include <archive_entry.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace hv {
 
 namespace {
+
+void (*backupRestoreHook)(const char*) = nullptr;
+void backupRestoreStep(const char* step) {
+    if (backupRestoreHook)
+        backupRestoreHook(step);
+}
 
 [[noreturn]] void backupFail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -31,6 +39,39 @@ void backupMoveInPlace(const QString& from, const QString& target) {
     }
 }
 
+// Puts what was written to a file (or the entries of a folder) on the disk before the next step
+// relies on it.
+void backupSync(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Folds the write-ahead log of the company database at file into the file itself, so that the
+// file alone holds every committed entry and its log and index may go (a program that ended
+// without closing leaves entries in the log only). A file that is no database SQLite can read, as
+// a damaged company restored over may be, is left as it is: its log is of no use without it.
+// Refuses (restoreInUseText) while another program holds the company's log.
+void backupFoldLog(const QString& file, const QString& folder) {
+    if (!QFileInfo(file).isFile())
+        return;
+    const QString conn = Db::uniqueName(QStringLiteral("RestoreFold"));
+    bool busy = false;
+    try {
+        // Opening rolls back a journal a killed writer left, as any opening does.
+        QSqlDatabase db = Db::open(conn, file);
+        // SQLite's own statement: copies the log into the file and empties the log.
+        busy = firstRow(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).value(QStringLiteral("busy")).toInt() != 0;
+    } catch (const DbError& e) {
+        busy = e.number() == 5 || e.number() == 6;  // SQLITE_BUSY, SQLITE_LOCKED
+    }
+    Db::close(conn);
+    if (busy)
+        backupFail(restoreInUseText(folder));
+}
+
 struct BackupArchiveReader {
     archive* a = archive_read_new();
     ~BackupArchiveReader() { archive_read_free(a); }
@@ -38,7 +79,7 @@ struct BackupArchiveReader {
 
 // Unpacks the one database entry of a backup archive to target. False when the archive cannot
 // be read whole or holds no such entry.
-bool backupUnpack(const QString& archivePath, const QString& target) {
+bool backupUnpack(const QString& archivePath, const QString& target, const char* step = nullptr) {
     BackupArchiveReader r;
     archive_read_support_format_zip(r.a);
     if (archive_read_open_filename(r.a, QFile::encodeName(archivePath).constData(), 65536) != ARCHIVE_OK)
@@ -64,9 +105,12 @@ bool backupUnpack(const QString& archivePath, const QString& target) {
             return false;
         char buf[1 << 16];
         la_ssize_t n = 0;
-        while ((n = archive_read_data(r.a, buf, sizeof buf)) > 0)
+        while ((n = archive_read_data(r.a, buf, sizeof buf)) > 0) {
             if (out.write(buf, n) != n)
                 return false;
+            if (step)
+                backupRestoreStep(step);
+        }
         if (n < 0)
             ok = false;
         if (archive_entry_size_is_set(e) && out.size() != archive_entry_size(e))
@@ -103,6 +147,11 @@ QString closingBackupName(const QString& companyName, const QDateTime& when) {
 }
 
 QString manualBackupFileName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp"); }
+
+QString restoreInUseText(const QString& companyFolder) {
+    return QStringLiteral("The company in %1 is in use by another program. Close it there before restoring its backup.")
+        .arg(companyFolder);
+}
 
 QString backupArchiveRefusal(const QString& archivePath) {
     return QStringLiteral("The backup archive %1 is damaged or holds no company database. Nothing was restored.").arg(archivePath);
@@ -185,6 +234,8 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
     return QFileInfo(archivePath).size();
 }
 
+void setRestoreStepHook(void (*hook)(const char* step)) { backupRestoreHook = hook; }
+
 void RestoreBackupArchive(const QString& archivePath, const QString& companyFolder) {
     const QString folder = QDir::cleanPath(companyFolder);
     if (isCurrentCompanyFolder(folder))
@@ -194,14 +245,27 @@ void RestoreBackupArchive(const QString& archivePath, const QString& companyFold
     const QString target = folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
     const QString staging = target + QStringLiteral(".restoring");
     QFile::remove(staging);
-    if (!backupUnpack(archivePath, staging) || !backupDatabaseIsWhole(staging)) {
+    if (!backupUnpack(archivePath, staging, "unpacking") || !backupDatabaseIsWhole(staging)) {
         QFile::remove(staging);
         backupFail(backupArchiveRefusal(archivePath));
     }
-    // A journal left beside the old file would be rolled into the new one.
+    backupRestoreStep("checked");
+    backupSync(staging);
+    // A log or journal left beside the old file would be read into the new one, so they go; but
+    // first the old file takes in what its log holds, so that a restore cut short after they went
+    // leaves the company as it was.
+    try {
+        backupFoldLog(target, folder);
+    } catch (...) {
+        QFile::remove(staging);
+        throw;
+    }
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QString::fromUtf8(suffix));
+    backupRestoreStep("cleared");
     backupMoveInPlace(staging, target);
+    backupSync(folder);
+    backupRestoreStep("moved");
 }
 
 }  // namespace hv

@@ -35,8 +35,19 @@ void CopyFileInPlace(const QString& source, const QString& target);
 // Replaces the company database in companyFolder by the one the archive holds. The archive's
 // database is unpacked beside the company's, checked (a readable SQLite company database that
 // passes its integrity check), and moved over it in one step; a damaged archive is refused with
-// backupArchiveRefusal() and nothing is overwritten. The open company cannot be restored over.
+// backupArchiveRefusal() and nothing is overwritten. The open company cannot be restored over,
+// nor one another program holds (restoreInUseText). Before the old file's log is cleared away the
+// old file takes in what the log holds, so that a restore cut short at any point leaves the
+// company as it was or as restored.
 void RestoreBackupArchive(const QString& archivePath, const QString& companyFolder);
+
+// "The company in <folder> is in use by another program. Close it there before restoring its backup."
+QString restoreInUseText(const QString& companyFolder);
+
+// The steps of a restore, for a test that stops the process in the middle of one: hook is called
+// with "unpacking" for each block written beside the company's file, then "checked", "cleared"
+// and "moved". Null: none.
+void setRestoreStepHook(void (*hook)(const char* step));
 
 // "The backup archive <path> is damaged or holds no company database. Nothing was restored."
 QString backupArchiveRefusal(const QString& archivePath);

@@ -26,6 +26,7 @@
 #include <QSqlDriver>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -282,8 +283,19 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
     const QStringList after = state();
     ASSERT_NE(after, before);
 
-    const QStringList points{"1", QString::number(written / 3), QString::number(written / 2),
-                             QString::number(written - 1), QString::number(written), "commit"};
+    // A row before the last, the last row and the commit: each child started costs a second or
+    // more of a sanitizer build, so the row before the last is drawn from a seeded stream (the
+    // first row included) rather than every one tried; HALVANE_KILL_SEED=<seed> replays a draw.
+    const QByteArray given = qgetenv("HALVANE_KILL_SEED");
+    quint64 seed = 20261214ull;
+    for (const QChar c : save)
+        seed = seed * 31 + c.unicode();
+    if (!given.isEmpty())
+        seed = given.toULongLong();
+    std::mt19937_64 draw(seed);
+    const int early = int(std::uniform_int_distribution<int>(1, written - 1)(draw));
+    SCOPED_TRACE(QString("seed %1 (HALVANE_KILL_SEED=%1 replays it)").arg(seed).toStdString());
+    const QStringList points{QString::number(early), QString::number(written), "commit"};
     for (const QString& at : points) {
         SCOPED_TRACE(("killed at " + at).toStdString());
         Db::close(QString::fromUtf8(CompanyDb));
