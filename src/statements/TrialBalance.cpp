@@ -31,38 +31,48 @@ qint64 trialKeyOf(const SqlRows& q, int column) {
 QString trialMonthKey(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
 // The ledger sums of the lines counted from `from` to `to`, both days included (no lower bound
-// when `from` is not valid), per account or per the group the lines carry (`key`: "AccountID" or
-// "AccountsGroupID"). The whole months of the period come from the kept month sums. A month the
+// when `from` is not valid), per account and, when asked, per the group the lines carry.
+struct TrialSums {
+    QHash<qint64, qint64> accounts;
+    QHash<qint64, qint64> groups;
+};
+
+// The sums of the period. The whole months of the period come from the kept month sums. A month the
 // period cuts is read from its lines through the narrow date index, whichever way reads fewer
 // days: the lines of the part inside the period, or the month's kept sum less the lines of the
 // part outside it.
-QHash<qint64, qint64> trialSums(const char* key, const QDate& from, const QDate& to) {
-    QHash<qint64, qint64> out;
+TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
+    TrialSums out;
     if (from.isValid() && from > to)
         return out;
-    const QString keyColumn = QLatin1String(key);
+    // A row's account (column 0) and group (column 1) take its paise.
+    const auto add = [&out, withGroups](const SqlRows& q, qint64 paise) {
+        out.accounts[trialKeyOf(q, 0)] += paise;
+        if (withGroups)
+            out.groups[trialKeyOf(q, 1)] += paise;
+    };
+    // Summed in the index's order (account, then group), so that the read never sorts.
     const auto months = [&](const QString& first, const QString& last) {
         if (first > last)
             return;
         SqlRows q(companyDb(),
-                  QStringLiteral("SELECT %1, SUM(Paise) FROM LedgerMonthSums INDEXED BY ixLedgerMonthSumsCover "
-                                 "WHERE Month >= ? AND Month <= ? GROUP BY %1")
-                      .arg(keyColumn),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, SUM(Paise) FROM LedgerMonthSums INDEXED BY "
+                                 "ixLedgerMonthSumsCover WHERE Month >= ? AND Month <= ? GROUP BY AccountID, AccountsGroupID"),
                   {first, last});
         while (q.next())
-            out[trialKeyOf(q, 0)] += q.integer(1);
+            add(q, q.integer(2));
     };
     // The lines dated from `low` (taken when lowIn, else only after it) to before `high` (taken
     // when highIn), added or, with sign -1, taken off.
     const auto lines = [&](const QString& low, bool lowIn, const QString& high, bool highIn, int sign) {
         SqlRows q(companyDb(),
-                  QStringLiteral("SELECT %1, %2 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE EntryDate %3 ? "
-                                 "AND EntryDate %4 ? AND %5")
-                      .arg(keyColumn, QLatin1String(kTrialOneLinePaise), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
+                                 "EntryDate %2 ? AND EntryDate %3 ? AND %4")
+                      .arg(QLatin1String(kTrialOneLinePaise), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
                            highIn ? QStringLiteral("<=") : QStringLiteral("<"), QLatin1String(kTrialCountedKinds)),
                   {low, high});
         while (q.next())
-            out[trialKeyOf(q, 0)] += sign * q.integer(1);
+            add(q, sign * q.integer(2));
     };
     const QDate toMonth(to.year(), to.month(), 1);
     const QDate afterToMonth = toMonth.addMonths(1);
@@ -205,7 +215,7 @@ void CloseTrialView(TrialView& view, bool accountRowsOnly) {
 }
 
 TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filters, bool hideZero) {
-    const QHash<qint64, qint64> sums = trialSums("AccountID", QDate(), to);
+    const QHash<qint64, qint64> sums = trialSums(QDate(), to, false).accounts;
     TrialView view;
     QVariantList params;
     const QString where = trialPrefixFilter(QStringLiteral("AccountName"), filters.account, params) +
@@ -226,11 +236,12 @@ TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filter
 }
 
 TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
-    const QHash<qint64, qint64> accountSums = trialSums("AccountID", from, to);
+    TrialSums sums = trialSums(from, to, true);
+    const QHash<qint64, qint64>& accountSums = sums.accounts;
 
     // The group's own figures: the signed openings of its accounts and the ledger lines that
     // carry the group.
-    QHash<qint64, qint64> groupPaise = trialSums("AccountsGroupID", from, to);
+    QHash<qint64, qint64>& groupPaise = sums.groups;
     {
         QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
                                                      "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
@@ -241,19 +252,19 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     // Every account by name, sorted into its group.
     struct GroupAccount {
         QString name;
-        QVariant id;
+        qint64 id;
         Amount balance;
     };
     QHash<qint64, QVector<GroupAccount>> accounts;
     {
-        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
-                                                     "FROM Account ORDER BY AccountName"));
+        SqlRows q(companyDb(), QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
+                                              "FROM Account ORDER BY AccountName"));
         while (q.next()) {
-            const Amount balance =
-                trialBalanceOf(q.value(3), q.value(2).toString(), accountSums.value(trialKey(q.value(0))));
+            const qint64 id = trialKeyOf(q, 0);
+            const Amount balance = trialBalanceOf(q.value(3), q.text(2), accountSums.value(id));
             if (balance.isZero())
                 continue;
-            accounts[trialKey(q.value(4))].push_back(GroupAccount{q.value(1).toString(), q.value(0), balance});
+            accounts[trialKeyOf(q, 4)].push_back(GroupAccount{q.text(1), id, balance});
         }
     }
 
@@ -275,7 +286,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         view.rows.push_back(heading);
         Amount debit, credit;
         for (const GroupAccount& a : accounts.value(id)) {
-            view.rows.push_back(trialAccountRow(a.name, trialKey(a.id), a.balance, false, name, true));
+            view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, false, name, true));
             (a.balance.sign() > 0 ? debit : credit) += a.balance.abs();
         }
         TrialRow total;
