@@ -37,10 +37,10 @@ struct TrialSums {
     QHash<qint64, qint64> groups;
 };
 
-// The sums of the period. The whole months of the period come from the kept month sums. A month the
-// period cuts is read from its lines through the narrow date index, whichever way reads fewer
-// days: the lines of the part inside the period, or the month's kept sum less the lines of the
-// part outside it.
+// The sums of the period. Its whole months come from the kept month sums. A month the period
+// cuts is read from its lines through the narrow date index, whichever way reads fewer days: the
+// lines of the part inside the period, or the month's kept sum less the lines of the part
+// outside it.
 TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
     TrialSums out;
     if (from.isValid() && from > to)
