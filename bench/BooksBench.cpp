@@ -169,7 +169,9 @@ void TrialBalanceWindow(benchmark::State& state) {
         w->GetButtonValue();
         paint(w);
     }
-    const qint64 rows = w->GridClosingAlphabetical->model()->rowCount();
+    // The grid holds its first screen; the rest of the rows are read as it scrolls.
+    const auto* model = qobject_cast<const TypedListModel*>(w->GridClosingAlphabetical->model());
+    const qint64 rows = model ? model->totalRows() : 0;
     if (rows == 0 || w->txtTotalDr1->text() != w->txtTotalCr1->text())
         state.SkipWithError("the window shows no trial balance, or its sides differ");
     delete w;

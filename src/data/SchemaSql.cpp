@@ -1873,6 +1873,17 @@ CREATE TRIGGER IF NOT EXISTS trLedgerMonthInsert AFTER INSERT ON "Ledger" WHEN N
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthDelete AFTER DELETE ON "Ledger" WHEN OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); END;
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthUpdate AFTER UPDATE OF "AccountID","AccountsGroupID","EntryDate","TranType","Amount1" ON "Ledger" BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
 INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE NOT EXISTS (SELECT 1 FROM "LedgerMonthSums") AND "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;
+-- The trial balance's reads. The kept month sums with their amount, so that every account's sum
+-- over the months of a period is read from the index alone in account order, without a visit to
+-- each row of the table.
+CREATE INDEX IF NOT EXISTS ixLedgerMonthSumsCover ON "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise");
+-- The lines of part of a month the trial balance's period cuts, with the account, the group, the
+-- kind and the signed amount it sums: a few days of lines read from the index alone, instead of
+-- seeking every account's lines of those days.
+CREATE INDEX IF NOT EXISTS ixLedgerTrialCut ON "Ledger"("EntryDate","AccountID","AccountsGroupID","TranType","Amount1");
+-- The accounts by name with the columns the trial balance lists and filters, read in name order
+-- from the index alone instead of sorting the wide Account rows.
+CREATE INDEX IF NOT EXISTS ixAccountTrial ON "Account"("AccountName","AccountsGroupName","AccountsGroupID","DC","OpBal");
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
 #include <QHash>
@@ -16,54 +17,122 @@ const char* const kTrialCountedKinds =
     "TranType NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt')";
 
 // A line's signed amount in paise, as the kept sums of the books count it.
-const char* const kTrialLinePaise = "SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER))";
+const char* const kTrialOneLinePaise = "CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)";
 
 // A stored key as the whole number it holds.
 qint64 trialKey(const QVariant& v) {
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
+qint64 trialKeyOf(const SqlRows& q, int column) {
+    return q.isNull(column) ? 0 : qRound64(q.real(column));
+}
+
+// The kept month key ("yyyy-MM") of a day.
+QString trialMonthKey(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
 // The ledger sums of the lines counted from `from` to `to`, both days included (no lower bound
-// when `from` is not valid), per account or per the group the lines carry (`key`: "AccountID" or
-// "AccountsGroupID"). The whole months of the period come from the kept month sums; only the
-// lines of a month the period cuts are read.
-QHash<qint64, qint64> trialSums(const char* key, const QDate& from, const QDate& to) {
-    QHash<qint64, qint64> out;
-    const auto add = [&out](QSqlQuery q) {
-        while (q.next())
-            out[trialKey(q.value(0))] += q.value(1).toLongLong();
+// when `from` is not valid), per account and, when asked, per the group the lines carry.
+struct TrialSums {
+    QHash<qint64, qint64> accounts;
+    QHash<qint64, qint64> groups;
+};
+
+// The sums of the period. Its whole months come from the kept month sums. A month the period
+// cuts is read from its lines through the narrow date index, whichever way reads fewer days: the
+// lines of the part inside the period, or the month's kept sum less the lines of the part
+// outside it.
+TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
+    TrialSums out;
+    if (from.isValid() && from > to)
+        return out;
+    // A row's account (column 0) and group (column 1) take its paise.
+    const auto add = [&out, withGroups](const SqlRows& q, qint64 paise) {
+        out.accounts[trialKeyOf(q, 0)] += paise;
+        if (withGroups)
+            out.groups[trialKeyOf(q, 1)] += paise;
     };
-    const auto lines = [&](const QDate& a, const QDate& b) {
-        if (a.isValid() && a > b)
+    // Summed in the index's order (account, then group), so that the read never sorts.
+    const auto months = [&](const QString& first, const QString& last) {
+        if (first > last)
             return;
-        QString condition = QStringLiteral("EntryDate <= ?");
-        QVariantList params{isoDate(b)};
-        if (a.isValid()) {
-            condition += QStringLiteral(" AND EntryDate >= ?");
-            params << isoDate(a);
-        }
-        add(exec(CompanyDb, QStringLiteral("SELECT %1, %2 FROM Ledger WHERE %3 AND %4 GROUP BY %1")
-                                .arg(QLatin1String(key), QLatin1String(kTrialLinePaise), condition,
-                                     QLatin1String(kTrialCountedKinds)),
-                 params));
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, SUM(Paise) FROM LedgerMonthSums INDEXED BY "
+                                 "ixLedgerMonthSumsCover WHERE Month >= ? AND Month <= ? GROUP BY AccountID, AccountsGroupID"),
+                  {first, last});
+        while (q.next())
+            add(q, q.integer(2));
     };
-    // The first and last whole month of the period.
-    const QDate firstMonth = !from.isValid() || from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
-    const QDate lastMonthEnd = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
-    if (firstMonth.isValid() && firstMonth > lastMonthEnd) {
-        lines(from, to);  // no whole month: the lines themselves
+    // The lines dated from `low` (taken when lowIn, else only after it) to before `high` (taken
+    // when highIn), added or, with sign -1, taken off.
+    const auto lines = [&](const QString& low, bool lowIn, const QString& high, bool highIn, int sign) {
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
+                                 "EntryDate %2 ? AND EntryDate %3 ? AND %4")
+                      .arg(QLatin1String(kTrialOneLinePaise), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
+                           highIn ? QStringLiteral("<=") : QStringLiteral("<"), QLatin1String(kTrialCountedKinds)),
+                  {low, high});
+        while (q.next())
+            add(q, sign * q.integer(2));
+    };
+    const QDate toMonth(to.year(), to.month(), 1);
+    const QDate afterToMonth = toMonth.addMonths(1);
+    const bool toIsMonthEnd = to.day() == to.daysInMonth();
+
+    // A period inside one month.
+    if (from.isValid() && QDate(from.year(), from.month(), 1) == toMonth) {
+        const int inside = int(from.daysTo(to)) + 1;
+        if (inside <= to.daysInMonth() - inside) {
+            lines(isoDate(from), true, isoDate(to), true, 1);
+        } else {
+            months(trialMonthKey(to), trialMonthKey(to));
+            if (from.day() > 1)
+                lines(isoDate(toMonth), true, isoDate(from), false, -1);
+            if (!toIsMonthEnd)
+                lines(isoDate(to), false, isoDate(afterToMonth), false, -1);
+        }
         return out;
     }
-    add(exec(CompanyDb,
-             QStringLiteral("SELECT %1, SUM(Paise) FROM LedgerMonthSums WHERE Month >= ? AND Month <= ? GROUP BY %1")
-                 .arg(QLatin1String(key)),
-             {firstMonth.isValid() ? firstMonth.toString(QStringLiteral("yyyy-MM")) : QStringLiteral("0000-00"),
-              lastMonthEnd.toString(QStringLiteral("yyyy-MM"))}));
-    if (from.isValid() && from < firstMonth)
-        lines(from, firstMonth.addDays(-1));
-    if (to > lastMonthEnd)
-        lines(lastMonthEnd.addDays(1), to);
+
+    // The first kept month: the earliest, the From month when it is whole or taken less its days
+    // before From, else the month after it (its days from From read as lines).
+    QString firstKept = QStringLiteral("0000-00");
+    if (from.isValid()) {
+        const QDate fromMonth(from.year(), from.month(), 1);
+        const int before = from.day() - 1;
+        const int inside = from.daysInMonth() - before;
+        if (before == 0) {
+            firstKept = trialMonthKey(from);
+        } else if (before < inside) {
+            firstKept = trialMonthKey(from);
+            lines(isoDate(fromMonth), true, isoDate(from), false, -1);
+        } else {
+            firstKept = trialMonthKey(fromMonth.addMonths(1));
+            lines(isoDate(from), true, isoDate(fromMonth.addMonths(1)), false, 1);
+        }
+    }
+    // The last kept month, likewise for the To month.
+    QString lastKept = trialMonthKey(to);
+    if (!toIsMonthEnd) {
+        const int inside = to.day();
+        const int after = to.daysInMonth() - inside;
+        if (after < inside) {
+            lines(isoDate(to), false, isoDate(afterToMonth), false, -1);
+        } else {
+            lastKept = trialMonthKey(toMonth.addMonths(-1));
+            lines(isoDate(toMonth), true, isoDate(to), true, 1);
+        }
+    }
+    months(firstKept, lastKept);
     return out;
+}
+
+// A filter box's condition on its column, its text bound: the column's text starting with the
+// typed text (letter case ignored, typed characters literal); an empty box matches any text.
+QString trialPrefixFilter(const QString& column, const QString& typed, QVariantList& params) {
+    if (typed.isEmpty())
+        return column + QStringLiteral(" IS NOT NULL");
+    params << likePrefix(typed);
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
 // The signed balance of an account: OpBal by DC (exactly "D" is debit) plus the ledger paise.
@@ -73,11 +142,11 @@ Amount trialBalanceOf(const QVariant& opBal, const QString& dc, qint64 ledgerPai
 }
 
 // An account row with its balance on its side (zero on the credit side).
-TrialRow trialAccountRow(const QString& name, const QVariant& id, Amount balance, bool bold,
+TrialRow trialAccountRow(const QString& name, qint64 id, Amount balance, bool bold,
                          const QString& groupName = QString(), bool withKind = false) {
     TrialRow r;
     r.head = name;
-    r.key = trialKey(id);
+    r.key = id;
     if (balance.sign() > 0)
         r.debit = balance;
     else
@@ -146,30 +215,33 @@ void CloseTrialView(TrialView& view, bool accountRowsOnly) {
 }
 
 TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filters, bool hideZero) {
-    const QHash<qint64, qint64> sums = trialSums("AccountID", QDate(), to);
+    const QHash<qint64, qint64> sums = trialSums(QDate(), to, false).accounts;
     TrialView view;
-    QSqlQuery q = exec(CompanyDb,
-                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account "
-                                      "WHERE AccountName LIKE ? ESCAPE '\\' AND AccountsGroupName LIKE ? ESCAPE '\\' "
-                                      "ORDER BY AccountName"),
-                       {likePrefix(filters.account), likePrefix(filters.group)});
+    QVariantList params;
+    const QString where = trialPrefixFilter(QStringLiteral("AccountName"), filters.account, params) +
+                          QStringLiteral(" AND ") +
+                          trialPrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
+    SqlRows q(companyDb(),
+              QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE %1 ORDER BY AccountName").arg(where),
+              params);
     while (q.next()) {
-        const Amount balance =
-            trialBalanceOf(q.value(3), q.value(2).toString(), sums.value(trialKey(q.value(0))));
+        const qint64 id = trialKeyOf(q, 0);
+        const Amount balance = trialBalanceOf(q.value(3), q.text(2), sums.value(id));
         if (hideZero && balance.isZero())
             continue;
-        view.rows.push_back(trialAccountRow(q.value(1).toString(), q.value(0), balance, true));
+        view.rows.push_back(trialAccountRow(q.text(1), id, balance, true));
     }
     CloseTrialView(view, false);
     return view;
 }
 
 TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
-    const QHash<qint64, qint64> accountSums = trialSums("AccountID", from, to);
+    TrialSums sums = trialSums(from, to, true);
+    const QHash<qint64, qint64>& accountSums = sums.accounts;
 
     // The group's own figures: the signed openings of its accounts and the ledger lines that
     // carry the group.
-    QHash<qint64, qint64> groupPaise = trialSums("AccountsGroupID", from, to);
+    QHash<qint64, qint64>& groupPaise = sums.groups;
     {
         QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
                                                      "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
@@ -180,19 +252,19 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     // Every account by name, sorted into its group.
     struct GroupAccount {
         QString name;
-        QVariant id;
+        qint64 id;
         Amount balance;
     };
     QHash<qint64, QVector<GroupAccount>> accounts;
     {
-        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
-                                                     "FROM Account ORDER BY AccountName"));
+        SqlRows q(companyDb(), QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
+                                              "FROM Account ORDER BY AccountName"));
         while (q.next()) {
-            const Amount balance =
-                trialBalanceOf(q.value(3), q.value(2).toString(), accountSums.value(trialKey(q.value(0))));
+            const qint64 id = trialKeyOf(q, 0);
+            const Amount balance = trialBalanceOf(q.value(3), q.text(2), accountSums.value(id));
             if (balance.isZero())
                 continue;
-            accounts[trialKey(q.value(4))].push_back(GroupAccount{q.value(1).toString(), q.value(0), balance});
+            accounts[trialKeyOf(q, 4)].push_back(GroupAccount{q.text(1), id, balance});
         }
     }
 
@@ -244,7 +316,7 @@ TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
         if (opening.sign() <= 0)
             continue;
         const bool debit = q.value(2).toString() == QLatin1String("D");
-        view.rows.push_back(trialAccountRow(q.value(1).toString(), q.value(0), debit ? opening : -opening, true));
+        view.rows.push_back(trialAccountRow(q.value(1).toString(), trialKey(q.value(0)), debit ? opening : -opening, true));
     }
     CloseTrialView(view, false);
     return view;

@@ -14,6 +14,7 @@
 #include "reports/TypedListModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,6 +153,26 @@ TypedRow trialTypedRow(const TrialRow& r, bool grouped) {
     t.bold = r.bold;
     return t;
 }
+
+// A loaded view's rows handed to its grid a page at a time: only the rows the grid shows are made
+// into typed rows, the rest as the grid scrolls.
+class TrialRowSource : public TypedRowSource {
+public:
+    TrialRowSource(QVector<TrialRow> rows, bool grouped) : m_rows(std::move(rows)), m_grouped(grouped) {}
+    int count() override { return int(m_rows.size()); }
+    QVector<TypedRow> fetch(int first, int n) override {
+        QVector<TypedRow> out;
+        const int end = std::min(int(m_rows.size()), first + std::max(0, n));
+        out.reserve(std::max(0, end - first));
+        for (int i = std::max(0, first); i < end; ++i)
+            out.push_back(trialTypedRow(m_rows.at(i), m_grouped));
+        return out;
+    }
+
+private:
+    QVector<TrialRow> m_rows;
+    bool m_grouped;
+};
 
 }  // namespace
 
@@ -454,12 +475,7 @@ void frmTrial::GetOpenningTrialAlpha() {
 
 void frmTrial::showRows(QTableView* grid, const QVector<TrialRow>& rows) {
     TypedListModel* model = trialModelOf(grid);
-    const bool grouped = model->columnCount() > 4;
-    QVector<TypedRow> typed;
-    typed.reserve(rows.size());
-    for (const TrialRow& r : rows)
-        typed.push_back(trialTypedRow(r, grouped));
-    model->setRows(std::move(typed));
+    model->setSource(std::make_unique<TrialRowSource>(rows, model->columnCount() > 4));
     fitColumns();
 }
 

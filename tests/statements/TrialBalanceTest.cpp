@@ -280,6 +280,83 @@ TEST_F(TrialTest, KeptMonthSumsFollowChangedLinesAndAreRebuiltForOlderFiles) {
     EXPECT_EQ(tbFigures(QDate(2024, 10, 4)), "B=29.75");
 }
 
+// A line a day around two month ends, and periods that cut those months every way: short and
+// long parts of a month, a period inside one month, whole months, an empty period. Each account's
+// figure is the sum of its counted lines of the period's days, however the months are read.
+TEST_F(TrialTest, PeriodsCuttingMonthsSumTheLinesOfTheirDays) {
+    group(16, "Sundry Debtors");
+    group(20, "Creditors");
+    group(21, "Moved Away");
+    account(1, "A", 16);
+    account(2, "B", 20);
+    struct TbDayLine {
+        QDate date;
+        qint64 account;
+        qint64 paise;
+    };
+    QVector<TbDayLine> counted;
+    qint64 vch = 0;
+    for (QDate d(2024, 9, 25); d <= QDate(2024, 12, 5); d = d.addDays(1)) {
+        const qint64 a = 100 + 7 * QDate(2024, 9, 25).daysTo(d), b = -(50 + d.day());
+        line(++vch, d, 1, a / 100.0);
+        line(++vch, d, 2, b / 100.0, "Receipt", 1);
+        line(++vch, d, 1, 1000.0, "Stock Issue");
+        counted << TbDayLine{d, 1, a} << TbDayLine{d, 2, b};
+    }
+    // Two lines of A that carry another group and cancel each other: that group has a figure of
+    // its own only in a period holding one of them.
+    const QDate movedIn(2024, 10, 3), movedOut(2024, 10, 28);
+    line(++vch, movedIn, 1, 5.0, "Journal", 0, 21);
+    line(++vch, movedOut, 1, -5.0, "Journal", 0, 21);
+    counted << TbDayLine{movedIn, 1, 500} << TbDayLine{movedOut, 1, -500};
+
+    const auto expected = [&](const QDate& from, const QDate& to) {
+        QStringList out;
+        for (const auto& [id, name] : {std::pair{qint64(1), "A"}, std::pair{qint64(2), "B"}}) {
+            qint64 sum = 0;
+            for (const TbDayLine& l : counted)
+                if (l.account == id && (!from.isValid() || l.date >= from) && l.date <= to)
+                    sum += l.paise;
+            if (sum != 0)
+                out << QString::fromLatin1(name) + "=" + Amount::fromPaise(sum).format00();
+        }
+        return out.join(' ');
+    };
+    const auto figures = [](const TrialView& v) {
+        QStringList out;
+        for (const TrialRow& r : v.rows)
+            if (r.key && (r.kind.isEmpty() || r.kind == QLatin1String("Account")))
+                out << r.head + "=" + (r.debit ? r.debit->format00() : "-" + r.credit->format00());
+        out.sort();
+        return out.join(' ');
+    };
+    // As on a day: from the start of the books.
+    for (const QDate& to : {QDate(2024, 9, 30), QDate(2024, 10, 1), QDate(2024, 10, 10), QDate(2024, 10, 15),
+                            QDate(2024, 10, 16), QDate(2024, 10, 22), QDate(2024, 10, 31), QDate(2024, 11, 1),
+                            QDate(2024, 11, 29), QDate(2024, 12, 3)}) {
+        SCOPED_TRACE(to.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(figures(LoadClosingTrialAlphabetic(to, {}, true)), expected(QDate(), to));
+    }
+    // Over a period, by groups.
+    const QVector<std::pair<QDate, QDate>> periods = {
+        {QDate(2024, 10, 2), QDate(2024, 10, 3)},    // a few days inside a month
+        {QDate(2024, 10, 2), QDate(2024, 10, 30)},   // most of a month, cut at both ends
+        {QDate(2024, 10, 1), QDate(2024, 10, 30)},   {QDate(2024, 10, 2), QDate(2024, 10, 31)},
+        {QDate(2024, 10, 1), QDate(2024, 10, 31)},   // a whole month
+        {QDate(2024, 10, 5), QDate(2024, 11, 25)},   // long parts of both cut months
+        {QDate(2024, 10, 25), QDate(2024, 11, 3)},   // short parts of both
+        {QDate(2024, 10, 20), QDate(2024, 11, 5)},   {QDate(2024, 9, 26), QDate(2024, 12, 2)},
+        {QDate(2024, 10, 16), QDate(2024, 11, 16)},  {QDate(2024, 11, 5), QDate(2024, 10, 5)},  // From after To
+    };
+    for (const auto& [from, to] : periods) {
+        SCOPED_TRACE((from.toString(Qt::ISODate) + " " + to.toString(Qt::ISODate)).toStdString());
+        const TrialView v = LoadClosingTrialGroup(from, to);
+        EXPECT_EQ(figures(v), expected(from, to));
+        const bool movedShown = (from <= movedIn && movedIn <= to) != (from <= movedOut && movedOut <= to);
+        EXPECT_EQ(rowNamed(v, "Moved Away") != nullptr, movedShown);
+    }
+}
+
 TEST_F(TrialTest, PrintedRowsAreTheAccountRowsOfTheGroupedView) {
     group(16, "Sundry Debtors");
     account(1, "Zed Party", 16, 600.0, "D");

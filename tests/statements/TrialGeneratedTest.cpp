@@ -1,5 +1,5 @@
 // The trial balance of a generated lending book: its sides meet, and each account's figure is the
-// account's balance as the balance routine gives it, as on the year end and on a mid-year day.
+// account's balance as the balance routine gives it, as on the year end and on days inside the year.
 #include "book/GeneratedBook.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -25,7 +25,8 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
     const double bankOpening = scalar(db(), "SELECT IFNULL(SUM(OpBal1), 0) FROM Account WHERE AccountName = 'Generated Bank'").toDouble();
     exec(db(), "UPDATE Account SET OpBal = ?, DC = 'C', OpBal1 = ? WHERE AccountID = 700003", {bankOpening, -bankOpening});
 
-    for (const QDate& asOn : {QDate(2025, 3, 31), QDate(2024, 9, 30)}) {
+    // The year end, a month end, and days early and late in a month.
+    for (const QDate& asOn : {QDate(2025, 3, 31), QDate(2024, 9, 30), QDate(2024, 10, 9), QDate(2024, 12, 24)}) {
         SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
         const TrialView v = LoadClosingTrialAlphabetic(asOn, {}, true);
         EXPECT_EQ(v.difference, "");

@@ -247,6 +247,46 @@ TEST_F(TrialWindowTest, EnterOnAnAccountRowOpensItsLedgerAndOtherRowsDoNothing) 
     EXPECT_TRUE(msg->texts().isEmpty());
 }
 
+TEST_F(TrialWindowTest, ALongListShowsItsTotalsAtOnceAndItsRestAsItScrolls) {
+    // Four hundred more parties, half on each side.
+    for (int i = 1; i <= 400; ++i)
+        account(100 + i, QStringLiteral("Party %1").arg(i, 3, 10, QLatin1Char('0')), 16, 1.0, i % 2 ? "C" : "D");
+    frmTrial* w = open();
+    const auto readAll = [](QTableView* grid) {
+        QAbstractItemModel* m = grid->model();
+        while (m->canFetchMore(QModelIndex()))
+            m->fetchMore(QModelIndex());
+    };
+    w->chkGroups->setChecked(false);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->txtTotalDr1->text(), "1200.00");
+    EXPECT_EQ(w->txtTotalCr1->text(), "1200.00");
+    EXPECT_EQ(w->lblDiffrence->text(), "");
+    readAll(w->GridClosingAlphabetical);
+    ASSERT_EQ(rows(w->GridClosingAlphabetical), 403);
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 2, 0), "Party 001");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 2, 3), "1.00");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 401, 0), "Party 400");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 401, 2), "1.00");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 402, 0), "Zed Party");
+    EXPECT_EQ(cell(w->GridClosingAlphabetical, 402, 2), "1000.00");
+    // A reload starts the list over.
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    readAll(w->GridClosingAlphabetical);
+    EXPECT_EQ(rows(w->GridClosingAlphabetical), 403);
+    // The grouped grid: a row far down opens its own account.
+    w->chkGroups->setChecked(true);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->txtTotalDr->text(), "1200.00");
+    readAll(w->GridClosingGrouped);
+    EXPECT_EQ(rows(w->GridClosingGrouped), int(w->closingGroupedRows().size()));
+    enterOn(w, "Party 399");
+    auto* log = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->cboAccountName->currentText(), "Party 399");
+    EXPECT_TRUE(msg->texts().isEmpty());
+}
+
 TEST_F(TrialWindowTest, PrintWritesTheGroupedGridOnlyInTheGroupedClosingView) {
     frmTrial* w = open();
     fillTrialBalance();
