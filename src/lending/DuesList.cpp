@@ -211,10 +211,11 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     const qint64 passShare = refRows / 6 + 1;
     QVariantList countParams = params;
     countParams << passShare;
-    const bool onePass =
+    const qint64 counted =
         scalar(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r WHERE %1 LIMIT ?)").arg(condition),
                countParams)
-            .toLongLong() >= passShare;
+            .toLongLong();
+    const bool onePass = counted >= passShare;
     std::optional<DlReceiptSums> receipts;
     if (onePass)
         receipts = dlReceivedByItem(db);
@@ -239,6 +240,11 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     DuesListing listing;
     QVector<DuesListRow>& out = listing.rows;
     QVector<DlKeys> keys;
+    // Room for every instalment counted, when they were counted to the end.
+    if (!onePass) {
+        out.reserve(qsizetype(counted));
+        keys.reserve(qsizetype(counted));
+    }
     QJsonArray caseKeys, parties;
     QSet<qint64> seenCases;
     QSet<double> seenParties;
@@ -315,20 +321,13 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
             return b.hasRefNo;
         return a.refNo < b.refNo;
     };
+    // The rows stay where they were read; the order lists them.
     if (!std::is_sorted(keys.cbegin(), keys.cend(), before)) {
-        QVector<qsizetype> order(keys.size());
+        QVector<qsizetype>& order = listing.order;
+        order.resize(keys.size());
         std::iota(order.begin(), order.end(), qsizetype(0));
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
-        QVector<DuesListRow> sortedRows;
-        QVector<DlKeys> sortedKeys;
-        sortedRows.reserve(out.size());
-        sortedKeys.reserve(keys.size());
-        for (qsizetype i : order) {
-            sortedRows.push_back(std::move(out[i]));
-            sortedKeys.push_back(std::move(keys[i]));
-        }
-        out = std::move(sortedRows);
-        keys = std::move(sortedKeys);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return before(keys.at(a), keys.at(b)); });
     }
     // The cases' details and the fines the parties have paid (the penalties of all their quick
     // receipts, from ixVoucherPenalties), each read in one statement for all of them: the keys go
@@ -389,11 +388,13 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
     out.reserve(places.size());
     QJsonArray accountKeys;
     QSet<qint64> seenAccounts;
+    // The place of a line in the list, and its row where it was read.
+    const auto rowAt = [&listing](qint64 at) { return listing.order.isEmpty() ? at : listing.order.at(at); };
     for (qint64 at : places) {
         if (at < 0 || at >= listing.rows.size())
             continue;
-        out << listing.rows.at(at);
-        const std::optional<qint64>& account = listing.parties.at(at);
+        out << listing.rows.at(rowAt(at));
+        const std::optional<qint64>& account = listing.parties.at(rowAt(at));
         if (account && !seenAccounts.contains(*account)) {
             seenAccounts.insert(*account);
             accountKeys.append(*account);
@@ -415,7 +416,7 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
     for (qint64 at : places) {
         if (at < 0 || at >= listing.rows.size())
             continue;
-        const std::optional<qint64>& account = listing.parties.at(at);
+        const std::optional<qint64>& account = listing.parties.at(rowAt(at));
         DuesListRow& row = out[i++];
         if (!account)
             continue;

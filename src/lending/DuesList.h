@@ -81,14 +81,15 @@ DuesListTotals duesListTotals(const QVector<DuesListRow>& rows);
 // fine and its case's details, and the totals; the parties' details (mobile, phone and area) are
 // read afterwards, a page of lines at a time (duesListPage).
 struct DuesListing {
-    QVector<DuesListRow> rows;                // mobile, phone and area still empty
-    QVector<std::optional<qint64>> parties;   // each line's party key (none for a key no party has)
+    QVector<DuesListRow> rows;                // as read; mobile, phone and area still empty
+    QVector<std::optional<qint64>> parties;   // each row's party key (none for a key no party has)
+    QVector<qsizetype> order;                 // the rows in list order; empty when read in it
     DuesListTotals totals;
 };
 // The lines loadDuesList gives, without their parties' details. Throws DbError.
 DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance);
-// The lines of the listing at these places (0 the first line), in the places' order, with their
-// parties' details, read in one statement. Throws DbError.
+// The lines of the listing at these places in the list (0 the first line), in the places' order,
+// with their parties' details, read in one statement. Throws DbError.
 QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places);
 
 // Every case (by the VoucherID of its instalments) with instalments due from..to, and the sum of
