@@ -173,8 +173,11 @@ struct DlReceiptSums {
 };
 
 // Every item's received sum in one pass over ixRefAdjusted, in item order.
-DlReceiptSums dlReceivedByItem(const QSqlDatabase& db) {
+DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
     DlReceiptSums out;
+    // Room for an item every other reference row.
+    out.ids.reserve(qsizetype(refRows / 2 + 1));
+    out.sums.reserve(qsizetype(refRows / 2 + 1));
     SqlRows a(db, QStringLiteral("SELECT RefID, SUM(RefAmount) FROM Ref INDEXED BY ixRefAdjusted "
                                  "WHERE Method = 'Adjustment' GROUP BY RefID"));
     while (a.next()) {
@@ -218,7 +221,7 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     const bool onePass = counted >= passShare;
     std::optional<DlReceiptSums> receipts;
     if (onePass)
-        receipts = dlReceivedByItem(db);
+        receipts = dlReceivedByItem(db, refRows);
     // The instalments due in the period, read from ixRefDueList alone: the open ones are kept and
     // put in the list's order here, and the cases' details are read afterwards, once per case.
     const QString sql =
@@ -240,11 +243,9 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     DuesListing listing;
     QVector<DuesListRow>& out = listing.rows;
     QVector<DlKeys> keys;
-    // Room for every instalment counted, when they were counted to the end.
-    if (!onePass) {
-        out.reserve(qsizetype(counted));
-        keys.reserve(qsizetype(counted));
-    }
+    // Room for every instalment counted (the room no line takes is never touched).
+    out.reserve(qsizetype(counted));
+    keys.reserve(qsizetype(counted));
     QJsonArray caseKeys, parties;
     QSet<qint64> seenCases;
     QSet<double> seenParties;
