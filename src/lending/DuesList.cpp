@@ -209,7 +209,12 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     // A period holding a small share of the instalments looks each one up; one holding a large
     // share (a year of every running case) sums every item's receipts in one pass instead, which
     // costs about as much as a look-up for every sixth reference row there is. The instalments
-    // are counted only as far as that share.
+    // are counted only as far as that share. A file the schema upkeep has not reached yet (one
+    // opened to be read only) lacks the index: each instalment is looked up in ixRefItem.
+    const bool hasIndex =
+        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+               {QStringLiteral("ixRefAdjusted")})
+            .toInt() > 0;
     const qint64 refRows = scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
     const qint64 passShare = refRows / 6 + 1;
     QVariantList countParams = params;
@@ -218,7 +223,7 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
         scalar(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r WHERE %1 LIMIT ?)").arg(condition),
                countParams)
             .toLongLong();
-    const bool onePass = counted >= passShare;
+    const bool onePass = hasIndex && counted >= passShare;
     std::optional<DlReceiptSums> receipts;
     if (onePass)
         receipts = dlReceivedByItem(db, refRows);
@@ -228,8 +233,9 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
         QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
                        "r.AccountName%1 FROM Ref r WHERE %2")
             .arg(onePass ? QString()
-                         : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x INDEXED BY ixRefAdjusted "
-                                          "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')"),
+                         : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x %1"
+                                          "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
+                                   .arg(hasIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString()),
                  condition);
     // What a line keeps beside its row until the details are read: its order and its keys.
     struct DlKeys {

@@ -618,6 +618,10 @@ TEST_F(DuesListTest, ReceivedAmountsAreTheSameLookedUpOrSummedInOnePass) {
     exec(db(), "INSERT INTO Ref (rowid, Method, RefAmount) VALUES (?, 'Opening', 0)", {5000000});
     EXPECT_EQ(lines(false), summed[0]);
     EXPECT_EQ(lines(true), summed[1]);
+    // A file without the receipts index yet looks each one up in the other.
+    exec(db(), "DROP INDEX ixRefAdjusted");
+    EXPECT_EQ(lines(false), summed[0]);
+    EXPECT_EQ(lines(true), summed[1]);
 }
 
 }  // namespace
