@@ -540,6 +540,9 @@ CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
 -- RefID index, whose order it keeps.
 CREATE INDEX IF NOT EXISTS ixRefItem ON "Ref"("RefID","Method","RefAmount");
 DROP INDEX IF EXISTS ixRefRefID;
+-- The receipt rows alone by item with their amounts: the dues list of a long period sums what
+-- every item has received in one pass over this index, a third the size of ixRefItem.
+CREATE INDEX IF NOT EXISTS ixRefAdjusted ON "Ref"("RefID","RefAmount") WHERE "Method" = 'Adjustment';
 -- The instalments falling due in a period (dues list, collection books), found without reading
 -- every reference row, and holding every column of an instalment the dues list shows (its item,
 -- number, amount, case, party, date and party name): the dues list reads its lines from the index

@@ -147,42 +147,126 @@ QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocum
 
 }  // namespace
 
-QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
-                                  bool keepZeroBalance) {
+namespace {
+
+// The amounts received against the instalments, each item's "Adjustment" rows summed (whatever
+// their side, kind or date), as the database sums and orders them by item.
+struct DlReceiptSums {
+    QVector<double> ids;  // numeric items, ascending
+    QVector<double> sums;
+    QHash<QString, double> byText;  // an item stored as a text that is no number
+    // The sum of the item of the instalment's RefID cell; nullopt when nothing is set against it.
+    std::optional<double> of(const SqlRows& q, int column) const {
+        if (q.isNull(column))
+            return std::nullopt;
+        const QVariant v = q.value(column);
+        if (v.typeId() == QMetaType::QString) {
+            const auto it = byText.constFind(v.toString());
+            return it == byText.cend() ? std::nullopt : std::optional<double>(*it);
+        }
+        const double id = q.real(column);
+        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
+        if (at == ids.cend() || *at != id)
+            return std::nullopt;
+        return sums.at(at - ids.cbegin());
+    }
+};
+
+// Every item's received sum in one pass over ixRefAdjusted, in item order.
+DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
+    DlReceiptSums out;
+    // Room for an item every other reference row.
+    out.ids.reserve(qsizetype(refRows / 2 + 1));
+    out.sums.reserve(qsizetype(refRows / 2 + 1));
+    SqlRows a(db, QStringLiteral("SELECT RefID, SUM(RefAmount) FROM Ref INDEXED BY ixRefAdjusted "
+                                 "WHERE Method = 'Adjustment' GROUP BY RefID"));
+    while (a.next()) {
+        if (a.isNull(0) || a.isNull(1))
+            continue;
+        const QVariant id = a.value(0);
+        if (id.typeId() == QMetaType::QString) {
+            out.byText.insert(id.toString(), a.real(1));
+            continue;
+        }
+        out.ids << a.real(0);
+        out.sums << a.real(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance) {
     QStringList where{QStringLiteral("r.Method = 'New Ref'"), QStringLiteral("r.DueDate BETWEEN ? AND ?")};
     QVariantList params{isoDate(from), isoDate(to)};
     caseSearchCondition(search.pick, search.text,
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
                                           QStringLiteral("r.VoucherID"), QString()},
                         where, params);
-    // The instalments due in the period, read from ixRefDueList alone, each with what has been
-    // received against it: every "Adjustment" row of its RefID, whatever its side, kind or date,
-    // summed from ixRefItem. A period holds as many instalments as there are running cases, most of
-    // them settled over a past year: the open ones are kept and put in the list's order here, and
-    // the party's and the case's details are read afterwards, once per party and case.
+    const QSqlDatabase db = companyDb();
+    const QString condition = where.join(QStringLiteral(" AND "));
+    // What each instalment has received: every "Adjustment" row of its RefID, from ixRefAdjusted.
+    // A period holding a small share of the instalments looks each one up; one holding a large
+    // share (a year of every running case) sums every item's receipts in one pass instead, which
+    // costs about as much as a look-up for every sixth reference row there is. The instalments
+    // are counted only as far as that share. A file the schema upkeep has not reached yet (one
+    // opened to be read only) lacks the index: each instalment is looked up in ixRefItem.
+    const bool hasIndex =
+        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+               {QStringLiteral("ixRefAdjusted")})
+            .toInt() > 0;
+    const qint64 refRows = scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
+    const qint64 passShare = refRows / 6 + 1;
+    QVariantList countParams = params;
+    countParams << passShare;
+    const qint64 counted =
+        scalar(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r WHERE %1 LIMIT ?)").arg(condition),
+               countParams)
+            .toLongLong();
+    const bool onePass = hasIndex && counted >= passShare;
+    std::optional<DlReceiptSums> receipts;
+    if (onePass)
+        receipts = dlReceivedByItem(db, refRows);
+    // The instalments due in the period, read from ixRefDueList alone: the open ones are kept and
+    // put in the list's order here, and the cases' details are read afterwards, once per case.
     const QString sql =
         QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
-                       "r.AccountName, (SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID "
-                       "AND x.Method = 'Adjustment') FROM Ref r WHERE %1")
-            .arg(where.join(QStringLiteral(" AND ")));
-    const QSqlDatabase db = companyDb();
+                       "r.AccountName%1 FROM Ref r WHERE %2")
+            .arg(onePass ? QString()
+                         : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x %1"
+                                          "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
+                                   .arg(hasIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString()),
+                 condition);
     // What a line keeps beside its row until the details are read: its order and its keys.
     struct DlKeys {
         bool hasRefId = false, hasRefNo = false;
         double refId = 0, refNo = 0;
         std::optional<qint64> account, theCase;
-        QString party;  // the party's key as the fines are summed by it; empty when none
+        // The party's key as the fines are summed by it: a number, or a text that is none.
+        std::optional<double> party;
+        QString textParty;
     };
-    QVector<DuesListRow> out;
+    DuesListing listing;
+    QVector<DuesListRow>& out = listing.rows;
     QVector<DlKeys> keys;
-    QJsonArray accountKeys, caseKeys, parties;
-    QSet<qint64> seenAccounts, seenCases;
-    QSet<QString> seenParties, partyNames;
+    // Room for every instalment counted (the room no line takes is never touched).
+    out.reserve(qsizetype(counted));
+    keys.reserve(qsizetype(counted));
+    QJsonArray caseKeys, parties;
+    QSet<qint64> seenCases;
+    QSet<double> seenParties;
+    QSet<QString> seenTextParties, partyNames;
     {
         SqlRows q(db, sql, params);
         while (q.next()) {
             const Amount receivable = Amount::fromStored(q.real(3));
-            const Amount received = Amount::fromStored(q.real(8));
+            Amount received;
+            if (receipts) {
+                if (const std::optional<double> sum = receipts->of(q, 0))
+                    received = Amount::fromStored(*sum);
+            } else {
+                received = Amount::fromStored(q.real(8));
+            }
             const Amount balance = receivable - received;
             // An instalment received to the very amount it asks (or neither known) is settled.
             if (!keepZeroBalance && balance.isZero())
@@ -196,18 +280,20 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             const QVariant party = q.value(5);
             k.account = dlWholeKey(party);
             k.theCase = dlWholeKey(voucherId);
-            if (k.account && !seenAccounts.contains(*k.account)) {
-                seenAccounts.insert(*k.account);
-                accountKeys.append(*k.account);
-            }
             if (k.theCase && !seenCases.contains(*k.theCase)) {
                 seenCases.insert(*k.theCase);
                 caseKeys.append(*k.theCase);
             }
-            if (!party.isNull()) {
-                k.party = party.toString();
-                if (!seenParties.contains(k.party)) {
-                    seenParties.insert(k.party);
+            if (party.typeId() == QMetaType::QString) {
+                k.textParty = party.toString();
+                if (!seenTextParties.contains(k.textParty)) {
+                    seenTextParties.insert(k.textParty);
+                    parties.append(k.textParty);
+                }
+            } else if (!party.isNull()) {
+                k.party = q.real(5);
+                if (!seenParties.contains(*k.party)) {
+                    seenParties.insert(*k.party);
                     parties.append(QJsonValue::fromVariant(party));
                 }
             }
@@ -230,6 +316,7 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             row.days = row.dueDate.isValid() ? row.dueDate.daysTo(to) : 0;
         }
     }
+    receipts.reset();
     // By RefID and RefNo as the database orders numbers (an empty one first), the lines among
     // equals in the index's order.
     const auto before = [](const DlKeys& a, const DlKeys& b) {
@@ -241,42 +328,26 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
             return b.hasRefNo;
         return a.refNo < b.refNo;
     };
+    // The rows stay where they were read; the order lists them.
     if (!std::is_sorted(keys.cbegin(), keys.cend(), before)) {
-        QVector<qsizetype> order(keys.size());
+        QVector<qsizetype>& order = listing.order;
+        order.resize(keys.size());
         std::iota(order.begin(), order.end(), qsizetype(0));
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
-        QVector<DuesListRow> sortedRows;
-        QVector<DlKeys> sortedKeys;
-        sortedRows.reserve(out.size());
-        sortedKeys.reserve(keys.size());
-        for (qsizetype i : order) {
-            sortedRows.push_back(std::move(out[i]));
-            sortedKeys.push_back(std::move(keys[i]));
-        }
-        out = std::move(sortedRows);
-        keys = std::move(sortedKeys);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return before(keys.at(a), keys.at(b)); });
     }
-    // The parties' and the cases' details, and the fines the parties have paid (the penalties of
-    // all their quick receipts, from ixVoucherPenalties), each read in one statement for all of
-    // them: the keys go in as one bound list, and the rows are visited in key order rather than
-    // one seek a line.
-    struct DlParty {
-        QString mobile, phone, area;
-    };
+    // The cases' details and the fines the parties have paid (the penalties of all their quick
+    // receipts, from ixVoucherPenalties), each read in one statement for all of them: the keys go
+    // in as one bound list, and the rows are visited in key order rather than one seek a line.
+    // The parties' own details wait for the page that shows them.
     struct DlCase {
         QString gurName, gurMobile;
         double surcharge = 0;
     };
-    QHash<qint64, DlParty> partyDetails;
     QHash<qint64, DlCase> caseDetails;
-    QHash<QString, Amount> collected;
+    QHash<double, Amount> collected;
+    QHash<QString, Amount> collectedByText;
     {
-        SqlRows a(db,
-                  QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
-                                 "WHERE AccountID IN (SELECT value FROM json_each(?))"),
-                  {dlJsonKeys(accountKeys)});
-        while (a.next())
-            partyDetails.insert(a.integer(0), DlParty{a.text(1), a.text(2), a.text(3) + QLatin1Char(',') + a.text(4)});
         SqlRows v(db,
                   QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone, Surcharge FROM Voucher "
                                  "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
@@ -288,20 +359,20 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                                  "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
                                  "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
                   {dlJsonKeys(parties)});
-        while (f.next())
-            collected.insert(f.value(0).toString(), Amount::fromStored(f.real(1)));
+        while (f.next()) {
+            if (f.isNull(0))
+                continue;
+            if (f.value(0).typeId() == QMetaType::QString)
+                collectedByText.insert(f.text(0), Amount::fromStored(f.real(1)));
+            else
+                collected.insert(f.real(0), Amount::fromStored(f.real(1)));
+        }
     }
+    listing.parties.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
-        if (k.account) {
-            const auto p = partyDetails.constFind(*k.account);
-            if (p != partyDetails.cend()) {
-                row.mobile = p->mobile;
-                row.phone = p->phone;
-                row.area = p->area;
-            }
-        }
+        listing.parties << k.account;
         double surcharge = 0;
         if (k.theCase) {
             const auto c = caseDetails.constFind(*k.theCase);
@@ -311,9 +382,67 @@ QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const Dues
                 surcharge = c->surcharge;
             }
         }
-        row.fine = duesLineFine(surcharge, row.days, k.party.isEmpty() ? Amount() : collected.value(k.party));
+        const Amount paid = k.party ? collected.value(*k.party)
+                                    : k.textParty.isEmpty() ? Amount() : collectedByText.value(k.textParty);
+        row.fine = duesLineFine(surcharge, row.days, paid);
+    }
+    listing.totals = duesListTotals(out);
+    return listing;
+}
+
+QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places) {
+    QVector<DuesListRow> out;
+    out.reserve(places.size());
+    QJsonArray accountKeys;
+    QSet<qint64> seenAccounts;
+    // The place of a line in the list, and its row where it was read.
+    const auto rowAt = [&listing](qint64 at) { return listing.order.isEmpty() ? at : listing.order.at(at); };
+    for (qint64 at : places) {
+        if (at < 0 || at >= listing.rows.size())
+            continue;
+        out << listing.rows.at(rowAt(at));
+        const std::optional<qint64>& account = listing.parties.at(rowAt(at));
+        if (account && !seenAccounts.contains(*account)) {
+            seenAccounts.insert(*account);
+            accountKeys.append(*account);
+        }
+    }
+    if (accountKeys.isEmpty())
+        return out;
+    struct DlParty {
+        QString mobile, phone, area;
+    };
+    QHash<qint64, DlParty> partyDetails;
+    SqlRows a(companyDb(),
+              QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
+                             "WHERE AccountID IN (SELECT value FROM json_each(?))"),
+              {dlJsonKeys(accountKeys)});
+    while (a.next())
+        partyDetails.insert(a.integer(0), DlParty{a.text(1), a.text(2), a.text(3) + QLatin1Char(',') + a.text(4)});
+    qsizetype i = 0;
+    for (qint64 at : places) {
+        if (at < 0 || at >= listing.rows.size())
+            continue;
+        const std::optional<qint64>& account = listing.parties.at(rowAt(at));
+        DuesListRow& row = out[i++];
+        if (!account)
+            continue;
+        const auto p = partyDetails.constFind(*account);
+        if (p != partyDetails.cend()) {
+            row.mobile = p->mobile;
+            row.phone = p->phone;
+            row.area = p->area;
+        }
     }
     return out;
+}
+
+QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
+                                  bool keepZeroBalance) {
+    const DuesListing listing = listDuesList(from, to, search, keepZeroBalance);
+    QVector<qint64> places(listing.rows.size());
+    std::iota(places.begin(), places.end(), qint64(0));
+    return duesListPage(listing, places);
 }
 
 DuesListTotals duesListTotals(const QVector<DuesListRow>& rows) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace hv {
 
@@ -61,9 +62,9 @@ struct DuesListSearch {
 // receipts; a fine that would come out below zero is 0.
 Amount duesLineFine(double surcharge, qint64 days, Amount collected);
 
-// The "New Ref" rows due from..to (both included) that pass the search, by RefID and RefNo, one
-// query for all of them. A line whose balance is 0.00 is left out unless keepZeroBalance. Throws
-// DbError.
+// The "New Ref" rows due from..to (both included) that pass the search, by RefID and RefNo, with
+// their parties' and cases' details. A line whose balance is 0.00 is left out unless
+// keepZeroBalance. Throws DbError.
 QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,
                                   bool keepZeroBalance);
 
@@ -75,6 +76,21 @@ struct DuesListTotals {
     QString fine = QStringLiteral("0");
 };
 DuesListTotals duesListTotals(const QVector<DuesListRow>& rows);
+
+// The dues list as the window first shows it: every line in list order with its amounts, days,
+// fine and its case's details, and the totals; the parties' details (mobile, phone and area) are
+// read afterwards, a page of lines at a time (duesListPage).
+struct DuesListing {
+    QVector<DuesListRow> rows;                // as read; mobile, phone and area still empty
+    QVector<std::optional<qint64>> parties;   // each row's party key (none for a key no party has)
+    QVector<qsizetype> order;                 // the rows in list order; empty when read in it
+    DuesListTotals totals;
+};
+// The lines loadDuesList gives, without their parties' details. Throws DbError.
+DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance);
+// The lines of the listing at these places in the list (0 the first line), in the places' order,
+// with their parties' details, read in one statement. Throws DbError.
+QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places);
 
 // Every case (by the VoucherID of its instalments) with instalments due from..to, and the sum of
 // their balances as the list shows them, zero balances included. Throws DbError.

@@ -29,6 +29,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <numeric>
+
 namespace hv {
 
 frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
@@ -178,34 +181,41 @@ void frmDueList::datepickaa() { m_frame->datepickaa(); }
 void frmDueList::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmDueList::Lv1Load() {
-    QVector<DuesListRow> rows;
+    // The lines and the totals at once; the list reads the parties' details a page at a time.
+    std::shared_ptr<const DuesListing> listing;
     try {
-        rows = loadDuesList(dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
-                            chkZeroBalance->isChecked());
+        listing = std::make_shared<const DuesListing>(listDuesList(
+            dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
+            chkZeroBalance->isChecked()));
+        QVector<qint64> places(listing->rows.size());
+        std::iota(places.begin(), places.end(), qint64(0));
+        auto source = std::make_unique<KeyedRowSource<DuesListRow>>(
+            std::move(places), [listing](const QVector<qint64>& page) { return duesListPage(*listing, page); });
+        KeyedRowSource<DuesListRow>* pages = source.get();
+        lv1Rows->setSource(std::move(source));
+        m_pages = pages;
     } catch (const std::exception& e) {
         showHandlerError(e);
         return;
     }
-    QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const DuesListRow& r : rows)
-        listed << r.typedRow();
-    lv1Rows->setRows(std::move(listed));
     m_frame->selectFirstRow();
-    const DuesListTotals t = duesListTotals(rows);
-    txtV1->setText(t.receivable);
-    txtV2->setText(t.received);
-    txtV3->setText(t.balance);
-    txtV4->setText(t.fine);
-    m_listed = std::move(rows);
+    txtV1->setText(listing->totals.receivable);
+    txtV2->setText(listing->totals.received);
+    txtV3->setText(listing->totals.balance);
+    txtV4->setText(listing->totals.fine);
 }
 
-QVector<DuesListRow> frmDueList::listedRows(bool tickedOnly) const {
+QVector<DuesListRow> frmDueList::listedRows(bool tickedOnly) {
+    if (!m_pages)
+        return {};
     if (!tickedOnly)
-        return m_listed;
+        lv1Rows->fetchAll();
+    const QVector<DuesListRow>& read = m_pages->records();
+    if (!tickedOnly)
+        return read;
     QVector<DuesListRow> out;
     for (int i : lv1Rows->tickedRows())
-        out << m_listed.value(i);
+        out << read.value(i);
     return out;
 }
 

@@ -4,6 +4,7 @@
 // totals; printing, a workbook and WhatsApp messages to the parties of the ticked lines; a
 // double-click or Enter on a line reopens its voucher.
 #include "lending/DuesList.h"
+#include "reports/QueryRowSource.h"
 
 #include <QVector>
 #include <QWidget>
@@ -47,8 +48,8 @@ public:
     // The ticked lines with a mobile into the WhatsApp outbox, then the sender is started.
     void cmdWhatsapp_Click();
 
-    // The lines as listed, in list order.
-    QVector<DuesListRow> listedRows(bool tickedOnly = false) const;
+    // The lines as listed, in list order (every line is read first), or the ticked ones.
+    QVector<DuesListRow> listedRows(bool tickedOnly = false);
 
     // ---- top bar ----
     QFrame* Frame5 = nullptr;
@@ -102,7 +103,8 @@ private:
     void wire();
     void placeSmsPanel();
     PeriodListFrame* m_frame = nullptr;
-    QVector<DuesListRow> m_listed;  // the listed lines, in list order
+    // The listed lines read so far, in list order: the list reads them a page at a time.
+    KeyedRowSource<DuesListRow>* m_pages = nullptr;
 };
 
 // Opens the dues list (creating it when needed), as the menu does.

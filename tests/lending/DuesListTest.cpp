@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/XlsxReadBack.h"
 #include "reports/PrintingTable.h"
+#include "reports/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>
@@ -541,6 +542,86 @@ TEST_F(DuesListTest, WhatsAppQueuesOneRowPerTickedLineWithAMobileAndKeepsOthersR
     EXPECT_EQ(outbox().size(), 3);
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_TRUE(msg->lastText().contains("wa1.exe"));
+}
+
+// ---- long lists ----
+
+// A list longer than a page: the first page is shown with the totals of every line, the rest is
+// read as the list asks for it, the parties' details on every page, and a tick stays on its line.
+TEST_F(DuesListTest, ALongListShowsItsFirstPageWithEveryLinesTotalsAndKeepsItsTicks) {
+    constexpr int kLines = 4 * TypedListModel::kPageRows + 44;
+    voucher(601, "Old Case", dlMeena, {{"Surcharge", 1.0}});
+    for (int i = 0; i < kLines; ++i) {
+        instalment(1000 + i, 601, dlMeena, "Meena Shah", i + 1, 100, "2024-06-10");
+        if (i % 2)
+            setOff(1000 + i, 40);
+    }
+    frmDueList* w = openList(QDate(2024, 6, 1), QDate(2024, 6, 20));
+    EXPECT_EQ(w->lv1Rows->totalRows(), kLines);
+    EXPECT_LT(w->lv1Rows->rowCount(), kLines);
+    // 1068 lines of 100, 534 of them with 40 received; a fine of 10 a line.
+    EXPECT_EQ(totals(w), QStringList({"106800", "21360", "85440", "10680"}));
+    w->lv1->model()->setData(w->lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+
+    // Read on to the end: the tick stays, and the last page carries the party's details too.
+    w->lv1Rows->fetchAll();
+    ASSERT_EQ(w->lv1Rows->rowCount(), kLines);
+    w->lv1->model()->setData(w->lv1->model()->index(kLines - 1, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(w->lv1Rows->tickedRows(), QVector<int>({1, kLines - 1}));
+    EXPECT_EQ(line(w, kLines - 1),
+              QStringList({"601", "02-04-2024", "Meena Shah", "9811100003", "", "Kothrud,Pune",
+                           QString::number(kLines) + " (10-06)", "100.00", "40.00", "60.00", "10", "10.00", "", ""}));
+    const QVector<DuesListRow> ticked = w->listedRows(true);
+    ASSERT_EQ(ticked.size(), 2);
+    EXPECT_EQ(ticked[0].instNo, 2);
+    EXPECT_EQ(ticked[1].instNo, kLines);
+    EXPECT_EQ(ticked[1].mobile, "9811100003");
+
+    // The print reads every line, as the list shows it.
+    w->cmdPrint->click();
+    delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), kLines);
+    EXPECT_EQ(printed.last().value("t3").toString(), "9811100003");
+    EXPECT_EQ(printed.last().value("t23").toString(), "10680");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
+// What each instalment has received is looked up one by one in a period holding few of the
+// reference rows, and summed in one pass over every item in a period holding many: both give
+// the same lines.
+TEST_F(DuesListTest, ReceivedAmountsAreTheSameLookedUpOrSummedInOnePass) {
+    const qint64 caseId = saveCase23();
+    receipt(cwRavi, "Ravi Kumar", QDate(2024, 6, 5), 10000, 10, "1");
+    voucher(501, "Old Case", dlMeena);
+    instalment(71, 501, dlMeena, "Meena Shah", 1, 800, "2024-06-05");
+    setOff(71, 300);
+    setOff(71, 500, "D");
+    instalment(74, 501, dlMeena, "Meena Shah", 2, 500, "2024-06-12");
+    setOff(74, 600);
+    setOff(74, 0.25);
+    const auto lines = [](bool zero) {
+        QStringList out;
+        for (const DuesListRow& r : loadDuesList(QDate(2024, 4, 1), QDate(2025, 3, 31), {}, zero)) {
+            QStringList cells;
+            for (int c = 0; c < DlColumnCount; ++c)
+                cells << r.cell(c);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const QStringList summed[] = {lines(false), lines(true)};
+    ASSERT_EQ(summed[1].size(), 13);  // the case's last instalment falls after the year
+    EXPECT_TRUE(summed[1].join('\n').contains("|800.00|800.00|0.00|")) << caseId;
+    EXPECT_TRUE(summed[0].join('\n').contains("|500.00|600.25|-100.25|"));
+    // A reference row far on makes the period's share of the rows small.
+    exec(db(), "INSERT INTO Ref (rowid, Method, RefAmount) VALUES (?, 'Opening', 0)", {5000000});
+    EXPECT_EQ(lines(false), summed[0]);
+    EXPECT_EQ(lines(true), summed[1]);
+    // A file without the receipts index yet looks each one up in the other.
+    exec(db(), "DROP INDEX ixRefAdjusted");
+    EXPECT_EQ(lines(false), summed[0]);
+    EXPECT_EQ(lines(true), summed[1]);
 }
 
 }  // namespace
