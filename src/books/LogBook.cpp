@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -648,31 +649,38 @@ void LedgerReader::readPage(qsizetype rows) {
     if (rows < 0)
         m_rows.reserve(qsizetype(m_totals.rows));
     CellTexts& t = *m_cellTexts;
-    // The lines of one voucher on one date, which the index gives in no set order among themselves:
-    // put in line order, then their running balance carried on.
-    struct LbLine {
-        LedgerListRow row;
-        qint64 line;
-    };
-    QVector<LbLine> group;
+    // The lines of one voucher on one date, which the index gives in no set order among themselves,
+    // are put in line order at the end of the rows, then their running balance is carried on; what
+    // the page does not take of them waits for the next page.
+    const qsizetype before = m_rows.size() - added;
+    qsizetype groupStart = m_rows.size();
+    QVarLengthArray<qint64, 8> groupLines;
     QVariant groupVoucher;
     const auto takeGroup = [&] {
-        if (group.size() > 1)
-            std::sort(group.begin(), group.end(), [](const LbLine& a, const LbLine& b) { return a.line < b.line; });
-        for (LbLine& g : group) {
-            if (g.row.side == LedgerSide::Debit)
-                m_balance += g.row.amount;
-            else if (g.row.side == LedgerSide::Credit)
-                m_balance -= g.row.amount;
-            g.row.balance = m_balance;
-            if (added < wanted) {
-                m_rows.push_back(std::move(g.row));
-                ++added;
-            } else {
-                m_waiting.push_back(std::move(g.row));
-            }
+        if (groupLines.size() > 1) {
+            QVector<std::pair<qint64, LedgerListRow>> lines;
+            for (qsizetype i = 0; i < groupLines.size(); ++i)
+                lines.push_back({groupLines[i], std::move(m_rows[groupStart + i])});
+            std::stable_sort(lines.begin(), lines.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                m_rows[groupStart + i] = std::move(lines[i].second);
         }
-        group.clear();
+        for (qsizetype i = groupStart; i < m_rows.size(); ++i) {
+            LedgerListRow& row = m_rows[i];
+            if (row.side == LedgerSide::Debit)
+                m_balance += row.amount;
+            else if (row.side == LedgerSide::Credit)
+                m_balance -= row.amount;
+            row.balance = m_balance;
+        }
+        const qsizetype end = before + std::min<qsizetype>(wanted, m_rows.size() - before);
+        for (qsizetype i = end; i < m_rows.size(); ++i)
+            m_waiting.push_back(std::move(m_rows[i]));
+        m_rows.resize(end);
+        added = m_rows.size() - before;
+        groupLines.clear();
+        groupStart = m_rows.size();
         m_started = true;
         m_lastDate = t.dateText;
         m_lastVoucher = groupVoucher;
@@ -681,7 +689,7 @@ void LedgerReader::readPage(qsizetype rows) {
     while (q.next()) {
         const bool newDate = t.dateBytes != CellTexts::view(q.utf8(0));
         const QVariant voucher = q.value(2);
-        if (!group.isEmpty() && (newDate || voucher != groupVoucher || voucher.isNull() != groupVoucher.isNull())) {
+        if (!groupLines.isEmpty() && (newDate || voucher != groupVoucher || voucher.isNull() != groupVoucher.isNull())) {
             takeGroup();
             if (added >= wanted)
                 return;  // this row's voucher is read again by the next page
@@ -708,9 +716,10 @@ void LedgerReader::readPage(qsizetype rows) {
             row.side = LedgerSide::Debit;
         else
             row.side = LedgerSide::Credit;
-        group.push_back({std::move(row), q.integer(11)});
+        m_rows.push_back(std::move(row));
+        groupLines.push_back(q.integer(11));
     }
-    if (!group.isEmpty())
+    if (!groupLines.isEmpty())
         takeGroup();
     m_readEveryLine = true;
 }
