@@ -596,24 +596,22 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     // The totals of the whole period in one pass over the narrow covering index
     // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise as
     // its row takes it: the debits, the credits and the winner entries, which stand apart and move
-    // no balance. Summed here rather than by the database, which spends several times as long
-    // working out the same conditions row by row.
+    // no balance. The database names each line's column (2 winner, 1 debit, 0 credit) and the sums
+    // are made here: cheaper than the database summing under three conditions, or handing over
+    // every line's side and kind.
     SqlRows q(companyDb(),
-              QStringLiteral("SELECT DC, TranType, Amount FROM Ledger INDEXED BY ixLedgerAccountSums "
+              QStringLiteral("SELECT CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 2 "
+                             "WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
+                             "FROM Ledger INDEXED BY ixLedgerAccountSums "
                              "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
               {accountId, isoDate(from), isoDate(to)});
     qint64 count = 0;
-    Amount debit, credit, winner;
+    Amount sums[3];  // credit, debit, winner
     while (q.next()) {
         ++count;
-        const Amount amount = Amount::fromStored(q.real(2));
-        if (lbBytesAre(q.utf8(1), "Winner Entry"))
-            winner += amount;
-        else if (lbBytesAre(q.utf8(0), "D"))
-            debit += amount;
-        else
-            credit += amount;
+        sums[q.integer(0)] += Amount::fromStored(q.real(1));
     }
+    const Amount credit = sums[0], debit = sums[1], winner = sums[2];
     m_totals.rows = count;
     m_totals.debit = debit;
     m_totals.credit = credit - winner;
