@@ -424,10 +424,10 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
 -- out about twenty times faster, a ledger of 100,000 lines about five times. The voucher after the
 -- date puts the lines in the log book's order (date, voucher, line: every entry ends with the
 -- rowid), so that its pages come sorted from the index and each stops where it has enough. It
--- takes the place of ixLedgerAccountBook (the same columns with the voucher after the amounts),
--- of the plain (AccountID, EntryDate) index and of its narrower covering form, whose order it keeps.
+-- takes the place of ixLedgerAccountBook (the same columns with the voucher after the amounts;
+-- dropped by the upkeep steps, which keep its planner figures), of the plain (AccountID, EntryDate)
+-- index and of its narrower covering form, whose order it keeps.
 CREATE INDEX IF NOT EXISTS ixLedgerAccountOrder ON "Ledger"("AccountID","EntryDate","VoucherID","ON5","Amount1","DC","TranType","Amount","OT5","OM6","OM7");
-DROP INDEX IF EXISTS ixLedgerAccountBook;
 DROP INDEX IF EXISTS ixLedgerAccountCover;
 DROP INDEX IF EXISTS ixLedgerAccount;
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
