@@ -8,9 +8,11 @@
 #include "platform/SqlRows.h"
 
 #include <QFileInfo>
+#include <QAnyStringView>
 #include <QHash>
 #include <QVarLengthArray>
 #include <QSqlQuery>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cstring>
@@ -503,9 +505,10 @@ LedgerView LogBook::ledger() const {
 }
 
 // The texts of the paged ledger made from the stored bytes: the dates and the kinds (with their
-// short forms) once each; the names, which an account's lines repeat (100,000 lines of a bank name
-// a few thousand parties), once each as well; a remark or an adjustment, mostly its own line's,
-// once per run of lines that repeat it.
+// short forms) once each; the names and remarks, which an account's lines repeat (100,000 lines of
+// a bank name a few thousand parties), held once each by the hash of their bytes, looked up without
+// making a text (two texts of one hash: the later one is simply not shared); an adjustment once per
+// run of lines that repeat it.
 struct LedgerReader::CellTexts {
     struct Hash {
         using is_transparent = void;
@@ -528,10 +531,26 @@ struct LedgerReader::CellTexts {
             return text;
         }
     };
+    // Texts held once each, by the hash of their stored bytes.
+    struct Shared {
+        QHash<size_t, QString> byHash;
+        QString operator()(QByteArrayView b) {
+            if (b.isEmpty())
+                return QString();
+            const size_t h = qHashBits(b.data(), size_t(b.size()));
+            const auto it = byHash.constFind(h);
+            if (it != byHash.cend() && QAnyStringView::equal(*it, QUtf8StringView(b.data(), b.size())))
+                return *it;
+            QString text = QString::fromUtf8(b);
+            if (it == byHash.cend())
+                byHash.insert(h, text);
+            return text;
+        }
+    };
 
-    QHash<QByteArray, QString> names;
+    Shared names;
+    Shared remarks;
     std::unordered_map<std::string, Kind, Hash, std::equal_to<>> kinds;
-    Run remarks;
     Run adjustments;
     std::string dateBytes;  // the last date read, as stored
     QString dateText;
@@ -539,15 +558,6 @@ struct LedgerReader::CellTexts {
 
     static std::string_view view(QByteArrayView b) { return std::string_view(b.data(), size_t(b.size())); }
 
-    QString name(QByteArrayView bytes) {
-        if (bytes.isEmpty())
-            return QString();
-        // Looked up over the stored bytes in place; copied only the first time.
-        auto it = names.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (it == names.cend())
-            it = names.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
-        return *it;
-    }
     const Kind& kind(QByteArrayView bytes) {
         const std::string_view key = view(bytes);
         auto it = kinds.find(key);
@@ -698,7 +708,7 @@ void LedgerReader::readPage(qsizetype rows) {
         const CellTexts::Kind& kind = t.kind(q.utf8(1));
         row.type = kind.shortKind;
         row.voucherId = q.integer(2);
-        row.name = t.name(q.utf8(3));
+        row.name = t.names(q.utf8(3));
         if (!q.isNull(8)) {
             if (q.real(9) != 0.0)
                 row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
