@@ -60,7 +60,7 @@ namespace {
 
 // The book's lines in its order (that of LoadAccountBook), from the date, voucher and line of the
 // key on (a NULL voucher sorts first), a page's length at a time. The account's index
-// (ixLedgerAccountBook) gives the lines by date; each page sorts only the dates it reaches.
+// (ixLedgerAccountOrder) gives the lines by date; each page sorts only the dates it reaches.
 const char* const kAcbPageSql =
     "SELECT VoucherID, EntryDate, TranType, OT5, Amount, DC, OM6, rowid FROM Ledger"
     " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"

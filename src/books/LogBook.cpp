@@ -8,11 +8,18 @@
 #include "platform/SqlRows.h"
 
 #include <QFileInfo>
+#include <QAnyStringView>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSqlQuery>
+#include <QUtf8StringView>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace hv {
 
@@ -150,13 +157,11 @@ QStringList lbEmptyRow(int count) {
 
 // ---- ledger ----
 
-// The ledger's query over one file's period rows. `current` is this year's file: there the voucher
-// terms come from their covering index, which the planner would pass over for the table's own
-// key (a previous year's file may not have it). `byDate` orders the rows by date alone, as the
-// account's index gives them, and starts after a date (the paged reader puts each date's rows in
-// voucher and line order itself, which is several times cheaper than the database sorting every
-// date's rows); otherwise the rows come in the ledger's order. The line's rowid is the last column.
-QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current, bool byDate) {
+// The ledger's query over one file's period rows, in the ledger's order. `current` is this year's
+// file: there the voucher terms come from their covering index, which the planner would pass over
+// for the table's own key (a previous year's file may not have it). The line's rowid is the last
+// column.
+QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool current) {
     QString sql = QStringLiteral(
         "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
         "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
@@ -165,10 +170,26 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
     sql = sql.arg(accountWhere, current ? QStringLiteral("INDEXED BY ixVoucherCaseTerms ") : QString());
     if (!bookCond.isEmpty())
         sql += QStringLiteral(" AND ") + bookCond;
-    if (byDate)
-        return sql + QStringLiteral(" AND L.EntryDate > ? ORDER BY L.EntryDate");
     return sql + QStringLiteral(" ORDER BY L.EntryDate, L.VoucherID, L.rowid");
 }
+
+// This year's ledger a page at a time, in the order of ixLedgerAccountOrder (account, date,
+// voucher), so that the rows come by date and voucher from the index alone; the few lines of one
+// voucher on one date are put in line (rowid) order by the reader. The same columns as
+// lbLedgerSql. Bound: account, From, To, then (after the first page) the date ?4 and voucher ?5 of
+// the last voucher read.
+const char* const kLbPageSql =
+    "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
+    "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
+    "FROM Ledger L INDEXED BY ixLedgerAccountOrder "
+    "LEFT JOIN Voucher V INDEXED BY ixVoucherCaseTerms ON V.VoucherID = L.VoucherID "
+    "WHERE L.AccountID = ?1 AND L.EntryDate BETWEEN ?2 AND ?3 ";
+// The vouchers after the last one read: a later date, or on its date a later voucher (after an
+// empty voucher, any voucher).
+const char* const kLbPageAfter =
+    "AND L.EntryDate >= ?4 AND (L.EntryDate > ?4 OR (?5 IS NULL AND L.VoucherID IS NOT NULL) "
+    "OR L.VoucherID > ?5) ";
+const char* const kLbPageOrder = "ORDER BY L.EntryDate, L.VoucherID";
 
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
 using LbShortKinds = QHash<QString, QString>;
@@ -218,7 +239,7 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
 void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVariant& accountKey,
                   const QDate& from, const QDate& to, const QString& bookCond, bool current, Amount& balance,
                   QVector<LedgerListRow>& out) {
-    SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current, false), {accountKey, isoDate(from), isoDate(to)});
+    SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current), {accountKey, isoDate(from), isoDate(to)});
     LbShortKinds shortKinds;
     BookTexts texts;
     while (q.next())
@@ -483,9 +504,93 @@ LedgerView LogBook::ledger() const {
     return v;
 }
 
+// The texts of the paged ledger made from the stored bytes: the dates and the kinds (with their
+// short forms) once each; the names and remarks, which an account's lines repeat (100,000 lines of
+// a bank name a few thousand parties), held once each by the hash of their bytes, looked up without
+// making a text (two texts of one hash: the later one is simply not shared); an adjustment once per
+// run of lines that repeat it.
+struct LedgerReader::CellTexts {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Kind {
+        QString shortKind;
+        bool winner = false;
+    };
+    // The text of the last row of a column, reused while the rows repeat it.
+    struct Run {
+        std::string bytes;
+        QString text;
+        QString operator()(QByteArrayView b) {
+            const std::string_view key = view(b);
+            if (key != bytes) {
+                bytes.assign(key);
+                text = b.isEmpty() ? QString() : QString::fromUtf8(b);
+            }
+            return text;
+        }
+    };
+    // Texts held once each, by the hash of their stored bytes.
+    struct Shared {
+        QHash<size_t, QString> byHash;
+        QString operator()(QByteArrayView b) {
+            if (b.isEmpty())
+                return QString();
+            const size_t h = qHashBits(b.data(), size_t(b.size()));
+            const auto it = byHash.constFind(h);
+            if (it != byHash.cend() && QAnyStringView::equal(*it, QUtf8StringView(b.data(), b.size())))
+                return *it;
+            QString text = QString::fromUtf8(b);
+            if (it == byHash.cend())
+                byHash.insert(h, text);
+            return text;
+        }
+    };
+
+    Shared names;
+    Shared remarks;
+    std::unordered_map<std::string, Kind, Hash, std::equal_to<>> kinds;
+    Run adjustments;
+    std::string dateBytes;  // the last date read, as stored
+    QString dateText;
+    QDate date;
+
+    static std::string_view view(QByteArrayView b) { return std::string_view(b.data(), size_t(b.size())); }
+
+    const Kind& kind(QByteArrayView bytes) {
+        const std::string_view key = view(bytes);
+        auto it = kinds.find(key);
+        if (it == kinds.end()) {
+            const QString kind = QString::fromUtf8(bytes);
+            it = kinds.emplace(std::string(key), Kind{GetShortVoucherType(kind), kind == QLatin1String("Winner Entry")})
+                     .first;
+        }
+        return it->second;
+    }
+    // The date of the stored text; the rows of one date parse it once.
+    const QDate& dateOf(QByteArrayView bytes) {
+        const std::string_view key = view(bytes);
+        if (key != dateBytes) {
+            dateBytes.assign(key);
+            dateText = QString::fromUtf8(bytes);
+            date = dateFromIso(dateText);
+        }
+        return date;
+    }
+};
+
+namespace {
+
+bool lbBytesAre(QByteArrayView bytes, std::string_view text) {
+    return size_t(bytes.size()) == text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
+}
+
+}  // namespace
+
 LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear,
                            const QString& previousYearFolder)
-    : m_accountId(accountId), m_from(from), m_to(to) {
+    : m_accountId(accountId), m_from(from), m_to(to), m_cellTexts(std::make_unique<CellTexts>()) {
     if (lastYear) {
         LedgerView v = LogBook(accountId, book, from, to, true, previousYearFolder).ledger();
         m_opening = v.openingBalance;
@@ -498,34 +603,38 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const LbAccountRow acc = lbThisYearAccount(accountId, from);
     m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
     m_balance = m_opening;
-    // The totals of the whole period in one statement over the narrow covering index
-    // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise
-    // first as the rows take it: the period's sum, the debits and the winner entries; the credits
-    // are the rest.
+    // The totals of the whole period in one pass over the narrow covering index
+    // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise as
+    // its row takes it: the debits, the credits and the winner entries, which stand apart and move
+    // no balance. The database names each line's column (2 winner, 1 debit, 0 credit) and the sums
+    // are made here: cheaper than the database summing under three conditions, or handing over
+    // every line's side and kind.
     SqlRows q(companyDb(),
-              QStringLiteral("SELECT COUNT(*), SUM(%1), "
-                             "SUM(%1) FILTER (WHERE DC = 'D' COLLATE BINARY "
-                             "AND TranType IS NOT 'Winner Entry' COLLATE BINARY), "
-                             "SUM(%1) FILTER (WHERE TranType = 'Winner Entry' COLLATE BINARY) "
-                             "FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
-                  .arg(QString::fromLatin1(kLbSumPaise)),
+              QStringLiteral("SELECT CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 2 "
+                             "WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
+                             "FROM Ledger INDEXED BY ixLedgerAccountSums "
+                             "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
               {accountId, isoDate(from), isoDate(to)});
-    q.next();
-    m_totals.rows = q.integer(0);
-    const Amount all = Amount::fromPaise(qRound64(q.real(1)));
-    const Amount debit = Amount::fromPaise(qRound64(q.real(2)));
-    const Amount winner = Amount::fromPaise(qRound64(q.real(3)));
-    const Amount credit = all - debit - winner;
+    qint64 count = 0;
+    Amount sums[3];  // credit, debit, winner
+    while (q.next()) {
+        ++count;
+        sums[q.integer(0)] += Amount::fromStored(q.real(1));
+    }
+    const Amount credit = sums[0], debit = sums[1], winner = sums[2];
+    m_totals.rows = count;
     m_totals.debit = debit;
     m_totals.credit = credit - winner;
     m_closing = m_opening + debit - credit;
     m_atEnd = m_totals.rows == 0;
 }
 
+LedgerReader::~LedgerReader() = default;
+
 void LedgerReader::readPage(qsizetype rows) {
     const qsizetype wanted = rows < 0 ? std::numeric_limits<qsizetype>::max() : rows;
     qsizetype added = 0;
-    // The rest of the last date read comes first.
+    // The rest of the last voucher read comes first.
     while (added < wanted && m_nextWaiting < m_waiting.size()) {
         m_rows.push_back(std::move(m_waiting[m_nextWaiting++]));
         ++added;
@@ -534,63 +643,93 @@ void LedgerReader::readPage(qsizetype rows) {
         m_waiting.clear();
         m_nextWaiting = 0;
     }
-    if (added >= wanted || m_readEveryDate)
+    if (added >= wanted || m_readEveryLine)
         return;
-    // The rows to come are known: room for them is made once rather than as they come.
-    m_rows.reserve(rows < 0 ? qsizetype(m_totals.rows)
-                            : std::min(qsizetype(m_totals.rows), m_rows.size() + wanted - added));
-    // Whole dates after the last one read, each put in the ledger's order (voucher, an empty one
-    // first, then line) before its running balance is carried on; what a page does not take of
-    // its last date waits for the next page.
-    struct LbDateRow {
-        LedgerListRow row;
-        bool hasVoucher;
-        double voucher;
-        qint64 line;
-    };
-    QVector<LbDateRow> day;
-    QString dayDate;
-    const auto takeDay = [&] {
-        std::sort(day.begin(), day.end(), [](const LbDateRow& a, const LbDateRow& b) {
-            if (a.hasVoucher != b.hasVoucher)
-                return b.hasVoucher;
-            if (a.voucher != b.voucher)
-                return a.voucher < b.voucher;
-            return a.line < b.line;
-        });
-        for (LbDateRow& d : day) {
-            if (d.row.side == LedgerSide::Debit)
-                m_balance += d.row.amount;
-            else if (d.row.side == LedgerSide::Credit)
-                m_balance -= d.row.amount;
-            d.row.balance = m_balance;
-            if (added < wanted) {
-                m_rows.push_back(std::move(d.row));
-                ++added;
-            } else {
-                m_waiting.push_back(std::move(d.row));
-            }
-        }
-        m_key.date = dayDate;
-        day.clear();
-    };
-    SqlRows q(companyDb(), lbLedgerSql(QStringLiteral("L.AccountID = ?"), QString(), true, true),
-              {m_accountId, isoDate(m_from), isoDate(m_to), m_key.date});
-    LbShortKinds shortKinds;
-    Amount unused;  // the balance is carried on once a date's rows are in order
-    while (q.next()) {
-        const QString date = q.text(0);
-        if (!day.isEmpty() && date != dayDate) {
-            takeDay();
-            if (added >= wanted)
-                return;  // this row's date is read again by the next page
-        }
-        dayDate = date;
-        day.push_back({lbLedgerRow(q, true, unused, shortKinds, m_texts), !q.isNull(2), q.real(2), q.integer(11)});
+    QString sql = QString::fromLatin1(kLbPageSql);
+    QVariantList params{m_accountId, isoDate(m_from), isoDate(m_to)};
+    if (m_started) {
+        sql += QString::fromLatin1(kLbPageAfter);
+        params << m_lastDate << m_lastVoucher;
     }
-    if (!day.isEmpty())
-        takeDay();
-    m_readEveryDate = true;
+    sql += QString::fromLatin1(kLbPageOrder);
+    // Reading every row, their number is known: room for them is made once rather than as they
+    // come (a page grows the rows as they come, so that a list read page by page moves them seldom).
+    if (rows < 0)
+        m_rows.reserve(qsizetype(m_totals.rows));
+    CellTexts& t = *m_cellTexts;
+    // The lines of one voucher on one date, which the index gives in no set order among themselves,
+    // are put in line order at the end of the rows, then their running balance is carried on; what
+    // the page does not take of them waits for the next page.
+    const qsizetype before = m_rows.size() - added;
+    qsizetype groupStart = m_rows.size();
+    QVarLengthArray<qint64, 8> groupLines;
+    QVariant groupVoucher;
+    const auto takeGroup = [&] {
+        if (groupLines.size() > 1) {
+            QVector<std::pair<qint64, LedgerListRow>> lines;
+            for (qsizetype i = 0; i < groupLines.size(); ++i)
+                lines.push_back({groupLines[i], std::move(m_rows[groupStart + i])});
+            std::stable_sort(lines.begin(), lines.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                m_rows[groupStart + i] = std::move(lines[i].second);
+        }
+        for (qsizetype i = groupStart; i < m_rows.size(); ++i) {
+            LedgerListRow& row = m_rows[i];
+            if (row.side == LedgerSide::Debit)
+                m_balance += row.amount;
+            else if (row.side == LedgerSide::Credit)
+                m_balance -= row.amount;
+            row.balance = m_balance;
+        }
+        const qsizetype end = before + std::min<qsizetype>(wanted, m_rows.size() - before);
+        for (qsizetype i = end; i < m_rows.size(); ++i)
+            m_waiting.push_back(std::move(m_rows[i]));
+        m_rows.resize(end);
+        added = m_rows.size() - before;
+        groupLines.clear();
+        groupStart = m_rows.size();
+        m_started = true;
+        m_lastDate = t.dateText;
+        m_lastVoucher = groupVoucher;
+    };
+    SqlRows q(companyDb(), sql, params);
+    while (q.next()) {
+        const bool newDate = t.dateBytes != CellTexts::view(q.utf8(0));
+        const QVariant voucher = q.value(2);
+        if (!groupLines.isEmpty() && (newDate || voucher != groupVoucher || voucher.isNull() != groupVoucher.isNull())) {
+            takeGroup();
+            if (added >= wanted)
+                return;  // this row's voucher is read again by the next page
+        }
+        groupVoucher = voucher;
+        LedgerListRow row;
+        row.date = t.dateOf(q.utf8(0));
+        const CellTexts::Kind& kind = t.kind(q.utf8(1));
+        row.type = kind.shortKind;
+        row.voucherId = q.integer(2);
+        row.name = t.names(q.utf8(3));
+        if (!q.isNull(8)) {
+            if (q.real(9) != 0.0)
+                row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                              QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+            else
+                row.remarks = t.remarks(q.utf8(4));
+        }
+        row.adjustments = t.adjustments(q.utf8(5));
+        row.amount = Amount::fromStored(q.real(6));
+        if (kind.winner)
+            row.side = LedgerSide::Winner;
+        else if (lbBytesAre(q.utf8(7), "D"))
+            row.side = LedgerSide::Debit;
+        else
+            row.side = LedgerSide::Credit;
+        m_rows.push_back(std::move(row));
+        groupLines.push_back(q.integer(11));
+    }
+    if (!groupLines.isEmpty())
+        takeGroup();
+    m_readEveryLine = true;
 }
 
 TLedgerView LogBook::tLedger() const {

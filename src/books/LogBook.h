@@ -13,7 +13,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -260,14 +262,17 @@ private:
 // ---- the ledger shown first and read on ----
 
 // The ledger of this year's file read as the list needs it: the opening, the closing and the
-// totals of the whole period at once (one summing statement over the account's lines), the rows
-// in pages in the ledger's order, each page's running balance carried on exactly, in paise, from
-// the rows before it. In last-year mode the previous year's file is open only for one load, so
-// every row is read at once. Throws DbError, or LogBookError as LogBook::ledger().
+// totals of the whole period at once (one pass over the account's narrow summing index), the rows
+// in pages in the ledger's order as the account's covering index gives it (by date and voucher),
+// each page starting after the last voucher read and carrying the running balance on exactly, in
+// paise. In last-year
+// mode the previous year's file is open only for one load, so every row is read at once. Throws
+// DbError, or LogBookError as LogBook::ledger().
 class LedgerReader : public PagedBookReader<LedgerListRow> {
 public:
     LedgerReader(qint64 accountId, Book book, const QDate& from, const QDate& to, bool lastYear = false,
                  const QString& previousYearFolder = QString());
+    ~LedgerReader() override;
 
     Amount openingBalance() const { return m_opening; }
     Amount closingBalance() const { return m_closing; }
@@ -277,16 +282,25 @@ public:
 private:
     void readPage(qsizetype rows) override;
 
+    // The texts met so far, each made once from the stored bytes and shared by its rows.
+    struct CellTexts;
+
     qint64 m_accountId;
     QDate m_from;
     QDate m_to;
     Amount m_opening;
     Amount m_closing;
     LedgerTotals m_totals;
-    Amount m_balance;  // the running balance after the last row read (or waiting)
-    QVector<LedgerListRow> m_waiting;  // the rows of the last date read that no page has taken yet
+    Amount m_balance;  // the running balance after the last row read
+    // The last voucher read, in the ledger's order (date, voucher, an empty one first): the next
+    // page starts after it; the rows of it that no page has taken yet wait for the next page.
+    bool m_started = false;
+    QString m_lastDate;
+    QVariant m_lastVoucher;
+    QVector<LedgerListRow> m_waiting;
     qsizetype m_nextWaiting = 0;
-    bool m_readEveryDate = false;
+    bool m_readEveryLine = false;
+    std::unique_ptr<CellTexts> m_cellTexts;
 };
 
 }  // namespace hv

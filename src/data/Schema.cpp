@@ -273,6 +273,19 @@ void runUpgradeSteps(const QSqlDatabase& db) {
         if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(t))).toInt() == 0)
             exec(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(t)));
     }
+    // The account index ixLedgerAccountOrder takes the place of ixLedgerAccountBook. A file whose
+    // indexes were measured for the query planner (sqlite_stat1) has the new one measured before
+    // the old one goes, so that the planner does not weigh it by guesswork against measured ones.
+    if (scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+               {QStringLiteral("ixLedgerAccountBook")})
+            .toInt() > 0) {
+        if (tableExists(db, QStringLiteral("sqlite_stat1")) &&
+            scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE idx = ?"),
+                   {QStringLiteral("ixLedgerAccountBook")})
+                    .toInt() > 0)
+            exec(db, QStringLiteral("ANALYZE ixLedgerAccountOrder"));
+        exec(db, QStringLiteral("DROP INDEX ixLedgerAccountBook"));
+    }
 }
 
 // Users' passwords still held in clear by an older database are replaced by their hashes.

@@ -421,13 +421,17 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
   "OD4" TEXT COLLATE NOCASE,
   "OD5" TEXT COLLATE NOCASE
 );
--- An account's lines by date, holding the columns the balances, books and ledgers sum and test
--- (ON5, Amount1, DC, TranType, Amount) and those the log book lists (VoucherID, OT5, OM6, OM7), so
+-- An account's lines by date and voucher, holding the columns the balances, books and ledgers sum
+-- and test (ON5, Amount1, DC, TranType, Amount) and those the log book lists (OT5, OM6, OM7), so
 -- that a balance or an account's ledger over many lines reads the index alone instead of visiting
 -- every line's row, which lie scattered over the whole table: a balance over a million lines came
--- out about twenty times faster, a ledger of 100,000 lines about five times. It takes the place of
--- the plain (AccountID, EntryDate) index and of its narrower covering form, whose order it keeps.
-CREATE INDEX IF NOT EXISTS ixLedgerAccountBook ON "Ledger"("AccountID","EntryDate","ON5","Amount1","DC","TranType","Amount","VoucherID","OT5","OM6","OM7");
+-- out about twenty times faster, a ledger of 100,000 lines about five times. The voucher after the
+-- date puts the lines in the log book's order (date, voucher, line: every entry ends with the
+-- rowid), so that its pages come sorted from the index and each stops where it has enough. It
+-- takes the place of ixLedgerAccountBook (the same columns with the voucher after the amounts;
+-- dropped by the upkeep steps, which keep its planner figures), of the plain (AccountID, EntryDate)
+-- index and of its narrower covering form, whose order it keeps.
+CREATE INDEX IF NOT EXISTS ixLedgerAccountOrder ON "Ledger"("AccountID","EntryDate","VoucherID","ON5","Amount1","DC","TranType","Amount","OT5","OM6","OM7");
 DROP INDEX IF EXISTS ixLedgerAccountCover;
 DROP INDEX IF EXISTS ixLedgerAccount;
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
@@ -442,7 +446,7 @@ DROP INDEX IF EXISTS ixLedgerDate;
 CREATE INDEX IF NOT EXISTS ixLedgerDayBook ON "Ledger"("EntryDate","VoucherID","DC" COLLATE BINARY,"Amount");
 -- An account's lines by date with only the side, the kind and the amount: the log book sums the
 -- debits, credits and winner entries of a period from this narrow index in one statement, several
--- times faster than over the wide ixLedgerAccountBook, before it reads its first page of rows.
+-- times faster than over the wide ixLedgerAccountOrder, before it reads its first page of rows.
 CREATE INDEX IF NOT EXISTS ixLedgerAccountSums ON "Ledger"("AccountID","EntryDate","DC","TranType","Amount");
 -- Account.LedgerPaise: the sum of the account's live Ledger lines (ON5 0 or empty) in paise, kept up
 -- by these triggers whoever writes the lines, so that refreshing an account's cached balance after

@@ -155,7 +155,7 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
 
 QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId) {
     QVector<LoanLedgerRow> out;
-    // Ledger by (AccountID, EntryDate): ixLedgerAccountBook.
+    // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder.
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT EntryDate, DC, Amount, SubType, VoucherID FROM Ledger "
                                       "WHERE AccountID = ? ORDER BY EntryDate, VoucherID, rowid"),

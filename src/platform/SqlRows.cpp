@@ -77,6 +77,13 @@ QString SqlRows::text(int column) const {
     return QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(m_stmt, column) / 2);
 }
 
+QByteArrayView SqlRows::utf8(int column) const {
+    const unsigned char* p = sqlite3_column_text(m_stmt, column);
+    if (!p)
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char*>(p), sqlite3_column_bytes(m_stmt, column));
+}
+
 double SqlRows::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 qint64 SqlRows::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }

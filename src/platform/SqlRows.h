@@ -2,6 +2,7 @@
 // A forward-only read straight from SQLite on a connection the program holds open, for the books
 // that read a hundred thousand rows at a time: the cells come as numbers or texts without a
 // QVariant made for each. Parameters are bound, never pasted into the statement.
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -23,6 +24,9 @@ public:
     bool next();
     bool isNull(int column) const;
     QString text(int column) const;   // empty for NULL
+    // The cell's UTF-8 bytes without a copy, valid until the next step; empty for NULL. For a
+    // reader that makes each distinct text once, however many rows repeat it.
+    QByteArrayView utf8(int column) const;
     double real(int column) const;    // 0 for NULL or a text that is no number
     qint64 integer(int column) const;
     // The cell as QSqlQuery::value would hand it: NULL, a whole number, a real or a text.

@@ -111,6 +111,37 @@ TEST_F(BookPagingTest, LedgerPagesGiveTheRowsAndBalancesOfTheWholeRead) {
     }
 }
 
+// The lines of one voucher on one date keep the order they were written in, whatever their amounts
+// and sides, and a page may end inside a voucher: the next page goes on with its remaining lines.
+TEST_F(BookPagingTest, LedgerPagesKeepAVouchersLinesInTheOrderWrittenAcrossPages) {
+    const QDate day = kBpFrom.addDays(2);
+    ledger(9001, "Journal", day, kBkPartyA, "Party A", 300, "D", "first");
+    ledger(9001, "Journal", day, kBkPartyA, "Party A", 100, "D", "second");
+    ledger(9001, "Journal", day, kBkPartyA, "Party A", 200, "C", "third");
+    ledger(9001, "Winner Entry", day, kBkPartyA, "Party A", 50, "C", "fourth");
+    ledger(8000, "Receipt", day, kBkPartyA, "Party A", 10, "C", "earlier voucher");
+    ledger(9500, "Receipt", day, kBkPartyA, "Party A", 20, "D", "later voucher");
+    ledger(3, "Journal", day, kBkPartyA, "Party A", 5, "D", "no voucher");
+    exec(companyDb(), "UPDATE Ledger SET VoucherID = NULL WHERE VoucherID = 3");
+    const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, kBpTo).ledger();
+    ASSERT_EQ(all.rows.size(), 7);
+    EXPECT_EQ(all.rows[0].voucherId, 0);
+    EXPECT_EQ(all.rows[1].voucherId, 8000);
+    EXPECT_EQ(all.rows[2].amount, Amount::fromPaise(30000));
+    EXPECT_EQ(all.rows[3].amount, Amount::fromPaise(10000));
+    EXPECT_EQ(all.rows[4].amount, Amount::fromPaise(20000));
+    EXPECT_EQ(all.rows[5].side, LedgerSide::Winner);
+    EXPECT_EQ(all.rows[6].voucherId, 9500);
+    for (qsizetype page : {1, 2, 3, 4}) {
+        SCOPED_TRACE(page);
+        LedgerReader reader(kBkPartyA, Book::Main, kBpFrom, kBpTo);
+        while (!reader.atEnd())
+            EXPECT_LE(reader.readMore(page), page);
+        bpExpectSameLedger(reader.rows(), all.rows);
+        EXPECT_EQ(reader.rows().last().balance, reader.closingBalance());
+    }
+}
+
 TEST_F(BookPagingTest, LedgerOfAnEmptyPeriodHasNothingToReadAndShowsZeroTotals) {
     bpPartyLines();
     LedgerReader reader(kBkPartyA, Book::Main, QDate(2024, 8, 1), QDate(2024, 8, 31));

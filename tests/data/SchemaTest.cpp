@@ -204,3 +204,49 @@ TEST(Schema, UpgradeGivesAnOlderFileTheIndexOfClearedVouchers) {
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t7"));
 }
+
+TEST(Schema, UpgradeGivesAnOlderFileTheLedgerIndexByAccountDateAndVoucher) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_t_lbo"), dir.filePath(QStringLiteral("old.db")));
+    // An older company file: the account's covering index with the voucher after the amounts.
+    schema::createCompanyDatabase(db);
+    exec(db, "DROP INDEX ixLedgerAccountOrder");
+    exec(db, "CREATE INDEX ixLedgerAccountBook ON Ledger(AccountID, EntryDate, ON5, Amount1, DC, TranType, Amount, "
+             "VoucherID, OT5, OM6, OM7)");
+    for (int i = 0; i < 20; ++i)
+        exec(db, "INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount, DC) VALUES (?, ?, '2024-05-01', 10, 'D')",
+             {i, 5 + i % 3});
+    // Its indexes were measured for the planner: the new index is measured too.
+    exec(db, "ANALYZE");
+    schema::UpdateDatabaseSchema(db);
+    const auto indexes = [&db](const char* name) {
+        return scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", {QString::fromLatin1(name)})
+            .toInt();
+    };
+    EXPECT_EQ(indexes("ixLedgerAccountOrder"), 1);
+    EXPECT_EQ(indexes("ixLedgerAccountBook"), 0);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_stat1 WHERE idx = 'ixLedgerAccountOrder'").toInt(), 1);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_stat1 WHERE idx = 'ixLedgerAccountBook'").toInt(), 0);
+    // An account's lines of a period by date and voucher with every column the log book lists, from
+    // the index alone and without sorting them.
+    const QString plan = schemaPlanOf(
+        db, QStringLiteral("SELECT EntryDate, TranType, VoucherID, OT5, OM6, OM7, Amount, DC FROM Ledger "
+                           "WHERE AccountID = 5 AND EntryDate BETWEEN '2024-04-01' AND '2025-03-31' "
+                           "ORDER BY EntryDate, VoucherID"));
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixLedgerAccountOrder"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t_lbo"));
+
+    // A file never measured is not measured by the upgrade either.
+    QSqlDatabase plain = Db::open(QStringLiteral("schema_t_lbo2"), dir.filePath(QStringLiteral("plain.db")));
+    schema::createCompanyDatabase(plain);
+    exec(plain, "DROP INDEX ixLedgerAccountOrder");
+    exec(plain, "CREATE INDEX ixLedgerAccountBook ON Ledger(AccountID, EntryDate, ON5, Amount1, DC, TranType, Amount, "
+                "VoucherID, OT5, OM6, OM7)");
+    schema::UpdateDatabaseSchema(plain);
+    EXPECT_EQ(scalar(plain, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'").toInt(), 0);
+    EXPECT_EQ(scalar(plain, "SELECT count(*) FROM sqlite_master WHERE name = 'ixLedgerAccountBook'").toInt(), 0);
+    plain = QSqlDatabase();
+    Db::close(QStringLiteral("schema_t_lbo2"));
+}
