@@ -45,8 +45,8 @@ namespace {
 
 const BookColumn kLogBookLedgerColumns[] = {
     {"Date", 1201, Qt::AlignLeft},   {"Type", 1000, Qt::AlignLeft},     {"Voucher ID", 0, Qt::AlignCenter},
-    {"Name", 0, Qt::AlignLeft},      {"Remarks", 3400, Qt::AlignLeft},  {"Debit", 1500, Qt::AlignRight},
-    {"Credit", 1500, Qt::AlignRight}, {"Winner", 1400, Qt::AlignRight}, {"Balance", 1700, Qt::AlignRight},
+    {"Name", 0, Qt::AlignLeft},      {"Remarks", 3400, Qt::AlignLeft},  {"Debit", 1700, Qt::AlignRight},
+    {"Credit", 1700, Qt::AlignRight}, {"Winner", 1400, Qt::AlignRight}, {"Balance", 2400, Qt::AlignRight},
     {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft},
 };
 const BookColumn kLogBookStatementColumns[] = {
