@@ -17,6 +17,19 @@ inline Amount rupees(double value) { return Amount::fromStored(value); }
 
 class CaseSaveTest : public CaseWindowTest {
 protected:
+    // `count` memberships of the "Gold" draw, alternating between Sita Devi and Ravi Kumar, draw
+    // numbers from 1 and monthly dues of 500, 510, 520 and so on.
+    void addGoldMemberships(int count) {
+        for (int i = 0; i < count; ++i)
+            insertRow(db(), "Ref1",
+                      {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0},
+                       {"TransactionType", "Account"}, {"OT2", "Account"}, {"Method", "New Ref"},
+                       {"AccountID", i % 2 ? cwRavi : cwSita}, {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"},
+                       {"DrawNo", i + 1}, {"DrawName", "Gold"}, {"RefAmount", 500 + 10 * i}, {"SubType", "Active"},
+                       {"AccountsGroupID", 99}, {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16},
+                       {"UnderGroupName", "Sundry Debtors"}});
+    }
+
     // Case 23 of Ravi Kumar: 50000 lent at 6000 interest, 500 file charges still pending, 12
     // monthly instalments from 01-05-2024 (11 of 4666.67 and the last of 4666.63), paid out in
     // cash; every payout list names an account.

@@ -59,14 +59,7 @@ protected:
         account(msLoanAccount, "Loan Account", 6, "Current Assets");
         exec(db(), "UPDATE LoanMaster SET AccountID = ?", {msLoanAccount});
         // Twelve draw memberships of the two members.
-        for (int i = 0; i < 12; ++i)
-            insertRow(db(), "Ref1",
-                      {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0},
-                       {"TransactionType", "Account"}, {"OT2", "Account"}, {"Method", "New Ref"},
-                       {"AccountID", i % 2 ? cwRavi : cwSita}, {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"},
-                       {"DrawNo", i + 1}, {"DrawName", "Gold"}, {"RefAmount", 500 + 10 * i}, {"SubType", "Active"},
-                       {"AccountsGroupID", 99}, {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16},
-                       {"UnderGroupName", "Sundry Debtors"}});
+        addGoldMemberships(12);
         PlanMasterInput plan;
         plan.name = "Gold Plan";
         plan.postingAccountId = 991;
