@@ -554,6 +554,10 @@ CREATE INDEX IF NOT EXISTS ixRefAdjusted ON "Ref"("RefID","RefAmount") WHERE "Me
 -- It takes the place of ixRefDueCover, the same index without the date and the name.
 CREATE INDEX IF NOT EXISTS ixRefDueList ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName");
 DROP INDEX IF EXISTS ixRefDueCover;
+-- The instalments alone by due date with their items and amounts: the dues list of a long period
+-- tells its open instalments from the settled ones with this index and ixRefAdjusted, a few
+-- megabytes for a year, and reads the rows of the open ones alone.
+CREATE INDEX IF NOT EXISTS ixRefDueItem ON "Ref"("DueDate","RefID","RefAmount") WHERE "Method" = 'New Ref';
 -- The receipts set against each case (the case id in ON6) with their amounts, receipts only: the
 -- case report sums what every case of the period has received from this index alone, in case
 -- order, instead of reading and sorting every receipt row. Kept to receipt rows so that it stays

@@ -156,15 +156,15 @@ struct DlReceiptSums {
     QVector<double> sums;
     QHash<QString, double> byText;  // an item stored as a text that is no number
     // The sum of the item of the instalment's RefID cell; nullopt when nothing is set against it.
-    std::optional<double> of(const SqlRows& q, int column) const {
-        if (q.isNull(column))
+    std::optional<double> of(const SqlRows& q, int column) const { return of(q.value(column)); }
+    std::optional<double> of(const QVariant& v) const {
+        if (v.isNull())
             return std::nullopt;
-        const QVariant v = q.value(column);
         if (v.typeId() == QMetaType::QString) {
             const auto it = byText.constFind(v.toString());
             return it == byText.cend() ? std::nullopt : std::optional<double>(*it);
         }
-        const double id = q.real(column);
+        const double id = v.toDouble();
         const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
         if (at == ids.cend() || *at != id)
             return std::nullopt;
@@ -172,24 +172,34 @@ struct DlReceiptSums {
     }
 };
 
-// Every item's received sum in one pass over ixRefAdjusted, in item order.
+// Every item's received sum in one pass over ixRefAdjusted, in item order. The rows come in the
+// index's order (item, then amount) and are summed here in that order, as SUM grouped by the item
+// would add them; an empty amount counts for nothing.
 DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
     DlReceiptSums out;
     // Room for an item every other reference row.
     out.ids.reserve(qsizetype(refRows / 2 + 1));
     out.sums.reserve(qsizetype(refRows / 2 + 1));
-    SqlRows a(db, QStringLiteral("SELECT RefID, SUM(RefAmount) FROM Ref INDEXED BY ixRefAdjusted "
-                                 "WHERE Method = 'Adjustment' GROUP BY RefID"));
+    SqlRows a(db, QStringLiteral("SELECT RefID, RefAmount FROM Ref INDEXED BY ixRefAdjusted "
+                                 "WHERE Method = 'Adjustment' ORDER BY RefID, RefAmount"));
     while (a.next()) {
-        if (a.isNull(0) || a.isNull(1))
-            continue;
+        // An empty amount adds 0 and leaves the sum as it is; an item of empty amounts alone comes
+        // to 0, nothing received, as an empty sum would.
         const QVariant id = a.value(0);
+        if (id.isNull())
+            continue;
+        const double amount = a.real(1);
         if (id.typeId() == QMetaType::QString) {
-            out.byText.insert(id.toString(), a.real(1));
+            out.byText[id.toString()] += amount;
             continue;
         }
-        out.ids << a.real(0);
-        out.sums << a.real(1);
+        const double item = id.toDouble();
+        if (!out.ids.isEmpty() && out.ids.constLast() == item)
+            out.sums.last() += amount;
+        else {
+            out.ids << item;
+            out.sums << amount;
+        }
     }
     return out;
 }
@@ -199,10 +209,15 @@ DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
 DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance) {
     QStringList where{QStringLiteral("r.Method = 'New Ref'"), QStringLiteral("r.DueDate BETWEEN ? AND ?")};
     QVariantList params{isoDate(from), isoDate(to)};
+    // The search's own terms, apart, for the rows read by their places.
+    QStringList searchWhere;
+    QVariantList searchParams;
     caseSearchCondition(search.pick, search.text,
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
                                           QStringLiteral("r.VoucherID"), QString()},
-                        where, params);
+                        searchWhere, searchParams);
+    where << searchWhere;
+    params << searchParams;
     const QSqlDatabase db = companyDb();
     const QString condition = where.join(QStringLiteral(" AND "));
     // What each instalment has received: every "Adjustment" row of its RefID, from ixRefAdjusted.
@@ -211,32 +226,74 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     // costs about as much as a look-up for every sixth reference row there is. The instalments
     // are counted only as far as that share. A file the schema upkeep has not reached yet (one
     // opened to be read only) lacks the index: each instalment is looked up in ixRefItem.
-    const bool hasIndex =
-        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-               {QStringLiteral("ixRefAdjusted")})
-            .toInt() > 0;
+    const auto hasIndex = [&db](const QString& name) {
+        return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {name})
+                   .toInt() > 0;
+    };
+    const bool hasReceiptIndex = hasIndex(QStringLiteral("ixRefAdjusted"));
     const qint64 refRows = scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
     const qint64 passShare = refRows / 6 + 1;
     QVariantList countParams = params;
     countParams << passShare;
+    // Without a search the instalments are counted in ixRefDueItem, a fraction of ixRefDueList.
+    const bool hasDueItemIndex = hasIndex(QStringLiteral("ixRefDueItem"));
     const qint64 counted =
-        scalar(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r WHERE %1 LIMIT ?)").arg(condition),
+        scalar(db,
+               QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r %1WHERE %2 LIMIT ?)")
+                   .arg(hasDueItemIndex && searchWhere.isEmpty() ? QStringLiteral("INDEXED BY ixRefDueItem ")
+                                                                 : QString(),
+                        condition),
                countParams)
             .toLongLong();
-    const bool onePass = hasIndex && counted >= passShare;
+    const bool onePass = hasReceiptIndex && counted >= passShare;
     std::optional<DlReceiptSums> receipts;
     if (onePass)
         receipts = dlReceivedByItem(db, refRows);
-    // The instalments due in the period, read from ixRefDueList alone: the open ones are kept and
-    // put in the list's order here, and the cases' details are read afterwards, once per case.
-    const QString sql =
-        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
-                       "r.AccountName%1 FROM Ref r WHERE %2")
-            .arg(onePass ? QString()
-                         : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x %1"
-                                          "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
-                                   .arg(hasIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString()),
-                 condition);
+    // In one pass, and when the settled lines are left out, the open instalments are told apart
+    // first from ixRefDueItem (each instalment's item and amount alone), and only their rows are
+    // read, by their places, in ixRefDueList's order: most instalments of a year are settled.
+    const bool openFirst = onePass && !keepZeroBalance && hasDueItemIndex;
+    QHash<qint64, std::optional<double>> openReceived;  // an open instalment's place -> its received sum
+    QString sql;
+    QVariantList sqlParams;
+    if (openFirst) {
+        QJsonArray places;
+        SqlRows n(db,
+                  QStringLiteral("SELECT r.RefID, r.RefAmount, r.rowid FROM Ref r INDEXED BY ixRefDueItem "
+                                 "WHERE r.Method = 'New Ref' AND r.DueDate BETWEEN ? AND ?"),
+                  {isoDate(from), isoDate(to)});
+        while (n.next()) {
+            const std::optional<double> sum = receipts->of(n, 0);
+            const Amount received = sum ? Amount::fromStored(*sum) : Amount();
+            if ((Amount::fromStored(n.real(1)) - received).isZero())
+                continue;
+            const qint64 place = n.integer(2);
+            openReceived.insert(place, sum);
+            places.append(place);
+        }
+        receipts.reset();
+        sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
+                             "r.EntryDate, r.AccountName, r.rowid FROM Ref r NOT INDEXED "
+                             "WHERE r.rowid IN (SELECT value FROM json_each(?))%1 "
+                             "ORDER BY r.DueDate, r.Method, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, "
+                             "r.AccountID, r.EntryDate, r.AccountName, r.rowid")
+                  .arg(searchWhere.isEmpty() ? QString()
+                                             : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
+        sqlParams << dlJsonKeys(places) << searchParams;
+    } else {
+        // The instalments due in the period, read from ixRefDueList alone.
+        sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
+                             "r.EntryDate, r.AccountName%1 FROM Ref r WHERE %2")
+                  .arg(onePass ? QString()
+                               : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x %1"
+                                                "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
+                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString()),
+                       condition);
+        sqlParams = params;
+    }
+    // The open lines are kept and put in the list's order here, and the cases' details are read
+    // afterwards, once per case.
     // What a line keeps beside its row until the details are read: its order and its keys.
     struct DlKeys {
         bool hasRefId = false, hasRefNo = false;
@@ -250,18 +307,21 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     QVector<DuesListRow>& out = listing.rows;
     QVector<DlKeys> keys;
     // Room for every instalment counted (the room no line takes is never touched).
-    out.reserve(qsizetype(counted));
-    keys.reserve(qsizetype(counted));
+    out.reserve(openFirst ? openReceived.size() : qsizetype(counted));
+    keys.reserve(openFirst ? openReceived.size() : qsizetype(counted));
     QJsonArray caseKeys, parties;
     QSet<qint64> seenCases;
     QSet<double> seenParties;
     QSet<QString> seenTextParties, partyNames;
     {
-        SqlRows q(db, sql, params);
+        SqlRows q(db, sql, sqlParams);
         while (q.next()) {
             const Amount receivable = Amount::fromStored(q.real(3));
             Amount received;
-            if (receipts) {
+            if (openFirst) {
+                if (const std::optional<double> sum = openReceived.value(q.integer(8)))
+                    received = Amount::fromStored(*sum);
+            } else if (receipts) {
                 if (const std::optional<double> sum = receipts->of(q, 0))
                     received = Amount::fromStored(*sum);
             } else {

@@ -624,5 +624,48 @@ TEST_F(DuesListTest, ReceivedAmountsAreTheSameLookedUpOrSummedInOnePass) {
     EXPECT_EQ(lines(true), summed[1]);
 }
 
+// A period holding most of the instalments tells the open ones first and reads their rows by
+// their places: the lines, their order (two instalments of one item and number keep their due
+// dates' order) and a search come out as when every instalment is read from the due-date index.
+TEST_F(DuesListTest, OpenLinesReadByTheirPlacesMatchTheWholeRead) {
+    saveCase23();
+    receipt(cwRavi, "Ravi Kumar", QDate(2024, 6, 5), 10000, 10, "1");
+    voucher(501, "Old Case", dlMeena);
+    instalment(71, 501, dlMeena, "Meena Shah", 1, 800, "2024-06-05");
+    setOff(71, 800);  // settled
+    instalment(80, 501, dlMeena, "Meena Shah", 3, 250, "2024-07-01");
+    instalment(80, 501, dlMeena, "Meena Shah", 3, 200, "2024-06-20");
+    setOff(80, 120);
+    instalment(81, 501, dlMeena, "Meena Shah", 4, 300, "2024-06-25");
+    setOff(81, 100.004);
+    setOff(81, 199.996);  // settled to the paisa by two receipts
+    const auto lines = [](const DuesListSearch& search) {
+        QStringList out;
+        for (const DuesListRow& r : loadDuesList(QDate(2024, 4, 1), QDate(2025, 3, 31), search, false)) {
+            QStringList cells;
+            for (int c = 0; c < DlColumnCount; ++c)
+                cells << r.cell(c);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const DuesListSearch searches[] = {{}, {"AccountName", "meena"}};
+    QList<QStringList> byPlace;
+    for (const DuesListSearch& s : searches)
+        byPlace << lines(s);
+    ASSERT_EQ(byPlace[1].size(), 2);
+    EXPECT_TRUE(byPlace[1][0].contains("|3 (20-06)|200.00|120.00|80.00|")) << byPlace[1].join('\n').toStdString();
+    EXPECT_TRUE(byPlace[1][1].contains("|3 (01-07)|250.00|120.00|130.00|"));
+    EXPECT_GT(byPlace[0].size(), byPlace[1].size());
+    // Without the index of the instalments' items every instalment's row is read.
+    exec(db(), "DROP INDEX ixRefDueItem");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(lines(searches[i]).join('\n').toStdString(), byPlace[i].join('\n').toStdString()) << i;
+    // And looked up one by one where the period holds a small share of the rows.
+    exec(db(), "INSERT INTO Ref (rowid, Method, RefAmount) VALUES (?, 'Opening', 0)", {5000000});
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(lines(searches[i]).join('\n').toStdString(), byPlace[i].join('\n').toStdString()) << i;
+}
+
 }  // namespace
 }  // namespace hv::test
