@@ -26,6 +26,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -122,6 +124,27 @@ void qpWhite(QWidget* w) {
 
 QString qpKindHeader(const QString& kind) { return kind.toUpper(); }
 
+// The party pick list: the key hidden first, the name in the column type-to-find searches.
+enum QpPartyColumn { QpPartyId = 0, QpPartyName = 1 };
+QVector<TypedColumn> qpPartyColumns() {
+    return {{"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"AccountName", 3500, Qt::AlignLeft},
+            {"Father Name", 2300, Qt::AlignLeft},
+            {"Group Name", 1500, Qt::AlignLeft},
+            {"City", 2000, Qt::AlignLeft},
+            {"Area", 1500, Qt::AlignLeft},
+            {"Closing Bal.", 0, Qt::AlignRight, CellKind::Amount00},
+            {"Address", 0, Qt::AlignLeft},
+            {"Address2", 0, Qt::AlignLeft},
+            {"Phone", 0, Qt::AlignLeft},
+            {"Mobile", 0, Qt::AlignLeft},
+            {"GSTNo", 0, Qt::AlignLeft},
+            {"PANNo", 0, Qt::AlignLeft},
+            {"AdharCard", 0, Qt::AlignLeft},
+            {"StateCode", 0, Qt::AlignLeft},
+            {"Amount1", 0, Qt::AlignLeft, CellKind::AmountPlain}};
+}
+
 }  // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
@@ -132,22 +155,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     move(0, 0);
     setDayListColumns(true);
     fraCheque->hide();
-    qpColumns(LvAccount, {{"AccountID", 0, Qt::AlignLeft},
-                          {"AccountName", 3500, Qt::AlignLeft},
-                          {"Father Name", 2300, Qt::AlignLeft},
-                          {"Group Name", 1500, Qt::AlignLeft},
-                          {"City", 2000, Qt::AlignLeft},
-                          {"Area", 1500, Qt::AlignLeft},
-                          {"Closing Bal.", 0, Qt::AlignRight},
-                          {"Address", 0, Qt::AlignLeft},
-                          {"Address2", 0, Qt::AlignLeft},
-                          {"Phone", 0, Qt::AlignLeft},
-                          {"Mobile", 0, Qt::AlignLeft},
-                          {"GSTNo", 0, Qt::AlignLeft},
-                          {"PANNo", 0, Qt::AlignLeft},
-                          {"AdharCard", 0, Qt::AlignLeft},
-                          {"StateCode", 0, Qt::AlignLeft},
-                          {"Amount1", 0, Qt::AlignLeft}});
     qpColumns(LvRef, {{"RefID", 0, Qt::AlignLeft},
                       {"RefNo", 0, Qt::AlignLeft},
                       {"EMI No.", 1200, Qt::AlignHCenter},
@@ -360,10 +367,9 @@ void frmQuickPayment::buildUi() {
     // ---- party search (shown while the party box has the focus) ----
     fraAccount = named(new QFrame(this), "fraAccount");
     fraAccount->setFrameShape(QFrame::Box);
-    LvAccount = named(new QTreeWidget(fraAccount), "LvAccount");
-    LvAccount->setRootIsDecorated(false);
-    LvAccount->setUniformRowHeights(true);
-    LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvAccount = named(new QTreeView(fraAccount), "LvAccount");
+    LvAccountRows = new TypedListModel(qpPartyColumns(), LvAccount);
+    setUpTypedList(LvAccount, LvAccountRows);
     auto* accLayout = new QVBoxLayout(fraAccount);
     accLayout->addWidget(LvAccount, 1);
     auto* addr = new QGridLayout;
@@ -584,7 +590,7 @@ void frmQuickPayment::buildUi() {
     connect(cmdEdit[2], &QToolButton::clicked, this,
             [this] { openAccountWindow(QStringLiteral("QUICKENTRYACCOUNT"), false); });
     connect(cmdEdit[3], &QToolButton::clicked, this, [this] { editAccount(txtAccountName->text()); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { onPartyListEnter(); });
+    connect(LvAccount, &QTreeView::doubleClicked, this, [this] { onPartyListEnter(); });
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedRow(); });
     Lv1->installEventFilter(this);
     connect(cmdDelete, &QPushButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
@@ -780,21 +786,15 @@ void frmQuickPayment::LvLoadAccount() {
         Msg::error(e);
         return;
     }
-    LvAccount->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(found.size());
-    for (const QuickPartyRow& r : found) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.accountId), r.accountName, r.printName, r.groupName,
-                                                   r.city, r.area, r.amount1.format00(), r.address, r.address2, r.phone,
-                                                   r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
-                                                   r.amount1.plain()});
-        it->setData(0, Qt::UserRole, r.accountId);
-        it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvAccount->addTopLevelItems(items);
-    if (!items.isEmpty())
-        LvAccount->setCurrentItem(items.first());
+    QVector<TypedRow> listed;
+    listed.reserve(found.size());
+    for (const QuickPartyRow& r : found)
+        listed << TypedRow{{qint64(r.accountId), r.accountName, r.printName, r.groupName, r.city, r.area, r.amount1,
+                            r.address, r.address2, r.phone, r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
+                            r.amount1}};
+    LvAccountRows->setRows(std::move(listed));
+    if (LvAccountRows->rowCount() > 0)
+        LvAccount->setCurrentIndex(LvAccountRows->index(0, QpPartyName));
 }
 
 bool frmQuickPayment::GetPickAccName() {
@@ -886,12 +886,12 @@ void frmQuickPayment::onPartyEnter() {
 }
 
 void frmQuickPayment::onPartyListEnter() {
-    QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it)
+    const int row = currentTypedRow(LvAccount);
+    if (row < 0 || row >= LvAccountRows->rowCount())
         return;
-    // Setting the name reloads the list: take the row's texts first.
-    const qint64 id = it->data(0, Qt::UserRole).toLongLong();
-    const QString name = it->text(1);
+    // Setting the name reloads the list: take the row's values first.
+    const qint64 id = LvAccountRows->cellInteger(row, QpPartyId);
+    const QString name = LvAccountRows->cellText(row, QpPartyName);
     try {
         txtAccountName->setText(name);
         setPartyId(id);
@@ -1680,8 +1680,8 @@ bool frmQuickPayment::keyFor(QObject* watched, int key) {
         }
         if (key == Qt::Key_Down) {
             LvAccount->setFocus();
-            if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
-                LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+            if (currentTypedRow(LvAccount) < 0 && LvAccountRows->rowCount() > 0)
+                LvAccount->setCurrentIndex(LvAccountRows->index(0, QpPartyName));
             return true;
         }
         if (key == Qt::Key_F1) {

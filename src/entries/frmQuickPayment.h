@@ -22,11 +22,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmQuickPayment : public QWidget {
     Q_OBJECT
@@ -162,7 +164,8 @@ public:
 
     // ---- party search ----
     QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
+    QTreeView* LvAccount = nullptr;
+    TypedListModel* LvAccountRows = nullptr;
     std::array<QLabel*, 7> lblAddress{};
 
     // ---- pending instalments ----

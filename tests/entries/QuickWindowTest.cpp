@@ -110,18 +110,20 @@ TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
     };
     for (const Col& c : cols) {
         SCOPED_TRACE(std::string(c.list) + " " + c.caption);
-        auto* list = child<QTreeWidget>(c.list);
-        ASSERT_LT(c.index, list->columnCount());
-        EXPECT_EQ(list->headerItem()->text(c.index), c.caption);
+        auto* list = child<QTreeView>(c.list);
+        ASSERT_LT(c.index, list->model()->columnCount());
+        EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal).toString(), c.caption);
         EXPECT_EQ(list->isColumnHidden(c.index), c.twips == 0);
         if (c.twips) {
             EXPECT_EQ(list->columnWidth(c.index), pxFromTwips(c.twips));
         }
-        EXPECT_EQ(list->headerItem()->textAlignment(c.index) & Qt::AlignHorizontal_Mask, int(c.align));
+        EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                      Qt::AlignHorizontal_Mask,
+                  int(c.align));
     }
-    EXPECT_EQ(win->LvAccount->columnCount(), 16);
-    EXPECT_EQ(win->Lv1->columnCount(), 12);
-    EXPECT_EQ(win->LvRef->columnCount(), 8);
+    EXPECT_EQ(win->LvAccount->model()->columnCount(), 16);
+    EXPECT_EQ(win->Lv1->model()->columnCount(), 12);
+    EXPECT_EQ(win->LvRef->model()->columnCount(), 8);
 }
 
 TEST_F(QuickWindowTest, CaptionsOfTheWindowAreItsOwn) {
@@ -555,7 +557,7 @@ TEST_F(QuickWindowTest, F3OpensTheAccountMasterWithTheBoxsTagAndTheSavedNameCome
             EXPECT_EQ(combo->currentText(), c.newName);
         } else {
             EXPECT_EQ(win->txtAccountName->text(), c.newName);
-            EXPECT_EQ(cells(win->LvAccount, 1), QStringList({c.newName}));
+            EXPECT_EQ(cells(win->LvAccountRows, 1), QStringList({c.newName}));
         }
         backToWindow(win, win->txtAmount);
     }
@@ -590,9 +592,9 @@ TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
     open();
     // The hidden columns carry the GST number (OT21) and the Aadhaar number (OT22).
     type(win->txtAccountName, "Omega");
-    ASSERT_EQ(win->LvAccount->topLevelItemCount(), 1);
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(11), "27ABCDE1234F1Z5");
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(13), "1234 5678 9012");
+    ASSERT_EQ(win->LvAccountRows->rowCount(), 1);
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 11), "27ABCDE1234F1Z5");
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 13), "1234 5678 9012");
     struct SearchCase {
         const char* typed;
         QStringList names;
@@ -607,15 +609,15 @@ TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
         SCOPED_TRACE(c.typed);
         type(win->txtAccountName, c.typed);
         EXPECT_TRUE(win->fraAccount->isVisible());
-        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+        EXPECT_EQ(cells(win->LvAccountRows, 1), c.names);
     }
     for (int i = 0; i < 60; ++i)
         account(4000 + i, QString("Zeta %1").arg(i, 2, 10, QChar('0')), 99, "CUSTOMERS");
     type(win->txtAccountName, "Zeta");
-    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
+    EXPECT_EQ(win->LvAccountRows->rowCount(), 50);
     win->txtAccountName->clear();
-    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(1), "98 Traders");  // agents and parties, by name
+    EXPECT_EQ(win->LvAccountRows->rowCount(), 50);
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 1), "98 Traders");  // agents and parties, by name
 }
 
 TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
@@ -638,7 +640,7 @@ TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.typed);
         type(win->txtAccountName, c.typed);
-        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+        EXPECT_EQ(cells(win->LvAccountRows, 1), c.names);
     }
     EXPECT_TRUE(msg->records().empty());
     enter(win->txtAccountName, "d'souza");
@@ -650,7 +652,7 @@ TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) 
     open();
     // The start of a mobile number lists parties; Enter takes the row the list highlights.
     type(win->txtAccountName, "98");
-    ASSERT_GT(win->LvAccount->topLevelItemCount(), 1);
+    ASSERT_GT(win->LvAccountRows->rowCount(), 1);
     press(win->txtAccountName, Qt::Key_Return);
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
@@ -662,7 +664,7 @@ TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) 
     EXPECT_TRUE(win->fraAccount->isVisible());
     press(win->txtAccountName, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), win->LvAccount);
-    win->LvAccount->setCurrentItem(win->LvAccount->topLevelItem(1));
+    win->LvAccount->setCurrentIndex(win->LvAccountRows->index(1, 1));
     press(win->LvAccount, Qt::Key_Return);
     EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
     EXPECT_EQ(win->txtAccountID->text(), QString::number(qwSita));

@@ -7,6 +7,7 @@
 #include "entries/frmQuickPayment.h"
 #include "support/Fixture.h"
 #include "platform/Format.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QApplication>
@@ -156,6 +157,13 @@ protected:
         QStringList out;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             out << list->topLevelItem(i)->text(column);
+        return out;
+    }
+    // A typed list's cells of one column, as the list shows them.
+    static QStringList cells(const TypedListModel* rows, int column) {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->cellText(i, column);
         return out;
     }
     static QStringList items(QComboBox* combo) {
