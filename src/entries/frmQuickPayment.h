@@ -146,7 +146,8 @@ public:
     QComboBox* cboBankName = nullptr;
     QLineEdit* txtChequeNo = nullptr;
     QLineEdit* txtChequeDt = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QLineEdit* txtTotalAmount = nullptr;
     QLineEdit* txtTotalDiscountAmt = nullptr;
     QLineEdit* txtTotalPaymentAmt = nullptr;

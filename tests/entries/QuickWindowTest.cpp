@@ -401,8 +401,8 @@ TEST_F(QuickWindowTest, EnterInThePaymentModeSetsItsIdsAndTheDayListColumns) {
         EXPECT_EQ(win->Lv1->columnWidth(3), pxFromTwips(c.accountWidth));
         for (int col : {4, 5, 6})
             EXPECT_EQ(win->Lv1->isColumnHidden(col), !c.chequeColumns) << col;
-        EXPECT_EQ(win->Lv1->headerItem()->text(8), "Plenty");
-        EXPECT_EQ(win->Lv1->headerItem()->text(11), "ID");
+        EXPECT_EQ(win->Lv1->model()->headerData(8, Qt::Horizontal).toString(), "Plenty");
+        EXPECT_EQ(win->Lv1->model()->headerData(11, Qt::Horizontal).toString(), "ID");
         EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
     }
     EXPECT_EQ(win->txtTotalAmount->text(), "0");
@@ -455,18 +455,17 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
                    {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
                    {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
     open("Quick Receipt");
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);  // nothing is listed at load
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // nothing is listed at load
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
-    EXPECT_EQ(cells(win->Lv1, 7), QStringList({"100.00", "0.00", "200.50"}));
-    QTreeWidgetItem* first = win->Lv1->topLevelItem(0);
-    EXPECT_EQ(first->text(1), "1");
-    EXPECT_EQ(first->text(2), "77");
-    EXPECT_EQ(first->text(3), "Ravi Kumar");
-    EXPECT_EQ(first->text(10), "June");
-    EXPECT_EQ(first->text(11), QString::number(qwRavi));
-    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 7), QStringList({"100.00", "0.00", "200.50"}));
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 1), "1");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 2), "77");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 3), "Ravi Kumar");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 10), "June");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 11), QString::number(qwRavi));
+    EXPECT_FALSE(win->Lv1Rows->isTicked(0));
     EXPECT_EQ(win->txtTotalAmount->text(), "300.50");
     EXPECT_EQ(win->txtTotalDiscountAmt->text(), "10.00");
     EXPECT_EQ(win->txtTotalPaymentAmt->text(), "310.50");
@@ -474,7 +473,7 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
     // Another payment mode on a day without its vouchers: empty, totals "0".
     enter(win->txtDate, "12-06-2024");
     closeDropDown(win->cboAccountName1);
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);
     EXPECT_EQ(win->txtTotalAmount->text(), "0");
 }
 
@@ -491,26 +490,26 @@ TEST_F(QuickWindowTest, DayListFollowsTheKindAndVouchersChangedElsewhere) {
     open("Quick Receipt");
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
-    ASSERT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    ASSERT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
 
     ShowQuickEntry("Quick Payment");
     EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
     EXPECT_EQ(win->lblHeader->text(), "QUICK PAYMENT");
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"4"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"4"}));
     EXPECT_EQ(win->txtTotalAmount->text(), "100.00");
     ShowQuickEntry("Quick Receipt");
     EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
 
-    win->Lv1->topLevelItem(2)->setCheckState(0, Qt::Checked);
-    win->Lv1->setCurrentItem(win->Lv1->topLevelItem(2));
+    win->Lv1Rows->setTicked(2, true);
+    win->Lv1->setCurrentIndex(win->Lv1Rows->index(2, 1));
     // another kind changes nothing here; a receipt removed elsewhere goes from the list
     VoucherPosting::remove(VoucherPosting::stampOf(4));
     VoucherPosting::remove(VoucherPosting::stampOf(3));
     QApplication::processEvents();
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "1"}));
-    EXPECT_EQ(win->Lv1->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(win->Lv1->currentItem(), win->Lv1->topLevelItem(1));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "1"}));
+    EXPECT_TRUE(win->Lv1Rows->isTicked(1));
+    EXPECT_EQ(currentTypedRow(win->Lv1), 1);
     EXPECT_EQ(win->txtTotalAmount->text(), "200.00");
     EXPECT_TRUE(msg->records().empty());
 }

@@ -144,10 +144,10 @@ protected:
     // Double-clicks a row of the day list: a press and a release, then the second press that is
     // the double-click.
     void doubleClickRow(int row) {
-        QTreeWidgetItem* it = win->Lv1->topLevelItem(row);
-        ASSERT_NE(it, nullptr);
-        win->Lv1->setCurrentItem(it);
-        const QRect r = win->Lv1->visualItemRect(it);
+        ASSERT_LT(row, win->Lv1Rows->rowCount());
+        const QModelIndex index = win->Lv1Rows->index(row, 1);
+        win->Lv1->setCurrentIndex(index);
+        const QRect r = win->Lv1->visualRect(index);
         QTest::mouseClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
