@@ -45,7 +45,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -78,6 +77,23 @@ VoucherStamp qpListStamp(const TypedListModel* list, int row) {
                         r.roles.value(kQpStampRole).toLongLong()};
 }
 
+// The pending list: the item's key and number hidden, the Adj. cell the one txtAdjAmt lies over.
+QVector<TypedColumn> qpRefColumns() {
+    return {{"RefID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"RefNo", 0, Qt::AlignLeft, CellKind::Number},
+            {"EMI No.", 1200, Qt::AlignHCenter, CellKind::Number},
+            {"Date", 1300, Qt::AlignLeft, CellKind::Date},
+            {"Entry", 1400, Qt::AlignLeft},
+            {"Ref. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Adj. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Bal. Amt.", 1500, Qt::AlignRight, CellKind::Amount00}};
+}
+TypedRow qpRefRow(const PendingRef& r) {
+    const TypedCell number = r.refNo ? TypedCell(*r.refNo) : TypedCell();
+    const TypedCell due = r.dueDate.isValid() ? TypedCell(r.dueDate) : TypedCell();
+    return TypedRow{{r.refId, number, number, due, r.entry, r.pending, r.adjusted, r.balance()}};
+}
+
 // The day list: the voucher's key (carrying the tick) first, the three amounts, the party's key last.
 // The payment mode sets the widths and two headings (setDayListColumns).
 QVector<TypedColumn> qpDayColumns() {
@@ -101,32 +117,6 @@ std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) {
     if (!typed)
         return std::nullopt;
     return Amount::fromStored(*typed);
-}
-
-// Creates the columns of a list: caption, width in twips (0 hides), alignment.
-struct QpColumn {
-    const char* caption;
-    int twips;
-    Qt::Alignment align;
-};
-
-void qpColumns(QTreeWidget* list, std::initializer_list<QpColumn> columns) {
-    list->clear();
-    list->header()->setMinimumSectionSize(1);
-    list->header()->setStretchLastSection(false);
-    list->setColumnCount(int(columns.size()));
-    QStringList captions;
-    for (const QpColumn& c : columns)
-        captions << QString::fromUtf8(c.caption);
-    list->setHeaderLabels(captions);
-    int i = 0;
-    for (const QpColumn& c : columns) {
-        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-        list->setColumnHidden(i, c.twips == 0);
-        if (c.twips > 0)
-            list->setColumnWidth(i, pxFromTwips(c.twips));
-        ++i;
-    }
 }
 
 void qpWhite(QWidget* w) {
@@ -169,14 +159,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     move(0, 0);
     setDayListColumns(true);
     fraCheque->hide();
-    qpColumns(LvRef, {{"RefID", 0, Qt::AlignLeft},
-                      {"RefNo", 0, Qt::AlignLeft},
-                      {"EMI No.", 1200, Qt::AlignHCenter},
-                      {"Date", 1300, Qt::AlignLeft},
-                      {"Entry", 1400, Qt::AlignLeft},
-                      {"Ref. Amt.", 1500, Qt::AlignRight},
-                      {"Adj. Amt.", 1500, Qt::AlignRight},
-                      {"Bal. Amt.", 1500, Qt::AlignRight}});
     qpWhite(lblBalance);
     qpWhite(lblBalance1);
     try {
@@ -404,10 +386,9 @@ void frmQuickPayment::buildUi() {
     auto* refTitle = new QLabel(QStringLiteral("Adjust This Invoice Value"), fraRef);
     refTitle->setFont(bf);
     cmdCloseRef = named(new QPushButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
-    LvRef = named(new QTreeWidget(fraRef), "LvRef");
-    LvRef->setRootIsDecorated(false);
-    LvRef->setUniformRowHeights(true);
-    LvRef->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvRef = named(new QTreeView(fraRef), "LvRef");
+    LvRefRows = new TypedListModel(qpRefColumns(), LvRef);
+    setUpTypedList(LvRef, LvRefRows);
     txtAdjAmt = named(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
     txtAdjAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtAdjAmt->hide();
@@ -850,9 +831,9 @@ void frmQuickPayment::clearParty() {
     m_partyMobile.clear();
     m_partyHasRefs = QStringLiteral("N");
     // The pending list is the party's: it goes with it.
-    if (!m_refs.isEmpty() || LvRef->topLevelItemCount() > 0) {
+    if (!m_refs.isEmpty() || LvRefRows->rowCount() > 0) {
         m_refs.clear();
-        LvRef->clear();
+        LvRefRows->clear();
         txtAdjAmt->hide();
         GridTotAmt();
     }
@@ -1042,12 +1023,9 @@ void frmQuickPayment::onDiscountEnter() {
 }
 
 void frmQuickPayment::showRefRow(int index) {
-    QTreeWidgetItem* it = LvRef->topLevelItem(index);
-    if (!it || index >= m_refs.size())
+    if (index < 0 || index >= LvRefRows->rowCount() || index >= m_refs.size())
         return;
-    const PendingRef& r = m_refs.at(index);
-    it->setText(RefColAdj, r.adjustedText());
-    it->setText(RefColBal, r.balanceText());
+    LvRefRows->setRow(index, qpRefRow(m_refs.at(index)));
 }
 
 void frmQuickPayment::LvLoadRef() {
@@ -1064,7 +1042,7 @@ void frmQuickPayment::LvLoadRef() {
         fraRef->hide();
         txtDiscountAmount->setFocus();
     } else {
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+        LvRef->setCurrentIndex(LvRefRows->index(0, RefColEmi));
         GetRectAmtCalculate();
         cmdContinue->setFocus();
     }
@@ -1072,17 +1050,11 @@ void frmQuickPayment::LvLoadRef() {
 }
 
 void frmQuickPayment::fillRefList() {
-    LvRef->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const PendingRef& r : m_refs) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNoText(), r.refNoText(), r.dueDateText(), r.entry,
-                                                   r.pendingText(), r.adjustedText(), r.balanceText()});
-        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
-        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
-            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvRef->addTopLevelItems(items);
+    QVector<TypedRow> listed;
+    listed.reserve(m_refs.size());
+    for (const PendingRef& r : m_refs)
+        listed << qpRefRow(r);
+    LvRefRows->setRows(std::move(listed));
 }
 
 void frmQuickPayment::GetRectAmtCalculate() {
@@ -1127,21 +1099,20 @@ void frmQuickPayment::showSpreadAgain() {
     GridTotAmt();
     fraRef->show();
     growFrameToFit(this);
-    if (LvRef->topLevelItemCount() > 0)
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+    if (LvRefRows->rowCount() > 0)
+        LvRef->setCurrentIndex(LvRefRows->index(0, RefColEmi));
     cmdContinue->setFocus();
 }
 
 void frmQuickPayment::onRefListEnter() {
-    QTreeWidgetItem* it = LvRef->currentItem();
-    if (!it)
+    const int index = currentTypedRow(LvRef);
+    if (index < 0 || index >= LvRefRows->rowCount())
         return;
-    const int index = LvRef->indexOfTopLevelItem(it);
     setRefIndex(index);
-    const QRect r = LvRef->visualItemRect(it);
+    const QRect r = LvRef->visualRect(LvRefRows->index(index, RefColAdj));
     txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(RefColAdj), r.top(), LvRef->columnWidth(RefColAdj),
                            r.height());
-    txtAdjAmt->setText(it->text(RefColAdj));
+    txtAdjAmt->setText(LvRefRows->cellText(index, RefColAdj));
     txtAdjAmt->show();
     txtAdjAmt->setFocus();
     SelectAllText(txtAdjAmt);
@@ -1158,7 +1129,7 @@ void frmQuickPayment::onAdjAmtEnter() {
     showRefRow(index);
     txtAdjAmt->hide();
     if (index + 1 < m_refs.size()) {
-        LvRef->setCurrentItem(LvRef->topLevelItem(index + 1));
+        LvRef->setCurrentIndex(LvRefRows->index(index + 1, RefColEmi));
         setRefIndex(index + 1);
         LvRef->setFocus();
     } else {
@@ -1345,7 +1316,7 @@ void frmQuickPayment::Clean() {
     cboBankName->setEditText(QString());
     txtChequeDt->clear();
     txtChequeNo->clear();
-    LvRef->clear();
+    LvRefRows->clear();
     m_refs.clear();
     txtAdjAmt->hide();
     // The ids go with their names, and the case filter with the entry it was looked up for.

@@ -23,7 +23,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QTreeView;
-class QTreeWidget;
 
 namespace hv {
 
@@ -171,7 +170,8 @@ public:
 
     // ---- pending instalments ----
     QFrame* fraRef = nullptr;
-    QTreeWidget* LvRef = nullptr;
+    QTreeView* LvRef = nullptr;
+    TypedListModel* LvRefRows = nullptr;
     QLineEdit* txtAdjAmt = nullptr;
     QLabel* lblRefBillAmt = nullptr;
     QLabel* lblRefRectAmt = nullptr;

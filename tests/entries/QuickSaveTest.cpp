@@ -649,10 +649,10 @@ TEST_F(QuickSaveTest, AReopenedReceiptKeepsItsSetOffAgentAndTagThroughAnUnchange
     EXPECT_EQ(win->txtTagID->text(), "4411");
     EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
     // The set-off rows with what was pending on each without this receipt.
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColEmi), QStringList({"1", "2"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1000.00", "1500.00"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColAdj), QStringList({"1000.00", "1500.00"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColBal), QStringList({"0.00", "0.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), QStringList({"1", "2"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1000.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"1000.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColBal), QStringList({"0.00", "0.00"}));
 
     msg->clear();
     win->cmdSave->click();
@@ -701,7 +701,7 @@ TEST_F(QuickSaveTest, TheDispatcherReopensAReceiptIntoAClosedWindow) {
     EXPECT_EQ(win->txtAccountID1->text(), "1");
     EXPECT_EQ(win->cmdSave->text(), "&Update");
     EXPECT_TRUE(win->cmdDelete->isEnabled());
-    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     clearVoucherLoaders();
 }
 

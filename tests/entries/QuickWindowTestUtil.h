@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv::test {
 
@@ -153,12 +153,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QStringList cells(QTreeWidget* list, int column) const {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(column);
-        return out;
-    }
     // A typed list's cells of one column, as the list shows them.
     static QStringList cells(const TypedListModel* rows, int column) {
         QStringList out;
