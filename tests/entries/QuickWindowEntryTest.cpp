@@ -110,6 +110,11 @@ TEST_F(QuickWindowEntryTest, HandEditsChangeOneRowAndMoveToTheNext) {
     win->LvRef->setCurrentIndex(win->LvRefRows->index(1, frmQuickPayment::RefColEmi));
     press(win->LvRef, Qt::Key_Return);
     ASSERT_TRUE(win->txtAdjAmt->isVisible());
+    // The editor lies over the row's Adj. cell.
+    const QRect cell = win->LvRef->visualRect(win->LvRefRows->index(1, frmQuickPayment::RefColAdj));
+    EXPECT_EQ(win->txtAdjAmt->geometry().top(), cell.top());
+    EXPECT_EQ(win->txtAdjAmt->geometry().left(), cell.left());
+    EXPECT_EQ(win->txtAdjAmt->width(), win->LvRef->columnWidth(frmQuickPayment::RefColAdj));
     EXPECT_EQ(win->txtAdjAmt->text(), "500.00");
     EXPECT_EQ(win->txtIndex->text(), "2");
     EXPECT_EQ(QApplication::focusWidget(), win->txtAdjAmt);
