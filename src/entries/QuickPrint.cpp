@@ -8,8 +8,8 @@
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportFiles.h"
+#include "reports/TypedListModel.h"
 
-#include <QTreeWidget>
 
 namespace hv {
 
@@ -163,22 +163,21 @@ private:
 
 }  // namespace
 
-QVector<QuickPrintLine> QuickPrint::linesOf(const QTreeWidget* dayList) {
+QVector<QuickPrintLine> QuickPrint::linesOf(const TypedListModel* dayList) {
     QVector<QuickPrintLine> out;
-    for (int i = 0; i < dayList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = dayList->topLevelItem(i);
+    for (int i = 0; i < dayList->rowCount(); ++i) {
         QuickPrintLine l;
-        l.ticked = it->checkState(0) == Qt::Checked;
-        l.voucherId = it->data(QuickDayVoucherId, Qt::UserRole).toLongLong();
-        l.recNo = it->text(QuickDayRecNo);
-        l.caseNo = it->text(QuickDayCaseNo);
-        l.account = it->text(QuickDayAccount);
-        l.chequeDate = it->text(QuickDayChequeDate);
-        l.bank = it->text(QuickDayBank);
-        l.amount = Amount::fromPaise(it->data(QuickDayAmount, Qt::UserRole).toLongLong());
-        l.penalty = Amount::fromPaise(it->data(QuickDayPenalty, Qt::UserRole).toLongLong());
-        l.cashAmount = Amount::fromPaise(it->data(QuickDayCashAmount, Qt::UserRole).toLongLong());
-        l.partyId = it->data(QuickDayPartyId, Qt::UserRole).toLongLong();
+        l.ticked = dayList->isTicked(i);
+        l.voucherId = dayList->cellInteger(i, QuickDayVoucherId);
+        l.recNo = dayList->cellText(i, QuickDayRecNo);
+        l.caseNo = dayList->cellText(i, QuickDayCaseNo);
+        l.account = dayList->cellText(i, QuickDayAccount);
+        l.chequeDate = dayList->cellText(i, QuickDayChequeDate);
+        l.bank = dayList->cellText(i, QuickDayBank);
+        l.amount = dayList->cellAmount(i, QuickDayAmount);
+        l.penalty = dayList->cellAmount(i, QuickDayPenalty);
+        l.cashAmount = dayList->cellAmount(i, QuickDayCashAmount);
+        l.partyId = dayList->cellInteger(i, QuickDayPartyId);
         out.push_back(l);
     }
     return out;

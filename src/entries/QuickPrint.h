@@ -9,9 +9,10 @@
 #include <QVariantMap>
 #include <QVector>
 
-class QTreeWidget;
 
 namespace hv {
+
+class TypedListModel;
 
 // A day-list row as the print reads it: the texts of its cells and the values the row keeps
 // beside them.
@@ -29,8 +30,7 @@ struct QuickPrintLine {
     qint64 partyId = 0;    // "ID"
 };
 
-// The values a day-list row keeps beside its texts, under Qt::UserRole of the cell: the voucher's
-// key in the first cell, the three amounts in paise in their cells and the party's key in the last.
+// The columns of the day list: the voucher's key first, the three amounts, the party's key last.
 enum QuickDayColumn { QuickDayVoucherId = 0, QuickDayRecNo = 1, QuickDayCaseNo = 2, QuickDayAccount = 3,
                       QuickDayChequeNo = 4, QuickDayChequeDate = 5, QuickDayBank = 6, QuickDayAmount = 7,
                       QuickDayPenalty = 8, QuickDayCashAmount = 9, QuickDayRemarks = 10, QuickDayPartyId = 11 };
@@ -46,7 +46,7 @@ struct QuickPrintContext {
 class QuickPrint {
 public:
     // The rows of the day list, ticked or not, in list order.
-    static QVector<QuickPrintLine> linesOf(const QTreeWidget* dayList);
+    static QVector<QuickPrintLine> linesOf(const TypedListModel* dayList);
 
     // Empties `Printing` and writes one row for every ticked line, in list order; a line's `N1`
     // is its 0-based position in the list (unticked lines count too). Returns the rows written.

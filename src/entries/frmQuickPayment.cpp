@@ -26,6 +26,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -57,26 +58,57 @@ constexpr quint32 kQpRefStripe = 16115898;
 constexpr int kQpStampRole = Qt::UserRole + 1;
 constexpr int kQpKindRole = Qt::UserRole + 2;
 
-// The day list's totals of amount, penalty and amount with penalty, added from the amounts each
-// row keeps beside its texts.
+// The day list's totals of amount, penalty and amount with penalty, added from the rows' amounts.
 struct QpDayTotals {
     Amount amount, penalty, total;
 };
-QpDayTotals qpDayTotals(const QTreeWidget* list) {
+QpDayTotals qpDayTotals(const TypedListModel* list) {
     QpDayTotals t;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
-        t.amount += Amount::fromPaise(it->data(QuickDayAmount, Qt::UserRole).toLongLong());
-        t.penalty += Amount::fromPaise(it->data(QuickDayPenalty, Qt::UserRole).toLongLong());
-        t.total += Amount::fromPaise(it->data(QuickDayCashAmount, Qt::UserRole).toLongLong());
+    for (int i = 0; i < list->rowCount(); ++i) {
+        t.amount += list->cellAmount(i, QuickDayAmount);
+        t.penalty += list->cellAmount(i, QuickDayPenalty);
+        t.total += list->cellAmount(i, QuickDayCashAmount);
     }
     return t;
 }
-qint64 qpListVoucherId(const QTreeWidgetItem* it) {
-    return it->data(QuickDayVoucherId, Qt::UserRole).toLongLong();
+VoucherStamp qpListStamp(const TypedListModel* list, int row) {
+    const TypedRow& r = list->row(row);
+    return VoucherStamp{list->cellInteger(row, QuickDayVoucherId), r.roles.value(kQpKindRole).toString(),
+                        r.roles.value(kQpStampRole).toLongLong()};
 }
-VoucherStamp qpListStamp(const QTreeWidgetItem* it) {
-    return VoucherStamp{qpListVoucherId(it), it->data(0, kQpKindRole).toString(), it->data(0, kQpStampRole).toLongLong()};
+
+// The pending list: the item's key and number hidden, the Adj. cell the one txtAdjAmt lies over.
+QVector<TypedColumn> qpRefColumns() {
+    return {{"RefID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"RefNo", 0, Qt::AlignLeft, CellKind::Number},
+            {"EMI No.", 1200, Qt::AlignHCenter, CellKind::Number},
+            {"Date", 1300, Qt::AlignLeft, CellKind::Date},
+            {"Entry", 1400, Qt::AlignLeft},
+            {"Ref. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Adj. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Bal. Amt.", 1500, Qt::AlignRight, CellKind::Amount00}};
+}
+TypedRow qpRefRow(const PendingRef& r) {
+    const TypedCell number = r.refNo ? TypedCell(*r.refNo) : TypedCell();
+    const TypedCell due = r.dueDate.isValid() ? TypedCell(r.dueDate) : TypedCell();
+    return TypedRow{{r.refId, number, number, due, r.entry, r.pending, r.adjusted, r.balance()}};
+}
+
+// The day list: the voucher's key (carrying the tick) first, the three amounts, the party's key last.
+// The payment mode sets the widths and two headings (setDayListColumns).
+QVector<TypedColumn> qpDayColumns() {
+    return {{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},
+            {"Rec. No.", 1000, Qt::AlignLeft},
+            {"Case No.", 1200, Qt::AlignLeft},
+            {"Account", 5900, Qt::AlignLeft},
+            {"Ch No.", 0, Qt::AlignLeft},
+            {"Ch Dt.", 0, Qt::AlignLeft},
+            {"Bank", 0, Qt::AlignLeft},
+            {"Amount", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Discount", 1500, Qt::AlignRight, CellKind::Amount00},
+            {"Cash Amt.", 0, Qt::AlignRight, CellKind::Amount00},
+            {"Remarks", 3000, Qt::AlignLeft},
+            {"PartyID", 0, Qt::AlignLeft, CellKind::Integer}};
 }
 
 // An amount box read by the amount rule; a text that is no amount is refused at the box.
@@ -85,32 +117,6 @@ std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) {
     if (!typed)
         return std::nullopt;
     return Amount::fromStored(*typed);
-}
-
-// Creates the columns of a list: caption, width in twips (0 hides), alignment.
-struct QpColumn {
-    const char* caption;
-    int twips;
-    Qt::Alignment align;
-};
-
-void qpColumns(QTreeWidget* list, std::initializer_list<QpColumn> columns) {
-    list->clear();
-    list->header()->setMinimumSectionSize(1);
-    list->header()->setStretchLastSection(false);
-    list->setColumnCount(int(columns.size()));
-    QStringList captions;
-    for (const QpColumn& c : columns)
-        captions << QString::fromUtf8(c.caption);
-    list->setHeaderLabels(captions);
-    int i = 0;
-    for (const QpColumn& c : columns) {
-        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
-        list->setColumnHidden(i, c.twips == 0);
-        if (c.twips > 0)
-            list->setColumnWidth(i, pxFromTwips(c.twips));
-        ++i;
-    }
 }
 
 void qpWhite(QWidget* w) {
@@ -122,6 +128,27 @@ void qpWhite(QWidget* w) {
 
 QString qpKindHeader(const QString& kind) { return kind.toUpper(); }
 
+// The party pick list: the key hidden first, the name in the column type-to-find searches.
+enum QpPartyColumn { QpPartyId = 0, QpPartyName = 1 };
+QVector<TypedColumn> qpPartyColumns() {
+    return {{"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
+            {"AccountName", 3500, Qt::AlignLeft},
+            {"Father Name", 2300, Qt::AlignLeft},
+            {"Group Name", 1500, Qt::AlignLeft},
+            {"City", 2000, Qt::AlignLeft},
+            {"Area", 1500, Qt::AlignLeft},
+            {"Closing Bal.", 0, Qt::AlignRight, CellKind::Amount00},
+            {"Address", 0, Qt::AlignLeft},
+            {"Address2", 0, Qt::AlignLeft},
+            {"Phone", 0, Qt::AlignLeft},
+            {"Mobile", 0, Qt::AlignLeft},
+            {"GSTNo", 0, Qt::AlignLeft},
+            {"PANNo", 0, Qt::AlignLeft},
+            {"AdharCard", 0, Qt::AlignLeft},
+            {"StateCode", 0, Qt::AlignLeft},
+            {"Amount1", 0, Qt::AlignLeft, CellKind::AmountPlain}};
+}
+
 }  // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
@@ -132,30 +159,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     move(0, 0);
     setDayListColumns(true);
     fraCheque->hide();
-    qpColumns(LvAccount, {{"AccountID", 0, Qt::AlignLeft},
-                          {"AccountName", 3500, Qt::AlignLeft},
-                          {"Father Name", 2300, Qt::AlignLeft},
-                          {"Group Name", 1500, Qt::AlignLeft},
-                          {"City", 2000, Qt::AlignLeft},
-                          {"Area", 1500, Qt::AlignLeft},
-                          {"Closing Bal.", 0, Qt::AlignRight},
-                          {"Address", 0, Qt::AlignLeft},
-                          {"Address2", 0, Qt::AlignLeft},
-                          {"Phone", 0, Qt::AlignLeft},
-                          {"Mobile", 0, Qt::AlignLeft},
-                          {"GSTNo", 0, Qt::AlignLeft},
-                          {"PANNo", 0, Qt::AlignLeft},
-                          {"AdharCard", 0, Qt::AlignLeft},
-                          {"StateCode", 0, Qt::AlignLeft},
-                          {"Amount1", 0, Qt::AlignLeft}});
-    qpColumns(LvRef, {{"RefID", 0, Qt::AlignLeft},
-                      {"RefNo", 0, Qt::AlignLeft},
-                      {"EMI No.", 1200, Qt::AlignHCenter},
-                      {"Date", 1300, Qt::AlignLeft},
-                      {"Entry", 1400, Qt::AlignLeft},
-                      {"Ref. Amt.", 1500, Qt::AlignRight},
-                      {"Adj. Amt.", 1500, Qt::AlignRight},
-                      {"Bal. Amt.", 1500, Qt::AlignRight}});
     qpWhite(lblBalance);
     qpWhite(lblBalance1);
     try {
@@ -210,9 +213,8 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
                 if (!m_dayListShown || m_dayListReloadQueued)
                     return;
                 bool listed = kind == txtTranType->text();
-                const QString id = QString::number(voucherId);
-                for (int i = 0; !listed && i < Lv1->topLevelItemCount(); ++i)
-                    listed = Lv1->topLevelItem(i)->text(0) == id;
+                for (int i = 0; !listed && i < Lv1Rows->rowCount(); ++i)
+                    listed = Lv1Rows->cellInteger(i, QuickDayVoucherId) == voucherId;
                 if (!listed)
                     return;
                 m_dayListReloadQueued = true;
@@ -360,10 +362,9 @@ void frmQuickPayment::buildUi() {
     // ---- party search (shown while the party box has the focus) ----
     fraAccount = named(new QFrame(this), "fraAccount");
     fraAccount->setFrameShape(QFrame::Box);
-    LvAccount = named(new QTreeWidget(fraAccount), "LvAccount");
-    LvAccount->setRootIsDecorated(false);
-    LvAccount->setUniformRowHeights(true);
-    LvAccount->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvAccount = named(new QTreeView(fraAccount), "LvAccount");
+    LvAccountRows = new TypedListModel(qpPartyColumns(), LvAccount);
+    setUpTypedList(LvAccount, LvAccountRows);
     auto* accLayout = new QVBoxLayout(fraAccount);
     accLayout->addWidget(LvAccount, 1);
     auto* addr = new QGridLayout;
@@ -385,10 +386,9 @@ void frmQuickPayment::buildUi() {
     auto* refTitle = new QLabel(QStringLiteral("Adjust This Invoice Value"), fraRef);
     refTitle->setFont(bf);
     cmdCloseRef = named(new QPushButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
-    LvRef = named(new QTreeWidget(fraRef), "LvRef");
-    LvRef->setRootIsDecorated(false);
-    LvRef->setUniformRowHeights(true);
-    LvRef->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvRef = named(new QTreeView(fraRef), "LvRef");
+    LvRefRows = new TypedListModel(qpRefColumns(), LvRef);
+    setUpTypedList(LvRef, LvRefRows);
     txtAdjAmt = named(new QLineEdit(LvRef->viewport()), "txtAdjAmt");
     txtAdjAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtAdjAmt->hide();
@@ -417,10 +417,9 @@ void frmQuickPayment::buildUi() {
     root->addWidget(fraRef, 1);
 
     // ---- day list and its totals ----
-    Lv1 = named(new QTreeWidget(this), "Lv1");
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv1 = named(new QTreeView(this), "Lv1");
+    Lv1Rows = new TypedListModel(qpDayColumns(), Lv1);
+    setUpTypedList(Lv1, Lv1Rows);
     root->addWidget(Lv1, 2);
     txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
     txtTotalDiscountAmt = named(new QLineEdit(this), "txtTotalDiscountAmt");
@@ -584,8 +583,8 @@ void frmQuickPayment::buildUi() {
     connect(cmdEdit[2], &QToolButton::clicked, this,
             [this] { openAccountWindow(QStringLiteral("QUICKENTRYACCOUNT"), false); });
     connect(cmdEdit[3], &QToolButton::clicked, this, [this] { editAccount(txtAccountName->text()); });
-    connect(LvAccount, &QTreeWidget::itemDoubleClicked, this, [this] { onPartyListEnter(); });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedRow(); });
+    connect(LvAccount, &QTreeView::doubleClicked, this, [this] { onPartyListEnter(); });
+    connect(Lv1, &QTreeView::doubleClicked, this, [this] { openSelectedRow(); });
     Lv1->installEventFilter(this);
     connect(cmdDelete, &QPushButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
     connect(cmdFirst, &QToolButton::clicked, this, [this] { browse(QuickStore::Browse::First); });
@@ -726,18 +725,17 @@ bool frmQuickPayment::GETAccount1ID() {
 }
 
 void frmQuickPayment::setDayListColumns(bool cash) {
-    qpColumns(Lv1, {{"VoucherID", 250, Qt::AlignLeft},
-                    {"Rec. No.", 1000, Qt::AlignLeft},
-                    {"Case No.", 1200, Qt::AlignLeft},
-                    {"Account", cash ? 5900 : 3000, Qt::AlignLeft},
-                    {"Ch No.", cash ? 0 : 1400, Qt::AlignLeft},
-                    {"Ch Dt.", cash ? 0 : 1400, Qt::AlignLeft},
-                    {"Bank", cash ? 0 : 1600, Qt::AlignLeft},
-                    {"Amount", cash ? 1500 : 1200, Qt::AlignRight},
-                    {m_dayListChosen ? "Plenty" : "Discount", cash ? 1500 : 1200, Qt::AlignRight},
-                    {"Cash Amt.", 0, Qt::AlignRight},
-                    {"Remarks", cash ? 3000 : 2300, Qt::AlignLeft},
-                    {m_dayListChosen ? "ID" : "PartyID", 0, Qt::AlignLeft}});
+    // Cash shows no cheque columns and gives their room to the account and the amounts.
+    const int twips[] = {250, 1000, 1200, cash ? 5900 : 3000, cash ? 0 : 1400, cash ? 0 : 1400, cash ? 0 : 1600,
+                         cash ? 1500 : 1200, cash ? 1500 : 1200, 0, cash ? 3000 : 2300, 0};
+    Lv1Rows->clear();
+    Lv1Rows->setColumnHeader(QuickDayPenalty, m_dayListChosen ? "Plenty" : "Discount");
+    Lv1Rows->setColumnHeader(QuickDayPartyId, m_dayListChosen ? "ID" : "PartyID");
+    for (int c = 0; c < Lv1Rows->columnCount(); ++c) {
+        Lv1->setColumnHidden(c, twips[c] == 0);
+        if (twips[c] > 0)
+            Lv1->setColumnWidth(c, pxFromTwips(twips[c]));
+    }
 }
 
 void frmQuickPayment::onPaymentModeEnter() {
@@ -780,21 +778,15 @@ void frmQuickPayment::LvLoadAccount() {
         Msg::error(e);
         return;
     }
-    LvAccount->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(found.size());
-    for (const QuickPartyRow& r : found) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.accountId), r.accountName, r.printName, r.groupName,
-                                                   r.city, r.area, r.amount1.format00(), r.address, r.address2, r.phone,
-                                                   r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
-                                                   r.amount1.plain()});
-        it->setData(0, Qt::UserRole, r.accountId);
-        it->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvAccount->addTopLevelItems(items);
-    if (!items.isEmpty())
-        LvAccount->setCurrentItem(items.first());
+    QVector<TypedRow> listed;
+    listed.reserve(found.size());
+    for (const QuickPartyRow& r : found)
+        listed << TypedRow{{qint64(r.accountId), r.accountName, r.printName, r.groupName, r.city, r.area, r.amount1,
+                            r.address, r.address2, r.phone, r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
+                            r.amount1}};
+    LvAccountRows->setRows(std::move(listed));
+    if (LvAccountRows->rowCount() > 0)
+        LvAccount->setCurrentIndex(LvAccountRows->index(0, QpPartyName));
 }
 
 bool frmQuickPayment::GetPickAccName() {
@@ -839,9 +831,9 @@ void frmQuickPayment::clearParty() {
     m_partyMobile.clear();
     m_partyHasRefs = QStringLiteral("N");
     // The pending list is the party's: it goes with it.
-    if (!m_refs.isEmpty() || LvRef->topLevelItemCount() > 0) {
+    if (!m_refs.isEmpty() || LvRefRows->rowCount() > 0) {
         m_refs.clear();
-        LvRef->clear();
+        LvRefRows->clear();
         txtAdjAmt->hide();
         GridTotAmt();
     }
@@ -886,12 +878,12 @@ void frmQuickPayment::onPartyEnter() {
 }
 
 void frmQuickPayment::onPartyListEnter() {
-    QTreeWidgetItem* it = LvAccount->currentItem();
-    if (LvAccount->topLevelItemCount() == 0 || !it)
+    const int row = currentTypedRow(LvAccount);
+    if (row < 0 || row >= LvAccountRows->rowCount())
         return;
-    // Setting the name reloads the list: take the row's texts first.
-    const qint64 id = it->data(0, Qt::UserRole).toLongLong();
-    const QString name = it->text(1);
+    // Setting the name reloads the list: take the row's values first.
+    const qint64 id = LvAccountRows->cellInteger(row, QpPartyId);
+    const QString name = LvAccountRows->cellText(row, QpPartyName);
     try {
         txtAccountName->setText(name);
         setPartyId(id);
@@ -1031,12 +1023,9 @@ void frmQuickPayment::onDiscountEnter() {
 }
 
 void frmQuickPayment::showRefRow(int index) {
-    QTreeWidgetItem* it = LvRef->topLevelItem(index);
-    if (!it || index >= m_refs.size())
+    if (index < 0 || index >= LvRefRows->rowCount() || index >= m_refs.size())
         return;
-    const PendingRef& r = m_refs.at(index);
-    it->setText(RefColAdj, r.adjustedText());
-    it->setText(RefColBal, r.balanceText());
+    LvRefRows->setRow(index, qpRefRow(m_refs.at(index)));
 }
 
 void frmQuickPayment::LvLoadRef() {
@@ -1053,7 +1042,7 @@ void frmQuickPayment::LvLoadRef() {
         fraRef->hide();
         txtDiscountAmount->setFocus();
     } else {
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+        LvRef->setCurrentIndex(LvRefRows->index(0, RefColEmi));
         GetRectAmtCalculate();
         cmdContinue->setFocus();
     }
@@ -1061,17 +1050,11 @@ void frmQuickPayment::LvLoadRef() {
 }
 
 void frmQuickPayment::fillRefList() {
-    LvRef->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const PendingRef& r : m_refs) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.refId), r.refNoText(), r.refNoText(), r.dueDateText(), r.entry,
-                                                   r.pendingText(), r.adjustedText(), r.balanceText()});
-        it->setTextAlignment(RefColEmi, Qt::AlignHCenter | Qt::AlignVCenter);
-        for (int c : {int(RefColPending), int(RefColAdj), int(RefColBal)})
-            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
-    LvRef->addTopLevelItems(items);
+    QVector<TypedRow> listed;
+    listed.reserve(m_refs.size());
+    for (const PendingRef& r : m_refs)
+        listed << qpRefRow(r);
+    LvRefRows->setRows(std::move(listed));
 }
 
 void frmQuickPayment::GetRectAmtCalculate() {
@@ -1116,21 +1099,20 @@ void frmQuickPayment::showSpreadAgain() {
     GridTotAmt();
     fraRef->show();
     growFrameToFit(this);
-    if (LvRef->topLevelItemCount() > 0)
-        LvRef->setCurrentItem(LvRef->topLevelItem(0));
+    if (LvRefRows->rowCount() > 0)
+        LvRef->setCurrentIndex(LvRefRows->index(0, RefColEmi));
     cmdContinue->setFocus();
 }
 
 void frmQuickPayment::onRefListEnter() {
-    QTreeWidgetItem* it = LvRef->currentItem();
-    if (!it)
+    const int index = currentTypedRow(LvRef);
+    if (index < 0 || index >= LvRefRows->rowCount())
         return;
-    const int index = LvRef->indexOfTopLevelItem(it);
     setRefIndex(index);
-    const QRect r = LvRef->visualItemRect(it);
+    const QRect r = LvRef->visualRect(LvRefRows->index(index, RefColAdj));
     txtAdjAmt->setGeometry(LvRef->header()->sectionViewportPosition(RefColAdj), r.top(), LvRef->columnWidth(RefColAdj),
                            r.height());
-    txtAdjAmt->setText(it->text(RefColAdj));
+    txtAdjAmt->setText(LvRefRows->cellText(index, RefColAdj));
     txtAdjAmt->show();
     txtAdjAmt->setFocus();
     SelectAllText(txtAdjAmt);
@@ -1147,7 +1129,7 @@ void frmQuickPayment::onAdjAmtEnter() {
     showRefRow(index);
     txtAdjAmt->hide();
     if (index + 1 < m_refs.size()) {
-        LvRef->setCurrentItem(LvRef->topLevelItem(index + 1));
+        LvRef->setCurrentIndex(LvRefRows->index(index + 1, RefColEmi));
         setRefIndex(index + 1);
         LvRef->setFocus();
     } else {
@@ -1286,7 +1268,7 @@ void frmQuickPayment::sendPartySms(const QuickAmounts& typed) {
     values.paymentMode = cboAccountName1->currentText();
     values.receiptNo = txtVchNo->text();
     values.partyName = txtAccountName->text();
-    values.dayTotal = qpDayTotals(Lv1).amount;
+    values.dayTotal = qpDayTotals(Lv1Rows).amount;
     values.penalty = typed.penalty;
     values.amount = typed.amount;
     values.remarks = cboShortNarration->currentText();
@@ -1334,7 +1316,7 @@ void frmQuickPayment::Clean() {
     cboBankName->setEditText(QString());
     txtChequeDt->clear();
     txtChequeNo->clear();
-    LvRef->clear();
+    LvRefRows->clear();
     m_refs.clear();
     txtAdjAmt->hide();
     // The ids go with their names, and the case filter with the entry it was looked up for.
@@ -1352,66 +1334,52 @@ void frmQuickPayment::Lvwload() {
         Msg::error(e);
         return;
     }
-    Lv1->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(found.size());
+    QVector<TypedRow> listed;
+    listed.reserve(found.size());
     for (const QuickDayRow& r : found) {
-        auto* it = new QTreeWidgetItem(QStringList{QString::number(r.voucherId), r.recNo, r.caseNo, r.party, r.chequeNo,
-                                                   r.chequeDate, r.bank, r.amount.format00(), r.penalty.format00(),
-                                                   r.total.format00(), r.remarks, QString::number(r.partyId)});
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-        it->setData(0, kQpStampRole, r.stamp.stamp);
-        it->setData(0, kQpKindRole, r.stamp.kind);
-        // The amounts beside the texts they show: the totals add these.
-        it->setData(QuickDayVoucherId, Qt::UserRole, r.voucherId);
-        it->setData(QuickDayAmount, Qt::UserRole, r.amount.paise());
-        it->setData(QuickDayPenalty, Qt::UserRole, r.penalty.paise());
-        it->setData(QuickDayCashAmount, Qt::UserRole, r.total.paise());
-        it->setData(QuickDayPartyId, Qt::UserRole, r.partyId);
-        for (int c : {7, 8, 9})
-            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
+        TypedRow row{{r.voucherId, r.recNo, r.caseNo, r.party, r.chequeNo, r.chequeDate, r.bank, r.amount, r.penalty,
+                      r.total, r.remarks, r.partyId}};
+        row.roles.insert(kQpStampRole, r.stamp.stamp);
+        row.roles.insert(kQpKindRole, r.stamp.kind);
+        listed << std::move(row);
     }
-    Lv1->addTopLevelItems(items);
+    Lv1Rows->setRows(std::move(listed));
     TotAmt();
     m_dayListShown = true;
 }
 
 void frmQuickPayment::reloadDayListKeepingPlace() {
     m_dayListReloadQueued = false;
-    QTreeWidgetItem* current = Lv1->currentItem();
-    const QString currentId = current ? current->text(0) : QString();
-    const int currentRow = current ? Lv1->indexOfTopLevelItem(current) : -1;
-    QSet<QString> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
-        if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ticked.insert(Lv1->topLevelItem(i)->text(0));
+    const int currentRow = currentTypedRow(Lv1);
+    const qint64 currentId = currentRow >= 0 ? Lv1Rows->cellInteger(currentRow, QuickDayVoucherId) : 0;
+    QSet<qint64> ticked;
+    for (int i : Lv1Rows->tickedRows())
+        ticked.insert(Lv1Rows->cellInteger(i, QuickDayVoucherId));
     const int scroll = Lv1->verticalScrollBar()->value();
 
     Lvwload();
 
-    QTreeWidgetItem* again = nullptr;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        if (ticked.contains(it->text(0)))
-            it->setCheckState(0, Qt::Checked);
-        if (!currentId.isEmpty() && it->text(0) == currentId)
-            again = it;
+    int again = -1;
+    for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
+        const qint64 id = Lv1Rows->cellInteger(i, QuickDayVoucherId);
+        if (ticked.contains(id))
+            Lv1Rows->setTicked(i, true);
+        if (currentId != 0 && id == currentId)
+            again = i;
     }
     // A removed current entry gives its place to the entry now standing there.
-    if (!again && currentRow >= 0 && Lv1->topLevelItemCount() > 0)
-        again = Lv1->topLevelItem(qMin(currentRow, Lv1->topLevelItemCount() - 1));
-    if (again)
-        Lv1->setCurrentItem(again);
+    if (again < 0 && currentRow >= 0 && Lv1Rows->rowCount() > 0)
+        again = qMin(currentRow, Lv1Rows->rowCount() - 1);
+    if (again >= 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(again, QuickDayVoucherId));
     Lv1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
     Lv1->verticalScrollBar()->setValue(scroll);
 }
 
 void frmQuickPayment::TotAmt() {
-    const QpDayTotals t = qpDayTotals(Lv1);
+    const QpDayTotals t = qpDayTotals(Lv1Rows);
     // "##0.00#": two decimals (a third would only show below the paisa); "0" for an empty list.
-    const bool empty = Lv1->topLevelItemCount() == 0;
+    const bool empty = Lv1Rows->rowCount() == 0;
     auto fmt = [empty](Amount a) { return empty ? QStringLiteral("0") : a.format00(); };
     txtTotalAmount->setText(fmt(t.amount));
     txtTotalDiscountAmt->setText(fmt(t.penalty));
@@ -1436,24 +1404,26 @@ void frmQuickPayment::browse(QuickStore::Browse step) {
 }
 
 void frmQuickPayment::openSelectedRow() {
-    if (Lv1->topLevelItemCount() == 0)
+    if (Lv1Rows->rowCount() == 0)
         return;
-    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    LoadQuickEntryForUpdate(qpListVoucherId(it));
+    const int row = qMax(currentTypedRow(Lv1), 0);
+    LoadQuickEntryForUpdate(Lv1Rows->cellInteger(row, QuickDayVoucherId));
 }
 
 void frmQuickPayment::deleteSelectedRow() {
-    if (Lv1->topLevelItemCount() == 0)
+    if (Lv1Rows->rowCount() == 0)
         return;
-    QTreeWidgetItem* it = Lv1->currentItem() ? Lv1->currentItem() : Lv1->topLevelItem(0);
-    if (!requireVoucherRight({qpListVoucherId(it)}, Right::Delete))
+    const int row = qMax(currentTypedRow(Lv1), 0);
+    const VoucherStamp shown = qpListStamp(Lv1Rows, row);
+    if (!requireVoucherRight({shown.voucherId}, Right::Delete))
         return;
-    const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") + it->text(1) +
-                             QStringLiteral("\r\nName : ") + it->text(3);
+    const QString question = QStringLiteral("Are you sure to delete this entry\r\nEntry No.: ") +
+                             Lv1Rows->cellText(row, QuickDayRecNo) + QStringLiteral("\r\nName : ") +
+                             Lv1Rows->cellText(row, QuickDayAccount);
     if (!Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::None))
         return;
     try {
-        QuickStore::deleteVouchers({qpListStamp(it)});
+        QuickStore::deleteVouchers({shown});
     } catch (const PostingRefused& e) {
         Msg::info(e.message());
         Lvwload();
@@ -1469,11 +1439,8 @@ void frmQuickPayment::deleteSelectedRow() {
 void frmQuickPayment::cmdDelete_Click() {
     const QString kind = txtTranType->text();
     QVector<VoucherStamp> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        if (it->checkState(0) == Qt::Checked)
-            ticked << qpListStamp(it);
-    }
+    for (int i : Lv1Rows->tickedRows())
+        ticked << qpListStamp(Lv1Rows, i);
     try {
         if (ticked.isEmpty()) {
             // Only an entry reopened in the window is deleted without ticks: after a save the key
@@ -1680,8 +1647,8 @@ bool frmQuickPayment::keyFor(QObject* watched, int key) {
         }
         if (key == Qt::Key_Down) {
             LvAccount->setFocus();
-            if (!LvAccount->currentItem() && LvAccount->topLevelItemCount() > 0)
-                LvAccount->setCurrentItem(LvAccount->topLevelItem(0));
+            if (currentTypedRow(LvAccount) < 0 && LvAccountRows->rowCount() > 0)
+                LvAccount->setCurrentIndex(LvAccountRows->index(0, QpPartyName));
             return true;
         }
         if (key == Qt::Key_F1) {

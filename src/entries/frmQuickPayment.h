@@ -22,11 +22,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
 class DateBox;
+class TypedListModel;
 
 class frmQuickPayment : public QWidget {
     Q_OBJECT
@@ -144,7 +145,8 @@ public:
     QComboBox* cboBankName = nullptr;
     QLineEdit* txtChequeNo = nullptr;
     QLineEdit* txtChequeDt = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
     QLineEdit* txtTotalAmount = nullptr;
     QLineEdit* txtTotalDiscountAmt = nullptr;
     QLineEdit* txtTotalPaymentAmt = nullptr;
@@ -162,12 +164,14 @@ public:
 
     // ---- party search ----
     QFrame* fraAccount = nullptr;
-    QTreeWidget* LvAccount = nullptr;
+    QTreeView* LvAccount = nullptr;
+    TypedListModel* LvAccountRows = nullptr;
     std::array<QLabel*, 7> lblAddress{};
 
     // ---- pending instalments ----
     QFrame* fraRef = nullptr;
-    QTreeWidget* LvRef = nullptr;
+    QTreeView* LvRef = nullptr;
+    TypedListModel* LvRefRows = nullptr;
     QLineEdit* txtAdjAmt = nullptr;
     QLabel* lblRefBillAmt = nullptr;
     QLabel* lblRefRectAmt = nullptr;

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QFrame>
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ namespace {
 // `Printing` from the ticks of the day list as they are now; a failure shows the standard box.
 bool qppFill(frmQuickPayment* w) {
     try {
-        QuickPrint::fill(QuickPrint::linesOf(w->Lv1),
+        QuickPrint::fill(QuickPrint::linesOf(w->Lv1Rows),
                          {w->txtTranType->text(), w->dtpDate->date(), w->cboAccountName1->currentText(),
                           login().CurrentUserName});
         return true;

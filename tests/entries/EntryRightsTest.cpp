@@ -77,7 +77,7 @@ protected:
         mode("Cash");
         save("Ravi Kumar", "100", "5");
         save("Sita Devi", "200", "6");
-        ASSERT_EQ(win->Lv1->topLevelItemCount(), 2);
+        ASSERT_EQ(win->Lv1Rows->rowCount(), 2);
     }
     QStringList texts() const { return msg->texts(); }
 };
@@ -187,20 +187,20 @@ TEST_F(EntryRightsTest, QuickReceiptsWithoutDeleteStayByTicksKeyAndReopenedEntry
     LoginWithout({{RightsArea::Receipt, Right::Delete}});
     const QStringList refusal{noRightText(RightsArea::Receipt, Right::Delete)};
 
-    win->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    win->Lv1Rows->setTicked(0, true);
     msg->clear();
     win->cmdDelete->click();
     EXPECT_EQ(texts(), refusal);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 2);
 
-    win->Lv1->setCurrentItem(win->Lv1->topLevelItem(1));
+    win->Lv1->setCurrentIndex(win->Lv1Rows->index(1, 1));
     msg->clear();
     press(win->Lv1, Qt::Key_Delete);
     EXPECT_EQ(texts(), refusal);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 2);
 
-    for (int i = 0; i < win->Lv1->topLevelItemCount(); ++i)
-        win->Lv1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    for (int i = 0; i < win->Lv1Rows->rowCount(); ++i)
+        win->Lv1Rows->setTicked(i, false);
     doubleClickRow(0);
     ASSERT_EQ(win->cmdSave->text(), "&Update");
     msg->clear();
@@ -227,7 +227,7 @@ TEST_F(EntryRightsTest, QuickReceiptWithoutModifyPrintOrAccountsModify) {
     EXPECT_EQ(texts(), QStringList{noRightText(RightsArea::Receipt, Right::Modify)});
     EXPECT_DOUBLE_EQ(value("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 100);
 
-    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    win->Lv1Rows->setTicked(1, true);
     msg->clear();
     win->cmdPrint->click();
     EXPECT_EQ(texts(), QStringList{noRightText(RightsArea::Receipt, Right::Print)});

@@ -172,7 +172,7 @@ protected:
         win->cboAccountName1->setCurrentText(mode);
         win->Lvwload();
         for (int i : ticked)
-            win->Lv1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            win->Lv1Rows->setTicked(i, true);
     }
 
     static void closeReportWindow() {
@@ -346,7 +346,7 @@ TEST_F(QuickPrintTest, ChequeIsOfferedOnlyForABankPayment) {
 
 TEST_F(QuickPrintTest, OpeningThePanelFillsPrintingAndClosingItLeavesIt) {
     openDayList("Quick Receipt", "State Bank", {1});
-    ASSERT_EQ(cells(win->Lv1, 0), QStringList({QString::number(qptReceipt), QString::number(qptSitaReceipt)}));
+    ASSERT_EQ(cells(win->Lv1Rows, 0), QStringList({QString::number(qptReceipt), QString::number(qptSitaReceipt)}));
     otherReport();
     const QRect entry = win->fraDr->geometry(), list = win->Lv1->geometry();
     win->cmdPrint->click();
@@ -375,7 +375,7 @@ TEST_F(QuickPrintTest, PreviewFillsPrintingAnewFromTheTicks) {
     win->cmdPrint->click();
     // another report in between, and a second tick after the panel opened
     otherReport();
-    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    win->Lv1Rows->setTicked(1, true);
     win->cmdPreview->click();
     const QVector<QVariantMap> got = ReadPrintingRows();
     ASSERT_EQ(got.size(), 2);

@@ -379,7 +379,7 @@ TEST_F(QuickSaveTest, AFailingGatewayLosesNothingAndNothingPostsTwice) {
     EXPECT_EQ(win->txtAccountName->text(), "");
     EXPECT_EQ(win->txtAmount->text(), "");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 1);
     msg->clear();
     win->cmdSave->click();
     EXPECT_EQ(msg->texts(), QStringList{"Amount can not be zero"});
@@ -405,9 +405,9 @@ TEST_F(QuickSaveTest, DayListTotalsAddTheirColumnsWithOrWithoutTicks) {
     open("Quick Receipt");
     setPickerDate(win->dtpDate, QDate(2024, 6, 10));
     mode("Cash");
-    ASSERT_EQ(win->Lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(win->Lv1Rows->rowCount(), 3);
     for (bool tick : {false, true}) {
-        win->Lv1->topLevelItem(1)->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
+        win->Lv1Rows->setTicked(1, tick);
         win->TotAmt();
         EXPECT_EQ(win->txtTotalAmount->text(), "300.50");
         // The cells are added as they show ("0.13"): two decimals.
@@ -416,7 +416,7 @@ TEST_F(QuickSaveTest, DayListTotalsAddTheirColumnsWithOrWithoutTicks) {
     }
     // Refilling drops the ticks.
     win->Lvwload();
-    EXPECT_EQ(win->Lv1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(win->Lv1Rows->isTicked(1));
 }
 
 TEST_F(QuickSaveTest, BrowseButtonsMoveToTheKindsVoucherDates) {
@@ -446,13 +446,13 @@ TEST_F(QuickSaveTest, BrowseButtonsMoveToTheKindsVoucherDates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toString().toStdString());
         setPickerDate(win->dtpDate, c.from);
-        win->Lv1->clear();
+        win->Lv1Rows->clear();
         (win->*c.button)->click();
         EXPECT_EQ(win->dtpDate->date(), c.to);
         if (c.to != c.from) {
             EXPECT_EQ(win->txtDate->text(), formatDate(c.to));
             EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
-            EXPECT_EQ(win->Lv1->topLevelItemCount(), 1);
+            EXPECT_EQ(win->Lv1Rows->rowCount(), 1);
         }
     }
     EXPECT_TRUE(msg->records().empty());
@@ -468,21 +468,21 @@ TEST_F(QuickSaveTest, TwoTickedEntriesAreDeletedAndTheirInstalmentsArePendingAga
     saveAgainstCase("2000", "1");
     saveAgainstCase("1000", "2");
     save("Sita Devi", "300", "", "3");
-    ASSERT_EQ(win->Lv1->topLevelItemCount(), 3);
+    ASSERT_EQ(win->Lv1Rows->rowCount(), 3);
     EXPECT_DOUBLE_EQ(pendingOfParty(qwRavi), 1500);
 
     // No: nothing deleted, the ticks go with the refill.
-    win->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    win->Lv1Rows->setTicked(0, true);
+    win->Lv1Rows->setTicked(1, true);
     msg->clear();
     msg->answer(MsgResult::No);
     win->cmdDelete->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"), 3);
-    EXPECT_EQ(win->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(win->Lv1Rows->isTicked(0));
 
-    win->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    win->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    const QString first = win->Lv1->topLevelItem(0)->text(0), second = win->Lv1->topLevelItem(1)->text(0);
+    win->Lv1Rows->setTicked(0, true);
+    win->Lv1Rows->setTicked(1, true);
+    const QString first = win->Lv1Rows->cellText(0, 0), second = win->Lv1Rows->cellText(1, 0);
     msg->clear();
     win->cmdDelete->click();
     ASSERT_EQ(msg->records().size(), 2u);
@@ -498,7 +498,7 @@ TEST_F(QuickSaveTest, TwoTickedEntriesAreDeletedAndTheirInstalmentsArePendingAga
                 << table;
     EXPECT_DOUBLE_EQ(pendingOfParty(qwRavi), 4500);
     EXPECT_EQ(QuickEntry::LvLoadRef(qwRavi).size(), 3);
-    EXPECT_EQ(cells(win->Lv1, 3), QStringList{"Sita Devi"});
+    EXPECT_EQ(cells(win->Lv1Rows, 3), QStringList{"Sita Devi"});
     EXPECT_EQ(win->cmdSave->text(), "&Save");
     EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Delete'"), 0);
 }
@@ -534,7 +534,7 @@ TEST_F(QuickSaveTest, WithNothingTickedOnlyTheLoadedEntryIsDeletedAndTheQuestion
     EXPECT_EQ(win->txtAccountName->text(), "");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
     EXPECT_EQ(QApplication::focusWidget(), win->dtpDate);
-    EXPECT_EQ(cells(win->Lv1, 3), QStringList{"Sita Devi"});
+    EXPECT_EQ(cells(win->Lv1Rows, 3), QStringList{"Sita Devi"});
 }
 
 TEST_F(QuickSaveTest, DeleteKeyDeletesTheSelectedRowAndKeepsTheEntry) {
@@ -544,7 +544,7 @@ TEST_F(QuickSaveTest, DeleteKeyDeletesTheSelectedRowAndKeepsTheEntry) {
     save("Ravi Kumar", "100", "", "5");
     save("Sita Devi", "200", "", "6");
     win->txtAccountName->setText("Typed Party");
-    win->Lv1->setCurrentItem(win->Lv1->topLevelItem(1));
+    win->Lv1->setCurrentIndex(win->Lv1Rows->index(1, 1));
     msg->clear();
     press(win->Lv1, Qt::Key_Delete);
     ASSERT_EQ(msg->records().size(), 2u);
@@ -554,7 +554,7 @@ TEST_F(QuickSaveTest, DeleteKeyDeletesTheSelectedRowAndKeepsTheEntry) {
     EXPECT_EQ(msg->records()[1].icon, MsgIcon::Information);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 2);
-    EXPECT_EQ(cells(win->Lv1, 3), QStringList{"Ravi Kumar"});
+    EXPECT_EQ(cells(win->Lv1Rows, 3), QStringList{"Ravi Kumar"});
     EXPECT_EQ(win->txtAccountName->text(), "Typed Party");
 }
 
@@ -594,7 +594,7 @@ TEST_F(QuickSaveTest, UpdateAndDeletesOfAnEntryChangedElsewhereAreRefused) {
     EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), before);
 
     // The day list read before the other saves: its delete refuses too, and the list is read again.
-    win->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    win->Lv1Rows->setTicked(0, true);
     QuickPosting::GetSaveRecord([&] {
         QuickVoucher again = other;
         again.loaded = QuickStore::load(id)->stamp;
@@ -649,10 +649,10 @@ TEST_F(QuickSaveTest, AReopenedReceiptKeepsItsSetOffAgentAndTagThroughAnUnchange
     EXPECT_EQ(win->txtTagID->text(), "4411");
     EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
     // The set-off rows with what was pending on each without this receipt.
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColEmi), QStringList({"1", "2"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1000.00", "1500.00"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColAdj), QStringList({"1000.00", "1500.00"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColBal), QStringList({"0.00", "0.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), QStringList({"1", "2"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1000.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"1000.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColBal), QStringList({"0.00", "0.00"}));
 
     msg->clear();
     win->cmdSave->click();
@@ -701,7 +701,7 @@ TEST_F(QuickSaveTest, TheDispatcherReopensAReceiptIntoAClosedWindow) {
     EXPECT_EQ(win->txtAccountID1->text(), "1");
     EXPECT_EQ(win->cmdSave->text(), "&Update");
     EXPECT_TRUE(win->cmdDelete->isEnabled());
-    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     clearVoucherLoaders();
 }
 

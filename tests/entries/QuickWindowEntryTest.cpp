@@ -20,8 +20,8 @@ protected:
         enter(win->txtCaseNo, "77");
         enter(win->txtAmount, amount);
     }
-    QStringList adj() const { return cells(win->LvRef, frmQuickPayment::RefColAdj); }
-    QStringList bal() const { return cells(win->LvRef, frmQuickPayment::RefColBal); }
+    QStringList adj() const { return cells(win->LvRefRows, frmQuickPayment::RefColAdj); }
+    QStringList bal() const { return cells(win->LvRefRows, frmQuickPayment::RefColBal); }
     QStringList labels() const {
         return {win->lblRefBillAmt->text(), win->lblRefRectAmt->text(), win->lblRefBalAmt->text()};
     }
@@ -73,11 +73,11 @@ TEST_F(QuickWindowEntryTest, EnterInTheAmountListsThePendingInstalmentsAndSpread
         SCOPED_TRACE(c.amount);
         enter(win->txtAmount, c.amount);
         ASSERT_TRUE(win->fraRef->isVisible());
-        EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColEmi), QStringList({"1", "2", "3"}));
-        EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColDate),
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColDate),
                   QStringList({"05-05-2024", "05-06-2024", "05-07-2024"}));
-        EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColEntry), QStringList({"New Case", "New Case", "New Case"}));
-        EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1500.00", "1500.00", "1500.00"}));
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEntry), QStringList({"New Case", "New Case", "New Case"}));
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1500.00", "1500.00", "1500.00"}));
         EXPECT_EQ(adj(), c.adj);
         EXPECT_EQ(bal(), c.bal);
         EXPECT_EQ(labels(), c.labels);
@@ -107,9 +107,14 @@ TEST_F(QuickWindowEntryTest, ContinueRefusesAnAmountTheRowsDoNotCarry) {
 
 TEST_F(QuickWindowEntryTest, HandEditsChangeOneRowAndMoveToTheNext) {
     receiptAgainstCase("2000");
-    win->LvRef->setCurrentItem(win->LvRef->topLevelItem(1));
+    win->LvRef->setCurrentIndex(win->LvRefRows->index(1, frmQuickPayment::RefColEmi));
     press(win->LvRef, Qt::Key_Return);
     ASSERT_TRUE(win->txtAdjAmt->isVisible());
+    // The editor lies over the row's Adj. cell.
+    const QRect cell = win->LvRef->visualRect(win->LvRefRows->index(1, frmQuickPayment::RefColAdj));
+    EXPECT_EQ(win->txtAdjAmt->geometry().top(), cell.top());
+    EXPECT_EQ(win->txtAdjAmt->geometry().left(), cell.left());
+    EXPECT_EQ(win->txtAdjAmt->width(), win->LvRef->columnWidth(frmQuickPayment::RefColAdj));
     EXPECT_EQ(win->txtAdjAmt->text(), "500.00");
     EXPECT_EQ(win->txtIndex->text(), "2");
     EXPECT_EQ(QApplication::focusWidget(), win->txtAdjAmt);
@@ -118,7 +123,7 @@ TEST_F(QuickWindowEntryTest, HandEditsChangeOneRowAndMoveToTheNext) {
     EXPECT_EQ(adj(), QStringList({"1500.00", "1800.00", "0.00"}));
     EXPECT_EQ(bal(), QStringList({"0.00", "-300.00", "1500.00"}));
     EXPECT_EQ(labels(), QStringList({"4500.00", "3300.00", "1200.00"}));
-    EXPECT_EQ(win->LvRef->currentItem(), win->LvRef->topLevelItem(2));
+    EXPECT_EQ(currentTypedRow(win->LvRef), 2);
     EXPECT_EQ(win->txtIndex->text(), "3");
     EXPECT_EQ(QApplication::focusWidget(), win->LvRef);
 
@@ -148,7 +153,7 @@ TEST_F(QuickWindowEntryTest, SettledPartyOrSimpleKindGoesStraightToThePenalty) {
     enter(win->txtAmount, "500");
     EXPECT_EQ(win->partyHasRefs(), "Y");
     EXPECT_FALSE(win->fraRef->isVisible());
-    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), win->txtDiscountAmount);
 
     loanCase("78", qwSita, {1000});
@@ -181,7 +186,7 @@ TEST_F(QuickWindowEntryTest, CaseFilterIsClearedWithTheEntryAndWhenThePartyChang
     ASSERT_FALSE(win->txtCaseVoucherID->text().isEmpty());
     press(win->txtAccountName, Qt::Key_Return);
     enter(win->txtAmount, "100");
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1500.00"}));
 
     // A different party drops the filter: all of that party's items are listed.
     enter(win->txtCaseNo, "77");
@@ -189,7 +194,7 @@ TEST_F(QuickWindowEntryTest, CaseFilterIsClearedWithTheEntryAndWhenThePartyChang
     EXPECT_EQ(win->txtCaseVoucherID->text(), "");
     press(win->txtAccountName, Qt::Key_Return);
     enter(win->txtAmount, "100");
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"400.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"400.00"}));
 
     // Clean ends the filter of the entry it was looked up for: the next entry for the same party
     // lists every case, the older case's instalments first.
@@ -200,17 +205,17 @@ TEST_F(QuickWindowEntryTest, CaseFilterIsClearedWithTheEntryAndWhenThePartyChang
     EXPECT_EQ(win->partyMobile(), "");
     enter(win->txtAccountName, "Ravi Kumar");
     enter(win->txtAmount, "100");
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1000.00", "1000.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1000.00", "1000.00", "1500.00"}));
 }
 
 // ---- names resolved to one account, amounts by the amount rule ----
 
 TEST_F(QuickWindowEntryTest, AnotherPartyDropsTheSpreadOfTheFirst) {
     receiptAgainstCase("2000");
-    ASSERT_EQ(win->LvRef->topLevelItemCount(), 3);
+    ASSERT_EQ(win->LvRefRows->rowCount(), 3);
     loanCase("80", qwSita, {400});
     type(win->txtAccountName, "Sita Devi");
-    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     EXPECT_TRUE(win->pendingRows().isEmpty());
     EXPECT_EQ(win->lblRefRectAmt->text(), "0.00");
     // Saved without Enter in the amount: nothing is set off against either party's items.
@@ -354,7 +359,7 @@ TEST_F(QuickWindowEntryTest, SaveClearsTheEntryAndKeepsDateModeAndAgent) {
                            win->txtPaymentAmount, win->txtCaseNo, win->txtCaseVoucherID, win->txtAccountID})
         EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
     EXPECT_EQ(win->cboShortNarration->currentText(), "");
-    EXPECT_EQ(win->LvRef->topLevelItemCount(), 0);
+    EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     EXPECT_TRUE(win->pendingRows().isEmpty());
     EXPECT_EQ(win->dtpDate->date(), QDate(2024, 6, 10));
     EXPECT_EQ(win->cboAccountName1->currentText(), "PayWallet");

@@ -73,7 +73,7 @@ TEST_F(QuickWindowPendingTest, SaveAfterClosingTheFrameWithXIsRefusedAsContinueI
     EXPECT_EQ(win->txtAmount->text(), "10,000");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
     EXPECT_TRUE(win->fraRef->isVisible());
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColAdj), QStringList({"1995.00", "2000.00", "2000.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"1995.00", "2000.00", "2000.00"}));
     EXPECT_EQ(win->lblRefRectAmt->text(), "5995.00");
     EXPECT_EQ(QApplication::focusWidget(), win->cmdContinue);
 
@@ -109,8 +109,8 @@ TEST_F(QuickWindowPendingTest, AListOutdatedByAnotherSaveIsRefusedAndListedAgain
     EXPECT_EQ(paidOf(caseId), QStringList({"4666.67", "0.00", "0.00"}));
     // Listed again: the first instalment is settled, the amount is spread over the next.
     EXPECT_TRUE(win->fraRef->isVisible());
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColEmi), QStringList({"2", "3"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColAdj), QStringList({"4666.67", "0.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), QStringList({"2", "3"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"4666.67", "0.00"}));
     EXPECT_EQ(QApplication::focusWidget(), win->cmdContinue);
     EXPECT_EQ(win->txtAmount->text(), "4666.67");
 
@@ -131,7 +131,7 @@ TEST_F(QuickWindowPendingTest, AReopenedReceiptIsListedAgainWithoutItsOwnSetOff)
     const qint64 id = value("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Quick Receipt'").toLongLong();
 
     ASSERT_TRUE(win->loadForUpdate(id));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1500.00"}));
     // Another receipt sets 300 against the first instalment while this one is open.
     otherReceipt(300);
     msg->clear();
@@ -144,8 +144,8 @@ TEST_F(QuickWindowPendingTest, AReopenedReceiptIsListedAgainWithoutItsOwnSetOff)
     EXPECT_EQ(paidOf(caseId), QStringList({"1300.00", "0.00", "0.00"}));
     // Listed again as the receipt being replaced sees it: its own 1000 counts as pending.
     EXPECT_EQ(win->cmdSave->text(), "&Update");
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColPending), QStringList({"1200.00", "1500.00", "1500.00"}));
-    EXPECT_EQ(cells(win->LvRef, frmQuickPayment::RefColAdj), QStringList({"1000.00", "0.00", "0.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1200.00", "1500.00", "1500.00"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"1000.00", "0.00", "0.00"}));
 
     win->cmdContinue->click();
     win->cmdSave->click();

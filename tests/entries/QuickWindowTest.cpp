@@ -110,18 +110,20 @@ TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
     };
     for (const Col& c : cols) {
         SCOPED_TRACE(std::string(c.list) + " " + c.caption);
-        auto* list = child<QTreeWidget>(c.list);
-        ASSERT_LT(c.index, list->columnCount());
-        EXPECT_EQ(list->headerItem()->text(c.index), c.caption);
+        auto* list = child<QTreeView>(c.list);
+        ASSERT_LT(c.index, list->model()->columnCount());
+        EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal).toString(), c.caption);
         EXPECT_EQ(list->isColumnHidden(c.index), c.twips == 0);
         if (c.twips) {
             EXPECT_EQ(list->columnWidth(c.index), pxFromTwips(c.twips));
         }
-        EXPECT_EQ(list->headerItem()->textAlignment(c.index) & Qt::AlignHorizontal_Mask, int(c.align));
+        EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                      Qt::AlignHorizontal_Mask,
+                  int(c.align));
     }
-    EXPECT_EQ(win->LvAccount->columnCount(), 16);
-    EXPECT_EQ(win->Lv1->columnCount(), 12);
-    EXPECT_EQ(win->LvRef->columnCount(), 8);
+    EXPECT_EQ(win->LvAccount->model()->columnCount(), 16);
+    EXPECT_EQ(win->Lv1->model()->columnCount(), 12);
+    EXPECT_EQ(win->LvRef->model()->columnCount(), 8);
 }
 
 TEST_F(QuickWindowTest, CaptionsOfTheWindowAreItsOwn) {
@@ -399,8 +401,8 @@ TEST_F(QuickWindowTest, EnterInThePaymentModeSetsItsIdsAndTheDayListColumns) {
         EXPECT_EQ(win->Lv1->columnWidth(3), pxFromTwips(c.accountWidth));
         for (int col : {4, 5, 6})
             EXPECT_EQ(win->Lv1->isColumnHidden(col), !c.chequeColumns) << col;
-        EXPECT_EQ(win->Lv1->headerItem()->text(8), "Plenty");
-        EXPECT_EQ(win->Lv1->headerItem()->text(11), "ID");
+        EXPECT_EQ(win->Lv1->model()->headerData(8, Qt::Horizontal).toString(), "Plenty");
+        EXPECT_EQ(win->Lv1->model()->headerData(11, Qt::Horizontal).toString(), "ID");
         EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
     }
     EXPECT_EQ(win->txtTotalAmount->text(), "0");
@@ -453,18 +455,17 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
                    {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
                    {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
     open("Quick Receipt");
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);  // nothing is listed at load
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // nothing is listed at load
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
-    EXPECT_EQ(cells(win->Lv1, 7), QStringList({"100.00", "0.00", "200.50"}));
-    QTreeWidgetItem* first = win->Lv1->topLevelItem(0);
-    EXPECT_EQ(first->text(1), "1");
-    EXPECT_EQ(first->text(2), "77");
-    EXPECT_EQ(first->text(3), "Ravi Kumar");
-    EXPECT_EQ(first->text(10), "June");
-    EXPECT_EQ(first->text(11), QString::number(qwRavi));
-    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 7), QStringList({"100.00", "0.00", "200.50"}));
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 1), "1");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 2), "77");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 3), "Ravi Kumar");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 10), "June");
+    EXPECT_EQ(win->Lv1Rows->cellText(0, 11), QString::number(qwRavi));
+    EXPECT_FALSE(win->Lv1Rows->isTicked(0));
     EXPECT_EQ(win->txtTotalAmount->text(), "300.50");
     EXPECT_EQ(win->txtTotalDiscountAmt->text(), "10.00");
     EXPECT_EQ(win->txtTotalPaymentAmt->text(), "310.50");
@@ -472,7 +473,7 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
     // Another payment mode on a day without its vouchers: empty, totals "0".
     enter(win->txtDate, "12-06-2024");
     closeDropDown(win->cboAccountName1);
-    EXPECT_EQ(win->Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);
     EXPECT_EQ(win->txtTotalAmount->text(), "0");
 }
 
@@ -489,26 +490,26 @@ TEST_F(QuickWindowTest, DayListFollowsTheKindAndVouchersChangedElsewhere) {
     open("Quick Receipt");
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
-    ASSERT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    ASSERT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
 
     ShowQuickEntry("Quick Payment");
     EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
     EXPECT_EQ(win->lblHeader->text(), "QUICK PAYMENT");
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"4"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"4"}));
     EXPECT_EQ(win->txtTotalAmount->text(), "100.00");
     ShowQuickEntry("Quick Receipt");
     EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
 
-    win->Lv1->topLevelItem(2)->setCheckState(0, Qt::Checked);
-    win->Lv1->setCurrentItem(win->Lv1->topLevelItem(2));
+    win->Lv1Rows->setTicked(2, true);
+    win->Lv1->setCurrentIndex(win->Lv1Rows->index(2, 1));
     // another kind changes nothing here; a receipt removed elsewhere goes from the list
     VoucherPosting::remove(VoucherPosting::stampOf(4));
     VoucherPosting::remove(VoucherPosting::stampOf(3));
     QApplication::processEvents();
-    EXPECT_EQ(cells(win->Lv1, 0), QStringList({"2", "1"}));
-    EXPECT_EQ(win->Lv1->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(win->Lv1->currentItem(), win->Lv1->topLevelItem(1));
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "1"}));
+    EXPECT_TRUE(win->Lv1Rows->isTicked(1));
+    EXPECT_EQ(currentTypedRow(win->Lv1), 1);
     EXPECT_EQ(win->txtTotalAmount->text(), "200.00");
     EXPECT_TRUE(msg->records().empty());
 }
@@ -555,7 +556,7 @@ TEST_F(QuickWindowTest, F3OpensTheAccountMasterWithTheBoxsTagAndTheSavedNameCome
             EXPECT_EQ(combo->currentText(), c.newName);
         } else {
             EXPECT_EQ(win->txtAccountName->text(), c.newName);
-            EXPECT_EQ(cells(win->LvAccount, 1), QStringList({c.newName}));
+            EXPECT_EQ(cells(win->LvAccountRows, 1), QStringList({c.newName}));
         }
         backToWindow(win, win->txtAmount);
     }
@@ -590,9 +591,9 @@ TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
     open();
     // The hidden columns carry the GST number (OT21) and the Aadhaar number (OT22).
     type(win->txtAccountName, "Omega");
-    ASSERT_EQ(win->LvAccount->topLevelItemCount(), 1);
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(11), "27ABCDE1234F1Z5");
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(13), "1234 5678 9012");
+    ASSERT_EQ(win->LvAccountRows->rowCount(), 1);
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 11), "27ABCDE1234F1Z5");
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 13), "1234 5678 9012");
     struct SearchCase {
         const char* typed;
         QStringList names;
@@ -607,15 +608,15 @@ TEST_F(QuickWindowTest, SearchListsPartiesByTheStartOfNameOrMobileAtMostFifty) {
         SCOPED_TRACE(c.typed);
         type(win->txtAccountName, c.typed);
         EXPECT_TRUE(win->fraAccount->isVisible());
-        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+        EXPECT_EQ(cells(win->LvAccountRows, 1), c.names);
     }
     for (int i = 0; i < 60; ++i)
         account(4000 + i, QString("Zeta %1").arg(i, 2, 10, QChar('0')), 99, "CUSTOMERS");
     type(win->txtAccountName, "Zeta");
-    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
+    EXPECT_EQ(win->LvAccountRows->rowCount(), 50);
     win->txtAccountName->clear();
-    EXPECT_EQ(win->LvAccount->topLevelItemCount(), 50);
-    EXPECT_EQ(win->LvAccount->topLevelItem(0)->text(1), "98 Traders");  // agents and parties, by name
+    EXPECT_EQ(win->LvAccountRows->rowCount(), 50);
+    EXPECT_EQ(win->LvAccountRows->cellText(0, 1), "98 Traders");  // agents and parties, by name
 }
 
 TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
@@ -638,7 +639,7 @@ TEST_F(QuickWindowTest, TypedPatternCharactersAndQuotesArePlainText) {
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.typed);
         type(win->txtAccountName, c.typed);
-        EXPECT_EQ(cells(win->LvAccount, 1), c.names);
+        EXPECT_EQ(cells(win->LvAccountRows, 1), c.names);
     }
     EXPECT_TRUE(msg->records().empty());
     enter(win->txtAccountName, "d'souza");
@@ -650,7 +651,7 @@ TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) 
     open();
     // The start of a mobile number lists parties; Enter takes the row the list highlights.
     type(win->txtAccountName, "98");
-    ASSERT_GT(win->LvAccount->topLevelItemCount(), 1);
+    ASSERT_GT(win->LvAccountRows->rowCount(), 1);
     press(win->txtAccountName, Qt::Key_Return);
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
@@ -662,7 +663,7 @@ TEST_F(QuickWindowTest, EnterTakesTheHighlightedRowAndDownEnterPicksAnotherRow) 
     EXPECT_TRUE(win->fraAccount->isVisible());
     press(win->txtAccountName, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), win->LvAccount);
-    win->LvAccount->setCurrentItem(win->LvAccount->topLevelItem(1));
+    win->LvAccount->setCurrentIndex(win->LvAccountRows->index(1, 1));
     press(win->LvAccount, Qt::Key_Return);
     EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
     EXPECT_EQ(win->txtAccountID->text(), QString::number(qwSita));

@@ -7,6 +7,7 @@
 #include "entries/frmQuickPayment.h"
 #include "support/Fixture.h"
 #include "platform/Format.h"
+#include "reports/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace hv::test {
 
@@ -143,19 +144,20 @@ protected:
     // Double-clicks a row of the day list: a press and a release, then the second press that is
     // the double-click.
     void doubleClickRow(int row) {
-        QTreeWidgetItem* it = win->Lv1->topLevelItem(row);
-        ASSERT_NE(it, nullptr);
-        win->Lv1->setCurrentItem(it);
-        const QRect r = win->Lv1->visualItemRect(it);
+        ASSERT_LT(row, win->Lv1Rows->rowCount());
+        const QModelIndex index = win->Lv1Rows->index(row, 1);
+        win->Lv1->setCurrentIndex(index);
+        const QRect r = win->Lv1->visualRect(index);
         QTest::mouseClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(win->Lv1->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
     }
 
-    QStringList cells(QTreeWidget* list, int column) const {
+    // A typed list's cells of one column, as the list shows them.
+    static QStringList cells(const TypedListModel* rows, int column) {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(column);
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->cellText(i, column);
         return out;
     }
     static QStringList items(QComboBox* combo) {

@@ -28,6 +28,7 @@
 #include "messaging/frmWhatsapp.h"
 #include "messaging/frmYoutubeVideo.h"
 #include "platform/Db.h"
+#include "reports/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 
@@ -210,8 +211,10 @@ TEST_F(WindowsFitTest, QuickEntrySpreadFrameTotalsStayBelowItsRows) {
     frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
     ASSERT_NE(q, nullptr);
     q->fraRef->show();
+    QVector<TypedRow> eight;
     for (int i = 0; i < 8; ++i)
-        q->LvRef->addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "77", QString::number(i + 1)}));
+        eight << TypedRow{{qint64(1), 77.0, double(i + 1)}};
+    q->LvRefRows->setRows(std::move(eight));
     QApplication::processEvents();
     expectAllFit();
     const QRect rows = wftRectIn(q->LvRef, q);
