@@ -280,6 +280,7 @@ void frmPosition::cmdSave_Click() {
     cmdDelete->setEnabled(false);
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     CleanBox();
+    Lvwload();  // the list of users shows the user just saved
     txtUserName->setFocus();
 }
 

@@ -352,11 +352,10 @@ TEST_F(UsersPositionTest, UpdateAndDeleteActOnTheUserLoadedNotOnTheHiddenBoxText
     EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {ravi}).toString(), "Ravi Kumar");
     EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {sunil}).toString(), "Sunil");
 
-    frmPosition w2;  // a new opening lists the renamed user
-    load(w2, "Ravi Kumar");
-    w2.txtUserID->setText(QString::number(sunil));
+    load(w, "Ravi Kumar");  // the list shows the user under his new name at once
+    w.txtUserID->setText(QString::number(sunil));
     msg->clear();
-    click(w2, "cmdDelete");
+    click(w, "cmdDelete");
     EXPECT_EQ(msg->lastText(), "User Delete");
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {ravi}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {sunil}).toInt(), 1);
