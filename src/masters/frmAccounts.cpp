@@ -577,7 +577,12 @@ void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag
 
 QString frmAccounts::mode() const { return cmdAdd->text(); }
 
-qint64 frmAccounts::editedId() const { return mode() == kUpdateCaption ? txtAccountID->text().toLongLong() : 0; }
+qint64 frmAccounts::editedId() const { return mode() == kUpdateCaption ? m_accountId : 0; }
+
+void frmAccounts::setAccountId(qint64 id) {
+    m_accountId = id;
+    txtAccountID->setText(id == 0 ? QString() : QString::number(id));
+}
 
 bool frmAccounts::shown(const QWidget* w) const { return w && w->isVisibleTo(w->parentWidget()); }
 
@@ -1067,7 +1072,7 @@ void frmAccounts::cmdAdd_Click() {
         Msg::error(e);
         return;
     }
-    txtAccountID->setText(QString::number(saved.id));
+    setAccountId(saved.id);
     txtAccountsGroupID->setText(QString::number(saved.groupId));
     txtUnderGroupID->setText(QString::number(saved.parent.id));
     txtUnderGroupName->setText(saved.parent.name);
@@ -1088,7 +1093,7 @@ void frmAccounts::cmdAdd_Click() {
 }
 
 void frmAccounts::cmdDelete_Click() {
-    const qint64 id = txtAccountID->text().toLongLong();
+    const qint64 id = m_accountId;
     if (id == 0 || !cmdDelete->isEnabled())
         return;
     if (!requireRight(RightsArea::Accounts, Right::Delete))
@@ -1109,7 +1114,7 @@ void frmAccounts::cmdDelete_Click() {
     }
     Msg::box(QStringLiteral("Account Delete"), MsgButtons::Ok, MsgIcon::Information, kNoTitle);
     Clean();
-    txtAccountID->clear();
+    setAccountId(0);
     cmdDelete->setEnabled(false);
     cmdAdd->setText(kSaveCaption);
     cmdAdd->show();
@@ -1122,7 +1127,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     const QVariantMap& r = account.row;
     auto v = [&r](const char* column) { return r.value(QString::fromLatin1(column)); };
     txtTag->setText(tagDefault);
-    txtAccountID->setText(numberText(v("AccountID"), QStringLiteral("0")));
+    setAccountId(v("AccountID").toLongLong());
     txtAccountName->setText(textOf(v("AccountName")));
     txtPrintName->setText(textOf(v("PrintName")));
     txtAddress->setText(textOf(v("address")));

@@ -210,6 +210,8 @@ private:
     bool shown(const QWidget* w) const;
     QString mode() const;
     qint64 editedId() const;
+    // Holds the key of the account loaded or last saved and mirrors it in txtAccountID.
+    void setAccountId(qint64 id);
     void openGroupMaster();
     void showPlaceholder();
     void clearPendingChange();
@@ -222,6 +224,7 @@ private:
     QString m_groupAtFocusIn;
     QString m_loadedGroup;
     QString m_loadedName;  // the account loaded for update or delete
+    qint64 m_accountId = 0;  // the account loaded or last saved, 0 for none
     int m_changingRow = -1;  // the draw row the boxes change, -1 for none
     QPixmap m_placeholder;
 };

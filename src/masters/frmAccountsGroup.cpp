@@ -144,10 +144,12 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
 
 void frmAccountsGroup::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
+void frmAccountsGroup::showGroupId(qint64 id) { txtAccountsGroupID->setText(id == 0 ? QString() : QString::number(id)); }
+
 void frmAccountsGroup::ida() {
     try {
-        txtAccountsGroupID->setText(QString::number(
-            nextKey(Db::get(QString::fromUtf8(CompanyDb)), QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"))));
+        showGroupId(
+            nextKey(Db::get(QString::fromUtf8(CompanyDb)), QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID")));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -198,7 +200,6 @@ void frmAccountsGroup::loadRow(int row) {
         std::optional<GroupRow> g = groupById(L1Rows->cellInteger(row, 0));
         if (!g)
             throw MasterRefusal(QStringLiteral("This Group is not in the list any more"));
-        txtAccountsGroupID->setText(QString::number(g->id));
         txtAccountsGroupName->setText(g->name);
         chkPrimaryGroup->setChecked(g->primary);
         if (g->underGroup == kNA || g->underGroup.isEmpty()) {
@@ -220,6 +221,7 @@ void frmAccountsGroup::loadRow(int row) {
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
         m_loadedId = g->id;
+        showGroupId(m_loadedId);
         m_loadedName = g->name;
         cmdDelete->setEnabled(true);
         cmdAdd->setText(kUpdateCaption);
@@ -254,9 +256,9 @@ void frmAccountsGroup::cmdAdd_Click() {
             ida();
         std::optional<qint64> updateId;
         if (update)
-            updateId = txtAccountsGroupID->text().toLongLong();
+            updateId = m_loadedId;
         const qint64 id = saveGroup(entry, updateId);
-        txtAccountsGroupID->setText(QString::number(id));
+        showGroupId(id);
         SavedGroupName = entry.name;
     } catch (const MasterRefusal& r) {
         Msg::info(r.text(), r.title());
@@ -276,7 +278,7 @@ void frmAccountsGroup::cmdAdd_Click() {
 
 bool frmAccountsGroup::recordentry() {
     try {
-        if (std::optional<MasterRefusal> r = groupDeleteRefusal(txtAccountsGroupID->text().toLongLong())) {
+        if (std::optional<MasterRefusal> r = groupDeleteRefusal(m_loadedId)) {
             Msg::box(r->text(), MsgButtons::Ok, MsgIcon::Critical, r->title());
             txtAccountsGroupName->setFocus();
             return false;
@@ -289,19 +291,18 @@ bool frmAccountsGroup::recordentry() {
 }
 
 void frmAccountsGroup::forgetLoadedGroup() {
-    m_loadedId.reset();
+    m_loadedId = 0;
     m_loadedName.clear();
     cmdDelete->setEnabled(false);
 }
 
 void frmAccountsGroup::cmdDelete_Click() {
     // Only the group loaded and on screen can be deleted.
-    if (!m_loadedId || cmdAdd->text() != kUpdateCaption) {
+    if (m_loadedId == 0 || cmdAdd->text() != kUpdateCaption) {
         forgetLoadedGroup();
         return;
     }
-    const qint64 id = *m_loadedId;
-    txtAccountsGroupID->setText(QString::number(id));
+    const qint64 id = m_loadedId;
     if (!recordentry())
         return;
     if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete AccountGroup \"%1\"").arg(m_loadedName))) {

@@ -68,8 +68,11 @@ private:
     // No group is loaded any more: Delete has nothing to act on.
     void forgetLoadedGroup();
     bool m_centred = false;
-    // The group loaded by a double-click and still on screen (the one Delete removes).
-    std::optional<qint64> m_loadedId;
+    // Shows a group's key in the hidden txtAccountsGroupID (0 empties it).
+    void showGroupId(qint64 id);
+    // The group loaded by a double-click and still on screen (the one Update replaces and Delete removes),
+    // 0 for none.
+    qint64 m_loadedId = 0;
     QString m_loadedName;
 };
 

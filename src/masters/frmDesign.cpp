@@ -183,6 +183,11 @@ void frmDesign::cmdBrowse_Click() {
     setChosenFile(file);
 }
 
+void frmDesign::setDesignId(qint64 id) {
+    m_designId = id;
+    txtDesignID->setText(id == 0 ? QString() : QString::number(id));
+}
+
 void frmDesign::cmdSave_Click() {
     if (txtDesignName->text().isEmpty()) {
         Msg::info(QStringLiteral("Fill Up Template Name"));
@@ -191,13 +196,13 @@ void frmDesign::cmdSave_Click() {
     }
     try {
         DesignRow r;
-        r.DesignID = cmdSave->text() == kUpdateCaption ? txtDesignID->text().toLongLong() : 0;
+        r.DesignID = cmdSave->text() == kUpdateCaption ? m_designId : 0;
         r.DesignName = txtDesignName->text();
         r.TransactionType = cboTransactionType->currentText();
         r.SetDefault = chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         r.path = txtPath->text();
         qint64 id = SaveDesign(listDb(), r);
-        txtDesignID->setText(QString::number(id));
+        setDesignId(id);
         cmdSave->setText(kSaveCaption);
         cmdDelete->setEnabled(false);
     } catch (const std::exception& e) {
@@ -211,13 +216,13 @@ void frmDesign::cmdSave_Click() {
 }
 
 void frmDesign::cmdDelete_Click() {
-    if (!cmdDelete->isEnabled() || txtDesignID->text().trimmed().isEmpty())
+    if (!cmdDelete->isEnabled() || m_designId == 0)
         return;  // nothing loaded
     if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Format"), m_loadedName),
                     QStringLiteral("Bill Format")))
         return;
     try {
-        if (DeleteDesign(listDb(), txtDesignID->text().toLongLong()))
+        if (DeleteDesign(listDb(), m_designId))
             Msg::box(QStringLiteral("Template Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -234,7 +239,7 @@ void frmDesign::Lvw1_DblClick(int row) {
     try {
         DesignRow r = DesignById(listDb(), Lvw1Rows->cellInteger(row, 0));
         if (r.DesignID != 0) {
-            txtDesignID->setText(QString::number(r.DesignID));
+            setDesignId(r.DesignID);
             txtDesignName->setText(r.DesignName);
             int i = cboTransactionType->findText(r.TransactionType, Qt::MatchExactly);
             if (i >= 0)

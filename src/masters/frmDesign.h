@@ -51,6 +51,9 @@ private:
     void cmdDelete_Click();
     void Lvw1_DblClick(int row);
     QString m_loadedName;  // the template loaded for update or delete
+    qint64 m_designId = 0;  // the template loaded or last saved, 0 for none
+    // Holds the template's key and mirrors it in txtDesignID.
+    void setDesignId(qint64 id);
 };
 
 }  // namespace hv

@@ -281,8 +281,13 @@ void frmLoanMaster::Clean() {
     cmdNew->setFocus();
 }
 
+void frmLoanMaster::setLoanMasterId(qint64 id) {
+    m_loanMasterId = id;
+    txtLoanMasterID->setText(id == 0 ? QString() : QString::number(id));
+}
+
 bool frmLoanMaster::already() {
-    qint64 except = cmdNew->text() == kUpdateCaption ? txtLoanMasterID->text().toLongLong() : 0;
+    qint64 except = cmdNew->text() == kUpdateCaption ? m_loanMasterId : 0;
     if (!LoanMasterNameTaken(companyDb(), txtLoanMasterName->text(), except))
         return true;
     Msg::critical(QStringLiteral("Loan Master Already Exits"), QStringLiteral("Can NOT Create Loan Master"));
@@ -291,7 +296,7 @@ bool frmLoanMaster::already() {
 }
 
 bool frmLoanMaster::recordentry() {
-    if (!LoanMasterInUse(companyDb(), txtLoanMasterID->text().toLongLong()))
+    if (!LoanMasterInUse(companyDb(), m_loanMasterId))
         return true;
     Msg::critical(QStringLiteral("This LoanMaster has been use in Transaction Can't be Deleted"),
                   QStringLiteral("Can't be Delete"));
@@ -357,7 +362,7 @@ bool frmLoanMaster::save() {
     QSqlDatabase db = companyDb();
     bool isUpdate = cmdNew->text() == kUpdateCaption;
     if (isUpdate)
-        t.LoanMasterID = txtLoanMasterID->text().toLongLong();
+        t.LoanMasterID = m_loanMasterId;
     t.LoanMasterName = txtLoanMasterName->text();
     t.AccountID = LoanAccountIdByName(db, cboAccountName->currentText());
     t.AccountName = cboAccountName->currentText();
@@ -367,7 +372,7 @@ bool frmLoanMaster::save() {
         t.TP[n - 1] = cboTP[n]->currentText();
     }
     SaveLoanMaster(db, t, isUpdate);
-    txtLoanMasterID->setText(QString::number(t.LoanMasterID));
+    setLoanMasterId(t.LoanMasterID);
     Msg::info(QStringLiteral("New Loan Master has been added"));
     Clean();
     return true;
@@ -375,7 +380,7 @@ bool frmLoanMaster::save() {
 
 void frmLoanMaster::cmdDelete_Click() {
     try {
-        if (!cmdDelete->isEnabled() || txtLoanMasterID->text().trimmed().isEmpty())
+        if (!cmdDelete->isEnabled() || m_loanMasterId == 0)
             return;
         if (!requireRight(RightsArea::LoanMaster, Right::Delete))
             return;
@@ -384,7 +389,7 @@ void frmLoanMaster::cmdDelete_Click() {
         if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Loan Master"), m_loadedName),
                         QStringLiteral("")))
             return;
-        if (!DeleteLoanMaster(companyDb(), txtLoanMasterID->text().toLongLong()))
+        if (!DeleteLoanMaster(companyDb(), m_loanMasterId))
             return;
         Msg::box(QStringLiteral("Loan Master Delete Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
                  QStringLiteral(""));
@@ -416,7 +421,7 @@ void frmLoanMaster::Lv1_DblClick(int row) {
 
 void frmLoanMaster::LoadForUpdate(const LoanType* row) {
     if (row) {
-        txtLoanMasterID->setText(QString::number(row->LoanMasterID));
+        setLoanMasterId(row->LoanMasterID);
         txtLoanMasterName->setText(row->LoanMasterName);
         // A name the list does not hold (the account was renamed or moved) leaves no account chosen.
         cboAccountName->setCurrentIndex(cboAccountName->findText(row->AccountName, Qt::MatchExactly));

@@ -80,6 +80,9 @@ private:
     void Lv1_DblClick(int row);
     bool save();
     QString m_loadedName;  // the loan type loaded for update or delete
+    qint64 m_loanMasterId = 0;  // the loan type loaded or last saved, 0 for none
+    // Holds the loan type's key and mirrors it in txtLoanMasterID.
+    void setLoanMasterId(qint64 id);
 };
 
 // Puts one stored loan type into the loan-type window (opening it when it is not open) in update

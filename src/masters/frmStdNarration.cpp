@@ -119,6 +119,11 @@ void frmStdNarration::loader() {
     Lv1Rows->setRows(std::move(listed));
 }
 
+void frmStdNarration::setNarrationId(qint64 id) {
+    m_narrationId = id;
+    txtStdNarrationID->setText(id == 0 ? QString() : QString::number(id));
+}
+
 void frmStdNarration::cmdSave_Click() {
     if (txtStdNarrationName->text().isEmpty()) {
         Msg::box(QStringLiteral("Fill Up Narration Name"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
@@ -126,9 +131,9 @@ void frmStdNarration::cmdSave_Click() {
         return;
     }
     try {
-        qint64 id = cmdSave->text() == kUpdateCaption ? txtStdNarrationID->text().toLongLong() : 0;
+        qint64 id = cmdSave->text() == kUpdateCaption ? m_narrationId : 0;
         id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
-        txtStdNarrationID->setText(QString::number(id));
+        setNarrationId(id);
         cmdSave->setText(kSaveCaption);
         cmdDelete->setEnabled(false);
         Msg::info(QStringLiteral("Std. Narration has been Added"));
@@ -142,7 +147,7 @@ void frmStdNarration::cmdSave_Click() {
 }
 
 void frmStdNarration::cmdDelete_Click() {
-    if (!cmdDelete->isEnabled() || txtStdNarrationID->text().trimmed().isEmpty())
+    if (!cmdDelete->isEnabled() || m_narrationId == 0)
         return;
     if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete Std Narration"), m_loadedName),
                     QStringLiteral(""))) {
@@ -150,7 +155,7 @@ void frmStdNarration::cmdDelete_Click() {
         return;
     }
     try {
-        if (DeleteStdNarration(companyDb(), txtStdNarrationID->text().toLongLong()))
+        if (DeleteStdNarration(companyDb(), m_narrationId))
             Msg::box(QStringLiteral("Std Narration Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         cmdSave->setText(kSaveCaption);
         txtStdNarrationName->clear();
@@ -170,7 +175,7 @@ void frmStdNarration::Lv1_DblClick() {
         StdNarrationRow r = StdNarrationById(companyDb(), Lv1Rows->cellInteger(current.row(), 0));
         if (r.StdNarrationID == 0)
             return;
-        txtStdNarrationID->setText(QString::number(r.StdNarrationID));
+        setNarrationId(r.StdNarrationID);
         txtStdNarrationName->setText(r.StdNarrationName);
         setEntryKind(r.Entry);
         m_loadedName = r.StdNarrationName;

@@ -44,6 +44,9 @@ private:
     void Lv1_DblClick();
     bool m_placed = false;
     QString m_loadedName;  // the narration loaded for update or delete
+    qint64 m_narrationId = 0;  // the narration loaded or last saved, 0 for none
+    // Holds the narration's key and mirrors it in txtStdNarrationID.
+    void setNarrationId(qint64 id);
 };
 
 }  // namespace hv

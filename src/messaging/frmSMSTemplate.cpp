@@ -308,9 +308,12 @@ void frmSMSTemplate::Lvwload() {
     m_loading = false;
 }
 
-void frmSMSTemplate::Getida() {
-    txtMessageID->setText(QString::number(NextMaterialId(companyDb())));
+void frmSMSTemplate::setMessageId(qint64 id) {
+    m_messageId = id;
+    txtMessageID->setText(id == 0 ? QString() : QString::number(id));
 }
+
+void frmSMSTemplate::Getida() { setMessageId(NextMaterialId(companyDb())); }
 
 void frmSMSTemplate::fillLV2(const QStringList& names) {
     QVector<TypedRow> rows;
@@ -333,9 +336,8 @@ void frmSMSTemplate::Lv1_DblClick() {
         return;
     fraMessage->show();
     const QString event = Lv1Rows->cellText(row, ColEvent);
-    const QString id = Lv1Rows->cellText(row, ColId);
     txtMessage->setPlainText(Lv1Rows->row(row).roles.value(kTemplateTextRole).toString());
-    txtMessageID->setText(id);
+    setMessageId(Lv1Rows->cellInteger(row, ColId));
     txtTemplateID->setText(Lv1Rows->cellText(row, ColTemplateId));
     txtMaterialName->setText(event);
     lblMessageType->setText(QStringLiteral("Set SMS Template For ") + event);
@@ -351,7 +353,7 @@ void frmSMSTemplate::Lv1_DblClick() {
             AddListBankRect();
         break;
     }
-    if (!id.isEmpty()) {
+    if (m_messageId != 0) {
         txtMessageType->setText(QStringLiteral("Update"));
         cmdSaveNew->show();
     } else {
@@ -413,11 +415,11 @@ void frmSMSTemplate::cmdOK_Click() {
     try {
         qint64 id = 0;
         if (txtMessageType->text() == QLatin1String("Update"))
-            id = txtMessageID->text().toLongLong();
+            id = m_messageId;
         else
             Getida();
         id = SaveSmsTemplate(companyDb(), id, txtMaterialName->text(), text, txtTemplateID->text());
-        txtMessageID->setText(QString::number(id));
+        setMessageId(id);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -431,7 +433,7 @@ void frmSMSTemplate::cmdOK_Click() {
 
 void frmSMSTemplate::cmdDelete_Click() {
     try {
-        DeleteSmsTemplate(companyDb(), txtMessageID->text().toLongLong());
+        DeleteSmsTemplate(companyDb(), m_messageId);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

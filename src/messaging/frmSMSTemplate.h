@@ -29,7 +29,7 @@ public:
 
     // Rebuilds Lv1 from the stored templates.
     void Lvwload();
-    // Puts the next key into txtMessageID.
+    // Takes the next key as the template's (mirrored in txtMessageID).
     void Getida();
     // Each empties LV2 and fills it with its placeholder list.
     void AddListAccountMaster();
@@ -104,6 +104,9 @@ private:
 
     bool m_loading = false;
     bool m_placed = false;
+    qint64 m_messageId = 0;  // the template in the editor, 0 for none
+    // Holds the template's key and mirrors it in txtMessageID.
+    void setMessageId(qint64 id);
 };
 
 }  // namespace hv

@@ -230,7 +230,12 @@ QVector<frmPosition::RightsBoxes> frmPosition::rightsRows() const {
     };
 }
 
-void frmPosition::Getida() { txtUserID->setText(QString::number(users::NextUserID())); }
+void frmPosition::Getida() { setUserId(users::NextUserID()); }
+
+void frmPosition::setUserId(qint64 id) {
+    m_userId = id;
+    txtUserID->setText(id == 0 ? QString() : QString::number(id));
+}
 
 void frmPosition::Lvwload() {
     QVector<TypedRow> listed;
@@ -263,11 +268,11 @@ void frmPosition::cmdSave_Click() {
     QVector<RightsRow> rows;
     for (const RightsBoxes& r : rightsRows())
         rows.push_back({r.entry, yn(r.boxes[0]), yn(r.boxes[1]), yn(r.boxes[2]), yn(r.boxes[3]), yn(r.boxes[4])});
-    if (!RunUsersAction([&] { users::SaveProfile(isNew ? 0 : txtUserID->text().toLongLong(), name, password, rows); }))
+    if (!RunUsersAction([&] { users::SaveProfile(isNew ? 0 : m_userId, name, password, rows); }))
         return;
     // The window is ready for the next user: both frames stay usable, the rights keep their ticks,
     // and nothing is loaded any more (Delete has no user to act on until one is loaded).
-    txtUserID->clear();
+    setUserId(0);
     cmdSave->setText(kSaveCaption);
     txtPassword->setPlaceholderText(QString());
     fraPositionInformation->setEnabled(true);
@@ -275,6 +280,7 @@ void frmPosition::cmdSave_Click() {
     cmdDelete->setEnabled(false);
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     CleanBox();
+    Lvwload();  // the list of users shows the user just saved
     txtUserName->setFocus();
 }
 
@@ -290,7 +296,7 @@ void frmPosition::lv1_DblClick(int row) {
             return;
         }
         QVector<RightsRow> stored = users::LoadProfile(id);
-        txtUserID->setText(QString::number(u.UserID));
+        setUserId(u.UserID);
         txtUserName->setText(u.UserName);
         // The stored password is never shown: a password typed here replaces it, an empty box keeps it.
         txtPassword->clear();
@@ -326,10 +332,9 @@ void frmPosition::cmdDelete_Click() {
     cmdDelete->setEnabled(false);
     if (answer != MsgResult::Yes)
         return;
-    bool ok = false;
-    const qint64 id = txtUserID->text().trimmed().toLongLong(&ok);
+    const qint64 id = m_userId;
     const bool deleted = RunUsersAction([&] {
-        if (!ok)
+        if (id == 0)
             throw UserRefused(QStringLiteral("Select a User from the List of Users first."));
         users::DeleteProfile(id);
     });

@@ -21,7 +21,7 @@ public:
     explicit frmPosition(QWidget* parent = nullptr);
 
     // ---- procedures ----
-    void Getida();    // next UserID into txtUserID
+    void Getida();    // the next UserID as the user's key (mirrored in txtUserID)
     void Lvwload();   // fills the list of users
     void CleanBox();  // empties the name and password boxes
 
@@ -85,4 +85,7 @@ private:
     void lv1_DblClick(int row);
     void placeList();
     QString m_loadedName;  // the user loaded for update or delete
+    qint64 m_userId = 0;  // the user loaded for update or delete, 0 for none
+    // Holds the user's key and mirrors it in txtUserID.
+    void setUserId(qint64 id);
 };

@@ -144,7 +144,12 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     GetUserPositionAdd();
 }
 
-void frmUsers::ida() { txtUserID->setText(QString::number(users::NextUserID())); }
+void frmUsers::ida() { setUserId(users::NextUserID()); }
+
+void frmUsers::setUserId(qint64 id) {
+    m_userId = id;
+    txtUserID->setText(id == 0 ? QString() : QString::number(id));
+}
 
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
@@ -243,13 +248,13 @@ void frmUsers::cmdAdd_Click() {
         return;
     }
     if (!RunUsersAction(
-            [&] { users::Save(isNew ? 0 : txtUserID->text().toLongLong(), name, cboPosition->currentText(), password); }))
+            [&] { users::Save(isNew ? 0 : m_userId, name, cboPosition->currentText(), password); }))
         return;
     Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
     txtUserName->clear();
     txtPassword->clear();
     txtPassword->setReadOnly(false);
-    txtUserID->clear();
+    setUserId(0);
     cmdDelete->setEnabled(false);
     cmdAdd->setText(kNewCaption);
     cmdAdd->setFocus();
@@ -265,7 +270,7 @@ void frmUsers::LV1_DblClick(int row) {
             Lv1Load();
             return;
         }
-        txtUserID->setText(QString::number(u.UserID));
+        setUserId(u.UserID);
         txtUserName->setText(u.UserName);
         m_loadedName = u.UserName;
         setPosition(u.UserPosition);
@@ -297,12 +302,12 @@ void frmUsers::lblShow_Click() {
 }
 
 void frmUsers::cmdDelete_Click() {
-    if (!cmdDelete->isEnabled() || txtUserID->text().trimmed().isEmpty())
+    if (!cmdDelete->isEnabled() || m_userId == 0)
         return;
     if (!Msg::yesNo(namingRecord(QStringLiteral("Are You Sure To Delete User"), m_loadedName), QStringLiteral(""),
                     MsgIcon::Question))
         return;
-    if (!RunUsersAction([&] { users::Delete(txtUserID->text().toLongLong()); }))
+    if (!RunUsersAction([&] { users::Delete(m_userId); }))
         return;
     cmdAdd->setText(kNewCaption);
     fraUser->setEnabled(true);
@@ -310,7 +315,7 @@ void frmUsers::cmdDelete_Click() {
     txtUserName->clear();
     txtPassword->clear();
     txtPassword->setReadOnly(false);
-    txtUserID->clear();
+    setUserId(0);
     cmdDelete->setEnabled(false);
     Lv1Load();
 }

@@ -20,7 +20,7 @@ public:
     explicit frmUsers(QWidget* parent = nullptr);
 
     // ---- procedures ----
-    void ida();                    // next UserID into txtUserID
+    void ida();                    // the next UserID as the user's key (mirrored in txtUserID)
     void LoadAllPosition();        // fills the position box
     void Lv1Load();                // fills the list from the search text
     void GetUserPositionAdd();     // New button and "Set New Password" by rights
@@ -56,4 +56,7 @@ private:
     void lblShow_Click();
     void setPosition(const QString& position);
     QString m_loadedName;  // the user loaded for update or delete
+    qint64 m_userId = 0;  // the user loaded for update or delete, 0 for none
+    // Holds the user's key and mirrors it in txtUserID.
+    void setUserId(qint64 id);
 };

@@ -166,4 +166,27 @@ TEST_F(DesignTest, DeleteWithoutATemplateInHandDoesNothing) {
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design").toInt(), 1);
 }
 
+TEST_F(DesignTest, UpdateAndDeleteActOnTheTemplateLoadedNotOnTheHiddenBoxText) {
+    frmDesign w;
+    add(w, "Sale Bill", "Sale", false, "/t/a.rpt");
+    add(w, "Cheque", "Cheque", false, "/t/c.rpt");
+    emit w.Lvw1->doubleClicked(w.Lvw1Rows->index(1, 1));
+    ASSERT_EQ(w.txtDesignName->text(), "Sale Bill");
+    EXPECT_EQ(w.txtDesignID->text(), "1");  // the hidden box shows the key held
+    w.txtDesignID->setText("2");            // text put in the box points nowhere
+    w.txtDesignName->setText("Sale Bill 2");
+    w.cmdSave->click();
+    EXPECT_EQ(scalar(listDb(), "SELECT DesignName FROM Design WHERE DesignID=1").toString(), "Sale Bill 2");
+    EXPECT_EQ(scalar(listDb(), "SELECT DesignName FROM Design WHERE DesignID=2").toString(), "Cheque");
+
+    emit w.Lvw1->doubleClicked(w.Lvw1Rows->index(0, 1));
+    ASSERT_EQ(w.txtDesignName->text(), "Cheque");
+    w.txtDesignID->setText("1");
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w.cmdDelete->click();
+    EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design WHERE DesignID=2").toInt(), 0);
+    EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design WHERE DesignID=1").toInt(), 1);
+}
+
 }  // namespace

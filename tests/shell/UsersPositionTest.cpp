@@ -341,6 +341,27 @@ TEST_F(UsersPositionTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 1);
 }
 
+TEST_F(UsersPositionTest, UpdateAndDeleteActOnTheUserLoadedNotOnTheHiddenBoxText) {
+    const qint64 ravi = saveNew("Ravi", "a");
+    const qint64 sunil = saveNew("Sunil", "b");
+    frmPosition w;
+    load(w, "Ravi");
+    w.txtUserID->setText(QString::number(sunil));  // text put in the box points elsewhere
+    type(w, "txtUserName", "Ravi Kumar");
+    click(w, "cmdSave");
+    EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {ravi}).toString(), "Ravi Kumar");
+    EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {sunil}).toString(), "Sunil");
+
+    load(w, "Ravi Kumar");  // the list shows the user under his new name at once
+    w.txtUserID->setText(QString::number(sunil));
+    msg->clear();
+    click(w, "cmdDelete");
+    EXPECT_EQ(msg->lastText(), "User Delete");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {ravi}).toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {sunil}).toInt(), 1);
+    EXPECT_EQ(profile(sunil).size(), 13);
+}
+
 TEST_F(UsersPositionTest, ListButtonAndEscToggleTheList) {
     frmPosition w;
     w.show();
