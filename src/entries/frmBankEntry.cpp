@@ -842,7 +842,7 @@ void frmBankEntry::openAccountWindow(const QString& tag, bool bankGroup) {
 }
 
 void frmBankEntry::editAccount(QComboBox* box) {
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), box->currentText());
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), box->currentText());
 }
 
 void frmBankEntry::openNarrationWindow() {

@@ -639,7 +639,7 @@ void CaseWindowBase::showAccountWindow(const QString& group, const QString& tag)
 }
 
 void CaseWindowBase::editAccount(const QString& name) {
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), name);
 }
 
 bool CaseWindowBase::sharedEditButton(int index, const QString& customerTag) {
