@@ -214,7 +214,7 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
         });
     });
     connect(cmdEdit[1], &QToolButton::clicked, this, [this] {
-        runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName->currentText()); });
+        runShowingErrors([this] { LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName->currentText()); });
     });
     HandBack::setRoute(QStringLiteral("frmAccounts"), QStringLiteral("AUTOEXP"), this,
                        [this] { runShowingErrors([this] { LoadAllAccount(); }); });

@@ -421,11 +421,11 @@ void frmBankEntry::LoadAllAccount() {
     const QVector<PickerAccount> parties =
         pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
-    const QString shownFor = txtAccountID->text();
+    const qint64 shownFor = m_partyId;
     beFillAccounts(cboAccountName, parties, cboAccountName->currentText());
     GetAccountID();
     // The party's balance is never left standing beside another account.
-    if (txtAccountID->text() != shownFor)
+    if (m_partyId != shownFor)
         refreshShownBalances();
 }
 
@@ -433,13 +433,13 @@ void frmBankEntry::LoadAllAccount() {
 // holds none); a label not yet asked for stays empty.
 void frmBankEntry::refreshShownBalances() {
     if (!lblBalance1->text().isEmpty()) {
-        if (txtAccountID1->text().isEmpty())
+        if (m_bankId == 0)
             lblBalance1->clear();
         else
             GetPartyBalance1();
     }
     if (!lblBalance->text().isEmpty()) {
-        if (txtAccountID->text().isEmpty())
+        if (m_partyId == 0)
             lblBalance->clear();
         else
             GetPartyBalance();
@@ -842,7 +842,7 @@ void frmBankEntry::openAccountWindow(const QString& tag, bool bankGroup) {
 }
 
 void frmBankEntry::editAccount(QComboBox* box) {
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), box->currentText());
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), box->currentText());
 }
 
 void frmBankEntry::openNarrationWindow() {

@@ -40,7 +40,7 @@ public:
     void LoadCashBankAccount();
     void LoadAllAccount();
     void LoadAllRemarks();
-    // The ids of the accounts the two boxes show into txtAccountID1 and txtAccountID.
+    // The keys of the accounts the two boxes show, mirrored into txtAccountID1 and txtAccountID.
     void GETAccount1ID();
     void GetAccountID();
     // The issued-cheque test of Enter in the cheque number box: true when the entry may go on.
@@ -127,7 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The keys of the accounts in the two boxes (0: none), as txtAccountID1 and txtAccountID show them.
+    // The keys of the accounts in the two boxes (0: none), mirrored in txtAccountID1 and txtAccountID.
     qint64 m_bankId = 0;
     qint64 m_partyId = 0;
     void buildUi();

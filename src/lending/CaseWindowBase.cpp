@@ -367,6 +367,11 @@ void CaseWindowBase::customerBoxFocused() {
 
 void CaseWindowBase::showListedCustomer(int) {}
 
+void CaseWindowBase::setCustomerKey(qint64 id) {
+    m_customerId = id;
+    txtAccountID->setText(id ? QString::number(id) : QString());
+}
+
 bool CaseWindowBase::GetPickAccName() {
     const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
     if (l.match != NameMatch::One) {
@@ -378,7 +383,7 @@ bool CaseWindowBase::GetPickAccName() {
     }
     m_pickedAccount = l.account.accountName;
     txtAccount->setText(l.account.accountName);
-    txtAccountID->setText(QString::number(l.account.accountId));
+    setCustomerKey(l.account.accountId);
     cboLoanMaster->setFocus();
     fraAccount->hide();
     return true;
@@ -389,13 +394,13 @@ void CaseWindowBase::pickListedCustomer() {
     if (LvAccountRows->rowCount() == 0 || row < 0 || m_termsLocked)
         return;
     // The row's texts are read first: writing the name reloads the list.
-    const QString id = LvAccountRows->cellText(row, CcAccountID);
+    const qint64 id = LvAccountRows->cellInteger(row, CcAccountID);
     const QString name = LvAccountRows->cellText(row, CcAccountName);
     showListedCustomer(row);
     runShowingErrors([&] {
         m_pickedAccount = name;
         txtAccount->setText(name);
-        txtAccountID->setText(id);
+        setCustomerKey(id);
         fraAccount->hide();
         GetPickAccName();
     });
@@ -639,7 +644,7 @@ void CaseWindowBase::showAccountWindow(const QString& group, const QString& tag)
 }
 
 void CaseWindowBase::editAccount(const QString& name) {
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), name);
 }
 
 bool CaseWindowBase::sharedEditButton(int index, const QString& customerTag) {
@@ -708,7 +713,7 @@ void CaseWindowBase::showStoredCase(const StoredCase& stored) {
     // id belongs to the name shown.
     m_pickedAccount = col("PartyName").toString();
     txtAccount->setText(m_pickedAccount);
-    txtAccountID->setText(storedNumberText(col("PartyID")));
+    setCustomerKey(col("PartyID").toLongLong());
     fraAccount->hide();
     txtLoanMasterID->setText(storedNumberText(col("LoanMasterID")));
     showInCombo(cboLoanMaster, col("LoanMasterName").toString(), true);

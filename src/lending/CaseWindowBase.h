@@ -93,6 +93,10 @@ public:
     // True while the terms, the schedule and the customer of a case with receipts are locked.
     bool termsLocked() const { return m_termsLocked; }
 
+    // The customer's key (0: none); txtAccountID mirrors it. The setter also writes the mirror.
+    qint64 customerKey() const { return m_customerId; }
+    void setCustomerKey(qint64 id);
+
     // ---- the schedule grid Grid: both windows' grids begin with the columns RefID, No, Amount,
     // Due date and Cheque no. ----
     enum StoredColumn { StoredRefID = 0, StoredNo = 1, StoredAmount = 2, StoredDueDate = 3, StoredChqNo = 4 };
@@ -321,13 +325,14 @@ protected:
     template <class W>
     static W* openStoredCase(const QString& name, const QString& key, const QString& kind, const QStringList& required,
                              bool (W::*load)(const QString&));
-    QString m_pickedAccount;  // the stored name txtAccountID belongs to
+    QString m_pickedAccount;  // the stored name the customer key belongs to
     bool m_silentUnknownCustomer = false;  // GetPickAccName refuses a name of no account silently
     VoucherStamp m_loaded;    // the reopened case an Update or Delete acts on
 
 private:
     void placePopup(QFrame* frame);
     bool m_termsLocked = false;
+    qint64 m_customerId = 0;
     bool m_attachmentRows = false;
     QVector<QPair<QPushButton*, QFrame*>> m_pages;
     QVector<QFrame*> m_escPopups;

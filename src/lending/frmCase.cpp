@@ -604,7 +604,7 @@ void frmCase::wire() {
 
     // The customer box and the lists.
     connect(txtAccount, &QLineEdit::textChanged, this, [this] { onAccountTextChanged(); });
-    connect(cboAccountName1, &QComboBox::currentTextChanged, this, [this] { txtAccountID1->clear(); });
+    connect(cboAccountName1, &QComboBox::currentTextChanged, this, [this] { setPayingKey(0); });
     connect(LvAccount, &QTreeView::doubleClicked, this, [this] { pickListedCustomer(); });
 }
 
@@ -634,7 +634,7 @@ void frmCase::CleanBox() {
                          txtChequeAmt, txtChequeNo, txtBankName, txtPhoto1, txtPhoto2, txtPhoto3, txtPhoto4})
         e->clear();
     // The customer's id goes with the customer's name.
-    txtAccountID->clear();
+    setCustomerKey(0);
     m_pickedAccount.clear();
     setTermsLocked(false);
     Grid->setRowCount(0);
@@ -705,7 +705,7 @@ void frmCase::cmdEdit_Click(int index) {
 void frmCase::onAccountTextChanged() {
     // The id belongs to the name it was picked with.
     if (txtAccount->text().compare(m_pickedAccount, Qt::CaseInsensitive) != 0) {
-        txtAccountID->clear();
+        setCustomerKey(0);
         m_pickedAccount.clear();
     }
     LvLoadAccount();
@@ -714,13 +714,13 @@ void frmCase::onAccountTextChanged() {
 bool frmCase::GetAccountID(qint64* id) {
     const QuickNameLookup l = QuickEntryLists::findAccount(txtAccount->text());
     if (l.match != NameMatch::One) {
-        txtAccountID->clear();
+        setCustomerKey(0);
         Msg::exclamation(QuickEntryLists::nameRefusal(l, txtAccount->text(), QStringLiteral("Customer Name")),
                          QStringLiteral(""));
         return false;
     }
     m_pickedAccount = l.account.accountName;
-    txtAccountID->setText(QString::number(l.account.accountId));
+    setCustomerKey(l.account.accountId);
     if (id)
         *id = l.account.accountId;
     return true;
@@ -729,15 +729,20 @@ bool frmCase::GetAccountID(qint64* id) {
 bool frmCase::GETAccountID1(qint64* id) {
     const QuickNameLookup l = QuickEntryLists::findAccount(cboAccountName1->currentText());
     if (l.match != NameMatch::One) {
-        txtAccountID1->clear();
+        setPayingKey(0);
         Msg::exclamation(QuickEntryLists::nameRefusal(l, cboAccountName1->currentText(), QStringLiteral("Paying Account")),
                          QStringLiteral(""));
         return false;
     }
-    txtAccountID1->setText(QString::number(l.account.accountId));
+    setPayingKey(l.account.accountId);
     if (id)
         *id = l.account.accountId;
     return true;
+}
+
+void frmCase::setPayingKey(qint64 id) {
+    m_payingId = id;
+    txtAccountID1->setText(id ? QString::number(id) : QString());
 }
 
 void frmCase::LoadAllAccount1() {

@@ -56,6 +56,9 @@ public:
     // when given); otherwise the id is cleared and the name refused with a message.
     bool GetAccountID(qint64* id = nullptr);
     bool GETAccountID1(qint64* id = nullptr);
+    // The paying account's key (0: none); txtAccountID1 mirrors it. The setter also writes the mirror.
+    qint64 payingKey() const { return m_payingId; }
+    void setPayingKey(qint64 id);
     // ---- payout lists ----
     void LoadAllBank();
 
@@ -265,6 +268,7 @@ protected:
     void saveEntry() override;
 
 private:
+    qint64 m_payingId = 0;
     // The builders, one per frame.
     void buildUi();
     void buildTopButtons(QVBoxLayout* root) override;

@@ -52,7 +52,8 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
     CleanBox();
     for (QFrame* f : {fraAttachements, fraInterest, fraAccount, fraPayment})
         f->hide();
-    for (QLineEdit* e : {txtVoucherID, txtAccountID1, txtLoanMasterID, txtRefID, txtGraceDays, txtTempAmt,
+    setPayingKey(0);
+    for (QLineEdit* e : {txtVoucherID, txtLoanMasterID, txtRefID, txtGraceDays, txtTempAmt,
                          txtInterestRate, txtPeriod, txtTempIntAmt, txtCardTransactionNo1, txtCardTransactionNo2,
                          txteWalletTransactionNo, txtBankTransactionNo})
         e->clear();
@@ -73,7 +74,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
     showStoredCase(*stored);
     // The paying account's name first: choosing it clears the id box.
     showInCombo(cboAccountName1, col("AccountName").toString(), true);
-    txtAccountID1->setText(storedNumberText(col("AccountID")));
+    setPayingKey(col("AccountID").toLongLong());
     showInCombo(cboRelation, storedText(col("Transport")), false);
     txtGFatherName->setText(storedText(col("Station")));
 

@@ -37,7 +37,7 @@ void frmCase::GetPrintRecord() {
     c.caseDate = dtpDate->date();
     c.payingAccount = cboAccountName1->currentText();
     c.customer = txtAccount->text();
-    c.customerId = keyIn(txtAccountID->text());
+    c.customerId = customerKey();
     c.userName = login().CurrentUserName;
     c.loanType = cboLoanMaster->currentText();
     c.finance = txtFinanceAmt->text();

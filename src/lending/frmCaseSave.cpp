@@ -76,8 +76,8 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     v.vchNo = Val(txtvchno->text());
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
-    v.customer = AccountPick{keyIn(txtAccountID->text()), txtAccount->text()};
-    v.paying = AccountPick{keyIn(txtAccountID1->text()), cboAccountName1->currentText()};
+    v.customer = AccountPick{customerKey(), txtAccount->text()};
+    v.paying = AccountPick{payingKey(), cboAccountName1->currentText()};
     v.loanType = cboLoanMaster->currentText();
     v.agent = cboBrokerName->currentText();
     v.chargesType = cboChargesType->currentText();

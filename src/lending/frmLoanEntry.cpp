@@ -735,7 +735,7 @@ void frmLoanEntry::cmdEdit_Click(int index) {
             w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
         return;
     }
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), cboAccountName1->currentText());
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName1->currentText());
 }
 
 // ---- printing ----
@@ -857,7 +857,7 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
             }
             if (k->key() == Qt::Key_F1) {
                 if (!txtAccountName->text().isEmpty())
-                    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), txtAccountName->text());
+                    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), txtAccountName->text());
                 return true;
             }
             if (k->key() == Qt::Key_F3) {

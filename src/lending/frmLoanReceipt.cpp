@@ -233,13 +233,13 @@ void frmLoanReceipt::LoadAllAccount() {
 
 // The ids come with the listed items the user chose.
 void frmLoanReceipt::GetAccountID() {
-    const qint64 id = cboAccountName->currentIndex() < 0 ? 0 : cboAccountName->currentData().toLongLong();
-    txtAccountID->setText(id ? QString::number(id) : QString());
+    m_partyId = cboAccountName->currentIndex() < 0 ? 0 : cboAccountName->currentData().toLongLong();
+    txtAccountID->setText(m_partyId ? QString::number(m_partyId) : QString());
 }
 
 void frmLoanReceipt::GETAccount1ID() {
-    const qint64 id = cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
-    txtAccountID1->setText(id ? QString::number(id) : QString());
+    m_cashId = cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
+    txtAccountID1->setText(m_cashId ? QString::number(m_cashId) : QString());
 }
 
 void frmLoanReceipt::GetVchNo() {
@@ -292,8 +292,8 @@ void frmLoanReceipt::cmdSave_Click() {
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();
     f.date = dtpDate->date();
-    f.cash = AccountPick{txtAccountID1->text().toLongLong(), cboAccountName1->currentText()};
-    f.party = AccountPick{txtAccountID->text().toLongLong(), cboAccountName->currentText()};
+    f.cash = AccountPick{m_cashId, cboAccountName1->currentText()};
+    f.party = AccountPick{m_partyId, cboAccountName->currentText()};
     f.interest = optIntAmt->isChecked();
     f.amount = amount;
     f.remarks = cboShortNarration->currentText();

@@ -79,6 +79,10 @@ private:
 
     VoucherStamp m_loaded;
     QString m_cleanEntry;
+    // The keys of the accounts chosen in the two boxes (0: none), mirrored in txtAccountID1 and
+    // txtAccountID.
+    qint64 m_cashId = 0;
+    qint64 m_partyId = 0;
 };
 
 }  // namespace hv

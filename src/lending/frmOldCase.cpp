@@ -371,7 +371,8 @@ void frmOldCase::CleanBox() {
     for (int n = 1; n <= 30; ++n)
         txtOT[size_t(n)]->clear();
     // The ids of the finished case go with it: a stale id must never post the next case.
-    for (QLineEdit* e : {txtVoucherID, txtAccountID, txtRefID})
+    setCustomerKey(0);
+    for (QLineEdit* e : {txtVoucherID, txtRefID})
         e->clear();
     enterIdleMode();
 }
@@ -411,7 +412,7 @@ void frmOldCase::datepicker() {
 
 void frmOldCase::onAccountTextChanged() {
     // The picked id belongs to the name it was picked with; another name has none yet.
-    txtAccountID->clear();
+    setCustomerKey(0);
     LvLoadAccount();
 }
 

@@ -46,7 +46,8 @@ bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
     for (QFrame* f : {fraAttachements, fraInterest, fraAccount})
         if (f)
             f->hide();
-    for (QLineEdit* e : {txtVoucherID, txtTranType, txtvchno, txtAccountID, txtAccountID1, txtLoanMasterID, txtRefID,
+    setCustomerKey(0);
+    for (QLineEdit* e : {txtVoucherID, txtTranType, txtvchno, txtAccountID1, txtLoanMasterID, txtRefID,
                          txtRestEMI, txtNarration, txtLedgerFolioNo, txtTempAmt, txtInterestRate, txtPeriod,
                          txtTempIntAmt})
         e->clear();

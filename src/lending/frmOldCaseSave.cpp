@@ -65,7 +65,7 @@ void frmOldCase::GetSaveRecord() {
     v.vchNo = Val(txtvchno->text());  // as typed after F3: the number it begins with
     v.caseNo = txtPurchaseBillNo->text();
     v.entryDate = dtpDate->date();
-    v.customer = AccountPick{keyIn(txtAccountID->text()), txtAccount->text()};
+    v.customer = AccountPick{customerKey(), txtAccount->text()};
     v.loanType = cboLoanMaster->currentText();
     v.agent = cboBrokerName->currentText();
     v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"));

@@ -204,6 +204,20 @@ TEST_F(BankWindowTest, DepositListsCashOnlyAndOtherKindsEveryOtherAccount) {
     EXPECT_LT(win->cboAccountName->findText("Cash"), 0);
 }
 
+TEST_F(BankWindowTest, APartyBalanceIsClearedWhenTheReloadedListHoldsNoParty) {
+    open();
+    choose(win->cboEntryType, "Deposit Cash Into Bank");
+    win->GetPartyBalance();
+    ASSERT_FALSE(win->lblBalance->text().isEmpty());
+    const QString bankShown = win->lblBalance1->text();
+    exec(db(), "DELETE FROM Account WHERE AccountName = ?", {"Cash"});
+    win->LoadAllAccount();
+    EXPECT_EQ(win->cboAccountName->count(), 0);
+    EXPECT_EQ(win->txtAccountID->text(), "");
+    EXPECT_EQ(win->lblBalance->text(), "");
+    EXPECT_EQ(win->lblBalance1->text(), bankShown);  // the bank is still chosen
+}
+
 TEST_F(BankWindowTest, FieldsTotalsAndExpensesFollowTheKind) {
     open();
     fill("Draft Issued", "State Bank", "Ravi Kumar", "1000", "50");

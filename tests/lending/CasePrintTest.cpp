@@ -70,7 +70,7 @@ protected:
         w->txtDate->setText("05-04-2024");
         w->cboAccountName1->setCurrentIndex(0);
         w->txtAccount->setText("Ravi Kumar");
-        w->txtAccountID->setText(QString::number(cwRavi));
+        w->setCustomerKey(cwRavi);
         w->cboLoanMaster->setCurrentText("Monthly Loan");
         w->txtFinanceAmt->setText("12,000");
         w->txtInterestAmt->setText("1200.50");

@@ -287,7 +287,7 @@ TEST_F(OldCaseSetOffTest, AnUpdateKeepsEveryInstalmentAReceiptIsSetOffAgainst) {
         {"another customer",
          [](frmOldCase* w) {
              w->txtAccount->setText("Sita Devi");
-             w->txtAccountID->setText(QString::number(cwSita));
+             w->setCustomerKey(cwSita);
          },
          {receiptText, "The customer would change from Ravi Kumar to Sita Devi.", kGuardEnd}},
         {"the guarantor", [](frmOldCase* w) { w->txtGName->setText("Shankar"); }, {}},

@@ -175,7 +175,7 @@ TEST_F(CaseWindowTest, CleanBoxKeepsTheChoicesAndClearsTheCase) {
     w->cboFineType->setCurrentIndex(1);
     w->cboFrequency->setCurrentIndex(0);
     w->txtAccount->setText("Ravi Kumar");
-    w->txtAccountID->setText("4001");
+    w->setCustomerKey(4001);
     for (QLineEdit* e : {w->txtFinanceAmt, w->txtInterestAmt, w->txtNoOfInstallment, w->txtFirstEMI, w->txtRestEMI,
                          w->txtFileCharge, w->txtFine, w->txtCashAmt, w->txtCardAmt, w->txtChequeNo, w->txtGName,
                          w->txtPurchaseBillNo, w->txtvchno, w->txtReLoan, w->txtPhoto1, w->txtPhoto4, w->txtOT[7]})
@@ -481,7 +481,7 @@ TEST_F(CaseWindowTest, SaveIdsRefuseANameThatIsNoAccount) {
     EXPECT_TRUE(w->GetAccountID());
     EXPECT_EQ(w->txtAccountID->text(), "4001");
     w->txtAccount->setText("Nobody");
-    w->txtAccountID->setText("4001");  // as a stale id would stand
+    w->setCustomerKey(4001);  // as a stale id would stand
     EXPECT_FALSE(w->GetAccountID());
     EXPECT_TRUE(w->txtAccountID->text().isEmpty());
     EXPECT_TRUE(msg->lastText().contains("Nobody"));

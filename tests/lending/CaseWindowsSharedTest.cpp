@@ -87,7 +87,7 @@ TEST_F(CaseWindowsSharedTest, ALockedCustomerKeepsItsListShutAndItsName) {
     inBoth([&](const Opened& o) {
         CaseWindowBase* w = o.w;
         type(w->txtAccount, "Ravi Kumar");
-        w->txtAccountID->setText(QString::number(cwRavi));
+        w->setCustomerKey(cwRavi);
         w->cboLoanMaster->setFocus();
         hv::test::closeDropDown(w, w->cboLoanMaster);
         o.lock(true);

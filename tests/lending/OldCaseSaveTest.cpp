@@ -135,7 +135,7 @@ TEST_F(OldCaseSaveTest, RefusalsWriteNothingAndKeepTheEntry) {
         {"stale customer id",
          [](frmOldCase* w) {
              w->txtAccount->setText("Sita Devi");
-             w->txtAccountID->setText(QString::number(cwRavi));
+             w->setCustomerKey(cwRavi);
          },
          "is not the account picked"},
         {"unknown customer",

@@ -45,7 +45,7 @@ protected:
         w->txtvchno->setText("7");
         w->txtPurchaseBillNo->setText("7");
         w->txtAccount->setText("Ravi Kumar");
-        w->txtAccountID->setText(QString::number(cwRavi));
+        w->setCustomerKey(cwRavi);
         w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
         w->txtFinanceAmt->setText("12000");
         w->txtInterestAmt->setText("3000");

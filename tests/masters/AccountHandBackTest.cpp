@@ -118,7 +118,7 @@ TEST_F(AccountHandBackTest, WithoutATagTheMasterStaysOpen) {
 TEST_F(AccountHandBackTest, AnEditedAccountComesBackUnderItsNewName) {
     const qint64 id = newAccount("Old Name");
     StandInCaller caller("NEWCASE");
-    frmAccounts* w = LoadAccountForUpdate("Ledger", QString(), "old name");
+    frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "old name");
     w->setEntryFocus("NEWCASE");
     w->txtAccountName->setText("New Name");
     w->cmdAdd->click();

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
-    frmAccounts* w = LoadAccountForUpdate("AddressBook", QString::number(member), QString());
+    frmAccounts* w = LoadAccountForUpdate("AddressBook", member, QString());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(openWindow<frmAccounts>("frmAccounts"), w);
     EXPECT_EQ(w->cmdAdd->text(), "&Update");
@@ -95,7 +95,7 @@ TEST_F(AccountLoaderTest, ByNameInOtherLetterCaseLoadsOnlyItsOwnRows) {
     exec(CompanyDb, "UPDATE Ref1 SET AccountName='Ravi Kumar' WHERE AccountID=?", {other});
 
     // the key of another account beside the name: the name counts
-    frmAccounts* w = LoadAccountForUpdate("Ledger", QString::number(other), "RAVI KUMAR");
+    frmAccounts* w = LoadAccountForUpdate("Ledger", other, "RAVI KUMAR");
     EXPECT_EQ(w->txtAccountID->text(), QString::number(member));
     EXPECT_EQ(w->lv1Rows->rowCount(), 2);
     EXPECT_EQ(w->Grid2->rowCount(), 3);
@@ -109,21 +109,21 @@ TEST_F(AccountLoaderTest, ByNameInOtherLetterCaseLoadsOnlyItsOwnRows) {
 
 TEST_F(AccountLoaderTest, AnyOtherModeLooksUpById) {
     for (const char* mode : {"Voucher", ""}) {
-        frmAccounts* w = LoadAccountForUpdate(QString::fromUtf8(mode), QString::number(member), "Sunil");
+        frmAccounts* w = LoadAccountForUpdate(QString::fromUtf8(mode), member, "Sunil");
         EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar") << mode;
     }
 }
 
 TEST_F(AccountLoaderTest, NotFoundIsReportedAndChangesNothing) {
-    frmAccounts* w = LoadAccountForUpdate("Ledger", QString(), "Nobody");
+    frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "Nobody");
     EXPECT_EQ(msg->lastText(), "Account \"Nobody\" not found");
     EXPECT_EQ(w->cmdAdd->text(), "&Save");
     EXPECT_FALSE(w->cmdDelete->isEnabled());
     EXPECT_EQ(w->cboAccountsGroupName->currentText(), "CUSTOMERS");
 
-    LoadAccountForUpdate("AddressBook", QString::number(member), QString());
+    LoadAccountForUpdate("AddressBook", member, QString());
     msg->clear();
-    LoadAccountForUpdate("AddressBook", "4711", QString());
+    LoadAccountForUpdate("AddressBook", qint64(4711), QString());
     EXPECT_EQ(msg->lastText(), "Account not found");
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");  // the account shown before stays, still editable
     EXPECT_EQ(w->cmdAdd->text(), "&Update");
@@ -132,9 +132,9 @@ TEST_F(AccountLoaderTest, NotFoundIsReportedAndChangesNothing) {
 TEST_F(AccountLoaderTest, ASecondAccountReplacesEveryField) {
     insertRow(CompanyDb, "Account", {{"AccountID", 2000}, {"AccountName", "Bare"}, {"AccountsGroupID", 4},
                                      {"AccountsGroupName", "Fixed Assets"}, {"DC", QVariant()}, {"AnnualDR", 15}});
-    frmAccounts* w = LoadAccountForUpdate("AddressBook", QString::number(member), QString());
+    frmAccounts* w = LoadAccountForUpdate("AddressBook", member, QString());
     ASSERT_EQ(w->Grid2->rowCount(), 3);
-    LoadAccountForUpdate("AddressBook", "2000", QString());
+    LoadAccountForUpdate("AddressBook", qint64(2000), QString());
     EXPECT_EQ(w->txtAccountName->text(), "Bare");
     EXPECT_TRUE(w->txtAddress2->text().isEmpty());
     EXPECT_EQ(w->cboDC->currentText(), "Cr.");
@@ -152,7 +152,7 @@ TEST_F(AccountLoaderTest, ASecondAccountReplacesEveryField) {
 
 TEST_F(AccountLoaderTest, AnAccountWithoutANameHidesTheSaveButton) {
     insertRow(CompanyDb, "Account", {{"AccountID", 2001}, {"AccountsGroupID", 99}});
-    frmAccounts* w = LoadAccountForUpdate("AddressBook", "2001", QString());
+    frmAccounts* w = LoadAccountForUpdate("AddressBook", qint64(2001), QString());
     EXPECT_FALSE(w->cmdAdd->isVisibleTo(w));
     EXPECT_TRUE(w->cmdDelete->isEnabled());
 }

@@ -31,7 +31,7 @@ TEST_F(MasterRightsTest, AccountIsNotOpenedForChangeWithoutModify) {
     newAccount("Ravi Kumar");
     LoginWithout({{RightsArea::Accounts, Right::Modify}});
     msg->clear();
-    EXPECT_EQ(LoadAccountForUpdate("Ledger", QString(), "Ravi Kumar"), nullptr);
+    EXPECT_EQ(LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar"), nullptr);
     EXPECT_EQ(msg->texts(),
               QStringList{"You do not have the right to Modify in Accounts Master. Ask the administrator."});
     EXPECT_EQ(accountWindow(), nullptr);
@@ -40,7 +40,7 @@ TEST_F(MasterRightsTest, AccountIsNotOpenedForChangeWithoutModify) {
 TEST_F(MasterRightsTest, AccountOpenedForChangeIsNotDeletedWithoutDelete) {
     const qint64 id = newAccount("Ravi Kumar");
     LoginWithout({{RightsArea::Accounts, Right::Delete}});
-    frmAccounts* w = LoadAccountForUpdate("Ledger", QString(), "Ravi Kumar");
+    frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cmdAdd->text(), "&Update");
     ASSERT_TRUE(w->cmdDelete->isEnabled());
