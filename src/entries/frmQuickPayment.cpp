@@ -933,7 +933,7 @@ void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
 }
 
 void frmQuickPayment::editAccount(const QString& name) {
-    LoadAccountForUpdate(QStringLiteral("Ledger"), QString(), name);
+    LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), name);
 }
 
 void frmQuickPayment::openNarrationWindow() {

@@ -9,10 +9,6 @@
 
 namespace hv {
 
-frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name) {
-    return LoadAccountForUpdate(mode, static_cast<qint64>(Val(id)), name);
-}
-
 frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name) {
     if (!requireRight(RightsArea::Accounts, Right::Modify))
         return nullptr;

@@ -13,9 +13,6 @@ namespace hv {
 class frmAccounts;
 
 frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name);
-// The same for the one caller that still hands over an empty text key (the quick payment's
-// account button, mode "Ledger"); every other caller uses the numeric form, 0 for none.
-frmAccounts* LoadAccountForUpdate(const QString& mode, const QString& id, const QString& name);
 
 // Opens the account master for a new account (the F3 key and the new-account buttons of other
 // windows). Needs the Add right of "Accounts Master": without it the refusal is shown, nothing is
