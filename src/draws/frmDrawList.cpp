@@ -138,7 +138,7 @@ void frmDrawList::openSelected() {
     const int row = currentTypedRow(Lv1);
     if (model->rowCount() == 0 || row < 0)
         return;
-    const QString id = QString::number(model->cellInteger(row, DlId));
+    const qint64 id = model->cellInteger(row, DlId);
     runShowingErrors([id] { LoadAccountForUpdate(QStringLiteral("AddressBook"), id, QString()); });
 }
 
