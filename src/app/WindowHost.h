@@ -36,6 +36,13 @@ public:
     static void setInstance(WindowHost* host);
 };
 
+// Moves w's frame (its parent, the child window the host made) to the middle of the host's work
+// area, never past its top-left corner. False when there is no host or w has no frame yet.
+bool centreInWorkArea(QWidget* w);
+// The first time w is shown, once the host has placed it (on the next turn of the event loop), w
+// is centred as centreInWorkArea does; later showings leave it where it is.
+void centreWhenFirstShown(QWidget* w);
+
 // The open window with that object name, or nullptr (host or top-level widgets).
 QWidget* findWindow(const QString& name);
 

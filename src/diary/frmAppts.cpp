@@ -45,6 +45,8 @@ void frmAppts::setListOpener(std::function<void()> opener) { apptsListOpener() =
 void frmAppts::setSchedulerOpener(std::function<void()> opener) { apptsSchedulerOpener() = std::move(opener); }
 
 frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
+    // Centred in the main window's work area, once the host has placed the window.
+    centreWhenFirstShown(this);
     setObjectName(QStringLiteral("frmAppts"));
     setWindowTitle(QStringLiteral("Set Reminder"));
 
@@ -138,23 +140,6 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-}
-
-void frmAppts::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred in the main window's work area, once the host has placed the window.
-    QTimer::singleShot(0, this, [this] {
-        WindowHost* host = WindowHost::instance();
-        if (!host || !parentWidget())
-            return;
-        QWidget* frame = parentWidget();
-        const QSize client = host->clientSize();
-        frame->move(std::max(0, (client.width() - frame->width()) / 2),
-                    std::max(0, (client.height() - frame->height()) / 2));
-    });
 }
 
 void frmAppts::LoadAllParty() {

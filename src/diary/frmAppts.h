@@ -56,13 +56,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     ReminderInput input() const;
     bool holdsEntry() const;
     std::optional<Reminder> m_loaded;  // the stored reminder the window acts on
-    bool m_placed = false;
 };
 
 }  // namespace hv

@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -109,14 +108,9 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
 
 void frmPlanMaster::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Centred in the main window's work area.
-    WindowHost* host = WindowHost::instance();
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (host && frame && !property("placed").toBool()) {
-        setProperty("placed", true);
-        const QSize area = host->clientSize();
-        frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
-    }
+    // Centred in the main window's work area, the first time it is shown there.
+    if (!property("placed").toBool())
+        setProperty("placed", centreInWorkArea(this));
 }
 
 bool frmPlanMaster::eventFilter(QObject* watched, QEvent* event) {

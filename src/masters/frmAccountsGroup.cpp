@@ -47,6 +47,8 @@ public:
 }  // namespace
 
 frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
+    // Centred in the main window's work area, once the host has placed the window.
+    centreWhenFirstShown(this);
     setWindowTitle(QStringLiteral("ACCOUNT GROUP"));
 
     lblHeader = named(new QLabel(QStringLiteral("ACCOUNT GROUP"), this), "lblHeader");
@@ -356,23 +358,6 @@ void frmAccountsGroup::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void frmAccountsGroup::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    // Centred in the main window's work area, once the host has placed the window.
-    QTimer::singleShot(0, this, [this] {
-        WindowHost* host = WindowHost::instance();
-        if (!host || !parentWidget())
-            return;
-        QWidget* frame = parentWidget();
-        const QSize client = host->clientSize();
-        frame->move(std::max(0, (client.width() - frame->width()) / 2),
-                    std::max(0, (client.height() - frame->height()) / 2));
-    });
 }
 
 void frmAccountsGroup::closeEvent(QCloseEvent* event) {

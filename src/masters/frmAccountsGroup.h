@@ -60,14 +60,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void primaryToggled(bool ticked);
     // No group is loaded any more: Delete has nothing to act on.
     void forgetLoadedGroup();
-    bool m_centred = false;
     // Shows a group's key in the hidden txtAccountsGroupID (0 empties it).
     void showGroupId(qint64 id);
     // The group loaded by a double-click and still on screen (the one Update replaces and Delete removes),

@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -206,14 +205,9 @@ bool frmStdNarration::eventFilter(QObject* watched, QEvent* event) {
 
 void frmStdNarration::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Centred in the main window's work area.
-    WindowHost* host = WindowHost::instance();
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!m_placed && host && frame) {
-        m_placed = true;
-        QSize area = host->clientSize();
-        frame->move(qMax(0, (area.width() - frame->width()) / 2), qMax(0, (area.height() - frame->height()) / 2));
-    }
+    // Centred in the main window's work area, the first time it is shown there.
+    if (!m_placed)
+        m_placed = centreInWorkArea(this);
 }
 
 void frmStdNarration::closeEvent(QCloseEvent* event) {

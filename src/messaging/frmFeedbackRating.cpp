@@ -27,6 +27,8 @@ const QString kFbUnlit = QStringLiteral("\u2606");
 }  // namespace
 
 frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
+    // Centred in the main window's work area, once the host has placed the window.
+    centreWhenFirstShown(this);
     setWindowTitle(QStringLiteral("FEEDBACK"));
     lblClose1 = named(new QLabel(QStringLiteral("Feedback Form"), this), "lblClose1");
     setHeaderFont(lblClose1);
@@ -95,22 +97,6 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
     WindowKeys::install(this, [this] { close(); });
     CompnyInfo();
     PartnerInfo();
-}
-
-void frmFeedbackRating::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred in the main window's work area, once the host has placed the window.
-    QTimer::singleShot(0, this, [this] {
-        WindowHost* host = WindowHost::instance();
-        if (!host || !parentWidget())
-            return;
-        QWidget* frame = parentWidget();
-        const QSize client = host->clientSize();
-        frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
-    });
 }
 
 void frmFeedbackRating::CompnyInfo() {

@@ -38,14 +38,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     CompanyContact m_company;
     PartnerContact m_partner;
     std::optional<int> m_rating;  // the star clicked (txtRatingCount shows it); none before
     bool m_lit[6] = {};
-    bool m_placed = false;
 };
 
 }  // namespace hv

@@ -22,6 +22,8 @@
 namespace hv {
 
 frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
+    // Centred in the main window's work area, once the host has placed the window.
+    centreWhenFirstShown(this);
     setWindowTitle(QStringLiteral("   See Whats New Updates"));
     auto* heading = named(new QLabel(QStringLiteral("All Updates Release List"), this), "lblHeader");
     setHeaderFont(heading);
@@ -62,22 +64,6 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this, [this] { close(); });
     B2bload();
-}
-
-void frmVideos::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred in the main window's work area, once the host has placed the window.
-    QTimer::singleShot(0, this, [this] {
-        WindowHost* host = WindowHost::instance();
-        if (!host || !parentWidget())
-            return;
-        QWidget* frame = parentWidget();
-        const QSize client = host->clientSize();
-        frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
-    });
 }
 
 void frmVideos::B2bload() {

@@ -28,12 +28,6 @@ public:
     // The releases: a bold row of each (ID, version, title), and under it a row of its text when
     // it has one.
     TypedListModel* GridRows = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_placed = false;
 };
 
 }  // namespace hv
