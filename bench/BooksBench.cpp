@@ -45,7 +45,7 @@
 #include "books/frmGroupLedger.h"
 #include "data/AccountGroups.h"
 #include "books/frmOutstanding.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "statements/FinalAccounts.h"
 #include "statements/TrialBalance.h"
 #include "statements/frmTrial.h"

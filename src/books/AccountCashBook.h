@@ -3,7 +3,7 @@
 // Ledger line of the period with the running balance after it, the closing balance and the
 // column totals.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 // What the book windows share: a list model over rows of cell texts (a book of a year may hold
 // hundreds of thousands of lines, so the lists keep no widget item per cell), the list's columns
 // from a table, the bold book caption, and the error box around a handler.
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

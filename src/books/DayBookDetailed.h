@@ -4,7 +4,7 @@
 // account on the left, their debit lines on the right, the totals of both sides and the cash
 // balance carried forward; and its print rows.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

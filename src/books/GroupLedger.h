@@ -4,7 +4,7 @@
 // with their running balance, the period's totals), the rows the two windows list and the rows
 // they print. Lines of both books and of every kind count.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -12,7 +12,7 @@
 #include "platform/Process.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

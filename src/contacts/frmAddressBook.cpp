@@ -4,7 +4,7 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "books/frmLogBook.h"

@@ -1,7 +1,7 @@
 // The address book's export and import frames: the account sheet written from the accounts, and
 // accounts, groups and opening bill-by-bill references read from a workbook.
 #include "app/Helpers.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressLabels.h"
 #include "reports/ReportFiles.h"

@@ -2,7 +2,7 @@
 // taken from an 'Account Master' template, sent in one gateway request.
 #include "app/CompanyOptions.h"
 #include "app/Helpers.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "contacts/AddressBookSms.h"
 #include "contacts/frmAddressBook.h"
 #include "platform/Db.h"

@@ -11,7 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDir>
 #include <QFile>

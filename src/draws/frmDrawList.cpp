@@ -5,7 +5,7 @@
 #include "draws/DrawLists.h"
 #include "masters/AccountLoader.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QGroupBox>

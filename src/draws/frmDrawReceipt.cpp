@@ -20,7 +20,7 @@
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/ReportOutput.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFrame>

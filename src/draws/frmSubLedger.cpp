@@ -4,7 +4,7 @@
 #include "app/WindowKeys.h"
 #include "draws/DrawLists.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QGridLayout>

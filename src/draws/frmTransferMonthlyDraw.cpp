@@ -11,7 +11,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

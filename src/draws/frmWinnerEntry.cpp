@@ -9,7 +9,7 @@
 #include "entries/VoucherRights.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // bank and all kinds or one kind, with their totals and the rows of the register's print. One bound
 // query for the whole register.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

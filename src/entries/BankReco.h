@@ -3,7 +3,7 @@
 // the cheque number, cheque date and clearing date of each line's voucher, the deposit and
 // withdrawal totals, the amounts still waiting for clearance, and the rows of the print.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

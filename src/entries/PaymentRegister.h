@@ -3,7 +3,7 @@
 // kind's vouchers dated within a period whose voucher has a line matching the account, narration
 // and amount filters, as the register window lists them, and its totals.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QPair>

@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportFiles.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 
 namespace hv {

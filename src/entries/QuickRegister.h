@@ -3,7 +3,7 @@
 // the register a header names, the vouchers of its kind in a period narrowed by six prefix
 // searches, the totals and the rows of the print. One bound query for the whole register.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

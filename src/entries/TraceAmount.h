@@ -2,7 +2,7 @@
 // The data work behind the amount trace: every Ledger line whose amount lies between two amounts,
 // with its date, kind, account and narration, and the debit and credit totals.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QString>
 #include <QVector>

@@ -4,7 +4,7 @@
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
 // It reads the books and writes nothing to them.
 #include "entries/BankReco.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "entries/TraceAmount.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

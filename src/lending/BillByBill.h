@@ -6,7 +6,7 @@
 // rows are read in two set queries, the listed lines' texts a page of keys at a time; every typed
 // text and every city is bound.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 // taken as plain characters, and an empty search text or range applies no condition.
 #include "platform/Amount.h"
 #include "reports/QueryRowSource.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QPair>

@@ -1,7 +1,7 @@
 #pragma once
 // The customer search list of the case windows: the accounts whose names begin with the typed
 // text, with their balances and contact columns, the first one current.
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QString>
 #include <QVector>

@@ -4,7 +4,7 @@
 // pair and by the zero-balance switch; the report's totals and its print rows. The cases are
 // read with their receipts in one query (never one query per case), every typed text bound.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QHash>

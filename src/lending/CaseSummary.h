@@ -5,7 +5,7 @@
 // pending in amount are left out. Also the four totals and the print rows. Every value is bound
 // and every step is one set query, however many cases there are.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

@@ -6,7 +6,7 @@
 // ignored, with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
 #include "platform/Amount.h"
 #include "reports/QueryRowSource.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

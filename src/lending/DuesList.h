@@ -5,7 +5,7 @@
 // list's totals; and its three outputs: the print rows, the workbook and the WhatsApp messages.
 #include "app/WhatsAppOutbox.h"
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QMap>

@@ -6,7 +6,7 @@
 // book's (lending/CaseBook.h).
 #include "lending/CaseBook.h"
 
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

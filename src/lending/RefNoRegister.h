@@ -5,7 +5,7 @@
 // rows. One bound query for the whole register; the typed text is a prefix, letter case ignored,
 // with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

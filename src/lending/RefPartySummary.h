@@ -7,7 +7,7 @@
 // The whole summary is one query: the customers, their due and set-off sums and their
 // instalments with the sums received against them come joined in SQL. Typed text is bound.
 #include "platform/Amount.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDate>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "lending/frmSimpleInterest.h"
 #include "platform/Msg.h"
 #include "lending/InterestWindowFrame.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

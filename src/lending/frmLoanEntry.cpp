@@ -18,7 +18,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"

@@ -10,7 +10,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 #include "lending/InterestWindowFrame.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "app/WaitWindow.h"
 #include "platform/Msg.h"
 #include "platform/Smtp.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QFileDialog>

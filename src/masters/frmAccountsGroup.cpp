@@ -8,7 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

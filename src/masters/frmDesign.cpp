@@ -6,7 +6,7 @@
 #include "masters/Design.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

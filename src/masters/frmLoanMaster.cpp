@@ -12,7 +12,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

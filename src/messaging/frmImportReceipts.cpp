@@ -8,7 +8,7 @@
 #include "messaging/WebService.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDir>
 #include <QFile>

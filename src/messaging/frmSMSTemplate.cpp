@@ -8,7 +8,7 @@
 #include "messaging/SmsTemplates.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QFrame>

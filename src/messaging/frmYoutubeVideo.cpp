@@ -5,7 +5,7 @@
 #include "messaging/WebContent.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QDesktopServices>
 #include <QEvent>

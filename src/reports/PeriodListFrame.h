@@ -37,7 +37,7 @@
 // A window of one date (an as-on date) sets shape.hasFrom false: the frame then makes no From
 // caption, box or picker, and its To parts are the window's date.
 #include "app/TypedDate.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -21,7 +21,7 @@
 //   model->fetchAll();
 //   writePrint(pages->records());
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QSqlQuery>
 #include <QString>

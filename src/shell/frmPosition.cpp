@@ -5,7 +5,7 @@
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "shell/UsersService.h"
 #include "shell/frmUsers.h"
 

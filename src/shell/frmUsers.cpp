@@ -4,7 +4,7 @@
 
 #include "app/LoginState.h"
 #include "platform/Msg.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "shell/UsersService.h"
 
 #include <QComboBox>

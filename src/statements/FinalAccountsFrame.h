@@ -4,7 +4,7 @@
 // drill-down from a row and the print. Each window gives its names, columns and date rule, and
 // builds its statement in run().
 #include "app/TypedDate.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "statements/FinalAccounts.h"
 
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "books/frmCashBook11.h"
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "app/Rights.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>

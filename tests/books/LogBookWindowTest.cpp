@@ -5,7 +5,7 @@
 #include "app/LoginState.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroupDetails.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QButtonGroup>

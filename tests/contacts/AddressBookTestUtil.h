@@ -2,7 +2,7 @@
 // A company whose accounts are only the ones a test adds, and the address book over them.
 #include "contacts/frmAddressBook.h"
 #include "masters/AccountTestUtil.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QTreeView>
 #include <QVariantMap>

@@ -5,7 +5,7 @@
 #include "diary/frmCalList.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportOutput.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "app/EntryGuard.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"

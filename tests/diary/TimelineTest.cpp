@@ -5,7 +5,7 @@
 #include "entries/QuickStore.h"
 #include "diary/frmTimeline.h"
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "draws/frmDrawList.h"
 #include "draws/frmSubLedger.h"
 #include "masters/frmAccounts.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>

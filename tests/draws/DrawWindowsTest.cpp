@@ -16,7 +16,7 @@
 #include "platform/Home.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportOutput.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "entries/BankReco.h"
 #include "entries/frmBankReconciliation.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"
 

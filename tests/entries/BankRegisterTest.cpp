@@ -8,7 +8,7 @@
 #include "entries/frmBankEntryRegister.h"
 #include "app/TypedDate.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "masters/frmAccounts.h"
 
 #include <gtest/gtest.h>

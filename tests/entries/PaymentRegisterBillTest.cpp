@@ -5,7 +5,7 @@
 #include "platform/Db.h"
 #include "reports/PrintBill.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "reports/frmPrintBill.h"
 #include "support/Fixture.h"
 

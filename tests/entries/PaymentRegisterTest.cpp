@@ -5,7 +5,7 @@
 #include "entries/frmPaymentRegister.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"

@@ -5,7 +5,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

@@ -6,7 +6,7 @@
 #include "entries/frmQuickPaymentRegister.h"
 #include "platform/Db.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 

@@ -7,7 +7,7 @@
 #include "entries/frmQuickPayment.h"
 #include "support/Fixture.h"
 #include "platform/Format.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QApplication>

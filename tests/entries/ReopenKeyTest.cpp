@@ -7,7 +7,7 @@
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <gtest/gtest.h>
 #include <memory>

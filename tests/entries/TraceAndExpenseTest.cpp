@@ -8,7 +8,7 @@
 #include "entries/frmAutoExpVoucher.h"
 #include "entries/frmTraceAmountInLedger.h"
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"

@@ -4,7 +4,7 @@
 #include "app/Captions.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "lending/frmCase.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

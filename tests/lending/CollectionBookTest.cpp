@@ -9,7 +9,7 @@
 #include "platform/XlsxReadBack.h"
 #include "platform/Db.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "platform/Process.h"
 #include "platform/XlsxReadBack.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // cumulative form.
 #include "app/TypedDate.h"
 #include "entries/frmPayment.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "lending/PlanInterestFixture.h"
 #include "lending/frmIntrestCalculation.h"
 #include "lending/frmIntrestCalculationOnBalance.h"

@@ -8,7 +8,7 @@
 #include "lending/frmLoanLedger.h"
 #include "lending/frmLoanLedger11.h"
 #include "reports/PrintingTable.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
 #include "support/KeyPress.h"
 

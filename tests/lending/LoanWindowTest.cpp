@@ -6,7 +6,7 @@
 #include "app/CompanyOptions.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "entries/VoucherDispatch.h"
 #include "lending/frmLoanEntry.h"
 #include "lending/frmLoanReceipt.h"

@@ -6,7 +6,7 @@
 #include "lending/PlanVoucher.h"
 #include "lending/frmFixedPlan.h"
 #include "lending/frmPlanMaster.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>

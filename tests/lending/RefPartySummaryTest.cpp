@@ -8,7 +8,7 @@
 #include "lending/frmRefPartySummary.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 

@@ -16,7 +16,7 @@
 #include "platform/Home.h"
 #include "platform/Settings.h"
 #include "platform/Smtp.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"

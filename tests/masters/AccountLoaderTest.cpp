@@ -3,7 +3,7 @@
 #include "app/WindowHost.h"
 #include "masters/AccountLoader.h"
 #include "masters/frmAccounts.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

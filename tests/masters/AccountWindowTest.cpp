@@ -1,7 +1,7 @@
 #include "AccountTestUtil.h"
 #include "app/Helpers.h"
 #include "masters/frmAccounts.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // update and delete.
 #include "masters/Design.h"
 #include "masters/frmDesign.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 

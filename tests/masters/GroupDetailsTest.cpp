@@ -1,6 +1,6 @@
 #include "masters/GroupDetails.h"
 #include "masters/frmAccountsGroupDetails.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "platform/Home.h"
 #include "reports/PrintingTable.h"

@@ -3,7 +3,7 @@
 #include "masters/Groups.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroup.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "masters/HandBack.h"
 #include "masters/LoanMaster.h"
 #include "masters/frmLoanMaster.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 

@@ -3,7 +3,7 @@
 #include "masters/HandBack.h"
 #include "masters/Narration.h"
 #include "masters/frmStdNarration.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 

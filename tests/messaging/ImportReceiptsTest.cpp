@@ -4,7 +4,7 @@
 #include "messaging/MobileReceipts.h"
 #include "messaging/WebService.h"
 #include "messaging/frmImportReceipts.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "app/Rights.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"

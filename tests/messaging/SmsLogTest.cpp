@@ -1,7 +1,7 @@
 // The SMS log window: the days listed, the cells shown and the CSV file of "Excel".
 #include "app/TypedDate.h"
 #include "messaging/frmSMSLog.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QFile>

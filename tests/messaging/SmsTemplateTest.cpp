@@ -4,7 +4,7 @@
 #include "messaging/SmsTemplates.h"
 #include "messaging/frmSMSTemplate.h"
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"

@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QComboBox>

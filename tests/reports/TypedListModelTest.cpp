@@ -1,7 +1,7 @@
 // The typed list model: each kind's text from the typed cell, sorting on values (not texts),
 // ticks through the model and the view's check role, paged reading from a row source, and the
 // numbers prints and totals read.
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include <QFont>
 #include <QIcon>

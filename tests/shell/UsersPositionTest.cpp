@@ -5,7 +5,7 @@
 #include "shell/RightsMenus.h"
 #include "shell/UsersService.h"
 #include "shell/frmPosition.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "support/Fixture.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/Db.h"
 #include "shell/UsersService.h"
 #include "shell/frmUsers.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "app/frmLogin.h"
 #include "support/Fixture.h"
 

@@ -28,7 +28,7 @@
 #include "messaging/frmWhatsapp.h"
 #include "messaging/frmYoutubeVideo.h"
 #include "platform/Db.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Db.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 #include "statements/Depreciation.h"
 #include "statements/frmDepriciation.h"
 #include "support/Fixture.h"

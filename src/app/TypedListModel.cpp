@@ -1,4 +1,4 @@
-#include "reports/TypedListModel.h"
+#include "app/TypedListModel.h"
 
 #include "app/Helpers.h"
 #include "platform/Format.h"
