@@ -15,11 +15,15 @@
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace hv {
 
@@ -192,33 +196,49 @@ const char* const kLbPageAfter =
 const char* const kLbPageOrder = "ORDER BY L.EntryDate, L.VoucherID";
 
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
-using LbShortKinds = QHash<QString, QString>;
+using LbShortKinds = QHash<QString, LedgerText>;
+
+// The distinct texts of the rows, each made once and shared by every row that repeats it.
+class LbTextPool {
+public:
+    LedgerText operator()(const QString& text) {
+        if (text.isEmpty())
+            return LedgerText();
+        auto it = m_texts.constFind(text);
+        if (it == m_texts.cend())
+            it = m_texts.insert(text, LedgerText(text));
+        return *it;
+    }
+
+private:
+    QHash<QString, LedgerText> m_texts;
+};
 
 // The ledger row of the query's current line, its texts held once in `texts`; moves the running
 // balance.
 LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbShortKinds& shortKinds,
-                          BookTexts& texts) {
+                          LbTextPool& texts) {
     LedgerListRow row;
     const QString kind = q.text(1);
-    row.date = dateFromIso(q.text(0));
+    row.setDate(dateFromIso(q.text(0)));
     row.name = texts(q.text(3));
     row.amount = Amount::fromStored(q.real(6));
     if (current) {
         auto known = shortKinds.constFind(kind);
         if (known == shortKinds.cend())
-            known = shortKinds.insert(kind, GetShortVoucherType(kind));
+            known = shortKinds.insert(kind, LedgerText(GetShortVoucherType(kind)));
         row.type = *known;
         row.voucherId = q.integer(2);
         if (!q.isNull(8)) {
             if (q.real(9) != 0.0)
-                row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                              QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+                row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
             else
                 row.remarks = texts(q.text(4));
         }
         row.adjustments = texts(q.text(5));
     } else {
-        row.type = kind;
+        row.type = texts(kind);
         row.remarks = texts(q.text(4));
     }
     if (current && kind == QLatin1String("Winner Entry")) {
@@ -241,7 +261,7 @@ void lbLedgerRows(const QSqlDatabase& db, const QString& accountWhere, const QVa
                   QVector<LedgerListRow>& out) {
     SqlRows q(db, lbLedgerSql(accountWhere, bookCond, current), {accountKey, isoDate(from), isoDate(to)});
     LbShortKinds shortKinds;
-    BookTexts texts;
+    LbTextPool texts;
     while (q.next())
         out.push_back(lbLedgerRow(q, current, balance, shortKinds, texts));
 }
@@ -515,36 +535,62 @@ struct LedgerReader::CellTexts {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     struct Kind {
-        QString shortKind;
+        LedgerText shortKind;
         bool winner = false;
     };
     // The text of the last row of a column, reused while the rows repeat it.
     struct Run {
         std::string bytes;
-        QString text;
-        QString operator()(QByteArrayView b) {
+        LedgerText text;
+        LedgerText operator()(QByteArrayView b) {
             const std::string_view key = view(b);
             if (key != bytes) {
                 bytes.assign(key);
-                text = b.isEmpty() ? QString() : QString::fromUtf8(b);
+                text = LedgerText(b);
             }
             return text;
         }
     };
-    // Texts held once each, by the hash of their stored bytes.
+    // Texts held once each: an open table of their bytes' hashes (each slot keeps the hash beside
+    // the text, so a probe past another text rarely reads its bytes), at most three quarters full.
     struct Shared {
-        QHash<size_t, QString> byHash;
-        QString operator()(QByteArrayView b) {
+        struct Slot {
+            size_t hash = 0;
+            LedgerText text;  // empty in a free slot
+        };
+        std::vector<Slot> table;
+        size_t used = 0;
+
+        LedgerText operator()(QByteArrayView b) {
             if (b.isEmpty())
-                return QString();
+                return LedgerText();
+            if ((used + 1) * 4 > table.size() * 3)
+                grow();
             const size_t h = qHashBits(b.data(), size_t(b.size()));
-            const auto it = byHash.constFind(h);
-            if (it != byHash.cend() && QAnyStringView::equal(*it, QUtf8StringView(b.data(), b.size())))
-                return *it;
-            QString text = QString::fromUtf8(b);
-            if (it == byHash.cend())
-                byHash.insert(h, text);
-            return text;
+            const size_t mask = table.size() - 1;
+            for (size_t i = h & mask;; i = (i + 1) & mask) {
+                Slot& slot = table[i];
+                if (slot.text.isEmpty()) {
+                    slot.hash = h;
+                    slot.text = LedgerText(b);
+                    ++used;
+                    return slot.text;
+                }
+                if (slot.hash == h && slot.text.utf8() == b)
+                    return slot.text;
+            }
+        }
+        void grow() {
+            std::vector<Slot> old(std::max<size_t>(table.size() * 2, 1024));
+            old.swap(table);
+            const size_t mask = table.size() - 1;
+            for (Slot& s : old)
+                if (!s.text.isEmpty()) {
+                    size_t i = s.hash & mask;
+                    while (!table[i].text.isEmpty())
+                        i = (i + 1) & mask;
+                    table[i] = std::move(s);
+                }
         }
     };
 
@@ -563,7 +609,8 @@ struct LedgerReader::CellTexts {
         auto it = kinds.find(key);
         if (it == kinds.end()) {
             const QString kind = QString::fromUtf8(bytes);
-            it = kinds.emplace(std::string(key), Kind{GetShortVoucherType(kind), kind == QLatin1String("Winner Entry")})
+            it = kinds.emplace(std::string(key),
+                               Kind{LedgerText(GetShortVoucherType(kind)), kind == QLatin1String("Winner Entry")})
                      .first;
         }
         return it->second;
@@ -704,15 +751,15 @@ void LedgerReader::readPage(qsizetype rows) {
         }
         groupVoucher = voucher;
         LedgerListRow row;
-        row.date = t.dateOf(q.utf8(0));
+        row.setDate(t.dateOf(q.utf8(0)));
         const CellTexts::Kind& kind = t.kind(q.utf8(1));
         row.type = kind.shortKind;
         row.voucherId = q.integer(2);
         row.name = t.names(q.utf8(3));
         if (!q.isNull(8)) {
             if (q.real(9) != 0.0)
-                row.remarks = q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                              QStringLiteral(",Plenty ") + lbPlain(q.value(10));
+                row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
             else
                 row.remarks = t.remarks(q.utf8(4));
         }
@@ -818,18 +865,37 @@ LedgerTotals ledgerTotals(const QVector<LedgerListRow>& rows) {
     return t;
 }
 
+LedgerText::LedgerText(const QString& text) : LedgerText(QByteArrayView(text.toUtf8())) {}
+
+LedgerText::LedgerText(QByteArrayView utf8) {
+    if (utf8.isEmpty())
+        return;
+    m_node = static_cast<Node*>(std::malloc(offsetof(Node, bytes) + size_t(utf8.size())));
+    if (!m_node)
+        throw std::bad_alloc();
+    m_node->ref = 1;
+    m_node->size = qint32(utf8.size());
+    std::memcpy(m_node->bytes, utf8.data(), size_t(utf8.size()));
+}
+
+void LedgerText::release() noexcept {
+    if (m_node && --m_node->ref == 0)
+        std::free(m_node);
+    m_node = nullptr;
+}
+
 QString LedgerListRow::text(int column) const {
     switch (column) {
     case LgDate:
-        return formatDate(date);
+        return formatDate(date());
     case LgType:
-        return type;
+        return type.str();
     case LgVoucherId:
         return voucherId != 0 ? QString::number(voucherId) : QString();
     case LgName:
-        return name;
+        return name.str();
     case LgRemarks:
-        return remarks;
+        return remarks.str();
     case LgDebit:
         return side == LedgerSide::Debit ? amount.format00() : QString();
     case LgCredit:
@@ -839,7 +905,7 @@ QString LedgerListRow::text(int column) const {
     case LgBalance:
         return balance.balanceText();
     case LgAdjustments:
-        return adjustments;
+        return adjustments.str();
     default:
         return QString();
     }

@@ -11,13 +11,16 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace hv {
 
@@ -101,25 +104,72 @@ enum LedgerColumn {
 
 // Which column a ledger row's amount stands in. A "Winner Entry" of this year's file stands under
 // "Winner" and does not move the balance.
-enum class LedgerSide { Debit, Credit, Winner };
+enum class LedgerSide : quint8 { Debit, Credit, Winner };
+
+// A text of a ledger row held by one pointer to its UTF-8 bytes: the reader makes each distinct
+// name, remark, kind and adjustment once and its rows share it, so that a row of a 100,000-line
+// ledger holds four pointers, and a text half the bytes of a QString and one block. The QString is
+// made when the text is read (a shown cell, a print); empty when unset.
+class LedgerText {
+public:
+    LedgerText() = default;
+    LedgerText(const QString& text);
+    LedgerText(const char* text) : LedgerText(QByteArrayView(text)) {}
+    explicit LedgerText(QByteArrayView utf8);
+    LedgerText(const LedgerText& other) noexcept : m_node(other.m_node) {
+        if (m_node)
+            ++m_node->ref;
+    }
+    LedgerText(LedgerText&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
+    LedgerText& operator=(LedgerText other) noexcept {
+        std::swap(m_node, other.m_node);
+        return *this;
+    }
+    ~LedgerText() { release(); }
+
+    QString str() const { return m_node ? QString::fromUtf8(m_node->bytes, m_node->size) : QString(); }
+    operator QString() const { return str(); }
+    QByteArrayView utf8() const { return m_node ? QByteArrayView(m_node->bytes, m_node->size) : QByteArrayView(); }
+    bool isEmpty() const { return !m_node; }
+    friend bool operator==(const LedgerText& a, const LedgerText& b) { return a.utf8() == b.utf8(); }
+    friend bool operator==(const LedgerText& a, const QString& b) { return a.str() == b; }
+    friend bool operator==(const QString& a, const LedgerText& b) { return a == b.str(); }
+    friend bool operator==(const LedgerText& a, const char* b) { return a.utf8() == QByteArrayView(b); }
+
+private:
+    // The bytes follow the header in the same block. The rows are read and shown on one thread.
+    struct Node {
+        qint32 ref;
+        qint32 size;
+        char bytes[1];
+    };
+    void release() noexcept;
+    Node* m_node = nullptr;
+};
 
 // One row of the ledger list.
 struct LedgerListRow {
-    QDate date;
-    QString type;          // the short kind (this year) or the full kind (previous year)
-    qint64 voucherId = 0;  // 0 on previous-year rows, shown empty
-    QString name;          // OT5
-    QString remarks;       // OM6 [+ ", Fin. Amt : " .. ",Plenty " ..]
-    QString adjustments;   // OM7
-    LedgerSide side = LedgerSide::Debit;
+    LedgerText type;        // the short kind (this year) or the full kind (previous year)
+    LedgerText name;        // OT5
+    LedgerText remarks;     // OM6 [+ ", Fin. Amt : " .. ",Plenty " ..]
+    LedgerText adjustments; // OM7
+    qint64 voucherId = 0;   // 0 on previous-year rows, shown empty
     Amount amount;
-    Amount balance;        // the running balance after the row
+    Amount balance;         // the running balance after the row
+    LedgerSide side = LedgerSide::Debit;
+    QDate date() const { return m_day == kNoDay ? QDate() : QDate::fromJulianDay(m_day); }
+    void setDate(const QDate& date) { m_day = date.isValid() ? qint32(date.toJulianDay()) : kNoDay; }
     // The text of a LedgerColumn as the list shows it.
     QString text(int column) const;
     QString operator[](int column) const { return text(column); }
+
+private:
+    // The date as its day number, beside the side in what would be padding.
+    static constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
+    qint32 m_day = kNoDay;
 };
 }  // namespace hv
-// A row's members move as plain bytes (a year's ledger grows without moving each row).
+Q_DECLARE_TYPEINFO(hv::LedgerText, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(hv::LedgerListRow, Q_RELOCATABLE_TYPE);
 namespace hv {
 

@@ -75,9 +75,9 @@ void WriteLedgerPrinting(const QVector<LedgerListRow>& rows, const LedgerPrintBo
     PrintingWriter w(HeaderColumn::DutyType, HeaderColumn::Email);
     for (const LedgerListRow& r : rows) {
         QVariantMap m{{QStringLiteral("t1"), r.text(LgDate)},
-                      {QStringLiteral("t2"), r.type},
-                      {QStringLiteral("t3"), r.name},
-                      {QStringLiteral("M2"), r.remarks},
+                      {QStringLiteral("t2"), r.type.str()},
+                      {QStringLiteral("t3"), r.name.str()},
+                      {QStringLiteral("M2"), r.remarks.str()},
                       {QStringLiteral("t4"), r.text(LgDebit)},
                       {QStringLiteral("T5"), r.text(LgCredit)},
                       {QStringLiteral("T7"), r.text(LgWinner)},
