@@ -561,12 +561,25 @@ struct LedgerReader::CellTexts {
         std::vector<Slot> table;
         size_t used = 0;
 
-        LedgerText operator()(QByteArrayView b) {
+        static size_t hashOf(QByteArrayView b) { return qHashBits(b.data(), size_t(b.size())); }
+        // Asks the memory for the slot of a hash ahead of its lookup, and then for the text in it:
+        // a ledger's rows name their parties in no order, so each lookup would otherwise wait for
+        // the memory twice, and the name and remark of a row one after the other.
+        void prefetchSlot(size_t h) const {
+            if (!table.empty())
+                __builtin_prefetch(&table[h & (table.size() - 1)]);
+        }
+        void prefetchText(size_t h) const {
+            if (!table.empty())
+                table[h & (table.size() - 1)].text.prefetch();
+        }
+        LedgerText operator()(QByteArrayView b) { return (*this)(b, hashOf(b)); }
+        // The shared text of the bytes whose hash is h.
+        LedgerText operator()(QByteArrayView b, size_t h) {
             if (b.isEmpty())
                 return LedgerText();
             if ((used + 1) * 4 > table.size() * 3)
                 grow();
-            const size_t h = qHashBits(b.data(), size_t(b.size()));
             const size_t mask = table.size() - 1;
             for (size_t i = h & mask;; i = (i + 1) & mask) {
                 Slot& slot = table[i];
@@ -750,19 +763,21 @@ void LedgerReader::readPage(qsizetype rows) {
                 return;  // this row's voucher is read again by the next page
         }
         groupVoucher = voucher;
+        const QByteArrayView nameBytes = q.utf8(3);
+        const size_t nameHash = CellTexts::Shared::hashOf(nameBytes);
+        t.names.prefetchSlot(nameHash);
+        const bool hasVoucher = !q.isNull(8);
+        const bool financed = hasVoucher && q.real(9) != 0.0;
+        const QByteArrayView remarkBytes = hasVoucher && !financed ? q.utf8(4) : QByteArrayView();
+        const size_t remarkHash = CellTexts::Shared::hashOf(remarkBytes);
+        t.remarks.prefetchSlot(remarkHash);
         LedgerListRow row;
         row.setDate(t.dateOf(q.utf8(0)));
         const CellTexts::Kind& kind = t.kind(q.utf8(1));
         row.type = kind.shortKind;
         row.voucherId = q.integer(2);
-        row.name = t.names(q.utf8(3));
-        if (!q.isNull(8)) {
-            if (q.real(9) != 0.0)
-                row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                                      QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
-            else
-                row.remarks = t.remarks(q.utf8(4));
-        }
+        t.names.prefetchText(nameHash);
+        t.remarks.prefetchText(remarkHash);
         row.adjustments = t.adjustments(q.utf8(5));
         row.amount = Amount::fromStored(q.real(6));
         if (kind.winner)
@@ -771,6 +786,12 @@ void LedgerReader::readPage(qsizetype rows) {
             row.side = LedgerSide::Debit;
         else
             row.side = LedgerSide::Credit;
+        row.name = t.names(nameBytes, nameHash);
+        if (financed)
+            row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
+                                  QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
+        else if (hasVoucher)
+            row.remarks = t.remarks(remarkBytes, remarkHash);
         m_rows.push_back(std::move(row));
         groupLines.push_back(q.integer(11));
     }

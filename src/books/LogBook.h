@@ -131,6 +131,11 @@ public:
     operator QString() const { return str(); }
     QByteArrayView utf8() const { return m_node ? QByteArrayView(m_node->bytes, m_node->size) : QByteArrayView(); }
     bool isEmpty() const { return !m_node; }
+    // Asks the memory for the bytes ahead of their reading.
+    void prefetch() const {
+        if (m_node)
+            __builtin_prefetch(m_node);
+    }
     friend bool operator==(const LedgerText& a, const LedgerText& b) { return a.utf8() == b.utf8(); }
     friend bool operator==(const LedgerText& a, const QString& b) { return a.str() == b; }
     friend bool operator==(const QString& a, const LedgerText& b) { return a == b.str(); }
