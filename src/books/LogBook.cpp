@@ -22,7 +22,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace hv {
@@ -527,13 +526,8 @@ LedgerView LogBook::ledger() const {
 // The texts of the paged ledger made from the stored bytes: the dates and the kinds (with their
 // short forms) once each; the names and remarks, which an account's lines repeat (100,000 lines of
 // a bank name a few thousand parties), held once each by the hash of their bytes, looked up without
-// making a text (two texts of one hash: the later one is simply not shared); an adjustment once per
-// run of lines that repeat it.
+// making a text; an adjustment once per run of lines that repeat it.
 struct LedgerReader::CellTexts {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Kind {
         LedgerText shortKind;
         bool winner = false;
@@ -609,7 +603,9 @@ struct LedgerReader::CellTexts {
 
     Shared names;
     Shared remarks;
-    std::unordered_map<std::string, Kind, Hash, std::equal_to<>> kinds;
+    // The kinds met so far (a book has a dozen or so), the last one met looked at first.
+    std::vector<std::pair<std::string, Kind>> kinds;
+    size_t lastKind = 0;
     Run adjustments;
     std::string dateBytes;  // the last date read, as stored
     QString dateText;
@@ -619,14 +615,17 @@ struct LedgerReader::CellTexts {
 
     const Kind& kind(QByteArrayView bytes) {
         const std::string_view key = view(bytes);
-        auto it = kinds.find(key);
-        if (it == kinds.end()) {
-            const QString kind = QString::fromUtf8(bytes);
-            it = kinds.emplace(std::string(key),
-                               Kind{LedgerText(GetShortVoucherType(kind)), kind == QLatin1String("Winner Entry")})
-                     .first;
-        }
-        return it->second;
+        if (lastKind < kinds.size() && kinds[lastKind].first == key)
+            return kinds[lastKind].second;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i].first == key) {
+                lastKind = i;
+                return kinds[i].second;
+            }
+        const QString kind = QString::fromUtf8(bytes);
+        kinds.emplace_back(std::string(key), Kind{LedgerText(GetShortVoucherType(kind)), kind == QLatin1String("Winner Entry")});
+        lastKind = kinds.size() - 1;
+        return kinds.back().second;
     }
     // The date of the stored text; the rows of one date parse it once.
     const QDate& dateOf(QByteArrayView bytes) {
@@ -724,6 +723,7 @@ void LedgerReader::readPage(qsizetype rows) {
     qsizetype groupStart = m_rows.size();
     QVarLengthArray<qint64, 8> groupLines;
     QVariant groupVoucher;
+    bool keyMoved = false;
     const auto takeGroup = [&] {
         if (groupLines.size() > 1) {
             QVector<std::pair<qint64, LedgerListRow>> lines;
@@ -749,35 +749,75 @@ void LedgerReader::readPage(qsizetype rows) {
         added = m_rows.size() - before;
         groupLines.clear();
         groupStart = m_rows.size();
+        keyMoved = true;
+    };
+    // The next page starts after the last voucher taken: the date and voucher read last while no
+    // row of another voucher has been read (set on leaving).
+    const auto moveKey = [&] {
+        if (!keyMoved)
+            return;
         m_started = true;
         m_lastDate = t.dateText;
         m_lastVoucher = groupVoucher;
     };
+    // A row's name and remark are looked up in the shared texts only after the next row has been
+    // stepped to: their slots and texts, asked of the memory before the step, have arrived by then
+    // (a ledger names its parties in no order, so each lookup would otherwise wait for the memory).
+    // Their bytes are kept here meanwhile, as the step ends the life of the statement's.
+    struct PendingTexts {
+        qsizetype row = -1;
+        std::string name;
+        std::string remark;
+        size_t nameHash = 0;
+        size_t remarkHash = 0;
+        bool sharedRemark = false;
+    } pending;
+    const auto takePending = [&] {
+        if (pending.row < 0)
+            return;
+        LedgerListRow& row = m_rows[pending.row];
+        row.name = t.names(CellTexts::view(pending.name), pending.nameHash);
+        if (pending.sharedRemark)
+            row.remarks = t.remarks(CellTexts::view(pending.remark), pending.remarkHash);
+        pending.row = -1;
+    };
     SqlRows q(companyDb(), sql, params);
     while (q.next()) {
-        const bool newDate = t.dateBytes != CellTexts::view(q.utf8(0));
+        if (pending.row >= 0) {
+            t.names.prefetchText(pending.nameHash);
+            if (pending.sharedRemark)
+                t.remarks.prefetchText(pending.remarkHash);
+        }
+        const QByteArrayView dateBytes = q.utf8(0);
+        const bool newDate = t.dateBytes != CellTexts::view(dateBytes);
         const QVariant voucher = q.value(2);
+        takePending();
         if (!groupLines.isEmpty() && (newDate || voucher != groupVoucher || voucher.isNull() != groupVoucher.isNull())) {
             takeGroup();
-            if (added >= wanted)
+            if (added >= wanted) {
+                moveKey();
                 return;  // this row's voucher is read again by the next page
+            }
         }
         groupVoucher = voucher;
         const QByteArrayView nameBytes = q.utf8(3);
-        const size_t nameHash = CellTexts::Shared::hashOf(nameBytes);
-        t.names.prefetchSlot(nameHash);
+        pending.name.assign(nameBytes.data(), size_t(nameBytes.size()));
+        pending.nameHash = CellTexts::Shared::hashOf(nameBytes);
+        t.names.prefetchSlot(pending.nameHash);
         const bool hasVoucher = !q.isNull(8);
         const bool financed = hasVoucher && q.real(9) != 0.0;
-        const QByteArrayView remarkBytes = hasVoucher && !financed ? q.utf8(4) : QByteArrayView();
-        const size_t remarkHash = CellTexts::Shared::hashOf(remarkBytes);
-        t.remarks.prefetchSlot(remarkHash);
+        pending.sharedRemark = hasVoucher && !financed;
+        if (pending.sharedRemark) {
+            const QByteArrayView remarkBytes = q.utf8(4);
+            pending.remark.assign(remarkBytes.data(), size_t(remarkBytes.size()));
+            pending.remarkHash = CellTexts::Shared::hashOf(remarkBytes);
+            t.remarks.prefetchSlot(pending.remarkHash);
+        }
         LedgerListRow row;
-        row.setDate(t.dateOf(q.utf8(0)));
+        row.setDate(t.dateOf(dateBytes));
         const CellTexts::Kind& kind = t.kind(q.utf8(1));
         row.type = kind.shortKind;
         row.voucherId = q.integer(2);
-        t.names.prefetchText(nameHash);
-        t.remarks.prefetchText(remarkHash);
         row.adjustments = t.adjustments(q.utf8(5));
         row.amount = Amount::fromStored(q.real(6));
         if (kind.winner)
@@ -786,17 +826,17 @@ void LedgerReader::readPage(qsizetype rows) {
             row.side = LedgerSide::Debit;
         else
             row.side = LedgerSide::Credit;
-        row.name = t.names(nameBytes, nameHash);
         if (financed)
             row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
                                   QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
-        else if (hasVoucher)
-            row.remarks = t.remarks(remarkBytes, remarkHash);
+        pending.row = m_rows.size();
         m_rows.push_back(std::move(row));
         groupLines.push_back(q.integer(11));
     }
+    takePending();
     if (!groupLines.isEmpty())
         takeGroup();
+    moveKey();
     m_readEveryLine = true;
 }
 
