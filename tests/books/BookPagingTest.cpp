@@ -142,6 +142,69 @@ TEST_F(BookPagingTest, LedgerPagesKeepAVouchersLinesInTheOrderWrittenAcrossPages
     }
 }
 
+// The names and remarks the reader shares among its rows: thousands of distinct texts (more than
+// its table first holds), repeated, non-ASCII and empty ones, each row showing its own; a remark
+// shows only when the line's voucher exists, with the voucher's finance terms after it when it has
+// any. The rows keep their texts after the reader is gone.
+TEST_F(BookPagingTest, LedgerRowsShowTheirOwnNamesAndRemarksAmongThousandsOfSharedTexts) {
+    constexpr int kLines = 3000;
+    struct Expected {
+        QString name;
+        QString remarks;
+    };
+    QVector<Expected> want;
+    exec(companyDb(), "BEGIN");
+    for (int i = 0; i < kLines; ++i) {
+        const qint64 voucher = 20000 + i;
+        // Vouchers rise with the date, so the ledger's order is the order written.
+        const QDate day = kBpFrom.addDays(i / 120);
+        const QString name = i % 7 == 0 ? QString::fromUtf8("Śrī Gaṇeśa Traders %1").arg(i % 900)
+                                        : QString("Party %1").arg(i % 1300);
+        const QString remark = i % 11 == 0 ? QString() : QString("remark %1 O'Neil").arg(i % 1700);
+        const bool hasVoucher = i % 13 != 0;
+        const bool financed = hasVoucher && i % 17 == 0;
+        if (hasVoucher)
+            insertRow(companyDb(), "Voucher",
+                      {{"VoucherID", voucher}, {"TransactionType", "Receipt"}, {"EntryDate", isoDate(day)},
+                       {"FinanceAmt", financed ? QVariant(1000.5 + i) : QVariant()},
+                       {"Surcharge", financed ? QVariant(2.5) : QVariant()}});
+        insertRow(companyDb(), "Ledger",
+                  {{"VoucherID", voucher}, {"TranType", "Receipt"}, {"EntryDate", isoDate(day)},
+                   {"AccountID", kBkPartyA}, {"AccountName", "Party A"}, {"Amount", 10 + i % 5},
+                   {"DC", i % 2 ? "D" : "C"}, {"Amount1", i % 2 ? 10 + i % 5 : -(10 + i % 5)}, {"OT5", name},
+                   {"OM6", remark}, {"ON5", 0}});
+        QString remarks;
+        if (financed)
+            remarks = remark + QString(", Fin. Amt : %1.5,Plenty 2.5").arg(1000 + i);
+        else if (hasVoucher)
+            remarks = remark;
+        want.push_back({name, remarks});
+    }
+    exec(companyDb(), "COMMIT");
+    const QDate to = kBpFrom.addDays(kLines / 120);
+    const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, to).ledger();
+    ASSERT_EQ(all.rows.size(), kLines);
+    QVector<LedgerListRow> kept;
+    for (qsizetype page : {500, -1}) {
+        SCOPED_TRACE(page);
+        auto reader = std::make_unique<LedgerReader>(kBkPartyA, Book::Main, kBpFrom, to);
+        while (!reader->atEnd())
+            reader->readMore(page);
+        bpExpectSameLedger(reader->rows(), all.rows);
+        kept = reader->rows();
+        reader.reset();
+        ASSERT_EQ(kept.size(), kLines);
+        for (int i = 0; i < kLines; ++i) {
+            ASSERT_EQ(kept[i].voucherId, 20000 + i);
+            EXPECT_EQ(kept[i].text(LgName), want[i].name) << i;
+            EXPECT_EQ(kept[i].text(LgRemarks), want[i].remarks) << i;
+            EXPECT_EQ(kept[i].name, want[i].name) << i;
+            EXPECT_EQ(kept[i].text(LgType), "Rect") << i;
+            EXPECT_EQ(kept[i].date(), kBpFrom.addDays(i / 120)) << i;
+        }
+    }
+}
+
 TEST_F(BookPagingTest, LedgerOfAnEmptyPeriodHasNothingToReadAndShowsZeroTotals) {
     bpPartyLines();
     LedgerReader reader(kBkPartyA, Book::Main, QDate(2024, 8, 1), QDate(2024, 8, 31));
