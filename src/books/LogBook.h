@@ -174,6 +174,7 @@ private:
     qint32 m_day = kNoDay;
 };
 }  // namespace hv
+// A row's members move as plain bytes (a year's ledger grows without moving each row).
 Q_DECLARE_TYPEINFO(hv::LedgerText, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(hv::LedgerListRow, Q_RELOCATABLE_TYPE);
 namespace hv {
