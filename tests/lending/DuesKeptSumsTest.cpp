@@ -101,7 +101,7 @@ protected:
                         v.customer = {0, "Sita Devi"};
                         v.startOn = QDate(2024, 4 + pick(6), 1 + pick(28));
                         for (int i = 0; i < v.instalments.size(); ++i)
-                            v.instalments[i].dueDate = v.startOn.addMonths(i);
+                            v.instalments[i].due = v.startOn.addMonths(i);
                     }
                     cases << CaseSave::save(v);
                 } else if (op <= 2) {
@@ -202,7 +202,8 @@ TEST_F(DuesKeptSumsTest, TheListFromTheKeptSumsEqualsTheListSummedFromTheRows) {
             EXPECT_EQ(lines(periods[i].from, periods[i].to, periods[i].search, false).join('\n').toStdString(),
                       kept[i].join('\n').toStdString())
                 << "pass " << pass << " period " << i;
-        exec(db(), "INSERT INTO Ref (rowid, Method, RefAmount) VALUES (?, 'Opening', 0)", {5000000});
+        if (pass == 0)
+            exec(db(), "INSERT INTO Ref (rowid, Method, RefAmount) VALUES (?, 'Opening', 0)", {5000000});
     }
 }
 
