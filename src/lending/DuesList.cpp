@@ -244,8 +244,17 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     countParams << passShare;
     // Without a search the instalments are counted in ixRefDueItem, a fraction of ixRefDueList.
     const bool hasDueItemIndex = !fromKept && hasIndex(QStringLiteral("ixRefDueItem"));
+    // From the kept sums, the open instalments alone are counted in their index instead, so that
+    // the lines get their room at once.
     const qint64 counted =
-        fromKept ? 0
+        fromKept ? scalar(db,
+                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpen "
+                                         "WHERE r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN ? AND ?%1")
+                              .arg(searchWhere.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND "))),
+                          QVariantList{isoDate(from), isoDate(to)} + searchParams)
+                       .toLongLong()
                  : scalar(db,
                           QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r %1WHERE %2 LIMIT ?)")
                               .arg(hasDueItemIndex && searchWhere.isEmpty()
