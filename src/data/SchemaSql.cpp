@@ -566,6 +566,37 @@ CREATE INDEX IF NOT EXISTS ixRefCaseReceipts ON "Ref"("ON6","Method","RefAmount"
 -- The rows of one draw number in date order (the instalment ledger of a draw number), kept to the
 -- draw scheme's rows, the only ones that carry a draw number.
 CREATE INDEX IF NOT EXISTS ixRefDrawNo ON "Ref"("DrawNo","EntryDate") WHERE "DrawNo" IS NOT NULL;
+-- Every instalment (a 'New Ref' row of Ref, by its rowid, which VACUUM and VACUUM INTO keep for a
+-- table with indexes) with the columns the dues list shows, its amount in paise and what has been
+-- received against it in paise: the sum of every 'Adjustment' row with its RefID, whatever their
+-- side, kind or date. Kept up by these triggers whoever writes the reference rows, inside the
+-- writer's own transaction. The dues list of a long period reads its open instalments alone from
+-- ixRefDueSumsOpen instead of summing every item's receipts and reading every instalment of the
+-- period. A file made before the table existed gets it filled from its rows once, when the table
+-- is still empty.
+CREATE TABLE IF NOT EXISTS "RefDueSums" (
+  "RefRow" INTEGER PRIMARY KEY,
+  "RefID" REAL,
+  "RefNo" REAL,
+  "DueDate" TEXT COLLATE NOCASE,
+  "RefAmount" REAL,
+  "VoucherID" REAL,
+  "AccountID" REAL,
+  "EntryDate" TEXT COLLATE NOCASE,
+  "AccountName" TEXT COLLATE NOCASE,
+  "Paise" INTEGER NOT NULL,
+  "ReceivedPaise" INTEGER NOT NULL
+);
+-- The instalments of an item, found by the receipt triggers to add or take off a receipt.
+CREATE INDEX IF NOT EXISTS ixRefDueSumsItem ON "RefDueSums"("RefID");
+-- The open instalments alone (received short of or past their amount) by due date, with every
+-- column the dues list shows: the open lines of a year are read from this index alone, in the
+-- list's order, never the settled ones.
+CREATE INDEX IF NOT EXISTS ixRefDueSumsOpen ON "RefDueSums"("DueDate","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName","ReceivedPaise") WHERE "Paise"<>"ReceivedPaise";
+CREATE TRIGGER IF NOT EXISTS trRefDueInsert AFTER INSERT ON "Ref" WHEN NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER) WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER), COALESCE((SELECT SUM(CAST(round(COALESCE(x."RefAmount",0)*100) AS INTEGER)) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
+CREATE TRIGGER IF NOT EXISTS trRefDueDelete AFTER DELETE ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') BEGIN DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-CAST(round(COALESCE(OLD."RefAmount",0)*100) AS INTEGER) WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; END;
+CREATE TRIGGER IF NOT EXISTS trRefDueUpdate AFTER UPDATE OF "RefID","RefNo","VoucherID","AccountID","AccountName","Method","RefAmount","DueDate","EntryDate" ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') OR NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-CAST(round(COALESCE(OLD."RefAmount",0)*100) AS INTEGER) WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER) WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER), COALESCE((SELECT SUM(CAST(round(COALESCE(x."RefAmount",0)*100) AS INTEGER)) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
+INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE NOT EXISTS (SELECT 1 FROM "RefDueSums") AND r."Method"='New Ref';
 CREATE TABLE IF NOT EXISTS "Ref1" (
   "RefID" REAL,
   "RefNo" REAL,

@@ -231,21 +231,38 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
                       {name})
                    .toInt() > 0;
     };
-    const bool hasReceiptIndex = hasIndex(QStringLiteral("ixRefAdjusted"));
-    const qint64 refRows = scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
+    // When the settled lines are left out, the open instalments are read alone from the kept
+    // received sums (RefDueSums and its index of the open ones), in ixRefDueList's order, with what
+    // each has received: no receipt is summed and no settled instalment read. The search's terms
+    // name the same columns there. A file the upkeep has not reached lacks the table.
+    const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpen"));
+    const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefAdjusted"));
+    const qint64 refRows =
+        fromKept ? 0 : scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
     const qint64 passShare = refRows / 6 + 1;
     QVariantList countParams = params;
     countParams << passShare;
     // Without a search the instalments are counted in ixRefDueItem, a fraction of ixRefDueList.
-    const bool hasDueItemIndex = hasIndex(QStringLiteral("ixRefDueItem"));
+    const bool hasDueItemIndex = !fromKept && hasIndex(QStringLiteral("ixRefDueItem"));
+    // From the kept sums, the open instalments alone are counted in their index instead, so that
+    // the lines get their room at once.
     const qint64 counted =
-        scalar(db,
-               QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r %1WHERE %2 LIMIT ?)")
-                   .arg(hasDueItemIndex && searchWhere.isEmpty() ? QStringLiteral("INDEXED BY ixRefDueItem ")
-                                                                 : QString(),
-                        condition),
-               countParams)
-            .toLongLong();
+        fromKept ? scalar(db,
+                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpen "
+                                         "WHERE r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN ? AND ?%1")
+                              .arg(searchWhere.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND "))),
+                          QVariantList{isoDate(from), isoDate(to)} + searchParams)
+                       .toLongLong()
+                 : scalar(db,
+                          QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Ref r %1WHERE %2 LIMIT ?)")
+                              .arg(hasDueItemIndex && searchWhere.isEmpty()
+                                       ? QStringLiteral("INDEXED BY ixRefDueItem ")
+                                       : QString(),
+                                   condition),
+                          countParams)
+                       .toLongLong();
     const bool onePass = hasReceiptIndex && counted >= passShare;
     std::optional<DlReceiptSums> receipts;
     if (onePass)
@@ -257,7 +274,17 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     QHash<qint64, std::optional<double>> openReceived;  // an open instalment's place -> its received sum
     QString sql;
     QVariantList sqlParams;
-    if (openFirst) {
+    if (fromKept) {
+        sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
+                             "r.EntryDate, r.AccountName, r.ReceivedPaise FROM RefDueSums r "
+                             "INDEXED BY ixRefDueSumsOpen WHERE r.Paise <> r.ReceivedPaise AND "
+                             "r.DueDate BETWEEN ? AND ?%1 "
+                             "ORDER BY r.DueDate, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, r.AccountID, "
+                             "r.EntryDate, r.AccountName, r.RefRow")
+                  .arg(searchWhere.isEmpty() ? QString()
+                                             : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
+        sqlParams << isoDate(from) << isoDate(to) << searchParams;
+    } else if (openFirst) {
         QJsonArray places;
         SqlRows n(db,
                   QStringLiteral("SELECT r.RefID, r.RefAmount, r.rowid FROM Ref r INDEXED BY ixRefDueItem "
@@ -318,7 +345,9 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
         while (q.next()) {
             const Amount receivable = Amount::fromStored(q.real(3));
             Amount received;
-            if (openFirst) {
+            if (fromKept) {
+                received = Amount::fromPaise(q.integer(8));
+            } else if (openFirst) {
                 if (const std::optional<double> sum = openReceived.value(q.integer(8)))
                     received = Amount::fromStored(*sum);
             } else if (receipts) {

@@ -227,6 +227,16 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
     EXPECT_EQ(items[2].value("RefAmount").toDouble(), 700);
     EXPECT_EQ(items[2].value("DC").toString(), "C");
     EXPECT_EQ(scalar(n, "SELECT count(*) FROM Ref WHERE Method = 'Adjustment'").toInt(), 0);
+    // The new year's kept received sums: each carried item open, nothing received against it.
+    const auto kept = rows(n, "SELECT k.RefID, k.Paise, k.ReceivedPaise, k.DueDate FROM RefDueSums k "
+                              "JOIN Ref r ON r.rowid = k.RefRow AND r.RefID = k.RefID ORDER BY k.RefID DESC");
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].value("RefID").toInt(), -1);
+    EXPECT_EQ(kept[0].value("Paise").toLongLong(), 60000);
+    EXPECT_EQ(kept[0].value("DueDate").toString(), "2024-07-01");
+    EXPECT_EQ(kept[2].value("Paise").toLongLong(), 70000);
+    for (const QVariantMap& k : kept)
+        EXPECT_EQ(k.value("ReceivedPaise").toLongLong(), 0) << k.value("RefID").toInt();
     n = QSqlDatabase();
     Db::close("NewYearCheck");
 
