@@ -258,6 +258,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     fraLedger = logBookFrame(viewArea, "fraLedger");
     lv1 = logBookList(fraLedger, "lv1");
     lv1Rows = logBookModel(lv1, kLogBookLedgerColumns, int(std::size(kLogBookLedgerColumns)));
+    widenToBookColumns(lv1);
     txtOpBal = logBookBox(fraLedger, "txtOpBal");
     txtTotalDr = logBookBox(fraLedger, "txtTotalDr");
     txtTotalCr = logBookBox(fraLedger, "txtTotalCr");

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -108,6 +109,9 @@ TEST_F(LogBookWindowTest, OpensOnTheEmptyLedgerOfTheMainBook) {
                                     "Balance", "Adjustments", "Receipts"}));
     for (int hidden : {2, 3, 9, 10})
         EXPECT_TRUE(w.lv1->isColumnHidden(hidden)) << hidden;
+    // At the window's first size every shown column is in view, the running balance the last.
+    QHeaderView* head = w.lv1->header();
+    EXPECT_LE(head->sectionViewportPosition(LgBalance) + head->sectionSize(LgBalance), w.lv1->viewport()->width());
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
 }
 
@@ -273,6 +277,9 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
     EXPECT_EQ(lbwRows(w->lv1), 2);
+    // A row clicked shows its remarks under the list.
+    w->lv1->setCurrentIndex(w->lv1->model()->index(0, 0));
+    QTest::mouseClick(w->lv1->viewport(), Qt::LeftButton, {}, w->lv1->visualRect(w->lv1->model()->index(0, 0)).center());
     EXPECT_EQ(lbwStr(w->txtAccountID->text()), std::to_string(kBkPartyA));
     EXPECT_EQ(w->accountId(), kBkPartyA);
     EXPECT_EQ(lbwStr(w->lblReplacementBalance->text()), "Draw No.7, 12");
@@ -290,6 +297,9 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
         EXPECT_TRUE(w->lblReplacementBalance->text().isEmpty()) << name;
         EXPECT_TRUE(w->txtOpBal->text().isEmpty()) << name;
         EXPECT_TRUE(w->txtBalance->text().isEmpty()) << name;
+        EXPECT_TRUE(w->txtTotalDr->text().isEmpty()) << name;
+        EXPECT_TRUE(w->txtTotalCr->text().isEmpty()) << name;
+        EXPECT_TRUE(w->lblNarration->text().isEmpty()) << name;
         // The views that load on pressing refuse the same way.
         msg->clear();
         QTest::mouseClick(w->cmdStatement, Qt::LeftButton);
@@ -312,6 +322,20 @@ TEST_F(LogBookWindowTest, AccountNameThatMatchesNoneLoadsNothing) {
     w->txtFromDate->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(w->txtAccountID->text().isEmpty());
+}
+
+// Tab reaches the ledger list from the header, so that the list is used by keyboard alone.
+TEST_F(LogBookWindowTest, TabReachesTheLedgerList) {
+    lbwPost();
+    auto w = lbwOpen("Party A", QDate(2024, 4, 1), QDate(2025, 3, 31));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    w->cmdOK->setFocus();
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = w->lv1->hasFocus();
+    }
+    EXPECT_TRUE(reached) << (QApplication::focusWidget() ? lbwStr(QApplication::focusWidget()->objectName()) : "");
 }
 
 // Enter or a double-click on a ledger or statement row reopens its voucher; an empty list, the
