@@ -193,7 +193,10 @@ QVector<qint64> CaseWindowBase::gridRefIds() const {
     return ids;
 }
 
-qint64 CaseWindowBase::shownCaseKey() const { return keyIn(txtVoucherID->text()); }
+void CaseWindowBase::setShownCaseKey(qint64 id) {
+    m_caseKey = id;
+    txtVoucherID->setText(id ? QString::number(id) : QString());
+}
 
 namespace {
 // A box of the loaded case as the audit row of its delete takes it: the amount it shows, or the
@@ -231,7 +234,7 @@ void CaseWindowBase::enterIdleMode() {
 void CaseWindowBase::enterEntryMode() {
     for (int r = 0; r < Grid->rowCount(); ++r)
         setGridCellText(r, StoredRefID, QString());
-    txtVoucherID->clear();
+    setShownCaseKey(0);
     fraParty->setEnabled(true);
     fraEMI->setEnabled(true);
     cmdNew->setText(kSaveCaption);
@@ -703,7 +706,7 @@ void CaseWindowBase::showStoredCase(const StoredCase& stored) {
     const QVariantMap& v = stored.voucher;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
     m_loaded = stored.stamp;
-    txtVoucherID->setText(QString::number(col("VoucherID").toLongLong()));
+    setShownCaseKey(col("VoucherID").toLongLong());
     txtTranType->setText(col("TransactionType").toString());
     txtvchno->setText(storedNumberText(col("VchNo")));
     txtPurchaseBillNo->setText(storedText(col("PurchaseBillNo")));

@@ -113,8 +113,10 @@ public:
     // The key a hidden key box or cell holds: the whole number it shows; 0 when it holds none
     // above 0 (an empty box: no stored case or instalment).
     static qint64 keyIn(const QString& text);
-    // The key of the case the window shows (txtVoucherID); 0 when none.
-    qint64 shownCaseKey() const;
+    // The key of the case the window shows (0: none); txtVoucherID mirrors it. The setter also
+    // writes the mirror.
+    qint64 shownCaseKey() const { return m_caseKey; }
+    void setShownCaseKey(qint64 id);
     // The loaded case's values as its delete hands them on (the audit row takes them): the key,
     // number, date, customer, the amounts of the terms and the schedule's RefIDs.
     CaseDeleteValues GetDeleteValues() const;
@@ -333,6 +335,7 @@ private:
     void placePopup(QFrame* frame);
     bool m_termsLocked = false;
     qint64 m_customerId = 0;
+    qint64 m_caseKey = 0;
     bool m_attachmentRows = false;
     QVector<QPair<QPushButton*, QFrame*>> m_pages;
     QVector<QFrame*> m_escPopups;

@@ -254,7 +254,7 @@ void frmCase::GetSaveCase() {
     }
 
     // The case is stored. The window shows it with its key and the keys of its instalments.
-    txtVoucherID->setText(QString::number(saved.voucherId));
+    setShownCaseKey(saved.voucherId);
     for (int r = 0; r < Grid->rowCount() && r < saved.refIds.size(); ++r)
         setGridCellText(r, GridRefID, QString::number(saved.refIds.at(r)));
     cmdAttach->setText(QStringLiteral("&Attach"));

@@ -107,7 +107,7 @@ void frmOldCase::GetSaveRecord() {
         return;
     try {
         const OldCaseSaved saved = OldCaseSave::save(v);
-        txtVoucherID->setText(QString::number(saved.voucherId));
+        setShownCaseKey(saved.voucherId);
     } catch (const PostingRefused& e) {
         Msg::exclamation(e.message(), QStringLiteral(""));
         return;
