@@ -3,6 +3,7 @@
 #include "app/Captions.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "entries/QuickEntryLists.h"
 #include "lending/CaseCustomerList.h"
@@ -218,6 +219,41 @@ CaseDeleteValues CaseWindowBase::GetDeleteValues() const {
     d.firstEmi = Amount::fromStored(cwbAuditNumber(txtFirstEMI->text()));
     d.gridRefIds = gridRefIds();
     return d;
+}
+
+bool CaseWindowBase::caseFreeOfReceipts() {
+    if (!CaseSave::hasReceipts(shownCaseKey(), gridRefIds()))
+        return true;
+    Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
+    return false;
+}
+
+void CaseWindowBase::deleteShownCase(void (*remove)(const CaseDeleteValues&)) {
+    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
+        return;
+    try {
+        // A case with receipts set off against its instalments stays: the receipts would point
+        // to instalments that no longer exist.
+        if (!caseFreeOfReceipts())
+            return;
+        if (Msg::box(CaseSave::deleteQuestion(txtPurchaseBillNo->text(), dtpDate->date(), txtAccount->text()),
+                     MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
+            return;
+        const CaseDeleteValues d = GetDeleteValues();
+        try {
+            remove(d);
+        } catch (const PostingRefused& r) {
+            if (r.message() == CaseSave::inUseText())
+                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
+            else
+                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral(""));
+            return;
+        }
+        Msg::box(QStringLiteral("Entry Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        CleanBox();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
 }
 
 // ---- modes, pages and Esc ----

@@ -120,6 +120,9 @@ public:
     // The loaded case's values as its delete hands them on (the audit row takes them): the key,
     // number, date, customer, the amounts of the terms and the schedule's RefIDs.
     CaseDeleteValues GetDeleteValues() const;
+    // False, after the "in use" message, when a receipt is set off against an instalment of the
+    // shown case (its stored ones or the grid's).
+    bool caseFreeOfReceipts();
 
     // Opens (or brings forward) the case window of that name, fitted to the work area.
     template <class W>
@@ -203,6 +206,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Delete, as both windows run it: the right, a case without receipts set off against it, the
+    // question; then remove takes the case with its audit row, "Entry Delete" is shown and the
+    // window is blank again. A refusal of the remove is shown and keeps the case; a failure is
+    // shown as an error.
+    void deleteShownCase(void (*remove)(const CaseDeleteValues&));
 
     // The window's save ("&Save"/"&Update" of cmdNew).
     virtual void saveEntry() = 0;
