@@ -102,6 +102,8 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     Lv1->setObjectName(QStringLiteral("Lv1"));
     Lv1Rows = SetCompanyListColumns(Lv1);
     Lv1->setSortingEnabled(true);
+    // The id's heading stays whole beside its sort arrow.
+    Lv1->setColumnWidth(ColId, std::max(Lv1->columnWidth(ColId), Lv1->header()->sectionSizeHint(ColId)));
     Lv1->installEventFilter(this);
     connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         Lv1->setCurrentIndex(index);
