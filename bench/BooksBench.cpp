@@ -527,7 +527,7 @@ void StartToCompanyList(benchmark::State& state) {
         g_main->show();
         ShowCompanySelection();
         auto* list = g_main->findChild<frmCompanyList*>(QStringLiteral("frmCompanyList"));
-        if (!list || list->Lv1->topLevelItemCount() < g_info.companies) {
+        if (!list || list->Lv1Rows->rowCount() < g_info.companies) {
             state.SkipWithError("the company list does not list every company");
             break;
         }

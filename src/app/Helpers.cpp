@@ -267,13 +267,15 @@ bool GetSmsGatewayOptions() {
 
 // ---- export and opening ----
 
-bool openWithDesktop(const QString& path) {
+bool openWithDesktop(const QString& path) { return openAddressWithDesktop(QUrl::fromLocalFile(path)); }
+
+bool openAddressWithDesktop(const QUrl& address) {
     if (!qEnvironmentVariableIsEmpty("HALVANE_NO_OPEN"))
         return false;
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(address);
 }
 
 QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) {

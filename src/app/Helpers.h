@@ -15,6 +15,7 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QLineEdit;
 class QWidget;
+class QUrl;
 
 class QTreeView;
 class QTreeWidget;
@@ -158,6 +159,8 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
 // Opens a file or folder with the desktop's program for it (skipped when HALVANE_NO_OPEN is set or
 // the display is offscreen). False when nothing was opened.
 bool openWithDesktop(const QString& path);
+// Opens an address (a web link, a file) as openWithDesktop opens a file.
+bool openAddressWithDesktop(const QUrl& address);
 
 // Runs a handler of a window; a failure is shown in the standard error box and the window goes on.
 void showHandlerError(const std::exception& e);

@@ -4,6 +4,7 @@
 #include "app/CompanyService.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
@@ -18,45 +19,72 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
-// A row that sorts numbers and dates by value (the sort key in Qt::UserRole where set).
-class CompanyItem : public QTreeWidgetItem {
+// The year text of a row, on its first cell (the year column's cell holds the start date).
+constexpr int kClYearTextRole = Qt::UserRole + 1;
+
+// A company list: the year column shows the whole year and sorts by its first day.
+class ClCompanyRows : public TypedListModel {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        int col = treeWidget() ? treeWidget()->sortColumn() : 0;
-        QVariant a = data(col, Qt::UserRole), b = other.data(col, Qt::UserRole);
-        if (a.isValid() && b.isValid())
-            return QVariant::compare(a, b) == QPartialOrdering::Less;
-        return text(col).compare(other.text(col), Qt::CaseInsensitive) < 0;
+    using TypedListModel::TypedListModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() &&
+            index.column() == frmCompanyList::ColYear)
+            return row(index.row()).roles.value(kClYearTextRole).toString();
+        return TypedListModel::data(index, role);
     }
 };
 }  // namespace
 
-void SetCompanyListColumns(QTreeWidget* lv) {
-    using C = frmCompanyList::Column;
-    lv->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
-                         QStringLiteral("Financial Year")});
-    lv->setColumnWidth(C::ColName, 240);
-    lv->setColumnWidth(C::ColId, 80);
-    lv->setColumnWidth(C::ColPath, 240);
+TypedListModel* SetCompanyListColumns(QTreeView* lv) {
+    auto* rows = new ClCompanyRows({{"Company Name", 3600, Qt::AlignLeft},
+                                    {"CompanyID", 1200, Qt::AlignLeft, CellKind::Integer},
+                                    {"Path", 3600, Qt::AlignLeft},
+                                    {"Financial Year", 1, Qt::AlignLeft, CellKind::Date}},
+                                   lv);
+    setUpTypedList(lv, rows);
+    lv->header()->setStretchLastSection(true);
+    lv->setAllColumnsShowFocus(true);
     // The year column takes a whole "dd-MM-yyyy To dd-MM-yyyy" in the list's font.
     const QFontMetrics fm(lv->font());
-    lv->setColumnWidth(C::ColYear,
+    lv->setColumnWidth(frmCompanyList::ColYear,
                        std::max(fm.horizontalAdvance(QStringLiteral("00-00-0000 To 00-00-0000")),
                                 fm.horizontalAdvance(QStringLiteral("Financial Year"))) +
                            3 * fm.averageCharWidth());
     PaintListViewStripes(lv);
+    return rows;
 }
 
-int CompanyListWindowWidth(const QTreeWidget* lv, int margins) {
+void FillCompanyList(TypedListModel* rows, const QVector<CompanyListEntry>& companies) {
+    QVector<TypedRow> listed;
+    listed.reserve(companies.size());
+    for (const CompanyListEntry& c : companies) {
+        TypedRow r{{c.CompanyName, qint64(c.CompanyID), c.path, c.StartDate}};
+        r.roles.insert(kClYearTextRole, c.fyText());
+        listed << r;
+    }
+    rows->setRows(std::move(listed));
+}
+
+QString CompanyListText(const TypedListModel* rows, int row, int column) {
+    return rows->data(rows->index(row, column)).toString();
+}
+
+int CompanyListRowOf(const TypedListModel* rows, const QString& folder) {
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->cellText(r, frmCompanyList::ColPath) == folder)
+            return r;
+    return -1;
+}
+
+int CompanyListWindowWidth(const QTreeView* lv, int margins) {
     int w = 0;
-    for (int c = 0; c < lv->columnCount(); ++c)
+    for (int c = 0; c < lv->model()->columnCount(); ++c)
         w += lv->columnWidth(c);
     return w + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * lv->frameWidth() + margins;
 }
@@ -70,26 +98,23 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     txtPath->setText(dataPathText());
     connect(txtPath, &QLineEdit::returnPressed, this, &frmCompanyList::GetLoadAllCompany);
 
-    Lv1 = new QTreeWidget(this);
+    Lv1 = new QTreeView(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setUniformRowHeights(true);
-    Lv1->setAllColumnsShowFocus(true);
-    Lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SetCompanyListColumns(Lv1);
+    Lv1Rows = SetCompanyListColumns(Lv1);
     Lv1->setSortingEnabled(true);
+    // The id's heading stays whole beside its sort arrow.
+    Lv1->setColumnWidth(ColId, std::max(Lv1->columnWidth(ColId), Lv1->header()->sectionSizeHint(ColId)));
     Lv1->installEventFilter(this);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        Lv1->setCurrentItem(item);
+    connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        Lv1->setCurrentIndex(index);
         OpenSelectedCompany();
     });
-    connect(Lv1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { txtSearch->setText(item->text(ColPath)); });
+    connect(Lv1, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { txtSearch->setText(Lv1Rows->cellText(index.row(), ColPath)); });
     // A row reached with the keys is chosen as a click chooses it (F8 then changes its year).
-    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && !m_loading && Lv1->hasFocus())
-            txtSearch->setText(item->text(ColPath));
+    connect(Lv1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !m_loading && Lv1->hasFocus())
+            txtSearch->setText(Lv1Rows->cellText(index.row(), ColPath));
     });
     connect(Lv1->header(), &QHeaderView::sortIndicatorChanged, this, [this](int col, Qt::SortOrder order) {
         if (m_loading)
@@ -112,13 +137,13 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     cmdDeleteCompany = new QPushButton(QStringLiteral("Delete Company"), this);
     cmdDeleteCompany->setObjectName(QStringLiteral("cmdDeleteCompany"));
     connect(cmdDeleteCompany, &QPushButton::clicked, this, [this] {
-        QTreeWidgetItem* item = Lv1->currentItem();
-        if (!item) {
+        const int row = currentTypedRow(Lv1);
+        if (row < 0) {
             Msg::info(QStringLiteral("Select the company to delete."), QStringLiteral("Delete Company"));
             return;
         }
         // Deletion asks for a SUPER USER of the company: its own window takes the name and password.
-        const QString folder = item->text(ColPath);
+        const QString folder = Lv1Rows->cellText(row, ColPath);
         if (auto* del = showWindow<frmDeleteCompany>(QStringLiteral("frmDeleteCompany")))
             del->SelectCompany(folder);
     });
@@ -146,8 +171,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
 
 void frmCompanyList::GetLoadAllCompany() {
     m_loading = true;
-    Lv1->setSortingEnabled(false);
-    Lv1->clear();
+    Lv1Rows->clear();
     txtSearch->clear();
     QStringList unreadable;
     QVector<CompanyListEntry> found;
@@ -157,19 +181,10 @@ void frmCompanyList::GetLoadAllCompany() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    for (const CompanyListEntry& c : found) {
-        auto* item = new CompanyItem(Lv1);
-        item->setText(ColName, c.CompanyName);
-        item->setText(ColId, QString::number(c.CompanyID));
-        item->setData(ColId, Qt::UserRole, c.CompanyID);
-        item->setText(ColPath, c.path);
-        item->setText(ColYear, c.fyText());
-        item->setData(ColYear, Qt::UserRole, c.StartDate);
-    }
-    Lv1->setSortingEnabled(true);
+    FillCompanyList(Lv1Rows, found);
     applySortOrder();
-    if (Lv1->topLevelItemCount() > 0)
-        Lv1->setCurrentItem(Lv1->topLevelItem(0));
+    if (Lv1Rows->rowCount() > 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(0, 0));
     m_loading = false;
     if (cutShort)
         Msg::exclamation(scanCutShortText(txtPath->text()), QStringLiteral("SELECT COMPANY"));
@@ -192,7 +207,7 @@ void frmCompanyList::applySortOrder() {
         bool okCol = false, okOrder = false;
         int c = parts[0].toInt(&okCol);
         int o = parts[1].toInt(&okOrder);
-        if (okCol && okOrder && c >= 0 && c < Lv1->columnCount()) {
+        if (okCol && okOrder && c >= 0 && c < Lv1Rows->columnCount()) {
             col = c;
             order = o == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
         }
@@ -204,10 +219,10 @@ void frmCompanyList::applySortOrder() {
 }
 
 void frmCompanyList::OpenSelectedCompany() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item)
+    const int row = currentTypedRow(Lv1);
+    if (row < 0)
         return;
-    const QString folder = item->text(ColPath);
+    const QString folder = Lv1Rows->cellText(row, ColPath);
     // The windows of the company left go first: none may go on working on the next company's file.
     if (login().loggedIn)
         if (WindowHost* host = WindowHost::instance(); host && !host->closeSessionWindows({objectName()}))
@@ -255,9 +270,8 @@ void frmCompanyList::ChangeFinancialYearOfSelected() {
         return;
     }
     QString name;
-    const auto found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
-    if (!found.isEmpty())
-        name = found.first()->text(ColName);
+    if (const int row = CompanyListRowOf(Lv1Rows, folder); row >= 0)
+        name = Lv1Rows->cellText(row, ColName);
     if (companyListChangeYearOpener())
         companyListChangeYearOpener()(name, folder);
 }

@@ -7,10 +7,12 @@
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace hv {
+
+class TypedListModel;
+struct CompanyListEntry;
 
 class frmCompanyList : public QWidget {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
     static void setChangeYearOpener(std::function<void(const QString& name, const QString& folder)> opener);
 
     QLineEdit* txtPath = nullptr;
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // Lv1's rows
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdCreateCompany = nullptr;
     QPushButton* cmdDeleteCompany = nullptr;
@@ -48,10 +51,17 @@ private:
     bool m_loading = false;
 };
 
-// The columns of a company list (company selection and deletion): headings, widths and stripes.
-void SetCompanyListColumns(QTreeWidget* lv);
+// A company list (company selection and deletion) on lv: its model (owned by lv), headings,
+// widths and stripes. The year column shows "dd-MM-yyyy To dd-MM-yyyy" and sorts by the start.
+TypedListModel* SetCompanyListColumns(QTreeView* lv);
+// The rows of such a list, one a company, in the order given.
+void FillCompanyList(TypedListModel* rows, const QVector<CompanyListEntry>& companies);
+// The text a company list shows in a cell.
+QString CompanyListText(const TypedListModel* rows, int row, int column);
+// The row of the company in folder; -1 when it is not listed.
+int CompanyListRowOf(const TypedListModel* rows, const QString& folder);
 // The width a window needs to show such a list with every column whole (with the margins given).
-int CompanyListWindowWidth(const QTreeWidget* lv, int margins);
+int CompanyListWindowWidth(const QTreeView* lv, int margins);
 
 // After a company became the current one (opened or created): tells the program, closes company
 // selection and shows the login (with the user name filled in when given).

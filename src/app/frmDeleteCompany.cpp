@@ -2,6 +2,7 @@
 
 #include "app/CompanyService.h"
 #include "app/Helpers.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "app/frmLogin.h"
@@ -14,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -27,12 +28,9 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDeleteCompany"));
     setWindowTitle(kDeleteTitle);
 
-    Lv1 = new QTreeWidget(this);
+    Lv1 = new QTreeView(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setAllColumnsShowFocus(true);
-    Lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SetCompanyListColumns(Lv1);
+    Lv1Rows = SetCompanyListColumns(Lv1);
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
@@ -71,7 +69,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDeleteCompany::LoadCompanies() {
-    Lv1->clear();
+    Lv1Rows->clear();
     QVector<CompanyListEntry> found;
     bool cutShort = false;
     try {
@@ -79,37 +77,32 @@ void frmDeleteCompany::LoadCompanies() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
-    for (const CompanyListEntry& c : found) {
-        auto* item = new QTreeWidgetItem(Lv1);
-        item->setText(ColName, c.CompanyName);
-        item->setText(ColId, QString::number(c.CompanyID));
-        item->setText(ColPath, c.path);
-        item->setText(ColYear, c.fyText());
-    }
+    FillCompanyList(Lv1Rows, found);
     if (cutShort)
         Msg::exclamation(scanCutShortText(dataPathText()), kDeleteTitle);
 }
 
 bool frmDeleteCompany::cmdDelete_Click() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item) {
+    const int row = currentTypedRow(Lv1);
+    if (row < 0) {
         Msg::info(QStringLiteral("Select the company to delete."), kDeleteTitle);
         return false;
     }
     const QString user = txtUserName->text();
     const QString password = txtPassword->text();
     txtPassword->clear();
-    return AskAndDeleteCompany(item->text(ColName), item->text(ColPath), user, password);
+    return AskAndDeleteCompany(Lv1Rows->cellText(row, ColName), Lv1Rows->cellText(row, ColPath), user,
+                               password);
 }
 
 void frmDeleteCompany::SelectCompany(const QString& folder) {
-    auto found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
-    if (found.isEmpty()) {
+    int row = CompanyListRowOf(Lv1Rows, folder);
+    if (row < 0) {
         LoadCompanies();
-        found = Lv1->findItems(folder, Qt::MatchExactly, ColPath);
+        row = CompanyListRowOf(Lv1Rows, folder);
     }
-    if (!found.isEmpty())
-        Lv1->setCurrentItem(found.first());
+    if (row >= 0)
+        Lv1->setCurrentIndex(Lv1Rows->index(row, 0));
     txtUserName->setFocus();
 }
 

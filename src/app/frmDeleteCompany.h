@@ -8,7 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace hv {
 
@@ -28,7 +28,8 @@ public:
     // Deletes the company of the current row after the confirmation; true when deleted.
     bool cmdDelete_Click();
 
-    QTreeWidget* Lv1 = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;  // Lv1's rows
     QLineEdit* txtUserName = nullptr;  // a SUPER USER of the company to delete
     QLineEdit* txtPassword = nullptr;
     QPushButton* cmdDelete = nullptr;

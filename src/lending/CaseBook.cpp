@@ -47,29 +47,40 @@ std::optional<double> cbAmount(const QString& text) {
 
 QString cbDateText(const QVariant& v) { return formatDate(dateFromIso(v)); }
 
-// The cases' condition over Voucher aliased "v", with its bound values.
+constexpr CaseBookKind kCbNewCases{"New Case", "v.AccountID"};
+
+// The new cases' condition over Voucher aliased "v", with its bound values.
 QString cbWhere(const QDate& from, const QDate& to, const CaseBookFilter& filter, QVariantList& params) {
-    QStringList where{QStringLiteral("v.TransactionType = 'New Case'"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
-    params << isoDate(from) << isoDate(to);
-    caseBookSearchCondition(filter.first, false, QStringLiteral("v.AccountID"), where, params);
-    caseBookSearchCondition(filter.second, true, QStringLiteral("v.AccountID"), where, params);
-    cbRangeCondition(filter.range, where, params);
+    QString where = caseBookWhere(kCbNewCases, from, to, filter.first, filter.second, params);
+    QStringList range;
+    cbRangeCondition(filter.range, range, params);
+    for (const QString& condition : range)
+        where += QStringLiteral(" AND ") + condition;
+    return where;
+}
+
+}  // namespace
+
+QString caseBookWhere(const CaseBookKind& kind, const QDate& from, const QDate& to, const CaseBookSearch& first,
+                      const CaseBookSearch& second, QVariantList& params) {
+    QStringList where{QStringLiteral("v.TransactionType = ?"), QStringLiteral("v.EntryDate BETWEEN ? AND ?")};
+    params << QString::fromLatin1(kind.transactionType) << isoDate(from) << isoDate(to);
+    const QString city = QString::fromLatin1(kind.cityAccountColumn);
+    caseBookSearchCondition(first, false, city, where, params);
+    caseBookSearchCondition(second, true, city, where, params);
     return where.join(QStringLiteral(" AND "));
 }
 
-// The book's order: by date and voucher number, the key last so that every row has its place.
-constexpr const char* kCbOrder = " ORDER BY v.EntryDate, v.VchNo, v.VoucherID";
-
 // The listed rows with the customer's mobile: one query for the whole book.
-QString cbRowsSql(const QString& where) {
+QString caseBookRowsSql(const QString& where) {
     return QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, a.mobile AS CbMobile, "
                           "v.LoanMasterName, v.FinanceAmt, v.InterestAmt, v.NoOfInstallments, v.FirstEMIAmt, "
                           "v.StartOn, v.GuarantorName, v.GuarantorPhone FROM Voucher v "
                           "LEFT JOIN Account a ON a.AccountID = v.PartyID WHERE ") +
-           where + QString::fromLatin1(kCbOrder);
+           where + QString::fromLatin1(kCaseBookOrder);
 }
 
-CaseBookRow cbRead(const QSqlQuery& q) {
+CaseBookRow readCaseBookRow(const QSqlQuery& q) {
     CaseBookRow r;
     auto& c = r.cells;
     r.voucherId = q.value(0).toLongLong();
@@ -94,8 +105,6 @@ CaseBookRow cbRead(const QSqlQuery& q) {
     c[CbGMobile] = q.value(12).toString();
     return r;
 }
-
-}  // namespace
 
 void caseBookSearchCondition(const CaseBookSearch& s, bool second, const QString& cityAccountColumn,
                              QStringList& where, QVariantList& params) {
@@ -161,22 +170,14 @@ std::optional<AmountRange> parseAmountRange(const QString& text) {
 QVector<CaseBookRow> loadCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
     QVariantList params;
     const QString where = cbWhere(from, to, filter, params);
-    QSqlQuery q = exec(companyDb(), cbRowsSql(where), params);
-    QVector<CaseBookRow> out;
-    while (q.next())
-        out << cbRead(q);
-    return out;
+    return loadCaseBookRows(where, params, readCaseBookRow);
 }
 
 CaseBookPages pageCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter) {
     QVariantList params;
     const QString where = cbWhere(from, to, filter, params);
     // The totals at once; the rows as the list scrolls.
-    const CaseBookCount count = countCaseBook(where, params, kCbOrder);
-    CaseBookPages pages;
-    pages.totals = count.totals;
-    pages.source = std::make_unique<QueryRowSource<CaseBookRow>>(cbRowsSql(where), params, count.cases, cbRead);
-    return pages;
+    return pageCaseBookRows(where, params, readCaseBookRow);
 }
 
 CaseBookCount countCaseBook(const QString& where, const QVariantList& params, const char* order) {
@@ -235,11 +236,12 @@ CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInter
     return t;
 }
 
-void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, const QDate& to) {
+void writeCaseBookPrintingRows(int count, const std::function<const QString*(int)>& cellsOf,
+                               const CaseBookPrintTail& tail, const QDate& from, const QDate& to) {
     const QString period = QStringLiteral("FROM ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
     PrintingWriter w(HeaderColumn::TINNo);
-    for (const CaseBookRow& r : rows) {
-        const auto& c = r.cells;
+    for (int i = 0; i < count; ++i) {
+        const QString* c = cellsOf(i);
         w.addRow({{QStringLiteral("t1"), c[CbDate]},
                   {QStringLiteral("t2"), c[CbCaseNo]},
                   {QStringLiteral("t3"), c[CbName]},
@@ -248,17 +250,23 @@ void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, 
                   {QStringLiteral("T6"), c[CbFinance]},
                   {QStringLiteral("T7"), c[CbInterest]},
                   {QStringLiteral("T8"), c[CbEmis]},
-                  {QStringLiteral("t9"), c[CbEmiAmt]},
-                  {QStringLiteral("T10"), c[CbStartOn]},
-                  {QStringLiteral("T12"), c[CbGuarantor]},
-                  // the headings of the three columns the two case books fill differently
-                  {QStringLiteral("T20"), QStringLiteral("Emi Amt")},
-                  {QStringLiteral("T21"), QStringLiteral("Start On")},
-                  {QStringLiteral("T22"), QStringLiteral("Gurrantor")},
+                  {QStringLiteral("t9"), c[tail.columns[0]]},
+                  {QStringLiteral("T10"), c[tail.columns[1]]},
+                  {QStringLiteral("T12"), c[tail.columns[2]]},
+                  {QStringLiteral("T20"), QString::fromLatin1(tail.headings[0])},
+                  {QStringLiteral("T21"), QString::fromLatin1(tail.headings[1])},
+                  {QStringLiteral("T22"), QString::fromLatin1(tail.headings[2])},
                   {QStringLiteral("T16"), QStringLiteral("CASE REGISTER")},
                   {QStringLiteral("t17"), period}});
     }
     w.commit();
+}
+
+void writeCaseBookPrinting(const QVector<CaseBookRow>& rows, const QDate& from, const QDate& to) {
+    // The new book's own: the EMI amount in t9, the start date and the guarantor after it.
+    writeCaseBookPrintingRows(
+        int(rows.size()), [&rows](int i) { return rows.at(i).cells.data(); },
+        {{CbEmiAmt, CbStartOn, CbGuarantor}, {"Emi Amt", "Start On", "Gurrantor"}}, from, to);
 }
 
 }  // namespace hv

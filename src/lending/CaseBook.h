@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -70,12 +71,16 @@ enum CaseBookColumn {
     CbStartOn, CbGuarantor, CbGMobile, CbColumnCount
 };
 
-// One listed case: the texts of its thirteen cells.
-struct CaseBookRow {
-    std::array<QString, CbColumnCount> cells;
+// What a listed case of either book holds besides the texts of its cells.
+struct CaseBookValues {
     qint64 voucherId = 0;
     QDate date, startOn;
     double finance = 0, interest = 0, emis = 0;  // as stored (the list shows them as plain numbers)
+};
+
+// One listed case: the texts of its thirteen cells.
+struct CaseBookRow : CaseBookValues {
+    std::array<QString, CbColumnCount> cells;
     Amount emiAmt;
     // The list's row: the cells as values, unticked.
     TypedRow typedRow() const;
@@ -111,11 +116,59 @@ CaseBookCount countCaseBook(const QString& where, const QVariantList& params, co
 // The book as a paged list: the rows of loadCaseBook read a page at a time as the list asks, and
 // the totals (and so the number of rows) at once, from one narrow statement over the same cases
 // in the same order. Throws DbError.
-struct CaseBookPages {
-    std::unique_ptr<QueryRowSource<CaseBookRow>> source;
+template <class Row>
+struct CaseBookPagesOf {
+    std::unique_ptr<QueryRowSource<Row>> source;
     CaseBookTotals totals;
 };
+using CaseBookPages = CaseBookPagesOf<CaseBookRow>;
 CaseBookPages pageCaseBook(const QDate& from, const QDate& to, const CaseBookFilter& filter);
+
+// ---- what the books of new and of old cases share ----
+// What sets a book's cases apart: their voucher type and the account whose city "City" searches.
+struct CaseBookKind {
+    const char* transactionType;    // "New Case", "Old Case"
+    const char* cityAccountColumn;  // "v.AccountID", "v.PartyID"
+};
+// The condition over Voucher aliased "v" of the cases of that kind dated from..to (both
+// included) that pass the two search pairs, with its bound values.
+QString caseBookWhere(const CaseBookKind& kind, const QDate& from, const QDate& to, const CaseBookSearch& first,
+                      const CaseBookSearch& second, QVariantList& params);
+// The book's order: by date and voucher number, the key last so that every row has its place.
+inline constexpr const char* kCaseBookOrder = " ORDER BY v.EntryDate, v.VchNo, v.VoucherID";
+// The listed rows of the cases `where` selects, with the customer's mobile, in the book's order.
+QString caseBookRowsSql(const QString& where);
+// One row of caseBookRowsSql.
+CaseBookRow readCaseBookRow(const QSqlQuery& q);
+// The rows of the cases `where` (with its bound values) selects, each read by read, in the
+// book's order: all at once, or in pages with the totals at once.
+template <class Row>
+QVector<Row> loadCaseBookRows(const QString& where, const QVariantList& params, Row (*read)(const QSqlQuery&)) {
+    QSqlQuery q = exec(companyDb(), caseBookRowsSql(where), params);
+    QVector<Row> out;
+    while (q.next())
+        out << read(q);
+    return out;
+}
+template <class Row>
+CaseBookPagesOf<Row> pageCaseBookRows(const QString& where, const QVariantList& params,
+                                      Row (*read)(const QSqlQuery&)) {
+    const CaseBookCount count = countCaseBook(where, params, kCaseBookOrder);
+    CaseBookPagesOf<Row> pages;
+    pages.totals = count.totals;
+    pages.source = std::make_unique<QueryRowSource<Row>>(caseBookRowsSql(where), params, count.cases, read);
+    return pages;
+}
+// The print of a book: one row per listed case, cellsOf(i) giving the texts of the i-th case by
+// the book's columns. Both books print their columns Date .. EMI's (1 .. 8) alike as t1 .. T8; the
+// three fields they fill differently, t9, T10 and T12, take the columns `tail` names, under the
+// headings T20 .. T22.
+struct CaseBookPrintTail {
+    std::array<int, 3> columns;
+    std::array<const char*, 3> headings;
+};
+void writeCaseBookPrintingRows(int count, const std::function<const QString*(int)>& cellsOf,
+                               const CaseBookPrintTail& tail, const QDate& from, const QDate& to);
 
 // The template of the book's print.
 inline constexpr const char* kCaseBookTemplate = "POS Bill Book.rpt";

@@ -25,6 +25,24 @@ namespace hv {
 
 CaseBookWindow::CaseBookWindow(QWidget* parent) : QWidget(parent) {}
 
+PeriodListShape CaseBookWindow::bookShape(const QString& header) {
+    PeriodListShape shape;
+    shape.frameName = "Frame5";
+    shape.header = header;
+    shape.fromCaption = QStringLiteral("From Date");
+    shape.fromCaptionName = "Label16";
+    shape.toCaption = QStringLiteral("To Date");
+    shape.toCaptionName = "Label17";
+    shape.dateBoxTwips = 1500;
+    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    // The header alone; the period, the switch and the buttons below it.
+    shape.arrangement = TopBarArrangement::SearchBesideHeader;
+    shape.listName = "Lv1";
+    shape.totalsName = "Frame3";
+    shape.totalMaxTwips = 2000;
+    return shape;
+}
+
 QGridLayout* CaseBookWindow::buildBook(PeriodListShape& shape, const QStringList& searchChoices,
                                        int searchButtonRow) {
     m_frame = new PeriodListFrame(this, shape, {.frame = &Frame5, .header = &lblHeader, .fromCaption = &Label16,

@@ -92,6 +92,10 @@ protected:
     // the search frame's grid with its first three rows taken; the Search button goes in
     // searchButtonRow.
     QGridLayout* buildBook(PeriodListShape& shape, const QStringList& searchChoices, int searchButtonRow);
+    // The shape both books' bars share: the header over the period boxes ("From Date", "To Date")
+    // without pickers, the list Lv1 and the totals bar Frame3; the book adds its buttons, columns
+    // and totals.
+    static PeriodListShape bookShape(const QString& header);
     // The shared buttons, the search frame's caption and the list's Enter; Esc closes the book.
     void wireBook();
     // The opening steps after the window is built: first search pairs, stripes, the dates, the list.

@@ -462,6 +462,13 @@ QString CaseSave::inUseText() {
     return QStringLiteral("This Master has been use in Transaction Can't be Deleted");
 }
 
+QString CaseSave::deleteQuestion(const QString& caseNo, const QDate& date, const QString& customer) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Are You Sure To Delete Voucher") + crlf + QStringLiteral("Case No. = ") + caseNo +
+           QStringLiteral(" Dated: ") + formatDate(date) + crlf + QStringLiteral(" Party Name : ") + customer + crlf +
+           QStringLiteral("Deleting this voucher will erase all information about this voucher");
+}
+
 QString CaseSave::inUseTitle() {
     return QStringLiteral("Can't be Delete");
 }

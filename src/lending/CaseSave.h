@@ -260,6 +260,8 @@ public:
     static bool hasReceipts(qint64 voucherId, const QVector<qint64>& gridRefIds);
     static QString inUseText();   // "This Master has been use in Transaction Can't be Deleted"
     static QString inUseTitle();  // "Can't be Delete"
+    // The delete question of a case, its four lines joined by CR LF.
+    static QString deleteQuestion(const QString& caseNo, const QDate& date, const QString& customer);
 
     // The Description of the audit row of a delete.
     static QString deleteDescription(const CaseDeleteValues& v);

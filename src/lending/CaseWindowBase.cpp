@@ -3,6 +3,7 @@
 #include "app/Captions.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "entries/QuickEntryLists.h"
 #include "lending/CaseCustomerList.h"
@@ -193,7 +194,10 @@ QVector<qint64> CaseWindowBase::gridRefIds() const {
     return ids;
 }
 
-qint64 CaseWindowBase::shownCaseKey() const { return keyIn(txtVoucherID->text()); }
+void CaseWindowBase::setShownCaseKey(qint64 id) {
+    m_caseKey = id;
+    txtVoucherID->setText(id ? QString::number(id) : QString());
+}
 
 namespace {
 // A box of the loaded case as the audit row of its delete takes it: the amount it shows, or the
@@ -217,6 +221,41 @@ CaseDeleteValues CaseWindowBase::GetDeleteValues() const {
     return d;
 }
 
+bool CaseWindowBase::caseFreeOfReceipts() {
+    if (!CaseSave::hasReceipts(shownCaseKey(), gridRefIds()))
+        return true;
+    Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
+    return false;
+}
+
+void CaseWindowBase::deleteShownCase(void (*remove)(const CaseDeleteValues&)) {
+    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
+        return;
+    try {
+        // A case with receipts set off against its instalments stays: the receipts would point
+        // to instalments that no longer exist.
+        if (!caseFreeOfReceipts())
+            return;
+        if (Msg::box(CaseSave::deleteQuestion(txtPurchaseBillNo->text(), dtpDate->date(), txtAccount->text()),
+                     MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
+            return;
+        const CaseDeleteValues d = GetDeleteValues();
+        try {
+            remove(d);
+        } catch (const PostingRefused& r) {
+            if (r.message() == CaseSave::inUseText())
+                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
+            else
+                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral(""));
+            return;
+        }
+        Msg::box(QStringLiteral("Entry Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
+        CleanBox();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
 // ---- modes, pages and Esc ----
 
 void CaseWindowBase::enterIdleMode() {
@@ -231,7 +270,7 @@ void CaseWindowBase::enterIdleMode() {
 void CaseWindowBase::enterEntryMode() {
     for (int r = 0; r < Grid->rowCount(); ++r)
         setGridCellText(r, StoredRefID, QString());
-    txtVoucherID->clear();
+    setShownCaseKey(0);
     fraParty->setEnabled(true);
     fraEMI->setEnabled(true);
     cmdNew->setText(kSaveCaption);
@@ -703,7 +742,7 @@ void CaseWindowBase::showStoredCase(const StoredCase& stored) {
     const QVariantMap& v = stored.voucher;
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
     m_loaded = stored.stamp;
-    txtVoucherID->setText(QString::number(col("VoucherID").toLongLong()));
+    setShownCaseKey(col("VoucherID").toLongLong());
     txtTranType->setText(col("TransactionType").toString());
     txtvchno->setText(storedNumberText(col("VchNo")));
     txtPurchaseBillNo->setText(storedText(col("PurchaseBillNo")));

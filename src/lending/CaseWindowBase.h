@@ -113,11 +113,16 @@ public:
     // The key a hidden key box or cell holds: the whole number it shows; 0 when it holds none
     // above 0 (an empty box: no stored case or instalment).
     static qint64 keyIn(const QString& text);
-    // The key of the case the window shows (txtVoucherID); 0 when none.
-    qint64 shownCaseKey() const;
+    // The key of the case the window shows (0: none); txtVoucherID mirrors it. The setter also
+    // writes the mirror.
+    qint64 shownCaseKey() const { return m_caseKey; }
+    void setShownCaseKey(qint64 id);
     // The loaded case's values as its delete hands them on (the audit row takes them): the key,
     // number, date, customer, the amounts of the terms and the schedule's RefIDs.
     CaseDeleteValues GetDeleteValues() const;
+    // False, after the "in use" message, when a receipt is set off against an instalment of the
+    // shown case (its stored ones or the grid's).
+    bool caseFreeOfReceipts();
 
     // Opens (or brings forward) the case window of that name, fitted to the work area.
     template <class W>
@@ -201,6 +206,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Delete, as both windows run it: the right, a case without receipts set off against it, the
+    // question; then remove takes the case with its audit row, "Entry Delete" is shown and the
+    // window is blank again. A refusal of the remove is shown and keeps the case; a failure is
+    // shown as an error.
+    void deleteShownCase(void (*remove)(const CaseDeleteValues&));
 
     // The window's save ("&Save"/"&Update" of cmdNew).
     virtual void saveEntry() = 0;
@@ -333,6 +343,7 @@ private:
     void placePopup(QFrame* frame);
     bool m_termsLocked = false;
     qint64 m_customerId = 0;
+    qint64 m_caseKey = 0;
     bool m_attachmentRows = false;
     QVector<QPair<QPushButton*, QFrame*>> m_pages;
     QVector<QFrame*> m_escPopups;

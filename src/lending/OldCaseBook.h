@@ -31,11 +31,8 @@ enum OldCaseBookColumn {
 };
 
 // One listed case: the texts of its twelve cells.
-struct OldCaseBookRow {
+struct OldCaseBookRow : CaseBookValues {
     std::array<QString, OcbColumnCount> cells;
-    qint64 voucherId = 0;
-    QDate date, startOn;
-    double finance = 0, interest = 0, emis = 0;  // as stored (the list shows them as plain numbers)
     // The list's row: the cells as values, unticked.
     TypedRow typedRow() const;
 };
@@ -49,10 +46,7 @@ QVector<OldCaseBookRow> loadOldCaseBook(const QDate& from, const QDate& to, cons
 
 // The book as a paged list, as pageCaseBook (the totals as the new case book runs them; the book
 // shows no finance plus interest). Throws DbError.
-struct OldCaseBookPages {
-    std::unique_ptr<QueryRowSource<OldCaseBookRow>> source;
-    CaseBookTotals totals;
-};
+using OldCaseBookPages = CaseBookPagesOf<OldCaseBookRow>;
 OldCaseBookPages pageOldCaseBook(const QDate& from, const QDate& to, const OldCaseBookFilter& filter);
 
 // The template of the book's print: the new case book's.

@@ -44,10 +44,7 @@ QString OldCaseSave::savedText() { return QStringLiteral("OLD Case has been Save
 QString OldCaseSave::deletedText() { return QStringLiteral("Entry Delete"); }
 
 QString OldCaseSave::deleteQuestion(const QString& caseNo, const QDate& date, const QString& customer) {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Are You Sure To Delete Voucher") + crlf + QStringLiteral("Case No. = ") + caseNo +
-           QStringLiteral(" Dated: ") + formatDate(date) + crlf + QStringLiteral(" Party Name : ") + customer + crlf +
-           QStringLiteral("Deleting this voucher will erase all information about this voucher");
+    return CaseSave::deleteQuestion(caseNo, date, customer);
 }
 
 Amount OldCaseSave::total(Amount finance, Amount interest, Amount charges, const QString& chargesType) {

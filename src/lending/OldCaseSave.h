@@ -17,14 +17,8 @@
 
 namespace hv {
 
-// One row of the schedule grid as the window read it.
-struct OldCaseInstalment {
-    qint64 refId = 0;  // "RefID": the stored instalment's key, 0 for a new row
-    double no = 0;     // "EMI No."
-    Amount amount;     // "EMI Amount"
-    QDate due;         // "Due Dt."
-    QString chqNo;     // "Chq. No."
-};
+// One row of the schedule grid as the window read it: a new case's row ("EMI No.", "EMI Amount").
+using OldCaseInstalment = CaseInstalment;
 
 // An old case as the window read it: each box once, the amounts by the amount rule.
 struct OldCaseValues {

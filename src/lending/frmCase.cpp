@@ -833,7 +833,7 @@ void frmCase::datepicker() {
 
 // ---- new keys ----
 
-void frmCase::Getida() { txtVoucherID->setText(QString::number(CaseLists::nextVoucherId())); }
+void frmCase::Getida() { setShownCaseKey(CaseLists::nextVoucherId()); }
 
 void frmCase::GetRefIda() { txtRefID->setText(QString::number(CaseLists::nextRefId())); }
 

@@ -53,7 +53,8 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
     for (QFrame* f : {fraAttachements, fraInterest, fraAccount, fraPayment})
         f->hide();
     setPayingKey(0);
-    for (QLineEdit* e : {txtVoucherID, txtLoanMasterID, txtRefID, txtGraceDays, txtTempAmt,
+    setShownCaseKey(0);
+    for (QLineEdit* e : {txtLoanMasterID, txtRefID, txtGraceDays, txtTempAmt,
                          txtInterestRate, txtPeriod, txtTempIntAmt, txtCardTransactionNo1, txtCardTransactionNo2,
                          txteWalletTransactionNo, txtBankTransactionNo})
         e->clear();

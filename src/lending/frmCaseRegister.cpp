@@ -31,26 +31,13 @@ frmCaseRegister::frmCaseRegister(QWidget* parent) : CaseBookWindow(parent) {
 }
 
 void frmCaseRegister::buildUi() {
-    PeriodListShape shape;
-    shape.frameName = "Frame5";
-    shape.header = QStringLiteral("NEW CASE BOOK");
-    shape.fromCaption = QStringLiteral("From Date");
-    shape.fromCaptionName = "Label16";
-    shape.toCaption = QStringLiteral("To Date");
-    shape.toCaptionName = "Label17";
-    shape.dateBoxTwips = 1500;
-    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    PeriodListShape shape = bookShape(QStringLiteral("NEW CASE BOOK"));
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&New", "cmdNew", false, &cmdNew},
                      {"&Print", "cmdPrint", false, &cmdPrint}, {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
                      {"&Search", "cmdSearch", false, &cmdSearch}, {"&Close", "cmdClose", true, &cmdClose}};
-    // The header alone; the period, the switch and the buttons below it.
-    shape.arrangement = TopBarArrangement::SearchBesideHeader;
-    shape.listName = "Lv1";
     shape.columns = caseBookColumns();
-    shape.totalsName = "Frame3";
     shape.totals = {{"No. of Cases", "txtV7", &txtV7}, {"Finance Amt", "txtV8", &txtV8},
                     {"Interest Amt", "txtV9", &txtV9}, {"Fin + Int. Amt", "txtV10", &txtV10}};
-    shape.totalMaxTwips = 2000;
     QGridLayout* sg = buildBook(shape, caseBookSearchChoices(), 4);
 
     // Its own: the finance-amount range in the search frame.

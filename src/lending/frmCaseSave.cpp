@@ -254,7 +254,7 @@ void frmCase::GetSaveCase() {
     }
 
     // The case is stored. The window shows it with its key and the keys of its instalments.
-    txtVoucherID->setText(QString::number(saved.voucherId));
+    setShownCaseKey(saved.voucherId);
     for (int r = 0; r < Grid->rowCount() && r < saved.refIds.size(); ++r)
         setGridCellText(r, GridRefID, QString::number(saved.refIds.at(r)));
     cmdAttach->setText(QStringLiteral("&Attach"));
@@ -296,40 +296,8 @@ void frmCase::GetSaveCase() {
     }
 }
 
-bool frmCase::recordentry() {
-    if (!CaseSave::hasReceipts(shownCaseKey(), gridRefIds()))
-        return true;
-    Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
-    return false;
-}
+bool frmCase::recordentry() { return caseFreeOfReceipts(); }
 
-void frmCase::cmdDelete_Click() {
-    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
-        return;
-    try {
-        if (!recordentry())
-            return;
-        const QString prompt = QStringLiteral("Are You Sure To Delete Voucher\r\nCase No. = ") +
-                               txtPurchaseBillNo->text() + QStringLiteral(" Dated: ") + formatDate(dtpDate->date()) +
-                               QStringLiteral("\r\n Party Name : ") + txtAccount->text() +
-                               QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
-        if (Msg::box(prompt, MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
-            return;
-        const CaseDeleteValues d = GetDeleteValues();
-        try {
-            CaseSave::remove(d);
-        } catch (const PostingRefused& r) {
-            if (r.message() == CaseSave::inUseText())
-                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
-            else
-                Msg::box(r.message(), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral(""));
-            return;
-        }
-        Msg::box(QStringLiteral("Entry Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
-        CleanBox();
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
+void frmCase::cmdDelete_Click() { deleteShownCase(&CaseSave::remove); }
 
 }  // namespace hv

@@ -372,8 +372,8 @@ void frmOldCase::CleanBox() {
         txtOT[size_t(n)]->clear();
     // The ids of the finished case go with it: a stale id must never post the next case.
     setCustomerKey(0);
-    for (QLineEdit* e : {txtVoucherID, txtRefID})
-        e->clear();
+    setShownCaseKey(0);
+    txtRefID->clear();
     enterIdleMode();
 }
 

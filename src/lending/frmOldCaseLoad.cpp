@@ -47,7 +47,8 @@ bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
         if (f)
             f->hide();
     setCustomerKey(0);
-    for (QLineEdit* e : {txtVoucherID, txtTranType, txtvchno, txtAccountID1, txtLoanMasterID, txtRefID,
+    setShownCaseKey(0);
+    for (QLineEdit* e : {txtTranType, txtvchno, txtAccountID1, txtLoanMasterID, txtRefID,
                          txtRestEMI, txtNarration, txtLedgerFolioNo, txtTempAmt, txtInterestRate, txtPeriod,
                          txtTempIntAmt})
         e->clear();

@@ -46,28 +46,15 @@ frmOldCaseRegister::frmOldCaseRegister(QWidget* parent) : CaseBookWindow(parent)
 }
 
 void frmOldCaseRegister::buildUi() {
-    PeriodListShape shape;
-    shape.frameName = "Frame5";
-    shape.header = QStringLiteral("OLD CASE BOOK");
-    shape.fromCaption = QStringLiteral("From Date");
-    shape.fromCaptionName = "Label16";
-    shape.toCaption = QStringLiteral("To Date");
-    shape.toCaptionName = "Label17";
-    shape.dateBoxTwips = 1500;
-    shape.pickerToBox = PeriodListShape::PickerToBox::Never;
+    PeriodListShape shape = bookShape(QStringLiteral("OLD CASE BOOK"));
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
                      {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
                      {"&Search", "cmdSearch", false, &cmdSearch},
                      {"&Close", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
                      {"S&MS", "cmdSMS", false, &cmdSMS}};
-    // The header alone; the period, the switch and the buttons below it.
-    shape.arrangement = TopBarArrangement::SearchBesideHeader;
-    shape.listName = "Lv1";
     shape.columns = oldCaseBookColumns();
-    shape.totalsName = "Frame3";
     shape.totals = {{"No. of Cases", "txtV8", &txtV8}, {"Finance Amt", "txtV9", &txtV9},
                     {"Interest Amt", "txtV10", &txtV10}};
-    shape.totalMaxTwips = 2000;
     buildBook(shape, oldCaseBookSearchChoices(), 3);
     buildSmsFrame();
 

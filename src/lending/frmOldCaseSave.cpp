@@ -107,7 +107,7 @@ void frmOldCase::GetSaveRecord() {
         return;
     try {
         const OldCaseSaved saved = OldCaseSave::save(v);
-        txtVoucherID->setText(QString::number(saved.voucherId));
+        setShownCaseKey(saved.voucherId);
     } catch (const PostingRefused& e) {
         Msg::exclamation(e.message(), QStringLiteral(""));
         return;
@@ -116,30 +116,6 @@ void frmOldCase::GetSaveRecord() {
     CleanBox();
 }
 
-void frmOldCase::cmdDelete_Click() {
-    if (!requireRight(RightsArea::CaseEntry, Right::Delete))
-        return;
-    // A case with receipts set off against its instalments stays: the receipts would point to
-    // instalments that no longer exist.
-    if (CaseSave::hasReceipts(shownCaseKey(), gridRefIds())) {
-        Msg::box(CaseSave::inUseText(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
-        return;
-    }
-    if (Msg::box(OldCaseSave::deleteQuestion(txtPurchaseBillNo->text(), dtpDate->date(), txtAccount->text()),
-                 MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("")) != MsgResult::Yes)
-        return;
-    const CaseDeleteValues d = GetDeleteValues();
-    try {
-        OldCaseSave::remove(d);
-    } catch (const PostingRefused& e) {
-        if (e.message() == CaseSave::inUseText())
-            Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Critical, CaseSave::inUseTitle());
-        else
-            Msg::exclamation(e.message(), QStringLiteral(""));
-        return;
-    }
-    Msg::box(OldCaseSave::deletedText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
-    CleanBox();
-}
+void frmOldCase::cmdDelete_Click() { deleteShownCase(&OldCaseSave::remove); }
 
 }  // namespace hv

@@ -683,12 +683,14 @@ void frmAccounts::GetGroupSection() {
         fraDepriciation->raise();
     if (fraCapital->isVisibleTo(fraCreateAccount))
         fraCapital->raise();
-    auto debtorsOrCreditors = [](const QString& id) {
-        return id == QString::number(groupId(AccountGroup::SundryDebtors)) ||
-               id == QString::number(groupId(AccountGroup::SundryCreditors));
-    };
-    chkBillByBill->setChecked(debtorsOrCreditors(txtAccountsGroupID->text()) ||
-                              debtorsOrCreditors(txtUnderGroupID->text()));
+    chkBillByBill->setChecked(debtorsOrCreditorsGroup());
+}
+
+bool frmAccounts::debtorsOrCreditorsGroup() const {
+    for (qint64 id : {m_groupId, m_underGroupId})
+        if (id != 0 && (id == groupId(AccountGroup::SundryDebtors) || id == groupId(AccountGroup::SundryCreditors)))
+            return true;
+    return false;
 }
 
 void frmAccounts::GETGroupID() {
@@ -696,8 +698,10 @@ void frmAccounts::GETGroupID() {
         std::optional<GroupRow> g = groupByName(cboAccountsGroupName->currentText());
         if (!g)
             return;
+        m_groupId = g->id;
         txtAccountsGroupID->setText(QString::number(g->id));
         const GroupParent p = accountParentOf(*g);
+        m_underGroupId = p.id;
         txtUnderGroupID->setText(p.id == 0 && p.name.isEmpty() ? QString() : QString::number(p.id));
         txtUnderGroupName->setText(p.name);
         txtTag->setText(g->tag);
@@ -1073,6 +1077,8 @@ void frmAccounts::cmdAdd_Click() {
         return;
     }
     setAccountId(saved.id);
+    m_groupId = saved.groupId;
+    m_underGroupId = saved.parent.id;
     txtAccountsGroupID->setText(QString::number(saved.groupId));
     txtUnderGroupID->setText(QString::number(saved.parent.id));
     txtUnderGroupName->setText(saved.parent.name);
@@ -1138,6 +1144,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     txtITPAN->setText(textOf(v("ITPAN")));
     txtMobile->setText(textOf(v("mobile")));
     cboArea->setEditText(textOf(v("OT20")));
+    m_groupId = qint64(v("AccountsGroupID").toDouble());
     txtAccountsGroupID->setText(numberText(v("AccountsGroupID"), QString()));
     setComboText(cboAccountsGroupName, textOf(v("AccountsGroupName")));
     txtOPBal->setText(numberText(v("OpBal"), QString()));
@@ -1163,6 +1170,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     txtAnniversary->setText(textOf(v("Anniversary")));
     txtPhoto->setText(textOf(v("OM1")));
     txtAnnualDR->setText(numberText(v("AnnualDR"), QString()));
+    m_underGroupId = qint64(v("UnderGroupID").toDouble());
     txtUnderGroupID->setText(numberText(v("UnderGroupID"), QStringLiteral("0")));
     txtUnderGroupName->setText(textOf(v("UnderGroupName")));
     txtUCardNo->setText(numberText(v("ON3"), QStringLiteral("0")));
@@ -1231,11 +1239,7 @@ void frmAccounts::enterGroup() {
         return;
     }
     GETGroupID();
-    auto debtorsOrCreditors = [](const QString& id) {
-        return id == QString::number(groupId(AccountGroup::SundryDebtors)) ||
-               id == QString::number(groupId(AccountGroup::SundryCreditors));
-    };
-    if (debtorsOrCreditors(txtAccountsGroupID->text()) || debtorsOrCreditors(txtUnderGroupID->text())) {
+    if (debtorsOrCreditorsGroup()) {
         fraBroker->show();
         fraBroker->raise();
         focusBox(cboBrokerName);

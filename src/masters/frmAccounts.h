@@ -225,6 +225,12 @@ private:
     QString m_loadedGroup;
     QString m_loadedName;  // the account loaded for update or delete
     qint64 m_accountId = 0;  // the account loaded or last saved, 0 for none
+    // The account's group and that group's parent (txtAccountsGroupID and txtUnderGroupID show
+    // them); 0 for none.
+    qint64 m_groupId = 0;
+    qint64 m_underGroupId = 0;
+    // True when the group or its parent is Sundry Debtors or Sundry Creditors.
+    bool debtorsOrCreditorsGroup() const;
     int m_changingRow = -1;  // the draw row the boxes change, -1 for none
     QPixmap m_placeholder;
 };

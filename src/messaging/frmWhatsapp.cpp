@@ -6,10 +6,8 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +26,7 @@ const char* const kWhatsAppTrailer =
 namespace {
 
 frmWhatsapp::UrlOpener& waOpener() {
-    static frmWhatsapp::UrlOpener opener = [](const QUrl& url) {
-        if (!qEnvironmentVariableIsEmpty("HALVANE_NO_OPEN") ||
-            QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return false;
-        return QDesktopServices::openUrl(url);
-    };
+    static frmWhatsapp::UrlOpener opener = openAddressWithDesktop;
     return opener;
 }
 

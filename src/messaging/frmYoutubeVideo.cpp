@@ -7,9 +7,7 @@
 #include "platform/Msg.h"
 #include "app/TypedListModel.h"
 
-#include <QDesktopServices>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,12 +20,7 @@ namespace hv {
 namespace {
 
 frmYoutubeVideo::UrlOpener& ytOpener() {
-    static frmYoutubeVideo::UrlOpener opener = [](const QUrl& url) {
-        if (!qEnvironmentVariableIsEmpty("HALVANE_NO_OPEN") ||
-            QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return false;
-        return QDesktopServices::openUrl(url);
-    };
+    static frmYoutubeVideo::UrlOpener opener = openAddressWithDesktop;
     return opener;
 }
 

@@ -2,6 +2,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "app/frmLogin.h"
@@ -14,7 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,10 +41,14 @@ protected:
         folderB = login().CompanyFolder;
     }
     frmCompanyList* show() { return showWindow<frmCompanyList>("frmCompanyList"); }
-    QTreeWidgetItem* rowOf(frmCompanyList* w, const QString& name) {
-        auto found = w->Lv1->findItems(name, Qt::MatchExactly, frmCompanyList::ColName);
-        return found.isEmpty() ? nullptr : found.first();
+    // The list row of the company named; -1 when it is not listed.
+    int rowOf(frmCompanyList* w, const QString& name) {
+        for (int r = 0; r < w->Lv1Rows->rowCount(); ++r)
+            if (CompanyListText(w->Lv1Rows, r, frmCompanyList::ColName) == name)
+                return r;
+        return -1;
     }
+    QString text(frmCompanyList* w, int row, int column) { return CompanyListText(w->Lv1Rows, row, column); }
 
     int idA = 0, idB = 0;
     QString folderA, folderB;
@@ -57,11 +62,11 @@ TEST_F(CompanyListTest, ScanListsEveryCompanyWithItsYearAndLeavesCompanyDbAlone)
     frmCompanyList* w = show();
     EXPECT_EQ(w->windowTitle(), "SELECT COMPANY");
     EXPECT_EQ(w->txtPath->text(), "Data");
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 2);
     QStringList headers;
-    for (int c = 0; c < w->Lv1->columnCount(); ++c)
-        headers << w->Lv1->headerItem()->text(c);
-    EXPECT_EQ(headers.mid(0, 3), (QStringList{"Company Name", "CompanyID", "Path"}));
+    for (int c = 0; c < w->Lv1Rows->columnCount(); ++c)
+        headers << w->Lv1Rows->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"Company Name", "CompanyID", "Path", "Financial Year"}));
 
     struct Expect {
         const char* name;
@@ -71,11 +76,11 @@ TEST_F(CompanyListTest, ScanListsEveryCompanyWithItsYearAndLeavesCompanyDbAlone)
     } expected[] = {{"Alpha Finance", idA, folderA, "01-04-2024 To 31-03-2025"},
                     {"Beta Traders", idB, folderB, "01-04-2023 To 31-03-2024"}};
     for (const Expect& e : expected) {
-        QTreeWidgetItem* item = rowOf(w, e.name);
-        ASSERT_TRUE(item) << e.name;
-        EXPECT_EQ(item->text(frmCompanyList::ColId).toInt(), e.id) << e.name;
-        EXPECT_EQ(item->text(frmCompanyList::ColPath), e.folder) << e.name;
-        EXPECT_EQ(item->text(frmCompanyList::ColYear), e.year) << e.name;
+        const int row = rowOf(w, e.name);
+        ASSERT_GE(row, 0) << e.name;
+        EXPECT_EQ(text(w, row, frmCompanyList::ColId).toInt(), e.id) << e.name;
+        EXPECT_EQ(text(w, row, frmCompanyList::ColPath), e.folder) << e.name;
+        EXPECT_EQ(text(w, row, frmCompanyList::ColYear), e.year) << e.name;
     }
     EXPECT_EQ(Db::fileOf(CompanyDb), before);
     EXPECT_EQ(login().CompanyFolder, folderB);
@@ -112,7 +117,7 @@ TEST_F(CompanyListTest, ScanReachesNestedFoldersAndSkipsUnreadableFiles) {
 TEST_F(CompanyListTest, EnterOpensTheCompanyAndShowsTheLogin) {
     QPointer<frmCompanyList> w = show();
     QSignalSpy opened(&AppEvents::instance(), &AppEvents::companyOpened);
-    w->Lv1->setCurrentItem(rowOf(w, "Alpha Finance"));
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(rowOf(w, "Alpha Finance"), 0));
     QTest::keyClick(w->Lv1, Qt::Key_Return);
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(login().CompanyFolder, folderA);
@@ -128,8 +133,9 @@ TEST_F(CompanyListTest, DoubleClickOpensAndClickFillsSearchBox) {
     OpenCompany(folderA);
     frmCompanyList* w = show();
     w->resize(800, 400);
-    QTreeWidgetItem* item = rowOf(w, "Beta Traders");
-    QRect r = w->Lv1->visualItemRect(item);
+    const int row = rowOf(w, "Beta Traders");
+    ASSERT_GE(row, 0);
+    QRect r = w->Lv1->visualRect(w->Lv1Rows->index(row, frmCompanyList::ColName));
     QTest::mouseClick(w->Lv1->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w->txtSearch->text(), folderB);
     EXPECT_EQ(Db::fileOf(CompanyDb), folderA + "/Brevant12.db");  // a click opens nothing
@@ -176,9 +182,9 @@ TEST_F(CompanyListTest, LeavingTheProgramFromHereWritesTheLogOutTime) {
 TEST_F(CompanyListTest, TheFinancialYearColumnShowsTheWholeYear) {
     frmCompanyList* w = show();
     const QFontMetrics fm(w->Lv1->font());
-    QTreeWidgetItem* item = rowOf(w, "Alpha Finance");
-    ASSERT_TRUE(item);
-    const int needed = fm.horizontalAdvance(item->text(frmCompanyList::ColYear));
+    const int row = rowOf(w, "Alpha Finance");
+    ASSERT_GE(row, 0);
+    const int needed = fm.horizontalAdvance(text(w, row, frmCompanyList::ColYear));
     EXPECT_GT(w->Lv1->columnWidth(frmCompanyList::ColYear), needed);
     // And the window is wide enough for every column.
     EXPECT_GE(w->width(), CompanyListWindowWidth(w->Lv1, 0));
@@ -228,9 +234,9 @@ TEST_F(CompanyListTest, SortOrderIsKeptInItsOwnPlace) {
     exec(CompanyListDb, "UPDATE Path SET OT7='Reports/Bill.rpt'");
     {
         frmCompanyList* w = show();
-        EXPECT_EQ(w->Lv1->topLevelItem(0)->text(0), "Alpha Finance");  // by name at first
+        EXPECT_EQ(text(w, 0, 0), "Alpha Finance");  // by name at first
         w->Lv1->sortByColumn(frmCompanyList::ColYear, Qt::AscendingOrder);
-        EXPECT_EQ(w->Lv1->topLevelItem(0)->text(0), "Beta Traders");
+        EXPECT_EQ(text(w, 0, 0), "Beta Traders");
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -238,5 +244,45 @@ TEST_F(CompanyListTest, SortOrderIsKeptInItsOwnPlace) {
     EXPECT_EQ(scalar(CompanyListDb, "SELECT OT7 FROM Path").toString(), "Reports/Bill.rpt");
     frmCompanyList* again = show();
     EXPECT_EQ(again->Lv1->header()->sortIndicatorSection(), int(frmCompanyList::ColYear));
-    EXPECT_EQ(again->Lv1->topLevelItem(0)->text(0), "Beta Traders");
+    EXPECT_EQ(text(again, 0, 0), "Beta Traders");
+}
+
+TEST(CompanyListRows, EachColumnSortsByItsValueAndTheYearShowsWhole) {
+    // Ids sort as numbers (9 before 10), the year by its first day, never by its "dd-MM" text;
+    // names and paths without regard to case.
+    QTreeView view;
+    TypedListModel* rows = SetCompanyListColumns(&view);
+    const QVector<CompanyListEntry> companies = {
+        {"beta", 10, "/d/b", QDate(2023, 4, 1), QDate(2024, 3, 31)},
+        {"Alpha", 9, "/d/C", QDate(2022, 5, 1), QDate(2023, 4, 30)},
+        {"gamma", 2, "/d/a", QDate(2024, 1, 1), QDate(2024, 12, 31)},
+    };
+    FillCompanyList(rows, companies);
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(CompanyListText(rows, 0, frmCompanyList::ColYear), "01-04-2023 To 31-03-2024");
+    EXPECT_EQ(CompanyListText(rows, 0, frmCompanyList::ColId), "10");
+
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        QStringList names;
+    } cases[] = {
+        {frmCompanyList::ColName, Qt::AscendingOrder, {"Alpha", "beta", "gamma"}},
+        {frmCompanyList::ColName, Qt::DescendingOrder, {"gamma", "beta", "Alpha"}},
+        {frmCompanyList::ColId, Qt::AscendingOrder, {"gamma", "Alpha", "beta"}},
+        {frmCompanyList::ColPath, Qt::AscendingOrder, {"gamma", "beta", "Alpha"}},
+        {frmCompanyList::ColYear, Qt::AscendingOrder, {"Alpha", "beta", "gamma"}},
+        {frmCompanyList::ColYear, Qt::DescendingOrder, {"gamma", "beta", "Alpha"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        view.sortByColumn(c.column, c.order);
+        QStringList names;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            names << CompanyListText(rows, r, frmCompanyList::ColName);
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_EQ(CompanyListRowOf(rows, "/d/b"), 1);
+    EXPECT_EQ(CompanyListRowOf(rows, "/d/B"), -1);  // a folder is found as written
+    EXPECT_EQ(CompanyListText(rows, 1, frmCompanyList::ColYear), "01-04-2023 To 31-03-2024");
 }

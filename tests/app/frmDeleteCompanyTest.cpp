@@ -1,6 +1,7 @@
 #include "AppTestUtil.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
 #include "app/frmDeleteCompany.h"
@@ -13,7 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -44,10 +45,14 @@ protected:
         da = QSqlDatabase();
         Db::close("DeleteTestA");
     }
-    void select(QTreeWidget* lv, const QString& name) {
-        auto found = lv->findItems(name, Qt::MatchExactly, 0);
-        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
-        lv->setCurrentItem(found.first());
+    // Makes the row of the company named the current one of a company list.
+    void select(QTreeView* lv, TypedListModel* rows, const QString& name) {
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (CompanyListText(rows, r, frmCompanyList::ColName) == name) {
+                lv->setCurrentIndex(rows->index(r, 0));
+                return;
+            }
+        FAIL() << name.toStdString();
     }
     int listRows(int id) { return scalar(CompanyListDb, "SELECT count(*) FROM Company WHERE CompanyID=?", {id}).toInt(); }
     static void writeFile(const QString& path, const QByteArray& bytes) {
@@ -69,8 +74,8 @@ protected:
 
 TEST_F(DeleteCompanyTest, NoKeepsEverythingYesRemovesRowAndFolder) {
     frmDeleteCompany* w = showWindow<frmDeleteCompany>("frmDeleteCompany");
-    ASSERT_EQ(w->Lv1->topLevelItemCount(), 2);
-    select(w->Lv1, "Alpha Finance");
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 2);
+    select(w->Lv1, w->Lv1Rows, "Alpha Finance");
     typeInto(w->txtUserName, "admin");
     typeInto(w->txtPassword, "pw");
 
@@ -92,7 +97,7 @@ TEST_F(DeleteCompanyTest, NoKeepsEverythingYesRemovesRowAndFolder) {
     EXPECT_FALSE(QFileInfo::exists(folderA));
     EXPECT_EQ(listRows(idB), 1);
     EXPECT_TRUE(QFileInfo::exists(folderB + "/Brevant12.db"));
-    EXPECT_EQ(w->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 1);
     EXPECT_TRUE(QDir(dataPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1);
 }
 
@@ -226,7 +231,7 @@ TEST_F(DeleteCompanyTest, OnlyACompanysOwnFolderUnderTheDataPathIsDeleted) {
 TEST_F(DeleteCompanyTest, TheOpenCompanyIsRefused) {
     ASSERT_TRUE(Login("ADMIN", "pw"));
     frmDeleteCompany* w = showWindow<frmDeleteCompany>("frmDeleteCompany");
-    select(w->Lv1, "Beta Traders");
+    select(w->Lv1, w->Lv1Rows, "Beta Traders");
     typeInto(w->txtUserName, "ADMIN");
     typeInto(w->txtPassword, "pw");
     EXPECT_FALSE(w->cmdDelete_Click());
@@ -242,14 +247,14 @@ TEST_F(DeleteCompanyTest, FromCompanySelectionTheDeleteWindowAsksForASuperUser) 
     ASSERT_TRUE(Login("ADMIN", "pw"));
     login().loggedIn = false;
     frmCompanyList* list = showWindow<frmCompanyList>("frmCompanyList");
-    select(list->Lv1, "Beta Traders");
+    select(list->Lv1, list->Lv1Rows, "Beta Traders");
     list->cmdDeleteCompany->click();
     EXPECT_TRUE(msg->records().empty());  // nothing is deleted yet
     EXPECT_EQ(listRows(idB), 1);
     auto* w = openWindow<frmDeleteCompany>("frmDeleteCompany");
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->Lv1->currentItem());
-    EXPECT_EQ(w->Lv1->currentItem()->text(frmDeleteCompany::ColPath), folderB);
+    ASSERT_GE(currentTypedRow(w->Lv1), 0);
+    EXPECT_EQ(CompanyListText(w->Lv1Rows, currentTypedRow(w->Lv1), frmDeleteCompany::ColPath), folderB);
 
     typeInto(w->txtUserName, "ADMIN");
     typeInto(w->txtPassword, "pw");
@@ -258,6 +263,6 @@ TEST_F(DeleteCompanyTest, FromCompanySelectionTheDeleteWindowAsksForASuperUser) 
     EXPECT_EQ(listRows(idB), 0);
     EXPECT_FALSE(QFileInfo::exists(folderB));
     EXPECT_FALSE(Db::isOpen(CompanyDb));
-    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(list->Lv1->topLevelItem(0)->text(0), "Alpha Finance");
+    ASSERT_EQ(list->Lv1Rows->rowCount(), 1);
+    EXPECT_EQ(CompanyListText(list->Lv1Rows, 0, frmCompanyList::ColName), "Alpha Finance");
 }

@@ -220,5 +220,21 @@ TEST_F(CaseWindowsSharedTest, OldCaseSavedAccountsComeBackIntoTheirFields) {
     EXPECT_EQ(w->cboBrokerName->currentText(), "Hari Agent");
 }
 
+TEST_F(CaseWindowsSharedTest, TheCaseKeyIsTheWindowsOwnAndTheHiddenBoxOnlyShowsIt) {
+    inBoth([&](const Opened& o) {
+        CaseWindowBase* w = o.w;
+        w->setShownCaseKey(41);
+        EXPECT_EQ(w->txtVoucherID->text(), "41") << o.name;
+        // Text in the hidden box names no case: the key stays the one set.
+        w->txtVoucherID->setText("99");
+        EXPECT_EQ(w->shownCaseKey(), 41) << o.name;
+        // New starts an entry without a key.
+        w->cmdNew->setText("&New");
+        w->cmdNew->click();
+        EXPECT_EQ(w->shownCaseKey(), 0) << o.name;
+        EXPECT_EQ(w->txtVoucherID->text(), "") << o.name;
+    });
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -67,7 +67,7 @@ TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
     EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
 
     // The row reached with the keys is the one chosen.
-    list->Lv1->setCurrentItem(nullptr);
+    list->Lv1->setCurrentIndex(QModelIndex());
     ASSERT_TRUE(showActive(list));
     list->Lv1->setFocus();
     QTest::keyClick(list->Lv1, Qt::Key_Down);
@@ -87,14 +87,14 @@ TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
     w->dtpEndDate->setDate(QDate(2025, 3, 1));
     EXPECT_FALSE(w->cmdCreateCompany_Click());
     EXPECT_EQ(msg->lastText(), "The new financial year must end after it starts.");
-    EXPECT_EQ(list->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(list->Lv1Rows->rowCount(), 1);
 
     w->dtpEndDate->setDate(QDate(2026, 3, 31));
     QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
-    EXPECT_EQ(list->Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(list->Lv1Rows->rowCount(), 2);
     frmCompanyList::setChangeYearOpener({});
 }
 

@@ -4,6 +4,7 @@
 #include "app/CompanyService.h"
 #include "app/EntryGuard.h"
 #include "app/LoginState.h"
+#include "app/TypedListModel.h"
 #include "app/frmCompanyList.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
@@ -622,8 +623,8 @@ TEST_F(MainWindowTest, ChoosingACompanyWhileLoggedInClosesTheSessionsWindowsFirs
     QPointer<QWidget> book = showWindow<QWidget>("frmDayBook");
     QPointer<frmCompanyList> list = showWindow<frmCompanyList>("frmCompanyList");
     ASSERT_TRUE(list);
-    ASSERT_GT(list->Lv1->topLevelItemCount(), 0);
-    list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
+    ASSERT_GT(list->Lv1Rows->rowCount(), 0);
+    list->Lv1->setCurrentIndex(list->Lv1Rows->index(0, 0));
 
     msg->clear();
     msg->answer(MsgResult::No);
