@@ -392,7 +392,7 @@ void TypedListModel::sort(int column, Qt::SortOrder order) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void setUpTypedList(QTreeView* view, TypedListModel* model) {
+void setUpRowList(QTreeView* view, QAbstractItemModel* model) {
     view->setModel(model);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
@@ -401,6 +401,10 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->header()->setStretchLastSection(false);
+}
+
+void setUpTypedList(QTreeView* view, TypedListModel* model) {
+    setUpRowList(view, model);
     view->header()->setMinimumSectionSize(0);
     const QVector<TypedColumn>& columns = model->columns();
     for (int i = 0; i < columns.size(); ++i) {

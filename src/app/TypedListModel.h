@@ -167,6 +167,9 @@ private:
 
 // Makes a report list of the view over the model: no tree lines, whole-row single selection, no
 // editing, the columns' widths (width 0 hides a column), the last column no wider than set.
+// A read-only list of whole rows over the model: one row chosen at a time, rows of one height,
+// no tree lines, the last column as wide as its own width.
+void setUpRowList(QTreeView* view, QAbstractItemModel* model);
 void setUpTypedList(QTreeView* view, TypedListModel* model);
 
 // The row of the view's current index; -1 when there is none.

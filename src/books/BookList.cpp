@@ -1,6 +1,7 @@
 #include "books/BookList.h"
 
 #include "app/Helpers.h"
+#include "app/TypedListModel.h"
 #include "platform/Msg.h"
 
 #include <QHeaderView>
@@ -117,14 +118,7 @@ QVariant BookListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void setupBookList(QTreeView* view, BookListModel* model, const BookColumn* columns, int count) {
-    view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->header()->setStretchLastSection(false);
+    setUpRowList(view, model);
     for (int i = 0; i < count; ++i) {
         if (columns[i].twips == 0)
             view->setColumnHidden(i, true);

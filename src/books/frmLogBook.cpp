@@ -20,6 +20,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,7 +45,7 @@ namespace hv {
 namespace {
 
 const BookColumn kLogBookLedgerColumns[] = {
-    {"Date", 1201, Qt::AlignLeft},   {"Type", 1000, Qt::AlignLeft},     {"Voucher ID", 0, Qt::AlignCenter},
+    {"Date", 1201, Qt::AlignLeft},   {"Type", 1200, Qt::AlignLeft},     {"Voucher ID", 0, Qt::AlignCenter},
     {"Name", 0, Qt::AlignLeft},      {"Remarks", 3400, Qt::AlignLeft},  {"Debit", 1700, Qt::AlignRight},
     {"Credit", 1700, Qt::AlignRight}, {"Winner", 1400, Qt::AlignRight}, {"Balance", 2400, Qt::AlignRight},
     {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft},
@@ -462,6 +463,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     for (QFrame* f : {fraLedger, fraStatement, fraTLedger, fraHandyLedger, fraBillWiseLog, fraDailyBalance,
                       fraMonthlySummary, fraInterest, fraNutshell})
         viewArea->addWidget(f);
+    // The view area's own minimum would otherwise hide the ledger list's: room for every column.
+    viewArea->setMinimumWidth(std::max(viewArea->minimumWidth(), fraLedger->minimumSizeHint().width()));
 
     // ---- hidden holder and draw member pop-up ----
     Frame1 = logBookFrame(this, "Frame1");

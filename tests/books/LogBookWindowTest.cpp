@@ -111,7 +111,11 @@ TEST_F(LogBookWindowTest, OpensOnTheEmptyLedgerOfTheMainBook) {
         EXPECT_TRUE(w.lv1->isColumnHidden(hidden)) << hidden;
     // At the window's first size every shown column is in view, the running balance the last.
     QHeaderView* head = w.lv1->header();
-    EXPECT_LE(head->sectionViewportPosition(LgBalance) + head->sectionSize(LgBalance), w.lv1->viewport()->width());
+    const int balanceEnd = head->sectionViewportPosition(LgBalance) + head->sectionSize(LgBalance);
+    EXPECT_LE(balanceEnd, w.lv1->viewport()->width());
+    // ... and the list inside its frame, the frame inside the window.
+    EXPECT_LE(w.lv1->viewport()->mapTo(w.fraLedger, QPoint(balanceEnd, 0)).x(), w.fraLedger->width());
+    EXPECT_LE(w.fraLedger->mapTo(&w, QPoint(w.fraLedger->width(), 0)).x(), w.width());
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
 }
 

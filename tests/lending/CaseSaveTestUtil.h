@@ -3,6 +3,8 @@
 // check it by.
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
 #include "lending/CaseSave.h"
 #include "lending/CaseSchedule.h"
 #include "lending/CaseWindowTestUtil.h"
@@ -14,6 +16,25 @@ namespace hv::test {
 
 // An amount of the tests' values, as a box showing it would be read.
 inline Amount rupees(double value) { return Amount::fromStored(value); }
+
+// A quick receipt in cash of amount from the party (against one case when caseId is set), spread
+// over the oldest pending instalments as the quick entry window spreads it, with its penalty; its
+// VoucherID.
+inline qint64 quickReceiptOf(qint64 party, const QString& name, const QDate& date, double amount,
+                             const QString& vchNo, qint64 caseId = 0, double penalty = 0) {
+    QVector<PendingRef> pending = QuickEntry::LvLoadRef(party, caseId);
+    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
+    QuickVoucher r;
+    r.kind = QString::fromUtf8(kQuickReceipt);
+    r.vchNo = vchNo;
+    r.entryDate = date;
+    r.paymentMode = {1, "Cash"};
+    r.party = {party, name};
+    r.amount = Amount::fromStored(amount);
+    r.penalty = Amount::fromStored(penalty);
+    r.refs = pending;
+    return QuickPosting::GetSaveRecord(r).voucherId;
+}
 
 class CaseSaveTest : public CaseWindowTest {
 protected:

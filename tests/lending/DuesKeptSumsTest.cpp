@@ -46,19 +46,9 @@ class DuesKeptSumsTest : public CaseSaveTest {
 protected:
     // A quick receipt of the party spread over its oldest instalments; 0 when nothing is pending.
     static qint64 receipt(qint64 party, const QString& name, const QDate& date, double amount, const QString& no) {
-        QVector<PendingRef> pending = QuickEntry::LvLoadRef(party);
-        if (pending.isEmpty())
+        if (QuickEntry::LvLoadRef(party).isEmpty())
             return 0;
-        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
-        QuickVoucher r;
-        r.kind = "Quick Receipt";
-        r.vchNo = no;
-        r.entryDate = date;
-        r.paymentMode = {1, "Cash"};
-        r.party = {party, name};
-        r.amount = Amount::fromStored(amount);
-        r.refs = pending;
-        return QuickPosting::GetSaveRecord(r).voucherId;
+        return quickReceiptOf(party, name, date, amount, no);
     }
     static void row(const QVariant& refId, const char* method, const QVariant& amount, const QString& due = {},
                     double voucherId = 9100) {

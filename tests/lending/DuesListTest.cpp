@@ -51,18 +51,7 @@ protected:
     // A quick receipt of the party spread over its oldest instalments, with a penalty.
     static qint64 receipt(qint64 party, const QString& name, const QDate& date, double amount, double penalty,
                           const QString& no) {
-        QVector<PendingRef> pending = QuickEntry::LvLoadRef(party);
-        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
-        QuickVoucher r;
-        r.kind = "Quick Receipt";
-        r.vchNo = no;
-        r.entryDate = date;
-        r.paymentMode = {1, "Cash"};
-        r.party = {party, name};
-        r.amount = Amount::fromStored(amount);
-        r.penalty = Amount::fromStored(penalty);
-        r.refs = pending;
-        return QuickPosting::GetSaveRecord(r).voucherId;
+        return quickReceiptOf(party, name, date, amount, no, 0, penalty);
     }
 
     // The window as the menu opens it, over the period, loaded.

@@ -67,17 +67,7 @@ protected:
     // instalments as the quick entry window spreads it; its VoucherID.
     static qint64 receive(qint64 party, const QString& name, qint64 caseId, const QString& vchNo, const QDate& date,
                           double amount) {
-        QVector<PendingRef> pending = QuickEntry::LvLoadRef(party, caseId);
-        QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
-        QuickVoucher r;
-        r.kind = QString::fromUtf8(kQuickReceipt);
-        r.vchNo = vchNo;
-        r.entryDate = date;
-        r.paymentMode = {1, "Cash"};
-        r.party = {party, name};
-        r.amount = Amount::fromStored(amount);
-        r.refs = pending;
-        return QuickPosting::GetSaveRecord(r).voucherId;
+        return quickReceiptOf(party, name, date, amount, vchNo, caseId);
     }
 
     // The register as the menu opens it.
