@@ -1,6 +1,7 @@
 #include "reports/ReportOutput.h"
 
 #include "app/WindowHost.h"
+#include "platform/Db.h"
 #include "platform/Home.h"
 #include "platform/Settings.h"
 #include "reports/PrintingTable.h"
@@ -15,8 +16,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QUrl>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace hv {
 
@@ -38,6 +44,27 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return false;
     return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The rows of `Printing` in their order with only the columns the template reads (names in lower
+// case, as the layout reads them). A long report's table is wide: a row with every column of it
+// would cost far more than the report needs. The names were checked against the table.
+QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
+    QStringList select;
+    for (const QString& c : columns)
+        select << ident(c);
+    if (select.isEmpty())
+        select << QStringLiteral("NULL");
+    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb),
+                       QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
+    QVector<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < columns.size(); ++i)
+            row.insert(columns.at(i), q.value(i));  // the names are shared, not copied per row
+        out.append(std::move(row));
+    }
+    return out;
 }
 
 ReportHooks defaultHooks() {
@@ -74,16 +101,21 @@ ReportLayout LoadReport(const QString& templatePath) {
     EnsureReportTemplate(templatePath);
     const ReportTemplate tpl = ReportTemplate::load(templatePath);
     const QStringList known = PrintingColumns();
-    for (const QString& c : tpl.columns())
+    const QStringList columns = tpl.columns();
+    for (const QString& c : columns)
         if (!known.contains(c))
             throw ReportError(ReportError::InvalidTemplate,
                               QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
                                   .arg(tpl.name, c));
-    return LayoutReport(tpl, ReadPrintingRows());
+    return LayoutReport(tpl, readTemplateRows(columns));
 }
 
 frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
     const ReportLayout layout = LoadReport(templatePath);
+#ifdef __GLIBC__
+    // the rows the layout was made from are gone: their memory goes back to the system
+    malloc_trim(0);
+#endif
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
     w->showReport(templatePath, layout, zoom);
     return w;
