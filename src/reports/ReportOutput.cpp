@@ -47,8 +47,10 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
 }
 
 // The rows of `Printing` in their order with only the columns the template reads (names in lower
-// case, as the layout reads them). A long report's table is wide: a row with every column of it
-// would cost far more than the report needs. The names were checked against the table.
+// case, as the layout reads them). A long report's table is wide and its rows repeat the same
+// header values: a row keeps only the values it has (a NULL or empty cell reads the same as none)
+// and a value equal to the one of the row before shares its text. The names were checked against
+// the table.
 QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
     QStringList select;
     for (const QString& c : columns)
@@ -57,11 +59,18 @@ QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
         select << QStringLiteral("NULL");
     QSqlQuery q = exec(QString::fromUtf8(CompanyListDb),
                        QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
+    QVector<QVariant> previous(columns.size());
     QVector<QVariantMap> out;
     while (q.next()) {
         QVariantMap row;
-        for (int i = 0; i < columns.size(); ++i)
-            row.insert(columns.at(i), q.value(i));  // the names are shared, not copied per row
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                continue;
+            if (v != previous.at(i))
+                previous[i] = v;
+            row.insert(columns.at(i), previous.at(i));  // the names are shared, not copied per row
+        }
         out.append(std::move(row));
     }
     return out;

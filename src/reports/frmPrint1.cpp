@@ -246,10 +246,10 @@ void ReportPageView::resizeEvent(QResizeEvent* event) {
 void ReportPageView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Home:
-        setCurrentPage(1);
+        verticalScrollBar()->setValue(0);
         return;
     case Qt::Key_End:
-        setCurrentPage(pageCount());
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
