@@ -93,6 +93,21 @@ ReportHooks defaultHooks() {
     return h;
 }
 
+// Gives the heap's free room back to the system once a long report's layout is gone.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// Releases the freed memory when the scope ends, however it ends.
+struct ReleaseWhenDone {
+    ReleaseWhenDone() = default;
+    ReleaseWhenDone(const ReleaseWhenDone&) = delete;
+    ReleaseWhenDone& operator=(const ReleaseWhenDone&) = delete;
+    ~ReleaseWhenDone() { releaseFreedMemory(); }
+};
+
 }  // namespace
 
 ReportHooks& reportHooks() {
@@ -121,10 +136,8 @@ ReportLayout LoadReport(const QString& templatePath) {
 
 frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
     const ReportLayout layout = LoadReport(templatePath);
-#ifdef __GLIBC__
     // the rows the layout was made from are gone: their memory goes back to the system
-    malloc_trim(0);
-#endif
+    releaseFreedMemory();
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
     w->showReport(templatePath, layout, zoom);
     return w;
@@ -140,6 +153,7 @@ void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepP
 }
 
 void PrintReportDirect(const QString& templatePath) {
+    const ReleaseWhenDone release;  // declared first: runs once the layout is gone
     const ReportLayout layout = LoadReport(templatePath);
     QPrinter printer(QPrinter::HighResolution);
     reportHooks().preparePrinter(printer);
@@ -147,6 +161,7 @@ void PrintReportDirect(const QString& templatePath) {
 }
 
 void ExportReportPdf(const QString& templatePath, const QString& fileName) {
+    const ReleaseWhenDone release;  // declared first: runs once the layout is gone
     const ReportLayout layout = LoadReport(templatePath);
     QPdfWriter pdf(fileName);
     pdf.setResolution(1200);
