@@ -67,7 +67,7 @@ QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
             const QVariant v = q.value(i);
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 continue;
-            if (v != previous.at(i))
+            if (v.typeId() != previous.at(i).typeId() || v != previous.at(i))
                 previous[i] = v;
             row.insert(columns.at(i), previous.at(i));  // the names are shared, not copied per row
         }
