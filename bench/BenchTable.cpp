@@ -67,6 +67,7 @@ const Target kTargets[] = {
     {"BalanceSheetQuery", "balance sheet as on the year end: balances refreshed, stock, net result, sections", 150, 0, 0},
     {"LogBookQuery", "log book of one account: every row, as a print reads it", 150, 0, 60},
     {"LogBookWindow", "log book of one account: first screen and totals shown", 50, 0, 0},
+    {"LogBookPreview", "print preview of the log book of one account over the year: first page shown", 0, 0, 0},
     {"BankReconciliationWindow", "bank reconciliation of the busiest bank over the year: first screen and totals", 100, 0, 0},
     {"DayBookQuery", "day book of the busiest month: every line (as a print)", 0, 0, 0},
     {"DayBookWindow", "day book of the busiest month: first screen and totals", 50, 0, 0},

@@ -23,6 +23,7 @@
 #include "books/BookList.h"
 #include "books/DayBook.h"
 #include "books/LogBook.h"
+#include "books/LogBookPrint.h"
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
 #include "draws/DrawBooks.h"
@@ -41,6 +42,10 @@
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "platform/Msg.h"
+#include "app/WindowHost.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+#include "reports/frmPrint1.h"
 #include "shell/MDIForm1.h"
 #include "books/frmGroupLedger.h"
 #include "data/AccountGroups.h"
@@ -263,6 +268,52 @@ void LogBookWindow(benchmark::State& state) {
         state.SkipWithError("the window shows no ledger");
     delete w;
     finish(state, rows);
+}
+
+// Resident memory now, in MiB.
+double residentMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The print preview of the whole year's log book of the big account: from the filled print
+// table to the first page painted; the memory resident with the preview open and after it closed.
+void LogBookPreview(benchmark::State& state) {
+    {
+        auto reader = std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd);
+        BookListModel model(kLedgerColumns, LedgerColumnCount);
+        model.setSource(reader);
+        model.readAll();
+        WriteLedgerPrinting(reader->rows(), LedgerPrintBoxes{reader->totals(), reader->closingBalance(), reader->openingBalance()},
+                            LogBookPrintHeader{QStringLiteral("Bank 1"), g_info.yearStart, g_info.yearEnd});
+    }
+    QCoreApplication::processEvents();
+    const double before = residentMiB();
+    double open = 0, closed = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        frmPrint1* w = ShowReportPreview(ReportTemplatePath(QString::fromUtf8(LedgerTemplate)), 115);
+        paint(w);
+        state.PauseTiming();
+        open = residentMiB();
+        pages = int(w->reportLayout().pages.size());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        closed = residentMiB();
+        if (openWindow<frmPrint1>(QStringLiteral("frmPrint1")))
+            state.SkipWithError("the closed preview is still there");
+        state.ResumeTiming();
+    }
+    state.counters["before_MiB"] = before;
+    state.counters["open_MiB"] = open;
+    state.counters["closed_MiB"] = closed;
+    state.counters["pages"] = pages;
+    finish(state);
 }
 
 // The reconciliation of the busiest bank over the year: its first screen and the statement totals.
@@ -645,6 +696,7 @@ const BenchEntry kBenchmarks[] = {
     {"BalanceSheetQuery", BalanceSheetQuery},
     {"LogBookQuery", LogBookQuery},
     {"LogBookWindow", LogBookWindow},
+    {"LogBookPreview", LogBookPreview},
     {"BankReconciliationWindow", BankReconciliationWindow},
     {"DayBookQuery", DayBookQuery},
     {"DayBookWindow", DayBookWindow},

@@ -351,7 +351,15 @@ ReportLayout LayoutReport(const ReportTemplate& tpl, const QVector<QVariantMap>&
             L.pages.last().items.append(li);
         }
     };
+    // a finished page gives back the room its lists grew into (a long report has thousands)
+    auto squeezePage = [&] {
+        if (L.pages.isEmpty())
+            return;
+        L.pages.last().items.squeeze();
+        L.pages.last().detailRows.squeeze();
+    };
     auto startPage = [&](int nextRow) {
+        squeezePage();
         L.pages.append(LaidPage());
         ++pageNo;
         y = top;
@@ -442,6 +450,7 @@ ReportLayout LayoutReport(const ReportTemplate& tpl, const QVector<QVariantMap>&
         y += rf.height;
     }
     endPage();
+    squeezePage();
 
     const QString pages = QString::number(L.pages.size());
     for (LaidPage& p : L.pages)

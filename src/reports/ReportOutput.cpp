@@ -1,6 +1,7 @@
 #include "reports/ReportOutput.h"
 
 #include "app/WindowHost.h"
+#include "platform/Db.h"
 #include "platform/Home.h"
 #include "platform/Settings.h"
 #include "reports/PrintingTable.h"
@@ -15,8 +16,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QUrl>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace hv {
 
@@ -40,6 +46,36 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// The rows of `Printing` in their order with only the columns the template reads (names in lower
+// case, as the layout reads them). A long report's table is wide and its rows repeat the same
+// header values: a row keeps only the values it has (a NULL or empty cell reads the same as none)
+// and a value equal to the one of the row before shares its text. The names were checked against
+// the table.
+QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
+    QStringList select;
+    for (const QString& c : columns)
+        select << ident(c);
+    if (select.isEmpty())
+        select << QStringLiteral("NULL");
+    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb),
+                       QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
+    QVector<QVariant> previous(columns.size());
+    QVector<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                continue;
+            if (v.typeId() != previous.at(i).typeId() || v != previous.at(i))
+                previous[i] = v;
+            row.insert(columns.at(i), previous.at(i));  // the names are shared, not copied per row
+        }
+        out.append(std::move(row));
+    }
+    return out;
+}
+
 ReportHooks defaultHooks() {
     ReportHooks h;
     h.preparePrinter = [](QPrinter&) {};
@@ -56,6 +92,21 @@ ReportHooks defaultHooks() {
     };
     return h;
 }
+
+// Gives the heap's free room back to the system once a long report's layout is gone.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// Releases the freed memory when the scope ends, however it ends.
+struct ReleaseWhenDone {
+    ReleaseWhenDone() = default;
+    ReleaseWhenDone(const ReleaseWhenDone&) = delete;
+    ReleaseWhenDone& operator=(const ReleaseWhenDone&) = delete;
+    ~ReleaseWhenDone() { releaseFreedMemory(); }
+};
 
 }  // namespace
 
@@ -74,16 +125,19 @@ ReportLayout LoadReport(const QString& templatePath) {
     EnsureReportTemplate(templatePath);
     const ReportTemplate tpl = ReportTemplate::load(templatePath);
     const QStringList known = PrintingColumns();
-    for (const QString& c : tpl.columns())
+    const QStringList columns = tpl.columns();
+    for (const QString& c : columns)
         if (!known.contains(c))
             throw ReportError(ReportError::InvalidTemplate,
                               QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
                                   .arg(tpl.name, c));
-    return LayoutReport(tpl, ReadPrintingRows());
+    return LayoutReport(tpl, readTemplateRows(columns));
 }
 
 frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
     const ReportLayout layout = LoadReport(templatePath);
+    // the rows the layout was made from are gone: their memory goes back to the system
+    releaseFreedMemory();
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
     w->showReport(templatePath, layout, zoom);
     return w;
@@ -99,6 +153,7 @@ void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepP
 }
 
 void PrintReportDirect(const QString& templatePath) {
+    const ReleaseWhenDone release;  // declared first: runs once the layout is gone
     const ReportLayout layout = LoadReport(templatePath);
     QPrinter printer(QPrinter::HighResolution);
     reportHooks().preparePrinter(printer);
@@ -106,6 +161,7 @@ void PrintReportDirect(const QString& templatePath) {
 }
 
 void ExportReportPdf(const QString& templatePath, const QString& fileName) {
+    const ReleaseWhenDone release;  // declared first: runs once the layout is gone
     const ReportLayout layout = LoadReport(templatePath);
     QPdfWriter pdf(fileName);
     pdf.setResolution(1200);

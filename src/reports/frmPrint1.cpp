@@ -22,15 +22,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGraphicsView>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace hv {
 
@@ -83,7 +87,176 @@ const ButtonPlace kButtonPlaces[] = {
     {&frmPrint1::cmdWhatsapp, 10200, 1515}, {&frmPrint1::cmdPDF, 11760, 1275},
     {&frmPrint1::cmdEmail, 13080, 1275}, {&frmPrint1::cmdClose, 14400, 1275},
 };
+
+constexpr int kPageGap = 10;     // pixels of grey around each page
+constexpr int kPageShadow = 3;   // the page's shadow, right and below
 }  // namespace
+
+ReportPageView::ReportPageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReportPageView::setReport(const ReportLayout* layout) {
+    m_layout = layout;
+    m_cache.clear();
+    m_rendered = 0;
+    updateBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+    viewport()->update();
+}
+
+void ReportPageView::setZoom(int percent) {
+    percent = std::clamp(percent, 10, 400);
+    if (percent == m_zoom)
+        return;
+    // the page at the top stays in view
+    const int page = currentPage();
+    m_zoom = percent;
+    m_cache.clear();
+    updateBars();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+    if (page > 0)
+        setCurrentPage(page);
+    viewport()->update();
+}
+
+int ReportPageView::pageCount() const { return m_layout ? int(m_layout->pages.size()) : 0; }
+
+QSize ReportPageView::pageSizePx() const {
+    if (!m_layout)
+        return QSize();
+    const double scale = logicalDpiX() / 25.4 * zoomFactor();
+    return QSize(std::max(1, qRound(m_layout->pageSizeMm.width() * scale)),
+                 std::max(1, qRound(m_layout->pageSizeMm.height() * logicalDpiY() / 25.4 * zoomFactor())));
+}
+
+QSize ReportPageView::contentSize() const {
+    const int n = pageCount();
+    if (n == 0)
+        return QSize(0, 0);
+    const QSize page = pageSizePx();
+    return QSize(page.width() + 2 * kPageGap, kPageGap + n * (page.height() + kPageGap));
+}
+
+QRect ReportPageView::pageRect(int page) const {
+    const QSize size = pageSizePx();
+    const int width = std::max(contentSize().width(), viewport()->width());
+    return QRect(QPoint((width - size.width()) / 2, kPageGap + page * (size.height() + kPageGap)), size);
+}
+
+void ReportPageView::updateBars() {
+    const QSize content = contentSize();
+    const QSize view = viewport()->size();
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+QVector<int> ReportPageView::visiblePages() const {
+    QVector<int> out;
+    const int n = pageCount();
+    if (n == 0)
+        return out;
+    const int step = pageSizePx().height() + kPageGap;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const int first = std::clamp((top - kPageGap) / step, 0, n - 1);
+    for (int i = first; i < n; ++i) {
+        const QRect r = pageRect(i);
+        if (r.top() >= bottom)
+            break;
+        if (r.bottom() >= top)
+            out << i;
+    }
+    return out;
+}
+
+int ReportPageView::currentPage() const {
+    const QVector<int> pages = visiblePages();
+    return pages.isEmpty() ? 0 : pages.first() + 1;
+}
+
+void ReportPageView::setCurrentPage(int page) {
+    if (pageCount() == 0)
+        return;
+    page = std::clamp(page, 1, pageCount());
+    verticalScrollBar()->setValue(pageRect(page - 1).top() - kPageGap);
+}
+
+QImage ReportPageView::renderPage(int page) const {
+    const QSize size = pageSizePx();
+    const double ratio = devicePixelRatioF();
+    QImage img(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    // the page's resolution makes the zoom: PaintReportPage scales millimetres by it
+    img.setDotsPerMeterX(qRound(logicalDpiX() * zoomFactor() * ratio / 0.0254));
+    img.setDotsPerMeterY(qRound(logicalDpiY() * zoomFactor() * ratio / 0.0254));
+    img.fill(Qt::white);
+    if (m_layout) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        PaintReportPage(p, *m_layout, page);
+    }
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
+void ReportPageView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), Qt::gray);
+    const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    QMap<int, QImage> shown;
+    for (int page : visiblePages()) {
+        QImage img = m_cache.value(page);
+        if (img.isNull()) {
+            try {
+                img = renderPage(page);
+            } catch (const std::exception&) {
+                // a page that cannot be painted stays blank
+                img = QImage();
+            }
+            ++m_rendered;
+        }
+        const QRect r = pageRect(page).translated(offset);
+        p.fillRect(r.translated(kPageShadow, kPageShadow), Qt::darkGray);
+        if (img.isNull())
+            p.fillRect(r, Qt::white);
+        else
+            p.drawImage(r.topLeft(), img);
+        shown.insert(page, img);
+    }
+    // only the pages in view keep their pictures
+    m_cache = std::move(shown);
+}
+
+void ReportPageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const bool atMiddle = horizontalScrollBar()->value() == horizontalScrollBar()->maximum() / 2;
+    updateBars();
+    if (atMiddle)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+}
+
+void ReportPageView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Home:
+        verticalScrollBar()->setValue(0);
+        return;
+    case Qt::Key_End:
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void ReportPageView::scrollContentsBy(int, int) { viewport()->update(); }
 
 frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPrint1"));
@@ -133,13 +306,10 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     txtDetails = hidden("txtDetails");
     txtBrandingWebsite = hidden("txtBrandingWebsite");
 
-    m_previewPrinter = new QPrinter(QPrinter::HighResolution);
-    m_previewPrinter->setFullPage(true);
-    CRViewer1 = new QPrintPreviewWidget(m_previewPrinter, this);
+    CRViewer1 = new ReportPageView(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     // The viewer scrolls: the window may be as low as a small work area.
     CRViewer1->setMinimumSize(100, 100);
-    connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, &frmPrint1::paintPreview);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -195,41 +365,31 @@ void frmPrint1::resizeEvent(QResizeEvent* event) {
 }
 
 frmPrint1::~frmPrint1() {
-    delete CRViewer1;
-    CRViewer1 = nullptr;
-    delete m_previewPrinter;
+    CRViewer1->setReport(nullptr);
+    m_layout = ReportLayout();
+#ifdef __GLIBC__
+    // a long report's layout leaves the heap much larger than the rest of the program needs:
+    // what it held goes back to the system with the window
+    malloc_trim(0);
+#endif
 }
 
 void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layout, int zoom) {
+    CRViewer1->setReport(nullptr);
     m_layout = layout;
     m_zoom = zoom;
     lblRPTFileName->setText(kLabelPrefix + templatePath);
     if (WindowHost* host = WindowHost::instance())
         host->fitToWorkArea(this);
-    m_previewPrinter->setPageLayout(layout.pageLayout);
-    CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    CRViewer1->setZoomFactor(zoom / 100.0);
-    CRViewer1->updatePreview();
-    // start at the top of the first page
-    if (auto* view = CRViewer1->findChild<QGraphicsView*>()) {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-        view->horizontalScrollBar()->setValue(
-            (view->horizontalScrollBar()->minimum() + view->horizontalScrollBar()->maximum()) / 2);
-    }
+    CRViewer1->setZoom(zoom);
+    // starts at the top of the first page
+    CRViewer1->setReport(&m_layout);
 }
 
 QString frmPrint1::templatePath() const {
     QString path = lblRPTFileName->text();
     path.remove(kLabelPrefix);
     return path;
-}
-
-void frmPrint1::paintPreview(QPrinter* printer) {
-    try {
-        RenderReport(m_layout, *printer, true);
-    } catch (const std::exception&) {
-        // the preview simply stays empty; printing reports its own failures
-    }
 }
 
 void frmPrint1::cmdPrint_Click() {

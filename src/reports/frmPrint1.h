@@ -5,16 +5,63 @@
 // ShowReportPreview (reports/ReportOutput.h).
 #include "reports/ReportLayout.h"
 
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QMap>
 #include <QWidget>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPrinter;
-class QPrintPreviewWidget;
 class QPushButton;
 
 namespace hv {
+
+// The pages of a laid-out report, one under the other on a grey background and centred. Only
+// the pages in view are painted, when they come into view; a report of thousands of pages costs
+// no more to show than one of a few.
+class ReportPageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ReportPageView(QWidget* parent = nullptr);
+
+    // The report to show (not owned; nullptr shows none). Starts at the top of the first page.
+    void setReport(const ReportLayout* layout);
+    // Zoom in percent: 100 shows a page at its size on paper.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    double zoomFactor() const { return m_zoom / 100.0; }
+
+    int pageCount() const;
+    // The page (1 = the first) at the top of the view, 0 without pages.
+    int currentPage() const;
+    // Scrolls to the top of the page (1 = the first).
+    void setCurrentPage(int page);
+    // A page's place in the scrolled area, in pixels (page from 0).
+    QRect pageRect(int page) const;
+    // The pages (from 0) the view shows now.
+    QVector<int> visiblePages() const;
+    // How many page pictures were made since the report was set.
+    int pagesRendered() const { return m_rendered; }
+    // A page as the view paints it at its zoom (page from 0).
+    QImage renderPage(int page) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QSize pageSizePx() const;
+    QSize contentSize() const;
+    void updateBars();
+
+    const ReportLayout* m_layout = nullptr;
+    int m_zoom = 100;
+    QMap<int, QImage> m_cache;  // the pictures of the pages last shown
+    int m_rendered = 0;
+};
 
 class frmPrint1 : public QWidget {
     Q_OBJECT
@@ -31,7 +78,7 @@ public:
     int zoom() const { return m_zoom; }
 
     // Controls.
-    QPrintPreviewWidget* CRViewer1 = nullptr;
+    ReportPageView* CRViewer1 = nullptr;
     QFrame* Frame1 = nullptr;
     QLabel* lblRPTFileName = nullptr;
     QPushButton* cmdPrint = nullptr;
@@ -73,11 +120,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void paintPreview(QPrinter* printer);
     // Places the label and the buttons in the strip for the window's width.
     void placeStrip();
 
-    QPrinter* m_previewPrinter = nullptr;
     ReportLayout m_layout;
     int m_zoom = 100;
 };

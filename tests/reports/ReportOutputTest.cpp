@@ -127,3 +127,39 @@ TEST_F(ReportOutputTest, PrintDirectPrintsOneCopyOfTheCurrentRows) {
     EXPECT_TRUE(text.contains("Zeta Traders"));
     EXPECT_TRUE(text.contains("Mehta & Sons"));
 }
+
+// The report reads only the values it needs from `Printing`; what it lays out is what the whole
+// rows give, NULL, empty and repeated cells included.
+TEST_F(ReportOutputTest, TheReportLaysOutTheSameAsFromTheWholeRows) {
+    PrintingWriter w;
+    const QVariant null;
+    const struct {
+        QVariant t2, t3, M2, t4, N3, N2, T16;
+    } cells[] = {
+        {"Receipt", "2024-04-02", "first memo", "2024-04-02", 0.0, 100.5, "Cash book"},
+        {"Receipt", null, "", "", "", 0.0, "Cash book"},
+        {"", "2024-04-03", null, null, "0", "12.5", "Cash book"},
+        {null, "2024-04-03", "same\rmemo", "2024-04-03", 5.25, null, null},
+        {"Payment", "", "same\rmemo", "2024-04-03", "x", "abc", ""},
+        {"Payment", "2024-04-05", "O'Brien & Co", "2024-04-05", -3.0, -7.75, "Cash book"},
+    };
+    for (const auto& c : cells)
+        w.addRow({{"t2", c.t2}, {"t3", c.t3}, {"M2", c.M2}, {"t4", c.t4}, {"N3", c.N3}, {"N2", c.N2}, {"T16", c.T16},
+                  {"t17", "HEADER LINE"}});
+    w.commit();
+    const ReportLayout lean = LoadReport(fixturePath());
+    const ReportLayout whole = LayoutReport(ReportTemplate::load(fixturePath()), ReadPrintingRows());
+    ASSERT_EQ(lean.pages.size(), whole.pages.size());
+    EXPECT_EQ(lean.rowCount, 6);
+    EXPECT_EQ(lean.detailRows(), whole.detailRows());
+    EXPECT_EQ(lean.texts(), whole.texts());
+    for (int p = 0; p < lean.pages.size(); ++p) {
+        ASSERT_EQ(lean.pages[p].items.size(), whole.pages[p].items.size());
+        for (int i = 0; i < lean.pages[p].items.size(); ++i) {
+            EXPECT_EQ(lean.pages[p].items[i].rect, whole.pages[p].items[i].rect);
+            EXPECT_EQ(lean.pages[p].items[i].lines, whole.pages[p].items[i].lines);
+        }
+    }
+    EXPECT_TRUE(lean.texts().contains("Type : Receipt"));
+    EXPECT_TRUE(lean.texts().contains("O'Brien & Co"));
+}

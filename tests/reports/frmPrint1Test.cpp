@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,7 +85,7 @@ TEST_F(frmPrint1Test, ShowsTheReportWithItsControlsAndZoom) {
         EXPECT_TRUE(e->text().isEmpty());
     }
 
-    auto* viewer = w->findChild<QPrintPreviewWidget*>("CRViewer1");
+    auto* viewer = w->findChild<ReportPageView*>("CRViewer1");
     ASSERT_TRUE(viewer);
     EXPECT_DOUBLE_EQ(viewer->zoomFactor(), 1.15);
     EXPECT_EQ(viewer->pageCount(), 1);
