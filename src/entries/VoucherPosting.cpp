@@ -36,6 +36,32 @@ QString VoucherPosting::setOffsText() {
 namespace {
 const char* const kVoucherKeyMark = "Voucher.VoucherID";
 const char* const kEditStampMark = "Voucher.EditStamp";
+// The reference rows of a voucher. Each reference row keeps the instalments' received sums
+// through its triggers, so a statement that writes one copies every page it touches for its own
+// undo; many rows of one shape (a month's draw dues) are therefore gathered in a table of this
+// connection's own and written in one statement, in their order.
+void vpInsertRefs(const QSqlDatabase& db, const QVector<QVariantMap>& refRows) {
+    constexpr int kVpGatheredRefs = 64;
+    bool oneShape = refRows.size() >= kVpGatheredRefs;
+    for (int i = 1; oneShape && i < refRows.size(); ++i)
+        oneShape = refRows[i].keys() == refRows[0].keys();
+    if (!oneShape) {
+        for (const QVariantMap& row : refRows)
+            insertRow(db, QStringLiteral("Ref"), row);
+        return;
+    }
+    QStringList cols;
+    for (const QString& c : refRows[0].keys())
+        cols << ident(c);
+    const QString list = cols.join(QLatin1Char(','));
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.PostingRefs"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE PostingRefs AS SELECT %1 FROM main.Ref WHERE 0").arg(list));
+    for (const QVariantMap& row : refRows)
+        insertRow(db, QStringLiteral("PostingRefs"), row);
+    exec(db, QStringLiteral("INSERT INTO main.Ref (%1) SELECT %1 FROM temp.PostingRefs ORDER BY rowid").arg(list));
+    exec(db, QStringLiteral("DROP TABLE temp.PostingRefs"));
+}
+
 }  // namespace
 
 void VoucherPosting::checkBalanced(const QVector<VoucherLine>& lines) {
@@ -369,6 +395,8 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         touched.insert(line.accountId);
     }
 
+    QVector<QVariantMap> refRows;
+    refRows.reserve(given.refs.size());
     for (const VoucherRef& ref : given.refs) {
         const QVariantMap& account = accountRow(ref.accountId, ref.accountName);
         QVariantMap row = vpRefColumns(given.head, ref);
@@ -377,8 +405,9 @@ qint64 VoucherPosting::post(const PostingRows& given) {
             const QString& c = vpGroupColumns()[i];
             row.insert(c, ref.groupColumns ? (*ref.groupColumns)[size_t(i)] : account.value(c));
         }
-        insertRow(db, QStringLiteral("Ref"), row);
+        refRows << row;
     }
+    vpInsertRefs(db, refRows);
 
     checkSetOffsKept(voucherId, dues);
     refreshBalances(touched);
