@@ -638,3 +638,70 @@ TEST_F(VoucherPostingTest, DuesWithReceiptsSetOffAgainstThemAreNotTakenAway) {
     VoucherPosting::remove(VoucherPosting::stampOf(dues), true);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
 }
+
+// A voucher's references go in as given, however many: a few one by one, many of one shape
+// gathered and written at once. Either way the rows stand in their order with their values, and
+// the instalments' kept received sums follow the receipts set off against them.
+TEST_F(VoucherPostingTest, ManyReferencesAreStoredInTheirOrderWithTheirKeptSums) {
+    for (const int count : {2, 63, 64, 70}) {
+        SCOPED_TRACE(count);
+        exec(db(), "DELETE FROM Ref");
+        const qint64 base = 10000 * count;
+        PostingRows dues = vpDues(0, {}, base);
+        dues.refs.clear();
+        for (int i = 0; i < count; ++i) {
+            VoucherRef r;
+            r.refId = base + i;
+            r.refNo = i + 1;
+            r.accountId = kA;
+            r.accountName = "Rent";
+            r.method = "New Ref";
+            r.amount = Amount::fromStored(150);
+            dues.refs << r;
+        }
+        const qint64 duesId = VoucherPosting::post(dues);
+        PostingRows receipt;
+        receipt.head.transactionType = "Quick Receipt";
+        receipt.head.vchNo = 2;
+        receipt.head.entryDate = QDate(2024, 5, 2);
+        receipt.lines = {VoucherLine{kC, "Cash", true, Amount::fromStored(50.0 * count), {}},
+                         VoucherLine{kA, "Rent", false, Amount::fromStored(50.0 * count), {}}};
+        for (int i = 0; i < count; ++i) {
+            VoucherRef setOff;
+            setOff.refId = base + i;
+            setOff.accountId = kA;
+            setOff.accountName = "Rent";
+            setOff.method = "Adjustment";
+            setOff.amount = Amount::fromStored(i % 2 ? 50.25 : 50);
+            setOff.debit = false;
+            receipt.refs << setOff;
+        }
+        const qint64 receiptId = VoucherPosting::post(receipt);
+
+        const QVector<QVariantMap> stored =
+            rows(db(), "SELECT RefID, RefNo, Method, RefAmount, VoucherID, AccountName FROM Ref ORDER BY rowid");
+        ASSERT_EQ(stored.size(), 2 * count);
+        for (int i = 0; i < 2 * count; ++i) {
+            const bool due = i < count;
+            const int k = due ? i : i - count;
+            EXPECT_EQ(stored[i].value("RefID").toLongLong(), base + k) << i;
+            EXPECT_EQ(stored[i].value("Method").toString(), due ? "New Ref" : "Adjustment") << i;
+            EXPECT_DOUBLE_EQ(stored[i].value("RefAmount").toDouble(), due ? 150 : (k % 2 ? 50.25 : 50)) << i;
+            EXPECT_EQ(stored[i].value("VoucherID").toLongLong(), due ? duesId : receiptId) << i;
+            EXPECT_EQ(stored[i].value("AccountName").toString(), "Rent") << i;
+            if (due)
+                EXPECT_EQ(stored[i].value("RefNo").toInt(), k + 1) << i;
+        }
+        const QVector<QVariantMap> kept =
+            rows(db(), "SELECT RefID, Paise, ReceivedPaise FROM RefDueSums ORDER BY RefID");
+        ASSERT_EQ(kept.size(), count);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_EQ(kept[k].value("Paise").toLongLong(), 15000) << k;
+            EXPECT_EQ(kept[k].value("ReceivedPaise").toLongLong(), k % 2 ? 5025 : 5000) << k;
+        }
+        VoucherPosting::remove(VoucherPosting::stampOf(receiptId), true);
+        EXPECT_EQ(scalar(db(), "SELECT COALESCE(SUM(ReceivedPaise), 0) FROM RefDueSums").toLongLong(), 0);
+        VoucherPosting::remove(VoucherPosting::stampOf(duesId), true);
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM RefDueSums").toLongLong(), 0);
+    }
+}
