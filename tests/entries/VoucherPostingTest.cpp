@@ -573,8 +573,8 @@ TEST_F(VoucherPostingTest, ChangeNoticeFollowsTheCommit) {
 
 namespace {
 
-// A voucher of dues (two "New Ref" rows of the given keys) for Rent against Cash.
-PostingRows vpDues(qint64 voucherId, const VoucherStamp& loaded, qint64 firstKey) {
+// A voucher of dues (count "New Ref" rows of 150 under keys from firstKey) for Rent against Cash.
+PostingRows vpDues(qint64 voucherId, const VoucherStamp& loaded, qint64 firstKey, int count = 2) {
     PostingRows rows;
     rows.head.voucherId = voucherId;
     rows.head.loaded = loaded;
@@ -584,7 +584,7 @@ PostingRows vpDues(qint64 voucherId, const VoucherStamp& loaded, qint64 firstKey
     rows.replaceRefs = true;
     rows.lines = {VoucherLine{kA, "Rent", true, Amount::fromStored(300), {}},
                   VoucherLine{kC, "Cash", false, Amount::fromStored(300), {}}};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < count; ++i) {
         VoucherRef r;
         r.refId = firstKey + i;
         r.refNo = i + 1;
@@ -647,19 +647,7 @@ TEST_F(VoucherPostingTest, ManyReferencesAreStoredInTheirOrderWithTheirKeptSums)
         SCOPED_TRACE(count);
         exec(db(), "DELETE FROM Ref");
         const qint64 base = 10000 * count;
-        PostingRows dues = vpDues(0, {}, base);
-        dues.refs.clear();
-        for (int i = 0; i < count; ++i) {
-            VoucherRef r;
-            r.refId = base + i;
-            r.refNo = i + 1;
-            r.accountId = kA;
-            r.accountName = "Rent";
-            r.method = "New Ref";
-            r.amount = Amount::fromStored(150);
-            dues.refs << r;
-        }
-        const qint64 duesId = VoucherPosting::post(dues);
+        const qint64 duesId = VoucherPosting::post(vpDues(0, {}, base, count));
         PostingRows receipt;
         receipt.head.transactionType = "Quick Receipt";
         receipt.head.vchNo = 2;
