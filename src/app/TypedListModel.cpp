@@ -403,6 +403,15 @@ void setUpRowList(QTreeView* view, QAbstractItemModel* model) {
     view->header()->setStretchLastSection(false);
 }
 
+void widenToShownColumns(QTreeView* view) {
+    int width = 0;
+    for (int c = 0; c < view->header()->count(); ++c)
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c);
+    view->setMinimumWidth(width + 2 * view->frameWidth() +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 4);
+}
+
 void setUpTypedList(QTreeView* view, TypedListModel* model) {
     setUpRowList(view, model);
     view->header()->setMinimumSectionSize(0);

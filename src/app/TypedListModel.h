@@ -171,6 +171,9 @@ private:
 // no tree lines, the last column as wide as its own width.
 void setUpRowList(QTreeView* view, QAbstractItemModel* model);
 void setUpTypedList(QTreeView* view, TypedListModel* model);
+// Makes the list at least as wide as its shown columns and its scroll bar, so that the window's
+// first size cuts none of them off.
+void widenToShownColumns(QTreeView* view);
 
 // The row of the view's current index; -1 when there is none.
 int currentTypedRow(const QTreeView* view);

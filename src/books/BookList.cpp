@@ -5,7 +5,6 @@
 #include "platform/Msg.h"
 
 #include <QHeaderView>
-#include <QStyle>
 #include <QLabel>
 #include <QTreeView>
 
@@ -125,15 +124,6 @@ void setupBookList(QTreeView* view, BookListModel* model, const BookColumn* colu
         else
             view->setColumnWidth(i, pxFromTwips(columns[i].twips));
     }
-}
-
-void widenToBookColumns(QTreeView* view) {
-    int width = 0;
-    for (int c = 0; c < view->header()->count(); ++c)
-        if (!view->isColumnHidden(c))
-            width += view->columnWidth(c);
-    view->setMinimumWidth(width + 2 * view->frameWidth() +
-                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 4);
 }
 
 int currentBookRow(const QTreeView* view) {

@@ -131,9 +131,6 @@ private:
 // selection, read-only, the columns' widths (a width of 0 hides the column).
 void setupBookList(QTreeView* view, BookListModel* model, const BookColumn* columns, int count);
 // The row of the view's current index; -1 when there is none.
-// Makes the list at least as wide as its shown columns and its scroll bar, so that the window's
-// first size cuts none of them off.
-void widenToBookColumns(QTreeView* view);
 int currentBookRow(const QTreeView* view);
 // The large bold caption of a book window.
 QLabel* bookCaption(const QString& text, QWidget* parent);

@@ -17,6 +17,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "app/TypedListModel.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -259,7 +260,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     fraLedger = logBookFrame(viewArea, "fraLedger");
     lv1 = logBookList(fraLedger, "lv1");
     lv1Rows = logBookModel(lv1, kLogBookLedgerColumns, int(std::size(kLogBookLedgerColumns)));
-    widenToBookColumns(lv1);
+    widenToShownColumns(lv1);
     txtOpBal = logBookBox(fraLedger, "txtOpBal");
     txtTotalDr = logBookBox(fraLedger, "txtTotalDr");
     txtTotalCr = logBookBox(fraLedger, "txtTotalCr");

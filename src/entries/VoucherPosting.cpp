@@ -36,10 +36,8 @@ QString VoucherPosting::setOffsText() {
 namespace {
 const char* const kVoucherKeyMark = "Voucher.VoucherID";
 const char* const kEditStampMark = "Voucher.EditStamp";
-// The reference rows of a voucher. Each reference row keeps the instalments' received sums
-// through its triggers, so a statement that writes one copies every page it touches for its own
-// undo; many rows of one shape (a month's draw dues) are therefore gathered in a table of this
-// connection's own and written in one statement, in their order.
+// The reference rows of a voucher: many of one shape (a month's draw dues) are gathered and
+// written at once, the reference table keeping the instalments' received sums by its triggers.
 void vpInsertRefs(const QSqlDatabase& db, const QVector<QVariantMap>& refRows) {
     constexpr int kVpGatheredRefs = 64;
     bool oneShape = refRows.size() >= kVpGatheredRefs;
@@ -50,16 +48,10 @@ void vpInsertRefs(const QSqlDatabase& db, const QVector<QVariantMap>& refRows) {
             insertRow(db, QStringLiteral("Ref"), row);
         return;
     }
-    QStringList cols;
-    for (const QString& c : refRows[0].keys())
-        cols << ident(c);
-    const QString list = cols.join(QLatin1Char(','));
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.PostingRefs"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE PostingRefs AS SELECT %1 FROM main.Ref WHERE 0").arg(list));
+    GatheredRows gathered(db, QStringLiteral("Ref"), refRows[0].keys());
     for (const QVariantMap& row : refRows)
-        insertRow(db, QStringLiteral("PostingRefs"), row);
-    exec(db, QStringLiteral("INSERT INTO main.Ref (%1) SELECT %1 FROM temp.PostingRefs ORDER BY rowid").arg(list));
-    exec(db, QStringLiteral("DROP TABLE temp.PostingRefs"));
+        insertRow(db, gathered.name(), row);
+    gathered.writeInto();
 }
 
 }  // namespace

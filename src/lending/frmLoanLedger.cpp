@@ -89,6 +89,7 @@ void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountC
         if (list->columnWidth(c) < need)
             list->setColumnWidth(c, need);
     // The list is as wide as its columns, so that both halves are seen side by side.
+    widenToShownColumns(list);
     const auto widthOf = [list](int first, int last) {
         int w = 0;
         for (int c = first; c <= last; ++c)
@@ -96,9 +97,6 @@ void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountC
                 w += list->columnWidth(c);
         return w;
     };
-    const int columns = frame->model->columnCount();
-    list->setMinimumWidth(widthOf(0, columns - 1) + 2 * list->frameWidth() +
-                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 4);
 
     QGridLayout* g = frame->totalsGrid;
     if (!g || frame->totals.size() != 6)

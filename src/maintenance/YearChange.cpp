@@ -159,18 +159,18 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             adjusted.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
     }
     qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
-    // The carried items are gathered in a table of this connection's own and go into the new
-    // year's references in one statement: a reference row keeps the instalments' received sums
-    // through its triggers, and a statement of one row each would copy the pages it touches for
-    // its own undo, row after row.
-    static const QString kCarryColumns = QStringLiteral(
-        "RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
-        " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName");
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.YearCarry"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE YearCarry AS SELECT %1 FROM main.Ref WHERE 0").arg(kCarryColumns));
-    QSqlQuery ins = yearPrepare(db, QStringLiteral("INSERT INTO temp.YearCarry (%1)"
+    // The carried items are gathered and go into the new year's references in one statement.
+    GatheredRows gathered(db, QStringLiteral("Ref"),
+                          {QStringLiteral("RefID"), QStringLiteral("RefNo"), QStringLiteral("VoucherID"),
+                           QStringLiteral("VchNo"), QStringLiteral("TransactionType"), QStringLiteral("AccountID"),
+                           QStringLiteral("AccountName"), QStringLiteral("Method"), QStringLiteral("RefAmount"),
+                           QStringLiteral("DC"), QStringLiteral("DueDate"), QStringLiteral("EntryDate"),
+                           QStringLiteral("OT1"), QStringLiteral("AccountsGroupID"),
+                           QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
+                           QStringLiteral("UnderGroupName")});
+    QSqlQuery ins = yearPrepare(db, QStringLiteral("INSERT INTO temp.%1 (%2)"
                                                    " VALUES (?,?,0,0,?,?,?,'New Ref',?,?,?,?,?,?,?,?,?)")
-                                        .arg(kCarryColumns));
+                                        .arg(ident(gathered.name()), gathered.columnList()));
     QSqlQuery q = exec(db, QStringLiteral(
         "SELECT RefID, RefNo, TransactionType, AccountID, AccountName, RefAmount, DC, DueDate, EntryDate, \"Date\", OT1,"
         " AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName"
@@ -195,8 +195,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         --key;
         ++carried;
     }
-    exec(db, QStringLiteral("INSERT INTO main.Ref (%1) SELECT %1 FROM temp.YearCarry ORDER BY rowid").arg(kCarryColumns));
-    exec(db, QStringLiteral("DROP TABLE temp.YearCarry"));
+    gathered.writeInto();
     return carried;
 }
 

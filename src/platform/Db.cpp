@@ -239,6 +239,23 @@ void insertRow(const QString& connection, const QString& table, const QVariantMa
     insertRow(named(connection), table, values);
 }
 
+GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const QStringList& columns)
+    : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << ident(c);
+    m_columns = quoted.join(QLatin1Char(','));
+    exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(ident(m_name)));
+    exec(m_db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM main.%3 WHERE 0")
+                   .arg(ident(m_name), m_columns, ident(m_table)));
+}
+
+void GatheredRows::writeInto() {
+    exec(m_db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%3 ORDER BY rowid")
+                   .arg(ident(m_table), m_columns, ident(m_name)));
+    exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(ident(m_name)));
+}
+
 QString likeEscape(const QString& text) {
     QString out;
     out.reserve(text.size());

@@ -70,6 +70,25 @@ QVariantMap firstRow(const QString& connection, const QString& sql, const QVaria
 void insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values);
 void insertRow(const QString& connection, const QString& table, const QVariantMap& values);
 
+// Many rows bound for one table, gathered in a temporary table of the connection (the target's
+// columns, so values keep the same types) and written into the target in one statement, in the
+// order gathered. A table with writing triggers makes each statement keep an undo copy of every
+// page it touches; written a row at a time, a few thousand rows pay that copy a few thousand times.
+class GatheredRows {
+public:
+    GatheredRows(const QSqlDatabase& db, const QString& table, const QStringList& columns);
+    // The temporary table's name, to insert the gathered rows into.
+    const QString& name() const { return m_name; }
+    // The column list as it stands in SQL.
+    const QString& columnList() const { return m_columns; }
+    // Writes the gathered rows into the target and drops the temporary table.
+    void writeInto();
+
+private:
+    QSqlDatabase m_db;
+    QString m_table, m_name, m_columns;
+};
+
 // Escapes % _ and \ for a LIKE pattern used with ESCAPE '\'. Use: "col LIKE ? ESCAPE '\\'" with
 // likeContains(text) / likePrefix(text).
 QString likeEscape(const QString& text);
