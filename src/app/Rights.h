@@ -11,7 +11,7 @@
 //   LoanMaster "Loan Master"      the loan type master frmLoanMaster
 //   CaseEntry  "Case Entry"       the case window frmCase and the old case window frmOldCase
 //                                 (the case books reopen cases into them)
-//   User       "User"             the users window frmUsers (its own Part reads the row)
+//   User       "User"             the users window frmUsers (the window reads the row itself)
 //   Receipt    "Receipts"         frmPayment as "Receipt"; frmQuickPayment as "Quick Receipt"
 //                                 and "Simple Receipt"
 //   Payment    "Payments"         frmPayment as "Payment"; frmQuickPayment as "Quick Payment"

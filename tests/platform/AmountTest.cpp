@@ -96,7 +96,7 @@ TEST(PaiseRounding, EqualityAndBalanceSideOnPaise) {
     EXPECT_TRUE(sameAmount(100.001, 100.004));
     EXPECT_FALSE(sameAmount(100.004, 100.005));
     EXPECT_TRUE(sameAmount(-0.004, 0));
-    // a remainder below half a paisa has no side: zero shows as the Part shows zero, never "-0.00"
+    // a remainder below half a paisa has no side: zero shows as every other zero does, never "-0.00"
     EXPECT_EQ(balanceText(5.55e-17), QStringLiteral("0.00 Cr."));
     EXPECT_EQ(balanceText(-0.004), QStringLiteral("0.00 Cr."));
     EXPECT_EQ(balanceText(1.005), QStringLiteral("1.01 Dr."));
