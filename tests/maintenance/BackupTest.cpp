@@ -67,6 +67,28 @@ TEST(BackupNames, ClosingAndManualNames) {
     EXPECT_EQ(manualBackupFileName(QDate(2025, 3, 5)), "05_03_2025.bkp");
 }
 
+// A zip archive at path of one entry holding file's bytes, its size stated in the entry's header
+// or left out (the archive then only tells it at the end of the entry's data).
+void zipFile(const QString& path, const QString& file, bool stateSize) {
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray content = in.readAll();
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, "x.db");
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0600);
+    if (stateSize)
+        archive_entry_set_size(e, content.size());
+    archive_write_header(a, e);
+    archive_write_data(a, content.constData(), size_t(content.size()));
+    archive_write_close(a);
+    archive_entry_free(e);
+    archive_write_free(a);
+}
+
 class BackupTest : public CompanyTest {
 protected:
     void SetUp() override {
@@ -106,7 +128,19 @@ TEST_F(BackupTest, RestoredArchiveGivesTheSameDatabase) {
     EXPECT_FALSE(QFileInfo::exists(archive + ".part"));
     EXPECT_FALSE(QFileInfo::exists(archive + ".snapshot"));
     RestoreBackupArchive(archive, target);
-    // Nothing but the company's file is left: no unpacked file, nor what its check left beside it.
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
+    EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(file));
+}
+
+// An archive holding a copy of a company file as it lies on the disk (in write-ahead log mode):
+// the check of the unpacked file reads it through SQLite, which leaves its log files beside it;
+// nothing but the company's file may stay.
+TEST_F(BackupTest, ARestoreLeavesNothingBesideTheCompanysFile) {
+    exec(db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    const QString copy = home->path() + "/copy.db";
+    ASSERT_TRUE(QFile::copy(file, copy));
+    zipFile(archive, copy, true);
+    RestoreBackupArchive(archive, target);
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
     EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(file));
 }
@@ -169,28 +203,6 @@ int g_unpackedBlocks = 0;
 void countUnpacked(const char* step) {
     if (qstrcmp(step, "unpacking") == 0)
         ++g_unpackedBlocks;
-}
-
-// A zip archive at path of one entry holding file's bytes, its size stated in the entry's header
-// or left out (the archive then only tells it at the end of the entry's data).
-void zipFile(const QString& path, const QString& file, bool stateSize) {
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray content = in.readAll();
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, "x.db");
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0600);
-    if (stateSize)
-        archive_entry_set_size(e, content.size());
-    archive_write_header(a, e);
-    archive_write_data(a, content.constData(), size_t(content.size()));
-    archive_write_close(a);
-    archive_entry_free(e);
-    archive_write_free(a);
 }
 
 TEST_F(BackupTest, WhatARestoreUnpacksIsBounded) {
