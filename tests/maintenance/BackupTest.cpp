@@ -28,9 +28,10 @@ QByteArray backupHash(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// A zip archive of one entry, written here so that its content can be anything.
-QByteArray backupZipOf(const char* name, const QByteArray& content) {
-    QByteArray out(1 << 16, '\0');
+// A zip archive of one entry, written here so that its content can be anything; its size stated
+// in the entry's header or left out (the archive then only tells it at the end of the data).
+QByteArray backupZipOf(const char* name, const QByteArray& content, bool stateSize = true) {
+    QByteArray out(content.size() + (1 << 16), '\0');
     size_t used = 0;
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -39,7 +40,8 @@ QByteArray backupZipOf(const char* name, const QByteArray& content) {
     archive_entry_set_pathname(e, name);
     archive_entry_set_filetype(e, AE_IFREG);
     archive_entry_set_perm(e, 0600);
-    archive_entry_set_size(e, content.size());
+    if (stateSize)
+        archive_entry_set_size(e, content.size());
     archive_write_header(a, e);
     archive_write_data(a, content.constData(), size_t(content.size()));
     archive_write_close(a);
@@ -67,26 +69,13 @@ TEST(BackupNames, ClosingAndManualNames) {
     EXPECT_EQ(manualBackupFileName(QDate(2025, 3, 5)), "05_03_2025.bkp");
 }
 
-// A zip archive at path of one entry holding file's bytes, its size stated in the entry's header
-// or left out (the archive then only tells it at the end of the entry's data).
+// A zip archive at path of one entry holding file's bytes.
 void zipFile(const QString& path, const QString& file, bool stateSize) {
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray content = in.readAll();
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, "x.db");
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0600);
-    if (stateSize)
-        archive_entry_set_size(e, content.size());
-    archive_write_header(a, e);
-    archive_write_data(a, content.constData(), size_t(content.size()));
-    archive_write_close(a);
-    archive_entry_free(e);
-    archive_write_free(a);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(backupZipOf("x.db", in.readAll(), stateSize));
 }
 
 class BackupTest : public CompanyTest {
