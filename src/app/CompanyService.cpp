@@ -14,8 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sodium.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 #include <stdexcept>
 
@@ -139,6 +144,95 @@ void OpenSharedDatabases() {
     openShared(SmsDb, Home::path(QString::fromUtf8(schema::SmsFile)), schema::createSms);
     openShared(DbInfoDb, Home::path(QString::fromUtf8(schema::DbInfoFile)), schema::createDbInfo);
     openShared(WaDb, Home::path(QString::fromUtf8(schema::WaFile)), schema::createWa);
+    // A new year cut short before the program last ended is finished or cleared before any
+    // company is listed; what cannot be settled now is tried again at the next start.
+    try {
+        SettleCompanyBuilds(dataPath());
+    } catch (const std::exception&) {
+    }
+}
+
+void SyncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+CompanyBuildLock::CompanyBuildLock(const QString& buildingFile) {
+    m_fd = ::open(QFile::encodeName(buildingFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        throw std::runtime_error(QStringLiteral("The file %1 cannot be made.").arg(buildingFile).toStdString());
+    // An advisory lock of its own kind, apart from SQLite's record locks on the same file; the
+    // system drops it when its holder ends, however it ends.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw std::runtime_error(
+            QStringLiteral("The file %1 is being built by another program.").arg(buildingFile).toStdString());
+    }
+}
+
+CompanyBuildLock::~CompanyBuildLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+namespace {
+// A folder holding the database being built and nothing that a finished company has.
+bool holdsOnlyCompanyBuild(const QString& folder) {
+    const QString building = QString::fromUtf8(schema::CompanyBuildingFile);
+    const QDir d(folder);
+    if (!QFileInfo::exists(d.filePath(building)))
+        return false;
+    const QStringList all = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& f : all)
+        if (!f.startsWith(building))
+            return false;
+    return true;
+}
+}  // namespace
+
+QStringList SettleCompanyBuilds(const QString& dataPath) {
+    const QString building = QString::fromUtf8(schema::CompanyBuildingFile);
+    QStringList finished;
+    QSet<QString> listed;
+    if (Db::isOpen(QString::fromUtf8(CompanyListDb)))
+        for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT path FROM Company"))) {
+            const QString p = r.value(QStringLiteral("path")).toString();
+            if (!p.trimmed().isEmpty())
+                listed.insert(cleanFolder(p));
+        }
+    for (const QString& folder : std::as_const(listed)) {
+        const QString file = folder + QLatin1Char('/') + building;
+        const QString company = folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
+        if (!QFileInfo(file).isFile() || QFileInfo::exists(company))
+            continue;
+        try {
+            const CompanyBuildLock lock(file);
+            if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(company).constData()) != 0)
+                continue;
+        } catch (const std::runtime_error&) {
+            continue;  // still being built
+        }
+        SyncToDisk(folder);
+        finished << folder;
+    }
+    const QFileInfoList subs = QDir(dataPath).entryInfoList({QStringLiteral("Data *")},
+                                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& sub : subs) {
+        const QString folder = cleanFolder(sub.absoluteFilePath());
+        if (listed.contains(folder) || !holdsOnlyCompanyBuild(folder))
+            continue;
+        try {
+            const CompanyBuildLock lock(folder + QLatin1Char('/') + building);
+            QDir(folder).removeRecursively();
+        } catch (const std::runtime_error&) {
+            // still being built
+        }
+    }
+    return finished;
 }
 
 void CloseAllDatabases() {
@@ -259,6 +353,11 @@ void OpenCompany(const QString& folder) {
     if (!ids.isEmpty())
         s.CompanyID = int(ids.first());
     loadOpenedCompanyOptions();
+}
+
+void ReleaseCurrentCompany() {
+    Db::close(QString::fromUtf8(CompanyDb));
+    login().clear();
 }
 
 bool Login(const QString& userName, const QString& password) {

@@ -13,6 +13,33 @@ void OpenSharedDatabases();
 // Closes every connection (tests; the program keeps them for the whole run).
 void CloseAllDatabases();
 
+// Puts what was written to a file, or the entries of a folder, on the disk before the next step
+// relies on it.
+void SyncToDisk(const QString& path);
+
+// A company database being built (a new financial year) lies in its folder under
+// schema::CompanyBuildingFile, locked by its builder, and takes the company file's name in one
+// step only after its company-list row is committed, which happens once the build is whole.
+class CompanyBuildLock {
+public:
+    // Creates the file when missing and takes its lock. Throws std::runtime_error when the file
+    // cannot be made or another program holds the lock.
+    explicit CompanyBuildLock(const QString& buildingFile);
+    ~CompanyBuildLock();
+    CompanyBuildLock(const CompanyBuildLock&) = delete;
+    CompanyBuildLock& operator=(const CompanyBuildLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Settles what builds cut short left (at start-up, and before a year change): a build whose folder
+// has a company-list row was whole when the row was committed and is moved to the company file's
+// name; a "Data n" folder of dataPath holding nothing but a build, without a row, is what a build
+// stopped before its commit left, and is removed. A build its builder still locks is left alone.
+// Returns the folders whose build was moved into place.
+QStringList SettleCompanyBuilds(const QString& dataPath);
+
 // The data path: Path.Defaultpath, the word "Data" standing for the home's Data folder.
 QString dataPath();
 // The data path as stored or typed (Path.Defaultpath, company selection's path box).
@@ -37,6 +64,10 @@ int CreateCompany(const CompanyDetails& details, const QString& userName, const 
 // PreviousYearFolder and brings its schema up to date. Throws on failure; the previous company
 // stays current then.
 void OpenCompany(const QString& folder);
+
+// Leaves no company open: the current company database (CompanyDb) is closed and the login state
+// cleared. The caller has left the login (LeaveLoggedInCompany) and closed its windows first.
+void ReleaseCurrentCompany();
 
 // One company database found by the scan of company selection.
 struct CompanyListEntry {

@@ -288,6 +288,21 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
 }
 
+// The kept line sums of a file that another schema last brought up are counted again from the
+// lines (by the triggers' own rounding): an older program, or the year change of one that copied
+// the closing year's sums into the new year, may have left them wrong. An account whose kept sum
+// is not its live lines' gets the lines' sum, and its kept balance its opening plus that sum; a
+// sum not known yet (NULL) is left for the balance refresh to count. One pass over the account
+// index of the lines, once per schema.
+void recountKeptLineSums(const QSqlDatabase& db) {
+    const QString lines = QStringLiteral(
+        "COALESCE((SELECT SUM(CAST(round(COALESCE(L.Amount1, 0) * 100) AS INTEGER)) FROM Ledger L "
+        "WHERE L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0), 0)");
+    exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = %1, Amount1 = COALESCE(OpBal1, 0) + %1 / 100.0 "
+                            "WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> %1")
+                 .arg(lines));
+}
+
 // Users' passwords still held in clear by an older database are replaced by their hashes.
 void hashClearPasswords(const QSqlDatabase& db, const ClearSecrets& secrets) {
     QSqlQuery q = exec(db, QStringLiteral("SELECT rowid, Password, Password1 FROM Users"));
@@ -356,8 +371,11 @@ void createCompanyDatabase(const QSqlDatabase& db) {
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
     try {
         Transaction tx(db);
+        const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
+        if (otherSchema)
+            recountKeptLineSums(db);
         if (secrets.hash && secrets.isHashed)
             hashClearPasswords(db, secrets);
         markSchema(db);

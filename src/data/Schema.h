@@ -9,6 +9,8 @@ namespace hv::schema {
 
 // File names inside a company folder and the program home.
 inline constexpr const char* CompanyFile = "Brevant12.db";
+// A company database being built (a new financial year) until it takes CompanyFile's name.
+inline constexpr const char* CompanyBuildingFile = "Brevant12.db.building";
 inline constexpr const char* CompanyListFile = "Companies12.db";
 inline constexpr const char* PackageFile = "Package.db";
 inline constexpr const char* SmsFile = "SMS.db";

@@ -451,7 +451,9 @@ CREATE INDEX IF NOT EXISTS ixLedgerAccountSums ON "Ledger"("AccountID","EntryDat
 -- Account.LedgerPaise: the sum of the account's live Ledger lines (ON5 0 or empty) in paise, kept up
 -- by these triggers whoever writes the lines, so that refreshing an account's cached balance after
 -- a save costs one row and not a pass over all its lines. NULL means not known yet: the balance
--- refresh then sums the lines once and stores the sum, and the triggers leave a NULL alone.
+-- refresh then sums the lines once and stores the sum, and the triggers leave a NULL alone. A new
+-- financial year starts every sum at 0 (its lines are its own), and a file that another schema
+-- last brought up has its sums counted again by the upkeep.
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseInsert AFTER INSERT ON "Ledger" WHEN COALESCE(NEW."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseDelete AFTER DELETE ON "Ledger" WHEN COALESCE(OLD."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Amount1","ON5" ON "Ledger" BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(OLD."ON5",0)=0; UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(NEW."ON5",0)=0; END;

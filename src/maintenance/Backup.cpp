@@ -7,15 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace hv {
 
@@ -37,16 +40,6 @@ void backupMoveInPlace(const QString& from, const QString& target) {
         QFile::remove(from);
         backupFail(QStringLiteral("The file %1 cannot be written.").arg(target));
     }
-}
-
-// Puts what was written to a file (or the entries of a folder) on the disk before the next step
-// relies on it.
-void backupSync(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Folds the write-ahead log of the company database at file into the file itself, so that the
@@ -77,48 +70,131 @@ struct BackupArchiveReader {
     ~BackupArchiveReader() { archive_read_free(a); }
 };
 
-// Unpacks the one database entry of a backup archive to target. False when the archive cannot
-// be read whole or holds no such entry.
-bool backupUnpack(const QString& archivePath, const QString& target, const char* step = nullptr) {
+qint64 backupSizeLimit = kRestoreSizeLimit;
+
+// Why an unpack stopped.
+enum class UnpackFailure { None, Damaged, NoSpace, ReadOnly, TooLarge, Unwritable };
+
+// What a failed write of the file tells of its cause (errno).
+UnpackFailure backupWriteFailure(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return UnpackFailure::NoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return UnpackFailure::ReadOnly;
+    default:
+        return UnpackFailure::Unwritable;
+    }
+}
+
+// The file an unpack writes, through the system's own calls so that a failure keeps its cause.
+class BackupOutFile {
+public:
+    explicit BackupOutFile(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
+          m_error(m_fd < 0 ? errno : 0) {}
+    ~BackupOutFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    BackupOutFile(const BackupOutFile&) = delete;
+    BackupOutFile& operator=(const BackupOutFile&) = delete;
+    int error() const { return m_error; }
+    bool write(const char* data, qint64 size) {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_error = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+    bool close() {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0) {
+            m_error = errno;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    int m_error;
+};
+
+// Unpacks the one database entry of a backup archive to target, never more than the size limit
+// nor more than the free space of target's folder: an entry stated larger is refused before a
+// byte is written, and one that turns out larger is cut off as soon as it passes. Damaged when
+// the archive cannot be read whole or holds no such entry.
+UnpackFailure backupUnpack(const QString& archivePath, const QString& target, const char* step = nullptr) {
     BackupArchiveReader r;
     archive_read_support_format_zip(r.a);
     if (archive_read_open_filename(r.a, QFile::encodeName(archivePath).constData(), 65536) != ARCHIVE_OK)
-        return false;
+        return UnpackFailure::Damaged;
+    const qint64 room = QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable();
+    auto tooBig = [&](qint64 size) {
+        if (size > backupSizeLimit)
+            return UnpackFailure::TooLarge;
+        if (room >= 0 && size > room)
+            return UnpackFailure::NoSpace;
+        return UnpackFailure::None;
+    };
     archive_entry* e = nullptr;
     int found = 0;
-    bool ok = true;
-    while (ok) {
+    while (true) {
         const int rc = archive_read_next_header(r.a, &e);
         if (rc == ARCHIVE_EOF)
             break;
         if (rc != ARCHIVE_OK)
-            return false;
+            return UnpackFailure::Damaged;
         const QString name = QString::fromUtf8(archive_entry_pathname(e));
         if (archive_entry_filetype(e) != AE_IFREG || !(name.endsWith(QLatin1String(".db")) || name.endsWith(QLatin1String(".mdb")))) {
             archive_read_data_skip(r.a);
             continue;
         }
         if (++found > 1)
-            return false;  // a backup holds one database
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+            return UnpackFailure::Damaged;  // a backup holds one database
+        const bool sized = archive_entry_size_is_set(e);
+        if (sized)
+            if (const UnpackFailure f = tooBig(archive_entry_size(e)); f != UnpackFailure::None)
+                return f;
+        BackupOutFile out(target);
+        if (out.error() != 0)
+            return backupWriteFailure(out.error());
         char buf[1 << 16];
         la_ssize_t n = 0;
+        qint64 written = 0;
         while ((n = archive_read_data(r.a, buf, sizeof buf)) > 0) {
-            if (out.write(buf, n) != n)
-                return false;
+            written += n;
+            if (const UnpackFailure f = tooBig(written); f != UnpackFailure::None)
+                return f;
+            if (!out.write(buf, n))
+                return backupWriteFailure(out.error());
             if (step)
                 backupRestoreStep(step);
         }
-        if (n < 0)
-            ok = false;
-        if (archive_entry_size_is_set(e) && out.size() != archive_entry_size(e))
-            ok = false;
-        if (!out.flush())
-            ok = false;
+        if (!out.close())
+            return backupWriteFailure(out.error());
+        if (n < 0 || (sized && written != archive_entry_size(e)))
+            return UnpackFailure::Damaged;
     }
-    return ok && found == 1;
+    return found == 1 ? UnpackFailure::None : UnpackFailure::Damaged;
+}
+
+// The files SQLite may keep beside a database file.
+void backupRemoveWithSidecars(const QString& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QString::fromUtf8(suffix));
 }
 
 // True when file is a SQLite company database that passes its integrity check.
@@ -152,6 +228,25 @@ QString restoreInUseText(const QString& companyFolder) {
     return QStringLiteral("The company in %1 is in use by another program. Close it there before restoring its backup.")
         .arg(companyFolder);
 }
+
+QString restoreNoSpaceText(const QString& companyFolder) {
+    return QStringLiteral("There is not enough space on the disk of %1 to restore the backup. Nothing was restored.")
+        .arg(companyFolder);
+}
+
+QString restoreReadOnlyText(const QString& companyFolder) {
+    return QStringLiteral("The folder %1 is read-only: the backup cannot be restored there. Nothing was restored.")
+        .arg(companyFolder);
+}
+
+QString restoreTooLargeText(const QString& archivePath) {
+    return QStringLiteral("The backup archive %1 unpacks to more than %2 MB, more than a company database can be. "
+                          "Nothing was restored.")
+        .arg(archivePath)
+        .arg(backupSizeLimit / (1024 * 1024));
+}
+
+qint64 SetRestoreSizeLimit(qint64 bytes) { return std::exchange(backupSizeLimit, bytes); }
 
 QString backupArchiveRefusal(const QString& archivePath) {
     return QStringLiteral("The backup archive %1 is damaged or holds no company database. Nothing was restored.").arg(archivePath);
@@ -221,7 +316,7 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
         in.close();
         // Read back before it takes the archive's name: a short disk or a write error shows here.
         const QString check = archivePath + QStringLiteral(".check");
-        const bool whole = backupUnpack(part, check) && QFileInfo(check).size() == QFileInfo(snapshot).size();
+        const bool whole = backupUnpack(part, check) == UnpackFailure::None && QFileInfo(check).size() == QFileInfo(snapshot).size();
         QFile::remove(check);
         if (!whole)
             backupFail(QStringLiteral("The archive %1 could not be read back whole.").arg(archivePath));
@@ -244,13 +339,26 @@ void RestoreBackupArchive(const QString& archivePath, const QString& companyFold
         backupFail(QStringLiteral("The folder %1 does not exist.").arg(folder));
     const QString target = folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
     const QString staging = target + QStringLiteral(".restoring");
-    QFile::remove(staging);
-    if (!backupUnpack(archivePath, staging, "unpacking") || !backupDatabaseIsWhole(staging)) {
-        QFile::remove(staging);
-        backupFail(backupArchiveRefusal(archivePath));
+    backupRemoveWithSidecars(staging);
+    UnpackFailure failed = backupUnpack(archivePath, staging, "unpacking");
+    if (failed == UnpackFailure::None && !backupDatabaseIsWhole(staging))
+        failed = UnpackFailure::Damaged;
+    // The check's reading leaves SQLite's files beside the unpacked file; none may follow it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(staging + QString::fromUtf8(suffix));
+    if (failed != UnpackFailure::None) {
+        backupRemoveWithSidecars(staging);
+        switch (failed) {
+        case UnpackFailure::NoSpace: backupFail(restoreNoSpaceText(folder));
+        case UnpackFailure::ReadOnly: backupFail(restoreReadOnlyText(folder));
+        case UnpackFailure::TooLarge: backupFail(restoreTooLargeText(archivePath));
+        case UnpackFailure::Unwritable:
+            backupFail(QStringLiteral("The file %1 cannot be written. Nothing was restored.").arg(staging));
+        default: backupFail(backupArchiveRefusal(archivePath));
+        }
     }
     backupRestoreStep("checked");
-    backupSync(staging);
+    SyncToDisk(staging);
     // A log or journal left beside the old file would be read into the new one, so they go; but
     // first the old file takes in what its log holds, so that a restore cut short after they went
     // leaves the company as it was.
@@ -264,7 +372,7 @@ void RestoreBackupArchive(const QString& archivePath, const QString& companyFold
         QFile::remove(target + QString::fromUtf8(suffix));
     backupRestoreStep("cleared");
     backupMoveInPlace(staging, target);
-    backupSync(folder);
+    SyncToDisk(folder);
     backupRestoreStep("moved");
 }
 

@@ -34,8 +34,9 @@ void CopyFileInPlace(const QString& source, const QString& target);
 
 // Replaces the company database in companyFolder by the one the archive holds. The archive's
 // database is unpacked beside the company's, checked (a readable SQLite company database that
-// passes its integrity check), and moved over it in one step; a damaged archive is refused with
-// backupArchiveRefusal() and nothing is overwritten. The open company cannot be restored over,
+// passes its integrity check), and moved over it in one step, with nothing left beside it; a
+// damaged archive is refused with backupArchiveRefusal(), a full disk, a read-only folder or an
+// archive past the size limit with their own texts, and nothing is overwritten. The open company cannot be restored over,
 // nor one another program holds (restoreInUseText). Before the old file's log is cleared away the
 // old file takes in what the log holds, so that a restore cut short at any point leaves the
 // company as it was or as restored.
@@ -51,5 +52,19 @@ void setRestoreStepHook(void (*hook)(const char* step));
 
 // "The backup archive <path> is damaged or holds no company database. Nothing was restored."
 QString backupArchiveRefusal(const QString& archivePath);
+
+// What a restore unpacks is bounded: the database of a backup may not pass kRestoreSizeLimit (a
+// few times the largest company database expected, one of about a million ledger lines being
+// in the order of a gigabyte) nor the free space of the company's disk. An entry stated larger is
+// refused before anything is written; one that turns out larger is cut off as soon as it passes.
+inline constexpr qint64 kRestoreSizeLimit = qint64(8) * 1024 * 1024 * 1024;
+// Tests lower the limit (returns the previous one).
+qint64 SetRestoreSizeLimit(qint64 bytes);
+
+// Why a restore wrote nothing, where the archive is not at fault: the disk is full, the folder
+// cannot be written, the archive unpacks to more than the limit.
+QString restoreNoSpaceText(const QString& companyFolder);
+QString restoreReadOnlyText(const QString& companyFolder);
+QString restoreTooLargeText(const QString& archivePath);
 
 }  // namespace hv

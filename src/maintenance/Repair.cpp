@@ -58,13 +58,22 @@ const RepairState kRepairStates[] = {
 int UpdateEntryDates(const QSqlDatabase& db) {
     Transaction tx(db);
     // The day of an ISO date or date-time ("2025-02-14 10:30:00" -> "2025-02-14").
-    exec(db, QStringLiteral("UPDATE Voucher SET EntryDate = substr(EntryDate, 1, 10) "
-                            "WHERE length(EntryDate) > 10 AND EntryDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"));
+    const QString dayOnly = QStringLiteral(
+        "UPDATE %1 SET EntryDate = substr(EntryDate, 1, 10) "
+        "WHERE length(EntryDate) > 10 AND EntryDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'");
+    exec(db, dayOnly.arg(QStringLiteral("Voucher")));
     const QString dated = QStringLiteral(
         "(SELECT v.EntryDate FROM Voucher v WHERE v.VoucherID = %1.VoucherID AND v.EntryDate IS NOT NULL AND v.EntryDate <> '' LIMIT 1)");
     for (const char* table : {"Ledger", "Inventory", "VAT"}) {
-        const QString t = QString::fromUtf8(table);
-        exec(db, QStringLiteral("UPDATE %1 SET EntryDate = %2 WHERE EXISTS %2").arg(ident(t), dated.arg(ident(t))));
+        const QString t = ident(QString::fromUtf8(table));
+        // A voucher whose lines stand on several days was written so on purpose (a plan's
+        // schedule): its lines keep their own days, and only one without a date takes the
+        // voucher's. The lines of any other voucher stand on one day, which is the voucher's.
+        exec(db, QStringLiteral("UPDATE %1 SET EntryDate = %2 WHERE EXISTS %2 AND (COALESCE(EntryDate, '') = '' "
+                                "OR VoucherID NOT IN (SELECT VoucherID FROM %1 WHERE VoucherID IS NOT NULL "
+                                "GROUP BY VoucherID HAVING COUNT(DISTINCT NULLIF(substr(EntryDate, 1, 10), '')) > 1))")
+                     .arg(t, dated.arg(t)));
+        exec(db, dayOnly.arg(t));
     }
     const int vouchers = scalar(db, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
     tx.commit();

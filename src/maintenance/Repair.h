@@ -8,8 +8,10 @@
 namespace hv {
 
 // Every voucher's ledger, stock and tax lines take the voucher's date, and every one of these
-// dates, the voucher's own included, is kept without a time of day. Vouchers without a date are
-// left alone. Returns the number of vouchers.
+// dates, the voucher's own included, is kept without a time of day. The lines of a voucher that
+// stand on several days (a plan's schedule, written so on purpose) keep their own days; a line
+// without a date takes the voucher's. Vouchers without a date are left alone. Counted per table.
+// Returns the number of vouchers.
 int UpdateEntryDates(const QSqlDatabase& db);
 
 // Each "Adjustment" row takes in ON6 the VoucherID of the "New Ref" row whose RefID it repeats

@@ -1,5 +1,6 @@
 #include "maintenance/YearChange.h"
 
+#include "app/CompanyService.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
@@ -102,17 +103,23 @@ int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
         while (q.next())
             opening.insert(q.value(0).toLongLong(), {Amount::fromStored(q.value(1)), q.value(2).toString()});
     }
-    // Every line counts, whatever its date or book; a line's side is "D" exactly.
+    // Every line counts, whatever its date or book; a line's side is "D" exactly. Each line is
+    // taken to the paisa as the program reads a stored amount (half away from zero on the decimal
+    // value, so that a stored 1.005 is 1.01 and 0.29 is 0.29), then summed exactly in paise.
     QHash<qint64, YearLedgerSums> sums;
     {
-        QSqlQuery q = exec(db, QStringLiteral(
-            "SELECT AccountID,"
-            " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(COALESCE(Amount,0)*100) AS INTEGER) ELSE 0 END),"
-            " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE(Amount,0)*100) AS INTEGER) END)"
-            " FROM old.Ledger WHERE AccountID IS NOT NULL GROUP BY AccountID"));
-        while (q.next())
-            sums.insert(q.value(0).toLongLong(),
-                        {Amount::fromPaise(q.value(1).toLongLong()), Amount::fromPaise(q.value(2).toLongLong())});
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT AccountID, Amount, DC FROM old.Ledger WHERE AccountID IS NOT NULL")))
+            throw DbError(q.lastError().text(), q.lastQuery());
+        while (q.next()) {
+            YearLedgerSums& s = sums[q.value(0).toLongLong()];
+            const Amount amount = Amount::fromStored(q.value(1));
+            if (q.value(2).toString() == QLatin1String("D"))
+                s.debits += amount;
+            else
+                s.credits += amount;
+        }
     }
     QVariantList params;
     const QString marks = bindGroups(kYearUncarriedGroups, params);
@@ -138,6 +145,13 @@ int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
     }
     yearProgress(o, 0, 0);
     return total;
+}
+
+// The new year has no lines of its own yet: every account's kept line sum starts at nothing and
+// its kept balance at its opening. The copy of the closing year's accounts brought the closing
+// year's sums along, which the carried opening has taken in already.
+void yearResetKeptSums(const QSqlDatabase& db) {
+    exec(db, QStringLiteral("UPDATE main.Account SET LedgerPaise = 0, Amount1 = COALESCE(OpBal1, 0)"));
 }
 
 // A stored date as the carried row keeps it: the day of an ISO date or date-time, else the text.
@@ -199,25 +213,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     return carried;
 }
 
-// A folder left by a year change that did not finish: it holds the database being built and
-// nothing that a finished company has.
-bool isLeftoverYearBuild(const QString& folder) {
-    const QDir d(folder);
-    if (!QFileInfo::exists(d.filePath(QString::fromUtf8(kYearBuildingFile))))
-        return false;
-    const QStringList all = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& f : all)
-        if (!f.startsWith(QString::fromUtf8(kYearBuildingFile)))
-            return false;
-    return true;
-}
-
-void removeLeftoverYearBuilds(const QString& dataPath) {
-    const QFileInfoList subs = QDir(dataPath).entryInfoList({QStringLiteral("Data *")},
-                                                            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QFileInfo& sub : subs)
-        if (isLeftoverYearBuild(sub.absoluteFilePath()))
-            QDir(sub.absoluteFilePath()).removeRecursively();
+void (*yearStepHook)(const char*) = nullptr;
+void yearStep(const char* step) {
+    if (yearStepHook)
+        yearStepHook(step);
 }
 
 }  // namespace
@@ -286,6 +285,8 @@ QString yearChangeStatusSwitching() { return QStringLiteral("Switching to New Fi
 QString yearChangeStatusChecking() { return QStringLiteral("Checking Database"); }
 QString yearChangeStatusMasters() { return QStringLiteral("Checking New Masters"); }
 
+void setYearChangeStepHook(void (*hook)(const char* step)) { yearStepHook = hook; }
+
 YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const YearChangeObserver& observer) {
     const ClosingYear closing = readClosingYear(request.oldFolder);
     const QString refusal = newYearDatesRefusal(closing, request.start, request.end);
@@ -294,7 +295,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     const QString data = QDir::cleanPath(request.dataPath);
     if (!QFileInfo(data).isDir())
         yearFail(QStringLiteral("The data path %1 does not exist.").arg(data));
-    removeLeftoverYearBuilds(data);
+    SettleCompanyBuilds(data);
 
     // The closing year's own Company row gives the company-list row its details.
     QVariantMap company;
@@ -317,7 +318,10 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
         yearFail(QStringLiteral("The folder %1 cannot be made.").arg(result.folder));
     const QString building = result.folder + QLatin1Char('/') + QString::fromUtf8(kYearBuildingFile);
     const QString conn = Db::uniqueName(QStringLiteral("NewYear"));
+    bool listed = false;
     try {
+        // Held until the new year is in place: a start-up meanwhile leaves the build alone.
+        const CompanyBuildLock lock(building);
         {
             QSqlDatabase db = Db::open(conn, building);
             yearStatus(observer, yearChangeStatusSwitching());
@@ -335,40 +339,63 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                      {isoDate(request.start), isoDate(request.end)});
                 result.accountsCarried = yearCarryBalances(db, observer);
                 result.itemsCarried = yearCarryItems(db, observer);
+                yearResetKeptSums(db);
                 tx.commit();
             }
             exec(db, QStringLiteral("DETACH DATABASE old"));
         }
+        // Closing the last connection folds the log into the file: the build is whole in the
+        // file alone, and on the disk before the row that names it is committed.
         Db::close(conn);
+        SyncToDisk(building);
+        yearStep("built");
 
-        // Into place in one step, with its company-list row: a kill before the move leaves only
-        // the database being built (removed by the next year change), none after it a company
-        // without its row.
+        // The new year becomes visible in two steps, each final: the company-list row, naming a
+        // folder whose company file only the move below makes; then the move. A kill before the
+        // row leaves a build no row names, which the next start or year change removes; a kill
+        // after it leaves a whole build its row names, which the next start moves into place.
         // An empty value is written as an empty text, never as nothing.
         auto str = [&](const char* col) {
             QString v = company.value(QString::fromUtf8(col)).toString();
             return v.isNull() ? QStringLiteral("") : v;
         };
-        Transaction listTx(QString::fromUtf8(CompanyListDb));
-        insertRow(CompanyListDb, QStringLiteral("Company"),
-                  {{QStringLiteral("CompanyID"), result.companyId},
-                   {QStringLiteral("CompanyName"), str("CompanyName")},
-                   {QStringLiteral("address"), str("address")},
-                   {QStringLiteral("address2"), str("address2")},
-                   {QStringLiteral("city"), str("city")},
-                   {QStringLiteral("phone"), str("phone")},
-                   {QStringLiteral("mobile"), str("mobile")},
-                   {QStringLiteral("Email"), str("Email")},
-                   {QStringLiteral("Website"), str("Website")},
-                   {QStringLiteral("path"), result.folder},
-                   {QStringLiteral("StartDate"), formatDate(request.start)},
-                   {QStringLiteral("EndDate"), formatDate(request.end)}});
+        {
+            Transaction listTx(QString::fromUtf8(CompanyListDb));
+            insertRow(CompanyListDb, QStringLiteral("Company"),
+                      {{QStringLiteral("CompanyID"), result.companyId},
+                       {QStringLiteral("CompanyName"), str("CompanyName")},
+                       {QStringLiteral("address"), str("address")},
+                       {QStringLiteral("address2"), str("address2")},
+                       {QStringLiteral("city"), str("city")},
+                       {QStringLiteral("phone"), str("phone")},
+                       {QStringLiteral("mobile"), str("mobile")},
+                       {QStringLiteral("Email"), str("Email")},
+                       {QStringLiteral("Website"), str("Website")},
+                       {QStringLiteral("path"), result.folder},
+                       {QStringLiteral("StartDate"), formatDate(request.start)},
+                       {QStringLiteral("EndDate"), formatDate(request.end)}});
+            listTx.commit();
+        }
+        listed = true;
+        yearStep("listed");
         if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(yearCompanyFile(result.folder)).constData()) != 0)
             yearFail(QStringLiteral("The new year's database cannot be put in place in %1.").arg(result.folder));
-        listTx.commit();
+        SyncToDisk(result.folder);
+        yearStep("moved");
     } catch (...) {
         Db::close(conn);
-        QDir(result.folder).removeRecursively();
+        bool rowGone = !listed;
+        if (listed)
+            try {
+                Transaction undo(QString::fromUtf8(CompanyListDb));
+                exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {result.companyId});
+                undo.commit();
+                rowGone = true;
+            } catch (const std::exception&) {
+                // The row stays with its whole build, which the next start moves into place.
+            }
+        if (rowGone)
+            QDir(result.folder).removeRecursively();
         throw;
     }
     return result;

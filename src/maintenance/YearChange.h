@@ -3,9 +3,12 @@
 // closing year copied in, the new dates, the previous-year link, and every closing balance and
 // open bill-by-bill reference carried forward as an opening one. The closing year is only read.
 //
-// The new database is built under a name no scan lists, inside the new folder, and moved to its
-// own name in one step (together with the company-list row); a failure or a kill midway leaves
-// no company behind but the closing one.
+// The new database is built under a name no scan lists, inside the new folder; once it is whole
+// its company-list row is committed, and then it is moved to its own name. A failure leaves no
+// company behind but the closing one; a kill before the row leaves a build that the next start
+// (or year change) removes, a kill after it a whole build that the next start moves into place
+// (SettleCompanyBuilds).
+#include "data/Schema.h"
 #include "platform/Amount.h"
 
 #include <QDate>
@@ -103,6 +106,11 @@ QString yearChangeStatusMasters();     // "Checking New Masters"
 YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const YearChangeObserver& observer = {});
 
 // The name the new database is built under until it is moved into place.
-inline constexpr const char* kYearBuildingFile = "Brevant12.db.building";
+inline constexpr const char* kYearBuildingFile = schema::CompanyBuildingFile;
+
+// The steps of a year change, for a test that stops the process after one: hook is called with
+// "built" (the new database whole beside its name), "listed" (its company-list row committed)
+// and "moved" (in place). Null: none.
+void setYearChangeStepHook(void (*hook)(const char* step));
 
 }  // namespace hv

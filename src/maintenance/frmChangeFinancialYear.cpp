@@ -1,6 +1,8 @@
 #include "maintenance/frmChangeFinancialYear.h"
 
+#include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/LoginState.h"
 #include "app/Helpers.h"
 #include "app/MailPassword.h"
 #include "app/TypedDate.h"
@@ -175,6 +177,12 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         dtpStartDate->setFocus();
         return false;
     }
+    // The change ends with no company open: the windows of a company still logged into close
+    // first, one holding an unsaved entry asking, and a kept entry keeps the change from starting.
+    if (login().loggedIn)
+        if (WindowHost* host = WindowHost::instance();
+            host && !host->closeSessionWindows({objectName(), QStringLiteral("frmCompanyList")}))
+            return false;
     m_running = true;
     cmdCreateCompany->setEnabled(false);
     cmdClose->setEnabled(false);
@@ -210,6 +218,20 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
     if (!ok)
         return false;
     carryMailPassword(txtCompany->text(), result.companyId);
+    // Nothing of the company worked in stays open: its login ends (which tells the program) and
+    // its database is released.
+    bool told = false;
+    if (login().loggedIn)
+        try {
+            LeaveLoggedInCompany();
+            told = true;
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    const bool wasOpen = Db::isOpen(QString::fromUtf8(CompanyDb));
+    ReleaseCurrentCompany();
+    if (wasOpen && !told)
+        Q_EMIT AppEvents::instance().companyClosed();
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
     if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList"))) {

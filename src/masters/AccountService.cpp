@@ -214,6 +214,12 @@ std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
 void deleteAccount(qint64 id) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
+    // Asked again under the write lock: between the question and the delete another program may
+    // have posted to the account, or deleted it.
+    if (!any(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {id}))
+        throw MasterRefusal(QStringLiteral("The account no longer exists."), kCantDelete);
+    if (std::optional<MasterRefusal> r = accountDeleteRefusal(id))
+        throw *r;
     exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 1"), {id});
     exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID = ?"), {id});

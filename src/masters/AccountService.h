@@ -89,7 +89,9 @@ bool isFixedAccount(qint64 id);
 
 // Why an account cannot be deleted (the in-use checks), or nullopt when it can.
 std::optional<MasterRefusal> accountDeleteRefusal(qint64 id);
-// Deletes the account row, its attachments (Barcode ON5 = 1) and its draw memberships. One transaction.
+// Deletes the account row, its attachments (Barcode ON5 = 1) and its draw memberships. One
+// transaction, inside which the account is looked for and accountDeleteRefusal asked again:
+// throws MasterRefusal (nothing deleted) when it is gone or may no longer be deleted.
 void deleteAccount(qint64 id);
 
 // A stored account with its attachments and draw memberships, as the reopen loader shows it.

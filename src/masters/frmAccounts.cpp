@@ -1114,6 +1114,10 @@ void frmAccounts::cmdDelete_Click() {
                      MsgIcon::Question, kNoTitle) != MsgResult::Yes)
             return;
         deleteAccount(id);
+    } catch (const MasterRefusal& r) {
+        Msg::box(r.text(), MsgButtons::Ok, MsgIcon::Critical, r.title());
+        focusBox(txtAccountName);
+        return;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

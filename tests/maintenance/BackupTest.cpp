@@ -8,9 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace hv;
 using namespace hv::test;
@@ -23,9 +28,10 @@ QByteArray backupHash(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// A zip archive of one entry, written here so that its content can be anything.
-QByteArray backupZipOf(const char* name, const QByteArray& content) {
-    QByteArray out(1 << 16, '\0');
+// A zip archive of one entry, written here so that its content can be anything; its size stated
+// in the entry's header or left out (the archive then only tells it at the end of the data).
+QByteArray backupZipOf(const char* name, const QByteArray& content, bool stateSize = true) {
+    QByteArray out(content.size() + (1 << 16), '\0');
     size_t used = 0;
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -34,7 +40,8 @@ QByteArray backupZipOf(const char* name, const QByteArray& content) {
     archive_entry_set_pathname(e, name);
     archive_entry_set_filetype(e, AE_IFREG);
     archive_entry_set_perm(e, 0600);
-    archive_entry_set_size(e, content.size());
+    if (stateSize)
+        archive_entry_set_size(e, content.size());
     archive_write_header(a, e);
     archive_write_data(a, content.constData(), size_t(content.size()));
     archive_write_close(a);
@@ -60,6 +67,15 @@ TEST(BackupNames, ClosingAndManualNames) {
     for (const Case& c : cases)
         EXPECT_EQ(closingBackupName(c.company, c.when), QString::fromUtf8(c.expect));
     EXPECT_EQ(manualBackupFileName(QDate(2025, 3, 5)), "05_03_2025.bkp");
+}
+
+// A zip archive at path of one entry holding file's bytes.
+void zipFile(const QString& path, const QString& file, bool stateSize) {
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(backupZipOf("x.db", in.readAll(), stateSize));
 }
 
 class BackupTest : public CompanyTest {
@@ -101,8 +117,21 @@ TEST_F(BackupTest, RestoredArchiveGivesTheSameDatabase) {
     EXPECT_FALSE(QFileInfo::exists(archive + ".part"));
     EXPECT_FALSE(QFileInfo::exists(archive + ".snapshot"));
     RestoreBackupArchive(archive, target);
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
     EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(file));
-    EXPECT_FALSE(QFileInfo::exists(target + "/Brevant12.db.restoring"));
+}
+
+// An archive holding a copy of a company file as it lies on the disk (in write-ahead log mode):
+// the check of the unpacked file reads it through SQLite, which leaves its log files beside it;
+// nothing but the company's file may stay.
+TEST_F(BackupTest, ARestoreLeavesNothingBesideTheCompanysFile) {
+    exec(db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    const QString copy = home->path() + "/copy.db";
+    ASSERT_TRUE(QFile::copy(file, copy));
+    zipFile(archive, copy, true);
+    RestoreBackupArchive(archive, target);
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
+    EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(file));
 }
 
 TEST_F(BackupTest, DamagedArchiveIsRefusedAndNothingOverwritten) {
@@ -156,6 +185,121 @@ TEST_F(BackupTest, OpenCompanyIsNotRestoredOver) {
 TEST_F(BackupTest, ArchiveInAFolderThatCannotBeWrittenFails) {
     EXPECT_THROW(WriteBackupArchive(file, home->path() + "/no/such/folder/x.zip", "x.db"), std::runtime_error);
     EXPECT_THROW(SnapshotDatabase(home->path() + "/none.db", home->path() + "/y.db"), std::runtime_error);
+}
+
+// What a restore writes before it stops: the blocks unpacked beside the company's file.
+int g_unpackedBlocks = 0;
+void countUnpacked(const char* step) {
+    if (qstrcmp(step, "unpacking") == 0)
+        ++g_unpackedBlocks;
+}
+
+TEST_F(BackupTest, WhatARestoreUnpacksIsBounded) {
+    const QString db = home->path() + "/copy.db";
+    SnapshotDatabase(file, db);
+    const qint64 size = QFileInfo(db).size();
+    ASSERT_GT(size, 4 * 65536);
+    const qint64 limit = size / 4;
+    const qint64 previous = SetRestoreSizeLimit(limit);
+    setRestoreStepHook(countUnpacked);
+    const QByteArray before = backupHash(target + "/Brevant12.db");
+    for (const bool stated : {true, false}) {
+        SCOPED_TRACE(stated ? "size stated" : "size left out");
+        zipFile(archive, db, stated);
+        g_unpackedBlocks = 0;
+        try {
+            RestoreBackupArchive(archive, target);
+            ADD_FAILURE() << "restored";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), restoreTooLargeText(archive));
+        }
+        // A stated size is refused before anything is written; one found while unpacking is
+        // cut off at the limit.
+        if (stated)
+            EXPECT_EQ(g_unpackedBlocks, 0);
+        else
+            EXPECT_LE(qint64(g_unpackedBlocks) * 65536, limit);
+        EXPECT_EQ(backupHash(target + "/Brevant12.db"), before);
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
+    }
+    setRestoreStepHook(nullptr);
+    SetRestoreSizeLimit(previous);
+    // Within the limit it is restored.
+    RestoreBackupArchive(archive, target);
+    EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(db));
+}
+
+// A disk that takes no more: the write of the unpacked file fails, and the restore says so rather
+// than calling the archive damaged.
+TEST_F(BackupTest, ARestoreOnAFullDiskSaysSo) {
+    WriteBackupArchive(file, archive, "x.db");
+    const QByteArray before = backupHash(target + "/Brevant12.db");
+    // The process may not make a file larger than 64 KiB, as a disk with that much room left.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 65536;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString said;
+    try {
+        RestoreBackupArchive(archive, target);
+    } catch (const std::runtime_error& e) {
+        said = QString::fromUtf8(e.what());
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(said, restoreNoSpaceText(QDir::cleanPath(target)));
+    EXPECT_TRUE(said.contains("not enough space"));
+    EXPECT_EQ(backupHash(target + "/Brevant12.db"), before);
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Brevant12.db"});
+}
+
+// A small disk of its own and a read-only one, where the system lets this process mount them (as
+// root); a folder without write permission otherwise.
+TEST_F(BackupTest, ARestoreOnASmallOrReadOnlyDiskSaysWhatFailed) {
+    WriteBackupArchive(file, archive, "x.db");
+    struct Case {
+        const char* what;
+        const char* options;  // tmpfs mount options; nullptr: a folder made read-only by its mode
+        bool readOnly;
+    };
+    std::vector<Case> cases;
+    if (geteuid() == 0) {
+        cases.push_back({"small disk", "size=64k", false});
+        cases.push_back({"read-only disk", "size=1m", true});
+    } else {
+        cases.push_back({"read-only folder", nullptr, true});
+    }
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = home->path() + "/Disk";
+        QDir().mkpath(folder);
+        const QByteArray where = QFile::encodeName(folder);
+        if (c.options) {
+            if (::mount("tmpfs", where.constData(), "tmpfs", c.readOnly ? MS_RDONLY : 0, c.options) != 0)
+                continue;  // not allowed here
+        } else {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        ++tried;
+        QString said;
+        try {
+            RestoreBackupArchive(archive, folder);
+        } catch (const std::runtime_error& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(said, c.readOnly ? restoreReadOnlyText(QDir::cleanPath(folder)) : restoreNoSpaceText(QDir::cleanPath(folder)));
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        if (c.options)
+            ::umount2(where.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(folder).removeRecursively();
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
 }
 
 }  // namespace

@@ -90,11 +90,26 @@ TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
     EXPECT_EQ(list->Lv1Rows->rowCount(), 1);
 
     w->dtpEndDate->setDate(QDate(2026, 3, 31));
+    const QString oldFolder = login().CompanyFolder;
+    QSignalSpy closed(&AppEvents::instance(), &AppEvents::companyClosed);
     QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"), nullptr);
     EXPECT_EQ(list->Lv1Rows->rowCount(), 2);
+    EXPECT_GE(CompanyListRowOf(list->Lv1Rows, dataPath() + "/Data " + QString::number(companyId + 1)), 0);
+    // Nothing of the closing year is left open: no login, no connection, no log beside its file.
+    EXPECT_FALSE(login().loggedIn);
+    EXPECT_FALSE(login().companyOpen);
+    EXPECT_FALSE(Db::isOpen(QString::fromUtf8(CompanyDb)));
+    EXPECT_EQ(closed.count(), 1);
+    for (const QString& c : QSqlDatabase::connectionNames())
+        EXPECT_FALSE(QFileInfo(QSqlDatabase::database(c, false).databaseName()).absolutePath() == oldFolder) << c.toStdString();
+    // No file of its folder is held open by the program (the list's own read-only scan may leave
+    // SQLite's empty log files beside it, which hold nothing).
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        EXPECT_FALSE(fd.symLinkTarget().startsWith(oldFolder + "/")) << fd.symLinkTarget().toStdString();
+    EXPECT_EQ(QFileInfo(oldFolder + "/Brevant12.db-wal").size(), 0);
     frmCompanyList::setChangeYearOpener({});
 }
 

@@ -63,6 +63,40 @@ TEST_F(RepairTest, GroupColumnsAndSignedAmounts) {
     }
 }
 
+TEST_F(RepairTest, EntryDatesKeepAScheduleAndDateEveryOtherLineByItsVoucher) {
+    exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (30, '2024-09-05 10:30:00'), (31, '2024-09-05'), "
+               "(32, '2024-10-01'), (33, NULL)");
+    struct Line {
+        int voucher;
+        QVariant date;
+        const char* expect;
+    };
+    const Line lines[] = {
+        // A plan: its posting line on the voucher's day, its instalments a month apart.
+        {30, "2024-09-05", "2024-09-05"},
+        {30, "2024-10-05", "2024-10-05"},
+        {30, "2024-11-05 00:00:00", "2024-11-05"},
+        {30, QVariant(), "2024-09-05"},  // no date: the voucher's
+        // A plain voucher whose lines were left on another day.
+        {31, "2024-08-01", "2024-09-05"},
+        {31, "2024-08-01 09:00:00", "2024-09-05"},
+        {32, QVariant(), "2024-10-01"},
+        {32, "", "2024-10-01"},
+        {33, "2024-07-07", "2024-07-07"},  // a voucher without a date is left alone
+    };
+    for (const Line& l : lines)
+        exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, EntryDate) VALUES (?, 1, 5, 'D', ?)", {l.voucher, l.date});
+    exec(db(), "INSERT INTO VAT (VoucherID, EntryDate) VALUES (31, '2024-08-01'), (30, '2024-12-05'), (30, '2024-09-05')");
+    EXPECT_EQ(UpdateEntryDates(db()), 4);
+    const auto got = rows(db(), "SELECT EntryDate FROM Ledger ORDER BY rowid");
+    ASSERT_EQ(got.size(), std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(got[i].value("EntryDate").toString(), lines[i].expect) << i;
+    EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Voucher WHERE VoucherID = 30").toString(), "2024-09-05");
+    EXPECT_EQ(scalar(db(), "SELECT group_concat(EntryDate) FROM (SELECT EntryDate FROM VAT ORDER BY rowid)").toString(),
+              "2024-09-05,2024-12-05,2024-09-05");
+}
+
 TEST_F(RepairTest, VoucherDeletedWithItsRowsOnly) {
     exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01'), (18, '2024-05-01')");
     exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D'), (18, 1, 5, 'D')");

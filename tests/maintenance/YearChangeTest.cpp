@@ -1,5 +1,6 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
 #include "maintenance/YearChange.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace hv;
 using namespace hv::test;
@@ -309,55 +311,226 @@ TEST_F(YearChangeTest, RefusedOrFailedChangeLeavesNothing) {
     nothingLeft();
 }
 
-// The child process of the kill test: starts a year change and stops inside it, in the middle
-// of the carry-forward, until it is killed. Runs only when the parent test starts it.
-TEST(YearChangeKilled, ChildStopsMidway) {
-    const QString home = qEnvironmentVariable("HV_YEAR_KILL_HOME");
-    if (home.isEmpty())
-        GTEST_SKIP() << "run by YearChangeTest.KillMidwayLeavesTheOldStateWhole";
-    Home::setDir(home);
-    OpenSharedDatabases();
-    YearChangeObserver obs;
-    obs.status = [&](const QString& s) {
-        if (s.startsWith("Account Update : ")) {
-            QFile marker(home + "/midway");
-            marker.open(QIODevice::WriteOnly);
-            marker.close();
-            for (;;)
-                QThread::sleep(1);
-        }
+TEST_F(YearChangeTest, BalancesAreCarriedToThePaisaByRoundingEachStoredAmount) {
+    // Stored amounts whose paise do not come out exactly from a double: 0.29 * 100 is
+    // 28.999..., 1.005 * 100 is 100.4999... A stored 1.005 is read as 1.01, as everywhere else.
+    struct Case {
+        int id;
+        QVariant opBal;
+        const char* dc;
+        QVector<QPair<double, const char*>> lines;
+        qint64 expectPaise;  // signed, debit positive
     };
-    ChangeFinancialYear({qEnvironmentVariable("HV_YEAR_KILL_OLD"), dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)}, obs);
+    const Case cases[] = {
+        {201, 0.07, "D", {{0.29, "D"}, {0.29, "D"}, {0.29, "D"}}, 94},
+        {202, QVariant(), "", {{1.005, "D"}}, 101},
+        {203, 1.005, "C", {{0.07, "D"}}, -94},
+        {204, 0, "D", {{0.29, "C"}, {0.29, "C"}, {0.29, "C"}, {0.29, "C"}, {0.29, "C"}, {0.07, "C"}}, -152},
+    };
+    int voucher = 500;
+    for (const Case& c : cases) {
+        exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?, ?, 16, ?, ?)",
+             {c.id, "Paise " + QString::number(c.id), c.opBal, c.dc});
+        for (const auto& [amount, dc] : c.lines)
+            exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, EntryDate) VALUES (?, ?, ?, ?, '2024-09-01')",
+                 {voucher++, c.id, amount, dc});
+    }
+    const YearChangeResult r = ChangeFinancialYear(request);
+    QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+    for (const Case& c : cases) {
+        const QVariantMap a = firstRow(n, "SELECT OpBal, DC, OpBal1, Amount1 FROM Account WHERE AccountID = ?", {c.id});
+        EXPECT_EQ(Amount::fromStored(a.value("OpBal1")).paise(), c.expectPaise) << c.id;
+        EXPECT_EQ(Amount::fromStored(a.value("Amount1")).paise(), c.expectPaise) << c.id;
+        EXPECT_EQ(Amount::fromStored(a.value("OpBal")).paise(), std::abs(c.expectPaise)) << c.id;
+        EXPECT_EQ(a.value("DC").toString(), c.expectPaise > 0 ? "D" : "C") << c.id;
+    }
+    n = QSqlDatabase();
+    Db::close("NewYearCheck");
 }
 
-TEST_F(YearChangeTest, KillMidwayLeavesTheOldStateWhole) {
-    const QByteArray before = yearFileHash(oldFile);
-    const int listed = scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HV_YEAR_KILL_HOME", home->path());
-    env.insert("HV_YEAR_KILL_OLD", oldFolder);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=YearChangeKilled.ChildStopsMidway"});
-    ASSERT_TRUE(child.waitForStarted());
-    const QString marker = home->path() + "/midway";
-    for (int i = 0; i < 1200 && !QFileInfo::exists(marker) && child.state() == QProcess::Running; ++i)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(marker)) << "the child never reached the carry-forward";
-    child.kill();
-    child.waitForFinished();
-
-    // No half-made year: nothing listed, nothing found by the scan, the closing year whole.
-    EXPECT_EQ(scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt(), listed);
-    EXPECT_EQ(ScanCompanies(dataPathText()).size(), 1);
-    EXPECT_EQ(yearFileHash(oldFile), before);
-
-    // The next change clears what the killed one left and completes.
+// The new year's kept sums count its own lines only: the closing year's, which the carried
+// opening holds already, are not counted a second time.
+TEST_F(YearChangeTest, KeptBalancesOfTheNewYearCountOnlyItsOwnLines) {
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OpBal1, Amount1, LedgerPaise)"
+               " VALUES (301, 'Big Party', 16, 152651.45, 'D', 152651.45, 152651.45, 0)");
+    auto journal = [](int no, const QDate& day, qint64 debitId, const char* debitName, qint64 creditId,
+                      const char* creditName, double amount) {
+        VoucherHead h;
+        h.transactionType = "Journal";
+        h.vchNo = no;
+        h.entryDate = day;
+        h.userId = 2;
+        h.userName = kUser;
+        const Amount a = Amount::fromStored(amount);
+        VoucherPosting::save(h, {VoucherLine{debitId, debitName, true, a, "j"}, VoucherLine{creditId, creditName, false, a, "j"}});
+    };
+    journal(1, QDate(2024, 6, 1), 301, "Big Party", 1, "Cash", 1000);
+    journal(2, QDate(2024, 7, 1), 1, "Cash", 301, "Big Party", 250.5);
+    ASSERT_NE(scalar(db(), "SELECT LedgerPaise FROM Account WHERE AccountID = 301").toLongLong(), 0);
     const YearChangeResult r = ChangeFinancialYear(request);
-    EXPECT_EQ(r.companyId, companyId + 1);
+
+    {
+        QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+        EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM Account WHERE COALESCE(LedgerPaise, 0) <> 0").toInt(), 0);
+        EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM Account WHERE CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER) "
+                            "<> CAST(round(COALESCE(OpBal1, 0) * 100) AS INTEGER)")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM LedgerMonthSums").toInt(), 0);
+        EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM RefDueSums").toInt(),
+                  scalar(n, "SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref'").toInt());
+        n = QSqlDatabase();
+        Db::close("NewYearCheck");
+    }
+
+    // The new year opened, and one journal crediting the party 10.
+    OpenCompany(r.folder);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    journal(1, QDate(2025, 4, 10), 1, "Cash", 301, "Big Party", 10);
+    const Amount opening = Amount::fromStored(152651.45 + 1000 - 250.5);
+    EXPECT_EQ(Amount::fromStored(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 301")),
+              opening - Amount::fromStored(10));
+    EXPECT_EQ(scalar(db(), "SELECT LedgerPaise FROM Account WHERE AccountID = 301").toLongLong(), -1000);
+}
+
+// A new year made by a year change that copied the closing year's kept sums is mended by the
+// upkeep the first time the program opens it.
+TEST_F(YearChangeTest, TheUpkeepMendsKeptSumsCopiedFromTheClosingYear) {
+    const YearChangeResult r = ChangeFinancialYear(request);
+    const QString file = r.folder + "/Brevant12.db";
+    {
+        // As the faulty change left it: the closing year's sums and balance of an uncarried
+        // account, the sum of a carried one, and a line of the new year counted on top.
+        QSqlDatabase n = Db::open("NewYearFault", file);
+        exec(n, "UPDATE Account SET LedgerPaise = 70000 WHERE AccountID = 101");
+        exec(n, "UPDATE Account SET LedgerPaise = 5000, Amount1 = 350 WHERE AccountID = 102");
+        exec(n, "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, Amount1, EntryDate) VALUES (1, 101, 10, 'C', -10, '2025-04-10')");
+        exec(n, "UPDATE Account SET Amount1 = 500 WHERE AccountID = 101");
+        exec(n, "UPDATE Account SET LedgerPaise = NULL, Amount1 = 9 WHERE AccountID = 103");  // not known yet: left
+        exec(n, "PRAGMA user_version = 12345");
+        n = QSqlDatabase();
+        Db::close("NewYearFault");
+    }
+    OpenCompany(r.folder);
+    const auto kept = [&](int id) { return firstRow(db(), "SELECT LedgerPaise, Amount1, OpBal1 FROM Account WHERE AccountID = ?", {id}); };
+    EXPECT_EQ(kept(101).value("LedgerPaise").toLongLong(), -1000);
+    EXPECT_EQ(Amount::fromStored(kept(101).value("Amount1")), Amount::fromStored(-210));
+    EXPECT_EQ(kept(102).value("LedgerPaise").toLongLong(), 0);
+    EXPECT_EQ(Amount::fromStored(kept(102).value("Amount1")), Amount::fromStored(kept(102).value("OpBal1")));
+    EXPECT_TRUE(kept(103).value("LedgerPaise").isNull());
+    EXPECT_EQ(kept(103).value("Amount1").toDouble(), 9);
+    // Once: a sum set wrong after the upkeep stamped the file is not counted again at each opening.
+    exec(db(), "UPDATE Account SET LedgerPaise = 1 WHERE AccountID = 102");
+    OpenCompany(r.folder);
+    EXPECT_EQ(kept(102).value("LedgerPaise").toLongLong(), 1);
+}
+
+// The child of the kill test: runs one year change and ends the process at the step named in
+// HALVANE_YEAR_KILL_AT ("carrying": inside the carry-forward, else a step of the change's hook).
+QByteArray ycKillAt;
+void ycOnStep(const char* step) {
+    if (ycKillAt == step)
+        _exit(3);
+}
+
+class YearChangeKillChild : public ::testing::Test {
+public:
+    void TestBody() override {
+        Home::setDir(qEnvironmentVariable("HALVANE_HOME"));
+        OpenSharedDatabases();
+        ycKillAt = qEnvironmentVariable("HALVANE_YEAR_KILL_AT").toUtf8();
+        setYearChangeStepHook(ycOnStep);
+        YearChangeObserver obs;
+        obs.status = [](const QString& s) {
+            if (ycKillAt == "carrying" && s.startsWith("Account Update : "))
+                _exit(3);
+        };
+        ChangeFinancialYear({qEnvironmentVariable("HALVANE_YEAR_KILL"), dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)}, obs);
+        setYearChangeStepHook(nullptr);
+    }
+};
+
+// The child's test exists only in the child, so that a normal run never sees it.
+[[maybe_unused]] const bool ycChildRegistered =
+    qEnvironmentVariableIsSet("HALVANE_YEAR_KILL") &&
+    (::testing::RegisterTest("YearChangeKillChild", "RunsOneChange", nullptr, nullptr, __FILE__, __LINE__,
+                             []() -> ::testing::Test* { return new YearChangeKillChild; }),
+     true);
+
+TEST_F(YearChangeTest, KilledAtAnyStepTheNewYearIsWholeOrAbsentAfterTheNextStart) {
+    // The closing year's file alone holds its books (a child that ends last with the file open
+    // may fold the log into it, which changes no row but would change the bytes).
+    exec(db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    const QByteArray before = yearFileHash(oldFile);
+    const QString oldDir = QFileInfo(oldFolder).fileName();
+    struct Point {
+        const char* at;
+        bool present;  // the new year, listed and in place, after the next start
+    };
+    const Point points[] = {{"carrying", false}, {"built", false}, {"listed", true}, {"moved", true}};
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.at);
+        // What an earlier point made goes.
+        exec(CompanyListDb, "DELETE FROM Company WHERE CompanyID <> ?", {companyId});
+        for (const QString& d : QDir(dataPath()).entryList({"Data *"}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (d != oldDir)
+                QDir(dataPath() + "/" + d).removeRecursively();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HALVANE_HOME", home->path());
+        env.insert("HALVANE_YEAR_KILL", oldFolder);
+        env.insert("HALVANE_YEAR_KILL_AT", p.at);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=YearChangeKillChild.RunsOneChange"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        ASSERT_EQ(child.exitCode(), 3) << "the child was not killed:\n" << child.readAll().toStdString();
+        EXPECT_EQ(yearFileHash(oldFile), before);
+        const QString folder = dataPath() + "/Data " + QString::number(companyId + 1);
+        // Before the next start: never a new year on the disk that the list does not hold.
+        const int rows = scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt();
+        const bool placed = QFileInfo::exists(folder + "/Brevant12.db");
+        EXPECT_TRUE(!placed || rows == 2);
+
+        // The next start settles what the kill left.
+        OpenSharedDatabases();
+        EXPECT_EQ(scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt(), p.present ? 2 : 1);
+        const auto listed = ScanCompanies(dataPathText());
+        ASSERT_EQ(listed.size(), p.present ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(folder), p.present);
+        if (p.present) {
+            EXPECT_FALSE(QFileInfo::exists(folder + "/" + kYearBuildingFile));
+            const QVariantMap row = firstRow(CompanyListDb, "SELECT CompanyID, path FROM Company WHERE CompanyID <> ?", {companyId});
+            EXPECT_EQ(row.value("path").toString(), folder);
+            QSqlDatabase n = Db::open("NewYearCheck", folder + "/Brevant12.db", true);
+            EXPECT_EQ(scalar(n, "PRAGMA integrity_check").toString(), "ok");
+            EXPECT_EQ(Amount::fromStored(scalar(n, "SELECT OpBal1 FROM Account WHERE AccountID = 101")), rs(-200));
+            n = QSqlDatabase();
+            Db::close("NewYearCheck");
+        }
+    }
+    // A change after a kill completes.
+    exec(CompanyListDb, "DELETE FROM Company WHERE CompanyID <> ?", {companyId});
+    QDir(dataPath() + "/Data " + QString::number(companyId + 1)).removeRecursively();
+    const YearChangeResult r = ChangeFinancialYear(request);
     EXPECT_EQ(ScanCompanies(dataPathText()).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(r.folder + "/" + kYearBuildingFile));
+}
+
+TEST_F(YearChangeTest, ABuildStillLockedByItsBuilderIsLeftAlone) {
+    const QString folder = dataPath() + "/Data 40";
+    QDir().mkpath(folder);
+    const QString file = folder + "/" + kYearBuildingFile;
+    {
+        const CompanyBuildLock held(file);
+        SettleCompanyBuilds(dataPath());
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_THROW(CompanyBuildLock{file}, std::runtime_error);
+    }
+    // Its builder gone, with no row: removed.
+    SettleCompanyBuilds(dataPath());
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 }  // namespace

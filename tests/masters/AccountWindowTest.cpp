@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 using namespace hv;
 using namespace hv::test;
@@ -634,6 +636,45 @@ TEST_F(AccountWindowTest, DeleteFromTheWindow) {
     EXPECT_EQ(w.cmdAdd->text(), "&Save");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_TRUE(w.txtAccountName->text().isEmpty());
+}
+
+// Another program posts to the account while the user is asked "Are you sure": the delete, which
+// asks again inside its own transaction, refuses and deletes nothing.
+class PostingWhileAsked : public ScriptedMsg {
+public:
+    std::function<void()> whileAsked;
+    MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+        if (text.startsWith("Are You Sure") && whileAsked)
+            std::exchange(whileAsked, {})();
+        return ScriptedMsg::box(text, buttons, icon, title);
+    }
+};
+
+TEST_F(AccountWindowTest, DeleteAsksAgainInsideItsTransaction) {
+    const qint64 id = newAccount("Racing Party");
+    frmAccounts w;
+    w.fillStored(*storedAccountById(id), QString());
+    PostingWhileAsked asked;
+    asked.whileAsked = [&] {
+        QSqlDatabase other = Db::open("OtherProgram", Db::fileOf(QString::fromUtf8(CompanyDb)));
+        exec(other, "INSERT INTO Ledger (VoucherID, AccountID, AccountName, Amount, DC, Amount1, EntryDate) "
+                    "VALUES (77, ?, 'Racing Party', 750, 'D', 750, '2024-06-01')",
+             {id});
+        other = QSqlDatabase();
+        Db::close("OtherProgram");
+    };
+    w.cmdDelete->click();
+    EXPECT_EQ(asked.texts().size(), 2);
+    EXPECT_EQ(asked.lastText(), "This Master has been use in Ledger Can't be Deleted");
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountID=?", {id}), 1);
+    EXPECT_EQ(w.txtAccountName->text(), "Racing Party");
+
+    // Gone meanwhile: refused, nothing else deleted.
+    exec(CompanyDb, "DELETE FROM Ledger WHERE VoucherID = 77");
+    asked.clear();
+    asked.whileAsked = [&] { exec(CompanyDb, "DELETE FROM Account WHERE AccountID = ?", {id}); };
+    w.cmdDelete->click();
+    EXPECT_EQ(asked.lastText(), "The account no longer exists.");
 }
 
 TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
