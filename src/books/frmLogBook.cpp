@@ -406,7 +406,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     {
         auto* rates = new QHBoxLayout(fraInterestRate);
         const QList<QPair<const char*, QWidget*>> fields = {
-            {"Dr. Int.% (p.a.)", txtInterestRate}, {"Cr. Int % (p.a.)", txtInterestRate1},
+            {"Dr. Int.% (per 30 days)", txtInterestRate}, {"Cr. Int % (per 30 days)", txtInterestRate1},
             {"Year Days", cboYearDays},           {"Grace Days (Dr.)", txtGraceDays},
             {"Grace Days (Cr.)", txtGraceDays1},
         };

@@ -34,6 +34,8 @@ protected:
 TEST_F(DrawReceiptTest, EqualSpreadCarriesNoRemainder) {
     for (double d : {1, 2, 3})
         addMembership(kDrRavi, d, 50);
+    // One month of dues: 50 stands on each number.
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
     const DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100);
     QStringList shares, balances;
     for (const DrawShare& s : in.shares) {
