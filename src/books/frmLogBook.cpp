@@ -413,7 +413,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         for (const auto& [caption, w] : fields) {
             auto* cell = new QVBoxLayout;
             cell->setSpacing(1);
-            cell->addWidget(new QLabel(QString::fromUtf8(caption), fraInterestRate));
+            auto* label = new QLabel(QString::fromUtf8(caption), fraInterestRate);
+            label->setBuddy(w);
+            cell->addWidget(label);
             cell->addWidget(w);
             rates->addLayout(cell);
         }

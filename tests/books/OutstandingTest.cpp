@@ -1,6 +1,7 @@
 // The outstanding analysis (receivable with its agent rule, filters and pick-lists, grouped,
 // payable), its prints, the SMS queue and the WhatsApp and ledger hand-overs; and the over-all
 // balance report with its workbook.
+#include "app/Helpers.h"
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "books/BooksFixture.h"
@@ -317,7 +318,9 @@ TEST_F(OutstandingTest, OverAllBalanceCountsLedgerMovementsOnly) {
     EXPECT_EQ(w.txtBalance->text(), "8800.5");
     const QString path = w.cmdPrint_Click();
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_TRUE(msg.records().empty());
+    // Without a program to open it, the user still learns where the workbook went.
+    EXPECT_EQ(msg.texts(), QStringList{exportedFileText(path)});
+    EXPECT_TRUE(msg.lastText().contains(QFileInfo(path).fileName()));
 }
 
 }  // namespace
