@@ -31,12 +31,6 @@ QString dayBookAmount(double amount) {
 
 namespace {
 
-// The day book's query over the period. The amount is matched in its plain-number form (15,
-// 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
-// voucher of the period is listed, and the period's lines are read alone: the voucher test would
-// read every line of the year for nothing. `paged` starts after the date, voucher, side and line
-// of the key (a NULL voucher or side sorts first) and takes a page's length. The order is that of
-// ixLedgerDayBook, so a page reads its own lines and never sorts the period.
 bool dbkFiltered(const DayBookFilter& filter) {
     return !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
 }
@@ -51,6 +45,12 @@ QString dbkLineTest(const DayBookFilter& filter, QVariantList& params) {
     return test;
 }
 
+// The day book's query over the period. The amount is matched in its plain-number form (15,
+// 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
+// voucher of the period is listed, and the period's lines are read alone: the voucher test would
+// read every line of the year for nothing. `paged` starts after the date, voucher, side and line
+// of the key (a NULL voucher or side sorts first) and takes a page's length. The order is that of
+// ixLedgerDayBook, so a page reads its own lines and never sorts the period.
 QString dbkSql(const QString& columns, const DayBookFilter& filter, bool paged, bool ordered) {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?");
     if (dbkFiltered(filter)) {

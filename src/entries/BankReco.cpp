@@ -3,7 +3,6 @@
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
-#include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
