@@ -37,8 +37,9 @@ bool dbkFiltered(const DayBookFilter& filter) {
 
 // The line test of the filter boxes, their patterns added to params; an empty box tests nothing.
 QString dbkLineTest(const DayBookFilter& filter, QVariantList& params) {
-    QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params) + QStringLiteral(" AND ") +
-                   likePrefixFilter(QStringLiteral("TranType"), filter.type, params);
+    // One statement per box: the patterns are bound in the order the conditions stand.
+    QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params);
+    test += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("TranType"), filter.type, params);
     if (!filter.amount.isEmpty())
         test += QStringLiteral(" AND Amount IS NOT NULL AND ") +
                 likePrefixFilter(QStringLiteral("printf('%.15g', Amount)"), filter.amount, params);

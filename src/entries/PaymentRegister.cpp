@@ -31,8 +31,9 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
     QString sql = QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
                                  " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?");
     if (!filter.account.isEmpty() || !filter.narration.isEmpty() || !filter.amount.isEmpty()) {
-        QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params) +
-                       QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("ShortNarration"), filter.narration, params);
+        // One statement per box: the patterns are bound in the order the conditions stand.
+        QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params);
+        test += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("ShortNarration"), filter.narration, params);
         if (!filter.amount.isEmpty())
             test += QStringLiteral(" AND Amount IS NOT NULL AND ") +
                     likePrefixFilter(QStringLiteral("printf('%.15g', Amount)"), filter.amount, params);

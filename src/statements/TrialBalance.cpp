@@ -209,9 +209,9 @@ TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filter
     const QHash<qint64, qint64> sums = trialSums(QDate(), to, false).accounts;
     TrialView view;
     QVariantList params;
-    const QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params) +
-                          QStringLiteral(" AND ") +
-                          likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
+    // One statement per box: the patterns are bound in the order the conditions stand.
+    QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
     SqlRows q(companyDb(),
               QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE %1 ORDER BY AccountName").arg(where),
               params);
@@ -298,9 +298,9 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
 TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
     TrialView view;
     QVariantList params;
-    const QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params) +
-                          QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params) +
-                          QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("City"), filters.city, params);
+    QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("City"), filters.city, params);
     QSqlQuery q = exec(CompanyDb,
                        QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE ") + where +
                            QStringLiteral(" ORDER BY AccountName"),

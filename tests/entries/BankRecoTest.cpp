@@ -6,6 +6,7 @@
 #include "entries/BankFixture.h"
 #include "entries/BankReco.h"
 #include "entries/frmBankReconciliation.h"
+#include "masters/Balances.h"
 #include "entries/VoucherPosting.h"
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
@@ -184,8 +185,8 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         line(903, kBkHdfc, "2024-05-04", 55.55, "D");
 
         const QDate from(2024, 5, 1), to(2024, 5, 31);
-        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to));
         const BankRecoTotals sums = bankRecoSums(kBkState, from, to);
+        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to), sums.opening);
         EXPECT_EQ(sums.rows, 82);
         EXPECT_EQ(rows.rows, 82);
         EXPECT_EQ(sums.deposit, rows.deposit);
@@ -193,6 +194,9 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
         EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
         EXPECT_EQ(sums.bank(), rows.bank());
+        // The books' balance is the bank's balance as on the last day.
+        EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
+        EXPECT_EQ(sums.books(), *GetBalanceAsOn(kBkState, to));
     }
 }
 

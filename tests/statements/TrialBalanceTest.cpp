@@ -146,6 +146,7 @@ TEST_F(TrialTest, FiltersMatchFromTheStartTakingTypedCharactersLiterally) {
         // An empty box applies no condition: an account without a group or a city stays.
         {{"ra", "", ""}, {"Rahul", "RAMESH", "Ravi No Group"}, {"Rahul", "RAMESH", "Ravi No Group"}},
         {{"", "sundry c", ""}, {"O'Neil Traders", "RAMESH"}, {"O'Neil Traders", "RAMESH"}},
+        {{"ra", "sundry c", ""}, {"RAMESH"}, {"RAMESH"}},
         {{"o'n", "", ""}, {"O'Neil Traders"}, {"O'Neil Traders"}},
         {{"R_", "", ""}, {"R_x 50%"}, {"R_x 50%"}},
         {{"%", "", ""}, {}, {}},
