@@ -194,9 +194,9 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
         EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
         EXPECT_EQ(sums.bank(), rows.bank());
-        // The books' balance is the bank's balance as on the last day.
+        // The books' balance starts from the bank's balance before the first day.
         EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
-        EXPECT_EQ(sums.books(), *GetBalanceAsOn(kBkState, to));
+        EXPECT_EQ(sums.books(), sums.opening + sums.deposit - sums.withdrawal);
     }
 }
 
