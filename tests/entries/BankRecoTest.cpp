@@ -46,6 +46,13 @@ protected:
         exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
     }
     BankRecoTexts textsOf(const QVector<TypedRow>& rows) { return bankRecoTexts(bankRecoTotals(rows)); }
+    // Lists State Bank over the year in the window.
+    static void listYear(frmBankReconciliation* w) {
+        w->cboAccountName->setCurrentIndex(1);
+        w->dtpFromDate->setDate(QDate(2024, 4, 1));
+        w->dtpToDate->setDate(QDate(2025, 3, 31));
+        w->cmdOK_Click();
+    }
 };
 
 TEST_F(BankRecoTest, StatementOfDepositsAndChequesWaitingClearance) {
@@ -248,10 +255,7 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     ASSERT_EQ(w->cboAccountName->count(), 2);
     EXPECT_EQ(w->cboAccountName->itemText(0), "HDFC Bank");
     EXPECT_EQ(w->GridRows->rowCount(), 0);
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     ASSERT_EQ(w->GridRows->rowCount(), 2);
     // The books' balance counts the bank's opening of 1000.
     EXPECT_EQ(w->txtX1->text(), "4000.00");
@@ -294,10 +298,7 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
     EXPECT_EQ(w->txtX3->text(), "0.00");
     EXPECT_TRUE(msg.records().empty());
@@ -349,10 +350,7 @@ TEST_F(BankRecoTest, ARefusedCellIsToldOnceAndTheUserMovesOn) {
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     const QModelIndex first = w->GridRows->index(0, BrcClearDt);
     const QModelIndex second = w->GridRows->index(1, BrcClearDt);
     const auto settle = [] {
@@ -398,10 +396,7 @@ TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
     }();
     w->resize(w->width() + 400, w->height());
     QApplication::processEvents();
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     int used = 0;
     for (int i = 0; i < w->GridRows->columnCount(); ++i) {
         if (w->Grid->isColumnHidden(i))
@@ -420,10 +415,7 @@ TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     ASSERT_EQ(w->GridRows->rowCount(), 1);
     const QModelIndex cell = w->GridRows->index(0, BrcClearDt);
     const auto editor = [&] { return qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell)); };
