@@ -269,6 +269,15 @@ bool GetSmsGatewayOptions() {
 
 bool openWithDesktop(const QString& path) { return openAddressWithDesktop(QUrl::fromLocalFile(path)); }
 
+QString exportedFileText(const QString& path) {
+    return QStringLiteral("The file was written to:\n") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+void showExportedFile(const QString& path) {
+    openWithDesktop(path);
+    Msg::info(exportedFileText(path));
+}
+
 bool openAddressWithDesktop(const QUrl& address) {
     if (!qEnvironmentVariableIsEmpty("HALVANE_NO_OPEN"))
         return false;
@@ -306,7 +315,7 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
         for (int c = 0; c < columns; ++c)
             book.writeText(r + 2, c, model->data(model->index(r, c), Qt::DisplayRole).toString());
     book.close();
-    openWithDesktop(path);
+    showExportedFile(path);
     return path;
 }
 

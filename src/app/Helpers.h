@@ -152,13 +152,17 @@ QString newExportPath(const QString& baseName);
 // desktop's program for workbooks: row 1 the column headings (hidden columns and empty headings
 // included), row 2 empty, the list's rows from row 3, every cell as text. No limit on columns or
 // rows beyond the workbook format's. Returns the file's path; throws XlsxError when the file
-// cannot be written. Nothing is opened when HALVANE_NO_OPEN is set or the display is offscreen.
+// cannot be written. Says where the file went (showExportedFile).
 QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName = QStringLiteral("Export"));
 QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName = QStringLiteral("Export"));
 
 // Opens a file or folder with the desktop's program for it (skipped when HALVANE_NO_OPEN is set or
 // the display is offscreen). False when nothing was opened.
 bool openWithDesktop(const QString& path);
+// After an export: opens the file written where the desktop has a program for it, and tells the
+// user where it was written either way.
+void showExportedFile(const QString& path);
+QString exportedFileText(const QString& path);  // "The file was written to:" and the path
 // Opens an address (a web link, a file) as openWithDesktop opens a file.
 bool openAddressWithDesktop(const QUrl& address);
 

@@ -31,19 +31,34 @@ QString dayBookAmount(double amount) {
 
 namespace {
 
+bool dbkFiltered(const DayBookFilter& filter) {
+    return !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
+}
+
+// The line test of the filter boxes, their patterns added to params; an empty box tests nothing.
+QString dbkLineTest(const DayBookFilter& filter, QVariantList& params) {
+    // One statement per box: the patterns are bound in the order the conditions stand.
+    QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params);
+    test += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("TranType"), filter.type, params);
+    if (!filter.amount.isEmpty())
+        test += QStringLiteral(" AND Amount IS NOT NULL AND ") +
+                likePrefixFilter(QStringLiteral("printf('%.15g', Amount)"), filter.amount, params);
+    return test;
+}
+
 // The day book's query over the period. The amount is matched in its plain-number form (15,
 // 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
 // voucher of the period is listed, and the period's lines are read alone: the voucher test would
 // read every line of the year for nothing. `paged` starts after the date, voucher, side and line
 // of the key (a NULL voucher or side sorts first) and takes a page's length. The order is that of
 // ixLedgerDayBook, so a page reads its own lines and never sorts the period.
-QString dbkSql(const QString& columns, bool filtered, bool paged, bool ordered) {
+QString dbkSql(const QString& columns, const DayBookFilter& filter, bool paged, bool ordered) {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?");
-    if (filtered)
-        sql += QStringLiteral(
-            " AND VoucherID IN (SELECT VoucherID FROM Ledger"
-            "   WHERE AccountName LIKE ? ESCAPE '\\' AND TranType LIKE ? ESCAPE '\\'"
-            "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')");
+    if (dbkFiltered(filter)) {
+        QVariantList unused;
+        sql += QStringLiteral(" AND VoucherID IN (SELECT VoucherID FROM Ledger WHERE ") + dbkLineTest(filter, unused) +
+               QLatin1Char(')');
+    }
     if (paged)
         sql += QStringLiteral(" AND (EntryDate, IFNULL(VoucherID, -9e18), IFNULL(DC, '') COLLATE BINARY, rowid) > (?, ?, ?, ?)");
     if (ordered)
@@ -53,14 +68,10 @@ QString dbkSql(const QString& columns, bool filtered, bool paged, bool ordered) 
     return sql;
 }
 
-bool dbkFiltered(const DayBookFilter& filter) {
-    return !filter.account.isEmpty() || !filter.type.isEmpty() || !filter.amount.isEmpty();
-}
-
 QVariantList dbkParams(const QString& fromIso, const QDate& to, const DayBookFilter& filter) {
     QVariantList params{fromIso, isoDate(to.addDays(1))};
     if (dbkFiltered(filter))
-        params << likePrefix(filter.account) << likePrefix(filter.type) << likePrefix(filter.amount);
+        dbkLineTest(filter, params);
     return params;
 }
 
@@ -110,7 +121,7 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
     QVector<DayBookLine> out;
     if (!from.isValid() || !to.isValid())
         return out;
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), dbkFiltered(filter), false, true),
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, false, true),
               dbkParams(isoDate(from), to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
@@ -140,7 +151,7 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
     SqlRows q(companyDb(),
               dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
                                     "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
-                     dbkFiltered(filter), false, false),
+                     filter, false, false),
               dbkParams(m_key.date, to, filter));
     q.next();
     m_totals.rows = q.integer(0);
@@ -152,7 +163,7 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
 void DayBookReader::readPage(qsizetype rows) {
     QVariantList params = dbkParams(m_key.date, m_to, m_filter);
     params << m_key.date << m_key.voucher << m_key.side << m_key.line << (rows < 0 ? qint64(-1) : qint64(rows));
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), dbkFiltered(m_filter), true, true), params);
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, true), params);
     while (q.next()) {
         m_rows.push_back(dbkLine(q, m_havePrevious, m_previousVoucher, m_texts));
         m_key.date = q.text(1);

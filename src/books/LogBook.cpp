@@ -240,13 +240,12 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
         row.type = texts(kind);
         row.remarks = texts(q.text(4));
     }
-    if (current && kind == QLatin1String("Winner Entry")) {
-        row.side = LedgerSide::Winner;
-    } else if (isDebit(q.text(7))) {
-        row.side = LedgerSide::Debit;
+    const bool winner = current && kind == QLatin1String("Winner Entry");
+    if (isDebit(q.text(7))) {
+        row.side = winner ? LedgerSide::Winner : LedgerSide::Debit;
         balance += row.amount;
     } else {
-        row.side = LedgerSide::Credit;
+        row.side = winner ? LedgerSide::WinnerCredit : LedgerSide::Credit;
         balance -= row.amount;
     }
     row.balance = balance;
@@ -664,26 +663,24 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     m_balance = m_opening;
     // The totals of the whole period in one pass over the narrow covering index
     // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise as
-    // its row takes it: the debits, the credits and the winner entries, which stand apart and move
-    // no balance. The database names each line's column (2 winner, 1 debit, 0 credit) and the sums
-    // are made here: cheaper than the database summing under three conditions, or handing over
-    // every line's side and kind.
+    // its row takes it: the debits and the credits, winner entries on their side like every line.
+    // The database names each line's side (1 debit, 0 credit) and the sums are made here: cheaper
+    // than the database summing under two conditions.
     SqlRows q(companyDb(),
-              QStringLiteral("SELECT CASE WHEN TranType = 'Winner Entry' COLLATE BINARY THEN 2 "
-                             "WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
+              QStringLiteral("SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
                              "FROM Ledger INDEXED BY ixLedgerAccountSums "
                              "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
               {accountId, isoDate(from), isoDate(to)});
     qint64 count = 0;
-    Amount sums[3];  // credit, debit, winner
+    Amount sums[2];  // credit, debit
     while (q.next()) {
         ++count;
         sums[q.integer(0)] += Amount::fromStored(q.real(1));
     }
-    const Amount credit = sums[0], debit = sums[1], winner = sums[2];
+    const Amount credit = sums[0], debit = sums[1];
     m_totals.rows = count;
     m_totals.debit = debit;
-    m_totals.credit = credit - winner;
+    m_totals.credit = credit;
     m_closing = m_opening + debit - credit;
     m_atEnd = m_totals.rows == 0;
 }
@@ -736,9 +733,9 @@ void LedgerReader::readPage(qsizetype rows) {
         }
         for (qsizetype i = groupStart; i < m_rows.size(); ++i) {
             LedgerListRow& row = m_rows[i];
-            if (row.side == LedgerSide::Debit)
+            if (isDebitSide(row.side))
                 m_balance += row.amount;
-            else if (row.side == LedgerSide::Credit)
+            else
                 m_balance -= row.amount;
             row.balance = m_balance;
         }
@@ -820,12 +817,11 @@ void LedgerReader::readPage(qsizetype rows) {
         row.voucherId = q.integer(2);
         row.adjustments = t.adjustments(q.utf8(5));
         row.amount = Amount::fromStored(q.real(6));
+        const bool debit = lbBytesAre(q.utf8(7), "D");
         if (kind.winner)
-            row.side = LedgerSide::Winner;
-        else if (lbBytesAre(q.utf8(7), "D"))
-            row.side = LedgerSide::Debit;
+            row.side = debit ? LedgerSide::Winner : LedgerSide::WinnerCredit;
         else
-            row.side = LedgerSide::Credit;
+            row.side = debit ? LedgerSide::Debit : LedgerSide::Credit;
         if (financed)
             row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
                                   QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
@@ -912,17 +908,7 @@ LedgerTotals ledgerTotals(const QVector<LedgerListRow>& rows) {
     LedgerTotals t;
     t.rows = rows.size();
     for (const LedgerListRow& r : rows)
-        switch (r.side) {
-        case LedgerSide::Debit:
-            t.debit += r.amount;
-            break;
-        case LedgerSide::Credit:
-            t.credit += r.amount;
-            break;
-        case LedgerSide::Winner:
-            t.credit -= r.amount;
-            break;
-        }
+        (isDebitSide(r.side) ? t.debit : t.credit) += r.amount;
     return t;
 }
 
@@ -962,7 +948,7 @@ QString LedgerListRow::text(int column) const {
     case LgCredit:
         return side == LedgerSide::Credit ? amount.format00() : QString();
     case LgWinner:
-        return side == LedgerSide::Winner ? amount.format00() : QString();
+        return isWinnerSide(side) ? amount.format00() : QString();
     case LgBalance:
         return balance.balanceText();
     case LgAdjustments:

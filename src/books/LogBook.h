@@ -103,8 +103,11 @@ enum LedgerColumn {
 };
 
 // Which column a ledger row's amount stands in. A "Winner Entry" of this year's file stands under
-// "Winner" and does not move the balance.
-enum class LedgerSide : quint8 { Debit, Credit, Winner };
+// "Winner" (Winner: a debit, WinnerCredit: a credit) and moves the balance by its side like any
+// other line, so that the ledger's balance is the account's balance.
+enum class LedgerSide : quint8 { Debit, Credit, Winner, WinnerCredit };
+inline bool isWinnerSide(LedgerSide s) { return s == LedgerSide::Winner || s == LedgerSide::WinnerCredit; }
+inline bool isDebitSide(LedgerSide s) { return s == LedgerSide::Debit || s == LedgerSide::Winner; }
 
 // A text of a ledger row held by one pointer to its UTF-8 bytes: the reader makes each distinct
 // name, remark, kind and adjustment once and its rows share it, so that a row of a 100,000-line
@@ -179,8 +182,9 @@ Q_DECLARE_TYPEINFO(hv::LedgerText, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(hv::LedgerListRow, Q_RELOCATABLE_TYPE);
 namespace hv {
 
-// The boxes under the ledger list: Total Dr. = the debits, Total Cr. = the credits less the
-// winners; "0" in both for an empty list.
+// The boxes under the ledger list: Total Dr. = every debit, Total Cr. = every credit, winner
+// entries counted on their side, so that the opening plus Total Dr. less Total Cr. is the closing
+// balance; "0" in both for an empty list.
 struct LedgerTotals {
     Amount debit;
     Amount credit;
@@ -289,7 +293,7 @@ public:
 
     // The ledger: the book's opening (main OpBal/DC, second MyOpBal/DC1, full both) plus every
     // entry before From of every book; the entries From..To of every book by date and voucher,
-    // a "Winner Entry" under "Winner" without moving the balance. In last-year mode the opening
+    // a "Winner Entry" under "Winner", moving the balance by its side. In last-year mode the opening
     // is the previous year's OpBal/DC plus its entries before From; its entries of the period
     // come first (main: all but "Stock Issue", second: "Stock Issue" only, full: all), then this
     // year's entries before From move the balance and this year's entries of the period follow.

@@ -89,13 +89,12 @@ QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const Out
     const QString balance = osBalanceExpression(!both, asOn, balanceParams);
     QVariantList params = balanceParams;
     QStringList where{osFamilyCondition(osFamilies(f.customers, f.suppliers), params)};
-    const QString prefix = QStringLiteral(" LIKE ? ESCAPE '\\'");
     const bool selection = (f.pick == OutstandingPick::Group && !f.pickedGroups.isEmpty()) ||
                            ((f.pick == OutstandingPick::City || f.pick == OutstandingPick::Area) && !f.picked.isEmpty());
     if (!selection) {
-        where << QStringLiteral("a.AccountsGroupName") + prefix << QStringLiteral("a.AccountName") + prefix
-              << QStringLiteral("a.City") + prefix;
-        params << likePrefix(f.group) << likePrefix(f.account) << likePrefix(f.city);
+        where << likePrefixFilter(QStringLiteral("a.AccountsGroupName"), f.group, params)
+              << likePrefixFilter(QStringLiteral("a.AccountName"), f.account, params)
+              << likePrefixFilter(QStringLiteral("a.City"), f.city, params);
     } else if (f.pick == OutstandingPick::Group) {
         where << QStringLiteral("a.AccountsGroupID IN (") + osMarks(f.pickedGroups.size()) + QLatin1Char(')');
         for (qint64 g : f.pickedGroups)
@@ -106,14 +105,14 @@ QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const Out
         for (const QString& t : f.picked)
             params << t;
     }
-    if (!f.customers && !f.suppliers) {
-        where << QStringLiteral("a.AccountsGroupName") + prefix;
-        params << likePrefix(f.group);
-    }
+    if (!f.customers && !f.suppliers)
+        where << likePrefixFilter(QStringLiteral("a.AccountsGroupName"), f.group, params);
     if (!both) {
+        QVariantList agentParams;
+        const QString agent = likePrefixFilter(QStringLiteral("v.BrokerName"), f.agent, agentParams);
         where << QStringLiteral("EXISTS (SELECT 1 FROM Voucher v WHERE v.TransactionType = 'New Case' AND "
-                                "v.PartyID = a.AccountID AND (v.BrokerName IS NULL OR v.BrokerName LIKE ? ESCAPE '\\'))");
-        params << likePrefix(f.agent);
+                                "v.PartyID = a.AccountID AND (v.BrokerName IS NULL OR ") + agent + QStringLiteral("))");
+        params << agentParams;
     }
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT ") + kOsPartyColumns + balance + QStringLiteral(" FROM Account a WHERE ") +
@@ -326,29 +325,28 @@ QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& 
                                               bool zeroBalance) {
     QVariantList params{isoDate(asOn), isoDate(asOn)};
     QString where = osFamilyCondition(kOsBothFamilies, params);
-    const QString prefix = likePrefix(text);
     if (searchKind == QLatin1String("Mobile"))
-        where += QStringLiteral(" AND a.Mobile LIKE ? ESCAPE '\\'");
+        where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("a.Mobile"), text, params);
     else if (searchKind == QLatin1String("Draw No."))
-        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM Ref1 r WHERE r.AccountID = a.AccountID AND "
-                                "CAST(r.DrawNo AS TEXT) LIKE ? ESCAPE '\\')");
+        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM Ref1 r WHERE r.AccountID = a.AccountID AND ") +
+                 likePrefixFilter(QStringLiteral("CAST(r.DrawNo AS TEXT)"), text, params) + QLatin1Char(')');
     else if (searchKind == QLatin1String("Draw Name"))
-        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM Ref1 r WHERE r.AccountID = a.AccountID AND "
-                                "r.DrawName LIKE ? ESCAPE '\\')");
+        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM Ref1 r WHERE r.AccountID = a.AccountID AND ") +
+                 likePrefixFilter(QStringLiteral("r.DrawName"), text, params) + QLatin1Char(')');
     else if (searchKind == QLatin1String("Group"))
-        where += QStringLiteral(" AND a.AccountsGroupName LIKE ? ESCAPE '\\'");
+        where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("a.AccountsGroupName"), text, params);
     else if (searchKind == QLatin1String("Area"))
-        where += QStringLiteral(" AND a.OT20 LIKE ? ESCAPE '\\'");
+        where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("a.OT20"), text, params);
     else
-        where += QStringLiteral(" AND a.AccountName LIKE ? ESCAPE '\\'");
-    params << prefix;
+        where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("a.AccountName"), text, params);
     const QString sum = QStringLiteral(
         "COALESCE((SELECT SUM(CAST(ROUND(COALESCE(l.Amount, 0) * 100) AS INTEGER)) FROM Ledger l WHERE l.AccountID = "
-        "a.AccountID AND l.DC = '%1' AND l.EntryDate <= ? AND (l.TranType IS NULL OR l.TranType <> 'Winner Entry')), 0)");
+        "a.AccountID AND l.DC = '%1' AND l.EntryDate <= ?), 0)");
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OM5, (SELECT COUNT(*) FROM Ref1 r WHERE "
                                       "r.AccountID = a.AccountID AND r.DrawNo IS NOT NULL), ") +
                            sum.arg(QLatin1Char('D')) + QStringLiteral(", ") + sum.arg(QLatin1Char('C')) +
+                           QStringLiteral(", a.OpBal1") +
                            QStringLiteral(" FROM Account a WHERE ") + where +
                            QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),
                        params);
@@ -359,8 +357,11 @@ QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& 
         r.name = q.value(1).toString();
         r.drawNumbers = q.value(2).toString();
         r.drawCount = q.value(3).toLongLong();
-        r.debit = Amount::fromPaise(q.value(4).toLongLong());
-        r.credit = Amount::fromPaise(q.value(5).toLongLong());
+        // The opening balance stands on its side, so that the balance is the account's balance as
+        // on the date, as every other screen shows it, and debit less credit is that balance.
+        const Amount opening = Amount::fromStored(q.value(6));
+        r.debit = Amount::fromPaise(q.value(4).toLongLong()) + (opening.sign() > 0 ? opening : Amount());
+        r.credit = Amount::fromPaise(q.value(5).toLongLong()) + (opening.sign() < 0 ? -opening : Amount());
         r.balance = r.debit - r.credit;
         if (!zeroBalance && r.balance.isZero())
             continue;

@@ -128,7 +128,8 @@ struct OverAllBalanceRow {
     Amount debit, credit, balance;
 };
 // The parties whose chosen column begins with text (the Draw kinds: a membership's number or
-// name), with the ledger debits and credits up to asOn (no opening, no winner entries); without
+// name), with the debits and credits up to asOn, the opening balance on its side and every ledger
+// line (winner entries too), so that the balance is the account's balance as on asOn; without
 // zeroBalance the parties whose balance is zero stay out. Throws DbError.
 QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& searchKind, const QString& text,
                                               bool zeroBalance);

@@ -406,14 +406,16 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     {
         auto* rates = new QHBoxLayout(fraInterestRate);
         const QList<QPair<const char*, QWidget*>> fields = {
-            {"Dr. Int.% (p.a.)", txtInterestRate}, {"Cr. Int % (p.a.)", txtInterestRate1},
+            {"Dr. Int.% (per 30 days)", txtInterestRate}, {"Cr. Int % (per 30 days)", txtInterestRate1},
             {"Year Days", cboYearDays},           {"Grace Days (Dr.)", txtGraceDays},
             {"Grace Days (Cr.)", txtGraceDays1},
         };
         for (const auto& [caption, w] : fields) {
             auto* cell = new QVBoxLayout;
             cell->setSpacing(1);
-            cell->addWidget(new QLabel(QString::fromUtf8(caption), fraInterestRate));
+            auto* label = new QLabel(QString::fromUtf8(caption), fraInterestRate);
+            label->setBuddy(w);
+            cell->addWidget(label);
             cell->addWidget(w);
             rates->addLayout(cell);
         }

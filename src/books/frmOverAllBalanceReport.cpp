@@ -116,7 +116,7 @@ QString frmOverAllBalanceReport::cmdPrint_Click() {
     try {
         const QString path = newExportPath(QStringLiteral("Over-All Balance Report"));
         WriteOverAllBalanceWorkbook(path, m_rows, login().CurrentCompanyName, lblHeader->text(), dtpDate->date());
-        openWithDesktop(path);
+        showExportedFile(path);
         return path;
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -64,9 +64,7 @@ QString addressBookCondition(const AddressBookSearch& search, int field, QVarian
         if (search.option == QLatin1String("BankName") && field == 1)
             zero = false;
         const QString column = ident(QString::fromLatin1(c.column));
-        params << likePrefix(search.text);
-        return (zero ? QStringLiteral("COALESCE(%1,'0')").arg(column) : column) +
-               QStringLiteral(" LIKE ? ESCAPE '\\'");
+        return likePrefixFilter(zero ? QStringLiteral("COALESCE(%1,'0')").arg(column) : column, search.text, params);
     }
     return QStringLiteral("1=1");
 }

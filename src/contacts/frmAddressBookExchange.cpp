@@ -238,7 +238,7 @@ void frmAddressBook::exportAccounts(bool selected) {
         const QString path = newExportPath(QStringLiteral("Accounts"));
         exportAccountSheet(path, ids, balance);
         m_lastExport = path;
-        openWithDesktop(path);
+        showExportedFile(path);
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -19,19 +19,24 @@ namespace {
 // The condition of one search: the searched value begins with the text (bound, pattern
 // characters taken as typed). A draw number is matched by its whole-number text.
 QString dlCondition(const QString& field, const QString& text, QVariantList& params) {
-    params << likePrefix(text);
+    if (text.isEmpty())
+        return QStringLiteral("1 = 1");
+    const auto holder = [&](const char* column) {
+        return QStringLiteral("r.AccountID IN (SELECT AccountID FROM Account WHERE ") +
+               likePrefixFilter(QLatin1String(column), text, params) + QLatin1Char(')');
+    };
     const int i = drawSearchFields().indexOf(field);
     switch (i) {
     case 1:
-        return QStringLiteral("r.DrawName LIKE ? ESCAPE '\\'");
+        return likePrefixFilter(QStringLiteral("r.DrawName"), text, params);
     case 2:
-        return QStringLiteral("r.AccountID IN (SELECT AccountID FROM Account WHERE address LIKE ? ESCAPE '\\')");
+        return holder("address");
     case 3:
-        return QStringLiteral("r.AccountID IN (SELECT AccountID FROM Account WHERE mobile LIKE ? ESCAPE '\\')");
+        return holder("mobile");
     case 4:
-        return QStringLiteral("r.AccountID IN (SELECT AccountID FROM Account WHERE AccountName LIKE ? ESCAPE '\\')");
+        return holder("AccountName");
     default:
-        return QStringLiteral("CAST(CAST(r.DrawNo AS INTEGER) AS TEXT) LIKE ? ESCAPE '\\'");
+        return likePrefixFilter(QStringLiteral("CAST(CAST(r.DrawNo AS INTEGER) AS TEXT)"), text, params);
     }
 }
 
@@ -95,8 +100,10 @@ SubLedger subLedgerOf(qint64 drawNo) {
     SubLedger l;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT RefID, EntryDate, TransactionType, VchNo, VoucherID, AccountName, Method, "
-                                      "RefNo, DC, RefAmount FROM Ref WHERE DrawNo = ? ORDER BY EntryDate, rowid"),
-                       {drawNo});
+                                      "RefNo, DC, RefAmount FROM Ref WHERE DrawNo = ? OR (Method = 'Adjustment' AND "
+                                      "IFNULL(DrawNo, 0) = 0 AND RefID IN (SELECT RefID FROM Ref WHERE Method = 'New Ref' "
+                                      "AND DrawNo = ?)) ORDER BY EntryDate, rowid"),
+                       {drawNo, drawNo});
     Amount running;
     while (q.next()) {
         SubLedgerRow r;

@@ -66,7 +66,8 @@ struct SubLedger {
     Amount totalDr, totalCr;
     Amount balance() const { return totalDr - totalCr; }
 };
-// Every Ref row carrying the draw number, whatever its account or kind, oldest first.
+// Every Ref row carrying the draw number, whatever its account or kind, and every set-off made by
+// another entry against a due of that number (by the due's key), oldest first.
 SubLedger subLedgerOf(qint64 drawNo);
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "draws/DrawReceipt.h"
 
 #include "data/AccountGroups.h"
+#include "entries/QuickEntry.h"
 #include "entries/VoucherPosting.h"
 #include "lending/CaseLists.h"
 #include "masters/AccountNameResolver.h"
@@ -106,7 +107,35 @@ std::optional<QString> drawReceiptNoTaken(double number) {
            QStringLiteral("Amount : ") + format00(r.value(QStringLiteral("TotalAmount")).toDouble());
 }
 
-QVector<DrawShare> activeDrawsOf(qint64 accountId) {
+QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId) {
+    QMap<double, Amount> out;
+    QSqlDatabase db = companyDb();
+    QVariantList params;
+    const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, accountId);
+    params << accountId;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT r.DrawNo, SUM(CAST(ROUND((IFNULL(r.RefAmount, 0) - IFNULL(s.settled, 0)) * 100) "
+                                      "AS INTEGER)) FROM Ref r LEFT JOIN ") +
+                           settled +
+                           QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' AND r.AccountID = ? AND "
+                                          "IFNULL(r.DrawNo, 0) <> 0 GROUP BY r.DrawNo"),
+                       params);
+    while (q.next())
+        out.insert(q.value(0).toDouble(), Amount::fromPaise(q.value(1).toLongLong()));
+    // Paid on a number that has no dues yet: an advance.
+    QSqlQuery a = exec(db,
+                       QStringLiteral("SELECT DrawNo, SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND "
+                                      "TransactionType = ? AND AccountID = ? AND IFNULL(DrawNo, 0) <> 0 AND "
+                                      "(? = 0 OR VoucherID IS NULL OR VoucherID <> ?) GROUP BY DrawNo"),
+                       {drawReceiptKind(), accountId, excludeVoucherId, excludeVoucherId});
+    while (a.next())
+        if (!out.contains(a.value(0).toDouble()))
+            out.insert(a.value(0).toDouble(), -Amount::fromStored(a.value(1)));
+    return out;
+}
+
+QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
+    const QMap<double, Amount> pending = drawPendingOf(accountId, excludeVoucherId);
     QVector<DrawShare> out;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 WHERE AccountID = ? AND "
@@ -118,6 +147,7 @@ QVector<DrawShare> activeDrawsOf(qint64 accountId) {
         s.drawNo = q.value(1).toDouble();
         s.drawName = q.value(2).toString();
         s.monthly = Amount::fromStored(q.value(3));
+        s.pending = pending.value(s.drawNo);
         out.append(s);
     }
     return out;
@@ -135,6 +165,7 @@ DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows) {
     DrawShareTotals t;
     for (const DrawShare& r : rows) {
         t.monthly += r.monthly;
+        t.pending += r.pending;
         t.shares += r.share;
         t.balances += r.balance();
     }
@@ -166,7 +197,7 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
     // A spread made for another member, or for another amount, is made again.
     QVector<DrawShare> shares = in.shares;
     if (in.spreadMemberId != member.account.id || in.spreadFor != in.amount) {
-        shares = activeDrawsOf(member.account.id);
+        shares = activeDrawsOf(member.account.id, in.loaded.voucherId);
         spreadEqually(shares, in.amount);
     }
 
@@ -292,7 +323,8 @@ std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
     r.bankName = text("BankName");
 
     // The spread: the shares stored with the receipt laid over the member's active draws.
-    r.shares = activeDrawsOf(r.memberId);
+    r.shares = activeDrawsOf(r.memberId, voucherId);
+    const QMap<double, Amount> pending = drawPendingOf(r.memberId, voucherId);
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT DrawNo, DrawName, RefAmount, ON2 FROM Ref WHERE VoucherID = ? AND "
                                       "Method = 'Adjustment' ORDER BY DrawNo, rowid"),
@@ -310,6 +342,7 @@ std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
         s.drawNo = drawNo;
         s.drawName = q.value(1).toString();
         s.monthly = Amount::fromStored(q.value(3));
+        s.pending = pending.value(drawNo);
         s.share = share;
         r.shares.append(s);
     }

@@ -7,6 +7,7 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -59,22 +60,30 @@ std::optional<double> proposeDrawReceiptNo();
 // The message for a receipt number a draw receipt already carries; nullopt when it is free.
 std::optional<QString> drawReceiptNoTaken(double number);
 
-// One row of the spread: a membership and the share of this receipt set against it.
+// One row of the spread: a membership, what is still due on its draw number and the share of this
+// receipt set against it.
 struct DrawShare {
     qint64 accountId = 0;
     double drawNo = 0;
     QString drawName;
     Amount monthly;
+    // The member's dues on the draw number less every set-off made before this receipt (negative:
+    // paid in advance): the same figure the pending lists and the year change work with.
+    Amount pending;
     Amount share;
-    Amount balance() const { return monthly - share; }
+    Amount balance() const { return pending - share; }
 };
-// The member's active memberships by draw number, without shares.
-QVector<DrawShare> activeDrawsOf(qint64 accountId);
+// What is still due on each of the member's draw numbers, by draw number: the pending of its dues,
+// or minus what draw receipts paid on a number with no dues yet. The receipt excludeVoucherId (0:
+// none) does not count.
+QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId = 0);
+// The member's active memberships by draw number with what is pending on each, without shares.
+QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId = 0);
 // The amount divided by the number of rows, rounded to the paisa (halves away from zero), on
 // every row: no remainder is carried.
 void spreadEqually(QVector<DrawShare>& rows, Amount amount);
 struct DrawShareTotals {
-    Amount monthly, shares, balances;
+    Amount monthly, pending, shares, balances;
 };
 DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows);
 

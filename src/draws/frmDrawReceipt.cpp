@@ -704,7 +704,7 @@ void frmDrawReceipt::confirmAmount() {
 
 namespace {
 TypedRow drShareRow(const DrawShare& s) {
-    return TypedRow{{s.accountId, s.drawNo, s.drawName, s.monthly, s.share, s.balance()}};
+    return TypedRow{{s.accountId, s.drawNo, s.drawName, s.pending, s.share, s.balance()}};
 }
 }  // namespace
 
@@ -715,7 +715,7 @@ void frmDrawReceipt::showShareRow(int row) {
 void frmDrawReceipt::LvLoadRef() {
     const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
-    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member) : QVector<DrawShare>{};
+    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member, cmdSave->text() == kDrUpdate ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
     LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
@@ -733,7 +733,7 @@ void frmDrawReceipt::LvLoadRef() {
 
 void frmDrawReceipt::GridTotAmt() {
     const DrawShareTotals t = drawShareTotals(m_shares);
-    lblRefBillAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.monthly.toDouble()));
+    lblRefBillAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.pending.toDouble()));
     lblRefRectAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.shares.toDouble()));
     lblRefBalAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.balances.toDouble()));
 }

@@ -1,6 +1,7 @@
 #include "entries/BankReco.h"
 
 #include "data/AccountGroups.h"
+#include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -202,6 +203,14 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
     t.rows = r.value(QStringLiteral("n")).toInt();
+    // The opening balance and every earlier line, both books, as the list shows both.
+    const QVariantMap before = firstRow(
+        companyDb(),
+        QStringLiteral("SELECT (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op, "
+                       "(SELECT TOTAL(ROUND(Amount1 * 100)) FROM Ledger WHERE AccountID = ? AND EntryDate < ?) AS moved"),
+        {bankId, bankId, fromIso});
+    t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) +
+                Amount::fromPaise(qint64(before.value(QStringLiteral("moved")).toDouble()));
     const BrcCleared cleared = brcClearedSums(bankId, fromIso, toIso, t.rows);
     t.deposit = Amount::fromPaise(paise("dep"));
     t.withdrawal = Amount::fromPaise(paise("wdl"));
@@ -222,8 +231,9 @@ bool brcIsEmpty(const TypedRow& r, int column) {
 }
 }  // namespace
 
-BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows) {
+BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening) {
     BankRecoTotals t;
+    t.opening = opening;
     for (const TypedRow& r : rows) {
         const Amount deposit = brcAmountOf(r, BrcDeposit);
         const Amount withdrawal = brcAmountOf(r, BrcWithdrawal);
@@ -236,6 +246,28 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows) {
         ++t.rows;
     }
     return t;
+}
+
+QString clearDateBeforeEntryText(const QDate& entryDate) {
+    return QStringLiteral("The clearing date can not be before the entry date ") + formatDate(entryDate) +
+           QLatin1Char('.');
+}
+QString clearDateChangedText() {
+    return QStringLiteral("This entry was changed or deleted since the list was loaded. Press OK to load the list again.");
+}
+QString clearDateInvalidText() { return QStringLiteral("Date not valid!!!"); }
+
+void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared) {
+    if (cleared.isValid() && entryDate.isValid() && cleared < entryDate)
+        throw PostingRefused(clearDateBeforeEntryText(entryDate));
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    const QVariantMap v = firstRow(db, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (v.isEmpty() || dateFromIso(v.value(QStringLiteral("OD2"))) != loadedCleared)
+        throw PostingRefused(clearDateChangedText());
+    exec(db, QStringLiteral("UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?"),
+         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), voucherId});
+    tx.commit();
 }
 
 BankRecoTexts bankRecoTexts(const BankRecoTotals& t) {

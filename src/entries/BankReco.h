@@ -40,17 +40,30 @@ struct BankRecoTotals {
     Amount waitingDeposit;   // txtX2: deposits without a clearing date
     Amount waitingIssued;    // txtX3: withdrawals without a clearing date
     int rows = 0;
-    Amount books() const { return deposit - withdrawal; }                          // txtX1
+    // The bank's balance in the books before the first day: its opening balance and every line
+    // dated earlier.
+    Amount opening;
+    Amount books() const { return opening + deposit - withdrawal; }               // txtX1, as on the last day
     Amount bank() const { return books() - waitingDeposit + waitingIssued; }        // txtX4
 };
-BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows);
-// The same totals of the bank's lines dated from..to, from one summing statement. Throws DbError.
+BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {});
+// The same totals of the bank's lines dated from..to, from one summing statement, with the bank's
+// balance before from. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
 // The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page
 // from where the one before it ended. rows: their number when known (bankRecoSums counts them),
 // else -1 and the source counts them.
 std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows = -1);
+// Stores the clearing date of a listed line's voucher in Voucher.OD2 (an invalid date clears it),
+// in one transaction. Refuses (PostingRefused, nothing written) a date before the line's entry
+// date, and a voucher that is gone or whose clearing date is no longer the one the list loaded
+// (loadedCleared, invalid for none).
+void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared);
+QString clearDateBeforeEntryText(const QDate& entryDate);
+QString clearDateChangedText();
+QString clearDateInvalidText();  // "Date not valid!!!"
+
 // The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
 // bank balances "0.00" always.
 struct BankRecoTexts {

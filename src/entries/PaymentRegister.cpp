@@ -26,17 +26,21 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
     // Dates are ISO text; the day after the end bounds the period so that a stored time of day
     // on the last date still counts. The amount is matched in its plain-number form (25, 250.5,
     // 2500), the way it is shown when typed, never with the ".0" of SQLite's own REAL text.
-    static const QString sql = QStringLiteral(
-        "SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
-        " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?"
-        " AND VoucherID IN (SELECT VoucherID FROM Ledger"
-        "   WHERE AccountName LIKE ? ESCAPE '\\'"
-        "   AND ShortNarration LIKE ? ESCAPE '\\'"
-        "   AND Amount IS NOT NULL AND printf('%.15g', Amount) LIKE ? ESCAPE '\\')"
-        " ORDER BY EntryDate, VoucherID, DC, rowid");
-    QSqlQuery q = exec(companyDb(), sql,
-                       {kind, isoDate(from), isoDate(to.addDays(1)), likePrefix(filter.account),
-                        likePrefix(filter.narration), likePrefix(filter.amount)});
+    // An empty filter box tests nothing.
+    QVariantList params{kind, isoDate(from), isoDate(to.addDays(1))};
+    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
+                                 " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?");
+    if (!filter.account.isEmpty() || !filter.narration.isEmpty() || !filter.amount.isEmpty()) {
+        // One statement per box: the patterns are bound in the order the conditions stand.
+        QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params);
+        test += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("ShortNarration"), filter.narration, params);
+        if (!filter.amount.isEmpty())
+            test += QStringLiteral(" AND Amount IS NOT NULL AND ") +
+                    likePrefixFilter(QStringLiteral("printf('%.15g', Amount)"), filter.amount, params);
+        sql += QStringLiteral(" AND VoucherID IN (SELECT VoucherID FROM Ledger WHERE ") + test + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY EntryDate, VoucherID, DC, rowid");
+    QSqlQuery q = exec(companyDb(), sql, params);
     bool havePrevious = false;
     qint64 previous = 0;
     while (q.next()) {

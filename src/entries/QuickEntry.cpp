@@ -16,6 +16,33 @@ QString quickContinueText(const QString& amount) {
 
 }  // namespace
 
+QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId) {
+    params << excludeVoucherId << excludeVoucherId << accountId << accountId << accountId << accountId << accountId;
+    // Window functions and a WITH inside a subquery: SQLite's forms.
+    return QStringLiteral(
+               "(WITH cut AS (SELECT rowid AS rid, RefID, AccountID, DrawNo, Method, TransactionType, RefAmount, "
+               "  EntryDate FROM %1 WHERE (? = 0 OR VoucherID IS NULL OR VoucherID <> ?) AND (? = 0 OR AccountID = ? OR "
+               "  RefID IN (SELECT RefID FROM %1 WHERE Method = 'New Ref' AND AccountID = ?))), "
+               "own AS (SELECT RefID, SUM(RefAmount) AS s FROM cut WHERE Method = 'Adjustment' "
+               "  AND IFNULL(TransactionType, '') <> 'Draw Receipt' AND RefID IS NOT NULL GROUP BY RefID), "
+               "pool AS (SELECT AccountID, DrawNo, SUM(RefAmount) AS paid FROM cut WHERE Method = 'Adjustment' "
+               "  AND TransactionType = 'Draw Receipt' AND IFNULL(DrawNo, 0) <> 0 GROUP BY AccountID, DrawNo), "
+               "item AS (SELECT n.rowid AS rid, n.AccountID, n.DrawNo, n.EntryDate, n.RefID, "
+               "  IFNULL(o.s, 0) AS own, IFNULL(n.RefAmount, 0) - IFNULL(o.s, 0) AS open "
+               "  FROM %1 n LEFT JOIN own o ON o.RefID = n.RefID WHERE n.Method = 'New Ref' AND (? = 0 OR n.AccountID = ?)), "
+               "draw AS (SELECT rid, open, "
+               "  IFNULL(SUM(MAX(open, 0)) OVER (PARTITION BY AccountID, DrawNo ORDER BY EntryDate, RefID, rid "
+               "    ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before, "
+               "  ROW_NUMBER() OVER (PARTITION BY AccountID, DrawNo ORDER BY EntryDate DESC, RefID DESC, rid DESC) AS fromLast, "
+               "  AccountID, DrawNo FROM item WHERE IFNULL(DrawNo, 0) <> 0) "
+               "SELECT rid, own + drawn AS settled, drawn FROM (SELECT i.rid AS rid, i.own AS own, "
+               "  IFNULL(CASE WHEN p.paid IS NULL THEN 0 WHEN d.fromLast = 1 THEN MAX(p.paid - d.before, 0) "
+               "  ELSE MIN(MAX(d.open, 0), MAX(p.paid - d.before, 0)) END, 0) AS drawn "
+               "FROM item i LEFT JOIN draw d ON d.rid = i.rid "
+               "LEFT JOIN pool p ON p.AccountID = d.AccountID AND p.DrawNo = d.DrawNo))")
+        .arg(refTable);
+}
+
 // ---- PendingRef, RefTotals ----
 
 QString PendingRef::refNoText() const {
@@ -120,21 +147,33 @@ bool QuickEntry::partyHasRefs(qint64 partyId) {
 }
 
 Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId) {
-    const QVariant settled = scalar(companyDb(),
-                                    QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment' "
-                                                   "AND RefID = ? AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?)"),
-                                    {refId, excludeVoucherId, excludeVoucherId});
-    return refAmount - Amount::fromStored(settled);
+    QVariantList params;
+    const qint64 account = scalar(companyDb(), QStringLiteral("SELECT AccountID FROM Ref WHERE Method = 'New Ref' AND "
+                                                              "RefID = ? LIMIT 1"), {refId}).toLongLong();
+    const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, account);
+    params << refId;
+    const QVariant s = scalar(companyDb(),
+                              QStringLiteral("SELECT SUM(s.settled) FROM Ref r JOIN ") + settled +
+                                  QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' AND r.RefID = ?"),
+                              params);
+    if (s.isNull())
+        // No item of that key: what its own set-off rows took.
+        return refAmount - Amount::fromStored(scalar(companyDb(),
+                                                     QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE Method = "
+                                                                    "'Adjustment' AND RefID = ? AND (? = 0 OR "
+                                                                    "VoucherID IS NULL OR VoucherID <> ?)"),
+                                                     {refId, excludeVoucherId, excludeVoucherId}));
+    return refAmount - Amount::fromStored(s);
 }
 
 QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
     // One query: each item with the sum of its set-off rows beside it.
-    QString sql = QStringLiteral(
-        "SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
-        "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = r.RefID "
-        "AND (? = 0 OR a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled "
-        "FROM Ref r WHERE r.AccountID = ? AND r.Method = 'New Ref'");
-    QVariantList params{excludeVoucherId, excludeVoucherId, partyId};
+    QVariantList params;
+    const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, partyId);
+    QString sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
+                                 "s.settled AS Settled FROM Ref r LEFT JOIN ") +
+                  settled + QStringLiteral(" s ON s.rid = r.rowid WHERE r.AccountID = ? AND r.Method = 'New Ref'");
+    params << partyId;
     if (caseVoucherId != 0) {
         sql += QStringLiteral(" AND r.VoucherID = ?");
         params << caseVoucherId;

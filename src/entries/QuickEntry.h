@@ -27,6 +27,18 @@ struct QuickCase {
     QString partyName;     // the customer's account name (Voucher.PartyName)
 };
 
+// What has been set against each "New Ref" item of the references table `refTable` ("Ref", or
+// "old.Ref" for an attached database): a SELECT giving the item's rowid (`rid`), the amount set
+// against it (`settled`) and the part of that taken from draw receipts (`drawn`). An item's own "Adjustment" rows (by its RefID) count for it. A draw
+// receipt sets its shares against a member's draw number, not against one month: those shares are
+// laid over that member's dues of that draw number, oldest first, each due taking what is still
+// open on it, and what is left after the last due stands against the last (an advance makes it
+// negative). So every reader gets one pending figure per item, and a member's pending dues add up
+// to the dues less every set-off. Rows of the voucher excludeVoucherId (0: none) do not count: the
+// entry being reopened. With accountId (0: every account) only that account's items are worked
+// out. Its bound values are added to params.
+QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId = 0);
+
 // One row of the pending list (LvRef): a "New Ref" item of the party and the part
 // of this entry set against it.
 struct PendingRef {

@@ -72,17 +72,14 @@ QVector<TypedRow> loadQuickRegister(const QString& transactionType, const QDate&
         "WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ? ");
     QVariantList params{transactionType, isoDate(from), isoDate(to)};
     const auto prefix = [&](const QString& text, const char* condition) {
-        if (text.isEmpty())
-            return;
-        sql += QStringLiteral("AND ") + QLatin1String(condition) + QStringLiteral(" LIKE ? ESCAPE '\\' ");
-        params << likePrefix(text);
+        if (!text.isEmpty())
+            sql += QStringLiteral("AND ") + likePrefixFilter(QLatin1String(condition), text, params) + QLatin1Char(' ');
     };
     prefix(search.mode, "AccountName");
     prefix(search.party, "PartyName");
     if (!search.group.isEmpty()) {
-        sql += QStringLiteral("AND PartyID IN (SELECT AccountID FROM Account WHERE AccountsGroupName LIKE ? "
-                              "ESCAPE '\\') ");
-        params << likePrefix(search.group);
+        sql += QStringLiteral("AND PartyID IN (SELECT AccountID FROM Account WHERE ") +
+               likePrefixFilter(QStringLiteral("AccountsGroupName"), search.group, params) + QStringLiteral(") ");
     }
     // The number as it reads: a whole number without a decimal part.
     prefix(search.slipNo,

@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/BankReco.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -25,6 +26,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace hv {
 
 namespace {
@@ -40,32 +43,56 @@ public:
         }
         return editor;
     }
-    // A text that gives no date is not taken silently: the cell stays as it was, the user is told,
-    // and the cell opens again with the text as typed so that it can be put right.
+    // What a typed clearing date does: stores it and gives an empty text, or gives the refusal.
+    std::function<QString(const QModelIndex&, const QDate&)> store;
+
+    // A typed date is stored at once. A text that gives no date, or a date refused, is told once:
+    // the cell opens again with the text as typed so that it can be put right or emptied. Left as
+    // it was, the same text is dropped the next time without a word and the cell keeps its date,
+    // so the user moves on.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
-        const QString typed = line ? line->text() : QString();
-        if (!line || typed.trimmed().isEmpty() || parseDate(typed.trimmed()).isValid()) {
-            QStyledItemDelegate::setModelData(editor, model, index);
+        if (!line)
+            return;
+        const QString typed = line->text().trimmed();
+        const QDate date = typed.isEmpty() ? QDate() : parseDate(typed);
+        QString refusal;
+        if (!typed.isEmpty() && !date.isValid())
+            refusal = clearDateInvalidText();
+        else if (store)
+            refusal = store(index, date);
+        if (refusal.isEmpty()) {
+            m_told = {};
+            if (!store)
+                QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
+        const QPersistentModelIndex cell(index);
+        if (m_told.first == cell && m_told.second == typed) {
+            m_told = {};
+            return;
+        }
+        m_told = {cell, typed};
         auto* view = qobject_cast<QAbstractItemView*>(parent());
         if (!view)
             return;
-        const QPersistentModelIndex cell(index);
         // After the view has closed this editor.
-        QMetaObject::invokeMethod(view, [view, cell, typed] {
-            Msg::info(QStringLiteral("Date not valid!!!"));
+        QMetaObject::invokeMethod(view, [view, cell, typed, refusal] {
+            Msg::info(refusal);
             if (!cell.isValid())
                 return;
             view->setCurrentIndex(cell);
             view->edit(cell);
             if (auto* again = qobject_cast<QLineEdit*>(view->indexWidget(cell))) {
                 again->setText(typed);
+                again->selectAll();
                 again->setFocus();
             }
         }, Qt::QueuedConnection);
     }
+
+private:
+    mutable QPair<QPersistentModelIndex, QString> m_told;
 };
 }  // namespace
 
@@ -139,7 +166,9 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
     m_frame->root->addLayout(statementRow);
 
     // Only the clearing date takes typing: clicking into the list or moving in it opens that cell.
-    Grid->setItemDelegateForColumn(BrcClearDt, new BrcDateDelegate(Grid));
+    auto* clearDates = new BrcDateDelegate(Grid);
+    clearDates->store = [this](const QModelIndex& cell, const QDate& date) { return storeClearDate(cell.row(), date); };
+    Grid->setItemDelegateForColumn(BrcClearDt, clearDates);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                           QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -198,12 +227,42 @@ void frmBankReconciliation::cmdOK_Click() {
         return;
     }
     m_totals = totals;
+    m_bank = bank;
+    m_from = dtpFromDate->date();
+    m_to = dtpToDate->date();
     TotSum();
     spreadTypedColumns(Grid, GridRows);
     if (GridRows->rowCount() > 0) {
         Grid->setFocus();
         Grid->setCurrentIndex(GridRows->index(0, BrcClearDt));
     }
+}
+
+QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
+    if (row < 0 || row >= GridRows->rowCount())
+        return QString();
+    const qint64 voucher = GridRows->cellInteger(row, BrcId);
+    const QDate loaded = GridRows->cellDate(row, BrcClearDt);
+    if (loaded == date)
+        return QString();
+    try {
+        storeClearingDate(voucher, GridRows->cellDate(row, BrcDate), loaded, date);
+    } catch (const PostingRefused& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    // Every listed line of that voucher shows the stored date; the statement follows it.
+    for (int r = 0; r < GridRows->rowCount(); ++r) {
+        if (GridRows->cellInteger(r, BrcId) != voucher)
+            continue;
+        TypedRow changed = GridRows->row(r);
+        changed.cells[BrcClearDt] = date.isValid() ? TypedCell(date) : TypedCell();
+        GridRows->setRow(r, changed);
+    }
+    runShowingErrors([this] { m_totals = bankRecoSums(m_bank, m_from, m_to); });
+    TotSum();
+    return QString();
 }
 
 void frmBankReconciliation::TotSum() {

@@ -2,7 +2,7 @@
 // The bank reconciliation "BANK RECONCILIATION": one bank account's ledger lines of a period with
 // their cheques and clearing dates, the deposit and withdrawal totals, the statement of what still
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
-// It reads the books and writes nothing to them.
+// A clearing date typed into the list is stored with the entry's voucher.
 #include "entries/BankReco.h"
 #include "app/TypedListModel.h"
 
@@ -27,8 +27,11 @@ public:
     // Lists the chosen bank's lines of the pickers' period, then the totals. A failing query shows
     // its error and leaves the list and the totals as they were.
     void cmdOK_Click();
-    // The six boxes from the list as loaded (a clearing date typed since counts as none).
+    // The six boxes from the statement's sums.
     void TotSum();
+    // Stores a clearing date typed into a row (an invalid date clears it) and updates the list and
+    // the statement; gives the refusal to show, or an empty text.
+    QString storeClearDate(int row, const QDate& date);
     // The bank box: the accounts of the bank group by name, the first chosen.
     void LoadCashBankAccount();
     // The list as shown, typed clearing dates included, into Printing, then the report window.
@@ -57,8 +60,10 @@ protected:
 
 private:
     PeriodListFrame* m_frame = nullptr;
-    // The totals of the lines as loaded: a typed clearing date does not move them.
+    // The statement of the lines listed, and the bank and period they were listed for.
     BankRecoTotals m_totals;
+    qint64 m_bank = 0;
+    QDate m_from, m_to;
 };
 
 // Opens the reconciliation (bringing an open one forward unchanged).

@@ -33,8 +33,7 @@ void bbFieldCondition(const QString& pick, const QString& text, QStringList& whe
     const QString column = bbFilterColumn(pick);
     if (text.isEmpty() || column.isEmpty())
         return;
-    where << QStringLiteral("a.%1 LIKE ? ESCAPE '\\'").arg(column);
-    params << likePrefix(text);
+    where << likePrefixFilter(QStringLiteral("a.") + column, text, params);
 }
 
 // The condition that chooses the debtors (accounts of group 16 and of the groups directly under

@@ -108,10 +108,8 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
                                     QStringLiteral("v.VoucherID"), QString()};
     caseSearchCondition(QStringLiteral("AccountName"), name, columns, where, params);
     caseSearchCondition(QStringLiteral("Case No."), caseNo, columns, where, params);
-    if (!mobile.isEmpty()) {
-        where << QStringLiteral("a.mobile LIKE ? ESCAPE '\\'");
-        params << likePrefix(mobile);
-    }
+    if (!mobile.isEmpty())
+        where << likePrefixFilter(QStringLiteral("a.mobile"), mobile, params);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, "
                                       "v.LoanMasterName, a.mobile FROM Voucher v "

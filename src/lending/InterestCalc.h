@@ -3,7 +3,7 @@
 // classic variant, which runs each entry's interest from a half-month date and lists entries held
 // out of the main books unticked), the totals of the ticked rows, the two journal lines that book
 // the net interest, the interest print, the classic window's book toggle, and interest on a
-// running balance. A rate is a percentage per 30 days, whatever the captions say:
+// running balance. A rate is a percentage per 30 days, as the captions say:
 //
 //     interest = amount / 30 * rate / 100 * days
 //

@@ -22,10 +22,8 @@ QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to,
         "SELECT VoucherID, EntryDate, VchNo, RefNo, AccountName, RefAmount FROM Ref "
         "WHERE TransactionType = 'Quick Receipt' AND EntryDate BETWEEN ? AND ?");
     QVariantList params{isoDate(from), isoDate(to)};
-    if (!accountPrefix.isEmpty()) {
-        sql += QStringLiteral(" AND AccountName LIKE ? ESCAPE '\\'");
-        params << likePrefix(accountPrefix);
-    }
+    if (!accountPrefix.isEmpty())
+        sql += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountName"), accountPrefix, params);
     sql += QStringLiteral(" ORDER BY EntryDate, VchNo, RefNo, rowid");
     QSqlQuery q = exec(companyDb(), sql, params);
     QVector<RefNoRegisterLine> out;

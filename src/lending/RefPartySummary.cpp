@@ -33,8 +33,7 @@ void refPartySummarySearchCondition(const QString& pick, const QString& text, QS
         column = QStringLiteral("a.OT20");
     else
         return;
-    where << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    params << likePrefix(text);
+    where << likePrefixFilter(column, text, params);
 }
 
 QVector<RefPartySummaryRow> loadRefPartySummary(const RefPartySummaryFilter& filter) {

@@ -206,7 +206,7 @@ QString frmCollectionRegister::cmdExcel_Click() {
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
                                                                     dtpToDate->date()));
         written = path;
-        openWithDesktop(path);
+        showExportedFile(path);
     });
     return written;
 }

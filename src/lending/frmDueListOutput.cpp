@@ -28,7 +28,7 @@ QString frmDueList::cmdExcel_Click() {
         const QString file = newExportPath(QStringLiteral("Dues List"));
         writeDuesListWorkbook(file, listedRows(), login().CurrentCompanyName, dtpFromDate->date(), dtpToDate->date());
         path = file;
-        openWithDesktop(file);
+        showExportedFile(file);
     });
     return path;
 }

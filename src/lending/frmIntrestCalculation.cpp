@@ -24,8 +24,8 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
                      {"Interest", 1600, Qt::AlignRight},  {"Net Amount", 2000, Qt::AlignRight}};
     shape.totals = {{"Interest Receivable", "txtIntrestReceivable", &txtIntrestReceivable},
                     {"Interest Payble", "txtIntrestPayble", &txtIntrestPayble}};
-    shape.fields = {{"Dr. Interest % (p.a.)", txtInterestRate},
-                    {"Cr. Interest % (p.a.)", txtInterestRate1},
+    shape.fields = {{"Dr. Interest % (per 30 days)", txtInterestRate},
+                    {"Cr. Interest % (per 30 days)", txtInterestRate1},
                     {"Interest Period", cboPeriod}};
     shape.enterSteps = 1;  // Enter leaves the account only
     takeInterestParts(shape, this);

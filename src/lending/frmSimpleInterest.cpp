@@ -112,8 +112,8 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
     // one on the latest voucher's date at both ends.
     shape.dates.fromAtYearStart = variant == InterestVariant::Simple;
     shape.dates.toOnly = variant == InterestVariant::Simple;
-    shape.fields = {{"Dr. Interest % (p.a.)", txtInterestRate},
-                    {"Cr. Interest % (p.a.)", txtInterestRate1},
+    shape.fields = {{"Dr. Interest % (per 30 days)", txtInterestRate},
+                    {"Cr. Interest % (per 30 days)", txtInterestRate1},
                     {"Year Days", cboYearDays},
                     {"Grace Days (Dr.)", txtGraceDays},
                     {"Grace Days(Cr.)", txtGraceDays1}};

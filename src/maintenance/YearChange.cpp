@@ -3,6 +3,7 @@
 #include "app/CompanyService.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
+#include "entries/QuickEntry.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -181,21 +182,29 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                            QStringLiteral("DC"), QStringLiteral("DueDate"), QStringLiteral("EntryDate"),
                            QStringLiteral("OT1"), QStringLiteral("AccountsGroupID"),
                            QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
-                           QStringLiteral("UnderGroupName")});
+                           QStringLiteral("UnderGroupName"), QStringLiteral("DrawNo"), QStringLiteral("DrawName")});
     QSqlQuery ins = yearPrepare(db, QStringLiteral("INSERT INTO temp.%1 (%2)"
-                                                   " VALUES (?,?,0,0,?,?,?,'New Ref',?,?,?,?,?,?,?,?,?)")
+                                                   " VALUES (?,?,0,0,?,?,?,'New Ref',?,?,?,?,?,?,?,?,?,?,?)")
                                         .arg(ident(gathered.name()), gathered.columnList()));
+    // A draw due also stands against what draw receipts paid on its draw number, and goes on
+    // carrying that number and name.
+    QVariantList drawParams;
+    const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams);
     QSqlQuery q = exec(db, QStringLiteral(
-        "SELECT RefID, RefNo, TransactionType, AccountID, AccountName, RefAmount, DC, DueDate, EntryDate, \"Date\", OT1,"
-        " AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName"
-        " FROM old.Ref WHERE Method = 'New Ref' ORDER BY AccountID, RefID"));
+        "SELECT r.RefID, r.RefNo, r.TransactionType, r.AccountID, r.AccountName, r.RefAmount, r.DC, r.DueDate,"
+        " r.EntryDate, r.\"Date\", r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName,"
+        " IFNULL(s.drawn, 0), r.DrawNo, r.DrawName"
+        " FROM old.Ref r LEFT JOIN ") + settled + QStringLiteral(" s ON s.rid = r.rowid"
+        " WHERE r.Method = 'New Ref' ORDER BY r.AccountID, r.RefID"), drawParams);
     int carried = 0;
     while (q.next()) {
         yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + q.value(4).toString());
         const QString dc = q.value(6).toString();
         const auto adj = adjusted.value(q.value(0).toLongLong());
         const bool debit = isDebit(dc);
-        const auto item = carriedItem({Amount::fromStored(q.value(5)), dc, Amount::fromStored(debit ? adj.first : adj.second)});
+        const Amount drawn = Amount::fromStored(q.value(15));
+        const auto item = carriedItem({Amount::fromStored(q.value(5)), dc,
+                                       Amount::fromStored(debit ? adj.first : adj.second) + (debit ? drawn : -drawn)});
         if (!item)
             continue;
         QVariant entry = q.value(8);
@@ -205,7 +214,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             entry = QVariant();
         yearRun(ins, {key, q.value(1), q.value(2), q.value(3), q.value(4), item->refAmount.toDouble(), item->dc,
                       yearDateValue(q.value(7)), entry.isNull() ? entry : yearDateValue(entry), q.value(10),
-                      q.value(11), q.value(12), q.value(13), q.value(14)});
+                      q.value(11), q.value(12), q.value(13), q.value(14), q.value(16), q.value(17)});
         --key;
         ++carried;
     }

@@ -98,8 +98,7 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
     QStringList where;
     QVariantList params;
     for (int i = 0; i < 3; ++i) {
-        where << filterColumn(filters[std::size_t(i)].item, i) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        params << likePrefix(filters[std::size_t(i)].text);
+        where << likePrefixFilter(filterColumn(filters[std::size_t(i)].item, i), filters[std::size_t(i)].text, params);
     }
     const QString sql = QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, mobile, OpBal, DC "
                                        "FROM Account WHERE ") +

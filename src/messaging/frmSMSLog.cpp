@@ -136,7 +136,7 @@ void frmSMSLog::cmdPrint_Click() {
         return;
     }
     file.close();
-    openWithDesktop(path);
+    showExportedFile(path);
 }
 
 }  // namespace hv

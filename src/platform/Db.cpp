@@ -270,6 +270,13 @@ QString likeEscape(const QString& text) {
 QString likeContains(const QString& text) { return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%'); }
 QString likePrefix(const QString& text) { return likeEscape(text) + QLatin1Char('%'); }
 
+QString likePrefixFilter(const QString& column, const QString& typed, QVariantList& params) {
+    if (typed.isEmpty())
+        return QStringLiteral("1 = 1");
+    params << likePrefix(typed);
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
 QString ident(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));

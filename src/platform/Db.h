@@ -94,6 +94,10 @@ private:
 QString likeEscape(const QString& text);
 QString likeContains(const QString& text);
 QString likePrefix(const QString& text);
+// The condition of a list's "begins with" filter on a text column, its pattern added to params: the
+// typed text taken literally, letter case aside. An empty filter applies no condition at all (rows
+// whose column is empty or missing stay), so it gives "1 = 1" and binds nothing.
+QString likePrefixFilter(const QString& column, const QString& typed, QVariantList& params);
 
 // Quotes a table or column name taken from the program's own lists (never from typed text).
 QString ident(const QString& name);

@@ -29,15 +29,23 @@ Amount DepreciationOf(double rate, Amount opening, Amount purchaseBefore, Amount
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear) {
     // One statement over the group's accounts: the three sums of each account's lines in paise.
     const QString half = isoDate(halfYear);
+    // A credit line of a depreciation journal (the depreciation narration, in a voucher that
+    // debits the depreciation account) is depreciation posted, not a sale.
+    const QString posted = QStringLiteral(
+        "(l.DC = 'C' AND l.TranType = 'Journal' AND l.ShortNarration LIKE 'Dep @ %' AND EXISTS (SELECT 1 FROM Ledger d "
+        "WHERE d.VoucherID = l.VoucherID AND d.AccountID = %1 AND d.DC = 'D'))")
+                                 .arg(DepreciationAccountId);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral(
                            "SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, "
                            " COALESCE(SUM(CASE WHEN l.DC = 'D' AND l.EntryDate < ? THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
                            " COALESCE(SUM(CASE WHEN l.DC = 'D' AND l.EntryDate >= ? THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
-                           " COALESCE(SUM(CASE WHEN l.DC = 'C' AND l.EntryDate <= ? THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0) "
+                           " COALESCE(SUM(CASE WHEN l.DC = 'C' AND l.EntryDate <= ? AND NOT %1 THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
+                           " COALESCE(SUM(CASE WHEN l.EntryDate <= ? AND %1 THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0) "
                            "FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID "
-                           "WHERE a.AccountsGroupID = ? GROUP BY a.AccountID ORDER BY a.AccountName, a.AccountID"),
-                       {half, half, isoDate(asOn), groupId(AccountGroup::FixedAssets)});
+                           "WHERE a.AccountsGroupID = ? GROUP BY a.AccountID ORDER BY a.AccountName, a.AccountID")
+                           .arg(posted),
+                       {half, half, isoDate(asOn), isoDate(asOn), groupId(AccountGroup::FixedAssets)});
     QVector<DepreciationRow> rows;
     while (q.next()) {
         DepreciationRow r;
@@ -52,7 +60,8 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         r.sold = Amount::fromPaise(q.value(7).toLongLong());
         r.total = r.purchaseBefore + r.opening + r.purchaseAfter;
         r.net = r.total - r.sold;
-        r.depreciation = DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter);
+        r.posted = Amount::fromPaise(q.value(8).toLongLong());
+        r.depreciation = r.posted.isZero() ? DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter) : r.posted;
         r.balance = r.net - r.depreciation;
         rows.append(r);
     }
@@ -128,7 +137,7 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
                            "AND d.DC = 'D' WHERE c.AccountID = ? AND c.DC = 'C' AND c.EntryDate = ? "
                            "AND c.TranType = 'Journal' AND c.ShortNarration LIKE 'Dep @ %' LIMIT 1"),
             {DepreciationAccountId, r.accountId, isoDate(asOn)});
-        if (already.isValid() && !already.isNull())
+        if ((already.isValid() && !already.isNull()) || !r.posted.isZero())
             throw PostingRefused(DepreciationPostedText(r.accountName, asOn));
         if (firstRow(db, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"), {r.accountId}).isEmpty())
             throw PostingRefused(QStringLiteral("The account ") + r.accountName +

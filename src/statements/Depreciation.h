@@ -28,9 +28,13 @@ struct DepreciationRow {
     Amount purchaseBefore;    // P1: debits dated before the half-year date
     Amount purchaseAfter;     // P2: debits dated on or after it (no upper bound)
     Amount total;             // P1 + O + P2
-    Amount sold;              // S: credits dated on or before the as-on date
+    Amount sold;              // S: credits dated on or before the as-on date, but for posted depreciation
     Amount net;               // P1 + O + P2 - S
-    Amount depreciation;      // D = R x O + R x P1 + R/2 x P2, each part rounded to paise
+    // Depreciation journals already posted to the asset on or before the as-on date.
+    Amount posted;
+    // D = R x O + R x P1 + R/2 x P2, each part rounded to paise; once posted, what was posted, so
+    // that the balance is the asset's balance in the books.
+    Amount depreciation;
     Amount balance;           // N - D
 
     QString openingText() const;  // "100000 Dr." (the stored amount, its side)

@@ -126,15 +126,6 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
     return out;
 }
 
-// A filter box's condition on its column, its text bound: the column's text starting with the
-// typed text (letter case ignored, typed characters literal); an empty box matches any text.
-QString trialPrefixFilter(const QString& column, const QString& typed, QVariantList& params) {
-    if (typed.isEmpty())
-        return column + QStringLiteral(" IS NOT NULL");
-    params << likePrefix(typed);
-    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-}
-
 // The signed balance of an account: OpBal by DC (exactly "D" is debit) plus the ledger paise.
 Amount trialBalanceOf(const QVariant& opBal, const QString& dc, qint64 ledgerPaise) {
     const Amount opening = Amount::fromStored(opBal);
@@ -218,9 +209,9 @@ TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filter
     const QHash<qint64, qint64> sums = trialSums(QDate(), to, false).accounts;
     TrialView view;
     QVariantList params;
-    const QString where = trialPrefixFilter(QStringLiteral("AccountName"), filters.account, params) +
-                          QStringLiteral(" AND ") +
-                          trialPrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
+    // One statement per box: the patterns are bound in the order the conditions stand.
+    QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
     SqlRows q(companyDb(),
               QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE %1 ORDER BY AccountName").arg(where),
               params);
@@ -306,11 +297,14 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
 
 TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
     TrialView view;
+    QVariantList params;
+    QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
+    where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("City"), filters.city, params);
     QSqlQuery q = exec(CompanyDb,
-                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account "
-                                      "WHERE AccountName LIKE ? ESCAPE '\\' AND AccountsGroupName LIKE ? ESCAPE '\\' "
-                                      "AND City LIKE ? ESCAPE '\\' ORDER BY AccountName"),
-                       {likePrefix(filters.account), likePrefix(filters.group), likePrefix(filters.city)});
+                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE ") + where +
+                           QStringLiteral(" ORDER BY AccountName"),
+                       params);
     while (q.next()) {
         const Amount opening = Amount::fromStored(q.value(3));
         if (opening.sign() <= 0)

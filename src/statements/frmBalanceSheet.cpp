@@ -113,7 +113,7 @@ QString frmBalanceSheet::ExportToExcel() {
     try {
         const QString path = newExportPath(QStringLiteral("Balance Sheet"));
         WriteBalanceSheetWorkbook(path, leftRows(), rightRows());
-        openWithDesktop(path);
+        showExportedFile(path);
         return path;
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -130,7 +130,7 @@ TEST_F(BookPagingTest, LedgerPagesKeepAVouchersLinesInTheOrderWrittenAcrossPages
     EXPECT_EQ(all.rows[2].amount, Amount::fromPaise(30000));
     EXPECT_EQ(all.rows[3].amount, Amount::fromPaise(10000));
     EXPECT_EQ(all.rows[4].amount, Amount::fromPaise(20000));
-    EXPECT_EQ(all.rows[5].side, LedgerSide::Winner);
+    EXPECT_EQ(all.rows[5].side, LedgerSide::WinnerCredit);
     EXPECT_EQ(all.rows[6].voucherId, 9500);
     for (qsizetype page : {1, 2, 3, 4}) {
         SCOPED_TRACE(page);

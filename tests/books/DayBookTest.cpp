@@ -263,7 +263,7 @@ TEST_F(DayBookTest, PrintWritesTheRowsAndShowsTheTemplate) {
 }
 
 // With no filter typed the period's lines are listed as they stand, a voucher whose lines carry
-// no account name or amount among them; any filter keeps to the vouchers with a matching line.
+// no account name or amount among them; a filter keeps to the vouchers with a matching line.
 TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
     post("Receipt", QDate(2024, 6, 3), {dr(kBkCash, "Cash", 50), cr(kBkPartyA, "Party A", 50)});
     ledger(9300, "Journal", QDate(2024, 6, 3), kBkRent, QString(), QVariant(), "D");
@@ -272,8 +272,10 @@ TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
     EXPECT_EQ(all.last().voucherId, 9300);
     EXPECT_TRUE(all.last().debit);
     EXPECT_EQ(dbStr(all.last().text(DbDebit)), "0.00");
+    // A box left empty tests nothing: the line without an account name or amount is found by its kind.
     const QVector<DayBookLine> typed = LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QString(), QStringLiteral("J"), QString()});
-    EXPECT_TRUE(typed.isEmpty());
+    ASSERT_EQ(typed.size(), 1);
+    EXPECT_EQ(typed.first().voucherId, 9300);
     EXPECT_EQ(LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QStringLiteral("Party"), QString(), QString()}).size(), 2);
 }
 

@@ -130,8 +130,8 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
         {"05-06-2024", "Pmnt", "14", "loan", "", "1000.00", "", "890.00 Cr."},
         {"10-06-2024", "Rect", "11", "first, Fin. Amt : 50000,Plenty 2.5", "200.00", "", "", "690.00 Cr."},
         {"10-06-2024", "Jrnl", "12", "second", "", "25.50", "", "715.50 Cr."},
-        {"15-06-2024", "Winner", "13", "", "", "", "300.00", "715.50 Cr."},
-        {"20-06-2024", "Pmnt", "15", "", "0.00", "", "", "715.50 Cr."},
+        {"15-06-2024", "Winner", "13", "", "", "", "300.00", "1015.50 Cr."},
+        {"20-06-2024", "Pmnt", "15", "", "0.00", "", "", "1015.50 Cr."},
     };
     ASSERT_EQ(v.rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -149,15 +149,17 @@ TEST_F(LogBookDataTest, LedgerOrderRunningBalanceWinnerRowsAndRemarks) {
     }
     EXPECT_EQ(v.rows[2][LgName], "Cash");
     EXPECT_EQ(v.rows[2][LgAdjustments], "adj 12");
-    EXPECT_EQ(v.closing(), "715.50 Cr.");
-    // Total Cr. is the credits less the winner: 1025.50 - 300.
+    EXPECT_EQ(v.closing(), "1015.50 Cr.");
+    // The winner entry counts on its side: Total Cr. 1025.50 + 300, and the opening plus Total Dr.
+    // less Total Cr. is the closing balance.
     EXPECT_EQ(v.totalDebit(), "200.00");
-    EXPECT_EQ(v.totalCredit(), "725.50");
+    EXPECT_EQ(v.totalCredit(), "1325.50");
+    EXPECT_EQ(v.openingBalance + v.totals.debit - v.totals.credit, v.closingBalance);
     // The books list the same rows; only the opening and with it every balance differs.
     const LedgerView my = LogBook(kBkPartyA, Book::Second, kLbtFrom, kLbtTo).ledger();
     EXPECT_EQ(my.opening(), "30.00 Cr.");  // -40 + 50 - 30 - 10
     EXPECT_EQ(column(my.rows, LgVoucherId), column(v.rows, LgVoucherId));
-    EXPECT_EQ(my.closing(), "855.50 Cr.");
+    EXPECT_EQ(my.closing(), "1155.50 Cr.");
 }
 
 TEST_F(LogBookDataTest, LedgerPeriodTakesBothEndsAndNothingOutside) {
@@ -196,9 +198,11 @@ TEST_F(LogBookDataTest, LedgerAndStatementTotalsAsTheBoxesKeepThem) {
     EXPECT_EQ(ledgerTotals({}).creditText(), "0");
     const LedgerTotals t =
         ledgerTotals({ledgerRow(LedgerSide::Credit, 100000), ledgerRow(LedgerSide::Credit, 25050),
-                      ledgerRow(LedgerSide::Winner, 30000), ledgerRow(LedgerSide::Debit, 1235)});
-    EXPECT_EQ(t.creditText(), "950.50");
-    EXPECT_EQ(t.debitText(), "12.35");
+                      ledgerRow(LedgerSide::WinnerCredit, 30000), ledgerRow(LedgerSide::Debit, 1235),
+                      ledgerRow(LedgerSide::Winner, 500)});
+    // Winner entries count on their side.
+    EXPECT_EQ(t.creditText(), "1550.50");
+    EXPECT_EQ(t.debitText(), "17.35");
     // A list of zero amounts shows its totals, unlike an empty list.
     EXPECT_EQ(ledgerTotals({ledgerRow(LedgerSide::Debit, 0)}).debitText(), "0.00");
 
@@ -638,14 +642,13 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
                 expected += 2500 + 320;
             if (book == Book::Full)
                 expected += 320;
-            // Winner entries (credits) of the period leave the ledger's balance where it was.
+            // Winner entries of the period move the ledger's balance like every line.
             int winnerRows = 0;
             for (const LedgerListRow& r : v.rows)
-                if (r.side == LedgerSide::Winner) {
-                    expected += r.amount.toDouble();
+                if (isWinnerSide(r.side))
                     ++winnerRows;
-                }
             EXPECT_GT(winnerRows, 0);
+            EXPECT_EQ(v.openingBalance + v.totals.debit - v.totals.credit, v.closingBalance);
             EXPECT_EQ(v.closing(), balanceText(expected));
             EXPECT_TRUE(sameAmount(v.closingBalance.toDouble(), expected));
             if (!v.rows.isEmpty()) {

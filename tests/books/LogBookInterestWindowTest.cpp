@@ -69,6 +69,21 @@ protected:
 
 }  // namespace
 
+// The rates are applied per 30 days (the worked example above: 5000 at 1.5 over 79 days gives
+// 197.50), and the captions of the rate boxes say so: none names a year.
+TEST_F(LogBookInterestWindowTest, RateCaptionsStateThePeriodTheRateIsAppliedFor) {
+    auto w = liwOpen("O'Neil Traders");
+    QStringList rateCaptions;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        EXPECT_FALSE(l->text().contains("p.a.")) << l->text().toStdString();
+        if (l->buddy() == w->txtInterestRate || l->buddy() == w->txtInterestRate1)
+            rateCaptions << l->text();
+    }
+    EXPECT_EQ(rateCaptions.size(), 2);
+    for (const QString& c : rateCaptions)
+        EXPECT_TRUE(c.contains("per 30 days")) << c.toStdString();
+}
+
 // Pressing "Interest" loads the list of the account typed with an apostrophe: the opening row and
 // the two movements, all ticked, the worked example's days and interest, and the totals under it.
 TEST_F(LogBookInterestWindowTest, InterestButtonLoadsTheTickedListAndItsTotals) {

@@ -74,11 +74,11 @@ TEST_F(LogBookPrintRowsTest, LedgerPrintCopiesTheListWithBoxesAccountAndVoucherF
         EXPECT_EQ(cell(r, "T5"), want[i].t5);
         EXPECT_EQ(cell(r, "T7"), want[i].t7);
         EXPECT_EQ(cell(r, "T30"), want[i].t30);
-        // Totals as numbers: 99.50 -> "99.5"; credits less the winner: 1234.50 - 300 -> "934.5".
+        // Totals as numbers: 99.50 -> "99.5"; the credits with the winner: 1234.50 + 300 -> "1534.5".
         EXPECT_EQ(cell(r, "T8"), "99.5");
-        EXPECT_EQ(cell(r, "t9"), "934.5");
-        EXPECT_EQ(cell(r, "T10"), "1135.00 Cr.");
-        EXPECT_EQ(cell(r, "T11"), "1135.00 Cr.");
+        EXPECT_EQ(cell(r, "t9"), "1534.5");
+        EXPECT_EQ(cell(r, "T10"), "1435.00 Cr.");
+        EXPECT_EQ(cell(r, "T11"), "1435.00 Cr.");
         EXPECT_EQ(cell(r, "T12"), "0.00 Cr.");
         EXPECT_EQ(cell(r, "M1"), "Account of Party A");
         EXPECT_EQ(cell(r, "t17"), "From 01-06-2024 To 30-06-2024");

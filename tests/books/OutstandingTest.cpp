@@ -1,6 +1,7 @@
 // The outstanding analysis (receivable with its agent rule, filters and pick-lists, grouped,
 // payable), its prints, the SMS queue and the WhatsApp and ledger hand-overs; and the over-all
 // balance report with its workbook.
+#include "app/Helpers.h"
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "books/BooksFixture.h"
@@ -284,9 +285,10 @@ TEST_F(OutstandingTest, WhatsAppAndLedgerHandOvers) {
     EXPECT_EQ(openWindow<frmLogBook>("frmLogBook"), nullptr);
 }
 
-// The over-all balance: debits and credits up to the date, no opening, no winner entries, both
-// books; the zero-balance switch; the draw search lists a party once.
-TEST_F(OutstandingTest, OverAllBalanceCountsLedgerMovementsOnly) {
+// The over-all balance: each party's balance as on the date, its opening on its side and every
+// line (winner entries, both books), debit less credit; the zero-balance switch; the draw search
+// lists a party once.
+TEST_F(OutstandingTest, OverAllBalanceIsEachPartysBalanceAsOnTheDate) {
     exec(db(), "UPDATE Account SET OpBal = 999, OpBal1 = 999, OM5 = '7, 9' WHERE AccountID = ?", {kBkPartyA});
     ledger(10, "Winner Entry", QDate(2024, 5, 1), kBkPartyA, "Party A", 100000, "C");
     ledger(11, "Journal", QDate(2024, 5, 1), kBkPartyA, "Party A", 200, "C", "", 1);  // second book
@@ -298,10 +300,13 @@ TEST_F(OutstandingTest, OverAllBalanceCountsLedgerMovementsOnly) {
         got << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.name, r.drawNumbers).arg(r.drawCount)
                    .arg(r.debit.format00(), r.credit.format00(), r.balance.format00());
     EXPECT_EQ(joined(got), joined(QStringList({"Creditor C||0|300.00|0.00|300.00", "O'Neil Traders||0|800.00|0.00|800.00",
-                                "Party A|7, 9|3|5700.00|200.00|5500.00", "Party B||0|1300.50|0.00|1300.50",
+                                "Party A|7, 9|3|6699.00|100200.00|-93501.00", "Party B||0|1300.50|0.00|1300.50",
                                 "Village D||0|400.00|400.00|0.00", "Walk-in E||0|900.00|0.00|900.00"})));
     EXPECT_EQ(LoadOverAllBalance(asOn(), "AccountName", "", false).size(), 5);
-    EXPECT_EQ(LoadOverAllBalance(QDate(2024, 4, 1), "AccountName", "", false).size(), 0);
+    // Before every entry only the opening stands.
+    const auto first = LoadOverAllBalance(QDate(2024, 4, 1), "AccountName", "", false);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0].balance.format00(), "999.00");
     const auto draw = LoadOverAllBalance(asOn(), "Draw No.", "7", true);
     ASSERT_EQ(draw.size(), 1);
     EXPECT_EQ(draw[0].name, "Party A");
@@ -314,10 +319,12 @@ TEST_F(OutstandingTest, OverAllBalanceCountsLedgerMovementsOnly) {
     setPickerDate(w.dtpDate, asOn());
     w.cmdOK->click();
     EXPECT_EQ(w.lv1Rows->rowCount(), 6);
-    EXPECT_EQ(w.txtBalance->text(), "8800.5");
+    EXPECT_EQ(w.txtBalance->text(), "-90200.5");
     const QString path = w.cmdPrint_Click();
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_TRUE(msg.records().empty());
+    // Without a program to open it, the user still learns where the workbook went.
+    EXPECT_EQ(msg.texts(), QStringList{exportedFileText(path)});
+    EXPECT_TRUE(msg.lastText().contains(QFileInfo(path).fileName()));
 }
 
 }  // namespace

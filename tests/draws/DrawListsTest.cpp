@@ -59,10 +59,11 @@ TEST_F(DrawListsTest, SearchesAndStatusNarrowTheMemberships) {
         const char* drawNos;
     };
     for (const Case& c : {
-             Case{"Draw No.", "", "Name", "", "-Both-", "1,2,10,12,100"},
+             // An empty search applies no condition: 16, without a draw name, is listed.
+             Case{"Draw No.", "", "Name", "", "-Both-", "1,2,10,12,16,100"},
              Case{"Draw No.", "", "Name", "", "Close", "10"},
-             Case{"Draw No.", "", "Name", "", "Active", "1,2,12,100"},
-             Case{"Draw No.", "1", "Name", "", "-Both-", "1,10,12,100"},
+             Case{"Draw No.", "", "Name", "", "Active", "1,2,12,16,100"},
+             Case{"Draw No.", "1", "Name", "", "-Both-", "1,10,12,16,100"},
              Case{"Draw No.", "1", "Name", "ra", "-Both-", "10,12"},
              Case{"Party Name", "si", "Name", "", "-Both-", "2,100"},
              Case{"Address", "shanti", "Name", "", "Active", "1,12"},
@@ -182,14 +183,14 @@ TEST_F(DrawListWindowsTest, MemberListReloadsOnTypingAndOpensTheHolder) {
     EXPECT_EQ(w->cboSearch->currentText(), "Draw No.");
     EXPECT_EQ(w->cboSearch1->currentText(), "Name");
     EXPECT_EQ(w->cboSearch3->currentText(), "-Both-");
-    EXPECT_EQ(w->model->rowCount(), 5);
+    EXPECT_EQ(w->model->rowCount(), 6);
     EXPECT_TRUE(w->model->isTicked(0));
     EXPECT_EQ(w->model->cellText(1, 7), "500.00");
-    EXPECT_EQ(w->lblCount->text(), "Member Count : 5");
-    EXPECT_EQ(w->lblAmt->text(), "Amount : 12500.5");
+    EXPECT_EQ(w->lblCount->text(), "Member Count : 6");
+    EXPECT_EQ(w->lblAmt->text(), "Amount : 13200.5");
 
     QTest::keyClicks(w->txtSearch, "1");
-    EXPECT_EQ(w->model->rowCount(), 4);
+    EXPECT_EQ(w->model->rowCount(), 5);
     // Letters typed in the list go to the second search; digits do nothing; Backspace empties it.
     w->Lv1->setFocus();
     QTest::keyClicks(w->Lv1, "r7a");
@@ -200,7 +201,7 @@ TEST_F(DrawListWindowsTest, MemberListReloadsOnTypingAndOpensTheHolder) {
 
     // Choosing a status reloads nothing until a key in the status box.
     w->cboSearch3->setCurrentText("Close");
-    EXPECT_EQ(w->model->rowCount(), 4);
+    EXPECT_EQ(w->model->rowCount(), 5);
     QTest::keyClick(w->cboSearch3, Qt::Key_Shift);
     EXPECT_EQ(w->model->rowCount(), 1);
 

@@ -34,6 +34,8 @@ protected:
 TEST_F(DrawReceiptTest, EqualSpreadCarriesNoRemainder) {
     for (double d : {1, 2, 3})
         addMembership(kDrRavi, d, 50);
+    // One month of dues: 50 stands on each number.
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
     const DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100);
     QStringList shares, balances;
     for (const DrawShare& s : in.shares) {
@@ -62,6 +64,7 @@ TEST_F(DrawReceiptTest, SharesOfZeroOrLessAreLeftOutAndSharesAboveTheMonthStay) 
     addMembership(kDrRavi, 1, 100);
     addMembership(kDrRavi, 2, 100);
     addMembership(kDrRavi, 3, 100);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});  // 100 due on each number
     DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 300);
     in.shares[1].share = Amount();
     const qint64 id = saveDrawReceipt(in);
@@ -71,7 +74,9 @@ TEST_F(DrawReceiptTest, SharesOfZeroOrLessAreLeftOutAndSharesAboveTheMonthStay) 
 
     DrawReceiptInput over = spread("Ravi Kumar", kDrRavi, 600, "2");
     const qint64 id2 = saveDrawReceipt(over);
-    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 3", {id2}), -100);
+    // Draw 3 was paid by the first receipt: the whole share of 200 stands in advance.
+    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 3", {id2}), -200);
+    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 2", {id2}), -100);
 }
 
 TEST_F(DrawReceiptTest, RowsCarryTheNumberAsTypedAndAsANumber) {

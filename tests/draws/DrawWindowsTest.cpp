@@ -274,11 +274,13 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     enter(w->txtAmount);
     ASSERT_TRUE(w->fraRef->isVisible());
     ASSERT_EQ(w->LvRefRows->rowCount(), 3);
+    // No month is posted yet: nothing is due, so every share is paid in advance.
+    EXPECT_EQ(w->LvRefRows->cellText(0, 3), "0");
     EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.33");
-    EXPECT_EQ(w->LvRefRows->cellText(0, 5), "16.67");
-    EXPECT_EQ(w->lblRefBillAmt->text(), "150.00");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 5), "-33.33");
+    EXPECT_EQ(w->lblRefBillAmt->text(), "0.00");
     EXPECT_EQ(w->lblRefRectAmt->text(), "99.99");
-    EXPECT_EQ(w->lblRefBalAmt->text(), "50.01");
+    EXPECT_EQ(w->lblRefBalAmt->text(), "-99.99");
 
     // The second share by hand: 0 leaves its draw number out.
     w->LvRef->setCurrentIndex(w->LvRefRows->index(1, 0));

@@ -6,6 +6,8 @@
 #include "entries/BankFixture.h"
 #include "entries/BankReco.h"
 #include "entries/frmBankReconciliation.h"
+#include "masters/Balances.h"
+#include "entries/VoucherPosting.h"
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
 #include "support/KeyPress.h"
@@ -44,6 +46,13 @@ protected:
         exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
     }
     BankRecoTexts textsOf(const QVector<TypedRow>& rows) { return bankRecoTexts(bankRecoTotals(rows)); }
+    // Lists State Bank over the year in the window.
+    static void listYear(frmBankReconciliation* w) {
+        w->cboAccountName->setCurrentIndex(1);
+        w->dtpFromDate->setDate(QDate(2024, 4, 1));
+        w->dtpToDate->setDate(QDate(2025, 3, 31));
+        w->cmdOK_Click();
+    }
 };
 
 TEST_F(BankRecoTest, StatementOfDepositsAndChequesWaitingClearance) {
@@ -183,8 +192,8 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         line(903, kBkHdfc, "2024-05-04", 55.55, "D");
 
         const QDate from(2024, 5, 1), to(2024, 5, 31);
-        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to));
         const BankRecoTotals sums = bankRecoSums(kBkState, from, to);
+        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to), sums.opening);
         EXPECT_EQ(sums.rows, 82);
         EXPECT_EQ(rows.rows, 82);
         EXPECT_EQ(sums.deposit, rows.deposit);
@@ -192,6 +201,9 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
         EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
         EXPECT_EQ(sums.bank(), rows.bank());
+        // The books' balance starts from the bank's balance before the first day.
+        EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
+        EXPECT_EQ(sums.books(), sums.opening + sums.deposit - sums.withdrawal);
     }
 }
 
@@ -243,24 +255,31 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     ASSERT_EQ(w->cboAccountName->count(), 2);
     EXPECT_EQ(w->cboAccountName->itemText(0), "HDFC Bank");
     EXPECT_EQ(w->GridRows->rowCount(), 0);
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     ASSERT_EQ(w->GridRows->rowCount(), 2);
-    EXPECT_EQ(w->txtX1->text(), "3000.00");
+    // The books' balance counts the bank's opening of 1000.
+    EXPECT_EQ(w->txtX1->text(), "4000.00");
     EXPECT_EQ(w->txtX2->text(), "5000.00");
     EXPECT_EQ(w->txtX3->text(), "2000.00");
+    EXPECT_EQ(w->txtX4->text(), "1000.00");
     EXPECT_EQ(w->Grid->currentIndex().column(), int(BrcClearDt));
 
-    // Only the clearing date takes typing; a typed date changes no total and writes nothing.
+    // Only the clearing date takes typing; a typed date is stored with the voucher and the
+    // statement follows it.
     EXPECT_FALSE(w->GridRows->flags(w->GridRows->index(0, BrcDeposit)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(w->GridRows->setData(w->GridRows->index(0, BrcClearDt), "32-13-2024"));
-    EXPECT_TRUE(w->GridRows->setData(w->GridRows->index(1, BrcClearDt), "05.05.2024"));
+    const QModelIndex cell = w->GridRows->index(1, BrcClearDt);
+    w->Grid->setCurrentIndex(cell);
+    w->Grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("05.05.2024");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
-    EXPECT_EQ(w->txtX3->text(), "2000.00");
+    EXPECT_EQ(w->txtX3->text(), "0.00");
+    EXPECT_EQ(w->txtX4->text(), "-1000.00");
     EXPECT_EQ(count("Voucher"), 2);
-    EXPECT_TRUE(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 IS NOT NULL").toInt() == 0);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 = '2024-05-05'").toInt(), 1);
 
     w->cmdPrint_Click();
     const QVector<QVariantMap> got = ReadPrintingRows();
@@ -274,10 +293,95 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_EQ(got[1].value("t8").toString(), "05-05-2024");
     EXPECT_TRUE(got[0].value("n1").isNull());
 
-    // The next OK drops the typed date.
-    w->cmdOK_Click();
-    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "");
+    // The date outlives the list and the window.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listYear(w);
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
+    EXPECT_EQ(w->txtX3->text(), "0.00");
     EXPECT_TRUE(msg.records().empty());
+}
+
+TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) {
+    const qint64 deposit = at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    struct Case {
+        const char* name;
+        QDate loaded, cleared;
+        const char* storedBefore;  // OD2 stored before the call
+        const char* refusal;       // empty: stored
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"a date on the entry's day", {}, {2024, 5, 2}, nullptr, "", "2024-05-02"},
+        {"a later one over it", {2024, 5, 2}, {2024, 5, 9}, "2024-05-02", "", "2024-05-09"},
+        {"emptied", {2024, 5, 9}, {}, "2024-05-09", "", nullptr},
+        {"before the entry", {}, {2024, 5, 1}, nullptr, "before", nullptr},
+        {"changed elsewhere since loaded", {}, {2024, 5, 9}, "2024-05-04", "changed", "2024-05-04"},
+        {"loaded with a date, emptied elsewhere", {2024, 5, 4}, {2024, 5, 9}, nullptr, "changed", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?",
+             {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), deposit});
+        QString refusal;
+        try {
+            storeClearingDate(deposit, QDate(2024, 5, 2), c.loaded, c.cleared);
+        } catch (const PostingRefused& e) {
+            refusal = e.message();
+        }
+        if (QString(c.refusal) == "before")
+            EXPECT_EQ(refusal, clearDateBeforeEntryText(QDate(2024, 5, 2)));
+        else if (QString(c.refusal) == "changed")
+            EXPECT_EQ(refusal, clearDateChangedText());
+        else
+            EXPECT_EQ(refusal, "");
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {deposit});
+        EXPECT_EQ(stored.isNull() ? QString("null") : stored.toString(), c.storedAfter ? c.storedAfter : "null");
+    }
+    // A voucher that is gone.
+    EXPECT_THROW(storeClearingDate(987654, QDate(2024, 5, 2), {}, QDate(2024, 5, 3)), PostingRefused);
+}
+
+TEST_F(BankRecoTest, ARefusedCellIsToldOnceAndTheUserMovesOn) {
+    at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    at("Cheque Issued", 2000, QDate(2024, 5, 3), "654321");
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listYear(w);
+    const QModelIndex first = w->GridRows->index(0, BrcClearDt);
+    const QModelIndex second = w->GridRows->index(1, BrcClearDt);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    for (const char* typed : {"45-45-2024", "01-05-2024"}) {  // no date; a date before the entry
+        SCOPED_TRACE(typed);
+        msg.clear();
+        w->Grid->setCurrentIndex(first);
+        w->Grid->edit(first);
+        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(first));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(msg.texts().size(), 1);
+        // The cell is open again with the text; leaving it as it is moves on without a word.
+        editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(first));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), typed);
+        w->Grid->setCurrentIndex(second);
+        settle();
+        EXPECT_EQ(msg.texts().size(), 1);
+        EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
+        EXPECT_EQ(w->Grid->currentIndex(), second);
+        if (auto* other = qobject_cast<QLineEdit*>(w->Grid->indexWidget(second)))
+            QTest::keyClick(other, Qt::Key_Escape);
+        settle();
+    }
+    EXPECT_TRUE(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 IS NOT NULL").toInt() == 0);
 }
 
 TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
@@ -292,10 +396,7 @@ TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
     }();
     w->resize(w->width() + 400, w->height());
     QApplication::processEvents();
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     int used = 0;
     for (int i = 0; i < w->GridRows->columnCount(); ++i) {
         if (w->Grid->isColumnHidden(i))
@@ -314,10 +415,7 @@ TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
-    w->cboAccountName->setCurrentIndex(1);
-    w->dtpFromDate->setDate(QDate(2024, 4, 1));
-    w->dtpToDate->setDate(QDate(2025, 3, 31));
-    w->cmdOK_Click();
+    listYear(w);
     ASSERT_EQ(w->GridRows->rowCount(), 1);
     const QModelIndex cell = w->GridRows->index(0, BrcClearDt);
     const auto editor = [&] { return qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell)); };

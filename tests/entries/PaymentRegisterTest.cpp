@@ -174,7 +174,8 @@ TEST_F(PaymentRegisterTest, FiltersSelectWholeVouchersByOneMatchingLine) {
     post("Payment", QDate(2024, 4, 12), {dr(kRegSalary, "Salary", 2500, "O'Brien"), cr(kRegCash, "Cash", 2500)});
     // 4: Dr Rent 125 "Paid" / Cr O'Neil Traders 125
     post("Payment", QDate(2024, 4, 13), {dr(kRegRent, "Rent", 125, "Paid"), cr(kRegONeil, "O'Neil Traders", 125)});
-    // 5: lines without a narration at all (NULL), 6: lines without an amount: never listed
+    // 5: lines without a narration at all (NULL), 6: lines without an amount: listed while the box
+    // of the missing column is empty (an empty box tests nothing), never when it holds a text
     struct Missing {
         qint64 voucher;
         qint64 account;
@@ -198,15 +199,15 @@ TEST_F(PaymentRegisterTest, FiltersSelectWholeVouchersByOneMatchingLine) {
                    {"ShortNarration", m.narration}});
 
     const RegisterFilterCase cases[] = {
-        {"no filter: every voucher with narration, amount and account", "", "", "", "1 1 2 2 3 3 4 4"},
-        {"account CA: vouchers with a Cash line, whole", "CA", "", "", "1 1 3 3"},
-        {"account in other letter case", "ca", "", "", "1 1 3 3"},
+        {"no filter: every voucher", "", "", "", "1 1 2 2 3 3 4 4 5 5 6 6"},
+        {"account CA: vouchers with a Cash line, whole", "CA", "", "", "1 1 3 3 5 5 6 6"},
+        {"account in other letter case", "ca", "", "", "1 1 3 3 5 5 6 6"},
         {"amount 25: 25, 250.50 and 2500, not 125", "", "", "25", "1 1 2 2 3 3"},
         {"amount as shown: 250.5", "", "", "250.5", "2 2"},
         {"amount with a trailing zero is not the stored number's text", "", "", "250.50", ""},
         {"amount 25. matches no whole 25", "", "", "25.", ""},
         {"amount 0 matches no missing amount", "", "", "0", ""},
-        {"narration: start of line narration plus long narration", "", "Rent", "", "1 1"},
+        {"narration: start of line narration plus long narration", "", "Rent", "", "1 1 6 6"},
         {"narration of one line only", "", "Paid", "", "4 4"},
         {"all three on the same line", "Rent", "Paid", "125", "4 4"},
         {"the three on different lines do not match", "Rent", "Paid", "25", ""},

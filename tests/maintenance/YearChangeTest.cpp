@@ -268,6 +268,42 @@ TEST_F(YearChangeTest, OpeningOfEveryCarriedAccountIsTheClosingOfTheOldYear) {
     Db::close("NewYearCheck");
 }
 
+TEST_F(YearChangeTest, DrawDuesCarryWhatDrawReceiptsLeftWithTheirDrawNumber) {
+    QSqlDatabase d = db();
+    const auto drawRow = [&](int refId, int account, const char* kind, const char* method, double amount,
+                             const char* dc, double drawNo, const char* date) {
+        exec(d, "INSERT INTO Ref (RefID, RefNo, VoucherID, AccountID, AccountName, Method, RefAmount, DC, EntryDate,"
+                " TransactionType, DrawNo, DrawName) VALUES (?,?,?,?,?,?,?,?,?,?,?,'Gold')",
+             {refId, drawNo, 80 + refId, account, "P" + QString::number(account), method, amount, dc, date, kind, drawNo});
+    };
+    // Ravi: three months of 2000 on draw 7, 5000 paid by draw receipts: the last month keeps 1000.
+    drawRow(21, 101, "Journal", "New Ref", 2000, "D", 7, "2024-05-01");
+    drawRow(22, 101, "Journal", "New Ref", 2000, "D", 7, "2024-06-01");
+    drawRow(23, 101, "Journal", "New Ref", 2000, "D", 7, "2024-07-01");
+    drawRow(24, 101, "Draw Receipt", "Adjustment", 3000, "C", 7, "2024-06-10");
+    drawRow(25, 101, "Draw Receipt", "Adjustment", 2000, "C", 7, "2024-07-10");
+    // Old Party: two months of 500 on draw 8, paid in full by one receipt: nothing carried.
+    drawRow(26, 103, "Journal", "New Ref", 500, "D", 8, "2024-05-01");
+    drawRow(27, 103, "Journal", "New Ref", 500, "D", 8, "2024-06-01");
+    drawRow(28, 103, "Draw Receipt", "Adjustment", 1000, "C", 8, "2024-06-02");
+
+    const YearChangeResult r = ChangeFinancialYear(request, {});
+    QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+    const auto draws = rows(n, "SELECT AccountID, RefAmount, DC, DrawNo, DrawName, EntryDate FROM Ref "
+                               "WHERE Method = 'New Ref' AND IFNULL(DrawNo, 0) <> 0 ORDER BY RefID DESC");
+    ASSERT_EQ(draws.size(), 1);
+    EXPECT_EQ(draws[0].value("AccountID").toInt(), 101);
+    EXPECT_EQ(draws[0].value("RefAmount").toDouble(), 1000);
+    EXPECT_EQ(draws[0].value("DC").toString(), "D");
+    EXPECT_EQ(draws[0].value("DrawNo").toDouble(), 7);
+    EXPECT_EQ(draws[0].value("DrawName").toString(), "Gold");
+    EXPECT_EQ(draws[0].value("EntryDate").toString(), "2024-07-01");
+    // The other items are carried as before.
+    EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref'").toInt(), 4);
+    n = QSqlDatabase();
+    Db::close("NewYearCheck");
+}
+
 TEST_F(YearChangeTest, NewIdSkipsFoldersWhereTheFolderIsMade) {
     exec(CompanyListDb, "INSERT INTO Company (CompanyID, CompanyName) VALUES (7, 'Other')");
     QDir(dataPath()).mkdir("Data 8");

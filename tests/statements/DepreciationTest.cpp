@@ -4,6 +4,7 @@
 // and reversible through the posting writer.
 #include "app/LoginState.h"
 #include "entries/VoucherPosting.h"
+#include "masters/Balances.h"
 #include "platform/Db.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportTestSupport.h"
@@ -184,10 +185,13 @@ TEST_F(DepreciationTest, PostingWritesBalancedJournalsOnceAndIsReversible) {
     EXPECT_EQ(lines[1].value("UserName").toString(), "ADMIN");
     EXPECT_DOUBLE_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger").toDouble(), 0.0);
 
-    // The next chart counts the posted credit under "Sold"; the depreciation itself stays.
+    // The next chart shows the posted depreciation once, as the depreciation, not as a sale: its
+    // balance is the asset's balance in the books.
     const DepreciationRow after = rowOf(LoadDepreciationChart(asOn, half()), 5001);
-    EXPECT_EQ(after.sold.format00(), "1250.00");
+    EXPECT_EQ(after.sold.format00(), "0.00");
     EXPECT_EQ(after.depreciation.format00(), "1250.00");
+    EXPECT_EQ(after.balance.format00(), "8750.00");
+    EXPECT_EQ(after.balance, *GetBalanceAsOn(5001, asOn));
 
     // A second posting on the same day is refused, whole.
     try {
@@ -204,6 +208,28 @@ TEST_F(DepreciationTest, PostingWritesBalancedJournalsOnceAndIsReversible) {
     EXPECT_DOUBLE_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 5001").toDouble(), opening);
     // Once reversed, the day can be posted again.
     EXPECT_EQ(PostDepreciation(rows, asOn, 1, "ADMIN"), 2);
+}
+
+TEST_F(DepreciationTest, AfterPostingTheChartsBalanceIsTheAssetsBalanceInTheBooks) {
+    const int y = login().FyStartYear().toInt();
+    const QDate asOn(y + 1, 3, 31);
+    asset(5011, "Machine", 50000, "D", 10);
+    // A sale of 5000 in the year: a credit that is no depreciation.
+    insertRow(db(), "Ledger", {{"VoucherID", 900}, {"TranType", "Journal"}, {"EntryDate", isoDate(QDate(y, 6, 1))},
+                               {"AccountID", 5011}, {"AccountName", "Machine"}, {"Amount", 5000.0}, {"Amount1", -5000.0},
+                               {"DC", "C"}});
+    const DepreciationRow before = rowOf(LoadDepreciationChart(asOn, half()), 5011);
+    EXPECT_EQ(before.sold.format00(), "5000.00");
+    EXPECT_EQ(before.depreciation.format00(), "5000.00");
+    EXPECT_EQ(before.balance.format00(), "40000.00");  // what the books will hold once posted
+    ASSERT_EQ(PostDepreciation({before}, asOn, 1, "ADMIN"), 1);
+    const DepreciationRow after = rowOf(LoadDepreciationChart(asOn, half()), 5011);
+    EXPECT_EQ(after.balance, *GetBalanceAsOn(5011, asOn));
+    EXPECT_EQ(after.sold.format00(), "5000.00");
+    EXPECT_EQ(after.depreciation.format00(), "5000.00");
+    EXPECT_EQ(after.balance.format00(), "40000.00");
+    // Posted once, the chart's row is not posted again.
+    EXPECT_THROW(PostDepreciation({after}, asOn.addDays(-1), 1, "ADMIN"), PostingRefused);
 }
 
 TEST_F(DepreciationTest, WindowLoadsTicksPostsAndKeepsItsRatePanelKeys) {

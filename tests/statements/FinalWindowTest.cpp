@@ -1,5 +1,6 @@
 // The three final-accounts windows offscreen: their opening state, OK, the totals, the typed dates,
 // the drill-down keys, the print into `Printing` and the balance sheet's workbook.
+#include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "books/frmLogBook.h"
 #include "masters/frmAccounts.h"
@@ -221,6 +222,10 @@ TEST_F(FinalWindowTest, BalanceSheetWorkbookAndPrintCopyTheLists) {
     EXPECT_EQ(sheet.cell(6, 4).toText(), "     Ravi");
     EXPECT_EQ(sheet.cell(6, 5).toText(), "9000.00");
     EXPECT_EQ(sheet.usedRows(), 6);
+    // The amounts stay text cells; the user is told where the workbook went.
+    EXPECT_EQ(sheet.cell(2, 3).kind, XlsxCell::Text);
+    EXPECT_EQ(sheet.cell(6, 5).kind, XlsxCell::Text);
+    EXPECT_EQ(msg->lastText(), exportedFileText(path));
 
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     const QVector<QVariantMap> rows = ReadPrintingRows();

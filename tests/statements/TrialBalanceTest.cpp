@@ -143,13 +143,17 @@ TEST_F(TrialTest, FiltersMatchFromTheStartTakingTypedCharactersLiterally) {
     insertRow(db(), "Account", {{"AccountID", 6}, {"AccountName", "Ravi No Group"}, {"OpBal", 10.0}, {"DC", "D"},
                                 {"city", "Pune"}});
     const QVector<TbFilterCase> cases = {
-        {{"ra", "", ""}, {"Rahul", "RAMESH"}, {"Rahul", "RAMESH"}},
-        {{"", "sundry c", ""}, {"O'Neil Traders", "RAMESH"}, {"RAMESH"}},
-        {{"o'n", "", ""}, {"O'Neil Traders"}, {}},
+        // An empty box applies no condition: an account without a group or a city stays.
+        {{"ra", "", ""}, {"Rahul", "RAMESH", "Ravi No Group"}, {"Rahul", "RAMESH", "Ravi No Group"}},
+        {{"", "sundry c", ""}, {"O'Neil Traders", "RAMESH"}, {"O'Neil Traders", "RAMESH"}},
+        {{"ra", "sundry c", ""}, {"RAMESH"}, {"RAMESH"}},
+        {{"o'n", "", ""}, {"O'Neil Traders"}, {"O'Neil Traders"}},
         {{"R_", "", ""}, {"R_x 50%"}, {"R_x 50%"}},
         {{"%", "", ""}, {}, {}},
-        {{"", "", "pu"}, {"Bharat", "O'Neil Traders", "R_x 50%", "Rahul", "RAMESH"}, {"Bharat", "Rahul"}},
-        {{"", "", ""}, {"Bharat", "O'Neil Traders", "R_x 50%", "Rahul", "RAMESH"}, {"Bharat", "R_x 50%", "Rahul", "RAMESH"}},
+        {{"", "", "pu"}, {"Bharat", "O'Neil Traders", "R_x 50%", "Rahul", "RAMESH", "Ravi No Group"},
+         {"Bharat", "Rahul", "Ravi No Group"}},
+        {{"", "", ""}, {"Bharat", "O'Neil Traders", "R_x 50%", "Rahul", "RAMESH", "Ravi No Group"},
+         {"Bharat", "O'Neil Traders", "R_x 50%", "Rahul", "RAMESH", "Ravi No Group"}},
     };
     for (const TbFilterCase& c : cases) {
         SCOPED_TRACE((c.filters.account + "|" + c.filters.group + "|" + c.filters.city).toStdString());
