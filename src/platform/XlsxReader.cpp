@@ -12,6 +12,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -474,7 +475,8 @@ XlsxSheet readFirstSheet(const QString& path) {
         sheet.m_usedRows = std::max(sheet.m_usedRows, r);
         sheet.m_usedCols = std::max(sheet.m_usedCols, int(it.key() % 16384) + 1);
     }
-    sheet.m_rowsWithData = int(rows.size());
+    sheet.m_dataRows = QVector<int>(rows.cbegin(), rows.cend());
+    std::sort(sheet.m_dataRows.begin(), sheet.m_dataRows.end());
     return sheet;
 }
 

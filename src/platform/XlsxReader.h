@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 #include "platform/Xlsx.h"  // XlsxError
 
@@ -38,8 +39,8 @@ public:
     int usedColumns() const { return m_usedCols; }
     // The sheet's name as the workbook gives it ("Sheet1").
     QString name() const { return m_name; }
-    // The number of rows that hold at least one cell with a value.
-    int rowsWithData() const { return m_rowsWithData; }
+    // The numbers of the rows that hold at least one cell with a value, ascending.
+    const QVector<int>& dataRows() const { return m_dataRows; }
 
 private:
     friend XlsxSheet readFirstSheet(const QString& path);
@@ -48,7 +49,7 @@ private:
     QHash<qint64, XlsxCell> m_cells;
     int m_usedRows = 0;
     int m_usedCols = 0;
-    int m_rowsWithData = 0;
+    QVector<int> m_dataRows;
     QString m_name;
 };
 
