@@ -173,7 +173,7 @@ std::optional<QJsonObject> WebService::readSingleRecord(const QString& text) {
         return std::nullopt;
     QString t = text;
     t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    const QJsonValue v = ParseJson(t);
+    const QJsonValue v = ParseJson(QString::fromUtf8(JsonNumbersAsText(t.toUtf8())));
     if (!v.isObject())
         return std::nullopt;
     return v.toObject();
@@ -183,7 +183,8 @@ std::optional<QVector<QJsonObject>> WebService::readList(const QString& text) {
     QVector<QJsonObject> out;
     if (isNullAnswer(text))
         return out;
-    const QJsonValue v = ParseJson(text);
+    // Numbers are read from their own text (see text() and number()).
+    const QJsonValue v = ParseJson(QString::fromUtf8(JsonNumbersAsText(text.toUtf8())));
     if (!v.isArray())
         return std::nullopt;
     for (const QJsonValue& e : v.toArray()) {
