@@ -87,6 +87,8 @@ const Target kTargets[] = {
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
     {"YearChange", "new financial year: masters, every balance and open item carried", 30000, 0, 0},
     {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
+    {"AccountSheetImport", "account sheet of 5,000 rows read and imported in one transaction", 2000, 0, 0},
+    {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},
 };
 
 QString figure(double ms) {

@@ -50,12 +50,18 @@
 #include "books/frmGroupLedger.h"
 #include "data/AccountGroups.h"
 #include "books/frmOutstanding.h"
+#include "contacts/AccountSheet.h"
+#include "platform/Xlsx.h"
+#include "platform/XlsxReader.h"
 #include "app/TypedListModel.h"
 #include "statements/FinalAccounts.h"
 #include "statements/TrialBalance.h"
 #include "statements/frmTrial.h"
 
 #include <benchmark/benchmark.h>
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -681,6 +687,100 @@ void Backup(benchmark::State& state) {
     finish(state);
 }
 
+// The account sheet of 5,000 new accounts read and imported into the big company (one
+// transaction), the sheet written beforehand; the accounts are removed again between runs.
+void AccountSheetImport(benchmark::State& state) {
+    const QString dir = g_home + QStringLiteral("/bench-sheet");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/accounts.xlsx");
+    const int count = g_small ? 200 : 5000;
+    int round = 0;
+    qint64 imported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            XlsxWriter book(path, true);
+            book.addSheet();
+            const QStringList& headers = accountSheetHeaders();
+            for (int c = 0; c < headers.size(); ++c)
+                book.writeText(0, c, headers.at(c));
+            for (int r = 1; r <= count; ++r) {
+                book.writeText(r, 0, QStringLiteral("Sheet Party %1-%2").arg(round).arg(r));
+                book.writeText(r, 1, QStringLiteral("Sundry Debtors"));
+                book.writeNumber(r, 2, 100.0 + r);
+                book.writeText(r, 3, QStringLiteral("D"));
+                book.writeText(r, 6, QStringLiteral("Pune"));
+                book.writeText(r, 9, QStringLiteral("98%1").arg(r, 8, 10, QLatin1Char('0')));
+            }
+            book.close();
+        }
+        state.ResumeTiming();
+        const AccountImportResult res = importAccountSheet(readFirstSheet(path), 0, false);
+        imported = res.created;
+        state.PauseTiming();
+        exec(companyDb(), QStringLiteral("DELETE FROM Account WHERE AccountName LIKE ?"),
+             {QStringLiteral("Sheet Party %1-%").arg(round)});
+        ++round;
+        state.ResumeTiming();
+    }
+    QDir(dir).removeRecursively();
+    if (imported != count)
+        state.SkipWithError("not every row was imported");
+    finish(state, imported);
+}
+
+// A workbook of a few hundred kilobytes whose parts unpack to six times 100 MB (the sheet and
+// its strings among them) refused: the peak memory is the point.
+void MultiPartWorkbookRefused(benchmark::State& state) {
+    const QString dir = g_home + QStringLiteral("/bench-zip");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/parts.xlsx");
+    const qint64 partBytes = (g_small ? 2 : 100) * qint64(1024 * 1024);
+    {
+        archive* a = archive_write_new();
+        archive_write_set_format_zip(a);
+        archive_write_open_filename(a, QFile::encodeName(path).constData());
+        const QByteArray chunk(1024 * 1024, 'a');
+        const auto part = [&](const char* name, const QByteArray& head, qint64 fill, const QByteArray& tail) {
+            archive_entry* e = archive_entry_new();
+            archive_entry_set_pathname(e, name);
+            archive_entry_set_size(e, head.size() + fill + tail.size());
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_perm(e, 0600);
+            archive_write_header(a, e);
+            archive_entry_free(e);
+            archive_write_data(a, head.constData(), size_t(head.size()));
+            for (qint64 left = fill; left > 0; left -= chunk.size())
+                archive_write_data(a, chunk.constData(), size_t(std::min<qint64>(left, chunk.size())));
+            archive_write_data(a, tail.constData(), size_t(tail.size()));
+        };
+        part("xl/workbook.xml",
+             "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>", 0, {});
+        part("xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>", 0, {});
+        part("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+             "</sheetData><!--", partBytes, "--></worksheet>");
+        part("xl/sharedStrings.xml", "<sst><si><t>x</t></si><!--", partBytes, "--></sst>");
+        for (const char* unused : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml", "customXml/item1.xml",
+                                   "xl/drawings/drawing1.xml"})
+            part(unused, "<x><!--", partBytes, "--></x>");
+        archive_write_close(a);
+        archive_write_free(a);
+    }
+    bool refused = true;
+    for (auto _ : state) {
+        try {
+            (void)readFirstSheet(path);
+            refused = g_small;  // the small parts fit within the bound
+        } catch (const XlsxError&) {
+        }
+    }
+    QDir(dir).removeRecursively();
+    if (!refused)
+        state.SkipWithError("the workbook was read");
+    finish(state);
+}
+
 struct BenchEntry {
     const char* name;
     void (*fn)(benchmark::State&);
@@ -716,6 +816,8 @@ const BenchEntry kBenchmarks[] = {
     {"StartToCompanyList", StartToCompanyList},
     {"YearChange", YearChange},
     {"Backup", Backup},
+    {"AccountSheetImport", AccountSheetImport},
+    {"MultiPartWorkbookRefused", MultiPartWorkbookRefused},
 };
 
 void registerBenchmarks() {

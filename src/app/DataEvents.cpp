@@ -13,6 +13,12 @@ void DataEvents::accountChangedAfterCommit(const QSqlDatabase& db, qint64 accoun
     Transaction::afterCommit(db, [accountId, change] { Q_EMIT instance().accountChanged(accountId, change); });
 }
 
+void DataEvents::accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds) {
+    if (accountIds.isEmpty())
+        return;
+    Transaction::afterCommit(db, [accountIds] { Q_EMIT instance().accountsChanged(accountIds); });
+}
+
 void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
                                            Change change) {
     Transaction::afterCommit(db, [voucherId, kind, change] {

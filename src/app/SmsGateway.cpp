@@ -2,8 +2,10 @@
 
 #include "app/CompanyOptions.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Http.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -105,6 +107,20 @@ QString maskedGatewayUrl(const QString& url) {
 QString SendGatewaySMS(const QString& part1, const QString& part2, const QString& part3, const QString& mobile,
                        const QString& text) {
     return HttpGetText(gatewayRequestUrl(part1, part2, mobile, part3, text));
+}
+
+void writeSmsLog(const QString& gatewayUrl, const QString& reply, const QString& mobile, const QString& text,
+                 const QDateTime& when) {
+    const QString connection = QString::fromUtf8(SmsDb);
+    if (!Db::isOpen(connection))
+        return;
+    insertRow(connection, QStringLiteral("Printing1"),
+              {{QStringLiteral("FromDate"), isoDate(when.date())},
+               {QStringLiteral("ToDate"), when.time().toString(QStringLiteral("HH:mm"))},
+               {QStringLiteral("M1"), maskedGatewayUrl(gatewayUrl)},
+               {QStringLiteral("M2"), reply},
+               {QStringLiteral("M3"), mobile},
+               {QStringLiteral("M4"), text}});
 }
 
 bool internetConnected() {

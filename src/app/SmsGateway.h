@@ -4,6 +4,8 @@
 // internet-connection check the senders make first.
 #include <QString>
 
+class QDateTime;
+
 #include <optional>
 
 namespace hv {
@@ -42,6 +44,12 @@ QString maskedGatewayUrl(const QString& url);
 // request cannot be made or does not finish in time.
 QString SendGatewaySMS(const QString& part1, const QString& part2, const QString& part3, const QString& mobile,
                        const QString& text);
+
+// Writes one row of the SMS log (SMS.db `Printing1`): the date and "HH:mm" of when, the gateway
+// request masked (maskedGatewayUrl), the reply, the mobile and the text. Nothing when SMS.db is
+// not open. Throws DbError.
+void writeSmsLog(const QString& gatewayUrl, const QString& reply, const QString& mobile, const QString& text,
+                 const QDateTime& when);
 
 // Whether the computer has an internet connection: a network interface other than the loopback
 // one is up. Tests force the answer with setConnectivityOverride (nullopt: look again).

@@ -302,6 +302,7 @@ OutstandingSmsResult QueueOutstandingSms(const QVector<OutstandingSmsParty>& par
         const QString text = OutstandingSmsText(templateText, p.name, p.balance, asOn, account, companyName, today);
         insertRow(sms, QStringLiteral("Printing"),
                   {{QStringLiteral("M1"), gatewayRequestUrl(g.part1, g.part2, p.mobile, g.part3, text)},
+                   {QStringLiteral("M2"), text},
                    {QStringLiteral("M3"), p.mobile},
                    {QStringLiteral("M4"), p.balance.format00()}});
         ++result.queued;

@@ -105,7 +105,8 @@ struct OutstandingSmsResult {
     int queued = 0;
     int withoutMobile = 0;
 };
-// Empties the SMS queue and writes one gateway request per party with a mobile, in one
+// Empties the SMS queue and writes one gateway request per party with a mobile (M1 the request,
+// M2 the text, M3 the mobile, M4 the balance), in one
 // transaction. Refuses (std::runtime_error with the text to show) when the gateway is not set,
 // the template is empty or the SMS database is not open; then nothing changes.
 OutstandingSmsResult QueueOutstandingSms(const QVector<OutstandingSmsParty>& parties, const QString& templateText,

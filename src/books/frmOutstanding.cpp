@@ -1,18 +1,22 @@
 #include "books/frmOutstanding.h"
 
 #include "app/Helpers.h"
+#include "app/SmsQueue.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "books/frmLogBook.h"
 #include "platform/Db.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "platform/Process.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 #include "app/TypedListModel.h"
+
+#include <QFileInfo>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -521,18 +525,38 @@ void frmOutstanding::cmdSendSMS_Click() {
     OutstandingSmsResult result;
     try {
         result = QueueOutstandingSms(parties, m_smsTemplate, dtpDate->date(), login().CurrentCompanyName,
-                                     QDate::currentDate());
+                                     clockToday());
     } catch (const std::exception& e) {
         Msg::exclamation(QString::fromStdString(e.what()));
         return;
     }
-    QString text = QString::number(result.queued) + QStringLiteral(" SMS Sending");
-    if (result.withoutMobile > 0)
-        text += QStringLiteral("\r") + QString::number(result.withoutMobile) +
-                QStringLiteral(" parties without a mobile number are left out.");
+    const QString withoutMobile = result.withoutMobile > 0
+                                      ? QStringLiteral("\r") + QString::number(result.withoutMobile) +
+                                            QStringLiteral(" parties without a mobile number are left out.")
+                                      : QString();
+    // An outside sender set up under the outside programs' folder takes the queue as before.
+    const QString sender = QStringLiteral("SendSMS.exe");
+    if (QFileInfo(outsideProgramPath(sender)).isFile()) {
+        Msg::info(QString::number(result.queued) + QStringLiteral(" SMS Sending") + withoutMobile);
+        if (result.queued > 0)
+            StartOutsideProgram(sender);
+        return;
+    }
+    // Otherwise the program sends the queue itself; the count shown is the count sent.
+    SmsQueueOutcome sent;
+    try {
+        sent = SendQueuedSms(this);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    QString text = QString::number(sent.sent) + QStringLiteral(" SMS sent") + withoutMobile;
+    if (sent.left > 0)
+        text += QStringLiteral("\r") + QString::number(sent.left) +
+                QStringLiteral(" SMS could not be sent and stay in the queue") +
+                (sent.firstFailure.isEmpty() ? QString() : QStringLiteral(": ") + sent.firstFailure) +
+                QStringLiteral(".");
     Msg::info(text);
-    if (result.queued > 0)
-        StartOutsideProgram(QStringLiteral("SendSMS.exe"));
 }
 
 void frmOutstanding::whatsAppClicked(int row) {

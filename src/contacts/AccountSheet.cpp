@@ -1,5 +1,6 @@
 #include "contacts/AccountSheet.h"
 
+#include "app/DataEvents.h"
 #include "masters/Balances.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -8,6 +9,7 @@
 #include "platform/XlsxReader.h"
 
 #include <QDate>
+#include <QSet>
 #include <QVariantMap>
 
 #include <cmath>
@@ -147,46 +149,69 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
 
 // ---- import ----
 
-SheetRowError::SheetRowError(int row, const QString& reason)
-    : std::runtime_error(reason.toStdString()), m_row(row), m_reason(reason) {}
+SheetRowError::SheetRowError(int row, const QString& reason, int col, const QString& sheet)
+    : std::runtime_error(reason.toStdString()), m_row(row), m_col(col), m_sheet(sheet), m_reason(reason) {}
 
 QString SheetRowError::message() const {
+    if (m_col > 0)
+        return QStringLiteral("Sheet \"%1\", row %2, column %3: %4\nNothing was imported.")
+            .arg(m_sheet)
+            .arg(m_row)
+            .arg(xlsxColumnName(m_col), m_reason);
     return QStringLiteral("Row %1 of the sheet: %2\nNothing was imported.").arg(m_row).arg(m_reason);
 }
 
 namespace {
 
-// An amount cell: a number as it is, a text by the amount rule; empty gives 0.
-double asSheetAmount(const XlsxCell& cell, int row, const QString& what) {
+// One cell of the sheet being imported, for the readers below: a refusal names its place.
+struct SheetCellAt {
+    const XlsxSheet& sheet;
+    int row;
+    int col;
+    const XlsxCell& cell() const { return sheet.cell(row, col); }
+    [[noreturn]] void refuse(const QString& reason) const { throw SheetRowError(row, reason, col, sheet.name()); }
+};
+
+// An amount cell, by the amount rule of every amount box: a number cell by its plain decimal form,
+// a text as typed; a cell holding no finite number (NaN, inf) is refused. Empty gives 0.
+Amount asSheetAmount(const SheetCellAt& at, const QString& what) {
+    const XlsxCell& cell = at.cell();
     if (cell.isEmpty())
-        return 0.0;
+        return Amount();
+    if (cell.kind == XlsxCell::BadNumber)
+        at.refuse(cell.text.trimmed().isEmpty() ? QStringLiteral("the %1 is not a number.").arg(what)
+                                                : QStringLiteral("the %1 \"%2\" is not an amount.").arg(what, cell.text));
     if (cell.kind == XlsxCell::Number) {
         const QString t = plainNumber(cell.number);
-        if (!readAmount(t))
-            throw SheetRowError(row, QStringLiteral("the %1 %2 is too large.").arg(what, t));
-        return Amount::fromStored(cell.number).toDouble();
+        const auto v = Amount::fromTyped(t);
+        if (!v)
+            at.refuse(QStringLiteral("the %1 %2 is too large.").arg(what, t));
+        return *v;
     }
-    const QString t = cell.toText().trimmed();
-    const auto v = readAmount(t);
+    const auto v = Amount::fromTyped(cell.toText().trimmed());
     if (!v)
-        throw SheetRowError(row, QStringLiteral("the %1 \"%2\" is not an amount.").arg(what, cell.toText()));
+        at.refuse(QStringLiteral("the %1 \"%2\" is not an amount.").arg(what, cell.toText()));
     return *v;
 }
 
 // A count cell (days, card number): a number or the text of one; empty gives 0.
-double asSheetCount(const XlsxCell& cell, int row, const QString& what) {
+double asSheetCount(const SheetCellAt& at, const QString& what) {
+    const XlsxCell& cell = at.cell();
     if (cell.isEmpty())
         return 0.0;
     if (cell.kind == XlsxCell::Number)
         return cell.number;
-    const auto v = toNumber(cell.toText(), true);
-    if (!v)
-        throw SheetRowError(row, QStringLiteral("the %1 \"%2\" is not a number.").arg(what, cell.toText()));
+    if (cell.kind == XlsxCell::BadNumber && cell.text.trimmed().isEmpty())
+        at.refuse(QStringLiteral("the %1 is not a number.").arg(what));
+    const auto v = cell.kind == XlsxCell::BadNumber ? std::nullopt : toNumber(cell.toText(), true);
+    if (!v || !std::isfinite(*v))
+        at.refuse(QStringLiteral("the %1 \"%2\" is not a number.").arg(what, cell.toText()));
     return *v;
 }
 
 // A date cell of a reference, as stored (ISO); a text in "dd-MM-yyyy", "dd/MM/yyyy" or ISO form.
-QVariant asSheetDate(const XlsxCell& cell, int row, const QString& what) {
+QVariant asSheetDate(const SheetCellAt& at, const QString& what) {
+    const XlsxCell& cell = at.cell();
     if (cell.isEmpty())
         return QVariant();
     if (cell.kind == XlsxCell::Date)
@@ -197,7 +222,7 @@ QVariant asSheetDate(const XlsxCell& cell, int row, const QString& what) {
         if (d.isValid())
             return isoDate(d);
     }
-    throw SheetRowError(row, QStringLiteral("the %1 \"%2\" is not a date.").arg(what, cell.toText()));
+    at.refuse(QStringLiteral("the %1 \"%2\" is not a date.").arg(what, cell.toText()));
 }
 
 // The rows of a table whose name column equals name, letter case ignored (the name columns
@@ -214,45 +239,62 @@ QVector<QVariantMap> byName(const QSqlDatabase& db, const QString& table, const 
 
 }  // namespace
 
-AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool overwrite) {
+int accountSheetRecords(const XlsxSheet& sheet) {
+    const QVector<int>& rows = sheet.dataRows();
+    return int(rows.size()) - (!rows.isEmpty() && rows.first() == 1 ? 1 : 0);
+}
+
+AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, bool overwrite,
+                                       const NewGroupQuestion& askNewGroup) {
     const QSqlDatabase db = companyDb();
     AccountImportResult result;
+    QVector<qint64> written;
     Transaction t(db);
-    const int last = std::max(lastRow, 2);
-    for (int r = 2; r <= last; ++r) {
-        auto cell = [&](int c) -> const XlsxCell& { return sheet.cell(r, c); };
-        const QString name = cell(1).toText().trimmed();
-        if (name.isEmpty())
+    int taken = 0;
+    for (const int r : sheet.dataRows()) {
+        if (r < 2)
             continue;
+        if (maxRecords > 0 && taken >= maxRecords)
+            break;
+        ++taken;
+        auto cell = [&](int c) -> const XlsxCell& { return sheet.cell(r, c); };
+        auto at = [&](int c) { return SheetCellAt{sheet, r, c}; };
+        const QString name = cell(1).toText().trimmed();
+        if (name.isEmpty()) {
+            result.skipped << QStringLiteral("Row %1: no account name.").arg(r);
+            continue;
+        }
         const QString groupName = cell(2).toText().trimmed();
         if (groupName.isEmpty())
             throw SheetRowError(r, QStringLiteral("the account \"%1\" names no group.").arg(name));
 
         QVariantMap values;
-        const double opBal = asSheetAmount(cell(3), r, QStringLiteral("opening balance"));
+        const Amount opBal = asSheetAmount(at(3), QStringLiteral("opening balance"));
         const QString dc = cell(4).toText();
         values.insert(QStringLiteral("AccountName"), name);
-        values.insert(QStringLiteral("OpBal"), money(opBal));
+        values.insert(QStringLiteral("OpBal"), opBal.toVariant());
         values.insert(QStringLiteral("DC"), dc);
-        values.insert(QStringLiteral("OpBal1"), money(dc == QLatin1String("D") ? opBal : -opBal));
+        values.insert(QStringLiteral("OpBal1"), (dc == QLatin1String("D") ? opBal : -opBal).toVariant());
         for (const AsTextColumn& c : kAsTextColumns)
             values.insert(QLatin1String(c.field), cell(c.col).toText());
         values.insert(QStringLiteral("Birthday"), cell(13).toText());
         values.insert(QStringLiteral("Anniversary"), cell(14).toText());
         values.insert(QStringLiteral("PartyType"), cell(18).isEmpty() ? QStringLiteral("N.A.") : cell(18).toText());
         values.insert(QStringLiteral("BillByBill"), cell(24).isEmpty() ? QStringLiteral("0") : cell(24).toText());
-        values.insert(QStringLiteral("CreditLimit"), money(asSheetAmount(cell(25), r, QStringLiteral("credit limit"))));
-        values.insert(QStringLiteral("BillLimit"), money(asSheetAmount(cell(26), r, QStringLiteral("bill limit"))));
-        values.insert(QStringLiteral("CreditDaysSale"), asSheetCount(cell(27), r, QStringLiteral("credit days (sale)")));
-        values.insert(QStringLiteral("CreditDaysPurchase"),
-                      asSheetCount(cell(28), r, QStringLiteral("credit days (purchase)")));
-        values.insert(QStringLiteral("ON3"), asSheetCount(cell(41), r, QStringLiteral("UCard No.")));
+        values.insert(QStringLiteral("CreditLimit"), asSheetAmount(at(25), QStringLiteral("credit limit")).toVariant());
+        values.insert(QStringLiteral("BillLimit"), asSheetAmount(at(26), QStringLiteral("bill limit")).toVariant());
+        values.insert(QStringLiteral("CreditDaysSale"), asSheetCount(at(27), QStringLiteral("credit days (sale)")));
+        values.insert(QStringLiteral("CreditDaysPurchase"), asSheetCount(at(28), QStringLiteral("credit days (purchase)")));
+        values.insert(QStringLiteral("ON3"), asSheetCount(at(41), QStringLiteral("UCard No.")));
         values.insert(QStringLiteral("OT24"), cell(46).toText());
 
-        // The group: found by name, or made under no parent.
+        // The group: found by name, or made under no parent when the user says so.
         const auto groups = byName(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupName"), groupName);
         if (groups.size() > 1)
             throw SheetRowError(r, QStringLiteral("the group name \"%1\" matches more than one group.").arg(groupName));
+        if (groups.isEmpty() && !(askNewGroup && askNewGroup(r, groupName)))
+            throw SheetRowError(r, QStringLiteral("the group \"%1\" of the account \"%2\" is not in the books.")
+                                       .arg(groupName, name));
         if (groups.isEmpty()) {
             const qint64 gid = nextKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
             insertRow(db, QStringLiteral("AccountsGroup"),
@@ -280,7 +322,13 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool
         const auto existing = byName(db, QStringLiteral("Account"), QStringLiteral("AccountName"), name);
         if (!existing.isEmpty()) {
             if (!overwrite || existing.size() > 1) {
-                result.skipped << name;
+                QString why = existing.size() > 1
+                                  ? QStringLiteral("Row %1: \"%2\" matches more than one account in the books; not imported.")
+                                  : QStringLiteral("Row %1: \"%2\" is already in the books; not imported.");
+                why = why.arg(r).arg(name);
+                if (!opBal.isZero())
+                    why += QStringLiteral(" Its opening balance on the sheet (%1 %2) was not taken.").arg(opBal.format00(), dc);
+                result.skipped << why;
                 continue;
             }
             const QVariant id = existing.first().value(QStringLiteral("AccountID"));
@@ -293,6 +341,7 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool
             params << id;
             exec(db, QStringLiteral("UPDATE Account SET %1 WHERE AccountID=?").arg(sets.join(QLatin1Char(','))), params);
             RefreshMasterBalance(id.toLongLong());
+            written << id.toLongLong();
             ++result.updated;
             continue;
         }
@@ -304,8 +353,10 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool
         values.insert(QStringLiteral("AnnualDR"), 0);
         values.insert(QStringLiteral("Amount1"), values.value(QStringLiteral("OpBal1")));
         insertRow(db, QStringLiteral("Account"), values);
+        written << id;
         ++result.created;
     }
+    DataEvents::accountsChangedAfterCommit(db, written);
     t.commit();
     return result;
 }
@@ -313,9 +364,12 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool
 RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
     const QSqlDatabase db = companyDb();
     RefImportResult result;
+    QVector<qint64> written;
+    QSet<qint64> seen;
     Transaction t(db);
     for (int r = 1;; ++r) {
         auto cell = [&](int c) -> const XlsxCell& { return sheet.cell(r, c); };
+        auto at = [&](int c) { return SheetCellAt{sheet, r, c}; };
         const QString name = cell(1).toText();
         if (name.isEmpty())
             break;
@@ -327,12 +381,23 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
         if (accounts.size() > 1)
             throw SheetRowError(r, QStringLiteral("the name \"%1\" matches more than one account.").arg(name));
         const QVariantMap& a = accounts.first();
-        const double amount = asSheetAmount(cell(7), r, QStringLiteral("amount"));
+        const Amount bill = asSheetAmount(at(7), QStringLiteral("amount"));
         const QString side = cell(8).toText();
-        const QVariant entryDate = asSheetDate(cell(5), r, QStringLiteral("entry date"));
-        const QVariant dueDate = asSheetDate(cell(6), r, QStringLiteral("due date"));
+        const QVariant entryDate = asSheetDate(at(5), QStringLiteral("entry date"));
+        const QVariant dueDate = asSheetDate(at(6), QStringLiteral("due date"));
         const QVariant accountId = a.value(QStringLiteral("AccountID"));
 
+        // The signed opening balance moves by the bill; its size and side follow.
+        const QVariant stored1 = a.value(QStringLiteral("OpBal1"));
+        Amount signedBal = stored1.isNull()
+                               ? (a.value(QStringLiteral("DC")).toString() == QLatin1String("D")
+                                      ? Amount::fromStored(a.value(QStringLiteral("OpBal")))
+                                      : -Amount::fromStored(a.value(QStringLiteral("OpBal"))))
+                               : Amount::fromStored(stored1);
+        signedBal += side == QLatin1String("D") ? bill : -bill;
+        if (!signedBal.isWithinBound())
+            at(7).refuse(QStringLiteral("the opening balance of \"%1\" would come to %2, beyond the largest amount.")
+                             .arg(a.value(QStringLiteral("AccountName")).toString(), signedBal.format00()));
         // Reference numbers are unique over the whole table, so that adjustments find their bill.
         const qint64 refId = nextKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
         insertRow(db, QStringLiteral("Ref"),
@@ -344,28 +409,24 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
                    {QStringLiteral("AccountID"), accountId},
                    {QStringLiteral("AccountName"), a.value(QStringLiteral("AccountName"))},
                    {QStringLiteral("Method"), cell(3).toText()},
-                   {QStringLiteral("RefAmount"), money(amount)},
+                   {QStringLiteral("RefAmount"), bill.toVariant()},
                    {QStringLiteral("DC"), side},
                    {QStringLiteral("DueDate"), dueDate},
                    {QStringLiteral("OT1"), cell(4).toText()},
                    {QStringLiteral("OT2"), QStringLiteral("Account")},
                    {QStringLiteral("EntryDate"), entryDate}});
 
-        // The signed opening balance moves by the bill; its size and side follow.
-        const QVariant stored1 = a.value(QStringLiteral("OpBal1"));
-        Amount signedBal = stored1.isNull()
-                               ? (a.value(QStringLiteral("DC")).toString() == QLatin1String("D")
-                                      ? Amount::fromStored(a.value(QStringLiteral("OpBal")))
-                                      : -Amount::fromStored(a.value(QStringLiteral("OpBal"))))
-                               : Amount::fromStored(stored1);
-        const Amount bill = Amount::fromStored(amount);
-        signedBal += side == QLatin1String("D") ? bill : -bill;
         exec(db, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
              {signedBal.abs().toVariant(), signedBal.sign() < 0 ? QStringLiteral("C") : QStringLiteral("D"),
               signedBal.toVariant(), accountId});
         RefreshMasterBalance(accountId.toLongLong());
+        if (!seen.contains(accountId.toLongLong())) {
+            seen.insert(accountId.toLongLong());
+            written << accountId.toLongLong();
+        }
         ++result.created;
     }
+    DataEvents::accountsChangedAfterCommit(db, written);
     t.commit();
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -27,16 +28,21 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
                        SheetBalance balance);
 
 // A sheet row that cannot be imported: the whole import is refused, nothing is written.
+// A cell refused names its sheet and column as well.
 class SheetRowError : public std::runtime_error {
 public:
-    SheetRowError(int row, const QString& reason);
+    SheetRowError(int row, const QString& reason, int col = 0, const QString& sheet = QString());
     int row() const { return m_row; }
+    int column() const { return m_col; }
     QString reason() const { return m_reason; }
-    // "Row 5 of the sheet: <reason>" and that nothing was imported.
+    // "Row 5 of the sheet: <reason>" (a cell: "Sheet "Sheet1", row 5, column C: <reason>") and that
+    // nothing was imported.
     QString message() const;
 
 private:
     int m_row;
+    int m_col;
+    QString m_sheet;
     QString m_reason;
 };
 
@@ -44,15 +50,24 @@ struct AccountImportResult {
     int created = 0;
     int updated = 0;
     int groupsCreated = 0;
-    QStringList skipped;  // names already in the books, left as they are
+    // One line a row that held data and was not imported, with the reason ("Row 4: ...").
+    QStringList skipped;
+    int imported() const { return created + updated; }
 };
 
-// Imports rows 2 to lastRow (row 2 is read even when lastRow is below it) as accounts, all in one
-// transaction. A group named on a row is found by its name (letter case ignored) or made. A row
-// without a name is passed over; a name already in the books (letter case ignored) is not made
-// twice: with overwrite its account takes the row's details, otherwise it is listed in skipped.
+// Asked for a group name that no group has (row, name): true makes it a new group under no parent.
+using NewGroupQuestion = std::function<bool(int row, const QString& group)>;
+
+// Imports the rows below the header that hold data as accounts, at most maxRecords of them (0: all),
+// all in one transaction. A group named on a row is found by its name (letter case ignored); a name
+// no group has is made only when askNewGroup answers yes, otherwise the import is refused naming
+// the row. A row without a name and a name already in the books (letter case ignored) are listed
+// in skipped with the reason; with overwrite an existing account takes the row's details instead.
 // Throws SheetRowError for a row whose value its column cannot take (nothing written), DbError.
-AccountImportResult importAccountSheet(const XlsxSheet& sheet, int lastRow, bool overwrite);
+AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, bool overwrite,
+                                       const NewGroupQuestion& askNewGroup = {});
+// The rows below the header that hold data, as the import counts them.
+int accountSheetRecords(const XlsxSheet& sheet);
 
 struct RefImportResult {
     int created = 0;
@@ -61,7 +76,8 @@ struct RefImportResult {
 
 // Imports the opening bill-by-bill references: from row 1 down to the first row whose column 1 is
 // empty, one reference a row for the account that column 1 names (rows naming none are passed
-// over), each moving the account's signed opening balance by its amount; one transaction.
+// over), each moving the account's signed opening balance by its amount; one transaction. A
+// balance that would come beyond the amount bound refuses the whole sheet.
 // Throws SheetRowError (nothing written) or DbError.
 RefImportResult importOpeningRefSheet(const XlsxSheet& sheet);
 

@@ -101,6 +101,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     connect(cmdOK1, &QPushButton::clicked, this, &frmAddressBook::showLedger);
     // Accounts saved or removed anywhere show here at once; a voucher changes the pane's totals.
     connect(&DataEvents::instance(), &DataEvents::accountChanged, this, [this] { reloadKeepingPlace(); });
+    connect(&DataEvents::instance(), &DataEvents::accountsChanged, this, [this] { reloadKeepingPlace(); });
     connect(&DataEvents::instance(), &DataEvents::voucherChanged, this, [this] {
         if (m_shownId != 0)
             showDetails();

@@ -267,7 +267,7 @@ void frmAddressBook::cmdSelectExcelFile_Click() {
         return;
     txtPath->setText(path);
     try {
-        txtNoofRecords->setText(QString::number(readFirstSheet(path).usedRows()));
+        txtNoofRecords->setText(QString::number(accountSheetRecords(readFirstSheet(path))));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -291,11 +291,18 @@ void frmAddressBook::ImportNewRecord() {
         const XlsxSheet sheet = readFirstSheet(txtPath->text().trimmed());
         ProgressBar1->setRange(0, 0);
         ProgressBar1->show();
-        const AccountImportResult res = importAccountSheet(sheet, int(*count), optOverwrite->isChecked());
+        // The count limits the rows of data read; a group the books do not have is asked about.
+        const auto askGroup = [](int row, const QString& group) {
+            return Msg::yesNo(QStringLiteral("Row %1 names the group \"%2\", which is not in the books.\n"
+                                             "Create it as a new group?")
+                                  .arg(row)
+                                  .arg(group));
+        };
+        const AccountImportResult res = importAccountSheet(sheet, int(*count), optOverwrite->isChecked(), askGroup);
         ProgressBar1->hide();
-        QString text = QString::number(qint64(*count)) + QStringLiteral(" records sucessfully fetched");
+        QString text = QString::number(res.imported()) + QStringLiteral(" records sucessfully fetched");
         if (!res.skipped.isEmpty())
-            text += QStringLiteral("\n\nAlready in the books, not imported: ") + res.skipped.join(QStringLiteral(", "));
+            text += QStringLiteral("\n\nNot imported:\n") + res.skipped.join(QLatin1Char('\n'));
         Msg::box(text);
         fraImport->hide();
     } catch (const SheetRowError& e) {

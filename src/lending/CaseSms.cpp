@@ -91,16 +91,7 @@ CaseSmsOutcome CaseSms::send(const std::optional<double>& enabled, const QString
 
 void CaseSms::writeLog(const QString& gatewayBase, const QString& reply, const QString& mobile, const QString& text,
                        const QDateTime& when) {
-    const QString connection = QString::fromUtf8(SmsDb);
-    if (!Db::isOpen(connection))
-        return;
-    insertRow(connection, QStringLiteral("Printing1"),
-              {{QStringLiteral("FromDate"), isoDate(when.date())},
-               {QStringLiteral("ToDate"), when.time().toString(QStringLiteral("HH:mm"))},
-               {QStringLiteral("M1"), maskedGatewayUrl(gatewayBase)},
-               {QStringLiteral("M2"), reply},
-               {QStringLiteral("M3"), mobile},
-               {QStringLiteral("M4"), text}});
+    writeSmsLog(gatewayBase, reply, mobile, text, when);
 }
 
 QString CaseSms::failureText(const QString& reason, const QString& maskedUrl) {

@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 #include "platform/Json.h"
 
+#include <QUrl>
+
 namespace hv {
 
 namespace {
@@ -133,16 +135,21 @@ QString MobileLink::link(const QString& orgIdText, const QString& password) {
         throw LinkRefused(WebService::notConfiguredText());
     const QString id = QString::number(orgId.toLongLong());
 
-    const auto post = [](const QString& url, std::optional<QByteArray> body) {
+    const auto post = [](const QString& url, std::optional<QByteArray> body, bool carriesSecret) {
         WebRequest r;
         r.method = QStringLiteral("POST");
         r.url = url;
+        r.carriesSecret = carriesSecret;
         r.headers = {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
                      {QStringLiteral("User-Agent"), QStringLiteral("Firefox 3.6.4")}};
         r.body = std::move(body);
         return WebService::send(r);
     };
-    const WebAnswer check = post(checkAddress(id), std::nullopt);
+    // The settings upload carries the password: refused over plain http before anything is sent.
+    if (!WebService::plainHttpAllowed() &&
+        QUrl(WebService::companionBase()).scheme().toLower() != QLatin1String("https"))
+        throw LinkRefused(WebService::plainHttpRefusedText());
+    const WebAnswer check = post(checkAddress(id), std::nullopt, false);
     // Only a JSON answer of a successful request names an organisation: "null", an error page or
     // an empty answer refuses the link.
     const QJsonValue checked = ParseJson(check.body);
@@ -160,7 +167,7 @@ QString MobileLink::link(const QString& orgIdText, const QString& password) {
     const LoginState& s = login();
     const WebAnswer up = post(settingsAddress(id, password, c, s.FyStartYear() + QLatin1Char('-') + s.FyEndYear(),
                                               s.CurrentGstNo, dealerText()),
-                              settingsBody());
+                              settingsBody(), true);
     if (up.status != 200)
         throw WebStatusError(up.status);
     return successText(id);

@@ -15,7 +15,8 @@ namespace {
 
 MobileReceipt mrFromJson(const QJsonObject& o) {
     MobileReceipt r;
-    r.id = WebService::text(o, QStringLiteral("id"));
+    // The id is compared as the exact text received, blanks around it aside.
+    r.id = WebService::text(o, QStringLiteral("id")).trimmed();
     r.entryDate = WebService::text(o, QStringLiteral("entrydate"));
     r.vchNo = WebService::text(o, QStringLiteral("vchno"));
     r.partyId = WebService::text(o, QStringLiteral("partyid"));
@@ -118,7 +119,7 @@ bool MobileReceipts::alreadyImported(const QString& receiptId) {
     return scalar(companyDb(),
                   QStringLiteral("SELECT 1 FROM MobileReceipt m JOIN Voucher v ON v.VoucherID = m.VoucherID "
                                  "WHERE m.ReceiptID = ?"),
-                  {receiptId})
+                  {receiptId.trimmed()})
         .isValid();
 }
 
@@ -176,7 +177,7 @@ qint64 MobileReceipts::postReceipt(const MobileReceipt& r) {
     try {
         const QuickPosted posted = QuickPosting::GetSaveRecord(v);
         exec(db, QStringLiteral("INSERT OR REPLACE INTO MobileReceipt (ReceiptID, VoucherID) VALUES (?, ?)"),
-             {r.id, posted.voucherId});
+             {r.id.trimmed(), posted.voucherId});
         tx.commit();
         return posted.voucherId;
     } catch (const PostingRefused& e) {

@@ -217,7 +217,8 @@ void HelpVideos::GetDownloadVideoLinks(double videoPartnerId, double detailPartn
             WebService::secureBase(), QStringLiteral("/test/keyrecord.php"),
             {{QStringLiteral("type"), QStringLiteral("getpartnerdetail")},
              {QStringLiteral("partnerid"), id},
-             {QStringLiteral("apikey"), id + suffix}}));
+             {QStringLiteral("apikey"), id + suffix}}),
+            true);
         if (a.status != 200)
             return;
         const std::optional<QJsonObject> o = WebService::readSingleRecord(a.body);

@@ -79,6 +79,25 @@ QString WebService::notConfiguredText() {
     return QStringLiteral("The web service's address is not set: nothing was sent.");
 }
 
+bool WebService::plainHttpAllowed() {
+    return openSettings()->value(QStringLiteral("WebService/AllowPlainHttp"), false).toBool();
+}
+
+void WebService::setPlainHttpAllowed(bool allowed) {
+    openSettings()->setValue(QStringLiteral("WebService/AllowPlainHttp"), allowed);
+}
+
+QString WebService::plainHttpWarning() {
+    return QStringLiteral("Plain HTTP is allowed (setting WebService/AllowPlainHttp): the mobile-app password and the "
+                          "web-service keys go to the server unencrypted.");
+}
+
+QString WebService::plainHttpRefusedText() {
+    return QStringLiteral("The web service's address is not secure (https), and this request carries a password or "
+                          "key: nothing was sent. Use an https address, or allow plain HTTP in the settings "
+                          "(WebService/AllowPlainHttp).");
+}
+
 bool WebService::online() {
     return wsOnline().value_or(true);
 }
@@ -98,6 +117,8 @@ QString WebService::address(const QString& base, const QString& path, const Quer
 }
 
 WebAnswer WebService::send(const WebRequest& r) {
+    if (r.carriesSecret && QUrl(r.url).scheme().toLower() != QLatin1String("https") && !plainHttpAllowed())
+        throw HttpError(CURLE_UNSUPPORTED_PROTOCOL, plainHttpRefusedText());
     if (wsSender())
         return wsSender()(r);
     // The request holds the window until it ends (bounded by the time-outs): the busy cursor says so.
@@ -154,9 +175,10 @@ WebAnswer WebService::send(const WebRequest& r) {
     return WebAnswer{int(status), QString::fromUtf8(answer)};
 }
 
-WebAnswer WebService::get(const QString& url) {
+WebAnswer WebService::get(const QString& url, bool carriesSecret) {
     WebRequest r;
     r.url = url;
+    r.carriesSecret = carriesSecret;
     return send(r);
 }
 
@@ -173,7 +195,7 @@ std::optional<QJsonObject> WebService::readSingleRecord(const QString& text) {
         return std::nullopt;
     QString t = text;
     t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    const QJsonValue v = ParseJson(t);
+    const QJsonValue v = ParseJson(QString::fromUtf8(JsonNumbersAsText(t.toUtf8())));
     if (!v.isObject())
         return std::nullopt;
     return v.toObject();
@@ -183,7 +205,8 @@ std::optional<QVector<QJsonObject>> WebService::readList(const QString& text) {
     QVector<QJsonObject> out;
     if (isNullAnswer(text))
         return out;
-    const QJsonValue v = ParseJson(text);
+    // Numbers are read from their own text (see text() and number()).
+    const QJsonValue v = ParseJson(QString::fromUtf8(JsonNumbersAsText(text.toUtf8())));
     if (!v.isArray())
         return std::nullopt;
     for (const QJsonValue& e : v.toArray()) {

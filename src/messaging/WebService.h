@@ -30,6 +30,9 @@ struct WebRequest {
     QString url;
     QueryItems headers;                       // name, value
     std::optional<QByteArray> body;           // a POST without one sends no body
+    // The request carries a password or key (in its address or body): it goes only over https,
+    // unless plain HTTP is allowed in the settings.
+    bool carriesSecret = false;
 };
 
 class WebService {
@@ -46,6 +49,14 @@ public:
     // "The web service's address is not set: nothing was sent."
     static QString notConfiguredText();
 
+    // Whether a request that carries a password or key may go over plain http (setting
+    // "WebService/AllowPlainHttp", off by default), and the warning the windows show while it may.
+    static bool plainHttpAllowed();
+    static void setPlainHttpAllowed(bool allowed);
+    static QString plainHttpWarning();
+    // The refusal of such a request over plain http; the address itself is never shown.
+    static QString plainHttpRefusedText();
+
     // The computer's connection state, asked before the requests that test it (the background
     // ones); online unless a test says otherwise.
     static bool online();
@@ -54,10 +65,11 @@ public:
     // base + path + "?" + first key=value, then "&" key=value for the rest, values encoded.
     static QString address(const QString& base, const QString& path, const QueryItems& keys);
 
-    // One request, bounded by the program's time-outs. Throws HttpError when it cannot be made.
+    // One request, bounded by the program's time-outs. Throws HttpError when it cannot be made,
+    // or when it carries a secret over plain http that the settings do not allow (nothing sent).
     static WebAnswer send(const WebRequest& request);
     // A plain GET.
-    static WebAnswer get(const QString& url);
+    static WebAnswer get(const QString& url, bool carriesSecret = false);
     // A test may answer every request itself (nullptr: the network).
     using Sender = std::function<WebAnswer(const WebRequest&)>;
     static void setSenderForTests(Sender sender);

@@ -89,6 +89,11 @@ frmMobileApp::frmMobileApp(QWidget* parent) : QWidget(parent) {
     v->addWidget(step2);
     v->addWidget(step3);
     v->addWidget(step4);
+    lblPlainHttp = named(new QLabel(WebService::plainHttpWarning(), this), "lblPlainHttp");
+    lblPlainHttp->setWordWrap(true);
+    lblPlainHttp->setStyleSheet(QStringLiteral("color: rgb(192,0,0); font-weight: bold;"));
+    lblPlainHttp->setVisible(WebService::plainHttpAllowed());
+    v->addWidget(lblPlainHttp);
     v->addStretch();
     resize(520, 520);
 

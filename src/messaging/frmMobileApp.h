@@ -33,6 +33,7 @@ public:
     QCheckBox* chkCompanyOpen = nullptr;
     QCheckBox* chkCompanyClose = nullptr;
     QLabel* lblStatus = nullptr;
+    QLabel* lblPlainHttp = nullptr;  // the red warning while plain HTTP is allowed
     QPushButton* cmdSynchronize = nullptr;
 
 protected:

@@ -1,7 +1,12 @@
 #include "platform/Home.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hv::Home {
 
@@ -36,6 +41,16 @@ QString desktop() {
 QString desktopOrHome() {
     const QString d = desktop();
     return d.isEmpty() ? QDir::homePath() : d;
+}
+
+bool createOwnerOnly(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace hv::Home

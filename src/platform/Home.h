@@ -14,4 +14,8 @@ void setDir(const QString& dir);
 QString desktop();
 // Where the lists' exports are written: the desktop, or the user's home folder without one.
 QString desktopOrHome();
+// Makes path an empty file readable and writable by its owner only (an existing file is emptied
+// and narrowed too), before a writer fills it: exports of the books are kept as the databases
+// are. False when it cannot be created.
+bool createOwnerOnly(const QString& path);
 }  // namespace hv::Home

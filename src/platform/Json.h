@@ -70,4 +70,40 @@ inline QJsonValue ParseJson(const QString& text) {
     return doc.array().at(0);
 }
 
+// The JSON text with every number outside a string put in quotes, as it was written: read through
+// ParseJson, a number then keeps all its digits (an id of sixteen digits is not rounded through a
+// double) and is taken from its own text.
+inline QByteArray JsonNumbersAsText(const QByteArray& json) {
+    QByteArray out;
+    out.reserve(json.size() + 16);
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size())
+                out += json[++i];
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype j = i;
+            while (j < json.size() && (json[j] == '-' || json[j] == '+' || json[j] == '.' || json[j] == 'e' ||
+                                       json[j] == 'E' || (json[j] >= '0' && json[j] <= '9')))
+                ++j;
+            out += '"';
+            out += json.mid(i, j - i);
+            out += '"';
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace hv

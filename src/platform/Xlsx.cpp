@@ -1,5 +1,7 @@
 #include "platform/Xlsx.h"
 
+#include "platform/Home.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,6 +17,9 @@ constexpr int kMaxText = 32767;  // characters a cell can hold
 
 XlsxWriter::XlsxWriter(const QString& path, bool streaming) : m_path(path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // The workbook holds the books' figures: its owner alone may read it. (A path that cannot be
+    // created is reported by close(), where the writer finds it.)
+    Home::createOwnerOnly(path);
     lxw_workbook_options options = {};
     options.constant_memory = streaming ? LXW_TRUE : LXW_FALSE;
     const QByteArray file = QFile::encodeName(path);

@@ -10,6 +10,8 @@
 #include "reports/frmPrint1.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QPdfWriter>
@@ -163,6 +165,10 @@ void PrintReportDirect(const QString& templatePath) {
 void ExportReportPdf(const QString& templatePath, const QString& fileName) {
     const ReleaseWhenDone release;  // declared first: runs once the layout is gone
     const ReportLayout layout = LoadReport(templatePath);
+    // The PDF holds the books' figures: its owner alone may read it.
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    if (!Home::createOwnerOnly(fileName))
+        throw ReportError(ReportError::FileAccess, QStringLiteral("The PDF file %1 cannot be written").arg(fileName));
     QPdfWriter pdf(fileName);
     pdf.setResolution(1200);
     pdf.setTitle(layout.templateName);

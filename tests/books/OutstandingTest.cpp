@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
+#include "support/LoopbackHttpServer.h"
 #include "books/BooksFixture.h"
 #include "books/Outstanding.h"
 #include "books/frmLogBook.h"
@@ -234,9 +235,13 @@ TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
     w.receivableRows->tickAll(true);
     w.cmdSendSMS->click();
     EXPECT_EQ(msg.lastText(), OutstandingSmsNoGatewayText());
-    storeGatewaySettings({"http://sms.test/send?key=k", "&to=", "&text=", "", false});
+    // A gateway that cannot be reached: each request is logged as not sent and stays queued.
+    storeGatewaySettings({"http://127.0.0.1:1/send?key=k", "&to=", "&text=", "", false});
     w.cmdSendSMS->click();
-    EXPECT_TRUE(msg.saw("3 SMS Sending\r1 parties without a mobile number are left out."));
+    EXPECT_TRUE(msg.lastText().startsWith("0 SMS sent\r1 parties without a mobile number are left out.\r3 SMS could "
+                                          "not be sent and stay in the queue"))
+        << msg.lastText().toStdString();
+    EXPECT_EQ(scalar(QString::fromUtf8(SmsDb), "SELECT COUNT(*) FROM Printing1 WHERE M2 LIKE 'Not sent: %'").toInt(), 3);
     const auto queue = rows(QString::fromUtf8(SmsDb), "SELECT M1, M3, M4 FROM Printing ORDER BY rowid");
     ASSERT_EQ(queue.size(), 3);
     EXPECT_EQ(queue[2].value("M3").toString(), "98000000");
@@ -246,14 +251,36 @@ TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
     EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
               "Party B & Party B: Rs.1250.50 on 31-05-2024 {Unknown}");
 
+    // A gateway on the loopback: every queued request goes out, each reply is in the SMS log with
+    // its text and the request masked, and the queue is empty; the count shown is the count sent.
+    std::mutex seenMutex;
+    QStringList seen;
+    LoopbackHttpServer gateway([&](const std::string& path) -> std::optional<std::string> {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        seen << QString::fromStdString(path);
+        return LoopbackHttpServer::answer("200 OK", "text/plain", "OK:" + std::to_string(seen.size()));
+    });
+    storeGatewaySettings({gateway.url("/send?key=k"), "&to=", "&text=", "", false});
+    w.cmdSendSMS->click();
+    EXPECT_TRUE(msg.lastText().startsWith("3 SMS sent\r1 parties without")) << msg.lastText().toStdString();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(scalar(QString::fromUtf8(SmsDb), "SELECT COUNT(*) FROM Printing").toInt(), 0);
+    const auto log = rows(QString::fromUtf8(SmsDb), "SELECT M1, M2, M3, M4 FROM Printing1 WHERE M2 LIKE 'OK:%' "
+                                                    "ORDER BY rowid");
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[2].value("M3").toString(), "98000000");
+    EXPECT_EQ(log[2].value("M4").toString(), "Party B & Party B: Rs.1250.50 on 31-05-2024 {Unknown}");
+    EXPECT_FALSE(log[2].value("M1").toString().contains("key=k")) << "the gateway's key is masked";
+
     // The template switched off: refused, the last batch stays.
     SetSmsTemplateSwitch(db(), id, false);
     frmOutstanding w2;
     w2.receivableRows->setRows({TypedRow{{QString("Party A"), kBkPartyA, QString(), QString("98"), Amount::fromPaise(100)}}});
     w2.receivableRows->setTicked(0, true);
+    exec(QString::fromUtf8(SmsDb), "INSERT INTO Printing (M1, M3) VALUES ('x', '98')");
     w2.cmdSendSMS_Click();
     EXPECT_EQ(msg.lastText(), OutstandingSmsNoTemplateText());
-    EXPECT_EQ(rows(QString::fromUtf8(SmsDb), "SELECT M1 FROM Printing").size(), 3);
+    EXPECT_EQ(rows(QString::fromUtf8(SmsDb), "SELECT M1 FROM Printing").size(), 1);
 }
 
 // A W.App cell hands the party to the WhatsApp window; a double-click opens the party's ledger;

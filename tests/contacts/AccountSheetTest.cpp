@@ -47,14 +47,15 @@ QJsonArray openpyxlRows(const QString& path) {
 }
 
 // Writes a sheet with openpyxl from JSON rows; each value a string, a number, null, or
-// {"date": "yyyy-mm-dd"}.
+// {"date": "yyyy-mm-dd"} or {"float": "nan"} (a number Python reads from the text).
 void openpyxlWrite(const QString& path, const QJsonArray& rows) {
     const QString prog = QStringLiteral(
         "import sys, json, datetime, openpyxl\n"
         "wb = openpyxl.Workbook(); ws = wb.active\n"
         "for r, row in enumerate(json.loads(sys.argv[2]), start=1):\n"
         "    for c, v in enumerate(row, start=1):\n"
-        "        if isinstance(v, dict): v = datetime.datetime.strptime(v['date'], '%Y-%m-%d')\n"
+        "        if isinstance(v, dict) and 'float' in v: v = float(v['float'])\n"
+        "        elif isinstance(v, dict): v = datetime.datetime.strptime(v['date'], '%Y-%m-%d')\n"
         "        if v is not None: ws.cell(row=r, column=c, value=v)\n"
         "wb.save(sys.argv[1])\n");
     sheetPython(prog, {path, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
@@ -161,9 +162,14 @@ TEST_F(AccountSheetTest, ExportReimportedIntoAnEmptyCompanyGivesTheSameAccountsA
     exec(db(), "DELETE FROM AccountsGroup WHERE AccountsGroupName='Staff Loans'");
     const XlsxSheet sheet = readFirstSheet(file("r.xlsx"));
     EXPECT_EQ(sheet.usedRows(), 3);
-    const AccountImportResult res = importAccountSheet(sheet, sheet.usedRows(), false);
+    QStringList asked;
+    const AccountImportResult res = importAccountSheet(sheet, 0, false, [&](int row, const QString& group) {
+        asked << QStringLiteral("%1 %2").arg(row).arg(group);
+        return true;
+    });
     EXPECT_EQ(res.created, 2);
     EXPECT_EQ(res.groupsCreated, 1);
+    EXPECT_EQ(asked, QStringList{"3 Staff Loans"}) << "asked once, for the row that first names it";
     const auto after = rows(db(), kRoundTripColumns);
     EXPECT_EQ(after, before);
     const auto group = firstRow(db(), "SELECT * FROM AccountsGroup WHERE AccountsGroupName='Staff Loans'");
@@ -180,7 +186,7 @@ TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
     rows.append(sheetRow({}));  // an empty row inside the count
     openpyxlWrite(file("o.xlsx"), rows);
     const XlsxSheet sheet = readFirstSheet(file("o.xlsx"));
-    const AccountImportResult res = importAccountSheet(sheet, 5, false);
+    const AccountImportResult res = importAccountSheet(sheet, 5, false, [](int, const QString&) { return true; });
     EXPECT_EQ(res.created, 3);
     EXPECT_EQ(res.groupsCreated, 1) << "one group for three spellings of one name";
 
@@ -204,11 +210,19 @@ TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
 
 TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
     struct Case { int col; QJsonValue value; const char* reason; };
+    const QString cellAt = QStringLiteral("Sheet \"Sheet\", row 3, column %1: %2\nNothing was imported.");
+    const QString rowAt = QStringLiteral("Row 3 of the sheet: %1\nNothing was imported.");
     const Case cases[] = {
         {3, "1,5", "the opening balance \"1,5\" is not an amount."},
         {3, "12A", "the opening balance \"12A\" is not an amount."},
+        {3, "NaN", "the opening balance \"NaN\" is not an amount."},
+        {3, QJsonObject{{"float", "nan"}}, "the opening balance is not a number."},
+        {3, QJsonObject{{"float", "inf"}}, "the opening balance is not a number."},
+        {3, 1e15, "the opening balance 1000000000000000 is too large."},
         {25, "1.2.3", "the credit limit \"1.2.3\" is not an amount."},
+        {26, QJsonObject{{"float", "-inf"}}, "the bill limit is not a number."},
         {27, "ten", "the credit days (sale) \"ten\" is not a number."},
+        {28, QJsonObject{{"float", "nan"}}, "the credit days (purchase) is not a number."},
         {2, QJsonValue::Null, "the account \"Bad\" names no group."},
     };
     for (const Case& c : cases) {
@@ -219,15 +233,67 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
         rows.append(bad);
         openpyxlWrite(file("b.xlsx"), rows);
         try {
-            importAccountSheet(readFirstSheet(file("b.xlsx")), 3, false);
+            importAccountSheet(readFirstSheet(file("b.xlsx")), 0, false, [](int, const QString&) { return true; });
             ADD_FAILURE() << "imported";
         } catch (const SheetRowError& e) {
             EXPECT_EQ(e.row(), 3);
-            EXPECT_EQ(e.message(), QStringLiteral("Row 3 of the sheet: %1\nNothing was imported.").arg(c.reason));
+            EXPECT_EQ(e.message(), c.col == 2 ? rowAt.arg(c.reason) : cellAt.arg(xlsxColumnName(c.col), c.reason));
         }
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='New Group'").toInt(), 0);
     }
+}
+
+// A group the books do not have is never made without a word: refused naming the row, or made
+// when the question is answered yes.
+TEST_F(AccountSheetTest, AnUnknownGroupIsRefusedUnlessTheUserAgrees) {
+    QJsonArray rows{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Asha"}, {2, "Sundry Debtors"}}),
+                    sheetRow({{1, "Bala"}, {2, "Staf Loans"}})};
+    openpyxlWrite(file("g.xlsx"), rows);
+    const XlsxSheet sheet = readFirstSheet(file("g.xlsx"));
+    for (const bool withQuestion : {false, true}) {
+        try {
+            if (withQuestion)
+                importAccountSheet(sheet, 0, false, [](int, const QString&) { return false; });
+            else
+                importAccountSheet(sheet, 0, false);
+            ADD_FAILURE() << "imported";
+        } catch (const SheetRowError& e) {
+            EXPECT_EQ(e.message(), "Row 3 of the sheet: the group \"Staf Loans\" of the account \"Bala\" is not in "
+                                   "the books.\nNothing was imported.");
+        }
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Staf Loans'").toInt(), 0);
+    }
+}
+
+// The typed number counts the rows that hold data (not the header): empty rows between them are
+// passed by, a row without a name and a name already in the books are listed with the reason,
+// the opening that was not taken included.
+TEST_F(AccountSheetTest, RowsWithDataAreCountedAndEachSkippedRowIsListed) {
+    add("Ravi", {{"OpBal", 100}, {"DC", "D"}, {"OpBal1", 100}});
+    QJsonArray rows{sheetRow({{1, "Account Name"}, {2, "Group Name"}})};
+    for (int i = 1; i <= 17; ++i)
+        rows.append(sheetRow({{1, QStringLiteral("Party %1").arg(i)}, {2, "Sundry Debtors"}, {3, i}, {4, "D"}}));
+    rows.append(sheetRow({}));
+    rows.append(sheetRow({{2, "Sundry Debtors"}, {3, 5}}));
+    rows.append(sheetRow({{1, "ravi"}, {2, "Sundry Debtors"}, {3, 250}, {4, "D"}}));
+    openpyxlWrite(file("c.xlsx"), rows);
+    const XlsxSheet sheet = readFirstSheet(file("c.xlsx"));
+    EXPECT_EQ(accountSheetRecords(sheet), 19);
+
+    AccountImportResult res = importAccountSheet(sheet, 17, false);
+    EXPECT_EQ(res.created, 17);
+    EXPECT_TRUE(res.skipped.isEmpty());
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 18);
+    EXPECT_DOUBLE_EQ(account("Party 17").value("OpBal1").toDouble(), 17);
+
+    exec(db(), "DELETE FROM Account WHERE AccountName LIKE 'Party %'");
+    res = importAccountSheet(sheet, 0, false);
+    EXPECT_EQ(res.imported(), 17);
+    EXPECT_EQ(res.skipped, (QStringList{"Row 20: no account name.",
+                                        "Row 21: \"ravi\" is already in the books; not imported. Its opening balance "
+                                        "on the sheet (250.00 D) was not taken."}));
 }
 
 TEST_F(AccountSheetTest, ExistingNamesAreSkippedOrOverwritten) {
@@ -236,12 +302,13 @@ TEST_F(AccountSheetTest, ExistingNamesAreSkippedOrOverwritten) {
                     sheetRow({{1, "O'Brien"}, {2, "Sundry Debtors"}}), sheetRow({{1, "O'Brien"}, {2, "Sundry Debtors"}})};
     openpyxlWrite(file("e.xlsx"), rows);
     const XlsxSheet sheet = readFirstSheet(file("e.xlsx"));
-    AccountImportResult res = importAccountSheet(sheet, 4, false);
+    AccountImportResult res = importAccountSheet(sheet, 0, false);
     EXPECT_EQ(res.created, 1);
-    EXPECT_EQ(res.skipped, (QStringList{"RAVI", "O'Brien"}));
+    EXPECT_EQ(res.skipped, (QStringList{"Row 2: \"RAVI\" is already in the books; not imported.",
+                                        "Row 4: \"O'Brien\" is already in the books; not imported."}));
     EXPECT_EQ(account("Ravi").value("city").toString(), "Pune");
 
-    res = importAccountSheet(sheet, 4, true);
+    res = importAccountSheet(sheet, 0, true);
     EXPECT_EQ(res.created, 0);
     EXPECT_EQ(res.updated, 3);
     EXPECT_EQ(account("Ravi").value("city").toString(), "Goa");
@@ -258,7 +325,8 @@ TEST_F(AccountSheetTest, ThousandsOfRowsReadAndImport) {
     sheetPython(prog, {file("big.xlsx")});
     const XlsxSheet sheet = readFirstSheet(file("big.xlsx"));
     EXPECT_EQ(sheet.usedRows(), 5001);
-    const AccountImportResult res = importAccountSheet(sheet, sheet.usedRows(), false);
+    EXPECT_EQ(accountSheetRecords(sheet), 5000);
+    const AccountImportResult res = importAccountSheet(sheet, 0, false);
     EXPECT_EQ(res.created, 5000);
     EXPECT_DOUBLE_EQ(scalar(db(), "SELECT SUM(OpBal1) FROM Account").toDouble(), 5000.0 * 5001 / 2);
 }
@@ -315,6 +383,43 @@ TEST_F(AccountSheetTest, AReferenceRowWithABadDateImportsNothing) {
     }
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
     EXPECT_DOUBLE_EQ(account("Ravi").value("OpBal").toDouble(), 1000);
+}
+
+// Bills that are each within the bound may not add up past it: the sum is checked before anything
+// is kept, and the cell that would carry it past is named.
+TEST_F(AccountSheetTest, ReferencesSummingPastTheBoundImportNothing) {
+    add("Ravi", {{"OpBal", 0}, {"DC", "D"}, {"OpBal1", 0}});
+    QJsonArray rows;
+    for (int i = 1; i <= 3; ++i)
+        rows.append(QJsonArray{"Ravi", "Sale", "New Ref", QStringLiteral("B-%1").arg(i), QJsonValue::Null,
+                               QJsonValue::Null, 999999999.99, "D"});
+    openpyxlWrite(file("o.xlsx"), rows);
+    try {
+        importOpeningRefSheet(readFirstSheet(file("o.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.row(), 2);
+        EXPECT_EQ(e.column(), 7);
+        EXPECT_TRUE(e.message().startsWith("Sheet \"Sheet\", row 2, column G: the opening balance of \"Ravi\" would "
+                                           "come to 1999999999.98"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+    EXPECT_DOUBLE_EQ(account("Ravi").value("OpBal").toDouble(), 0);
+}
+
+// A number cell that holds no number names its sheet, row and column.
+TEST_F(AccountSheetTest, AReferenceAmountThatIsNoNumberIsNamed) {
+    add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    openpyxlWrite(file("n.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null,
+                                                        QJsonValue::Null, QJsonObject{{"float", "nan"}}, "D"}});
+    try {
+        importOpeningRefSheet(readFirstSheet(file("n.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Sheet \"Sheet\", row 1, column G: the amount is not a number.\nNothing was imported.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
 }
 
 TEST_F(AccountSheetTest, ReaderRefusesAFileThatIsNoWorkbook) {

@@ -70,6 +70,7 @@ TEST_F(AddressBookExchangeTest, ImportFrameCountsRowsAndImports) {
     exportAccountSheet(path, std::nullopt, SheetBalance::Opening);
     exec(db(), "DELETE FROM Account");
     open();
+    EXPECT_TRUE(names().isEmpty());
     click("cmdImport");
     ASSERT_TRUE(child<QFrame>("fraImport")->isVisible());
 
@@ -87,17 +88,43 @@ TEST_F(AddressBookExchangeTest, ImportFrameCountsRowsAndImports) {
     });
     click("cmdSelectExcelFile");
     EXPECT_EQ(child<QLineEdit>("txtPath")->text(), path);
-    EXPECT_EQ(child<QLineEdit>("txtNoofRecords")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>("txtNoofRecords")->text(), "1") << "the rows of data, not the header";
     click("cmdImportData");
-    EXPECT_EQ(msg->lastText(), "2 records sucessfully fetched");
+    EXPECT_EQ(msg->lastText(), "1 records sucessfully fetched");
     EXPECT_FALSE(child<QFrame>("fraImport")->isVisible());
     EXPECT_DOUBLE_EQ(scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountName='Asha'").toDouble(), 10);
+    EXPECT_EQ(names(), QStringList{"Asha"}) << "the list shows what the import wrote";
 
-    // Again: the account is in the books and is listed, not made twice.
+    // Again: the account is in the books and is listed with its row, not made twice.
     click("cmdImport");
     click("cmdImportData");
-    EXPECT_EQ(msg->lastText(), "2 records sucessfully fetched\n\nAlready in the books, not imported: Asha");
+    EXPECT_EQ(msg->lastText(), "0 records sucessfully fetched\n\nNot imported:\nRow 2: \"Asha\" is already in the "
+                               "books; not imported. Its opening balance on the sheet (10.00 D) was not taken.");
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 1);
+}
+
+// A group the books lack is asked about, naming the row: No imports nothing, Yes makes it.
+TEST_F(AddressBookExchangeTest, AnUnknownGroupIsAskedAbout) {
+    add("Asha", {{"OpBal", 10}, {"DC", "D"}, {"OpBal1", 10}, {"AccountsGroupName", "Field Staff"}});
+    const QString path = dir.filePath("accounts.xlsx");
+    exportAccountSheet(path, std::nullopt, SheetBalance::Opening);
+    exec(db(), "DELETE FROM Account");
+    open();
+    click("cmdImport");
+    child<QLineEdit>("txtPath")->setText(path);
+    child<QLineEdit>("txtNoofRecords")->setText("1");
+    msg->answer(MsgResult::No);
+    click("cmdImportData");
+    ASSERT_GE(msg->texts().size(), 2);
+    EXPECT_EQ(msg->texts().at(msg->texts().size() - 2),
+              "Row 2 names the group \"Field Staff\", which is not in the books.\nCreate it as a new group?");
+    EXPECT_EQ(msg->lastText(), "Row 2 of the sheet: the group \"Field Staff\" of the account \"Asha\" is not in the "
+                               "books.\nNothing was imported.");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+    msg->answer(MsgResult::Yes);
+    click("cmdImportData");
+    EXPECT_EQ(msg->lastText(), "1 records sucessfully fetched");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Field Staff'").toInt(), 1);
 }
 
 TEST_F(AddressBookExchangeTest, ReferenceImportNeedsACountAndReportsIt) {

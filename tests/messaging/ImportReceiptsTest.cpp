@@ -101,6 +101,33 @@ TEST_F(ImportReceiptsTest, ParsesTheReceiptsAndTotalsEveryRow) {
     EXPECT_EQ(t.net.format00(), "1760.50");
 }
 
+// Ids are the exact text received: sixteen digits sent as a JSON number keep every digit, and
+// blanks around an id do not make it another receipt.
+TEST_F(ImportReceiptsTest, IdsAreKeptAsTheirExactText) {
+    const auto rows = MobileReceipts::parse(
+        R"([{"id":1734240000123451,"amount":10,"totalamt":1.10e1},{"id":1734240000123452,"amount":-0.5},)"
+        R"({"id":" 15 ","amount":"12"}])");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ((*rows)[0].id, "1734240000123451");
+    EXPECT_EQ((*rows)[1].id, "1734240000123452");
+    EXPECT_EQ((*rows)[0].amount, "10");
+    EXPECT_EQ((*rows)[1].amount, "-0.5");
+    EXPECT_EQ((*rows)[2].id, "15");
+
+    ImportOutcome outcome;
+    MobileReceipts::importReceipts({receipt("1734240000123451", "10", "", "10"),
+                                    receipt("1734240000123452", "20", "", "20"), receipt("15", "5", "", "5"),
+                                    receipt(" 15", "5", "", "5")},
+                                   outcome);
+    EXPECT_EQ(outcome.posted.size(), 3);
+    EXPECT_EQ(outcome.skipped, QStringList{"7 15"}) << "the second 15 is the same receipt";
+    EXPECT_EQ(scalar(db(), "SELECT group_concat(ReceiptID, '|') FROM (SELECT ReceiptID FROM MobileReceipt "
+                           "ORDER BY ReceiptID)")
+                  .toString(),
+              "15|1734240000123451|1734240000123452");
+}
+
 TEST_F(ImportReceiptsTest, PostsBalancedQuickReceiptsOnce) {
     const qint64 plain = MobileReceipts::postReceipt(receipt("1", "1,500", "", "1500"));
     const qint64 fined = MobileReceipts::postReceipt(receipt("2", "100", "10", "110", kIrSita));

@@ -45,6 +45,8 @@ protected:
         CompanyTest::SetUp();
         exec(db(), "UPDATE Company SET mobile = '9876500000', phone = '020-1', Email = 'co@example.test'");
         setWebServiceBase(standIn.base());
+        // The stand-in speaks plain http on the loopback.
+        WebService::setPlainHttpAllowed(true);
         setKeyringBackend(&keyring);
         setKeyringEnabled(true);
     }
@@ -207,6 +209,47 @@ TEST_F(MobileLinkTest, WindowLinksAndThenLocksTheId) {
     EXPECT_FALSE(again.chkUserActivity->isChecked());
     EXPECT_EQ(again.txtPassword->text(), "99");
     EXPECT_NE(again.lblStatus->text(), "Last Synch Date on : ");
+}
+
+// The password goes only over https unless plain HTTP is switched on, and the window warns in red
+// while it is; a refused request sends nothing and never shows the address with the password.
+TEST_F(MobileLinkTest, ThePasswordGoesOnlyOverHttpsUnlessPlainHttpIsAllowed) {
+    standIn.answerAll(200, "{\"ok\":1}");
+    WebService::setPlainHttpAllowed(false);
+    {
+        frmMobileApp w;
+        w.show();
+        EXPECT_FALSE(w.lblPlainHttp->isVisible());
+    }
+    try {
+        MobileLink::link("318", "s3cret&x");
+        ADD_FAILURE() << "linked";
+    } catch (const LinkRefused& e) {
+        EXPECT_EQ(e.text(), WebService::plainHttpRefusedText());
+    }
+    EXPECT_EQ(standIn.count(), 0);
+    EXPECT_TRUE(storedId().isNull() || storedId().toDouble() == 0);
+
+    // Any request that carries a secret is held back at the one sender.
+    WebRequest r;
+    r.url = standIn.base() + "/x?apikey=k1";
+    r.carriesSecret = true;
+    try {
+        WebService::send(r);
+        ADD_FAILURE() << "sent";
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(e.message().contains("k1"));
+    }
+    EXPECT_EQ(standIn.count(), 0);
+    r.carriesSecret = false;
+    EXPECT_EQ(WebService::send(r).status, 200);
+
+    WebService::setPlainHttpAllowed(true);
+    frmMobileApp w;
+    w.show();
+    EXPECT_TRUE(w.lblPlainHttp->isVisible());
+    EXPECT_EQ(w.lblPlainHttp->text(), WebService::plainHttpWarning());
+    EXPECT_TRUE(MobileLink::link("318", "s3cret").startsWith("Request Received Successfully"));
 }
 
 }  // namespace

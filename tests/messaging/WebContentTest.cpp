@@ -55,6 +55,7 @@ protected:
         exec(pkg(), "UPDATE Develop SET Mobile = '91111', Company = 'Dealer Co', CSTNo = 'P7', ON10 = 4, ON19 = 8, "
                     "VideoLink = 'http://channel.example'");
         setWebServiceBase(standIn.base());
+        WebService::setPlainHttpAllowed(true);  // the stand-in speaks plain http on the loopback
         setKeyringBackend(&keyring);
         setKeyringEnabled(true);
     }

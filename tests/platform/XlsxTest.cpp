@@ -3,8 +3,11 @@
 #include "platform/XlsxReadBack.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace hv;
 using hv::test::readSheetCells;
@@ -89,6 +92,23 @@ TEST(Xlsx, UnwritableFileIsReported) {
     XlsxWriter book(QStringLiteral("/proc/no-such-place/book.xlsx"));
     book.writeText(0, 0, QStringLiteral("x"));
     EXPECT_THROW(book.close(), XlsxError);
+}
+
+// A workbook of the books is readable by its owner alone, as the databases are, under the usual
+// umask and when it replaces a file that everyone could read.
+TEST(Xlsx, WorkbooksAreReadableByTheirOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    const mode_t old = ::umask(022);
+    for (int round = 0; round < 2; ++round) {
+        XlsxWriter book(path);
+        book.writeText(0, 0, QStringLiteral("x"));
+        book.close();
+        EXPECT_EQ(QFileInfo(path).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner) << round;
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther);
+    }
+    ::umask(old);
 }
 
 }  // namespace

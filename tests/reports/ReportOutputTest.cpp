@@ -26,6 +26,8 @@ TEST_F(ReportOutputTest, PdfHoldsTitleHeaderAndEveryRow) {
     const QString file = NewPdfFileName();
     ExportReportPdf(ReportTemplatePath(QStringLiteral("Trial Balance.rpt")), file);
 
+    // The books' figures are readable by their owner alone, whatever the umask.
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString text = pdfText(file);
     ASSERT_FALSE(text.isEmpty());
     for (const char* want : {"Test Finance", "12 Main Road", "Pune", "Phone : 020-555", "Mobile : 9800000000",

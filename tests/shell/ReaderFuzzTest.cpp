@@ -208,5 +208,97 @@ TEST(ReaderFuzzTest, OversizedPartIsRefused) {
     EXPECT_THROW(readFirstSheet(path), XlsxError);
 }
 
+// A zip written to path part by part: each part its head, then fill bytes of 'a' (deflated, so a
+// hundred megabytes pack into a few hundred kilobytes), then its tail.
+struct RfBigPart {
+    const char* name;
+    QByteArray head;
+    qint64 fill;
+    QByteArray tail;
+};
+void rfWriteBigZip(const QString& path, const QList<RfBigPart>& parts) {
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    const QByteArray chunk(1024 * 1024, 'a');
+    for (const RfBigPart& p : parts) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, p.name);
+        archive_entry_set_size(e, p.head.size() + p.fill + p.tail.size());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_write_header(a, e);
+        archive_entry_free(e);
+        archive_write_data(a, p.head.constData(), size_t(p.head.size()));
+        for (qint64 left = p.fill; left > 0; left -= chunk.size())
+            archive_write_data(a, chunk.constData(), size_t(std::min<qint64>(left, chunk.size())));
+        archive_write_data(a, p.tail.constData(), size_t(p.tail.size()));
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+constexpr qint64 kRfMB = 1024 * 1024;
+const QByteArray kRfSmallSheet =
+    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>7</v></c></row>"
+    "</sheetData></worksheet>";
+
+// Parts the sheet does not use (pictures' XML, custom parts, other sheets) are passed over unread,
+// however large: the sheet, its strings and styles are all that is unpacked.
+TEST(ReaderFuzzTest, PartsTheSheetDoesNotUseAreNotUnpacked) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.xlsx"));
+    QList<RfBigPart> parts = {{"xl/workbook.xml", kRfWorkbook, 0, {}},
+                              {"xl/_rels/workbook.xml.rels", kRfRels, 0, {}}};
+    for (const char* unused : {"xl/worksheets/sheet2.xml", "customXml/item1.xml", "xl/drawings/drawing1.xml"})
+        parts.append({unused, "<x><!--", 130 * kRfMB, "--></x>"});
+    parts.append({"xl/worksheets/sheet1.xml", kRfSmallSheet, 0, {}});
+    parts.append({"xl/sharedStrings.xml", "<sst><si><t>Name</t></si></sst>", 0, {}});
+    rfWriteBigZip(path, parts);
+    const XlsxSheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.cell(1, 1).toText(), QStringLiteral("Name"));
+    EXPECT_EQ(sheet.cell(1, 2).toText(), QStringLiteral("7"));
+    EXPECT_EQ(sheet.name(), QStringLiteral("Sheet1"));
+}
+
+// The bound holds for the workbook as a whole: parts each below it that together pass it are refused.
+TEST(ReaderFuzzTest, PartsTogetherPastTheBoundAreRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sum.xlsx"));
+    const qint64 each = kXlsxBookLimit / 2 + kRfMB;
+    rfWriteBigZip(path, {{"xl/workbook.xml", kRfWorkbook, 0, {}},
+                         {"xl/_rels/workbook.xml.rels", kRfRels, 0, {}},
+                         {"xl/sharedStrings.xml", "<sst><si><t>Name</t></si><!--", each, "--></sst>"},
+                         {"xl/worksheets/sheet1.xml", kRfSmallSheet.left(kRfSmallSheet.size() - 12) + "<!--", each,
+                          "--></worksheet>"}});
+    try {
+        readFirstSheet(path);
+        ADD_FAILURE() << "read";
+    } catch (const XlsxError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("too large"))) << e.what();
+    }
+}
+
+// A number cell that holds no finite number keeps what it held, for the readers of amounts to refuse.
+TEST(ReaderFuzzTest, NumberCellsWithoutAFiniteNumberAreMarked) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nan.xlsx"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rfBook("<worksheet><sheetData><row r=\"2\"><c r=\"A2\"><v>NaN</v></c><c r=\"B2\" t=\"n\"><v>inf</v></c>"
+                   "<c r=\"C2\" t=\"n\"><v></v></c><c r=\"D2\"><v>-1e999</v></c><c r=\"E2\"><v>12.5</v></c>"
+                   "</row></sheetData></worksheet>"));
+    f.close();
+    const XlsxSheet sheet = readFirstSheet(path);
+    for (int col = 1; col <= 4; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(sheet.cell(2, col).kind, XlsxCell::BadNumber);
+        EXPECT_FALSE(sheet.cell(2, col).isEmpty());
+    }
+    EXPECT_EQ(sheet.cell(2, 1).toText(), QStringLiteral("NaN"));
+    EXPECT_EQ(sheet.cell(2, 5).kind, XlsxCell::Number);
+    EXPECT_EQ(sheet.dataRows(), QVector<int>{2});
+}
+
 }  // namespace
 }  // namespace hv::test
