@@ -83,15 +83,19 @@ void frmWhatsapp::fillReminder(const QString& mobile, const QString& partyName, 
 }
 
 void frmWhatsapp::cmdSend_Click() {
+    bool opened = false;
     try {
-        waOpener()(whatsAppLink(txtMobile->text(), txtMessage->toPlainText()));
+        opened = waOpener()(whatsAppLink(txtMobile->text(), txtMessage->toPlainText()));
     } catch (const std::exception& e) {
         Msg::error(e);
+        return;
     }
+    if (!opened)
+        Msg::exclamation(QString::fromLatin1(kWhatsAppNoBrowserText));
 }
 
 void frmWhatsapp::setUrlOpener(UrlOpener opener) {
-    waOpener() = opener ? std::move(opener) : UrlOpener{};
+    waOpener() = opener ? std::move(opener) : UrlOpener(openAddressWithDesktop);
 }
 
 bool frmWhatsapp::eventFilter(QObject* watched, QEvent* event) {

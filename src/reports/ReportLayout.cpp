@@ -75,6 +75,16 @@ QString normalizeBreaks(QString s) {
     return s;
 }
 
+// The text without the blanks at its end; those at its start stay (an indented account name
+// keeps its indent on paper as on the screen).
+QString chopTrailingBlanks(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    s.truncate(n);
+    return s;
+}
+
 QStringList wrapText(const QString& text, const QFont& font, double widthMm) {
     QStringList out;
     const double widthDots = std::max(1.0, widthMm / kMmPerDot);
@@ -93,7 +103,9 @@ QStringList wrapText(const QString& text, const QFont& font, double widthMm) {
             if (!line.isValid())
                 break;
             line.setLineWidth(widthDots);
-            out << para.mid(line.textStart(), line.textLength()).trimmed();
+            // a paragraph's first line keeps its indent; a wrapped line starts at its first letter
+            const QString piece = para.mid(line.textStart(), line.textLength());
+            out << (line.textStart() == 0 ? chopTrailingBlanks(piece) : piece.trimmed());
         }
         tl.endLayout();
     }
@@ -215,7 +227,7 @@ BuiltBand buildBand(const TemplateBand& b, BandKind kind, const Ctx& c, double c
                 h = std::max(h, 2 * li.topPad + li.lines.size() * li.lineHeight);
             } else {
                 li.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                li.text = li.text.trimmed();
+                li.text = chopTrailingBlanks(li.text);
                 li.lines = QStringList{li.text};
                 h = std::max(h, li.lineHeight);
                 // one line that does not fit is drawn smaller, whole (the line keeps its height)

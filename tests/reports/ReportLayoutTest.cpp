@@ -135,6 +135,21 @@ TEST_F(ReportLayoutTest, MemoCellsWrapAndTheRowGrows) {
     EXPECT_EQ(second->lines, QStringList{"short"});
 }
 
+// An indented name keeps its leading blanks on paper, in a one-line cell and on the first line of
+// a wrapped one; blanks at the end go.
+TEST_F(ReportLayoutTest, IndentedTextsKeepTheirLeadingBlanks) {
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    const ReportLayout L = LayoutReport(t, {row({{"t2", "    Cash in Hand  "}, {"M2", "  Opening cash"}, {"N2", 1.0}})});
+    QStringList texts, firstLines;
+    for (const LaidItem* it : L.items(BandKind::Detail))
+        if (it->kind == TemplateItem::Text) {
+            texts << it->text;
+            firstLines << it->lines.value(0);
+        }
+    EXPECT_TRUE(texts.contains("    Cash in Hand")) << texts.join("|").toStdString();
+    EXPECT_TRUE(firstLines.contains("  Opening cash")) << firstLines.join("|").toStdString();
+}
+
 TEST_F(ReportLayoutTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
     const ReportTemplate t = ReportTemplate::load(fixturePath());
     QVector<QVariantMap> rows;
