@@ -23,6 +23,11 @@ const char* const kWhatsAppTrailer =
     "Management, Point of Sale(POS), Barcode Printing, Free Mail, Free SMS, Free Whatsapp | Free Demo Version "
     "Available ";
 
+const char* const kWhatsAppNoBrowserText =
+    "WhatsApp could not be opened: this computer has no program set to open web links. Set a "
+    "default web browser for the desktop and press Send again, or send the number and the "
+    "message shown here from WhatsApp on your phone.";
+
 namespace {
 
 frmWhatsapp::UrlOpener& waOpener() {

@@ -1,6 +1,25 @@
 // Access keys are unique within each menu and within each window: no two items of one menu and no
 // two controls a window shows together answer the same Alt+letter.
 #include "MainWindowSession.h"
+#include "app/WindowHost.h"
+#include "contacts/frmAddressBook.h"
+#include "diary/frmCalList.h"
+#include "draws/frmDrawReceipt.h"
+#include "lending/frmCase.h"
+#include "lending/frmFixedPlan.h"
+#include "lending/frmIntrestCalculation.h"
+#include "lending/frmIntrestCalculationOnBalance.h"
+#include "lending/frmLoanLedger11.h"
+#include "lending/frmOldCase.h"
+#include "lending/frmSimpleInterestClassic.h"
+#include "maintenance/frmAutoBackup.h"
+#include "maintenance/frmBackupEmail.h"
+#include "masters/frmAccounts.h"
+#include "messaging/frmFeedbackRating.h"
+#include "messaging/frmMobileApp.h"
+#include "messaging/frmSMSLog.h"
+#include "messaging/frmWhatsapp.h"
+#include "messaging/frmYoutubeVideo.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -9,7 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace hv;
 using namespace hv::test;
@@ -104,6 +125,44 @@ TEST_F(AccessKeysTest, UniqueWithinEachWindow) {
         }
     });
     EXPECT_GT(windows, 20);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The windows that open from other windows, not from a menu item.
+TEST_F(AccessKeysTest, UniqueWithinWindowsOpenedFromOthers) {
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+        {"frmAccounts", [] { return showWindow<frmAccounts>("frmAccounts"); }},
+        {"frmCase", [] { return showWindow<frmCase>("frmCase"); }},
+        {"frmOldCase", [] { return showWindow<frmOldCase>("frmOldCase"); }},
+        {"frmDrawReceipt", [] { return showWindow<frmDrawReceipt>("frmDrawReceipt"); }},
+        {"frmSMSLog", [] { return showWindow<frmSMSLog>("frmSMSLog"); }},
+        {"frmWhatsapp", [] { return showWindow<frmWhatsapp>("frmWhatsapp"); }},
+        {"frmMobileApp", [] { return showWindow<frmMobileApp>("frmMobileApp"); }},
+        {"frmFeedbackRating", [] { return showWindow<frmFeedbackRating>("frmFeedbackRating"); }},
+        {"frmYoutubeVideo", [] { return showWindow<frmYoutubeVideo>("frmYoutubeVideo"); }},
+        {"frmAddressBook", [] { return showWindow<frmAddressBook>("frmAddressBook"); }},
+        {"frmCalList", [] { return showWindow<frmCalList>("frmCalList"); }},
+        {"frmSimpleInterestClassic", [] { return showWindow<frmSimpleInterestClassic>("frmSimpleInterestClassic"); }},
+        {"frmIntrestCalculationOnBalance",
+         [] { return showWindow<frmIntrestCalculationOnBalance>("frmIntrestCalculationOnBalance"); }},
+        {"frmIntrestCalculation", [] { return showWindow<frmIntrestCalculation>("frmIntrestCalculation"); }},
+        {"frmFixedPlan", [] { return showWindow<frmFixedPlan>("frmFixedPlan"); }},
+        {"frmLoanLedger11", [] { return showWindow<frmLoanLedger11>("frmLoanLedger11"); }},
+        {"frmAutoBackup", [] { return showWindow<frmAutoBackup>("frmAutoBackup"); }},
+        {"frmBackupEmail", [] { return showWindow<frmBackupEmail>("frmBackupEmail"); }},
+    };
+    QStringList failures;
+    for (const auto& [name, open] : windows) {
+        QWidget* window = open();
+        QApplication::processEvents();
+        if (!window) {
+            failures << QString::fromLatin1(name) + ": did not open";
+            continue;
+        }
+        for (const QString& c : clashes(windowCaptions(window)))
+            failures << QString::fromLatin1(name) + ": " + c;
+        closeAll();
+    }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
