@@ -139,7 +139,7 @@ TEST_F(ReportLayoutTest, MemoCellsWrapAndTheRowGrows) {
 // a wrapped one; blanks at the end go.
 TEST_F(ReportLayoutTest, IndentedTextsKeepTheirLeadingBlanks) {
     // The balance sheet's names, one line each.
-    const ReportTemplate sheet = ReportTemplate::load(ReportTemplatePath(QStringLiteral("BalanceSheet.rpt")));
+    const ReportTemplate sheet = ReportTemplate::load(sourcePath(QStringLiteral("resources/Reports/BalanceSheet.rpt")));
     const ReportLayout L = LayoutReport(sheet, {row({{"t1", "    Cash in Hand  "}, {"t4", "Capital"}})});
     QStringList texts;
     for (const LaidItem* it : L.items(BandKind::Detail))
