@@ -35,7 +35,15 @@ QString tlmAmountText(Amount a, CellKind kind) {
 
 bool tlmIsAmountKind(CellKind kind) {
     return kind == CellKind::Amount00 || kind == CellKind::AmountIndian || kind == CellKind::AmountBalance ||
-           kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank;
+           kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank || kind == CellKind::AmountThird;
+}
+
+// A stored number with two decimals and a third one only when it is not zero.
+QString tlmThirdDecimal(double v) {
+    QString text = formatFixed(v, 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
 }
 
 // The order of two cells of one column: empty cells first, then numbers by value, dates by day,
@@ -74,6 +82,8 @@ QString formatCell(const TypedCell& cell, CellKind kind) {
                 return kind == CellKind::DateShort ? formatDateShort(v) : formatDate(v);
             } else if constexpr (std::is_same_v<T, qint64>) {
                 return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromPaise(v * 100), kind) : QString::number(v);
+            } else if (kind == CellKind::AmountThird) {
+                return tlmThirdDecimal(v);
             } else {
                 return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromStored(v), kind) : plainNumber(v);
             }

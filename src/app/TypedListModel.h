@@ -44,6 +44,8 @@ enum class CellKind {
     AmountBalance,  // " Dr." / " Cr." balance text
     AmountPlain,    // no trailing zeros ("916.6")
     Amount00OrBlank,// "0.00", nothing for zero
+    AmountThird,    // "0.00" with a third decimal when it is not zero ("12.375"): a stored number
+                    // (a double cell) shown as stored; money (an Amount cell) as "0.00"
     Date,           // "dd-MM-yyyy"
     DateShort,      // "dd-MMM-yy"
     Integer,        // a whole number ("12")

@@ -1,7 +1,10 @@
 #include "app/WindowHost.h"
+#include "app/FrontWindow.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +43,31 @@ bool centreInWorkArea(QWidget* w) {
 }
 
 void centreWhenFirstShown(QWidget* w) { new WhFirstShowCentring(w); }
+
+QWidget* frontWindow() {
+    if (!g_host)
+        return QApplication::activeWindow();
+    // The host is the main window: its work area knows the active child window.
+    auto* main = dynamic_cast<QWidget*>(g_host);
+    QMdiArea* area = main ? main->findChild<QMdiArea*>() : nullptr;
+    QMdiSubWindow* sw = area ? area->activeSubWindow() : nullptr;
+    return sw ? sw->widget() : nullptr;
+}
+
+void activateSoon(QWidget* w) {
+    if (!w)
+        return;
+    QTimer::singleShot(0, w, [w] {
+        if (findWindow(w->objectName()) != w)
+            return;
+        if (g_host)
+            g_host->activate(w);
+        else {
+            w->raise();
+            w->activateWindow();
+        }
+    });
+}
 
 QWidget* findWindow(const QString& name) {
     if (g_host)

@@ -66,6 +66,12 @@ protected:
                 return true;
             }
         }
+        // Tab and Shift+Tab in the open list of a combo settle the entry as Enter does and then
+        // leave the combo for the next or previous box, as from a closed combo: the list never
+        // keeps the focus until Esc.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier)) && enterInOpenComboList(key))
+            return true;
         // Typing while the list of a combo that takes typed text is open goes into its text, as
         // in a closed combo, and the list follows with the first item that begins with it.
         if (typeIntoOpenComboList(key))

@@ -86,7 +86,8 @@ DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous, Book
     line.account = q.text(3);
     line.remarks = q.text(4);
     line.debit = isDebit(q.text(5));
-    line.amount = Amount::fromStored(q.real(6));  // empty counts 0
+    line.stored = q.real(6);  // empty counts 0
+    line.amount = Amount::fromStored(line.stored);
     previous = line.voucherId;
     havePrevious = true;
     return line;
@@ -109,9 +110,9 @@ QString DayBookLine::text(int column) const {
     case DbRemarks:
         return remarks;
     case DbDebit:
-        return debit ? amount.format00() : QString();
+        return debit ? dayBookAmount(stored) : QString();
     case DbCredit:
-        return debit ? QString() : amount.format00();
+        return debit ? QString() : dayBookAmount(stored);
     default:
         return QString();
     }
@@ -184,7 +185,7 @@ TypedRow dayBookRow(const DayBookLine& l) {
     }
     row.cells[DbAccount] = l.account;
     row.cells[DbRemarks] = l.remarks;
-    row.cells[l.debit ? DbDebit : DbCredit] = l.amount;
+    row.cells[l.debit ? DbDebit : DbCredit] = l.stored;
     return row;
 }
 

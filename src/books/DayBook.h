@@ -47,6 +47,7 @@ struct DayBookLine {
     QString remarks;
     bool debit = false;  // a side of exactly "D"; any other side stands under "Credit"
     Amount amount;       // an empty amount counts 0
+    double stored = 0;   // the amount as stored, shown with its third decimal ("12.375")
     // The text of a DayBookColumn as the list shows it.
     QString text(int column) const;
 };

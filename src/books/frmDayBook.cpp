@@ -37,8 +37,8 @@ QVector<TypedColumn> dbkListColumns() {
         {"VoucherID", 0, Qt::AlignLeft, CellKind::Integer},
         {"Account", 4000, Qt::AlignLeft},
         {"Remarks", 3500, Qt::AlignLeft},
-        {"Debit", 2000, Qt::AlignRight, CellKind::Amount00},
-        {"Credit", 2000, Qt::AlignRight, CellKind::Amount00},
+        {"Debit", 2000, Qt::AlignRight, CellKind::AmountThird},
+        {"Credit", 2000, Qt::AlignRight, CellKind::AmountThird},
     };
     Q_ASSERT(c.size() == DayBookColumnCount);
     return c;

@@ -156,7 +156,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
         return b;
     };
     cmdReceivable = view("&Receivable", "cmdReceivable");
-    cmdPayable = view("&Payble", "cmdPayable");
+    cmdPayable = view("Pa&yble", "cmdPayable");  // "P" is the print's
     cmdStandard = view("Standard", "cmdStandard");
     cmdClassical = view("Classical", "cmdClassical");
     cmdReceivable->setChecked(true);

@@ -99,7 +99,7 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdList = new QPushButton(QStringLiteral("&List"), this);
     cmdList->setObjectName(QStringLiteral("cmdList"));
-    cmdScheduler = new QPushButton(QStringLiteral("S&cheduler"), this);
+    cmdScheduler = new QPushButton(QStringLiteral("Sc&heduler"), this);  // "C" is the close button's
     cmdScheduler->setObjectName(QStringLiteral("cmdScheduler"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

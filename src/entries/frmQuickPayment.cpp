@@ -595,11 +595,10 @@ void frmQuickPayment::buildUi() {
 
 // ---- kinds, settings and numbering ----
 
-void frmQuickPayment::setKind(const QString& kind, bool caption) {
+void frmQuickPayment::setKind(const QString& kind) {
     txtTranType->setText(kind);
     lblHeader->setText(qpKindHeader(kind));
-    if (caption)
-        setWindowTitle(qpKindHeader(kind));
+    setWindowTitle(qpKindHeader(kind));
     GetVchNumber();
 }
 
@@ -1524,7 +1523,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     Clean();
     txtVoucherID->setText(QString::number(v.voucherId));
     m_loaded = v.stamp;
-    setKind(v.kind, false);
+    setKind(v.kind);
     txtVchNo->setText(v.vchNo);
     txtCaseNo->setText(v.caseNo);
     txtDate->setText(formatDate(dtpDate->date()));

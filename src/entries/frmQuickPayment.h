@@ -34,9 +34,9 @@ class frmQuickPayment : public QWidget {
 public:
     explicit frmQuickPayment(QWidget* parent = nullptr);
 
-    // Writes the kind into txtTranType, its upper case into lblHeader and, with caption, into the
-    // window caption; then reads the numbering mode of that kind.
-    void setKind(const QString& kind, bool caption = true);
+    // Writes the kind into txtTranType and its upper case into lblHeader and the window caption
+    // (a reopened receipt is captioned as one); then reads the numbering mode of that kind.
+    void setKind(const QString& kind);
     // The menu's choice of kind: another kind than the one held starts a clean entry in
     // "&Save" mode, asking first when an unsaved entry would be lost; false when the user keeps
     // it (the kind then stays). A window that held another kind lists the day's entries of the

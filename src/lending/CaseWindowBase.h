@@ -165,7 +165,7 @@ public:
     QLineEdit* txtGName = nullptr;
     QLineEdit* txtGAddress = nullptr;
     QLineEdit* txtGPhone = nullptr;
-    QPushButton* cmdCalculate = nullptr;  // "&Calculate"
+    QPushButton* cmdCalculate = nullptr;  // "Ca&lculate" ("C" is the close button's)
     QPushButton* cmdReset = nullptr;      // the clickable "Reset"
     QTableWidget* Grid = nullptr;
 

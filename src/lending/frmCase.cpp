@@ -264,7 +264,7 @@ void frmCase::buildTermsPage(QWidget* pages) {
     cboFineType = fcNamed(new QComboBox(fraEMI), QStringLiteral("cboFineType"));
     cboFineType->addItems({QStringLiteral("Day"), QStringLiteral("Month")});
     txtGraceDays = box(QStringLiteral("txtGraceDays"), fraEMI);
-    cmdCalculate = fcNamed(new QPushButton(QStringLiteral("&Calculate"), fraEMI), QStringLiteral("cmdCalculate"));
+    cmdCalculate = fcNamed(new QPushButton(QStringLiteral("Ca&lculate"), fraEMI), QStringLiteral("cmdCalculate"));
     cmdReset = fcNamed(new QPushButton(QStringLiteral("Reset"), fraEMI), QStringLiteral("cmdReset"));
     cmdReset->setFlat(true);
     Grid = fcNamed(new QTableWidget(0, 6, fraEMI), QStringLiteral("Grid"));

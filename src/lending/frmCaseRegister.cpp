@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -70,6 +71,7 @@ void frmCaseRegister::maxdaterecord() {
 bool frmCaseRegister::readPages() {
     const std::optional<AmountRange> range = parseAmountRange(txtSearch3->text());
     if (!range) {
+        ProgressBar1->hide();  // nothing is read: no bar at 0 % under the box
         Msg::box(QString::fromLatin1(kCaseBookRangeMessage), MsgButtons::Ok, MsgIcon::Information,
                  QString::fromLatin1(kCaseBookRangeTitle));
         txtSearch3->setFocus();

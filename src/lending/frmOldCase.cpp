@@ -220,7 +220,7 @@ void frmOldCase::buildTermsPage(QWidget* pages) {
     txtGAddress = box(QStringLiteral("txtGAddress"));
     txtGPhone = box(QStringLiteral("txtGPhone"));
     txtDocument = box(QStringLiteral("txtDocument"));
-    cmdCalculate = ocNamed(new QPushButton(QStringLiteral("&Calculate"), fraEMI), QStringLiteral("cmdCalculate"));
+    cmdCalculate = ocNamed(new QPushButton(QStringLiteral("Ca&lculate"), fraEMI), QStringLiteral("cmdCalculate"));
     cmdReset = ocNamed(new QPushButton(QStringLiteral("Reset"), fraEMI), QStringLiteral("cmdReset"));
     cmdReset->setFlat(true);
     cmdReset->setFocusPolicy(Qt::NoFocus);

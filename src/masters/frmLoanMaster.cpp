@@ -157,7 +157,7 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
 
     cmdNew = new QPushButton(kNewCaption, this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);  // "L" is the list's
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdList = new QPushButton(QStringLiteral("&List"), this);
     cmdList->setObjectName(QStringLiteral("cmdList"));

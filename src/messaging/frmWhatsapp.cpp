@@ -23,6 +23,11 @@ const char* const kWhatsAppTrailer =
     "Management, Point of Sale(POS), Barcode Printing, Free Mail, Free SMS, Free Whatsapp | Free Demo Version "
     "Available ";
 
+const char* const kWhatsAppNoBrowserText =
+    "WhatsApp could not be opened: this computer has no program set to open web links. Set a "
+    "default web browser for the desktop and press Send again, or send the number and the "
+    "message shown here from WhatsApp on your phone.";
+
 namespace {
 
 frmWhatsapp::UrlOpener& waOpener() {
@@ -83,15 +88,19 @@ void frmWhatsapp::fillReminder(const QString& mobile, const QString& partyName, 
 }
 
 void frmWhatsapp::cmdSend_Click() {
+    bool opened = false;
     try {
-        waOpener()(whatsAppLink(txtMobile->text(), txtMessage->toPlainText()));
+        opened = waOpener()(whatsAppLink(txtMobile->text(), txtMessage->toPlainText()));
     } catch (const std::exception& e) {
         Msg::error(e);
+        return;
     }
+    if (!opened)
+        Msg::exclamation(QString::fromLatin1(kWhatsAppNoBrowserText));
 }
 
 void frmWhatsapp::setUrlOpener(UrlOpener opener) {
-    waOpener() = opener ? std::move(opener) : UrlOpener{};
+    waOpener() = opener ? std::move(opener) : UrlOpener(openAddressWithDesktop);
 }
 
 bool frmWhatsapp::eventFilter(QObject* watched, QEvent* event) {

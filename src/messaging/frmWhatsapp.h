@@ -29,6 +29,9 @@ QUrl whatsAppLink(const QString& mobile, const QString& text);
 // is read by its leading number (a cell that starts with none gives 0.00).
 QString whatsAppReminder(const QString& partyName, Amount balance, const QString& companyName);
 
+// The box shown when Send finds no program to open the WhatsApp link.
+extern const char* const kWhatsAppNoBrowserText;
+
 class frmWhatsapp : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +42,8 @@ public:
     void fillReminder(const QString& mobile, const QString& partyName, Amount balance);
     void cmdSend_Click();
 
-    // Opens a link with the desktop's browser (tests record it instead).
+    // Opens a link with the desktop's browser (tests record it instead); false when no program
+    // could open it. nullptr restores the desktop's.
     using UrlOpener = std::function<bool(const QUrl&)>;
     static void setUrlOpener(UrlOpener opener);
 

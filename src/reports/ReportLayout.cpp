@@ -75,6 +75,22 @@ QString normalizeBreaks(QString s) {
     return s;
 }
 
+// True when a text item shows one field as it is ("{t1}"): its blanks at the start are the
+// field's own (an indented account name keeps its indent on paper as on the screen); a text put
+// together from several parts loses the blanks an empty part leaves at its start.
+bool showsOneField(const TemplateText& value) {
+    return value.pieces.size() == 1 && value.pieces.first().isExpr && value.pieces.first().expr.pre.isEmpty();
+}
+
+// The text without the blanks at its end.
+QString chopTrailingBlanks(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    s.truncate(n);
+    return s;
+}
+
 QStringList wrapText(const QString& text, const QFont& font, double widthMm) {
     QStringList out;
     const double widthDots = std::max(1.0, widthMm / kMmPerDot);
@@ -93,7 +109,9 @@ QStringList wrapText(const QString& text, const QFont& font, double widthMm) {
             if (!line.isValid())
                 break;
             line.setLineWidth(widthDots);
-            out << para.mid(line.textStart(), line.textLength()).trimmed();
+            // a paragraph's first line keeps its indent; a wrapped line starts at its first letter
+            const QString piece = para.mid(line.textStart(), line.textLength());
+            out << (line.textStart() == 0 ? chopTrailingBlanks(piece) : piece.trimmed());
         }
         tl.endLayout();
     }
@@ -212,10 +230,12 @@ BuiltBand buildBand(const TemplateBand& b, BandKind kind, const Ctx& c, double c
             li.topPad = std::max(0.0, (h - li.lineHeight) / 2);
             if (it.wrap) {
                 li.lines = wrapText(li.text, f, w - 2 * kPad);
+                if (!showsOneField(it.value) && !li.lines.isEmpty())
+                    li.lines.first() = li.lines.first().trimmed();
                 h = std::max(h, 2 * li.topPad + li.lines.size() * li.lineHeight);
             } else {
                 li.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                li.text = li.text.trimmed();
+                li.text = showsOneField(it.value) ? chopTrailingBlanks(li.text) : li.text.trimmed();
                 li.lines = QStringList{li.text};
                 h = std::max(h, li.lineHeight);
                 // one line that does not fit is drawn smaller, whole (the line keeps its height)

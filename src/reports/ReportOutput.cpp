@@ -1,5 +1,6 @@
 #include "reports/ReportOutput.h"
 
+#include "app/FrontWindow.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
@@ -140,7 +141,10 @@ frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
     const ReportLayout layout = LoadReport(templatePath);
     // the rows the layout was made from are gone: their memory goes back to the system
     releaseFreedMemory();
+    QWidget* opener = frontWindow();
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
+    if (opener != w)
+        w->setOpener(opener);
     w->showReport(templatePath, layout, zoom);
     return w;
 }

@@ -6,6 +6,7 @@
 #include "app/MailPassword.h"
 #include "app/WaitWindow.h"
 #include "app/WhatsAppOutbox.h"
+#include "app/FrontWindow.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
@@ -365,6 +366,7 @@ void frmPrint1::resizeEvent(QResizeEvent* event) {
 }
 
 frmPrint1::~frmPrint1() {
+    activateSoon(m_opener);
     CRViewer1->setReport(nullptr);
     m_layout = ReportLayout();
 #ifdef __GLIBC__

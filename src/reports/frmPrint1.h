@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -71,6 +72,8 @@ public:
 
     // Shows a laid-out report and names its template in the label.
     void showReport(const QString& templatePath, const ReportLayout& layout, int zoom);
+    // The window whose report is on show: it comes back to the front when this window closes.
+    void setOpener(QWidget* opener) { m_opener = opener; }
     // The template the label names (the caption without "RPT File :").
     QString templatePath() const;
     // The report on show.
@@ -125,6 +128,7 @@ private:
 
     ReportLayout m_layout;
     int m_zoom = 100;
+    QPointer<QWidget> m_opener;
 };
 
 }  // namespace hv

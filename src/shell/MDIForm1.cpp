@@ -1,4 +1,5 @@
 #include "shell/MDIForm1.h"
+#include "diary/frmCalender.h"
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
@@ -347,7 +348,8 @@ void MDIForm1::buildMenus() {
     addItem(m, QStringLiteral("mnuDayBook"), QStringLiteral("Day Book"), QStringLiteral("Ctrl+D"));
     addItem(m, QStringLiteral("mnuCashBookSummary"), QStringLiteral("Cash Book Summary"));
     addItem(m, QStringLiteral("mnuDayBookDetailed"), QStringLiteral("Day Book Cum Cash Book"));
-    addItem(m, QStringLiteral("mnuCashBook"), QStringLiteral("Cash/Bank &Book"), QStringLiteral("Ctrl+K"));
+    // (its "B" is the balance sheet's: C for cash)
+    addItem(m, QStringLiteral("mnuCashBook"), QStringLiteral("&Cash/Bank Book"), QStringLiteral("Ctrl+K"));
     m->addSeparator();
     mnuTrail = addItem(m, QStringLiteral("mnuTrail"), QStringLiteral("Trial Balance"), QStringLiteral("Ctrl+E"));
     mnuFinal = {addItem(m, QStringLiteral("mnuFinal_0"), QStringLiteral("&Balance Sheet")),
@@ -380,7 +382,8 @@ void MDIForm1::buildMenus() {
     addItem(m, QStringLiteral("mnuOutstanding"), QStringLiteral("Outstanding Analysis"), QStringLiteral("Ctrl+Y"));
     addItem(m, QStringLiteral("mnuGroupLedger"), QStringLiteral("&Group Ledger"));
     addItem(m, QStringLiteral("mnuContinuousLedger"), QStringLiteral("Continuous Ledger"));
-    addItem(m, QStringLiteral("mnuOverAllBalanceReport"), QStringLiteral("&Over-All Balance Report"));
+    // (its "O" is the log book's: V)
+    addItem(m, QStringLiteral("mnuOverAllBalanceReport"), QStringLiteral("O&ver-All Balance Report"));
 
     // Utilities
     mnuUtilities = addMenu(QStringLiteral("mnuUtilities"), QStringLiteral("&Utilities"));
@@ -787,8 +790,15 @@ void MDIForm1::activate(QWidget* w) {
     styleWindowBar();
 }
 
-// The work area without the scroll bars that a window reaching past it brings.
-QSize MDIForm1::clientSize() const { return mdiArea->contentsRect().size(); }
+// The work area without the scroll bars that a window reaching past it brings, and above the
+// home panel's status line along its foot, which stays in view under every window.
+QSize MDIForm1::clientSize() const {
+    QSize area = mdiArea->contentsRect().size();
+    const frmCalender* home = frmCalender::instance();
+    if (home && home->isVisible() && home->parentWidget() == mdiArea->viewport() && home->PicBar)
+        area.rheight() -= home->PicBar->height();
+    return area;
+}
 
 void MDIForm1::fitToWorkArea(QWidget* w) {
     QMdiSubWindow* sw = subWindowOf(w);

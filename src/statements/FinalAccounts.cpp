@@ -398,10 +398,13 @@ QString FinalTemplate(FinalStatement s) {
 }
 
 QString FinalPrintTitle(FinalStatement s, const QDate& to) {
-    // The trading account prints under the same title as the profit and loss account.
-    return (s == FinalStatement::BalanceSheet ? QStringLiteral("BALANCE SHEET AS ON :- ")
-                                              : QStringLiteral("PROFIT & LOSS AS ON :- ")) +
-           formatDate(to);
+    // Each statement prints under its own heading.
+    switch (s) {
+    case FinalStatement::BalanceSheet: return QStringLiteral("BALANCE SHEET AS ON :- ") + formatDate(to);
+    case FinalStatement::Trading: return QStringLiteral("TRADING ACCOUNT AS ON :- ") + formatDate(to);
+    case FinalStatement::ProfitLoss: return QStringLiteral("PROFIT & LOSS AS ON :- ") + formatDate(to);
+    }
+    return {};
 }
 
 void WriteFinalAccountsPrinting(FinalStatement s, const QVector<FinalRow>& walk, const QVector<FinalRow>& partner,

@@ -255,10 +255,11 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
         left->addWidget(b);
         return b;
     };
+    // Keys of their own: "O" is OK's and "C" the closing view's.
     cmdClosingTrial = viewButton(QStringLiteral("&Closing Trial"), "cmdClosingTrial");
-    cmdOpeningTrial = viewButton(QStringLiteral("&Opening Trial"), "cmdOpeningTrial");
+    cmdOpeningTrial = viewButton(QStringLiteral("Op&ening Trial"), "cmdOpeningTrial");
     cmdSummary = viewButton(QStringLiteral("&Summary"), "cmdSummary");
-    cmdConsolidated = viewButton(QStringLiteral("&Consolidated"), "cmdConsolidated");
+    cmdConsolidated = viewButton(QStringLiteral("Co&nsolidated"), "cmdConsolidated");
     cmdClosingTrial->setChecked(true);
     left->addStretch(1);
     ProgressBar1 = named(new QProgressBar(Frame1), "ProgressBar1");

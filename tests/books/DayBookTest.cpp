@@ -63,8 +63,8 @@ TEST_F(DayBookTest, ListsVoucherByVoucherWithCreditsFirst) {
     const qint64 r1 = post("Receipt", QDate(2024, 4, 10), {dr(kBkCash, "Cash", 1500), cr(kBkPartyA, "Party A", 1500)});
     const qint64 j1 = post("Journal", QDate(2024, 4, 11), {dr(kBkRent, "Rent", 12), cr(kBkPartyB, "Party B", 12)});
     const qint64 p1 = post("Payment", QDate(2024, 4, 10), {dr(kBkRent, "Rent", 250), cr(kBkCash, "Cash", 250)});
-    ledger(9001, "Purchase Return", QDate(2024, 4, 11), kBkPartyA, "Party A", 12.346, "D", "returned");
-    ledger(9001, "Purchase Return", QDate(2024, 4, 11), kBkRent, "Rent", 12.346, "C");
+    ledger(9001, "Purchase Return", QDate(2024, 4, 11), kBkPartyA, "Party A", 12.375, "D", "returned");
+    ledger(9001, "Purchase Return", QDate(2024, 4, 11), kBkRent, "Rent", 12.375, "C");
     post("Receipt", QDate(2024, 4, 12), {dr(kBkCash, "Cash", 5), cr(kBkPartyA, "Party A", 5)});  // outside
 
     auto w = open(QDate(2024, 4, 10), QDate(2024, 4, 11));
@@ -77,15 +77,16 @@ TEST_F(DayBookTest, ListsVoucherByVoucherWithCreditsFirst) {
         {P, "", "", "", "Rent", "", "250.00", ""},
         {J, "11-04-2024", "Jrnl", J, "Party B", "", "", "12.00"},
         {J, "", "", "", "Rent", "", "12.00", ""},
-        // A stored amount is money: whole paise by the one rounding.
-        {"9001", "11-04-2024", "Pr Rt", "9001", "Rent", "", "", "12.35"},
-        {"9001", "", "", "", "Party A", "returned", "12.35", ""},
+        // A stored amount with a third decimal shows it ("##0.00#"); the totals are money, in
+        // whole paise by the one rounding.
+        {"9001", "11-04-2024", "Pr Rt", "9001", "Rent", "", "", "12.375"},
+        {"9001", "", "", "", "Party A", "returned", "12.375", ""},
     };
     ASSERT_EQ(rowCount(w->Lvw1), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(cells(w->Lvw1, i), expected[i]) << i;
-    EXPECT_EQ(dbStr(w->txtV1->text()), "1,774.35");  // 1500 + 250 + 12 + 12.35, Indian grouping
-    EXPECT_EQ(dbStr(w->txtV2->text()), "1,774.35");
+    EXPECT_EQ(dbStr(w->txtV1->text()), "1,774.38");  // 1500 + 250 + 12 + 12.38, Indian grouping
+    EXPECT_EQ(dbStr(w->txtV2->text()), "1,774.38");
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 }
 

@@ -223,6 +223,23 @@ TEST_F(LogBookWindowTest, EnterMovesThroughTheBoxes) {
     }
 }
 
+// The account box drops its list when it gets the focus; Tab then leaves the list and the box
+// for the From box with the account highlighted.
+TEST_F(LogBookWindowTest, TabLeavesTheDroppedAccountList) {
+    auto w = lbwOpen("Party A", QDate(2024, 4, 1), QDate(2025, 3, 31));
+    w->cboAccountName->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list did not drop";
+    pressKey(w->cboAccountName, Qt::Key_Down);
+    const QString highlighted = w->cboAccountName->view()->currentIndex().data().toString();
+    pressKey(w->cboAccountName, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Tab stayed in the list";
+    // (the window's own focus: the offscreen desktop may leave no window active after a popup)
+    ASSERT_NE(w->focusWidget(), nullptr);
+    EXPECT_EQ(w->focusWidget(), w->txtFromDate) << lbwStr(w->focusWidget()->objectName());
+    EXPECT_EQ(w->cboAccountName->currentText(), highlighted);
+}
+
 // Pressing Statement or T-Ledger loads it at once; Ledger, EMI Wise Log, Daily Balance and
 // Monthly Summary only show their frame; the views loaded elsewhere show theirs quietly. Print
 // does nothing for the handy ledger, the daily balance and the party overview.

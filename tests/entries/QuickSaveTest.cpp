@@ -694,7 +694,7 @@ TEST_F(QuickSaveTest, TheDispatcherReopensAReceiptIntoAClosedWindow) {
     win = openWindow<frmQuickPayment>("frmQuickPayment");
     ASSERT_FALSE(win.isNull());
     EXPECT_EQ(win->lblHeader->text(), "QUICK RECEIPT");
-    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+    EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");  // captioned as the receipt it took
     EXPECT_EQ(win->txtTranType->text(), "Quick Receipt");
     EXPECT_EQ(win->txtAmount->text(), "2500");
     EXPECT_EQ(win->txtCaseNo->text(), "");

@@ -157,7 +157,7 @@ TEST_F(QuickWindowEntryTest, SettledPartyOrSimpleKindGoesStraightToThePenalty) {
     EXPECT_EQ(QApplication::focusWidget(), win->txtDiscountAmount);
 
     loanCase("78", qwSita, {1000});
-    win->setKind("Simple Receipt", false);
+    win->setKind("Simple Receipt");
     enter(win->txtAccountName, "Sita Devi");
     enter(win->txtAmount, "500");
     EXPECT_FALSE(win->fraRef->isVisible());

@@ -77,10 +77,10 @@ TEST_F(QuickWindowTest, ShowingTheOpenWindowAsAnotherKindStartsACleanEntry) {
     ShowQuickEntry("Quick Receipt");
     EXPECT_TRUE(msg->records().empty());
     ShowQuickEntry("Quick Payment");
-    // A reopened simple kind writes the header only; the caption stays.
-    win->setKind("Simple Receipt", false);
+    // A reopened simple kind writes the header and the caption.
+    win->setKind("Simple Receipt");
     EXPECT_EQ(win->lblHeader->text(), "SIMPLE RECEIPT");
-    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+    EXPECT_EQ(win->windowTitle(), "SIMPLE RECEIPT");
 }
 
 TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
@@ -237,7 +237,7 @@ TEST_F(QuickWindowTest, NumberingModeIsTheKindsOwnFromTheFirstShowing) {
     EXPECT_EQ(win->txtVchNo->text(), "8");
 
     // A simple kind has no column: the mode stays.
-    win->setKind("Simple Receipt", false);
+    win->setKind("Simple Receipt");
     EXPECT_EQ(win->numberingMode(), "Manual");
 }
 

@@ -234,6 +234,31 @@ TEST_F(CaseBookTest, AmountRangeForms) {
     }
 }
 
+// The refusal of a range stands alone: no progress bar at 0 % shows under its box.
+TEST_F(CaseBookTest, NoProgressBarUnderTheRangeRefusal) {
+    frmCaseRegister* b = openBook();
+    b->cmdSearch->click();
+    struct BarWatch : MsgHandler {
+        QProgressBar* bar = nullptr;
+        int boxes = 0;
+        bool barShown = false;
+        MsgResult box(const QString&, MsgButtons, MsgIcon, const QString&) override {
+            ++boxes;
+            barShown = barShown || bar->isVisible();
+            return MsgResult::Ok;
+        }
+        std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    } watch;
+    watch.bar = b->ProgressBar1;
+    MsgHandler* previous = Msg::handler();
+    Msg::setHandler(&watch);
+    search("1000-");
+    Msg::setHandler(previous);
+    EXPECT_EQ(watch.boxes, 1);
+    EXPECT_FALSE(watch.barShown);
+    EXPECT_FALSE(b->ProgressBar1->isVisible());
+}
+
 TEST_F(CaseBookTest, TheListIsReadFromThePickersNotFromUnconfirmedTypedDates) {
     storeCase(51, {{"EntryDate", "2024-04-10"}});
     storeCase(52, {{"EntryDate", "2024-06-10"}});

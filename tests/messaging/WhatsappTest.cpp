@@ -68,6 +68,21 @@ TEST_F(WhatsappTest, FilledReminderIsSentAsTheLink) {
     EXPECT_TRUE(msg->records().empty());
 }
 
+// Without a program to open the link, Send says what to do instead; the window and its texts stay.
+TEST_F(WhatsappTest, SendWithoutABrowserSaysWhatToDo) {
+    frmWhatsapp::setUrlOpener([](const QUrl&) { return false; });
+    frmWhatsapp w;
+    w.show();
+    w.fillReminder("9123456780", "Suresh", Amount::fromPaise(1250));
+    const QString message = w.txtMessage->toPlainText();
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records().at(0).text, QString::fromLatin1(kWhatsAppNoBrowserText));
+    EXPECT_EQ(msg->records().at(0).icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtMessage->toPlainText(), message);
+}
+
 TEST_F(WhatsappTest, EmptyCountryCodeLeavesTheMobileAlone) {
     login().WhatsAppCountryCode = "";
     frmWhatsapp w;

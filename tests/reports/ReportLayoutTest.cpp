@@ -135,6 +135,26 @@ TEST_F(ReportLayoutTest, MemoCellsWrapAndTheRowGrows) {
     EXPECT_EQ(second->lines, QStringList{"short"});
 }
 
+// An indented name keeps its leading blanks on paper, in a one-line cell and on the first line of
+// a wrapped one; blanks at the end go.
+TEST_F(ReportLayoutTest, IndentedTextsKeepTheirLeadingBlanks) {
+    // The balance sheet's names, one line each.
+    const ReportTemplate sheet = ReportTemplate::load(sourcePath(QStringLiteral("resources/Reports/BalanceSheet.rpt")));
+    const ReportLayout L = LayoutReport(sheet, {row({{"t1", "    Cash in Hand  "}, {"t4", "Capital"}})});
+    QStringList texts;
+    for (const LaidItem* it : L.items(BandKind::Detail))
+        if (it->kind == TemplateItem::Text)
+            texts << it->text;
+    EXPECT_TRUE(texts.contains("    Cash in Hand")) << texts.join("|").toStdString();
+    // A wrapped memo's first line.
+    const ReportLayout M = LayoutReport(ReportTemplate::load(fixturePath()), {row({{"M2", "  Opening cash"}, {"N2", 1.0}})});
+    QStringList firstLines;
+    for (const LaidItem* it : M.items(BandKind::Detail))
+        if (it->kind == TemplateItem::Text)
+            firstLines << it->lines.value(0);
+    EXPECT_TRUE(firstLines.contains("  Opening cash")) << firstLines.join("|").toStdString();
+}
+
 TEST_F(ReportLayoutTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
     const ReportTemplate t = ReportTemplate::load(fixturePath());
     QVector<QVariantMap> rows;

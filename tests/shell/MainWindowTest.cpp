@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, MenusItemsCaptionsAndKeys) {
         {"mnuAccountBooks", "mnuJournalRegister", "Journal Register", "Ctrl+J"},
         {"mnuDisplay", "mnuLogBook", "L&og Book", "Ctrl+L"},
         {"mnuDisplay", "mnuDayBook", "Day Book", "Ctrl+D"},
-        {"mnuDisplay", "mnuCashBook", "Cash/Bank &Book", "Ctrl+K"},
+        {"mnuDisplay", "mnuCashBook", "&Cash/Bank Book", "Ctrl+K"},
         {"mnuDisplay", "mnuTrail", "Trial Balance", "Ctrl+E"},
         {"mnuDisplay", "mnuFinal_0", "&Balance Sheet", ""},
         {"mnuDisplay", "mnuFinal_1", "&Profit && Loss", ""},

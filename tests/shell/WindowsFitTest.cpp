@@ -31,6 +31,7 @@
 #include "app/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
+#include "MainWindowSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,39 +52,16 @@ using namespace hv::test;
 
 namespace {
 
-// The main window on a 1366×768 screen, maximised under a title bar of 30 pixels.
-constexpr int kScreenWidth = 1366, kScreenHeight = 768, kTitleBar = 30;
-
-class WindowsFitTest : public CompanyTest {
+class WindowsFitTest : public MainWindowSession {
 protected:
     void SetUp() override {
-        CompanyTest::SetUp();
-        exec(db(), "UPDATE Options SET OT37 = 'N'");  // the side bar shown
-        w = std::make_unique<MDIForm1>();
-        w->setGeometry(0, kTitleBar, kScreenWidth, kScreenHeight - kTitleBar);
-        w->show();
-        ASSERT_TRUE(Login(kUser, kPassword));
-        w->LoggedIn();
-        QApplication::processEvents();
+        MainWindowSession::SetUp();
         ASSERT_TRUE(w->PicSideBar->isVisible());
-    }
-    void TearDown() override {
-        closeAll();
-        w.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyTest::TearDown();
-    }
-    void closeAll() {
-        for (QMdiSubWindow* sw : w->mdiArea->subWindowList())
-            if (sw->widget())
-                sw->widget()->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The frames of the open windows that reach past the work area, with their sizes.
     QStringList framesPastTheWorkArea() const {
         QApplication::processEvents();
-        const QRect area(QPoint(0, 0), w->mdiArea->viewport()->size());
+        const QRect area = workArea();
         QStringList out;
         for (QMdiSubWindow* sw : w->mdiArea->subWindowList())
             if (sw->widget() && sw->isVisible() && !area.contains(sw->geometry()))
@@ -95,37 +73,46 @@ protected:
                            .arg(area.height());
         return out;
     }
+    // The work area: the main window's area for child windows, above the home panel's status
+    // line along its foot.
+    QRect workArea() const {
+        QRect area(QPoint(0, 0), w->mdiArea->viewport()->size());
+        if (const auto* bar = w->mdiArea->viewport()->findChild<QWidget*>("PicBar"); bar && bar->isVisible())
+            area.setBottom(bar->mapTo(w->mdiArea->viewport(), QPoint(0, 0)).y() - 1);
+        return area;
+    }
     void expectAllFit() const {
         const QStringList past = framesPastTheWorkArea();
         EXPECT_TRUE(past.isEmpty()) << past.join("; ").toStdString();
     }
-    std::unique_ptr<MDIForm1> w;
 };
 
 TEST_F(WindowsFitTest, WorkAreaIsBesideTheSideBar) {
-    const QSize area = w->mdiArea->viewport()->size();
+    // The home panel's status line shows along the foot of the work area.
+    const auto* bar = w->mdiArea->viewport()->findChild<QWidget*>("PicBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    const QSize area = workArea().size();
+    EXPECT_LT(area.height(), w->mdiArea->viewport()->height());
     EXPECT_LE(area.width(), kScreenWidth - w->PicSideBar->width());
     EXPECT_GT(area.width(), 1000);
     EXPECT_GT(area.height(), 550);
 }
 
-// Each item of the menus that opens a window, one at a time.
+// Each item of the menus that opens a window, one at a time: the window opens, and it fits.
 TEST_F(WindowsFitTest, EveryMenuWindowFitsTheWorkArea) {
-    QStringList failures;
+    QStringList failures, notOpened;
     int opened = 0;
-    for (QAction* a : w->findChildren<QAction*>()) {
-        const QString name = a->objectName();
-        // Company selection, creation and deletion belong to the state without a company.
-        if (!name.startsWith(QLatin1String("mnu")) || !MDIForm1::isWired(name) || name == "mnuSelectCompany" ||
-            name == "mnuCreateCompany" || name == "mnuDeleteCompany" || name == "mnuCloseCompany")
-            continue;
-        MDIForm1::runOpener(name);
-        opened += int(w->mdiArea->subWindowList().size());
+    forEachMenuWindow([&](const QString& name) {
+        const qsizetype n = openWindows().size();
+        opened += int(n);
+        if (n == 0)
+            notOpened << name;
         for (const QString& f : framesPastTheWorkArea())
             failures << name + ": " + f;
-        closeAll();
-    }
+    });
     EXPECT_GT(opened, 20);
+    EXPECT_TRUE(notOpened.isEmpty()) << "no window opened: " << notOpened.join(", ").toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

@@ -126,6 +126,36 @@ TEST_F(FinalWindowTest, PrintPairsTheCreditSideWithTheDebitSide) {
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
+// Each statement prints under its own title and template.
+TEST_F(FinalWindowTest, EachStatementPrintsUnderItsOwnTitle) {
+    struct Case {
+        const char* window;
+        const char* title;
+        const char* templateName;
+    };
+    for (const Case& c : {Case{"frmBalanceSheet", "BALANCE SHEET AS ON :- 20-11-2024", "BalanceSheet.rpt"},
+                          Case{"frmTradingAccount", "TRADING ACCOUNT AS ON :- 20-11-2024", "TradingAccount.rpt"},
+                          Case{"frmProfitLoss", "PROFIT & LOSS AS ON :- 20-11-2024", "ProfitLoss.rpt"}}) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = QString(c.window) == "frmBalanceSheet" ? static_cast<QWidget*>(open<frmBalanceSheet>(c.window))
+                     : QString(c.window) == "frmTradingAccount"
+                         ? static_cast<QWidget*>(open<frmTradingAccount>(c.window))
+                         : static_cast<QWidget*>(open<frmProfitLoss>(c.window));
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdPrint"), Qt::LeftButton);
+        const QVector<QVariantMap> rows = ReadPrintingRows();
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QVariantMap& r : rows)
+            EXPECT_EQ(r.value("t16").toString().toStdString(), c.title);
+        auto* preview = openWindow<frmPrint1>("frmPrint1");
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->lblRPTFileName->text().endsWith(c.templateName));
+        delete preview;
+        delete w;
+    }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
 TEST_F(FinalWindowTest, ProfitLossTypedDatesKeepATypedYear) {
     auto* w = open<frmProfitLoss>("frmProfitLoss");
     w->txtFromDate->setFocus();
