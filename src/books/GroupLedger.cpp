@@ -18,11 +18,8 @@ const QString kGlDash10 = QStringLiteral("----------");
 QString glAccountCondition(const ContinuousLedgerChoice& c, const QDate& from, const QDate& to, QVariantList& params) {
     switch (c.kind) {
     case ContinuousLedgerChoice::Group:
-        // The group's own accounts and those of its sub-groups at every depth (UNION stops at a
-        // group met twice).
         params << c.id;
-        return QStringLiteral("a.AccountsGroupID IN (WITH RECURSIVE g(id) AS (SELECT ? UNION SELECT s.AccountsGroupID "
-                              "FROM AccountsGroup s JOIN g ON s.UnderGroupID = g.id) SELECT id FROM g)");
+        return QStringLiteral("a.AccountsGroupID = ?");
     case ContinuousLedgerChoice::OneAccount:
         params << c.id;
         return QStringLiteral("a.AccountID = ?");
@@ -117,7 +114,7 @@ QVector<ContinuousLedgerAccount> LoadContinuousLedgers(const ContinuousLedgerCho
 }
 
 QString ledgerOpeningText(Amount a) { return a.abs().format00(); }
-QString ledgerTotalText(Amount a) { return a.abs().format00(); }
+QString ledgerTotalText(Amount a) { return a.abs().format00() + QLatin1Char('0'); }
 QString ledgerRunningBalanceText(Amount b) {
     return b.sign() < 0 ? (-b).format00() + QStringLiteral(" Cr.") : b.format00() + QStringLiteral(" Dr.");
 }

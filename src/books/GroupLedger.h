@@ -64,9 +64,8 @@ enum class ContinuousLedgerLayout { Group, All };
 std::unique_ptr<TypedRowSource> ContinuousLedgerRows(ContinuousLedgerLayout layout, const ContinuousLedgerChoice& choice,
                                                      const QDate& from, const QDate& to);
 
-// The texts of the ledgers' amounts: "0.00" on lines and in the totals (the same figures as the
-// lines, in the same form), the opening with a third decimal only when it has one ("##0.00#");
-// balances without sign and " Dr."/" Cr.".
+// The texts of the ledgers' amounts: "0.00" on lines, the opening with a third decimal only when
+// it has one ("##0.00#"), totals with three decimals; balances without sign and " Dr."/" Cr.".
 QString ledgerOpeningText(Amount a);
 QString ledgerTotalText(Amount a);
 QString ledgerRunningBalanceText(Amount balance);  // zero reads " Dr."
