@@ -1,5 +1,6 @@
 #include "app/WindowKeys.h"
 
+#include "app/TypedDate.h"
 #include "app/WindowHost.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,13 @@ protected:
                 }
                 return true;
             }
+        }
+        // A date typed into a date box is completed before Enter or Tab goes on to the window's
+        // own steps; a text that is no date keeps the key and the focus.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+            key->key() == Qt::Key_Backtab) {
+            if (auto* date = qobject_cast<DateBox*>(watched); date && date->isTyping() && !date->finishTyping())
+                return true;
         }
         // Typing while the list of a combo that takes typed text is open goes into its text, as
         // in a closed combo, and the list follows with the first item that begins with it.
