@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -32,7 +33,8 @@ namespace {
 
 // Twips to pixels at the usual 15 twips a pixel.
 
-// Editor of the two amount columns: what the typed-amount rule reads, and nothing else.
+// Editor of the two amount columns: digits, ".", "-" and "," only; a text of them that is no
+// amount ("1.2.3") is refused, by name, when the cell is left.
 class AmountDelegate : public QStyledItemDelegate {
 public:
     AmountDelegate(QObject* filterOwner, QObject* parent) : QStyledItemDelegate(parent), m_filterOwner(filterOwner) {}
@@ -40,7 +42,7 @@ public:
         auto* e = new QLineEdit(parent);
         e->setObjectName(QStringLiteral("txtGridEditor"));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setAmountBox(e);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,\\-]*")), e));
         e->installEventFilter(m_filterOwner);
         return e;
     }
