@@ -1,5 +1,7 @@
 #include "app/CompanyOptions.h"
 
+#include "app/DataEvents.h"
+
 #include "app/LoginState.h"
 #include "platform/Db.h"
 
@@ -53,6 +55,7 @@ void storeOptionsWindowFields(const CompanyOptions& o) {
          {o.printNameCaption, o.drawScheme, o.agentInQuickEntry});
     tx.commit();
     refreshCompanyOptions();
+    DataEvents::optionsChangedNow();
 }
 
 void storeSmsGatewayFields(const CompanyOptions& o) {
@@ -64,6 +67,7 @@ void storeSmsGatewayFields(const CompanyOptions& o) {
         exec(db, QStringLiteral("INSERT INTO Options (OM1, OT9, OT10, OT11, YN3) VALUES (?, ?, ?, ?, ?)"), values);
     tx.commit();
     refreshCompanyOptions();
+    DataEvents::optionsChangedNow();
 }
 
 const CompanyOptions& companyOptions() { return login().Options; }

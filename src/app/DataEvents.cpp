@@ -2,6 +2,9 @@
 
 #include "platform/Db.h"
 
+#include <QTimer>
+#include <memory>
+
 namespace hv {
 
 DataEvents& DataEvents::instance() {
@@ -24,6 +27,21 @@ void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 vouche
     Transaction::afterCommit(db, [voucherId, kind, change] {
         Q_EMIT instance().voucherChanged(voucherId, kind, change);
     });
+}
+
+void DataEvents::follow(QObject* receiver, std::function<void()> refresh) {
+    auto queued = std::make_shared<bool>(false);
+    auto later = [receiver, queued, refresh = std::move(refresh)] {
+        if (*queued)
+            return;
+        *queued = true;
+        QTimer::singleShot(0, receiver, [queued, refresh] {
+            *queued = false;
+            refresh();
+        });
+    };
+    connect(&instance(), &DataEvents::voucherChanged, receiver, later);
+    connect(&instance(), &DataEvents::accountChanged, receiver, later);
 }
 
 }  // namespace hv

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 
 class QSqlDatabase;
 
@@ -25,6 +26,13 @@ public:
     static void accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds);
     static void voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
                                           Change change);
+    // Raised by the options' saves once the record has been read again.
+    static void optionsChangedNow() { Q_EMIT instance().optionsChanged(); }
+
+    // Runs refresh once after each turn of notices of changed accounts or vouchers (several
+    // notices of one save refresh once), on the event loop, as long as receiver lives: for labels
+    // and figures a window shows of data others write.
+    static void follow(QObject* receiver, std::function<void()> refresh);
 
 Q_SIGNALS:
     // An account was saved (new: Saved, changed: Replaced) or removed.
@@ -33,6 +41,8 @@ Q_SIGNALS:
     void accountsChanged(const QVector<qint64>& accountIds);
     // A voucher of the kind (its TransactionType) was posted, replaced or removed.
     void voucherChanged(qint64 voucherId, const QString& kind, hv::DataEvents::Change change);
+    // The company's options were saved.
+    void optionsChanged();
 };
 
 }  // namespace hv

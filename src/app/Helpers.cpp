@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QStyle>
 #include <QSysInfo>
 #include <QTextEdit>
@@ -213,6 +215,26 @@ std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool e
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return std::nullopt;
+}
+
+namespace {
+
+class AmountKeys : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        static const QRegularExpression begun(QStringLiteral("^-?[0-9,]*\\.?[0-9]*$"));
+        if (!begun.match(input).hasMatch())
+            return Invalid;
+        return readAmount(input, false) ? Acceptable : Intermediate;
+    }
+};
+
+}  // namespace
+
+void setAmountBox(QLineEdit* box) {
+    if (box)
+        box->setValidator(new AmountKeys(box));
 }
 
 QString RemoveSpecialChars(QString& text) {

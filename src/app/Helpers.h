@@ -112,6 +112,10 @@ QString GetShortVoucherType(const QString& transactionType);
 // the box with its text selected, and nullopt comes back: the caller stores nothing. An empty box
 // reads 0 when emptyIsZero, and is refused otherwise.
 std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// Makes box take only what the typed-amount rule reads, or the start of such a text while it is
+// typed ("-", "1,", "12."): a letter, a blank or a second point is refused as it is typed. The
+// rule's own refusals ("1,5") stay for the save to report.
+void setAmountBox(QLineEdit* box);
 
 // Removes & ' # ` ~ ! $ % ^ * ( ) _ \ / ; : [ ] | { } - and the double quote; every other
 // character stays. The variable passed is cleaned in place as well.

@@ -1,6 +1,7 @@
 #include "app/TypedDate.h"
 
 #include "app/LoginState.h"
+#include "app/WindowKeys.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace hv {
 
@@ -127,6 +129,13 @@ private:
 DateBox::DateBox(QWidget* parent) : QDateEdit(clockToday(), parent) {
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
+    // (Enter and Tab complete a typed text before the window's own steps see them)
+    installApplicationKeys();
+    // a date taken from the calendar or the arrows ends the typing
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+        m_typing = false;
+        m_typed.clear();
+    });
 }
 
 bool DateBox::setDate(const QDate& date) {
@@ -134,6 +143,89 @@ bool DateBox::setDate(const QDate& date) {
         return false;
     QDateEdit::setDate(date);
     return true;
+}
+
+void DateBox::showTyped() {
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker quiet(edit);  // the text is the box's own until it is completed
+    edit->setText(m_typed);
+    edit->setCursorPosition(int(m_typed.size()));
+}
+
+void DateBox::dropTyping() {
+    m_typing = false;
+    m_typed.clear();
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    edit->setText(textFromDateTime(dateTime()));
+}
+
+bool DateBox::finishTyping() {
+    if (!m_typing)
+        return true;
+    const LoginState& ls = login();
+    const int thisYear = clockToday().year();
+    const int fyStart = yearOf(ls.FyStartYear(), thisYear);
+    const int fyEnd = yearOf(ls.FyEndYear(), fyStart + 1);
+    const TypedDateResult r = completeTypedDate(m_typed, YearRule::ShortText, minimumDate(), maximumDate(), date(),
+                                                fyStart, fyEnd, clockToday());
+    if (!r.valid || !r.pickerDate.isValid()) {
+        Msg::info(QStringLiteral("Date not valid!!!"));
+        showTyped();
+        return false;
+    }
+    if (r.pickerDate == date())
+        dropTyping();
+    else
+        setDate(r.pickerDate);
+    return true;
+}
+
+void DateBox::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event->text();
+    const QChar c = text.isEmpty() ? QChar() : text.at(0);
+    const bool typedChar = mods == Qt::NoModifier && (c.isDigit() || c == QLatin1Char('-') ||
+                                                       c == QLatin1Char('.') || c == QLatin1Char('/'));
+    if (typedChar && c.unicode() < 128) {
+        if (!m_typing)
+            m_typed.clear();
+        m_typing = true;
+        m_typed += c;
+        showTyped();
+        event->accept();
+        return;
+    }
+    if (m_typing) {
+        if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
+            m_typed.chop(1);
+            if (m_typed.isEmpty())
+                dropTyping();
+            else
+                showTyped();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            dropTyping();
+        } else if (mods == Qt::NoModifier && c.isPrint()) {
+            event->accept();  // letters and blanks make no date
+            return;
+        } else if (!finishTyping()) {
+            event->accept();
+            return;
+        }
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* event) {
+    const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    if (m_typing && leaving && !finishTyping())
+        dropTyping();
+    QDateEdit::focusOutEvent(event);
+    if (m_typing)
+        showTyped();  // a message or a menu over the window: the text waits as typed
 }
 
 bool setPickerDate(QDateEdit* picker, const QDate& date) {

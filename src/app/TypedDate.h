@@ -22,6 +22,13 @@ namespace hv {
 
 // A date picker shown "dd-MM-yyyy" that refuses a date outside its range and keeps its own
 // (a plain QDateEdit would move the date to the nearest limit instead).
+//
+// A date is typed into it as into a typed date box, wherever its cursor stands: the digits and
+// "-", "." and "/" typed make a text ("7.4", "18-2", "18-02-2025") that Enter, Tab, another key
+// or leaving the box completes by the typed-date rule (YearRule::ShortText, the financial years
+// of the login state, the box's range). A text that is no date, or a date outside the range,
+// gives "Date not valid!!!": after Enter or Tab the focus stays with the text as typed; leaving
+// the box otherwise shows its date again. Backspace takes back a typed character.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
@@ -29,6 +36,21 @@ public:
     // Takes the date when it is valid and lies within the range; otherwise keeps its date and
     // returns false.
     bool setDate(const QDate& date);
+    // True while a typed text waits to be completed.
+    bool isTyping() const { return m_typing; }
+    // Completes the typed text (true when there is none). False, after the message, for a text
+    // that is no date: the text stays as typed.
+    bool finishTyping();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showTyped();
+    void dropTyping();
+    bool m_typing = false;
+    QString m_typed;
 };
 
 // The same refusal for any date picker.

@@ -1,5 +1,6 @@
 #include "app/WindowKeys.h"
 
+#include "app/TypedDate.h"
 #include "app/WindowHost.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,13 @@ protected:
                 }
                 return true;
             }
+        }
+        // A date typed into a date box is completed before Enter or Tab goes on to the window's
+        // own steps; a text that is no date keeps the key and the focus.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+            key->key() == Qt::Key_Backtab) {
+            if (auto* date = qobject_cast<DateBox*>(watched); date && date->isTyping() && !date->finishTyping())
+                return true;
         }
         // Tab and Shift+Tab in the open list of a combo settle the entry as Enter does and then
         // leave the combo for the next or previous box, as from a closed combo: the list never

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include "app/TypedDate.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,10 +24,9 @@ namespace {
 const QString kCreateTitle = QStringLiteral("Create Company");
 
 QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& d) {
-    auto* e = new QDateEdit(d, parent);
+    auto* e = new DateBox(parent);
     e->setObjectName(QString::fromUtf8(name));
-    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    e->setCalendarPopup(true);
+    e->setDate(d);
     return e;
 }
 }  // namespace

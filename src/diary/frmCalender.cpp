@@ -1,6 +1,7 @@
 #include "diary/frmCalender.h"
 
 #include "app/AppEvents.h"
+#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "diary/HomePanel.h"
 #include "platform/Clock.h"
@@ -187,6 +188,8 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     // The company closed without the closing backup window: the panel goes with it.
     connect(&AppEvents::instance(), &AppEvents::companyClosed, this, &QWidget::close);
     loadPanel();
+    // "Entry Upto" follows every voucher saved or removed.
+    DataEvents::follow(this, [this] { showStatusLine(); });
 }
 
 void frmCalender::loadPanel() {
@@ -224,6 +227,17 @@ void frmCalender::loadPanel() {
     } catch (const std::exception&) {
         fraVideo->hide();
     }
+    lblEmail->setText(branding.email);
+    for (QWidget* w : {static_cast<QWidget*>(ImgCalender), static_cast<QWidget*>(lblDay),
+                       static_cast<QWidget*>(lblDate), static_cast<QWidget*>(lblMonth)})
+        w->setVisible(branding.showDateBlock);
+
+    showStatusLine();
+    collapseStrip();
+    placeParts();
+}
+
+void frmCalender::showStatusLine() {
     QString entryText;
     try {
         entryText = homeEntryTextNow();
@@ -234,15 +248,7 @@ void frmCalender::loadPanel() {
         backupText = homeBackupText(lastClosingBackup());
     } catch (const std::exception&) {
     }
-
-    lblEmail->setText(branding.email);
-    for (QWidget* w : {static_cast<QWidget*>(ImgCalender), static_cast<QWidget*>(lblDay),
-                       static_cast<QWidget*>(lblDate), static_cast<QWidget*>(lblMonth)})
-        w->setVisible(branding.showDateBlock);
-
     lblPrinter->setText(homeStatusLine(homePrinterText(GetDefaultPrinter().printerName()), backupText, entryText));
-    collapseStrip();
-    placeParts();
 }
 
 void frmCalender::placeParts() {

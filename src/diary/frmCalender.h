@@ -66,6 +66,7 @@ protected:
 
 private:
     void loadPanel();
+    void showStatusLine();
     void placeParts();
     QPixmap m_background;
     QString m_website;

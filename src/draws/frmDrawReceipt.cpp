@@ -1,11 +1,13 @@
 #include "draws/frmDrawReceipt.h"
 
 #include "app/CompanyOptions.h"
+#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/WindowKeys.h"
 #include "data/AccountGroups.h"
 #include "draws/DrawPrint.h"
@@ -14,6 +16,7 @@
 #include "entries/VoucherPosting.h"
 #include "masters/AccountLoader.h"
 #include "masters/Balances.h"
+#include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
 #include "platform/Format.h"
@@ -425,6 +428,11 @@ void frmDrawReceipt::wire() {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         keyFor(LvAccount, &enter);
     });
+    // The balance shown follows every save, this window's own included.
+    DataEvents::follow(this, [this] {
+        if (!lblBalance->text().isEmpty())
+            runShowingErrors([this] { GetPartyBalance(); });
+    });
     WindowKeys::install(this, [this] {
         if (fraPrint->isVisible())
             fraPrint->hide();
@@ -481,6 +489,11 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
             return true;
         }
         if (enter) {
+            // the member the list highlights (or names exactly), as Enter in the list takes it
+            if (const int row = highlightedPick(txtAccountName->text(), LvAccount, DrMemberName); row >= 0) {
+                setMember(LvAccountRows->cellInteger(row, DrMemberId));
+                txtAccountName->setText(LvAccountRows->cellText(row, DrMemberName));
+            }
             if (!txtAccountName->text().trimmed().isEmpty())
                 runShowingErrors([this] { GetPickAccName(); });
             if (m_agentSwitch == QLatin1String("Y"))
@@ -495,6 +508,7 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
     }
     if (key == Qt::Key_F3 && (watched == txtAccountName || watched == cboAccountName1 || watched == cboBrokerName)) {
         runShowingErrors([this, watched] {
+            routeNewAccounts();
             if (frmAccounts* a = ShowAccountForNew()) {
                 if (watched == cboAccountName1) {
                     a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
@@ -667,6 +681,29 @@ void frmDrawReceipt::confirmCashAccount() {
     Lv1Load();
     setDayListLayout(isGroup(m_cashGroupId, AccountGroup::CashInHand));
     txtVchNo->setFocus();
+}
+
+void frmDrawReceipt::routeNewAccounts() {
+    // (the quick entry hands its cash account and agent back under the same tags: the window that
+    // opened the account master last takes them)
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("DrawReceipt"), this,
+        [this] { runShowingErrors([this] { LvLoadAccount(); }); },
+        [this](const QString& name) { txtAccountName->setText(name); });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYCASH"), this,
+        [this] { runShowingErrors([this] { LoadCashBankAccount(); }); },
+        [this](const QString& name) {
+            if (const int i = cboAccountName1->findText(name); i >= 0)
+                cboAccountName1->setCurrentIndex(i);
+        });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYBROKER"), this,
+        [this] { runShowingErrors([this] { LoadAllBroker(); }); },
+        [this](const QString& name) {
+            if (const int i = cboBrokerName->findText(name); i >= 0)
+                cboBrokerName->setCurrentIndex(i);
+        });
 }
 
 void frmDrawReceipt::LoadCashBankAccount() {

@@ -43,6 +43,8 @@ public:
     void GetPartyBalance();
     void GetAccountID();
     void GETAccount1ID();
+    // Routes the accounts made with F3 back into the boxes they were asked from.
+    void routeNewAccounts();
     void LoadCashBankAccount();
     void LoadAllBroker();
     void LoadAllRemarks();

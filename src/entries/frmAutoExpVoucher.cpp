@@ -115,6 +115,8 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
     txtMinAmt = named(new QLineEdit(this), "txtMinAmt");
     addRow(QStringLiteral("Minimum Amount :"), txtMinAmt);
     txtMaxAmt = named(new QLineEdit(this), "txtMaxAmt");
+    for (QLineEdit* amount : {txtTotalAmt, txtMinAmt, txtMaxAmt})
+        setAmountBox(amount);
     txtFactor = named(new QLineEdit(this), "txtFactor");
     {
         auto* factorCaption = new QLabel(QStringLiteral("M.Factor"), this);

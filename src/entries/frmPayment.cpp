@@ -1,6 +1,7 @@
 #include "entries/frmPayment.h"
 
 #include "app/Captions.h"
+#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -126,6 +128,11 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("PAYMENT"));
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
+    // A balance shown follows every save, this window's own included.
+    DataEvents::follow(this, [this] {
+        if (!lblBalance->text().isEmpty())
+            GetPartyBalance();
+    });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Opening, in order: the side, the stripes, the dates, the numbering mode.
@@ -290,6 +297,15 @@ void frmPayment::buildUi() {
     for (QObject* o : std::initializer_list<QObject*>{txtVchNo, cboDC, cboAccountName, txtAmount, cboShortNarration,
                                                       txtLongNarration, Lvw1, dtpDate, lblImport})
         o->installEventFilter(this);
+
+    // F4, from any box of the window, goes to the long narration its caption names.
+    auto* longNarration = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    longNarration->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(longNarration, &QShortcut::activated, this, [this] {
+        closeOpenPopup();
+        txtLongNarration->setFocus(Qt::ShortcutFocusReason);
+        txtLongNarration->selectAll();
+    });
 
     connect(cmdSave, &QPushButton::clicked, this, &frmPayment::cmdSave_Click);
     connect(cmDelete, &QPushButton::clicked, this, &frmPayment::cmDelete_Click);
@@ -539,6 +555,8 @@ void frmPayment::Clear() {
     Lvw1Rows->clear();
     txtTotalDrAmount->clear();
     txtTotalCrAmount->clear();
+    // the long narration belongs to the voucher just saved or cleared, not to the next one
+    txtLongNarration->clear();
 }
 
 // ---- numbering, save and delete ----

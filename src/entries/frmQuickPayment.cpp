@@ -180,30 +180,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(LvAccount, kWhite, kRestColor);
     PaintListViewStripes(LvRef, kWhite, kQpRefStripe);
 
-    // Hand-backs of the account window.
-    HandBack::setRoute(
-        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYACCOUNT"), this, [this] { LvLoadAccount(); },
-        [this](const QString& name) { txtAccountName->setText(name); });
-    HandBack::setRoute(
-        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYCASH"), this,
-        [this] {
-            try {
-                LoadCashBankAccount();
-            } catch (const std::exception& e) {
-                Msg::error(e);
-            }
-        },
-        [this](const QString& name) { cboAccountName1->setCurrentIndex(cboAccountName1->findText(name)); });
-    HandBack::setRoute(
-        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYBROKER"), this,
-        [this] {
-            try {
-                LoadAllBroker();
-            } catch (const std::exception& e) {
-                Msg::error(e);
-            }
-        },
-        [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+    routeNewAccounts();
 
     // A voucher of the listed kind (or one already listed) saved or removed anywhere, this window
     // included, reloads the day list in place. Queued: a save or delete of this window may still
@@ -222,6 +199,13 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
             });
 
     WindowKeys::install(this, [this] { escape(); });
+    // The balances shown follow every save, this window's own included.
+    DataEvents::follow(this, [this] {
+        if (!lblBalance->text().isEmpty())
+            GetPartyBalance();
+        if (!lblBalance1->text().isEmpty())
+            GetPartyBalance1();
+    });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
     markEntryClean();
 }
@@ -918,7 +902,36 @@ void frmQuickPayment::LoadAllRemarks() {
 
 // ---- masters ----
 
+// Hand-backs of the account window. Taken again at each F3: the draw receipt hands its cash
+// account and agent back under the same tags.
+void frmQuickPayment::routeNewAccounts() {
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYACCOUNT"), this, [this] { LvLoadAccount(); },
+        [this](const QString& name) { txtAccountName->setText(name); });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYCASH"), this,
+        [this] {
+            try {
+                LoadCashBankAccount();
+            } catch (const std::exception& e) {
+                Msg::error(e);
+            }
+        },
+        [this](const QString& name) { cboAccountName1->setCurrentIndex(cboAccountName1->findText(name)); });
+    HandBack::setRoute(
+        QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYBROKER"), this,
+        [this] {
+            try {
+                LoadAllBroker();
+            } catch (const std::exception& e) {
+                Msg::error(e);
+            }
+        },
+        [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+}
+
 void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
+    routeNewAccounts();
     try {
         frmAccounts* w = ShowAccountForNew();
         if (!w)

@@ -241,6 +241,7 @@ private:
     void onAdjAmtEnter();
     void showRefRow(int index);
     void updatePaymentAmount();
+    void routeNewAccounts();
     void openAccountWindow(const QString& tag, bool cashGroup);
     void editAccount(const QString& name);
     void openNarrationWindow();

@@ -60,6 +60,8 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
     cboAccountName->setMinimumWidth(pxFromTwips(3600));
     txtFixedAmt = named(new QLineEdit(this), "txtFixedAmt");
     txtAmount = named(new QLineEdit(this), "txtAmount");
+    setAmountBox(txtFixedAmt);
+    setAmountBox(txtAmount);
     cmdProfit = named(new QPushButton(QStringLiteral("..."), this), "cmdProfit");
     cmdProfit->setToolTip(QStringLiteral("Monthly Profit Sharing"));
     cboShortNarration = named(new QComboBox(this), "cboShortNarration");

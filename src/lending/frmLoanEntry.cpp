@@ -1,6 +1,7 @@
 #include "lending/frmLoanEntry.h"
 
 #include "app/Captions.h"
+#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -13,6 +14,7 @@
 #include "lending/LoanPosting.h"
 #include "masters/AccountLoader.h"
 #include "masters/AccountNameResolver.h"
+#include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmStdNarration.h"
 #include "platform/Db.h"
@@ -66,6 +68,13 @@ frmLoanEntry::frmLoanEntry(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("LOAN ENTRY"));
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
+    // The balances shown follow every save, this window's own included.
+    DataEvents::follow(this, [this] {
+        if (!lblBalance->text().isEmpty())
+            GetPartyBalance();
+        if (!lblBalance1->text().isEmpty())
+            GetPartyBalance1();
+    });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Opening, in order: the lists, the date limits and the first date.
@@ -861,6 +870,10 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (k->key() == Qt::Key_F3) {
+                // the account saved there comes back into this box
+                HandBack::setRoute(
+                    QStringLiteral("frmAccounts"), kLoanEntryTag, this, [this] { LvLoadAccount(); },
+                    [this](const QString& name) { txtAccountName->setText(name); });
                 if (frmAccounts* w = ShowAccountForNew())
                     w->setEntryFocus(kLoanEntryTag);
                 return true;

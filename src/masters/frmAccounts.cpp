@@ -163,7 +163,8 @@ const TagRow kTags[] = {
     {"POSCARD2", HandBackWrite::Never},            {"POSEWALLET", HandBackWrite::Never},
     {"POSBANKACCOUNT", HandBackWrite::Never},      {"OLDCASEACCOUNT", HandBackWrite::WhenSaved},
     {"OLDCASEBROKER", HandBackWrite::WhenSaved},   {"AUTOEXP", HandBackWrite::Never},
-    {"LOANMASTER", HandBackWrite::WhenSaved},
+    {"LOANMASTER", HandBackWrite::WhenSaved},      {"LoanEntry", HandBackWrite::WhenSaved},
+    {"DrawReceipt", HandBackWrite::WhenSaved},
 };
 
 // Heights of the additional-information section by the number of fields.
@@ -288,6 +289,7 @@ void frmAccounts::buildUi() {
 
     label(m, QStringLiteral("Op. Bal."), 240, 1950);
     txtOPBal = named(new QLineEdit(m), QStringLiteral("txtOPBal"));
+    setAmountBox(txtOPBal);
     place(txtOPBal, 1710, 1950, 2400);
     label(m, QStringLiteral("Dr./Cr."), 4250, 1950, 800);
     cboDC = named(new QComboBox(m), QStringLiteral("cboDC"));

@@ -50,10 +50,8 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     name(txtAccountsGroupName, "txtAccountsGroupName");
     txtAccountsGroupName->setVisible(false);
 
-    dtpToDate = new QDateEdit(this);
+    dtpToDate = new DateBox(this);
     name(dtpToDate, "dtpToDate");
-    dtpToDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpToDate->setCalendarPopup(true);
 
     lv1 = new QTreeView(this);
     name(lv1, "lv1");

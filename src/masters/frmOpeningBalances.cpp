@@ -33,7 +33,8 @@ namespace {
 
 // Twips to pixels at the usual 15 twips a pixel.
 
-// Editor of the two amount columns: digits, ".", "-" and "," only.
+// Editor of the two amount columns: digits, ".", "-" and "," only; a text of them that is no
+// amount ("1.2.3") is refused, by name, when the cell is left.
 class AmountDelegate : public QStyledItemDelegate {
 public:
     AmountDelegate(QObject* filterOwner, QObject* parent) : QStyledItemDelegate(parent), m_filterOwner(filterOwner) {}
@@ -197,6 +198,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     lblLastDBPath->setText(previous);
     if (Grid->rowCount() > 0)
         Grid->setCurrentCell(0, ColDr);
+    showGridSelection(false);
 }
 
 frmOpeningBalances::~frmOpeningBalances() {
@@ -350,6 +352,19 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
               QStringLiteral("Opening Balnces changed"));
 }
 
+// The chosen cell shows as chosen only while the grid has the focus: with the focus in a search box
+// the keys go there, and the grid must not look as if they came to it.
+void frmOpeningBalances::showGridSelection(bool shown) {
+    QPalette pal = Grid->palette();
+    const QPalette base = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, shown ? base.color(g, QPalette::Highlight) : base.color(g, QPalette::Base));
+        pal.setColor(g, QPalette::HighlightedText,
+                     shown ? base.color(g, QPalette::HighlightedText) : base.color(g, QPalette::Text));
+    }
+    Grid->setPalette(pal);
+}
+
 bool frmOpeningBalances::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblAutoUpdate) {
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -359,6 +374,8 @@ bool frmOpeningBalances::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == Grid || watched == m_gridViewport) {
+        if (watched == Grid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            showGridSelection(Grid->hasFocus());
         if (event->type() == QEvent::Leave)
             TotAmt();
         else if (watched == Grid && event->type() == QEvent::KeyPress) {

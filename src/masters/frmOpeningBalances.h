@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showGridSelection(bool shown);
     void onCellChanged(int row, int column);
     QWidget* m_gridViewport = nullptr;
     bool m_filling = false;  // the grid is being filled by the program, not edited by the user

@@ -281,6 +281,25 @@ void IAPP_MemDC::setFont(const MemDCFont& f) {
     m_font = font;
 }
 
+MemDCFont IAPP_MemDC::SystemMenuFont() {
+    MemDCFont f;
+    if (!qApp)
+        return f;
+    const QFontInfo info(QApplication::font("QMenu"));
+    f.Name = info.family();
+    f.Weight = info.weight();
+    f.Bold = f.Weight >= 400;
+    f.Italic = info.italic();
+    f.Strikethrough = info.strikeOut();
+    f.Underline = info.underline();
+    double dpi = 96;
+    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->logicalDotsPerInchY() > 0)
+        dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    // the menu font's character height in points
+    f.Size = info.pixelSize() * 72.0 / dpi;
+    return f;
+}
+
 int IAPP_MemDC::FontHeight() const {
     if (!IsCreated())
         return 0;
@@ -1000,8 +1019,30 @@ void IAPP_MemDC::DisabledBlt(QImage* hDCDest, int xDest, int yDest, int nWidth, 
                  m_backColor, xSrc, ySrc, clrMask, clrHighlight, clrShadow);
 }
 
+void IAPP_MemDC::PaintBitmap(const QPixmap& hBmp, int xDest, int yDest, int nWidth, int nHeight, int xSrc,
+                             int ySrc, qint64 dwRop, qint64 clrMask) {
+    if (!IsCreated() || hBmp.isNull())
+        return;
+    if (nWidth == 0)
+        nWidth = hBmp.width();
+    if (nHeight == 0)
+        nHeight = hBmp.height();
+    paintBitmapImage(hBmp.toImage().convertToFormat(QImage::Format_RGB32), xDest, yDest, nWidth, nHeight, xSrc,
+                     ySrc, dwRop, TranslateColor(clrMask));
+}
+
+void IAPP_MemDC::paintBitmapImage(const QImage& src, int xDest, int yDest, int nWidth, int nHeight, int xSrc,
+                                  int ySrc, qint64 dwRop, qint64 clrMask) {
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    if (clrMask == -1)
+        blit(*m_hdc, QRect(xDest, yDest, nWidth, nHeight), src, QRect(xSrc, ySrc, nWidth, nHeight), dwRop, true);
+    else
+        TransparentCopy(*m_hdc, xDest, yDest, nWidth, nHeight, src, xSrc, ySrc, clrMask);
+}
+
 void IAPP_MemDC::PaintPicture(const MemDCPicture& oPic, int xDest, int yDest, int nWidth, int nHeight,
-                              int xSrc, int ySrc, qint64 clrMask) {
+                              int xSrc, int ySrc, qint64 dwRop, qint64 clrMask) {
     const int picW = memdcRoundEven(HM2Pix(oPic.Width));
     const int picH = memdcRoundEven(HM2Pix(oPic.Height));
     if (!IsCreated())
@@ -1017,14 +1058,8 @@ void IAPP_MemDC::PaintPicture(const MemDCPicture& oPic, int xDest, int yDest, in
         QPainter p(m_hdc);
         p.drawPixmap(QRect(xDest, yDest, nWidth, nHeight), oPic.icon.pixmap(QSize(nWidth, nHeight)));
     } else if (oPic.Type == 1) {
-        const QImage src = oPic.bitmap.toImage().convertToFormat(QImage::Format_RGB32);
-        if (clrMask == -1) {
-            QPainter p(m_hdc);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(QPoint(xDest, yDest), src, QRect(xSrc, ySrc, nWidth, nHeight));
-        } else {
-            TransparentCopy(*m_hdc, xDest, yDest, nWidth, nHeight, src, xSrc, ySrc, clrMask);
-        }
+        paintBitmapImage(oPic.bitmap.toImage().convertToFormat(QImage::Format_RGB32), xDest, yDest, nWidth, nHeight,
+                         xSrc, ySrc, dwRop, clrMask);
     }
 }
 

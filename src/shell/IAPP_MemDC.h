@@ -75,6 +75,8 @@ public:
     MemDCFont Font() const;
     void setFont(const MemDCFont& f);
     int FontHeight() const;
+    // The font the system draws its menus in; needs no surface.
+    static MemDCFont SystemMenuFont();
 
     // ---- pens and brushes ----
     // A pen or brush is a handle (0: none). CreateBrush and CreatePen make one for the caller,
@@ -176,8 +178,16 @@ public:
     void DisabledBlt(QImage* hDCDest = nullptr, int xDest = 0, int yDest = 0, int nWidth = 0,
                      int nHeight = 0, int xSrc = 0, int ySrc = 0, qint64 clrMask = 0xFFFFFF,
                      qint64 clrHighlight = 0x80000014, qint64 clrShadow = 0x80000010);
+    // A bitmap the caller keeps, painted onto the surface: (xSrc, ySrc, nWidth, nHeight) of it to
+    // (xDest, yDest) with the raster operation dwRop, or, with clrMask given, with that colour
+    // transparent (dwRop then plays no part). A width or height of 0 is the bitmap's own.
+    // Nothing while the surface is not created.
+    void PaintBitmap(const QPixmap& hBmp, int xDest = 0, int yDest = 0, int nWidth = 0, int nHeight = 0,
+                     int xSrc = 0, int ySrc = 0, qint64 dwRop = 0xCC0020, qint64 clrMask = -1);
+    // A picture painted onto the surface (made at the picture's size when not created yet); a
+    // bitmap picture as PaintBitmap paints it, an icon stretched to nWidth x nHeight.
     void PaintPicture(const MemDCPicture& oPic, int xDest = 0, int yDest = 0, int nWidth = 0,
-                      int nHeight = 0, int xSrc = 0, int ySrc = 0, qint64 clrMask = -1);
+                      int nHeight = 0, int xSrc = 0, int ySrc = 0, qint64 dwRop = 0xCC0020, qint64 clrMask = -1);
     void PaintDisabledPicture(const MemDCPicture& oPic, int xDest = 0, int yDest = 0, int nWidth = 0,
                               int nHeight = 0, int xSrc = 0, int ySrc = 0, qint64 clrMask = 0xFFFFFF,
                               qint64 clrHighlight = 0x80000014, qint64 clrShadow = 0x80000010);
@@ -206,6 +216,8 @@ private:
     QPen qtPen(qint64 handle) const;
     void selectInto(qint64 value, qint64& current, qint64& selected, qint64& old, bool isBrush);
     void edgeLines(QPainter& p, QRect r, int edge, int flags) const;
+    void paintBitmapImage(const QImage& src, int xDest, int yDest, int nWidth, int nHeight, int xSrc, int ySrc,
+                          qint64 dwRop, qint64 clrMask);
     void blit(QImage& dest, const QRect& target, const QImage& src, const QRect& source, qint64 dwRop,
               bool clipped) const;
 

@@ -4,6 +4,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/CompanyOptions.h"
+#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/Startup.h"
@@ -219,6 +220,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     AppEvents& ev = AppEvents::instance();
     connect(&ev, &AppEvents::loggedIn, this, &MDIForm1::LoggedIn);
     connect(&ev, &AppEvents::sideBarThemeChanged, this, &MDIForm1::ApplySideBarTheme);
+    // Options saved (the monthly draw switched on or off): the menus follow at once.
+    connect(&DataEvents::instance(), &DataEvents::optionsChanged, this, &MDIForm1::ApplyUserMenuRights);
     // A company left from company selection (another one is opened) ends the login as well.
     connect(&ev, &AppEvents::companyClosed, this, &MDIForm1::companyClosed);
 

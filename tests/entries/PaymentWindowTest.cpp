@@ -170,7 +170,39 @@ TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
     EXPECT_EQ(w->txtTotalCrAmount->text(), "");
     EXPECT_EQ(w->cmdSave->text(), "&Save");
     EXPECT_EQ(w->txtVchNo->text(), "4");
-    EXPECT_EQ(w->txtLongNarration->text(), "Rent April");
+    // the long narration went with its voucher
+    EXPECT_EQ(w->txtLongNarration->text(), "");
+}
+
+// F4 from any box goes to the long narration; a saved voucher, and a deleted one, take their
+// long narration with them, so the next voucher starts without it.
+TEST_F(PaymentWindowTest, F4OpensTheLongNarrationAndTheNextVoucherStartsWithoutIt) {
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    for (QWidget* from : std::initializer_list<QWidget*>{w->txtDate, w->txtVchNo, w->txtAmount}) {
+        from->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->txtLongNarration) << from->objectName().toStdString();
+    }
+    addLine(w, "D", "Rent", "100");
+    addLine(w, "C", "Cash", "100");
+    w->txtLongNarration->setText("Rent May");
+    w->cmdSave_Click();
+    EXPECT_EQ(w->txtLongNarration->text(), "");
+    addLine(w, "D", "Rent", "50");
+    addLine(w, "C", "Cash", "50");
+    w->cmdSave_Click();
+    const qint64 id = w->txtVoucherID->text().toLongLong();
+    EXPECT_EQ(scalar(db(), "SELECT LongNarration FROM Voucher WHERE VoucherID = ?", {id}).toString(), "");
+
+    // Reopened with its narration, then deleted: the window is clear for the next one.
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->txtLongNarration->setText("to go");
+    msg->answer(MsgResult::Yes);
+    w->cmDelete_Click();
+    EXPECT_EQ(w->txtLongNarration->text(), "");
 }
 
 // The save's two refusals, in their order, with their titles; nothing is written.
@@ -1066,11 +1098,11 @@ TEST_F(PaymentWindowTest, ClosingWithAnUnsavedEntryAsksFirst) {
     EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     ASSERT_TRUE(alive && alive->isVisible());
 
-    // Balanced and saved: the window closes at once, the long narration kept by the save aside.
+    // Balanced and saved (the long narration goes with the voucher): the window closes at once.
     addLine(w, "C", "Cash", "100");
     w->txtLongNarration->setText("April");
     w->cmdSave_Click();
-    EXPECT_EQ(w->txtLongNarration->text(), "April");
+    EXPECT_EQ(w->txtLongNarration->text(), "");
     msg->clear();
     // A typed amount alone is an entry too.
     w->txtAmount->setText("5");

@@ -150,7 +150,7 @@ TEST_F(AccountHandBackTest, TagTable) {
         {"POSEWALLET", HandBackWrite::Never},         {"POSBANKACCOUNT", HandBackWrite::Never},
         {"OLDCASEACCOUNT", HandBackWrite::WhenSaved}, {"OLDCASEBROKER", HandBackWrite::WhenSaved},
         {"LOANMASTER", HandBackWrite::WhenSaved},     {"LOGBOOK", std::nullopt},
-        {"DrawReceipt", std::nullopt},                {"LoanEntry", std::nullopt},
+        {"DrawReceipt", HandBackWrite::WhenSaved},    {"LoanEntry", HandBackWrite::WhenSaved},
         {"spayment", std::nullopt},                   {"", std::nullopt},
     };
     for (const Case& c : cases)

@@ -3,7 +3,10 @@
 #include "shell/IAPP_MemDC.h"
 #include "shell/MenuCaption.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QPainter>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -164,7 +167,7 @@ TEST(MemDCTest, PicturesAndIcons) {
     IAPP_MemDC dc;
     dc.Init(3, 1);
     dc.Cls(0x00FF00);
-    dc.PaintPicture(pic, 0, 0, 3, 1, 0, 0, 0xFF00FF);
+    dc.PaintPicture(pic, 0, 0, 3, 1, 0, 0, 0xCC0020, 0xFF00FF);
     EXPECT_EQ(dc.GetPixel(0, 0), 0x00FF00);
     EXPECT_EQ(dc.GetPixel(1, 0), 0xFF0000);
     dc.PaintPicture(pic, 0, 0, 3, 1);
@@ -197,6 +200,101 @@ TEST(MemDCTest, PicturesAndIcons) {
     EXPECT_EQ(IAPP_MemDC::IconToPicture(QIcon()).Type, 0);
     EXPECT_EQ(IAPP_MemDC().Image().Type, 0);
     EXPECT_EQ(face.Image().bitmap.toImage().pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+}
+
+// A bitmap the caller keeps, and a bitmap picture, painted with a raster operation or with one
+// colour transparent; the pixels read back.
+TEST(MemDCTest, BitmapsAndPicturesPaintByRasterOperation) {
+    QPixmap bmp(3, 1);
+    bmp.fill(QColor(255, 0, 255));  // magenta, blue, magenta
+    {
+        QPainter p(&bmp);
+        p.fillRect(1, 0, 1, 1, QColor(0, 0, 255));
+    }
+    struct Case { const char* what; qint64 rop; qint64 mask; qint64 left; qint64 middle; };
+    // The surface starts green (0x00FF00) each time.
+    const Case cases[] = {
+        {"copy", 0xCC0020, -1, 0xFF00FF, 0xFF0000},
+        {"and", 0x8800C6, -1, 0x000000, 0x000000},
+        {"or", 0xEE0086, -1, 0xFFFFFF, 0xFFFF00},
+        {"xor", 0x660046, -1, 0xFFFFFF, 0xFFFF00},
+        {"inverted copy", 0x330008, -1, 0x00FF00, 0x00FFFF},
+        {"black", 0x42, -1, 0x000000, 0x000000},
+        {"mask ignores the operation", 0x42, 0xFF00FF, 0x00FF00, 0xFF0000},
+    };
+    const MemDCPicture pic = IAPP_MemDC::BitmapToPicture(bmp);
+    for (const Case& c : cases) {
+        IAPP_MemDC byBitmap;
+        byBitmap.Init(3, 1);
+        byBitmap.Cls(0x00FF00);
+        byBitmap.PaintBitmap(bmp, 0, 0, 3, 1, 0, 0, c.rop, c.mask);
+        EXPECT_EQ(byBitmap.GetPixel(0, 0), c.left) << c.what;
+        EXPECT_EQ(byBitmap.GetPixel(1, 0), c.middle) << c.what;
+        IAPP_MemDC byPicture;
+        byPicture.Init(3, 1);
+        byPicture.Cls(0x00FF00);
+        byPicture.PaintPicture(pic, 0, 0, 3, 1, 0, 0, c.rop, c.mask);
+        EXPECT_EQ(byPicture.GetPixel(0, 0), c.left) << c.what << " (picture)";
+        EXPECT_EQ(byPicture.GetPixel(1, 0), c.middle) << c.what << " (picture)";
+    }
+
+    // A part of the bitmap to a place of the surface; the bitmap's own size when none is given;
+    // the surface's clipping holds; nothing on a surface not yet made, and the bitmap is kept.
+    IAPP_MemDC dc;
+    dc.Init(4, 2);
+    dc.Cls(0x00FF00);
+    dc.PaintBitmap(bmp, 2, 1, 1, 1, 1, 0);
+    EXPECT_EQ(dc.GetPixel(2, 1), 0xFF0000);
+    EXPECT_EQ(dc.GetPixel(1, 1), 0x00FF00);
+    EXPECT_EQ(dc.GetPixel(3, 1), 0x00FF00);
+    dc.Cls(0x00FF00);
+    dc.PaintBitmap(bmp);
+    EXPECT_EQ(dc.GetPixel(0, 0), 0xFF00FF);
+    EXPECT_EQ(dc.GetPixel(2, 0), 0xFF00FF);
+    EXPECT_EQ(dc.GetPixel(3, 0), 0x00FF00);
+    EXPECT_EQ(dc.GetPixel(0, 1), 0x00FF00);
+    dc.Cls(0x00FF00);
+    dc.SetClipRect(1, 0, 2, 1);
+    dc.PaintBitmap(bmp);
+    dc.SetClipRect(-1);
+    EXPECT_EQ(dc.GetPixel(0, 0), 0x00FF00);
+    EXPECT_EQ(dc.GetPixel(1, 0), 0xFF0000);
+    IAPP_MemDC none;
+    none.PaintBitmap(bmp);
+    EXPECT_FALSE(none.IsCreated());
+    EXPECT_EQ(bmp.toImage().pixel(1, 0) & 0xFFFFFF, 0x0000FFu);
+}
+
+// The system's menu font needs no surface; a surface given it draws text of its height.
+TEST(MemDCTest, SystemMenuFont) {
+    const MemDCFont menu = IAPP_MemDC::SystemMenuFont();
+    const QFontInfo info(QApplication::font("QMenu"));
+    EXPECT_EQ(menu.Name, info.family());
+    EXPECT_EQ(menu.Weight, info.weight());
+    EXPECT_EQ(menu.Bold, info.weight() >= 400);
+    EXPECT_EQ(menu.Italic, info.italic());
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    EXPECT_NEAR(menu.Size, info.pixelSize() * 72.0 / dpi, 1e-9);
+    EXPECT_GT(menu.Size, 0);
+
+    IAPP_MemDC dc;
+    dc.Init(60, 40);
+    dc.Cls(0xFFFFFF);
+    dc.setFont(menu);
+    EXPECT_EQ(dc.Font().Name, menu.Name);
+    dc.ExtTextOut(QStringLiteral("HHH"), 0, 0, 60, 40, 2, 2);
+    // Ink rows of the text: they lie within the font's height below its origin.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (dc.GetPixel(x, y) != 0xFFFFFF) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    ASSERT_GE(top, 2);
+    EXPECT_LT(bottom, 2 + dc.FontHeight());
+    EXPECT_GE(bottom - top + 1, info.pixelSize() / 2);
 }
 
 TEST(MemDCTest, MenuPictureCarriesTheDisabledLook) {
