@@ -1,4 +1,5 @@
 #include "books/frmOutstanding.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -521,7 +522,7 @@ void frmOutstanding::cmdSendSMS_Click() {
     OutstandingSmsResult result;
     try {
         result = QueueOutstandingSms(parties, m_smsTemplate, dtpDate->date(), login().CurrentCompanyName,
-                                     QDate::currentDate());
+                                     clockToday());
     } catch (const std::exception& e) {
         Msg::exclamation(QString::fromStdString(e.what()));
         return;

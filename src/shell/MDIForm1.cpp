@@ -1,4 +1,5 @@
 #include "shell/MDIForm1.h"
+#include "platform/Clock.h"
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
@@ -682,7 +683,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 // side bar, clock
 
 void MDIForm1::updateClock() {
-    lblTime->setText(QStringLiteral("Time : ") + formatTime12(QTime::currentTime()));
+    lblTime->setText(QStringLiteral("Time : ") + formatTime12(clockTime()));
     // Company details saved meanwhile (name, city) reach the caption with the next tick.
     updateCaption();
 }

@@ -316,8 +316,9 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
                    return diff.join('\n').toStdString();
                }();
         // A kill inside the commit may land on either side; a kill at a row never commits.
-        if (at != "commit")
+        if (at != "commit") {
             EXPECT_EQ(got, before);
+        }
     }
 }
 

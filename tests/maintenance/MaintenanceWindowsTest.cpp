@@ -322,7 +322,7 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     EXPECT_EQ(msg->lastText(), "Invalid Path Setting, Please Try Again");
     EXPECT_EQ(msg->records().back().title, "Invalid Path Setting!");
     EXPECT_EQ(settingValue("BackUpLocation/Database/Location").toString(), QDir::cleanPath(folder));
-    setClockToday(QDate());
+    setClockToday(testToday());
 }
 
 }  // namespace

@@ -201,8 +201,9 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
         const QVariantMap a = firstRow(n, "SELECT OpBal, DC, OpBal1, Amount1, MyOpBal FROM Account WHERE AccountID = ?", {e.id});
         EXPECT_EQ(Amount::fromStored(a.value("OpBal")), rs(e.opBal)) << e.id;
         EXPECT_EQ(a.value("DC").toString(), e.dc) << e.id;
-        if (e.id != 102 && e.id != 105)
+        if (e.id != 102 && e.id != 105) {
             EXPECT_EQ(Amount::fromStored(a.value("OpBal1")), rs(e.signed_)) << e.id;
+        }
         EXPECT_EQ(a.value("MyOpBal").toDouble(), 77) << e.id;  // the second book's opening is copied
     }
 
@@ -310,25 +311,33 @@ TEST_F(YearChangeTest, RefusedOrFailedChangeLeavesNothing) {
 }
 
 // The child process of the kill test: starts a year change and stops inside it, in the middle
-// of the carry-forward, until it is killed. Runs only when the parent test starts it.
-TEST(YearChangeKilled, ChildStopsMidway) {
-    const QString home = qEnvironmentVariable("HV_YEAR_KILL_HOME");
-    if (home.isEmpty())
-        GTEST_SKIP() << "run by YearChangeTest.KillMidwayLeavesTheOldStateWhole";
-    Home::setDir(home);
-    OpenSharedDatabases();
-    YearChangeObserver obs;
-    obs.status = [&](const QString& s) {
-        if (s.startsWith("Account Update : ")) {
-            QFile marker(home + "/midway");
-            marker.open(QIODevice::WriteOnly);
-            marker.close();
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
-    ChangeFinancialYear({qEnvironmentVariable("HV_YEAR_KILL_OLD"), dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)}, obs);
-}
+// of the carry-forward, until it is killed. Registered only in the child the parent test starts.
+class YearChangeKilled : public ::testing::Test {
+public:
+    void TestBody() override {
+        const QString home = qEnvironmentVariable("HV_YEAR_KILL_HOME");
+        Home::setDir(home);
+        OpenSharedDatabases();
+        YearChangeObserver obs;
+        obs.status = [&](const QString& s) {
+            if (s.startsWith("Account Update : ")) {
+                QFile marker(home + "/midway");
+                marker.open(QIODevice::WriteOnly);
+                marker.close();
+                for (;;)
+                    QThread::sleep(1);
+            }
+        };
+        ChangeFinancialYear({qEnvironmentVariable("HV_YEAR_KILL_OLD"), dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)},
+                            obs);
+    }
+};
+
+[[maybe_unused]] const bool ycChildRegistered =
+    qEnvironmentVariableIsSet("HV_YEAR_KILL_HOME") &&
+    (::testing::RegisterTest("YearChangeKilled", "ChildStopsMidway", nullptr, nullptr, __FILE__, __LINE__,
+                             []() -> ::testing::Test* { return new YearChangeKilled; }),
+     true);
 
 TEST_F(YearChangeTest, KillMidwayLeavesTheOldStateWhole) {
     const QByteArray before = yearFileHash(oldFile);
