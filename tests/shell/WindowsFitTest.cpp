@@ -119,8 +119,15 @@ TEST_F(WindowsFitTest, EveryMenuWindowFitsTheWorkArea) {
         if (!name.startsWith(QLatin1String("mnu")) || !MDIForm1::isWired(name) || name == "mnuSelectCompany" ||
             name == "mnuCreateCompany" || name == "mnuDeleteCompany" || name == "mnuCloseCompany")
             continue;
+        msg->clear();
         MDIForm1::runOpener(name);
-        opened += int(w->mdiArea->subWindowList().size());
+        QApplication::processEvents();
+        const int windows = int(w->mdiArea->subWindowList().size());
+        // Every opener opens its window: one that opens nothing fits trivially.
+        if (windows == 0)
+            failures << name + ": opened no window" +
+                            (msg->records().empty() ? QString() : " (said \"" + msg->lastText() + "\")");
+        opened += windows;
         for (const QString& f : framesPastTheWorkArea())
             failures << name + ": " + f;
         closeAll();
