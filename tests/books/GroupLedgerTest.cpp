@@ -177,9 +177,12 @@ TEST_F(GroupLedgerTest, TheirTemplatesShowThePrintedRows) {
         TypedListModel m(GroupLedgerColumns());
         m.setRows(GroupLedgerRows(ledgers, from, to));
         WriteLedgerPrinting(GroupLedgerPrintRows(m, from, to, "Sundry Debtors"), false);
-        const QStringList texts = LoadReport(ReportTemplatePath(QString::fromUtf8(GroupLedgerTemplate))).texts();
-        for (const char* t : {"Party A", "03-05-2024", "09-05-2024", "1234.50", "34.25", "1200.25 Dr."})
-            EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
+        const QString texts = LoadReport(ReportTemplatePath(QString::fromUtf8(GroupLedgerTemplate))).texts().join('|');
+        EXPECT_TRUE(texts.contains("|GROUP LEDGER : Sundry Debtors|From : 01-05-2024 To 31-05-2024|")) << texts.toStdString();
+        EXPECT_TRUE(texts.contains("|Ledger of Party A :|01-05-2024||Opening Balance|||0.00 Cr.|"
+                                   "03-05-2024|Journal||1234.50||1234.50 Dr.|09-05-2024|Journal|||34.25|1200.25 Dr.|"
+                                   "Total :|1234.50|34.25|"))
+            << texts.toStdString();
     }
     {
         TypedListModel m(AllLedgerColumns());
