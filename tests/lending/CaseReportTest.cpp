@@ -614,8 +614,8 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
 // for a typed date.
 TEST_F(CaseReportReopenTest, AReLoanWhenTodayIsOutsideTheYearAsksForItsDate) {
     exec(companyDb(), "UPDATE FinancialYear SET EndDate = ?", {"2025-03-31"});
+    setClockToday(QDate(2025, 6, 2));  // after the year, whatever day the run has
     const QDate today = clockToday();
-    ASSERT_GT(today, QDate(2025, 3, 31));
     const QDate d(2024, 4, 10);
     const qint64 id = saveCase("65", sita, d, 1000, 200, {600, 600});
     receive(id, sita, 1200, d.addDays(20));
