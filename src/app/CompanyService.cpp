@@ -1,4 +1,5 @@
 #include "app/CompanyService.h"
+#include "platform/Clock.h"
 
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
@@ -272,7 +273,7 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
         throw std::runtime_error(passwordTooLongText().toStdString());
     QDate start = d.StartDate, end = d.EndDate;
     if (!start.isValid()) {
-        QDate today = QDate::currentDate();
+        QDate today = clockToday();
         start = QDate(today.month() >= 4 ? today.year() : today.year() - 1, 4, 1);
     }
     if (!end.isValid())
@@ -384,7 +385,7 @@ bool Login(const QString& userName, const QString& password) {
         insertRow(CompanyDb, QStringLiteral("Login"),
                   {{QStringLiteral("LoginNo"), loginNo},
                    {QStringLiteral("UserID"), user.value(QStringLiteral("UserID"))},
-                   {QStringLiteral("LoginDateTime"), isoDateTime(QDateTime::currentDateTime())}});
+                   {QStringLiteral("LoginDateTime"), isoDateTime(clockNow())}});
         tx.commit();
         s.CurrentLoginNo = loginNo;
     }
@@ -417,7 +418,7 @@ void RecordLogOut() {
     if (!s.loggedIn || !Db::isOpen(QString::fromUtf8(CompanyDb)))
         return;
     exec(CompanyDb, QStringLiteral("UPDATE Login SET LogOut=? WHERE LoginNo=?"),
-         {isoDateTime(QDateTime::currentDateTime()), s.CurrentLoginNo});
+         {isoDateTime(clockNow()), s.CurrentLoginNo});
 }
 
 QString CompanyListEntry::fyText() const {

@@ -1,4 +1,5 @@
 #include "app/Helpers.h"
+#include "platform/Clock.h"
 
 #include "app/LoginState.h"
 #include "platform/Db.h"
@@ -316,7 +317,7 @@ QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) 
 QString newExportPath(const QString& baseName) {
     const QString dir = Home::path(QStringLiteral("Exports"));
     QDir().mkpath(dir);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = clockNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = QStringLiteral("%1/%2 %3.xlsx").arg(dir, baseName, stamp);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QStringLiteral("%1/%2 %3 (%4).xlsx").arg(dir, baseName, stamp).arg(n);

@@ -3,6 +3,8 @@
 // with a date picker that holds the date the window works with, and the routines that give a
 // window's pickers their limits and their first date. Every window uses these with its own
 // parameters instead of keeping a copy of its own.
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QList>
@@ -89,7 +91,7 @@ struct TypedDateResult {
 // the financial year's start and end years and today's date.
 TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDate& minimum, const QDate& maximum,
                                   const QDate& pickerDate, int fyStartYear, int fyEndYear,
-                                  const QDate& today = QDate::currentDate());
+                                  const QDate& today = clockToday());
 
 // True when a key may reach a typed date box: digits, "-", ".", "/", Backspace, Esc, Enter and
 // keys that type nothing (arrows, Home, Delete, Tab), and Ctrl+A and Ctrl+C, which select and

@@ -1,4 +1,5 @@
 #include "app/frmCreateCompany.h"
+#include "platform/Clock.h"
 
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
@@ -51,7 +52,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     txtStateCode = detailBox(this, "txtStateCode");
     txtPincode = detailBox(this, "txtPincode");
     txtCountryCode = detailBox(this, "txtCountryCode");
-    const QDate start = currentFyStart(QDate::currentDate());
+    const QDate start = currentFyStart(clockToday());
     dtpFrom = dateBox(this, "dtpFrom", start);
     dtpTo = dateBox(this, "dtpTo", start.addYears(1).addDays(-1));
     txtUserName = textBox(this, "txtUserName", 50);

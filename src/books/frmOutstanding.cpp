@@ -1,4 +1,5 @@
 #include "books/frmOutstanding.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/SmsQueue.h"

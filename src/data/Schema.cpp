@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "platform/Clock.h"
 
 #include "data/SchemaSql.h"
 #include "platform/Db.h"
@@ -244,7 +245,7 @@ void insertDefaults(const QSqlDatabase& db) {
                           "Journal", "CashPayment"})
         numbering.insert(QString::fromUtf8(c), QStringLiteral("Automatic"));
     insertRow(db, QStringLiteral("VoucherNumbering"), numbering);
-    QDate today = QDate::currentDate();
+    QDate today = clockToday();
     int startYear = today.month() >= 4 ? today.year() : today.year() - 1;
     insertRow(db, QStringLiteral("FinancialYear"),
               {{QStringLiteral("StartDate"), isoDate(QDate(startYear, 4, 1))},

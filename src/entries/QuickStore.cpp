@@ -1,4 +1,5 @@
 #include "entries/QuickStore.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -30,7 +31,7 @@ void QuickStore::GetAddTimeLine(const QuickActivity& a) {
     const LoginState& ls = login();
     QVariantMap row{{QStringLiteral("VoucherID"), a.voucherId},
                     {QStringLiteral("EntryDate"), isoDate(a.entryDate)},
-                    {QStringLiteral("EntryTime"), formatTime12(QTime::currentTime())},
+                    {QStringLiteral("EntryTime"), formatTime12(clockTime())},
                     {QStringLiteral("UserID"), QString::number(ls.CurrentUserID)},
                     {QStringLiteral("UserName"), ls.CurrentUserName},
                     {QStringLiteral("LoginNo"), ls.CurrentLoginNo},

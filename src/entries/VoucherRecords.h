@@ -79,42 +79,42 @@ struct VoucherPlanTerms {
 // block alone; the quick entries and the cases fill the optional columns of their kind.
 struct VoucherHead {
     qint64 voucherId = 0;  // 0: a new voucher, the key is allocated when it is written
-    VoucherStamp loaded;   // a replace: the voucher as the window loaded it
-    QString transactionType;
-    QString subType;  // written only when set (the draw posting sets "Draw")
+    VoucherStamp loaded{};   // a replace: the voucher as the window loaded it
+    QString transactionType{};
+    QString subType{};  // written only when set (the draw posting sets "Draw")
     double vchNo = 0;
-    QDate entryDate;
-    std::optional<QString> longNarration;  // at most 250 characters
+    QDate entryDate{};
+    std::optional<QString> longNarration{};  // at most 250 characters
     std::optional<qint64> userId;          // UserID with UserName
-    QString userName;
+    QString userName{};
 
     // The quick entries and the cases.
-    std::optional<VoucherAccount> account;  // AccountID, AccountName: the cash or bank account, the paying account
-    std::optional<VoucherAccount> party;    // PartyID, PartyName: the customer
-    std::optional<VoucherAccount> broker;   // BrokerID, BrokerName: the agent
-    std::optional<QString> billNo;          // PurchaseBillNo: the receipt or case number as typed
-    std::optional<Amount> totalAmount;      // TotalAmount
-    std::optional<Amount> basicAmount;      // BasicAmount: a quick entry's amount with its penalty
-    std::optional<Amount> penalty;          // BillSundryAmount
-    std::optional<QString> chequeNo;        // ChequeNo
+    std::optional<VoucherAccount> account{};  // AccountID, AccountName: the cash or bank account, the paying account
+    std::optional<VoucherAccount> party{};    // PartyID, PartyName: the customer
+    std::optional<VoucherAccount> broker{};   // BrokerID, BrokerName: the agent
+    std::optional<QString> billNo{};          // PurchaseBillNo: the receipt or case number as typed
+    std::optional<Amount> totalAmount{};      // TotalAmount
+    std::optional<Amount> basicAmount{};      // BasicAmount: a quick entry's amount with its penalty
+    std::optional<Amount> penalty{};          // BillSundryAmount
+    std::optional<QString> chequeNo{};        // ChequeNo
     // ChequeDate as stored: the text a quick entry's box held, a case's date as "yyyy-MM-dd".
-    std::optional<QString> chequeDate;
-    std::optional<QDate> chequeDateValue;   // OD1: a bank entry's cheque date as a date
-    std::optional<QString> bankName;        // BankName
-    std::optional<QString> tagNo;           // TagNo: a quick entry's case number, an old case's folio
-    std::optional<double> tagId;            // TagID: the mobile app's receipt number
-    std::optional<VoucherCaseTerms> caseTerms;
-    std::optional<VoucherPayouts> payouts;  // a new case
-    std::optional<Amount> received;         // CommittedAmt: an old case's part received before the books
-    std::optional<Amount> balanceDue;       // NetCommittedAmt: an old case's balance posted
+    std::optional<QString> chequeDate{};
+    std::optional<QDate> chequeDateValue{};   // OD1: a bank entry's cheque date as a date
+    std::optional<QString> bankName{};        // BankName
+    std::optional<QString> tagNo{};           // TagNo: a quick entry's case number, an old case's folio
+    std::optional<double> tagId{};            // TagID: the mobile app's receipt number
+    std::optional<VoucherCaseTerms> caseTerms{};
+    std::optional<VoucherPayouts> payouts{};  // a new case
+    std::optional<Amount> received{};         // CommittedAmt: an old case's part received before the books
+    std::optional<Amount> balanceDue{};       // NetCommittedAmt: an old case's balance posted
     // A draw winner: the draw number (ON1), the membership's key (ON2), the draw amount kept with
     // the entry (ON5) and the draw name (OT1).
-    std::optional<double> drawNo;
+    std::optional<double> drawNo{};
     std::optional<qint64> membershipId;
-    std::optional<Amount> drawAmount;
-    std::optional<QString> drawName;
-    std::optional<VoucherPlanTerms> plan;   // a fixed plan
-    std::optional<double> discountRate;     // DiscountRate: a loan entry's rate per cent a month
+    std::optional<Amount> drawAmount{};
+    std::optional<QString> drawName{};
+    std::optional<VoucherPlanTerms> plan{};   // a fixed plan
+    std::optional<double> discountRate{};     // DiscountRate: a loan entry's rate per cent a month
     std::optional<qint64> loginNo;          // UserID1: the login that saved a loan receipt or a plan
 };
 
@@ -123,28 +123,28 @@ struct VoucherHead {
 // sign rule and copies the group columns from the account.
 struct VoucherLine {
     qint64 accountId = 0;
-    QString accountName;
+    QString accountName{};
     bool debit = true;  // "D" line; false for a "C" line
-    Amount amount;      // positive
+    Amount amount{};      // positive
     // ShortNarration. A journal window's line gives its own narration here; the journal save
     // appends the long narration.
-    std::optional<QString> shortNarration;
-    std::optional<QString> narration;  // OM6: the narration the books show
-    std::optional<QString> otherSide;  // OT5: the account on the other side
-    std::optional<QString> remark;     // OM2: a quick entry's narration
-    std::optional<QString> chequeNo;   // OT1
-    std::optional<QString> chequeDate; // OT2, the text as typed
-    std::optional<QString> bankName;   // OT3
-    std::optional<QString> receiptNo;  // OT4
-    QString subType;                   // SubType, written only when set ("Quick": a case's payout)
-    std::optional<int> balanceMark;    // ON5: 0, a line that counts in the balance
-    std::optional<double> monthNo;     // ON2: the month of a draw posting
-    std::optional<qint64> userId;      // UserID with UserName: the journal kinds
-    QString userName;
+    std::optional<QString> shortNarration{};
+    std::optional<QString> narration{};  // OM6: the narration the books show
+    std::optional<QString> otherSide{};  // OT5: the account on the other side
+    std::optional<QString> remark{};     // OM2: a quick entry's narration
+    std::optional<QString> chequeNo{};   // OT1
+    std::optional<QString> chequeDate{}; // OT2, the text as typed
+    std::optional<QString> bankName{};   // OT3
+    std::optional<QString> receiptNo{};  // OT4
+    QString subType{};                   // SubType, written only when set ("Quick": a case's payout)
+    std::optional<int> balanceMark{};    // ON5: 0, a line that counts in the balance
+    std::optional<double> monthNo{};     // ON2: the month of a draw posting
+    std::optional<qint64> userId{};      // UserID with UserName: the journal kinds
+    QString userName{};
     // A line dated apart from its voucher (a plan's monthly lines): its EntryDate, and the
     // voucher's date kept in OD1.
-    std::optional<QDate> lineDate;
-    std::optional<QDate> voucherDate;
+    std::optional<QDate> lineDate{};
+    std::optional<QDate> voucherDate{};
 };
 
 // A Ref row written with the voucher: an instalment ("New Ref") of a case or a set-off

@@ -1,4 +1,5 @@
 #include "entries/frmQuickPayment.h"
+#include "platform/Clock.h"
 
 #include "app/Captions.h"
 #include "app/DataEvents.h"
@@ -1289,7 +1290,7 @@ void frmQuickPayment::sendPartySms(const QuickAmounts& typed) {
     values.bankName = cboBankName->currentText();
     values.partyBalance = m_partyBalance;
     values.companyName = login().CurrentCompanyName;
-    values.today = QDate::currentDate();
+    values.today = clockToday();
     QuickSmsOutcome outcome;
     try {
         // The switch and text of this entry's own event.

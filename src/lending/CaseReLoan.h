@@ -2,6 +2,8 @@
 // Reopening a case from the case report, and the re-loan of a settled case: the case is opened
 // in the case window as stored, then entered again as a new case for the same customer and case
 // number, dated today, with an empty schedule to be generated before it is saved.
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,7 +18,7 @@ class frmCase;
 // When today lies outside the picker's limits (the financial year), txtDate stays empty, a
 // message (reLoanDateText) says the date must be typed and the focus goes into txtDate.
 // Everything else loaded stays; nothing is written.
-void turnCaseIntoReLoan(frmCase* w, const QDate& today = QDate::currentDate());
+void turnCaseIntoReLoan(frmCase* w, const QDate& today = clockToday());
 // "Today (dd-MM-yyyy) lies outside the financial year (start to end): ..."
 QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd);
 

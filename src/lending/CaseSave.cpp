@@ -1,4 +1,5 @@
 #include "lending/CaseSave.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -504,7 +505,7 @@ void CaseSave::remove(const CaseDeleteValues& v) {
     insertRow(db, QStringLiteral("TimeLine"),
               {{QStringLiteral("VoucherID"), key},
                {QStringLiteral("EntryDate"), isoDate(v.entryDate)},
-               {QStringLiteral("EntryTime"), formatTime12(QTime::currentTime())},
+               {QStringLiteral("EntryTime"), formatTime12(clockTime())},
                {QStringLiteral("UserID"), QString::number(ls.CurrentUserID)},
                {QStringLiteral("UserName"), ls.CurrentUserName},
                {QStringLiteral("LoginNo"), ls.CurrentLoginNo},

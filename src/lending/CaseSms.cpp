@@ -1,4 +1,5 @@
 #include "lending/CaseSms.h"
+#include "platform/Clock.h"
 
 #include "app/Placeholders.h"
 #include "app/SmsGateway.h"
@@ -81,7 +82,7 @@ CaseSmsOutcome CaseSms::send(const std::optional<double>& enabled, const QString
     }
     // The log row records every request made, answered or not.
     try {
-        writeLog(gateway.base, out.reply, mobile, out.message, QDateTime::currentDateTime());
+        writeLog(gateway.base, out.reply, mobile, out.message, clockNow());
     } catch (const std::exception&) {
         // The log is a record of the message, not part of the case: a log that cannot take the
         // row does not stop the save's confirmation.

@@ -1,4 +1,5 @@
 #include "lending/OldCaseSave.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -139,7 +140,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     insertRow(db, QStringLiteral("TimeLine"),
               {{QStringLiteral("VoucherID"), saved.voucherId},
                {QStringLiteral("EntryDate"), entryDate},
-               {QStringLiteral("EntryTime"), formatTime12(QTime::currentTime())},
+               {QStringLiteral("EntryTime"), formatTime12(clockTime())},
                {QStringLiteral("UserID"), QString::number(ls.CurrentUserID)},
                {QStringLiteral("UserName"), ls.CurrentUserName},
                {QStringLiteral("LoginNo"), ls.CurrentLoginNo},

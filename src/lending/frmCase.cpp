@@ -1,4 +1,5 @@
 #include "lending/frmCase.h"
+#include "platform/Clock.h"
 
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
@@ -827,7 +828,7 @@ void frmCase::datepickaa() {
 }
 
 void frmCase::datepicker() {
-    dtpDate->setDate(QDate::currentDate());
+    dtpDate->setDate(clockToday());
     txtDate->setText(formatDate(dtpDate->date()));
 }
 

@@ -1,6 +1,7 @@
 // Reopening a saved case in the case window: the stored rows back into the controls, the window
 // in "&Update", and the dispatcher's door for "New Case" vouchers.
 #include "app/Captions.h"
+#include "platform/Clock.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -63,7 +64,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     cboFrequency->setCurrentIndex(1);
     for (DateBox* d : {dtpStartOn, dtpCaseEndDate, dtpChequeDate})
-        d->setDate(QDate::currentDate());
+        d->setDate(clockToday());
     LoanFieldCount = 0;
     for (int n = 1; n <= 30; ++n) {
         lblField[size_t(n)]->setText(QStringLiteral("Field %1").arg(n));

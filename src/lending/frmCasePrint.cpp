@@ -1,5 +1,6 @@
 // The print of the case window (the rows of "Case.rpt" and its preview) and the case SMS.
 #include "app/LoginState.h"
+#include "platform/Clock.h"
 #include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "lending/CasePrint.h"
@@ -135,7 +136,7 @@ void frmCase::GetSendPartySMS(const QString& mobile) {
         v.rate = txtInterestRate->text();
         v.companyName = ls.CurrentCompanyName;
         v.userName = ls.CurrentUserName;
-        v.today = QDate::currentDate();
+        v.today = clockToday();
         const CaseSmsOutcome out = CaseSms::send(CaseSmsEnabled, CaseSmsTemplate, mobile, v,
                                                  {ls.SmsGatewayBase, ls.SmsMobileKey, ls.SmsTextKey});
         CaseSmsReply = out.reply;

@@ -1,4 +1,5 @@
 #include "lending/frmCaseRegister.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -63,7 +64,7 @@ void frmCaseRegister::maxdaterecord() {
     // The book always opens on today (a date outside the pickers' limits is refused and the
     // picker keeps its own).
     for (DateBox* picker : {dtpFromDate, dtpToDate})
-        picker->setDate(QDate::currentDate());
+        picker->setDate(clockToday());
     txtFromDate->setText(formatDate(dtpFromDate->date()));
     txtToDate->setText(formatDate(dtpToDate->date()));
 }

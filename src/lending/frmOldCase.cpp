@@ -1,4 +1,5 @@
 #include "lending/frmOldCase.h"
+#include "platform/Clock.h"
 
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
@@ -401,7 +402,7 @@ void frmOldCase::datepicker() {
     // runs on a connection that is closed outside company creation, so it always gives today.
     DateTargets targets{{dtpDate}, {{txtDate, dtpDate}}};
     if (defaultDateOption() == DefaultDate::LastVoucherDate) {
-        setPickerDate(dtpDate, QDate::currentDate());
+        setPickerDate(dtpDate, clockToday());
         txtDate->setText(formatDate(dtpDate->date()));
         return;
     }

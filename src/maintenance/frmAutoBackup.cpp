@@ -1,4 +1,5 @@
 #include "maintenance/frmAutoBackup.h"
+#include "platform/Clock.h"
 
 #include "app/AppEvents.h"
 #include "app/Helpers.h"
@@ -96,7 +97,7 @@ QString frmAutoBackup::MakeArchive() {
         const QString folder = login().CompanyFolder;
         if (folder.isEmpty())
             throw std::runtime_error("No company has been opened: there is nothing to back up.");
-        const QString name = closingBackupName(login().CurrentCompanyName, QDateTime::currentDateTime());
+        const QString name = closingBackupName(login().CurrentCompanyName, clockNow());
         const QString dir = Home::path(QStringLiteral("AutoBKP"));
         if (!QDir().mkpath(dir))
             throw std::runtime_error(QStringLiteral("The folder %1 cannot be made.").arg(dir).toStdString());
@@ -127,7 +128,7 @@ bool frmAutoBackup::cmdBackup_Click() {
         return false;
     try {
         CopyFileInPlace(archive, folder + QFileInfo(archive).fileName());
-        exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(QDateTime::currentDateTime())});
+        exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(clockNow())});
     } catch (const std::exception& e) {
         Msg::error(e);
         return false;

@@ -1,4 +1,5 @@
 #include "messaging/frmMobileApp.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
@@ -157,7 +158,7 @@ void frmMobileApp::GetDataSynch() {
         c.userActivity = chkUserActivity->isChecked();
         c.companyOpen = chkCompanyOpen->isChecked();
         c.companyClose = chkCompanyClose->isChecked();
-        MobileLink::GetDataSynch(txtOrganizationID->text(), c, QDate::currentDate());
+        MobileLink::GetDataSynch(txtOrganizationID->text(), c, clockToday());
         Msg::info(MobileLink::syncStartedText());
         StartOutsideProgram(QString::fromUtf8(MobileLink::syncTool()));
     } catch (const LinkRefused& e) {

@@ -1,4 +1,5 @@
 #include "messaging/frmVideos.h"
+#include "platform/Clock.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -30,7 +31,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     cboDays = named(new QComboBox(this), "cboDays");
     cboDays->addItems(WhatsNew::periodNames());
     dtpDate = named(new DateBox(this), "dtpDate");
-    dtpDate->setDate(QDate::currentDate());
+    dtpDate->setDate(clockToday());
     cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh Now"), this), "cmdRefresh");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
     Grid = named(new QTableView(this), "Grid");

@@ -17,4 +17,15 @@ void setClockToday(const QDate& d) {
     clockFixedToday() = d;
 }
 
+QTime clockTime() {
+    return QTime::currentTime();
+}
+
+QDateTime clockNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!clockFixedToday().isValid())
+        return now;
+    return QDateTime(clockFixedToday(), now.time());
+}
+
 }  // namespace hv

@@ -1,4 +1,5 @@
 #include "platform/Smtp.h"
+#include "platform/Clock.h"
 
 #include "platform/Http.h"
 #include "platform/Settings.h"
@@ -182,7 +183,7 @@ void SendMail(const SmtpServer& server, const MailMessage& message, const std::a
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     SmtpList headers;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clockNow();
     const int offset = now.offsetFromUtc() / 60;
     const QString zone = QStringLiteral("%1%2%3")
                              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))

@@ -2,6 +2,8 @@
 // Where report templates and PDF exports live. The templates that come with the program are
 // built in; the first use copies each missing one into the home ("Reports" folder), and a copy
 // there (perhaps edited by the user) is the one that is read.
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,6 @@ QStringList BuiltInReportNames();
 // "ddMMhhmmss" (day, month, 24-hour hour, minute, second), then "_" and suffix when a suffix is
 // given, then ".pdf". When that file exists already, "_1", "_2", ... is added before ".pdf", so
 // an earlier export is never overwritten. The file is created empty to reserve the name.
-QString NewPdfFileName(const QString& suffix = QString(), const QDateTime& when = QDateTime::currentDateTime());
+QString NewPdfFileName(const QString& suffix = QString(), const QDateTime& when = clockNow());
 
 }  // namespace hv

@@ -1,4 +1,5 @@
 #include "shell/CalcEngine.h"
+#include "platform/Clock.h"
 
 #include "platform/Format.h"
 
@@ -230,7 +231,7 @@ int calcDateFunction(const char* text, int* pos, mu::value_type* value) {
         if (text[c] == ')')
             end = c + 1;
     }
-    const QDateTime now = calcNow.isValid() ? calcNow : QDateTime::currentDateTime();
+    const QDateTime now = calcNow.isValid() ? calcNow : clockNow();
     *value = calcDate(withTime ? calcSerial(now) : double(kCalcDateZero.daysTo(now.date())));
     *pos += int(end);
     return 1;

@@ -1,5 +1,6 @@
 #include "shell/MDIForm1.h"
 #include "diary/frmCalender.h"
+#include "platform/Clock.h"
 
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
@@ -688,7 +689,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 // side bar, clock
 
 void MDIForm1::updateClock() {
-    lblTime->setText(QStringLiteral("Time : ") + formatTime12(QTime::currentTime()));
+    lblTime->setText(QStringLiteral("Time : ") + formatTime12(clockTime()));
     // Company details saved meanwhile (name, city) reach the caption with the next tick.
     updateCaption();
 }

@@ -1,5 +1,6 @@
 // Typed date boxes, the refusing date picker and the default-date routines, on the fixture's
 // company (financial year 01-04-2024 to 31-03-2025).
+#include "platform/Clock.h"
 #include "app/TypedDate.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -348,7 +349,7 @@ TEST_F(TypedDateWindowTest, LatestVoucherDates) {
     EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
     EXPECT_EQ(box->text(), QStringLiteral("10-01-2025"));
     maxdaterecord(targets, OnEmpty::Today);
-    EXPECT_EQ(picker->date(), QDate::currentDate());
+    EXPECT_EQ(picker->date(), clockToday());
     ASSERT_TRUE(datepickaa({picker}));
 
     addVoucher(db(), 1, QStringLiteral("Journal"), QDate(2024, 6, 5));
@@ -386,7 +387,7 @@ TEST_F(TypedDateWindowTest, DefaultDateByOption) {
     const Case cases[] = {
         {"Show Max Date", DefaultDate::MaxDate, QDate(2024, 11, 20)},
         {"Show Last Voucher Date", DefaultDate::LastVoucherDate, QDate(2024, 6, 5)},
-        {"Show Current Date", DefaultDate::CurrentDate, QDate::currentDate()},
+        {"Show Current Date", DefaultDate::CurrentDate, clockToday()},
         {"show max date", DefaultDate::None, QDate()},
         {"", DefaultDate::None, QDate()},
     };

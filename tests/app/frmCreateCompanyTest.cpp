@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "AppTestUtil.h"
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
@@ -61,7 +62,7 @@ TEST(CreateCompanyDefaults, FinancialYearRunsFromAprilToMarch) {
 
 TEST_F(CreateCompanyTest, NewCompanyIsWrittenOpenedAndTheLoginFollows) {
     frmCreateCompany* w = show();
-    const QDate start = currentFyStart(QDate::currentDate());
+    const QDate start = currentFyStart(clockToday());
     EXPECT_EQ(w->dtpFrom->date(), start);
     EXPECT_EQ(w->dtpTo->date(), QDate(start.year() + 1, 3, 31));
 

@@ -73,8 +73,9 @@ TEST_F(GeneratedYearTest, CashBookSummaryClosingIsTheBalanceAsOnEachDay) {
     for (int i = 0; i < s.rows.size(); ++i) {
         const CashSummaryRow& r = s.rows[i];
         EXPECT_EQ(r.closing, Amount::fromStored(balanceAsOn(r.date))) << r.date.toString().toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(r.opening, s.rows[i - 1].closing);
+        }
     }
     EXPECT_EQ(s.closing(), Amount::fromStored(balanceAsOn(to)));
 }
@@ -89,8 +90,9 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
         const DetailedDay& d = b.days[i];
         EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
         EXPECT_EQ(d.opening, GetOpeningBalance(1, Book::Full, d.date).value_or(Amount()));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(d.opening, b.days[i - 1].closing);
+        }
     }
     // The rows show the same figures: one "Closing Balance" per day, on the side of its sign.
     int closings = 0;
@@ -126,8 +128,9 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
     EXPECT_GT(carried, 100);
     // Every block's grand totals agree.
     for (const BankBookRow& r : b.rows)
-        if (r[2] == QLatin1String("Grand Total"))
+        if (r[2] == QLatin1String("Grand Total")) {
             EXPECT_EQ(r[3], r[8]);
+        }
 }
 
 TEST_F(GeneratedYearTest, AccountBookEndsOnTheBalanceAsOn) {

@@ -166,6 +166,34 @@ TEST_F(GroupLedgerTest, WindowsLoadAndPrint) {
 namespace {
 
 // The templates of the ledgers, the outstanding reports and the depreciation chart read.
+// The group and all-ledger templates lay out the rows their prints write: the account's heading,
+// its lines and its balances reach the page.
+TEST_F(GroupLedgerTest, TheirTemplatesShowThePrintedRows) {
+    const QDate from(2024, 5, 1), to(2024, 5, 31);
+    ledger(1, "Journal", QDate(2024, 5, 3), kBkPartyA, "Party A", 1234.5, "D", "first");
+    ledger(2, "Journal", QDate(2024, 5, 9), kBkPartyA, "Party A", 34.25, "C");
+    const auto ledgers = LoadContinuousLedgers({ContinuousLedgerChoice::Group, 16}, from, to);
+    {
+        TypedListModel m(GroupLedgerColumns());
+        m.setRows(GroupLedgerRows(ledgers, from, to));
+        WriteLedgerPrinting(GroupLedgerPrintRows(m, from, to, "Sundry Debtors"), false);
+        const QString texts = LoadReport(ReportTemplatePath(QString::fromUtf8(GroupLedgerTemplate))).texts().join('|');
+        EXPECT_TRUE(texts.contains("|GROUP LEDGER : Sundry Debtors|From : 01-05-2024 To 31-05-2024|")) << texts.toStdString();
+        EXPECT_TRUE(texts.contains("|Ledger of Party A :|01-05-2024||Opening Balance|||0.00 Cr.|"
+                                   "03-05-2024|Journal||1234.50||1234.50 Dr.|09-05-2024|Journal|||34.25|1200.25 Dr.|"
+                                   "Total :|1234.50|34.25|"))
+            << texts.toStdString();
+    }
+    {
+        TypedListModel m(AllLedgerColumns());
+        m.setRows(AllLedgerRows(ledgers, from, to));
+        WriteLedgerPrinting(AllLedgerPrintRows(m, from, to), true);
+        const QStringList texts = LoadReport(ReportTemplatePath(QString::fromUtf8(AllLedgerTemplate))).texts();
+        for (const char* t : {"03-05-2024", "1234.50", "34.25"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
+    }
+}
+
 TEST_F(GroupLedgerTest, TheirReportTemplatesRead) {
     for (const char* name : {GroupLedgerTemplate, AllLedgerTemplate, "Outstanding.rpt", "Outstanding Grouped.rpt",
                              "depriciationchart.rpt"}) {

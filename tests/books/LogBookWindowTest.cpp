@@ -272,8 +272,9 @@ TEST_F(LogBookWindowTest, ViewButtonsShowTheirFramesAndLoadTheImmediateViews) {
         for (QAbstractButton* b : w->views->buttons())
             checked += b->isChecked();
         EXPECT_EQ(checked, 1);
-        if (c.list)
+        if (c.list) {
             EXPECT_EQ(lbwRows(c.list) > 0, c.loads) << lbwStr(c.button->text());
+        }
     }
     EXPECT_EQ(lbwRows(w->lvTLedger), 1);  // the debit and the credit side by side
     EXPECT_EQ(lbwRows(w->lv2), 3);  // the opening row and the two vouchers

@@ -29,7 +29,7 @@ protected:
             if (w->isVisible())
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setClockToday(QDate());
+        setClockToday(testToday());
         CompanyTest::TearDown();
     }
     void account(qint64 id, const QString& name, qint64 group, const QString& mobile) {

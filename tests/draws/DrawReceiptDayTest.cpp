@@ -73,7 +73,13 @@ TEST_F(DrawReceiptDayTest, ReopenedReceiptBringsItsAgentAndSpread) {
 
     EXPECT_FALSE(loadDrawReceipt(id + 100).has_value());
     const qint64 journal = VoucherPosting::post(PostingRows{
-        VoucherHead{0, {}, "Journal", "", 1, kDay},
+        [&] {
+            VoucherHead h;
+            h.transactionType = "Journal";
+            h.vchNo = 1;
+            h.entryDate = kDay;
+            return h;
+        }(),
         {VoucherLine{kDrRavi, "Ravi Kumar", true, Amount::fromPaise(100)},
          VoucherLine{kDrCash, "Cash", false, Amount::fromPaise(100)}},
         {},

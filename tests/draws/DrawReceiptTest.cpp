@@ -216,8 +216,9 @@ TEST_F(DrawReceiptTest, TypedReceiptDatesInTheYear) {
                           Case{"15.08.2024", true, "15-08-2024"}, Case{"31-02", false, ""}}) {
         const TypedDateResult r = completeTypedDate(c.typed, YearRule::ShortText, lo, hi, QDate(2024, 10, 10), 2024, 2025);
         EXPECT_EQ(r.valid, c.valid) << c.typed;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(r.boxText, c.box) << c.typed;
+        }
     }
 }
 

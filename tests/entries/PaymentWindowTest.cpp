@@ -67,7 +67,7 @@ protected:
                        {"OpBal1", a.opBal}});
     }
     void TearDown() override {
-        setClockToday(QDate());  // back to the system clock
+        setClockToday(testToday());
         clearVoucherLoaders();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())

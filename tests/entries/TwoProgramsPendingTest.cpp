@@ -112,8 +112,9 @@ TEST_F(TwoProgramsPendingTest, ASaveAgainstItemsAnotherProgramSetOffIsRefusedAnd
             saved = false;
         }
         EXPECT_EQ(saved, c.mineSaved);
-        if (!saved)
+        if (!saved) {
             EXPECT_EQ(books(), before);
+        }
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref n WHERE n.Method = 'New Ref' AND n.RefAmount < "
                                "(SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.RefID = n.RefID AND a.Method = 'Adjustment')")
                       .toInt(),

@@ -11,10 +11,6 @@
 using namespace hv;
 using namespace hv::test;
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 constexpr qint64 kA = 5001, kB = 5002, kC = 5003, kD = 5004;
@@ -677,8 +673,9 @@ TEST_F(VoucherPostingTest, ManyReferencesAreStoredInTheirOrderWithTheirKeptSums)
             EXPECT_DOUBLE_EQ(stored[i].value("RefAmount").toDouble(), due ? 150 : (k % 2 ? 50.25 : 50)) << i;
             EXPECT_EQ(stored[i].value("VoucherID").toLongLong(), due ? duesId : receiptId) << i;
             EXPECT_EQ(stored[i].value("AccountName").toString(), "Rent") << i;
-            if (due)
+            if (due) {
                 EXPECT_EQ(stored[i].value("RefNo").toInt(), k + 1) << i;
+            }
         }
         const QVector<QVariantMap> kept =
             rows(db(), "SELECT RefID, Paise, ReceivedPaise FROM RefDueSums ORDER BY RefID");

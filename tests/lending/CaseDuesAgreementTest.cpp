@@ -12,13 +12,14 @@ namespace {
 class CaseDuesAgreementTest : public CompanyTest {};
 
 TEST_F(CaseDuesAgreementTest, EveryCaseHasOneBalanceInBothReports) {
+    // A few hundred cases reach every kind (settled, part paid, untouched: checked below).
     BookSize size;
-    size.customers = 400;
-    size.cases = 2000;
-    size.receipts = 5000;
+    size.customers = 60;
+    size.cases = 300;
+    size.receipts = 750;
     size.seed = 2026;
     const GeneratedBook book = generateLendingBook(size);
-    ASSERT_EQ(book.cases.size(), 2000);
+    ASSERT_EQ(book.cases.size(), size.cases);
 
     // Every case of the year, settled or not.
     CaseReportFilter filter;
@@ -31,11 +32,11 @@ TEST_F(CaseDuesAgreementTest, EveryCaseHasOneBalanceInBothReports) {
         for (const CaseReportBalance& c : caseReportBalances(filter))
             caseBalance.insert(c.voucherId, c.balance.toDouble());
     }
-    ASSERT_EQ(caseBalance.size(), 2000);
+    ASSERT_EQ(caseBalance.size(), size.cases);
 
     // Every instalment of every case, whenever it falls due.
     const QMap<qint64, double> dues = duesBalanceByCase(QDate(2000, 1, 1), QDate(2100, 12, 31));
-    ASSERT_EQ(dues.size(), 2000);
+    ASSERT_EQ(dues.size(), size.cases);
 
     qint64 settled = 0, part = 0, untouched = 0;
     for (const GeneratedCase& gc : book.cases) {

@@ -1,6 +1,7 @@
 // Reopening a saved case in the case window: every field, the schedule with its RefIDs, the
 // attachments, the loan type's fields, update mode, a window cleared of the case shown before,
 // unknown and broken keys, the lock of a case with receipts, and the dispatcher's door.
+#include "platform/Clock.h"
 #include "entries/VoucherDispatch.h"
 #include "lending/CaseBookFixture.h"
 #include "lending/CaseReopen.h"
@@ -220,8 +221,8 @@ TEST_F(CaseLoadTest, ReopeningOverAnotherCaseLeavesNothingOfIt) {
     EXPECT_EQ(w->cboYears->currentText(), "Months");
     EXPECT_EQ(w->cboFrequency->currentText(), "Day");
     EXPECT_EQ(w->txtCaseEndDate->text(), "");
-    EXPECT_EQ(w->dtpCaseEndDate->date(), QDate::currentDate());
-    EXPECT_EQ(w->dtpChequeDate->date(), QDate::currentDate());
+    EXPECT_EQ(w->dtpCaseEndDate->date(), clockToday());
+    EXPECT_EQ(w->dtpChequeDate->date(), clockToday());
     for (QComboBox* c : {w->cboCardAccountName1, w->cboCardAccountName2, w->cboeWalletAccountName, w->cboBankAccountName})
         EXPECT_EQ(c->currentIndex(), 0) << c->objectName().toStdString();
     for (QLineEdit* e : {w->txtPhoto1, w->txtPhoto2, w->txtPhoto3, w->txtPhoto4, w->txtChequeNo, w->txtBankName,

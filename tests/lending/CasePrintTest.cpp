@@ -1,5 +1,6 @@
 // The print of the case window (the `Printing` rows of "Case.rpt", the preview, the PDF) and the
 // case SMS (the "New Case" template, its placeholders, the request and the `Printing1` log row).
+#include "platform/Clock.h"
 #include "app/LoginState.h"
 #include "app/SmsGateway.h"
 #include "app/WindowHost.h"
@@ -564,9 +565,9 @@ TEST_F(CasePrintTest, ASentMessageIsLoggedWithTheGatewayValuesMasked) {
                 1);
     frmCase* w = load();
     fillCase(w);
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime before = clockNow();
     w->GetSendPartySMS("9876500001");
-    const QDateTime after = QDateTime::currentDateTime();
+    const QDateTime after = clockNow();
 
     EXPECT_EQ(w->CaseSmsReply, "Message Submitted: 1");
     EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();

@@ -2,6 +2,7 @@
 // against each case, the balance and the zero-balance switch both ways, every search choice
 // (bound: an apostrophe is plain text, an empty text narrows nothing), the totals, the print
 // rows, the export, and the reopening of a case with the re-loan of a settled one.
+#include "platform/Clock.h"
 #include "app/Captions.h"
 #include "app/LoginState.h"
 #include "entries/QuickEntry.h"
@@ -521,7 +522,7 @@ protected:
         CaseReportTest::SetUp();
         frmCase::RegisterCaseLoaders();
         // The year reaches today, so that the case window's date takes it.
-        exec(companyDb(), "UPDATE FinancialYear SET EndDate = ?", {isoDate(QDate::currentDate().addYears(1))});
+        exec(companyDb(), "UPDATE FinancialYear SET EndDate = ?", {isoDate(clockToday().addYears(1))});
     }
 };
 
@@ -560,8 +561,8 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     frmCase* w = doubleClick("62");
     ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_EQ(w->txtReLoan->text(), "1");
-    EXPECT_EQ(w->dtpDate->date(), QDate::currentDate());
-    EXPECT_EQ(w->txtDate->text(), formatDate(QDate::currentDate()));
+    EXPECT_EQ(w->dtpDate->date(), clockToday());
+    EXPECT_EQ(w->txtDate->text(), formatDate(clockToday()));
     EXPECT_EQ(w->cmdNew->text(), kSaveCaption);
     EXPECT_FALSE(w->cmdDelete->isEnabled());
     EXPECT_EQ(w->Grid->rowCount(), 0);
@@ -604,7 +605,7 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
     EXPECT_EQ(cases.at(0).value("EntryDate").toString(), "2024-04-10");
     EXPECT_NE(cases.at(1).value("VoucherID").toLongLong(), id);
     EXPECT_EQ(cases.at(1).value("PurchaseBillNo").toString(), "62");
-    EXPECT_EQ(cases.at(1).value("EntryDate").toString(), isoDate(QDate::currentDate()));
+    EXPECT_EQ(cases.at(1).value("EntryDate").toString(), isoDate(clockToday()));
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'", {id}).toInt(), 2);
 }
 
@@ -613,8 +614,8 @@ TEST_F(CaseReportReopenTest, ASettledCaseBecomesAReLoanThatSavesAsANewCase) {
 // for a typed date.
 TEST_F(CaseReportReopenTest, AReLoanWhenTodayIsOutsideTheYearAsksForItsDate) {
     exec(companyDb(), "UPDATE FinancialYear SET EndDate = ?", {"2025-03-31"});
-    const QDate today = QDate::currentDate();
-    ASSERT_GT(today, QDate(2025, 3, 31));
+    setClockToday(QDate(2025, 6, 2));  // after the year, whatever day the run has
+    const QDate today = clockToday();
     const QDate d(2024, 4, 10);
     const qint64 id = saveCase("65", sita, d, 1000, 200, {600, 600});
     receive(id, sita, 1200, d.addDays(20));

@@ -1,6 +1,7 @@
 // The rows a case and an old case store, value by value with each value's storage class, as the
 // case saves wrote them when the posting writer still took column maps: the rows built once for
 // both kinds must store every column exactly as before.
+#include "platform/Clock.h"
 #include "app/SmsGateway.h"
 #include "lending/CaseSaveTestUtil.h"
 #include "lending/OldCaseTestUtil.h"
@@ -30,7 +31,7 @@ TEST_F(CaseStoredRowsTest, TheWindowsCaseStoresTheRowsItStoredBefore) {
     ASSERT_NE(id, 0) << msg->texts().join('|').toStdString();
     // An empty cheque box stores the day the window was opened, as the picker beside it shows.
     QString stored = storedVoucher(db(), id);
-    stored.replace(QStringLiteral("ChequeDate=t:") + QDate::currentDate().toString(Qt::ISODate),
+    stored.replace(QStringLiteral("ChequeDate=t:") + clockToday().toString(Qt::ISODate),
                    QStringLiteral("ChequeDate=t:(today)"));
     EXPECT_EQ(stored.toStdString(), R"(Voucher: VoucherID=i:1 TransactionType=t:New Case VchNo=r:23 EntryDate=t:2024-04-10 UserID=r:2 UserName=t:ADMIN AccountID=r:1 AccountName=t:Cash PartyID=r:4001 PartyName=t:Ravi Kumar PurchaseBillNo=t:23 TotalAmount=r:56000 ChequeNo=t: ChequeDate=t:(today) BankName=t: Transport=t: Station=t: LoanMasterID=r:2 LoanMasterName=t:Monthly Loan FinanceAmt=r:50000 InterestAmt=r:6000 NoOfInstallments=r:12 FirstEMIAmt=r:4666.6700000000001 RestEMIAmt=r:4666.6700000000001 StartOn=t:2024-05-01 FromDate=t:2024-05-01 ToDate=t:2025-04-01 Frequency=r:1 Fuel=r:0 FrequencyType=t:Month GuarantorName=t:Hari GuarantorAddress=t: GuarantorPhone=t: Documents=t: Status=t:Months Charges=r:500 InvoiceTypeName=t:Paid Surcharge=r:0 UnitName=t:Day ON1=r:0 ON4=r:0 ON7=r:0 ON8=r:0 ON9=r:4011 ON10=r:4011 ON11=r:4011 ON14=r:50000 ON15=r:0 ON16=r:0 ON18=r:4011 OT1=t: OT30=t: Attachment1=t: Attachment2=t: Attachment3=t: Attachment4=t: ON2=r:0 ON3=r:0 OT2=t: OT3=t: OT4=t: OT5=t: OT6=t: OT7=t: OT8=t: OT9=t: OT10=t: OT11=t: OT12=t: OT13=t: OT14=t: OT15=t: OT16=t: OT17=t: OT18=t: OT19=t: OT20=t: OT21=t: OT22=t: OT23=t: OT24=t: OT25=t: OT26=t: OT27=t: OT28=t: OT29=t:
 Ledger: VoucherID=r:1 TranType=t:New Case EntryDate=t:2024-04-10 AccountID=r:4001 AccountName=t:Ravi Kumar Amount=r:56000 DC=t:D Amount1=r:56000 OM6=t:Case No. 23 OT5=t:Cash AccountsGroupID=r:99 AccountsGroupName=t:CUSTOMERS UnderGroupID=r:16 UnderGroupName=t:Sundry Debtors

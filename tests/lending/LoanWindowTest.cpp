@@ -160,8 +160,9 @@ TEST_F(LoanWindowTest, EntryRefusesBadInput) {
         msg->clear();
         keyLoan(w, "1", c.party, c.rate, c.amount, "x");
         ASSERT_FALSE(msg->records().empty()) << c.amount;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(msg->lastText(), c.message);
+        }
         EXPECT_NE(msg->lastText(), "Loan Entry Saved Sucessfully");
         EXPECT_EQ(count("Voucher"), 0);
     }

@@ -36,13 +36,13 @@ constexpr int msSteps = 250;
 // A window's hold on a stored voucher: what it loaded, and what it needs to act on it again.
 struct MsHeld {
     enum Kind { Journal, Case, OldCase, Quick, Bank, DrawMonth, DrawReceipt, Winner, Loan, Plan } kind;
-    VoucherStamp stamp;
-    CaseSaved caseSaved;        // Case: the keys it saved
-    CaseValues caseValues;      // Case: the values as the window holds them
-    OldCaseSaved oldSaved;      // OldCase
-    OldCaseValues oldValues;    // OldCase
-    std::optional<QuickStored> quick;  // Quick: as loaded
-    BankEntryInput bank;               // Bank: the entry as the window holds it
+    VoucherStamp stamp{};
+    CaseSaved caseSaved{};        // Case: the keys it saved
+    CaseValues caseValues{};      // Case: the values as the window holds them
+    OldCaseSaved oldSaved{};      // OldCase
+    OldCaseValues oldValues{};    // OldCase
+    std::optional<QuickStored> quick{};  // Quick: as loaded
+    BankEntryInput bank{};               // Bank: the entry as the window holds it
     double drawMonth = 0;              // DrawMonth: its month number
 };
 

@@ -1,6 +1,7 @@
 // The old case window: its load, modes and Esc, the reset, the default case date and the case
 // number proposal, the typed dates, the Enter path, the customer list and picks, and the custom
 // fields of the loan type.
+#include "platform/Clock.h"
 #include "lending/OldCaseTestUtil.h"
 
 namespace hv::test {
@@ -95,8 +96,8 @@ TEST_F(OldCaseWindowTest, DefaultCaseDateByTheCompanyOption) {
               {{"VoucherID", 900}, {"TransactionType", "Journal"}, {"EntryDate", "2024-06-01"}});
     insertRow(companyConnection(), "Voucher",
               {{"VoucherID", 901}, {"TransactionType", "Quick Payment"}, {"EntryDate", "2024-05-02"}});
-    const QString today = formatDate(QDate::currentDate());
-    const QDate inYear = std::clamp(QDate::currentDate(), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    const QString today = formatDate(clockToday());
+    const QDate inYear = std::clamp(clockToday(), QDate(2024, 4, 1), QDate(2025, 3, 31));
     struct Row {
         const char* option;
         QString expected;

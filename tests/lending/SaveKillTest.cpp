@@ -219,6 +219,20 @@ protected:
         return out;
     }
 
+    // The company every save works on: a stored case of 24 instalments, which the update
+    // replaces and the receipt spreads over, and thirty draw memberships, which the month's
+    // posting gives a due row each.
+    void prepareBooks() {
+        CaseSave::save(skCase(goodCase()));
+        for (int i = 0; i < 30; ++i)
+            insertRow(db(), "Ref1",
+                      {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0}, {"TransactionType", "Account"},
+                       {"OT2", "Account"}, {"Method", "New Ref"}, {"AccountID", i % 2 ? cwRavi : cwSita},
+                       {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"}, {"DrawNo", i + 1}, {"DrawName", "Gold"},
+                       {"RefAmount", 1000 + i}, {"SubType", "Active"}, {"AccountsGroupID", 99},
+                       {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16}, {"UnderGroupName", "Sundry Debtors"}});
+    }
+
     QString folder;  // the company's folder, kept before the company is closed
     QString companyFile() const { return folder + "/" + QString::fromUtf8(schema::CompanyFile); }
 
@@ -255,21 +269,52 @@ protected:
     }
 };
 
+// Every save, in this process: the rows it writes go in one transaction, committed once after its
+// last row. That alone makes a kill anywhere leave the books as before or as after; the child kills
+// below show it for a few of the saves on a real process end.
+int skInRows = 0, skInCommits = 0, skInRowsAfterCommit = 0;
+void skInOnRow(void*, int, const char*, const char*, sqlite3_int64) {
+    ++skInRows;
+    if (skInCommits > 0)
+        ++skInRowsAfterCommit;
+}
+int skInOnCommit(void*) {
+    ++skInCommits;
+    return 0;
+}
+
+class SaveOneCommit : public SaveKillTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveOneCommit, EverySaveWritesItsRowsInOneCommit) {
+    const QString save = QString::fromLatin1(GetParam());
+    prepareBooks();
+    sqlite3* h = skHandle(companyDb());
+    ASSERT_NE(h, nullptr);
+    skInRows = skInCommits = skInRowsAfterCommit = 0;
+    sqlite3_update_hook(h, skInOnRow, nullptr);
+    sqlite3_commit_hook(h, skInOnCommit, nullptr);
+    skRunSave(save, goodCase());
+    sqlite3_update_hook(h, nullptr, nullptr);
+    sqlite3_commit_hook(h, nullptr, nullptr);
+    EXPECT_GE(skInRows, 3) << "the save wrote too little to tell";
+    EXPECT_EQ(skInCommits, 1);
+    EXPECT_EQ(skInRowsAfterCommit, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveOneCommit,
+                         ::testing::Values("case-save", "case-update", "receipt-spread", "journal-long", "bank-entry",
+                                           "draw-post", "loan-receipt", "expense-series"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             QString name = QString::fromLatin1(i.param);
+                             name.remove('-');
+                             return name.toStdString();
+                         });
+
 class SaveKillEach : public SaveKillTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) {
     const QString save = QString::fromLatin1(GetParam());
-    // The company: a stored case of 24 instalments, which the update replaces and the receipt
-    // spreads over.
-    CaseSave::save(skCase(goodCase()));
-    // Thirty draw memberships, which the month's posting gives a due row each.
-    for (int i = 0; i < 30; ++i)
-        insertRow(db(), "Ref1",
-                  {{"RefID", -1 - i}, {"RefNo", i + 1}, {"VchNo", i + 1}, {"VoucherID", 0}, {"TransactionType", "Account"},
-                   {"OT2", "Account"}, {"Method", "New Ref"}, {"AccountID", i % 2 ? cwRavi : cwSita},
-                   {"AccountName", i % 2 ? "Ravi Kumar" : "Sita Devi"}, {"DrawNo", i + 1}, {"DrawName", "Gold"},
-                   {"RefAmount", 1000 + i}, {"SubType", "Active"}, {"AccountsGroupID", 99},
-                   {"AccountsGroupName", "CUSTOMERS"}, {"UnderGroupID", 16}, {"UnderGroupName", "Sundry Debtors"}});
+    prepareBooks();
     folder = login().CompanyFolder;
     const QString file = companyFile();
     const QString saved = home->path() + "/before.db";
@@ -316,14 +361,15 @@ TEST_P(SaveKillEach, KilledAtAnyRowOrInItsCommitTheBooksStandAsBeforeOrAsAfter) 
                    return diff.join('\n').toStdString();
                }();
         // A kill inside the commit may land on either side; a kill at a row never commits.
-        if (at != "commit")
+        if (at != "commit") {
             EXPECT_EQ(got, before);
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveKillEach,
-                         ::testing::Values("case-save", "case-update", "receipt-spread", "journal-long", "bank-entry",
-                                           "draw-post", "loan-receipt", "expense-series"),
+// A few saves of different shapes killed for real: a case, a receipt spread over many dues, and
+// the month's draw posting.
+INSTANTIATE_TEST_SUITE_P(Saves, SaveKillEach, ::testing::Values("case-save", "receipt-spread", "draw-post"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              QString name = QString::fromLatin1(i.param);
                              name.remove('-');

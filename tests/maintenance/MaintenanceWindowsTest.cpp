@@ -33,7 +33,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
-#include "support/MemoryKeyring.h"
+#include "support/SecretService.h"
+#include "app/ToolCode.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,9 @@ TEST_F(MaintenanceWindowsTest, VoucherDeleteNeedsThePassword) {
     exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01')");
     exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D')");
     auto* w = open<frmRemoveNull>("frmRemoveNull");
-    MemoryKeyring keyring;
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    forgetToolCode(kVoucherDeleteTool);
     // The first use chooses the password.
     msg->answerInput(QStringLiteral("fix it"));
     msg->answerInput(QStringLiteral("fix it"));
@@ -337,7 +340,7 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     EXPECT_EQ(msg->lastText(), "Invalid Path Setting, Please Try Again");
     EXPECT_EQ(msg->records().back().title, "Invalid Path Setting!");
     EXPECT_EQ(settingValue("BackUpLocation/Database/Location").toString(), QDir::cleanPath(folder));
-    setClockToday(QDate());
+    setClockToday(testToday());
 }
 
 }  // namespace

@@ -203,8 +203,9 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
         const QVariantMap a = firstRow(n, "SELECT OpBal, DC, OpBal1, Amount1, MyOpBal FROM Account WHERE AccountID = ?", {e.id});
         EXPECT_EQ(Amount::fromStored(a.value("OpBal")), rs(e.opBal)) << e.id;
         EXPECT_EQ(a.value("DC").toString(), e.dc) << e.id;
-        if (e.id != 102 && e.id != 105)
+        if (e.id != 102 && e.id != 105) {
             EXPECT_EQ(Amount::fromStored(a.value("OpBal1")), rs(e.signed_)) << e.id;
+        }
         EXPECT_EQ(a.value("MyOpBal").toDouble(), 77) << e.id;  // the second book's opening is copied
     }
 

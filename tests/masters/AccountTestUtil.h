@@ -11,9 +11,6 @@
 #include <QWidget>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace hv::test {
 
 // A company fixture that closes every window a test left open before the company goes away.

@@ -76,8 +76,9 @@ TEST_F(BalanceTest, BalancesByBookAndDate) {
         const QString what =
             QStringLiteral("%1 %2 book %3 %4").arg(c.routine).arg(c.account).arg(int(c.book)).arg(c.date.toString());
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << what.toStdString();
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, Amount::fromStored(*c.expected)) << what.toStdString();
+        }
     }
     EXPECT_TRUE(msg->records().empty());
 }

@@ -7,6 +7,7 @@
 #include "messaging/frmMobileApp.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
+#include "support/SecretService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,30 +15,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <map>
-
 #include <gtest/gtest.h>
 
 namespace hv::test {
 namespace {
-
-class MlMemoryKeyring : public KeyringBackend {
-public:
-    KeyringAnswer read(const QString& key) override {
-        auto it = values.find(key);
-        return it == values.end() ? KeyringAnswer{KeyringStatus::NotFound, {}, {}}
-                                  : KeyringAnswer{KeyringStatus::Ok, it->second, {}};
-    }
-    KeyringAnswer write(const QString& key, const QString& value) override {
-        values[key] = value;
-        return {KeyringStatus::Ok, {}, {}};
-    }
-    KeyringAnswer remove(const QString& key) override {
-        values.erase(key);
-        return {KeyringStatus::Ok, {}, {}};
-    }
-    std::map<QString, QString> values;
-};
 
 class MobileLinkTest : public CompanyTest {
 protected:
@@ -47,18 +28,15 @@ protected:
         setWebServiceBase(standIn.base());
         // The stand-in speaks plain http on the loopback.
         WebService::setPlainHttpAllowed(true);
-        setKeyringBackend(&keyring);
-        setKeyringEnabled(true);
-    }
-    void TearDown() override {
-        setKeyringEnabled(false);
-        setKeyringBackend(nullptr);
-        CompanyTest::TearDown();
+        ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+        // The private keyring lives as long as the program: each test starts without the
+        // company's kept password.
+        removeSecret(QStringLiteral("web-company-%1-mobile-app").arg(login().CompanyID));
     }
     QVariant storedId() { return scalar(db(), "SELECT OstrelID FROM DBInfo"); }
 
     WebStandIn standIn;
-    MlMemoryKeyring keyring;
+    RealKeyring keyring;
 };
 
 TEST_F(MobileLinkTest, RefusalsBeforeAnythingIsSent) {

@@ -28,8 +28,9 @@ TEST(WebServiceReadTest, SingleRecordAnswers) {
     for (const Case& c : cases) {
         const std::optional<QJsonObject> r = WebService::readSingleRecord(QString::fromUtf8(c.answer));
         EXPECT_EQ(r.has_value(), c.record) << c.answer;
-        if (r)
+        if (r) {
             EXPECT_EQ(WebService::text(*r, "title"), c.title) << c.answer;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in for the maker's web service on 127.0.0.1: records every request whole (method,
-// target, headers, body) and answers each from a handler, on its own thread, one at a time.
+// A stand-in for the maker's web service on 127.0.0.1 (the loopback HTTP server of the tests):
+// records every request whole (method, target, headers, body) and answers each from a handler,
+// on the server's thread, one at a time.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,11 +10,12 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
-#include <atomic>
 
 namespace hv::test {
+
+class LoopbackHttpServer;
 
 struct StandInRequest {
     QString method;
@@ -51,16 +53,10 @@ public:
     int count() const;
 
 private:
-    void run();
-    void serve(int c);
-
     Handler m_handler;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
     mutable std::mutex m_mutex;
     QVector<StandInRequest> m_requests;
+    std::unique_ptr<LoopbackHttpServer> m_server;  // last: stops before what it serves from goes
 };
 
 }  // namespace hv::test

@@ -80,8 +80,9 @@ TEST(AmountType, TypedTextFollowsTheAmountRule) {
         SCOPED_TRACE(c.text);
         const std::optional<Amount> a = Amount::fromTyped(QString::fromUtf8(c.text));
         ASSERT_EQ(a.has_value(), c.paise.has_value());
-        if (a)
+        if (a) {
             EXPECT_EQ(a->paise(), *c.paise);
+        }
     }
     EXPECT_EQ(Amount::fromTyped(QString())->paise(), 0);
     EXPECT_FALSE(Amount::fromTyped(QString(), false).has_value());

@@ -105,8 +105,9 @@ TEST(ToNumber, RefusesTextThatIsNotANumber) {
     for (const auto& c : cases) {
         auto v = toNumber(QString::fromLatin1(c.text), c.grouping);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (v)
+        if (v) {
             EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
     }
     EXPECT_TRUE(isNumber(QStringLiteral("7")));
     EXPECT_FALSE(isNumber(QStringLiteral("7x")));

@@ -5,7 +5,7 @@
 #include "reports/ReportError.h"
 #include "reports/frmPrint1.h"
 #include "shell/MDIForm1.h"
-#include "support/MemoryKeyring.h"
+#include "support/SecretService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -198,7 +198,9 @@ TEST_F(frmPrint1Test, PdfFileNobodyCanOpenIsNamedInAMessage) {
 
 TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheChosenPassword) {
     frmPrint1* w = showTrialBalance();
-    MemoryKeyring keyring;
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    removeSecret(QStringLiteral("tool-report-designer"));
     // The first use chooses the password (typed twice); a cancelled or differing choice keeps none.
     msg->answerInput(std::nullopt);
     doubleClickLabel(w);
@@ -214,8 +216,11 @@ TEST_F(frmPrint1Test, LabelDoubleClickOpensTheTemplateOnlyForTheChosenPassword) 
     doubleClickLabel(w);
     EXPECT_EQ(opened, QStringList{tbPath()});
     // Kept hashed: the keyring holds no clear text of it.
-    EXPECT_FALSE(keyring.value("tool-report-designer").contains("Sesame"));
-    EXPECT_FALSE(keyring.value("tool-report-designer").isEmpty());
+    bool found = false;
+    const QString kept = secretToolLookup(QStringLiteral("tool-report-designer"), &found);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(kept.contains("Sesame"));
+    EXPECT_FALSE(kept.isEmpty());
 
     struct Case {
         std::optional<QString> answer;

@@ -160,8 +160,9 @@ TEST_F(PrintBillTest, PreviewWritesTheCaptionOfTheFirstTickedCopy) {
         EXPECT_EQ(report->zoom(), 110);
         EXPECT_TRUE(report->cmdPrint->isVisibleTo(report));
         // one copy is shown, with its caption
-        if (c.caption && *c.caption)
+        if (c.caption && *c.caption) {
             EXPECT_TRUE(report->reportLayout().texts().contains(QString::fromUtf8(c.caption)));
+        }
         EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
         delete report;
         delete w;

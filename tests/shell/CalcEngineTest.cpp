@@ -1,4 +1,5 @@
 // The calculator: expressions and their values, errors, and the window's keys.
+#include "platform/Clock.h"
 #include "shell/CalcEngine.h"
 #include "shell/frmCalculator.h"
 #include "platform/Format.h"
@@ -142,9 +143,9 @@ TEST(CalcEngineTest, DateAndNowAndTheirArithmetic) {
         EXPECT_EQ(r.text, QString::fromUtf8(expected)) << expr;
     }
     // without a given moment the clock's day is read
-    const QDate before = QDate::currentDate();
+    const QDate before = clockToday();
     const QString today = calc::Evaluate(QStringLiteral("Date")).text;
-    const QDate after = QDate::currentDate();  // the same day unless midnight passed
+    const QDate after = clockToday();  // the same day unless midnight passed
     EXPECT_TRUE(today == formatDateShort(before) || today == formatDateShort(after)) << today.toStdString();
 }
 
@@ -222,9 +223,9 @@ TEST_F(CalcWindowTest, TypedTextsAndDatesShowTheirValues) {
     frmCalculator w;
     w.show();
     QTest::keyClicks(w.txttype, "\"Paid on \" & DATE");
-    const QDate before = QDate::currentDate();
+    const QDate before = clockToday();
     QTest::keyClick(w.txttype, Qt::Key_Return);
-    const QDate after = QDate::currentDate();  // the same day unless midnight passed
+    const QDate after = clockToday();  // the same day unless midnight passed
     EXPECT_TRUE(w.txtresult->text() == "Paid on " + formatDateShort(before) ||
                 w.txtresult->text() == "Paid on " + formatDateShort(after))
         << w.txtresult->text().toStdString();

@@ -1,5 +1,6 @@
 // The main window: menus after login, rights across logins, Close Company, the close rule,
 // child windows and the window bar, the side-bar theme and labels.
+#include "platform/Clock.h"
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/EntryGuard.h"
@@ -354,10 +355,10 @@ TEST_F(MainWindowTest, CloseCompanyLogsOutTheCurrentLoginOnly) {
     QSignalSpy selection(&AppEvents::instance(), &AppEvents::showCompanySelection);
 
     // The clock read around the logout bounds its time, which is stored to the whole second.
-    QDateTime from = QDateTime::currentDateTime();
+    QDateTime from = clockNow();
     from = from.addMSecs(-from.time().msec());
     w->mnuCloseCompany->trigger();
-    const QDateTime to = QDateTime::currentDateTime();
+    const QDateTime to = clockNow();
 
     EXPECT_TRUE(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=1").isNull());
     QDateTime out = dateTimeFromIso(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=2"));

@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 
+#include "platform/Clock.h"
 #include "platform/Home.h"
 #include "shell/UsersService.h"
 
@@ -30,6 +31,7 @@ CompanyDetails sampleCompany() {
 }
 
 void HomeTest::SetUp() {
+    setClockToday(testToday());  // whatever day an earlier test fixed
     home = std::make_unique<TempHome>();
     msg = std::make_unique<ScriptedMsg>();
 }
@@ -46,6 +48,11 @@ void CompanyTest::SetUp() {
     companyId = CreateCompany(sampleCompany(), QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
     ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
     msg->clear();
+}
+
+QDate testToday() {
+    const QDate fixed = QDate::fromString(qEnvironmentVariable("HALVANE_TEST_TODAY"), Qt::ISODate);
+    return fixed.isValid() ? fixed : QDate(2027, 1, 15);
 }
 
 QString sourcePath(const QString& relative) {

@@ -48,6 +48,11 @@ protected:
     int companyId = 0;
 };
 
+// The day every test runs on unless it fixes its own (the test programs' entry fixes it before the
+// first test): HALVANE_TEST_TODAY as yyyy-MM-dd when set, else 15-01-2027, a day outside the
+// financial year of the test company, so that no test leans on the day it happens to run.
+QDate testToday();
+
 // A file of the source tree.
 QString sourcePath(const QString& relative);
 

@@ -1,5 +1,8 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -8,7 +11,42 @@
 
 namespace hv::test {
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler) : m_handler(std::move(handler)) {
+namespace {
+
+// The request's path: the first line's target.
+std::string lhsPath(const std::string& line) {
+    const size_t from = line.find(' ');
+    const size_t to = line.rfind(' ');
+    return from == std::string::npos || to <= from ? std::string() : line.substr(from + 1, to - from - 1);
+}
+
+// The value of the Content-Length header line (any letter case), 0 when there is none.
+size_t lhsContentLength(const std::string& head) {
+    size_t at = 0;
+    while (at < head.size()) {
+        size_t end = head.find("\r\n", at);
+        if (end == std::string::npos)
+            end = head.size();
+        const std::string h = head.substr(at, end - at);
+        const size_t colon = h.find(':');
+        if (colon != std::string::npos) {
+            std::string name = h.substr(0, colon);
+            for (char& ch : name)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            if (name == "content-length")
+                return size_t(std::strtoul(h.c_str() + colon + 1, nullptr, 10));
+        }
+        at = end + 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler)
+    : LoopbackHttpServer(RequestHandler([h = std::move(handler)](const LoopbackRequest& r) { return h(lhsPath(r.line)); })) {}
+
+LoopbackHttpServer::LoopbackHttpServer(RequestHandler handler) : m_handler(std::move(handler)) {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -89,14 +127,28 @@ void LoopbackHttpServer::serve(int c) {
             return;
         request.append(buf, size_t(n));
     }
-    const std::string line = request.substr(0, request.find("\r\n"));
+    const size_t headEnd = request.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return;
+    LoopbackRequest r;
+    const size_t lineEnd = request.find("\r\n");
+    r.line = request.substr(0, lineEnd);
+    r.head = lineEnd < headEnd ? request.substr(lineEnd + 2, headEnd - lineEnd - 2) : std::string();
+    const size_t length = lhsContentLength(r.head);
+    while (request.size() - headEnd - 4 < length && waitReadable(c)) {
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        request.append(buf, size_t(n));
+    }
+    r.body = request.substr(headEnd + 4, length);
+    const std::string& line = r.line;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_lastLine = line;
         m_released.wait(lock, [this] { return !m_held || m_stop; });
     }
-    const std::string path = line.size() > 4 ? line.substr(4, line.rfind(' ') - 4) : std::string();
-    const std::optional<std::string> reply = m_handler(path);
+    const std::optional<std::string> reply = m_handler(r);
     if (!reply) {
         while (waitReadable(c)) {
             if (::recv(c, buf, sizeof buf, 0) <= 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: answers one request at a time on its own thread
-// and keeps the last request line. Held, it keeps every answer back until released, so that a
+// and keeps the last request line. A handler gets the request's path, or the whole request. Held, it keeps every answer back until released, so that a
 // test can look at the client while a request is outstanding for as long as it likes.
 #include <QString>
 
@@ -14,13 +14,23 @@
 
 namespace hv::test {
 
+// A request as it came: its first line, its header lines (without the blank line) and its body
+// (as long as its Content-Length says).
+struct LoopbackRequest {
+    std::string line;
+    std::string head;
+    std::string body;
+};
+
 class LoopbackHttpServer {
 public:
     // Gets the request path and returns the whole answer (see answer()), or nullopt to stay
     // silent until the client gives up.
     using Handler = std::function<std::optional<std::string>(const std::string& path)>;
+    using RequestHandler = std::function<std::optional<std::string>(const LoopbackRequest& request)>;
 
     explicit LoopbackHttpServer(Handler handler);
+    explicit LoopbackHttpServer(RequestHandler handler);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -45,7 +55,7 @@ private:
     void run();
     void serve(int c);
 
-    Handler m_handler;
+    RequestHandler m_handler;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

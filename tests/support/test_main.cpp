@@ -1,5 +1,7 @@
 // Test program entry: one QApplication (offscreen) for every test of the program.
 #include "app/WindowKeys.h"
+#include "platform/Clock.h"
+#include "support/Fixture.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
     hv::installApplicationKeys();  // as the program does
+    hv::setClockToday(hv::test::testToday());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
