@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <optional>
@@ -47,33 +48,50 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
 }
 
 // The rows of `Printing` in their order with only the columns the template reads (names in lower
-// case, as the layout reads them). A long report's table is wide and its rows repeat the same
-// header values: a row keeps only the values it has (a NULL or empty cell reads the same as none)
-// and a value equal to the one of the row before shares its text. The names were checked against
-// the table.
-QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
+// case, as the layout reads them). A NULL or empty cell reads the same as none. The names were
+// checked against the table.
+ReportRows readTemplateRows(const QStringList& columns) {
     QStringList select;
     for (const QString& c : columns)
         select << ident(c);
     if (select.isEmpty())
         select << QStringLiteral("NULL");
-    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb),
-                       QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
-    QVector<QVariant> previous(columns.size());
-    QVector<QVariantMap> out;
+    QSqlQuery q(QSqlDatabase::database(QString::fromUtf8(CompanyListDb)));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", ")))))
+        throw DbError(q.lastError().text(), q.lastQuery());
+    ReportRows out(columns);
+    QVector<QVariant> row(columns.size());
     while (q.next()) {
-        QVariantMap row;
         for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = q.value(i);
+            QVariant v = q.value(i);
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                continue;
-            if (v.typeId() != previous.at(i).typeId() || v != previous.at(i))
-                previous[i] = v;
-            row.insert(columns.at(i), previous.at(i));  // the names are shared, not copied per row
+                v = QVariant();
+            row[i] = std::move(v);
         }
-        out.append(std::move(row));
+        out.append(row);
     }
     return out;
+}
+
+// The template at the path (a missing built-in one first copied into the home), its columns
+// checked against `Printing`.
+ReportTemplate readReportTemplate(const QString& templatePath) {
+    // the first report of a run (in this home) copies the missing built-in templates
+    static QString installedIn;
+    if (installedIn != Home::dir()) {
+        InstallBuiltInReports();
+        installedIn = Home::dir();
+    }
+    EnsureReportTemplate(templatePath);
+    ReportTemplate tpl = ReportTemplate::load(templatePath);
+    const QStringList known = PrintingColumns();
+    for (const QString& c : tpl.columns())
+        if (!known.contains(c))
+            throw ReportError(ReportError::InvalidTemplate,
+                              QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
+                                  .arg(tpl.name, c));
+    return tpl;
 }
 
 ReportHooks defaultHooks() {
@@ -116,30 +134,20 @@ ReportHooks& reportHooks() {
 }
 
 ReportLayout LoadReport(const QString& templatePath) {
-    // the first report of a run (in this home) copies the missing built-in templates
-    static QString installedIn;
-    if (installedIn != Home::dir()) {
-        InstallBuiltInReports();
-        installedIn = Home::dir();
-    }
-    EnsureReportTemplate(templatePath);
-    const ReportTemplate tpl = ReportTemplate::load(templatePath);
-    const QStringList known = PrintingColumns();
-    const QStringList columns = tpl.columns();
-    for (const QString& c : columns)
-        if (!known.contains(c))
-            throw ReportError(ReportError::InvalidTemplate,
-                              QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
-                                  .arg(tpl.name, c));
-    return LayoutReport(tpl, readTemplateRows(columns));
+    const ReportTemplate tpl = readReportTemplate(templatePath);
+    return LayoutReport(tpl, readTemplateRows(tpl.columns()));
+}
+
+std::unique_ptr<ReportPager> LoadReportPages(const QString& templatePath) {
+    ReportTemplate tpl = readReportTemplate(templatePath);
+    ReportRows rows = readTemplateRows(tpl.columns());
+    return std::make_unique<ReportPager>(std::move(tpl), std::move(rows));
 }
 
 frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
-    const ReportLayout layout = LoadReport(templatePath);
-    // the rows the layout was made from are gone: their memory goes back to the system
-    releaseFreedMemory();
+    std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
-    w->showReport(templatePath, layout, zoom);
+    w->showReport(templatePath, std::move(pages), zoom);
     return w;
 }
 
@@ -152,23 +160,31 @@ void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepP
     RenderReport(layout, printer, keepPage);
 }
 
+void PrintReportPages(ReportPager& pages, QPrinter& printer, bool keepPage) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        throw ReportError(ReportError::PrinterError, QStringLiteral("No printer is installed"));
+    printer.setCopyCount(1);
+    printer.setDocName(pages.templateName());
+    RenderReport(pages, printer, keepPage);
+}
+
 void PrintReportDirect(const QString& templatePath) {
     const ReleaseWhenDone release;  // declared first: runs once the layout is gone
-    const ReportLayout layout = LoadReport(templatePath);
+    const std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     QPrinter printer(QPrinter::HighResolution);
     reportHooks().preparePrinter(printer);
-    PrintReportLayout(layout, printer);
+    PrintReportPages(*pages, printer);
 }
 
 void ExportReportPdf(const QString& templatePath, const QString& fileName) {
     const ReleaseWhenDone release;  // declared first: runs once the layout is gone
-    const ReportLayout layout = LoadReport(templatePath);
+    const std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     QPdfWriter pdf(fileName);
     pdf.setResolution(1200);
-    pdf.setTitle(layout.templateName);
+    pdf.setTitle(pages->templateName());
     pdf.setCreator(QStringLiteral("Halvane"));
     try {
-        RenderReport(layout, pdf);
+        RenderReport(*pages, pdf);
     } catch (const ReportError&) {
         throw ReportError(ReportError::FileAccess, QStringLiteral("The PDF file %1 cannot be written").arg(fileName));
     }
