@@ -393,11 +393,11 @@ QVariant ReportRows::value(int row, const QString& column) const {
 namespace {
 
 // Where the layout stands: the band it places next.
-enum class Step { GroupHeader, Detail, GroupFooter, ReportFooter, Finish };
+enum class LayoutStep { GroupHeader, Detail, GroupFooter, ReportFooter, Finish };
 
 // Where a page starts: the band it starts with, the page's number and the row its headers read.
 struct PageStart {
-    Step step = Step::GroupHeader;
+    LayoutStep step = LayoutStep::GroupHeader;
     int group = 0;     // the first row of the group being laid out
     int groupEnd = 0;  // and the row after its last (steps after the group header)
     int row = 0;       // the next detail row (Detail)
@@ -451,9 +451,9 @@ public:
         const TemplateBand& detail = m_tpl.band(BandKind::Detail);
         while (true) {
             switch (m_cur.step) {
-            case Step::GroupHeader: {
+            case LayoutStep::GroupHeader: {
                 if (m_cur.group >= n) {
-                    m_cur.step = Step::ReportFooter;
+                    m_cur.step = LayoutStep::ReportFooter;
                     break;
                 }
                 int j = m_cur.group + 1;
@@ -472,14 +472,14 @@ public:
                     place(gh, m_y);
                     m_y += gh.height;
                 }
-                m_cur.step = Step::Detail;
+                m_cur.step = LayoutStep::Detail;
                 m_cur.row = m_cur.group;
                 break;
             }
-            case Step::Detail: {
+            case LayoutStep::Detail: {
                 const int r = m_cur.row;
                 if (r >= m_cur.groupEnd) {
-                    m_cur.step = Step::GroupFooter;
+                    m_cur.step = LayoutStep::GroupFooter;
                     break;
                 }
                 if (detail.present) {
@@ -497,7 +497,7 @@ public:
                 ++m_cur.row;
                 break;
             }
-            case Step::GroupFooter: {
+            case LayoutStep::GroupFooter: {
                 const int last = m_cur.groupEnd - 1;
                 if (m_tpl.band(BandKind::GroupFooter).present) {
                     const BuiltBand gf = build(BandKind::GroupFooter, last, groupScope());
@@ -507,10 +507,10 @@ public:
                     m_y += gf.height;
                 }
                 m_cur.group = m_cur.groupEnd;
-                m_cur.step = Step::GroupHeader;
+                m_cur.step = LayoutStep::GroupHeader;
                 break;
             }
-            case Step::ReportFooter: {
+            case LayoutStep::ReportFooter: {
                 if (m_tpl.band(BandKind::ReportFooter).present) {
                     const BuiltBand rf = build(BandKind::ReportFooter, n - 1, &m_all);
                     if (breaks(rf.height))
@@ -518,10 +518,10 @@ public:
                     place(rf, m_y);
                     m_y += rf.height;
                 }
-                m_cur.step = Step::Finish;
+                m_cur.step = LayoutStep::Finish;
                 break;
             }
-            case Step::Finish:
+            case LayoutStep::Finish:
                 footer();
                 squeeze();
                 return std::nullopt;
@@ -538,7 +538,7 @@ private:
         if (m_tpl.groupBy.isEmpty())
             return;
         m_group.clear();
-        if (m_cur.step == Step::GroupHeader && m_cur.groupEnd <= m_cur.group)
+        if (m_cur.step == LayoutStep::GroupHeader && m_cur.groupEnd <= m_cur.group)
             return;
         for (int r = m_cur.group; r < m_cur.groupEnd; ++r)
             m_group << r;
@@ -695,7 +695,7 @@ int ReportPager::estimatedPages() const {
         return std::max(counted, 1);
     // the rows reached so far (the next page starts at or after them)
     const PageStart& next = d->starts.last();
-    const int reached = next.step == Step::Detail ? next.row : next.group;
+    const int reached = next.step == LayoutStep::Detail ? next.row : next.group;
     const int n = d->rows.size();
     if (reached <= 0 || reached >= n)
         return counted + 1;

@@ -124,7 +124,15 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
     ASSERT_GT(scalar(db(), "SELECT COUNT(DISTINCT substr(EntryDate, 1, 7)) FROM Ledger").toInt(), 11);
 
     const StockOptions options = StockOptions::ofCompany();
+    int accounts = 0;  // profit and loss account rows checked
     const auto paise = [](const QVariant& v) { return Amount::fromPaise(v.toLongLong()); };
+    // "name=amount", the own amount after a "/" on account rows.
+    const auto rowsShown = [](const QVector<FinalRow>& rows) {
+        QStringList out;
+        for (const FinalRow& r : rows)
+            out << (r.own.isEmpty() ? r.name + "=" + r.amount : r.name + "/" + r.own);
+        return out;
+    };
     for (const QDate& asOn : {QDate(2024, 4, 1), QDate(2024, 5, 15), QDate(2024, 6, 30), QDate(2024, 8, 3),
                               QDate(2024, 9, 30), QDate(2024, 11, 20), QDate(2024, 12, 31), QDate(2025, 1, 28),
                               QDate(2025, 2, 14), QDate(2025, 3, 31)}) {
@@ -167,8 +175,8 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
         direct.openingDebit = paise(opening.value("d"));
         direct.openingCredit = paise(opening.value("c"));
         const BalanceSheet expected = BuildBalanceSheet(direct);
-        EXPECT_EQ(shown(sheet->liabilities), shown(expected.liabilities));
-        EXPECT_EQ(shown(sheet->assets), shown(expected.assets));
+        EXPECT_EQ(rowsShown(sheet->liabilities), rowsShown(expected.liabilities));
+        EXPECT_EQ(rowsShown(sheet->assets), rowsShown(expected.assets));
         EXPECT_EQ(sheet->liabilitiesTotal, expected.liabilitiesTotal);
         EXPECT_EQ(sheet->assetsTotal, expected.assetsTotal);
         EXPECT_EQ(sheet->netResult, direct.netResult);
@@ -176,7 +184,6 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
         // The profit and loss account: each account's figure is its direct sum, on its side.
         const ProfitLossAccount pl = LoadProfitLoss(from, asOn, options);
         EXPECT_EQ(pl.net, direct.netResult);
-        int accounts = 0;
         for (const auto* side : {&pl.left, &pl.right})
             for (const FinalRow& r : *side) {
                 if (r.key == 0)
@@ -186,8 +193,8 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
                                                 {isoDate(from), isoDate(asOn), r.key}));
                 EXPECT_EQ(side == &pl.left ? sum : -sum, *r.value) << r.name.toStdString();
             }
-        EXPECT_GT(accounts, 0);
     }
+    EXPECT_GT(accounts, 20);
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
