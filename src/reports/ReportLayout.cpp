@@ -380,6 +380,16 @@ void ReportRows::append(const QVector<QVariant>& values) {
     ++m_rows;
 }
 
+void ReportRows::setCell(int column, const QVariant& value) {
+    Column& c = m_columns[column];
+    if (!c.starts.isEmpty() && c.starts.last() == m_rows) {
+        c.values.last() = value;
+        return;
+    }
+    c.starts << m_rows;
+    c.values << value;
+}
+
 QVariant ReportRows::value(int row, const QString& column) const {
     const auto at = m_index.constFind(column);
     if (at == m_index.constEnd() || row < 0 || row >= m_rows)
@@ -387,7 +397,7 @@ QVariant ReportRows::value(int row, const QString& column) const {
     const Column& c = m_columns.at(*at);
     // the run that holds the row: the last one starting at or before it
     const auto it = std::upper_bound(c.starts.constBegin(), c.starts.constEnd(), row);
-    return c.values.at(int(it - c.starts.constBegin()) - 1);
+    return it == c.starts.constBegin() ? QVariant() : c.values.at(int(it - c.starts.constBegin()) - 1);
 }
 
 namespace {

@@ -63,6 +63,10 @@ public:
 
     // Appends a row: its values in the order of the columns.
     void append(const QVector<QVariant>& values);
+    // Or a row a cell at a time: the cells set take their values, the others keep the value of
+    // the row before (none on the first row); endRow() closes the row.
+    void setCell(int column, const QVariant& value);
+    void endRow() { ++m_rows; }
     int size() const { return m_rows; }
     QVariant value(int row, const QString& column) const;
 

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "platform/Home.h"
 #include "platform/Settings.h"
+#include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
@@ -19,7 +20,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -48,28 +52,71 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
 }
 
 // The rows of `Printing` in their order with only the columns the template reads (names in lower
-// case, as the layout reads them). A NULL or empty cell reads the same as none. The names were
-// checked against the table.
+// case, as the layout reads them). A NULL or empty cell reads the same as none. A long report's
+// rows repeat most of their cells (the header values) from the row before: a cell is compared with
+// the one above it as stored, and a value is made only where it changes. The names were checked
+// against the table.
 ReportRows readTemplateRows(const QStringList& columns) {
     QStringList select;
     for (const QString& c : columns)
         select << ident(c);
     if (select.isEmpty())
         select << QStringLiteral("NULL");
-    QSqlQuery q(QSqlDatabase::database(QString::fromUtf8(CompanyListDb)));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", ")))))
-        throw DbError(q.lastError().text(), q.lastQuery());
+    SqlRows q(QSqlDatabase::database(QString::fromUtf8(CompanyListDb)),
+              QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
     ReportRows out(columns);
-    QVector<QVariant> row(columns.size());
+    // the cell above, as stored
+    struct Above {
+        SqlRows::Cell kind = SqlRows::Cell::Null;
+        std::string bytes;
+        qint64 integer = 0;
+        double real = 0;
+        bool set = false;
+    };
+    std::vector<Above> above(size_t(columns.size()));
     while (q.next()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                v = QVariant();
-            row[i] = std::move(v);
+        for (int c = 0; c < columns.size(); ++c) {
+            Above& a = above[size_t(c)];
+            SqlRows::Cell kind = q.kind(c);
+            QByteArrayView bytes;
+            if (kind == SqlRows::Cell::Text) {
+                bytes = q.utf8(c);
+                if (bytes.isEmpty())
+                    kind = SqlRows::Cell::Null;
+            }
+            switch (kind) {
+            case SqlRows::Cell::Null:
+                if (a.set && a.kind == kind)
+                    continue;
+                out.setCell(c, QVariant());
+                break;
+            case SqlRows::Cell::Integer: {
+                const qint64 v = q.integer(c);
+                if (a.set && a.kind == kind && a.integer == v)
+                    continue;
+                a.integer = v;
+                out.setCell(c, QVariant(v));
+                break;
+            }
+            case SqlRows::Cell::Real: {
+                const double v = q.real(c);
+                if (a.set && a.kind == kind && std::memcmp(&a.real, &v, sizeof v) == 0)
+                    continue;
+                a.real = v;
+                out.setCell(c, QVariant(v));
+                break;
+            }
+            case SqlRows::Cell::Text:
+                if (a.set && a.kind == kind && std::string_view(bytes.data(), size_t(bytes.size())) == a.bytes)
+                    continue;
+                a.bytes.assign(bytes.data(), size_t(bytes.size()));
+                out.setCell(c, QVariant(QString::fromUtf8(bytes)));
+                break;
+            }
+            a.kind = kind;
+            a.set = true;
         }
-        out.append(row);
+        out.endRow();
     }
     return out;
 }
