@@ -49,14 +49,18 @@ QFont makeFont(const ReportFont& rf) {
     return f;
 }
 
-// The measures of a font on the measuring surface, made once per font.
-const QFontMetricsF& metricsOf(const QFont& f) {
-    static QHash<QString, QFontMetricsF> cache;
-    const QString key = f.key();
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd())
-        it = cache.insert(key, QFontMetricsF(f, &measureDevice()));
-    return *it;
+// The measures of a font on the measuring surface, made once per font: a report's cells use a
+// handful, and the sizes a cell is shrunk to are not kept.
+QFontMetricsF metricsOf(const QFont& f) {
+    constexpr size_t kKept = 32;
+    static std::vector<std::pair<QFont, QFontMetricsF>> made;
+    for (const auto& m : made)
+        if (m.first == f)
+            return m.second;
+    QFontMetricsF metrics(f, &measureDevice());
+    if (made.size() < kKept)
+        made.emplace_back(f, metrics);
+    return metrics;
 }
 
 double lineHeightMm(const QFont& f) { return metricsOf(f).lineSpacing() * kMmPerDot; }
@@ -370,24 +374,74 @@ ReportRows ReportRows::fromMaps(const QVector<QVariantMap>& rows) {
 
 void ReportRows::append(const QVector<QVariant>& values) {
     for (int i = 0; i < m_columns.size(); ++i) {
-        Column& c = m_columns[i];
         const QVariant& v = values.value(i);
-        if (!c.values.isEmpty() && c.values.last().typeId() == v.typeId() && c.values.last() == v)
-            continue;
-        c.starts << m_rows;
-        c.values << v;
+        const Column& c = m_columns.at(i);
+        if (!c.cells.isEmpty()) {
+            const QVariant last = valueOf(c, c.cells.last());
+            if (last.typeId() == v.typeId() && last == v)
+                continue;
+        }
+        setCell(i, v);
     }
     ++m_rows;
 }
 
-void ReportRows::setCell(int column, const QVariant& value) {
+void ReportRows::setRun(int column, const Cell& cell) {
     Column& c = m_columns[column];
     if (!c.starts.isEmpty() && c.starts.last() == m_rows) {
-        c.values.last() = value;
+        c.cells.last() = cell;
         return;
     }
     c.starts << m_rows;
-    c.values << value;
+    c.cells << cell;
+}
+
+void ReportRows::setCell(int column, const QVariant& value) {
+    Cell cell;
+    if (value.isValid()) {
+        Column& c = m_columns[column];
+        cell.kind = Cell::Other;
+        cell.integer = c.others.size();
+        c.others << value;
+    }
+    setRun(column, cell);
+}
+
+void ReportRows::setText(int column, QByteArrayView utf8) {
+    Column& c = m_columns[column];
+    Cell cell;
+    cell.kind = Cell::Text;
+    cell.integer = c.texts.size();
+    cell.length = quint32(utf8.size());
+    c.texts.append(utf8.data(), utf8.size());
+    setRun(column, cell);
+}
+
+void ReportRows::setInteger(int column, qint64 value) {
+    Cell cell;
+    cell.kind = Cell::Integer;
+    cell.integer = value;
+    setRun(column, cell);
+}
+
+void ReportRows::setReal(int column, double value) {
+    Cell cell;
+    cell.kind = Cell::Real;
+    cell.real = value;
+    setRun(column, cell);
+}
+
+void ReportRows::setNull(int column) { setRun(column, Cell()); }
+
+QVariant ReportRows::valueOf(const Column& c, const Cell& cell) const {
+    switch (cell.kind) {
+    case Cell::Null: return QVariant();
+    case Cell::Integer: return QVariant(cell.integer);
+    case Cell::Real: return QVariant(cell.real);
+    case Cell::Text: return QVariant(QString::fromUtf8(c.texts.constData() + cell.integer, qsizetype(cell.length)));
+    case Cell::Other: return c.others.at(qsizetype(cell.integer));
+    }
+    return QVariant();
 }
 
 QVariant ReportRows::value(int row, const QString& column) const {
@@ -397,7 +451,7 @@ QVariant ReportRows::value(int row, const QString& column) const {
     const Column& c = m_columns.at(*at);
     // the run that holds the row: the last one starting at or before it
     const auto it = std::upper_bound(c.starts.constBegin(), c.starts.constEnd(), row);
-    return it == c.starts.constBegin() ? QVariant() : c.values.at(int(it - c.starts.constBegin()) - 1);
+    return it == c.starts.constBegin() ? QVariant() : valueOf(c, c.cells.at(int(it - c.starts.constBegin()) - 1));
 }
 
 namespace {

@@ -66,15 +66,35 @@ public:
     // Or a row a cell at a time: the cells set take their values, the others keep the value of
     // the row before (none on the first row); endRow() closes the row.
     void setCell(int column, const QVariant& value);
+    // The same for a text given as UTF-8 (kept as its bytes; made a text when read), a whole
+    // number, a real and none.
+    void setText(int column, QByteArrayView utf8);
+    void setInteger(int column, qint64 value);
+    void setReal(int column, double value);
+    void setNull(int column);
     void endRow() { ++m_rows; }
     int size() const { return m_rows; }
     QVariant value(int row, const QString& column) const;
 
 private:
+    // A run's value: none, a whole number, a real, a text's bytes in the column's store, or a
+    // value of another type.
+    struct Cell {
+        enum Kind : quint8 { Null, Integer, Real, Text, Other } kind = Null;
+        quint32 length = 0;  // Text
+        union {
+            qint64 integer = 0;  // Integer; Text: the offset in the store; Other: the index
+            double real;
+        };
+    };
     struct Column {
         QVector<int> starts;  // the first row of each run
-        QVector<QVariant> values;
+        QVector<Cell> cells;
+        QByteArray texts;
+        QVector<QVariant> others;
     };
+    void setRun(int column, const Cell& cell);
+    QVariant valueOf(const Column& c, const Cell& cell) const;
     QHash<QString, int> m_index;
     QVector<Column> m_columns;
     int m_rows = 0;

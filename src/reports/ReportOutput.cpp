@@ -88,14 +88,14 @@ ReportRows readTemplateRows(const QStringList& columns) {
             case SqlRows::Cell::Null:
                 if (a.set && a.kind == kind)
                     continue;
-                out.setCell(c, QVariant());
+                out.setNull(c);
                 break;
             case SqlRows::Cell::Integer: {
                 const qint64 v = q.integer(c);
                 if (a.set && a.kind == kind && a.integer == v)
                     continue;
                 a.integer = v;
-                out.setCell(c, QVariant(v));
+                out.setInteger(c, v);
                 break;
             }
             case SqlRows::Cell::Real: {
@@ -103,14 +103,14 @@ ReportRows readTemplateRows(const QStringList& columns) {
                 if (a.set && a.kind == kind && std::memcmp(&a.real, &v, sizeof v) == 0)
                     continue;
                 a.real = v;
-                out.setCell(c, QVariant(v));
+                out.setReal(c, v);
                 break;
             }
             case SqlRows::Cell::Text:
                 if (a.set && a.kind == kind && std::string_view(bytes.data(), size_t(bytes.size())) == a.bytes)
                     continue;
                 a.bytes.assign(bytes.data(), size_t(bytes.size()));
-                out.setCell(c, QVariant(QString::fromUtf8(bytes)));
+                out.setText(c, bytes);
                 break;
             }
             a.kind = kind;
