@@ -30,18 +30,23 @@ protected:
                   {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group}, {"UnderGroupID", group == 15 ? 0 : 9},
                    {"OpBal", qAbs(opBal1)}, {"DC", opBal1 >= 0 ? "D" : "C"}, {"OpBal1", opBal1}});
     }
+    // A generated book of the size's customers, cases and receipts; from and to its financial year.
+    void generate(int customers, int cases, int receipts, quint32 seed) {
+        BookSize size;
+        size.customers = customers;
+        size.cases = cases;
+        size.receipts = receipts;
+        size.seed = seed;
+        generateLendingBook(size);
+        const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
+        from = QDate::fromString(year.value("StartDate").toString(), Qt::ISODate);
+        to = QDate::fromString(year.value("EndDate").toString(), Qt::ISODate);
+    }
+    QDate from, to;
 };
 
 TEST_F(FinalGeneratedTest, SheetMeetsAndCarriesTheProfitAndLossNetForEveryStockMethod) {
-    BookSize size;
-    size.customers = 10;
-    size.cases = 20;
-    size.receipts = 60;
-    size.seed = 11;
-    generateLendingBook(size);
-    const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
-    const QDate from = QDate::fromString(year.value("StartDate").toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(year.value("EndDate").toString(), Qt::ISODate);
+    generate(10, 20, 60, 11);
 
     // Trading: purchases and sales through cash, and the stock held in a stock account whose
     // opening is also the items' opening value.
@@ -102,15 +107,7 @@ TEST_F(FinalGeneratedTest, SheetMeetsAndCarriesTheProfitAndLossNetForEveryStockM
 // days early and late in a month, the first day) equal what a direct sum of the lines gives, with
 // lines of the second book and of the kinds the trial balance leaves out among them.
 TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
-    BookSize size;
-    size.customers = 12;
-    size.cases = 30;
-    size.receipts = 120;
-    size.seed = 23;
-    generateLendingBook(size);
-    const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
-    const QDate from = QDate::fromString(year.value("StartDate").toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(year.value("EndDate").toString(), Qt::ISODate);
+    generate(12, 30, 120, 23);
     tradingAccount(800001, "Generated Expense", 25);
     // An expense paid every ten days, a second-book line and a line of a kind the trial balance
     // leaves out among them, and a payment with no date.
