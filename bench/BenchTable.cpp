@@ -59,18 +59,19 @@ struct Target {
 
 const Target kTargets[] = {
     {"AllBalances", "every account's balance as on the year end", 100, 200, 100, true},
-    {"AllBalancesMidYear", "every account's balance as on a mid-year date", 0, 0, 0, true},
+    {"AllBalancesMidYear", "every account's balance as on a mid-year date", 50, 0, 0, true},
     {"TrialBalanceWindow", "trial balance as on the year end: first screen and totals", 50, 300, 0, true},
     {"TrialBalanceQuery", "trial balance as on the year end: every account, as a print", 100, 300, 0, true},
     {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
     {"ProfitLossQuery", "profit and loss account of the year with the company's stock method", 150, 0, 0},
     {"BalanceSheetQuery", "balance sheet as on the year end: balances refreshed, stock, net result, sections", 150, 0, 0},
-    {"LogBookQuery", "log book of one account: every row, as a print reads it", 150, 0, 60},
-    {"LogBookWindow", "log book of one account: first screen and totals shown", 50, 0, 0},
-    {"LogBookPreview", "print preview of the log book of one account over the year: first page shown", 0, 0, 0},
+    {"BalanceSheetMidYear", "balance sheet as on a mid-year date: the same", 150, 0, 0},
+    {"LogBookQuery", "log book of one account: every row, as a print reads it", 120, 0, 60},
+    {"LogBookWindow", "log book of one account: first screen and totals shown", 35, 0, 0},
+    {"LogBookPreview", "print preview of the log book of one account over the year: first page shown", 1000, 0, 150},
     {"BankReconciliationWindow", "bank reconciliation of the busiest bank over the year: first screen and totals", 100, 0, 0},
-    {"DayBookQuery", "day book of the busiest month: every line (as a print)", 0, 0, 0},
-    {"DayBookWindow", "day book of the busiest month: first screen and totals", 50, 0, 0},
+    {"DayBookQuery", "day book of the busiest month: every line (as a print)", 250, 0, 0},
+    {"DayBookWindow", "day book of the busiest month: first screen and totals", 35, 0, 0},
     {"OutstandingWindow", "outstanding analysis over every party as on the year end: first screen and totals", 300, 0, 0},
     {"GroupLedgerDebtors", "group ledger of the sundry debtors over the year: the window lists it", 300, 0, 0},
     {"DuesListQuery", "dues list of a month over every case: query", 300, 0, 0},
@@ -80,12 +81,12 @@ const Target kTargets[] = {
     {"CaseReport", "case report over every case of the year", 0, 0, 0},
     {"CaseReportWindow", "case report over every case of the year: the window shows it", 300, 0, 0},
     {"QuickReceipt", "one quick receipt with its spread, committed", 5, 0, 0},
-    {"DrawMonthPost", "one month of draw dues over every active membership, committed", 1000, 0, 0},
+    {"DrawMonthPost", "one month of draw dues over every active membership, committed", 300, 0, 0},
     {"DrawReceipt", "one member's draw receipt with its spread, committed", 5, 0, 0},
     {"LoanWalk", "one running-balance loan's interest walk over a year of daily rows", 20, 0, 0},
     {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
-    {"YearChange", "new financial year: masters, every balance and open item carried", 30000, 0, 0},
+    {"YearChange", "new financial year: masters, every balance and open item carried", 5000, 0, 0},
     {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
     {"AccountSheetImport", "account sheet of 5,000 rows read and imported in one transaction", 2000, 0, 0},
     {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},
@@ -178,16 +179,20 @@ int printBenchTable(const QString& folder) {
             ratio = QString::number(peerMs / ms, 'f', 0) + QLatin1Char('x');
             met = met && peerMs / ms >= t.minPeerRatio;
         }
-        if (t.throughput)
-            ratio = QString::number(med.value(QStringLiteral("MB_s")).toDouble(), 'f', 1) + QStringLiteral(" MB/s (zip ") +
-                    QString::number(med.value(QStringLiteral("zip_MB_s")).toDouble(), 'f', 1) + QStringLiteral(")");
+        if (t.throughput) {
+            const double ours = med.value(QStringLiteral("MB_s")).toDouble();
+            const double zip = med.value(QStringLiteral("zip_MB_s")).toDouble();
+            ratio = QString::number(ours, 'f', 1) + QStringLiteral(" MB/s (zip ") + QString::number(zip, 'f', 1) + QStringLiteral(")");
+            // at least the zip command's speed in the same run
+            met = ours >= zip;
+        }
         if (t.limitMiB > 0)
             met = met && mib <= t.limitMiB;
         unmet += !met;
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB %9s  %s\n", t.name, t.what, qPrintable(figure(ms)),
                     qPrintable(target), qPrintable(ratio), mib,
                     rowsShown > 0 ? qPrintable(QString::number(qint64(rowsShown))) : "-",
-                    t.limitMs > 0 ? (met ? "yes" : "NO") : "");
+                    t.limitMs > 0 || t.throughput ? (met ? "yes" : "NO") : "");
     }
     if (peerMs > 0)
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",

@@ -199,6 +199,26 @@ void TrialBalanceMidYear(benchmark::State& state) {
     finish(state, rows);
 }
 
+// The balance sheet as on the last day of the year's sixth month: the balances as on the day from
+// the kept month sums, the stock, the net result of the half year and the sections.
+void BalanceSheetMidYear(benchmark::State& state) {
+    const StockOptions options = StockOptions::ofCompany();
+    const QDate asOn = g_info.yearStart.addMonths(6).addDays(-1);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const std::optional<BalanceSheet> s = LoadBalanceSheet(g_info.yearStart, asOn, false, options);
+        if (!s) {
+            state.SkipWithError("the balances could not be refreshed");
+            break;
+        }
+        rows = s->liabilities.size() + s->assets.size();
+        if (s->liabilitiesTotal != s->assetsTotal)
+            state.SkipWithError("the balance sheet's sides differ");
+    }
+    UpdateMasterBalanceAsOn(g_info.yearEnd);
+    finish(state, rows);
+}
+
 // The profit and loss account of the year with the company's stock method: its rows and both totals.
 void ProfitLossQuery(benchmark::State& state) {
     qint64 rows = 0;
@@ -288,6 +308,8 @@ double residentMiB() {
 
 // The print preview of the whole year's log book of the big account: from the filled print
 // table to the first page painted; the memory resident with the preview open and after it closed.
+// The pages after the first are laid out as they come into view; "pages" is the count the view
+// knows after its first paint (an estimate until every page is counted).
 void LogBookPreview(benchmark::State& state) {
     {
         auto reader = std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd);
@@ -299,14 +321,23 @@ void LogBookPreview(benchmark::State& state) {
     }
     QCoreApplication::processEvents();
     const double before = residentMiB();
-    double open = 0, closed = 0;
-    int pages = 0;
+    double open = 0, closed = 0, countMs = -1;
+    int pages = 0, counted = 0;
     for (auto _ : state) {
         frmPrint1* w = ShowReportPreview(ReportTemplatePath(QString::fromUtf8(LedgerTemplate)), 115);
         paint(w);
         state.PauseTiming();
         open = residentMiB();
-        pages = int(w->reportLayout().pages.size());
+        pages = w->CRViewer1->pageCount();
+        if (countMs < 0) {
+            // once: the rest of the pages counted while the view is idle, in the memory measured
+            QElapsedTimer t;
+            t.start();
+            while (!w->CRViewer1->pageCountKnown())
+                QCoreApplication::processEvents();
+            countMs = double(t.elapsed());
+            counted = w->CRViewer1->pageCount();
+        }
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -319,6 +350,8 @@ void LogBookPreview(benchmark::State& state) {
     state.counters["open_MiB"] = open;
     state.counters["closed_MiB"] = closed;
     state.counters["pages"] = pages;
+    state.counters["counted"] = counted;
+    state.counters["count_ms"] = countMs;
     finish(state);
 }
 
@@ -794,6 +827,7 @@ const BenchEntry kBenchmarks[] = {
     {"TrialBalanceMidYear", TrialBalanceMidYear},
     {"ProfitLossQuery", ProfitLossQuery},
     {"BalanceSheetQuery", BalanceSheetQuery},
+    {"BalanceSheetMidYear", BalanceSheetMidYear},
     {"LogBookQuery", LogBookQuery},
     {"LogBookWindow", LogBookWindow},
     {"LogBookPreview", LogBookPreview},

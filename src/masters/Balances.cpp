@@ -33,6 +33,56 @@ std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const Q
     return Amount::fromStored(round15(num(q.value(0)) + num(q.value(1))));
 }
 
+
+// A month's first day, as stored dates compare.
+QString monthStart(const QDate& d) { return isoDate(QDate(d.year(), d.month(), 1)); }
+
+// Adds each account's main-book lines dated from `low` to `high` (each day itself taken when
+// lowIn / highIn) to `sums`, with the sign given; read from the narrow date index alone.
+void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const QString& low, bool lowIn,
+                      const QString& high, bool highIn, int sign) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
+                             "INDEXED BY ixLedgerDateCover WHERE EntryDate %1 ? AND EntryDate %2 ? AND COALESCE(ON5, 0) = 0 "
+                             "GROUP BY AccountID")
+                  .arg(lowIn ? QStringLiteral(">=") : QStringLiteral(">"), highIn ? QStringLiteral("<=") : QStringLiteral("<")));
+    q.addBindValue(low);
+    q.addBindValue(high);
+    if (!q.exec())
+        throw DbError(q.lastError().text(), q.lastQuery());
+    while (q.next())
+        sums[q.value(0).toLongLong()] += sign * q.value(1).toLongLong();
+}
+
+// Each account's main-book lines dated after `asOn`, in paise. The whole months after the day's
+// month come from the kept month sums; the rest of the day's month is read from its lines, or,
+// when the day is early in its month, taken as the month's kept sum less the lines up to the day,
+// whichever reads fewer days. At the year end there is nothing after the day to read.
+QHash<qint64, qint64> mainBookAfter(const QSqlDatabase& db, const QDate& asOn) {
+    QHash<qint64, qint64> later;
+    const QString month = asOn.toString(QStringLiteral("yyyy-MM"));
+    const int daysAfter = asOn.daysInMonth() - asOn.day();
+    const bool fromMonthSum = daysAfter > asOn.day();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT AccountID, Paise FROM LedgerBookMonthSums WHERE Month %1 ?")
+                      .arg(fromMonthSum ? QStringLiteral(">=") : QStringLiteral(">")));
+        q.addBindValue(month);
+        if (!q.exec())
+            throw DbError(q.lastError().text(), q.lastQuery());
+        while (q.next())
+            later[q.value(0).toLongLong()] += q.value(1).toLongLong();
+    }
+    const QString nextMonth = monthStart(asOn.addMonths(1));
+    if (fromMonthSum)
+        addMainBookLines(db, later, monthStart(asOn), true, isoDate(asOn), true, -1);
+    else
+        addMainBookLines(db, later, isoDate(asOn), false, nextMonth, false, 1);
+    return later;
+}
+
 }  // namespace
 
 double round15(double value) {
@@ -109,23 +159,11 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
         Transaction tx(db);
         // Each account's live lines are summed in LedgerPaise (kept up by the Ledger triggers); an
         // account whose sum is not known yet gets it counted once here. The balance as on the day
-        // is that sum less the lines dated after the day, which at the year end are none, so the
-        // cost follows the lines after the day and not the whole book.
+        // is that sum less the lines dated after the day (see mainBookAfter).
         exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(CAST(round(COALESCE(L.Amount1, 0) "
                                 "* 100) AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = Account.AccountID AND "
                                 "COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL"));
-        QHash<qint64, qint64> later;
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
-                                     "INDEXED BY ixLedgerDateCover WHERE EntryDate > ? AND COALESCE(ON5, 0) = 0 GROUP BY AccountID"));
-            q.addBindValue(isoDate(asOn));
-            if (!q.exec())
-                throw DbError(q.lastError().text(), q.lastQuery());
-            while (q.next())
-                later.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-        }
+        const QHash<qint64, qint64> later = mainBookAfter(db, asOn);
         QSqlQuery accounts(db);
         accounts.setForwardOnly(true);
         if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, LedgerPaise, Amount1 FROM Account")))

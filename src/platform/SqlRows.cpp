@@ -70,6 +70,15 @@ bool SqlRows::next() {
 
 bool SqlRows::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
+SqlRows::Cell SqlRows::kind(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL: return Cell::Null;
+    case SQLITE_INTEGER: return Cell::Integer;
+    case SQLITE_FLOAT: return Cell::Real;
+    default: return Cell::Text;
+    }
+}
+
 QString SqlRows::text(int column) const {
     const void* p = sqlite3_column_text16(m_stmt, column);
     if (!p)

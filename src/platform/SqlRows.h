@@ -23,6 +23,9 @@ public:
     // The next row; false at the end. Throws DbError on a failing step.
     bool next();
     bool isNull(int column) const;
+    // What the cell holds as stored; ask before reading it as a text, which may change a number's form.
+    enum class Cell { Null, Integer, Real, Text };
+    Cell kind(int column) const;
     QString text(int column) const;   // empty for NULL
     // The cell's UTF-8 bytes without a copy, valid until the next step; empty for NULL. For a
     // reader that makes each distinct text once, however many rows repeat it.

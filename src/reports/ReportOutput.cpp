@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Home.h"
 #include "platform/Settings.h"
+#include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
@@ -19,9 +20,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -50,33 +55,93 @@ std::optional<bool> desktopHasProgramFor(const QString& path) {
 }
 
 // The rows of `Printing` in their order with only the columns the template reads (names in lower
-// case, as the layout reads them). A long report's table is wide and its rows repeat the same
-// header values: a row keeps only the values it has (a NULL or empty cell reads the same as none)
-// and a value equal to the one of the row before shares its text. The names were checked against
-// the table.
-QVector<QVariantMap> readTemplateRows(const QStringList& columns) {
+// case, as the layout reads them). A NULL or empty cell reads the same as none. A long report's
+// rows repeat most of their cells (the header values) from the row before: a cell is compared with
+// the one above it as stored, and a value is made only where it changes. The names were checked
+// against the table.
+ReportRows readTemplateRows(const QStringList& columns) {
     QStringList select;
     for (const QString& c : columns)
         select << ident(c);
     if (select.isEmpty())
         select << QStringLiteral("NULL");
-    QSqlQuery q = exec(QString::fromUtf8(CompanyListDb),
-                       QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
-    QVector<QVariant> previous(columns.size());
-    QVector<QVariantMap> out;
+    SqlRows q(QSqlDatabase::database(QString::fromUtf8(CompanyListDb)),
+              QStringLiteral("SELECT %1 FROM \"Printing\" ORDER BY \"RowKey\"").arg(select.join(QStringLiteral(", "))));
+    ReportRows out(columns);
+    // the cell above, as stored
+    struct Above {
+        SqlRows::Cell kind = SqlRows::Cell::Null;
+        std::string bytes;
+        qint64 integer = 0;
+        double real = 0;
+        bool set = false;
+    };
+    std::vector<Above> above(size_t(columns.size()));
     while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                continue;
-            if (v.typeId() != previous.at(i).typeId() || v != previous.at(i))
-                previous[i] = v;
-            row.insert(columns.at(i), previous.at(i));  // the names are shared, not copied per row
+        for (int c = 0; c < columns.size(); ++c) {
+            Above& a = above[size_t(c)];
+            SqlRows::Cell kind = q.kind(c);
+            QByteArrayView bytes;
+            if (kind == SqlRows::Cell::Text) {
+                bytes = q.utf8(c);
+                if (bytes.isEmpty())
+                    kind = SqlRows::Cell::Null;
+            }
+            switch (kind) {
+            case SqlRows::Cell::Null:
+                if (a.set && a.kind == kind)
+                    continue;
+                out.setNull(c);
+                break;
+            case SqlRows::Cell::Integer: {
+                const qint64 v = q.integer(c);
+                if (a.set && a.kind == kind && a.integer == v)
+                    continue;
+                a.integer = v;
+                out.setInteger(c, v);
+                break;
+            }
+            case SqlRows::Cell::Real: {
+                const double v = q.real(c);
+                if (a.set && a.kind == kind && std::memcmp(&a.real, &v, sizeof v) == 0)
+                    continue;
+                a.real = v;
+                out.setReal(c, v);
+                break;
+            }
+            case SqlRows::Cell::Text:
+                if (a.set && a.kind == kind && std::string_view(bytes.data(), size_t(bytes.size())) == a.bytes)
+                    continue;
+                a.bytes.assign(bytes.data(), size_t(bytes.size()));
+                out.setText(c, bytes);
+                break;
+            }
+            a.kind = kind;
+            a.set = true;
         }
-        out.append(std::move(row));
+        out.endRow();
     }
     return out;
+}
+
+// The template at the path (a missing built-in one first copied into the home), its columns
+// checked against `Printing`.
+ReportTemplate readReportTemplate(const QString& templatePath) {
+    // the first report of a run (in this home) copies the missing built-in templates
+    static QString installedIn;
+    if (installedIn != Home::dir()) {
+        InstallBuiltInReports();
+        installedIn = Home::dir();
+    }
+    EnsureReportTemplate(templatePath);
+    ReportTemplate tpl = ReportTemplate::load(templatePath);
+    const QStringList known = PrintingColumns();
+    for (const QString& c : tpl.columns())
+        if (!known.contains(c))
+            throw ReportError(ReportError::InvalidTemplate,
+                              QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
+                                  .arg(tpl.name, c));
+    return tpl;
 }
 
 ReportHooks defaultHooks() {
@@ -119,33 +184,23 @@ ReportHooks& reportHooks() {
 }
 
 ReportLayout LoadReport(const QString& templatePath) {
-    // the first report of a run (in this home) copies the missing built-in templates
-    static QString installedIn;
-    if (installedIn != Home::dir()) {
-        InstallBuiltInReports();
-        installedIn = Home::dir();
-    }
-    EnsureReportTemplate(templatePath);
-    const ReportTemplate tpl = ReportTemplate::load(templatePath);
-    const QStringList known = PrintingColumns();
-    const QStringList columns = tpl.columns();
-    for (const QString& c : columns)
-        if (!known.contains(c))
-            throw ReportError(ReportError::InvalidTemplate,
-                              QStringLiteral("Report template %1 reads the column %2, which Printing does not have")
-                                  .arg(tpl.name, c));
-    return LayoutReport(tpl, readTemplateRows(columns));
+    const ReportTemplate tpl = readReportTemplate(templatePath);
+    return LayoutReport(tpl, readTemplateRows(tpl.columns()));
+}
+
+std::unique_ptr<ReportPager> LoadReportPages(const QString& templatePath) {
+    ReportTemplate tpl = readReportTemplate(templatePath);
+    ReportRows rows = readTemplateRows(tpl.columns());
+    return std::make_unique<ReportPager>(std::move(tpl), std::move(rows));
 }
 
 frmPrint1* ShowReportPreview(const QString& templatePath, int zoom) {
-    const ReportLayout layout = LoadReport(templatePath);
-    // the rows the layout was made from are gone: their memory goes back to the system
-    releaseFreedMemory();
+    std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     QWidget* opener = frontWindow();
     auto* w = showWindow<frmPrint1>(QStringLiteral("frmPrint1"));
     if (opener != w)
         w->setOpener(opener);
-    w->showReport(templatePath, layout, zoom);
+    w->showReport(templatePath, std::move(pages), zoom);
     return w;
 }
 
@@ -158,27 +213,35 @@ void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepP
     RenderReport(layout, printer, keepPage);
 }
 
+void PrintReportPages(ReportPager& pages, QPrinter& printer, bool keepPage) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        throw ReportError(ReportError::PrinterError, QStringLiteral("No printer is installed"));
+    printer.setCopyCount(1);
+    printer.setDocName(pages.templateName());
+    RenderReport(pages, printer, keepPage);
+}
+
 void PrintReportDirect(const QString& templatePath) {
     const ReleaseWhenDone release;  // declared first: runs once the layout is gone
-    const ReportLayout layout = LoadReport(templatePath);
+    const std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     QPrinter printer(QPrinter::HighResolution);
     reportHooks().preparePrinter(printer);
-    PrintReportLayout(layout, printer);
+    PrintReportPages(*pages, printer);
 }
 
 void ExportReportPdf(const QString& templatePath, const QString& fileName) {
     const ReleaseWhenDone release;  // declared first: runs once the layout is gone
-    const ReportLayout layout = LoadReport(templatePath);
+    const std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath);
     // The PDF holds the books' figures: its owner alone may read it.
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!Home::createOwnerOnly(fileName))
         throw ReportError(ReportError::FileAccess, QStringLiteral("The PDF file %1 cannot be written").arg(fileName));
     QPdfWriter pdf(fileName);
     pdf.setResolution(1200);
-    pdf.setTitle(layout.templateName);
+    pdf.setTitle(pages->templateName());
     pdf.setCreator(QStringLiteral("Halvane"));
     try {
-        RenderReport(layout, pdf);
+        RenderReport(*pages, pdf);
     } catch (const ReportError&) {
         throw ReportError(ReportError::FileAccess, QStringLiteral("The PDF file %1 cannot be written").arg(fileName));
     }

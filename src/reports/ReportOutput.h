@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -19,6 +20,8 @@ class frmPrint1;
 // rows of `Printing`, and lays the report out. A template that reads a column `Printing` does
 // not have is refused.
 ReportLayout LoadReport(const QString& templatePath);
+// The same report to be laid out a page at a time (the preview, prints and PDF files).
+std::unique_ptr<ReportPager> LoadReportPages(const QString& templatePath);
 
 // Shows the report of `Printing` with the template at templatePath in the report window at the
 // given zoom (percent): 115 for most reports, 110 for voucher and cheque printouts, 100 for the
@@ -36,6 +39,7 @@ void ExportReportPdf(const QString& templatePath, const QString& fileName);
 // Prints a laid-out report on a printer: one copy. keepPage: the printer keeps the paper the
 // user chose in the printer set-up.
 void PrintReportLayout(const ReportLayout& layout, QPrinter& printer, bool keepPage = false);
+void PrintReportPages(ReportPager& pages, QPrinter& printer, bool keepPage = false);
 
 // Seams to the desktop: tests replace them so that nothing reaches a real printer or program.
 struct ReportHooks {

@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #ifdef __GLIBC__
@@ -97,10 +98,45 @@ ReportPageView::ReportPageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    m_count = new QTimer(this);
+    m_count->setSingleShot(true);
+    m_count->setInterval(0);
+    connect(m_count, &QTimer::timeout, this, &ReportPageView::countSlice);
 }
 
 void ReportPageView::setReport(const ReportLayout* layout) {
-    m_layout = layout;
+    std::unique_ptr<ReportPager> own = layout ? std::make_unique<ReportPager>(*layout) : nullptr;
+    setReport(own.get());
+    m_ownPages = std::move(own);
+}
+
+void ReportPageView::countSlice() {
+    if (!m_pages)
+        return;
+    // a short slice, so that the view answers between slices
+    constexpr int kSliceMs = 20;
+    const bool done = m_pages->countMore(kSliceMs);
+    updateBars();
+    if (!done) {
+        m_count->start();
+        return;
+    }
+    // the pages in view read the count now
+    m_cache.clear();
+    viewport()->update();
+    Q_EMIT pagesCounted(m_pages->pagesCounted());
+}
+
+int ReportPageView::shownPages() const { return m_pages ? m_pages->estimatedPages() : 0; }
+
+bool ReportPageView::pageCountKnown() const { return m_pages && m_pages->complete(); }
+
+void ReportPageView::setReport(ReportPager* pages) {
+    m_count->stop();
+    m_ownPages.reset();
+    m_pages = pages;
+    if (m_pages && !m_pages->complete())
+        m_count->start();
     m_cache.clear();
     m_rendered = 0;
     updateBars();
@@ -124,14 +160,15 @@ void ReportPageView::setZoom(int percent) {
     viewport()->update();
 }
 
-int ReportPageView::pageCount() const { return m_layout ? int(m_layout->pages.size()) : 0; }
+int ReportPageView::pageCount() const { return shownPages(); }
 
 QSize ReportPageView::pageSizePx() const {
-    if (!m_layout)
+    if (!m_pages)
         return QSize();
     const double scale = logicalDpiX() / 25.4 * zoomFactor();
-    return QSize(std::max(1, qRound(m_layout->pageSizeMm.width() * scale)),
-                 std::max(1, qRound(m_layout->pageSizeMm.height() * logicalDpiY() / 25.4 * zoomFactor())));
+    const QSizeF mm = m_pages->pageSizeMm();
+    return QSize(std::max(1, qRound(mm.width() * scale)),
+                 std::max(1, qRound(mm.height() * logicalDpiY() / 25.4 * zoomFactor())));
 }
 
 QSize ReportPageView::contentSize() const {
@@ -170,7 +207,8 @@ QVector<int> ReportPageView::visiblePages() const {
     const int first = std::clamp((top - kPageGap) / step, 0, n - 1);
     for (int i = first; i < n; ++i) {
         const QRect r = pageRect(i);
-        if (r.top() >= bottom)
+        // a page in view is counted when it comes into view
+        if (r.top() >= bottom || !m_pages->hasPage(i))
             break;
         if (r.bottom() >= top)
             out << i;
@@ -198,11 +236,11 @@ QImage ReportPageView::renderPage(int page) const {
     img.setDotsPerMeterX(qRound(logicalDpiX() * zoomFactor() * ratio / 0.0254));
     img.setDotsPerMeterY(qRound(logicalDpiY() * zoomFactor() * ratio / 0.0254));
     img.fill(Qt::white);
-    if (m_layout) {
+    if (m_pages) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        PaintReportPage(p, *m_layout, page);
+        PaintLaidPage(p, m_pages->page(page));
     }
     img.setDevicePixelRatio(ratio);
     return img;
@@ -367,8 +405,9 @@ void frmPrint1::resizeEvent(QResizeEvent* event) {
 
 frmPrint1::~frmPrint1() {
     activateSoon(m_opener);
-    CRViewer1->setReport(nullptr);
-    m_layout = ReportLayout();
+    CRViewer1->setReport(static_cast<ReportPager*>(nullptr));
+    m_pages.reset();
+    m_whole.reset();
 #ifdef __GLIBC__
     // a long report's layout leaves the heap much larger than the rest of the program needs:
     // what it held goes back to the system with the window
@@ -377,15 +416,37 @@ frmPrint1::~frmPrint1() {
 }
 
 void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layout, int zoom) {
-    CRViewer1->setReport(nullptr);
-    m_layout = layout;
+    showReport(templatePath, std::make_unique<ReportPager>(layout), zoom);
+}
+
+const ReportLayout& frmPrint1::reportLayout() const {
+    if (!m_whole) {
+        ReportLayout L;
+        if (m_pages) {
+            L.templateName = m_pages->templateName();
+            L.pageLayout = m_pages->pageLayout();
+            L.pageSizeMm = m_pages->pageSizeMm();
+            L.rowCount = m_pages->rowCount();
+            m_pages->countAll();
+            for (int i = 0; m_pages->hasPage(i); ++i)
+                L.pages << m_pages->page(i);
+        }
+        m_whole = std::move(L);
+    }
+    return *m_whole;
+}
+
+void frmPrint1::showReport(const QString& templatePath, std::unique_ptr<ReportPager> pages, int zoom) {
+    CRViewer1->setReport(static_cast<ReportPager*>(nullptr));
+    m_pages = std::move(pages);
+    m_whole.reset();
     m_zoom = zoom;
     lblRPTFileName->setText(kLabelPrefix + templatePath);
     if (WindowHost* host = WindowHost::instance())
         host->fitToWorkArea(this);
     CRViewer1->setZoom(zoom);
     // starts at the top of the first page
-    CRViewer1->setReport(&m_layout);
+    CRViewer1->setReport(m_pages.get());
 }
 
 QString frmPrint1::templatePath() const {
@@ -404,15 +465,15 @@ void frmPrint1::cmdPrint_Click() {
 
 void frmPrint1::cmdPrinterSetup_Click() {
     try {
-        const ReportLayout layout = LoadReport(templatePath());
+        const std::unique_ptr<ReportPager> pages = LoadReportPages(templatePath());
         QPrinter printer(QPrinter::HighResolution);
         reportHooks().preparePrinter(printer);
         printer.setFullPage(true);
-        printer.setPageLayout(layout.pageLayout);
+        printer.setPageLayout(pages->pageLayout());
         // A cancelled set-up prints nothing.
         if (!reportHooks().printerDialog(printer, this))
             return;
-        PrintReportLayout(layout, printer, true);
+        PrintReportPages(*pages, printer, true);
     } catch (const std::exception& e) {
         Msg::error(e);
     }

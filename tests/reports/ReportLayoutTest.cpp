@@ -288,3 +288,65 @@ text x=0 w=30 h=5 align=right value="{pages} pages"
     const double whole = QFontMetricsF(drawn, &page).horizontalAdvance(wide->text);
     EXPECT_GT(maxX - minX + 1, whole * 0.9);
 }
+
+// A report laid out a page at a time, the pages asked for in any order and again after others
+// pushed them out, gives every page exactly as the whole layout does: groups running over pages,
+// wrapped memos, page and group totals and the page count.
+TEST_F(ReportLayoutTest, PagesLaidOutOneAtATimeAreThePagesOfTheWholeLayout) {
+    const ReportTemplate t = ReportTemplate::load(fixturePath());
+    QVector<QVariantMap> rows;
+    const QString words = QStringLiteral("paid at the counter by the borrower's brother with two cheques ");
+    for (int i = 0; i < 400; ++i) {
+        const QString type = QStringLiteral("Kind %1").arg(i / (1 + i % 9));
+        rows << row({{"T16", "Cash book"}, {"t2", type}, {"t3", QDate(2024, 4, 1).addDays(i).toString(Qt::ISODate)},
+                     {"M2", words.repeated(i % 4)}, {"N2", 100.25 * i}, {"N3", i % 3 ? QVariant(i * 1.5) : QVariant()}});
+    }
+    const ReportLayout whole = LayoutReport(t, rows);
+    ASSERT_GT(whole.pages.size(), 30);
+    ReportPager pager(t, ReportRows::fromMaps(rows));
+    EXPECT_FALSE(pager.complete());
+
+    const auto same = [&](int p) {
+        SCOPED_TRACE(p);
+        const LaidPage got = pager.page(p);
+        const LaidPage& want = whole.pages.at(p);
+        EXPECT_EQ(got.detailRows, want.detailRows);
+        ASSERT_EQ(got.items.size(), want.items.size());
+        for (int i = 0; i < got.items.size(); ++i) {
+            const LaidItem& a = got.items.at(i);
+            const LaidItem& b = want.items.at(i);
+            EXPECT_EQ(a.rect, b.rect) << i;
+            EXPECT_EQ(a.text, b.text) << i;
+            EXPECT_EQ(a.lines, b.lines) << i;
+            EXPECT_EQ(a.font.size, b.font.size) << i;
+            EXPECT_EQ(int(a.band), int(b.band)) << i;
+            EXPECT_EQ(a.row, b.row) << i;
+        }
+    };
+    // The first page is laid out without counting the rest.
+    EXPECT_TRUE(pager.hasPage(0));
+    EXPECT_LE(pager.pagesCounted(), 1);
+    EXPECT_FALSE(pager.complete());
+    const LaidPage first = pager.page(0);
+    QStringList firstTexts;
+    for (const LaidItem& it : first.items)
+        firstTexts << it.text;
+    EXPECT_TRUE(firstTexts.contains("Page 1 of ...")) << firstTexts.join("|").toStdString();
+    EXPECT_GT(pager.estimatedPages(), 1);
+
+    pager.countAll();
+    ASSERT_TRUE(pager.complete());
+    EXPECT_EQ(pager.pagesCounted(), whole.pages.size());
+    EXPECT_EQ(pager.estimatedPages(), whole.pages.size());
+    EXPECT_FALSE(pager.hasPage(int(whole.pages.size())));
+    const int last = int(whole.pages.size()) - 1;
+    for (int p : {last, 0, 1, 17, 16, last - 1})
+        same(p);
+    const int laid = pager.pagesLaid();
+    same(17);  // held: not laid again
+    EXPECT_EQ(pager.pagesLaid(), laid);
+    for (int p = 0; p <= last; ++p)
+        same(p);
+    same(0);  // pushed out by the others: laid again from its start
+    EXPECT_GT(pager.pagesLaid(), last + 1);
+}

@@ -6,6 +6,9 @@
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -97,6 +100,59 @@ TEST_F(ReportPageViewTest, AManyPageReportOpensAtTheTopOfItsFirstPagePaintingOnl
     }
     EXPECT_LE(v->pagesRendered(), 10);
     EXPECT_LT(v->pagesRendered(), v->pageCount());
+}
+
+// A long report shows its first page before the later pages are laid out or counted; the count
+// follows while the view is idle, and each page the view shows is, pixel for pixel, the page the
+// PDF export paints.
+TEST_F(ReportPageViewTest, ALongReportShowsItsFirstPageFirstAndEachPageIsThePdfsPage) {
+    fillAccounts(3000);
+    frmPrint1* w = ShowReportPreview(tbPath(), 100);
+    ReportPageView* v = w->CRViewer1;
+    w->resize(1000, 700);
+    // the first paint, before the view has been idle
+    (void)v->viewport()->grab();
+    EXPECT_FALSE(v->pageCountKnown());
+    EXPECT_EQ(v->visiblePages().first(), 0);
+    ASSERT_NE(v->pages(), nullptr);
+    EXPECT_LE(v->pages()->pagesLaid(), 2);
+    EXPECT_LE(v->pages()->pagesCounted(), 3);
+    EXPECT_GT(v->pageCount(), 40);  // the scroll range is made for the pages to come
+    const QImage early = v->renderPage(0);
+
+    // The idle view counts the rest without laying them out.
+    int counted = -1;
+    QObject::connect(v, &ReportPageView::pagesCounted, [&](int n) { counted = n; });
+    for (int i = 0; i < 1000 && !v->pageCountKnown(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(v->pageCountKnown());
+    const ReportLayout whole = LayoutReport(ReportTemplate::load(tbPath()), ReadPrintingRows());
+    EXPECT_EQ(counted, whole.pages.size());
+    EXPECT_EQ(v->pageCount(), whole.pages.size());
+    EXPECT_LE(v->pages()->pagesLaid(), 2);
+    // the first page now reads the count
+    EXPECT_NE(v->renderPage(0), early);
+
+    // the PDF has every page
+    const QString pdf = QDir(Home::dir()).filePath("whole.pdf");
+    ExportReportPdf(tbPath(), pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page(?!s)")), whole.pages.size());
+
+    for (int page : {0, 1, int(whole.pages.size()) / 2, int(whole.pages.size()) - 1}) {
+        v->setCurrentPage(page + 1);
+        const QImage shown = paint(w);
+        const QRect onView = v->pageRect(page)
+                                 .translated(-v->horizontalScrollBar()->value(), -v->verticalScrollBar()->value())
+                                 .intersected(shown.rect());
+        ASSERT_FALSE(onView.isEmpty());
+        const QRect inPage = onView.translated(-v->pageRect(page).topLeft() +
+                                               QPoint(v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()));
+        EXPECT_EQ(shown.copy(onView), expectedPage(v, whole, page).copy(inPage)) << page;
+    }
+    EXPECT_LT(v->pages()->pagesLaid(), 12);
 }
 
 TEST_F(ReportPageViewTest, TheViewPaintsThePageAtTheScrollPosition) {

@@ -30,18 +30,23 @@ protected:
                   {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group}, {"UnderGroupID", group == 15 ? 0 : 9},
                    {"OpBal", qAbs(opBal1)}, {"DC", opBal1 >= 0 ? "D" : "C"}, {"OpBal1", opBal1}});
     }
+    // A generated book of the size's customers, cases and receipts; from and to its financial year.
+    void generate(int customers, int cases, int receipts, quint32 seed) {
+        BookSize size;
+        size.customers = customers;
+        size.cases = cases;
+        size.receipts = receipts;
+        size.seed = seed;
+        generateLendingBook(size);
+        const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
+        from = QDate::fromString(year.value("StartDate").toString(), Qt::ISODate);
+        to = QDate::fromString(year.value("EndDate").toString(), Qt::ISODate);
+    }
+    QDate from, to;
 };
 
 TEST_F(FinalGeneratedTest, SheetMeetsAndCarriesTheProfitAndLossNetForEveryStockMethod) {
-    BookSize size;
-    size.customers = 10;
-    size.cases = 20;
-    size.receipts = 60;
-    size.seed = 11;
-    generateLendingBook(size);
-    const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
-    const QDate from = QDate::fromString(year.value("StartDate").toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(year.value("EndDate").toString(), Qt::ISODate);
+    generate(10, 20, 60, 11);
 
     // Trading: purchases and sales through cash, and the stock held in a stock account whose
     // opening is also the items' opening value.
@@ -95,6 +100,98 @@ TEST_F(FinalGeneratedTest, SheetMeetsAndCarriesTheProfitAndLossNetForEveryStockM
                 }
             }
         }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
+// The balance sheet and the profit and loss account as on days all through the year (month ends,
+// days early and late in a month, the first day) equal what a direct sum of the lines gives, with
+// lines of the second book and of the kinds the trial balance leaves out among them.
+TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
+    generate(12, 30, 120, 23);
+    tradingAccount(800001, "Generated Expense", 25);
+    // An expense paid every ten days, a second-book line and a line of a kind the trial balance
+    // leaves out among them, and a payment with no date.
+    qint64 vch = 910000;
+    for (QDate d = from.addDays(3); d <= to; d = d.addDays(10))
+        entry(++vch, d, 800001, 1, 100.37 + d.day());
+    exec(db(), "UPDATE Ledger SET ON5 = 1 WHERE VoucherID % 7 = 0 AND VoucherID > 910000");
+    exec(db(), "UPDATE Ledger SET TranType = 'Simple Payment' WHERE VoucherID % 5 = 0 AND VoucherID > 910000");
+    entry(++vch, from.addDays(50), 800001, 1, 7.5);
+    exec(db(), "UPDATE Ledger SET EntryDate = NULL WHERE VoucherID = ?", {vch});
+    ASSERT_GT(scalar(db(), "SELECT COUNT(DISTINCT substr(EntryDate, 1, 7)) FROM Ledger").toInt(), 11);
+
+    const StockOptions options = StockOptions::ofCompany();
+    int accounts = 0;  // profit and loss account rows checked
+    const auto paise = [](const QVariant& v) { return Amount::fromPaise(v.toLongLong()); };
+    // "name=amount", the own amount after a "/" on account rows.
+    const auto rowsShown = [](const QVector<FinalRow>& rows) {
+        QStringList out;
+        for (const FinalRow& r : rows)
+            out << (r.own.isEmpty() ? r.name + "=" + r.amount : r.name + "/" + r.own);
+        return out;
+    };
+    for (const QDate& asOn : {QDate(2024, 4, 1), QDate(2024, 5, 15), QDate(2024, 6, 30), QDate(2024, 8, 3),
+                              QDate(2024, 9, 30), QDate(2024, 11, 20), QDate(2024, 12, 31), QDate(2025, 1, 28),
+                              QDate(2025, 2, 14), QDate(2025, 3, 31)}) {
+        SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
+        // The balance sheet from every account's balance summed from its main-book lines up to the day.
+        const std::optional<BalanceSheet> sheet = LoadBalanceSheet(from, asOn, false, options);
+        ASSERT_TRUE(sheet.has_value());
+        SheetInputs direct;
+        for (const QVariantMap& a : rows(db(),
+                 "SELECT A.AccountID, A.AccountName, A.AccountsGroupID, A.UnderGroupID, A.UnderGroupName, "
+                 "CASE WHEN A.DC = 'D' THEN 1 ELSE -1 END * CAST(round(COALESCE(A.OpBal, 0) * 100) AS INTEGER) + "
+                 "(SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) AS INTEGER)), 0) FROM Ledger L WHERE "
+                 "L.AccountID = A.AccountID AND (L.ON5 = 0 OR L.ON5 IS NULL) AND (L.EntryDate <= ? OR L.EntryDate IS NULL)) AS P "
+                 "FROM Account A ORDER BY A.AccountName, A.AccountID", {isoDate(asOn)})) {
+            SheetAccount s;
+            s.id = a.value("AccountID").toLongLong();
+            s.name = a.value("AccountName").toString();
+            s.groupId = a.value("AccountsGroupID").toLongLong();
+            s.underGroupId = a.value("UnderGroupID").toLongLong();
+            s.underGroupName = a.value("UnderGroupName").toString();
+            s.balance = paise(a.value("P"));
+            s.raw = s.balance.toDouble();
+            direct.accounts.push_back(s);
+        }
+        for (const QVariantMap& g : rows(db(), "SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"))
+            direct.groups.insert(g.value("AccountsGroupID").toLongLong(),
+                                 {g.value("AccountsGroupName").toString(), g.value("OT1").toString()});
+        // The profit and loss accounts: their openings and every line of the period, of any book and kind.
+        const QString plLines =
+            "CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + (SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) "
+            "AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?)";
+        const Amount plNet = paise(scalar(db(), QString("SELECT COALESCE(SUM(%1), 0) FROM Account A WHERE A.UnderGroupID = 9 "
+                                                        "AND COALESCE(A.AccountsGroupID, 0) NOT IN (22, 23, 24, 26)").arg(plLines),
+                                          {isoDate(from), isoDate(asOn)}));
+        direct.closingStock = sheet->stock.closing;
+        direct.netResult = plNet + sheet->stock.gross;
+        const QVariantMap opening = firstRow(db(), "SELECT SUM(CASE WHEN DC = 'D' THEN CAST(round(OpBal * 100) AS INTEGER) "
+                                                   "ELSE 0 END) AS d, SUM(CASE WHEN DC = 'C' THEN CAST(round(OpBal * 100) "
+                                                   "AS INTEGER) ELSE 0 END) AS c FROM Account");
+        direct.openingDebit = paise(opening.value("d"));
+        direct.openingCredit = paise(opening.value("c"));
+        const BalanceSheet expected = BuildBalanceSheet(direct);
+        EXPECT_EQ(rowsShown(sheet->liabilities), rowsShown(expected.liabilities));
+        EXPECT_EQ(rowsShown(sheet->assets), rowsShown(expected.assets));
+        EXPECT_EQ(sheet->liabilitiesTotal, expected.liabilitiesTotal);
+        EXPECT_EQ(sheet->assetsTotal, expected.assetsTotal);
+        EXPECT_EQ(sheet->netResult, direct.netResult);
+
+        // The profit and loss account: each account's figure is its direct sum, on its side.
+        const ProfitLossAccount pl = LoadProfitLoss(from, asOn, options);
+        EXPECT_EQ(pl.net, direct.netResult);
+        for (const auto* side : {&pl.left, &pl.right})
+            for (const FinalRow& r : *side) {
+                if (r.key == 0)
+                    continue;
+                ++accounts;
+                const Amount sum = paise(scalar(db(), QString("SELECT %1 FROM Account A WHERE A.AccountID = ?").arg(plLines),
+                                                {isoDate(from), isoDate(asOn), r.key}));
+                EXPECT_EQ(side == &pl.left ? sum : -sum, *r.value) << r.name.toStdString();
+            }
+    }
+    EXPECT_GT(accounts, 20);
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
