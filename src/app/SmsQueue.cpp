@@ -20,7 +20,7 @@ struct SqRow {
     // Filled by the worker.
     bool attempted = false;
     bool ok = false;
-    QString reply;
+    QString reply{};
 };
 
 }  // namespace
