@@ -128,9 +128,12 @@ TEST_F(EntryRightsTest, EveryStoredKindIsGovernedByItsRowForEveryAction) {
     };
     // One row refused at a time (its Add, Modify and Delete): exactly the kinds it governs are refused,
     // each with the row's own refusal, and every other kind goes on.
+    LoginWithout({});
     for (const RightsAreaDef& refusedRow : RightsAreas()) {
-        LoginWithout(QVector<std::pair<RightsArea, Right>>{
-            {refusedRow.row, Right::Add}, {refusedRow.row, Right::Modify}, {refusedRow.row, Right::Delete}});
+        // The clerk's rights as the login reads them from a profile refusing that row.
+        login().Rights = UserRights();
+        for (Right r : {Right::Add, Right::Modify, Right::Delete})
+            login().Rights.refuse(refusedRow.row, r);
         for (const StoredKind& k : kStoredKinds)
             for (const auto& a : actions) {
                 msg->clear();
