@@ -329,8 +329,8 @@ void frmAutoExpVoucher::cmdGenerate_Click() {
         return true;
     };
     // The total is not used by the series, but what it holds must be an amount.
-    Amount total;
-    if (!amountOf(txtTotalAmt, QStringLiteral("Total Amount"), total))
+    Amount typedTotal;
+    if (!amountOf(txtTotalAmt, QStringLiteral("Total Amount"), typedTotal))
         return;
     if (!amountOf(txtMinAmt, QStringLiteral("Minimum Amount"), in.minimum) ||
         !amountOf(txtMaxAmt, QStringLiteral("Maximum Amount"), in.maximum))

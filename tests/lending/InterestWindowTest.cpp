@@ -279,7 +279,7 @@ TEST_F(InterestWindowTest, EveryRateBoxRefusesWhatIsNoRateFromZeroToAHundred) {
             QLineEdit* box = debit ? simple->txtInterestRate : simple->txtInterestRate1;
             box->setText(rate);
             simple->cmdOK->click();
-            EXPECT_EQ(simple->lv1->model()->rowCount(), 0);
+            EXPECT_EQ(simple->Lv1->model()->rowCount(), 0);
             return box;
         };
     };
@@ -326,6 +326,7 @@ TEST_F(InterestWindowTest, EveryRateBoxRefusesWhatIsNoRateFromZeroToAHundred) {
         for (const char* rate : badRates) {
             msg->clear();
             QLineEdit* box = b.run(QString::fromLatin1(rate));
+            EXPECT_EQ(QApplication::focusWidget() == box || !box->window()->isVisible(), true) << b.name;
             ASSERT_FALSE(msg->records().empty()) << b.name << " " << rate;
             EXPECT_EQ(msg->lastText(), rateRefusal(QString::fromLatin1(b.caption), QString::fromLatin1(rate)))
                 << b.name << " " << rate;
