@@ -238,6 +238,25 @@ void setAmountBox(QLineEdit* box) {
         box->setValidator(new AmountKeys(box));
 }
 
+std::optional<double> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<double> v = readAmountBox(box, field, emptyIsZero);
+    if (!v || *v >= 0)
+        return v;
+    Msg::exclamation(negativeAmountRefusal(field, box->text()));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return std::nullopt;
+}
+
+std::optional<double> readRateBox(QLineEdit* box, const QString& field) {
+    if (const std::optional<double> r = readRate(box->text()))
+        return r;
+    Msg::exclamation(rateRefusal(field, box->text()));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return std::nullopt;
+}
+
 QString RemoveSpecialChars(QString& text) {
     static const QString removed = QStringLiteral("&'#`~!$%^*()_\\/;:[]|{}-\"");
     QString out;

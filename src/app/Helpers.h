@@ -116,6 +116,13 @@ std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool e
 // typed ("-", "1,", "12."): a letter, a blank or a second point is refused as it is typed. The
 // rule's own refusals ("1,5") stay for the save to report.
 void setAmountBox(QLineEdit* box);
+// readAmountBox, refusing a negative amount as well (negativeAmountRefusal), for boxes where only
+// zero and more make sense (charges, instalments, interest, a minimum).
+std::optional<double> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// Reads a rate box by the rate rule (readRate in platform/Format): a number from 0 to 100, empty
+// reading 0. Otherwise shows rateRefusal(field, text), puts the focus back with the text selected
+// and returns nullopt.
+std::optional<double> readRateBox(QLineEdit* box, const QString& field);
 
 // Removes & ' # ` ~ ! $ % ^ * ( ) _ \ / ; : [ ] | { } - and the double quote; every other
 // character stays. The variable passed is cleaned in place as well.

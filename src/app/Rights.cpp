@@ -49,6 +49,11 @@ std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType) {
         {"Deposit", RightsArea::Bank},           {"Withdrawl", RightsArea::Bank},
         {"Bank Exp.", RightsArea::Bank},         {"Online Trf", RightsArea::Bank},
         {"DD Issd", RightsArea::Bank},
+        // The draws, the loans and the plans: a receipt of any kind is a receipt, money handed
+        // out (a loan given, a draw's prize) a payment, and a plan is set up as a case is.
+        {"Draw Receipt", RightsArea::Receipt},   {"Loan Receipt", RightsArea::Receipt},
+        {"Loan Entry", RightsArea::Payment},     {"Winner Entry", RightsArea::Payment},
+        {"Plan", RightsArea::CaseEntry},
     };
     for (const auto& k : kinds)
         if (transactionType == QLatin1String(k.kind))
@@ -92,6 +97,53 @@ bool UserRights::allows(RightsArea row, Right right) const {
 
 void UserRights::refuse(RightsArea row, Right right) {
     m_allowed[size_t(areaIndex(row))][size_t(rightIndex(right))] = false;
+}
+
+QString noKindRightText(const QString& transactionType, Right right) {
+    return QStringLiteral("No rights row governs entries of the kind \"%1\": only the super user may %2 them. Ask "
+                          "the administrator.")
+        .arg(transactionType, rightName(right));
+}
+
+bool canKind(const QString& transactionType, Right right) {
+    if (const std::optional<RightsArea> row = rightsAreaOfKind(transactionType))
+        return can(*row, right);
+    return login().isSuperUser();
+}
+
+bool requireKindRight(const QString& transactionType, Right right) {
+    if (const std::optional<RightsArea> row = rightsAreaOfKind(transactionType))
+        return requireRight(*row, right);
+    if (login().isSuperUser())
+        return true;
+    Msg::exclamation(noKindRightText(transactionType, right));
+    return false;
+}
+
+QString noUtilitiesRightText(const QString& tool) {
+    return QStringLiteral("You do not have the right to use the Utilities: %1 is refused. Ask the administrator.")
+        .arg(tool);
+}
+
+bool canUseUtilities() {
+    if (login().isSuperUser())
+        return true;
+    if (!Db::isOpen(QString::fromUtf8(CompanyDb)))
+        return true;
+    // As the menu reads it: a row with View1 "N" hides the Utilities; no row leaves them.
+    const QVariantMap row =
+        firstRow(CompanyDb,
+                 QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = 'Utilities Menu' AND "
+                                "upper(Position1) = upper(?) ORDER BY rowid"),
+                 {login().CurrentUserPosition});
+    return row.isEmpty() || row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
+}
+
+bool requireUtilities(const QString& tool) {
+    if (canUseUtilities())
+        return true;
+    Msg::exclamation(noUtilitiesRightText(tool));
+    return false;
 }
 
 QString noRightText(RightsArea row, Right right) {

@@ -22,7 +22,9 @@
 //   Accounts   "Accounts Master"  the account master frmAccounts, also when F3 (new account) or
 //                                 F1 (change an account) of another window opens it
 // A stored voucher is governed by the row of its kind (rightsAreaOfKind), whichever window acts
-// on it (entries/VoucherRights.h).
+// on it (entries/VoucherRights.h): "Draw Receipt" and "Loan Receipt" by Receipt, "Loan Entry" and
+// "Winner Entry" by Payment, "Plan" by Case Entry, the draw and expense postings by Journal. A
+// kind no row names is refused to everyone but the super user.
 //
 // Reading the stored values (Entry and the values compared ignoring letter case, as the columns
 // are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
@@ -77,9 +79,25 @@ private:
 // "You do not have the right to Delete in Journal / Contra. Ask the administrator."
 QString noRightText(RightsArea row, Right right);
 
+// "No rights row governs entries of the kind "X": only the super user may Add them. ..."
+QString noKindRightText(const QString& transactionType, Right right);
+
 // The logged-in user's right (login().Rights).
 bool can(RightsArea row, Right right);
 // can(); when refused, shows noRightText once and returns false.
 bool requireRight(RightsArea row, Right right);
+// The right over stored vouchers of a kind: the right of the kind's row; a kind no row governs is
+// refused to every user but the super user (never allowed by default).
+bool canKind(const QString& transactionType, Right right);
+// canKind(); when refused, shows the one refusal and returns false.
+bool requireKindRight(const QString& transactionType, Right right);
+
+// The right to the Utilities tools (the repair tools, the restore of a backup), as the menu
+// reads it: the position's "Utilities Menu" row with View1 "N" refuses, the super user and a
+// position without that row are allowed. Read from the open company each time it is asked.
+bool canUseUtilities();
+// canUseUtilities(); when refused, shows noUtilitiesRightText(tool) and returns false.
+bool requireUtilities(const QString& tool);
+QString noUtilitiesRightText(const QString& tool);
 
 }  // namespace hv

@@ -98,8 +98,14 @@ void frmLogBook::setupInterestViews() {
 void frmLogBook::GetIntersetLoad() {
     if (!accountForLoad(lvInterestRows))
         return;
+    const std::optional<double> drRate = readRateBox(txtInterestRate, QStringLiteral("Dr. Interest %"));
+    if (!drRate)
+        return;
+    const std::optional<double> crRate = readRateBox(txtInterestRate1, QStringLiteral("Cr. Interest %"));
+    if (!crRate)
+        return;
     try {
-        const InterestTerms terms{Val(txtInterestRate->text()), Val(txtInterestRate1->text()),
+        const InterestTerms terms{*drRate, *crRate,
                                   Val(txtGraceDays->text()), Val(txtGraceDays1->text()),
                                   InclusiveDayFlag == QLatin1String("1")};
         const QDate from = dtpFromDate->date();

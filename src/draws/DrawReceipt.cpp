@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdlib>
 #include <QVariantMap>
 
 namespace hv {
@@ -172,6 +173,64 @@ DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows) {
     return t;
 }
 
+namespace {
+
+QString drawShareNotMembersText(const QString& member, double drawNo, const QString& drawName) {
+    return QStringLiteral("Draw No. %1 (%2) is no longer an active draw of %3: it was closed or passed to another "
+                          "member after the list was shown. Choose the member again to list the draws; nothing was "
+                          "saved.")
+        .arg(plainNumber(drawNo), drawName, member);
+}
+
+QString drawSharesTotalText(Amount shares, Amount amount) {
+    return QStringLiteral("The Adj. Amt. of the draw numbers add up to %1, the amount received is %2. Put the "
+                          "Adj. Amt. right so that they add up to the amount; nothing was saved.")
+        .arg(shares.plain(), amount.plain());
+}
+
+QString drawShareNegativeText(double drawNo) {
+    return QStringLiteral("The Adj. Amt. of Draw No. %1 can not be negative; nothing was saved.").arg(plainNumber(drawNo));
+}
+
+void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& member, Amount amount, qint64 replacedId) {
+    if (shares.isEmpty())
+        return;  // a member without an active draw: the receipt is taken on account
+    Amount total;
+    for (const DrawShare& s : shares) {
+        if (s.share.sign() < 0)
+            throw PostingRefused(drawShareNegativeText(s.drawNo));
+        total += s.share;
+        if (s.share.isZero())
+            continue;
+        // The membership as listed: still the member's and still active, read inside the save's
+        // transaction. A receipt being replaced keeps the shares it already set against a draw of
+        // this member, even one closed since.
+        const bool held =
+            s.accountId == member.id &&
+            scalar(companyDb(),
+                   QStringLiteral("SELECT COUNT(*) FROM Ref1 WHERE AccountID = ? AND DrawNo = ? AND DrawName = ? AND "
+                                  "SubType = 'Active'"),
+                   {member.id, s.drawNo, s.drawName})
+                    .toLongLong() > 0;
+        const bool keptFromReplaced =
+            !held && replacedId != 0 && s.accountId == member.id &&
+            scalar(companyDb(),
+                   QStringLiteral("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment' AND "
+                                  "AccountID = ? AND DrawNo = ?"),
+                   {replacedId, member.id, s.drawNo})
+                    .toLongLong() > 0;
+        if (!held && !keptFromReplaced)
+            throw PostingRefused(drawShareNotMembersText(member.name, s.drawNo, s.drawName));
+    }
+    // The equal spread rounds each row to the paisa and carries no remainder: a total within half a
+    // paisa a row of the amount is the spread itself; anything else was typed over.
+    const qint64 off = std::llabs((total - amount).paise());
+    if (2 * off > qint64(shares.size()))
+        throw PostingRefused(drawSharesTotalText(total, amount));
+}
+
+}  // namespace
+
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares) {
     if (in.amount.isZero())
         throw PostingRefused(drawAmountZeroText());
@@ -200,6 +259,8 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
         shares = activeDrawsOf(member.account.id, in.loaded.voucherId);
         spreadEqually(shares, in.amount);
     }
+
+    checkDrawShares(shares, VoucherAccount{member.account.id, member.account.name}, in.amount, in.loaded.voucherId);
 
     const double vchNo = Val(in.vchNoText);
     PostingRows rows;

@@ -824,6 +824,8 @@ void frmDrawReceipt::cmdSave_Click() {
     }
     DrawReceiptInput in;
     in.loaded = cmdSave->text() == kDrUpdate ? m_loaded : VoucherStamp{};
+    if (!requireSaveRight(drawReceiptKind(), in.loaded.voucherId))
+        return;
     in.date = dtpDate->date();
     in.vchNoText = txtVchNo->text();
     in.memberName = txtAccountName->text();

@@ -184,6 +184,8 @@ void frmWinnerEntry::cmdSave_Click() {
         cboAccountName->setFocus();
         return;
     }
+    if (!requireSaveRight(QStringLiteral("Winner Entry"), 0))
+        return;
     const std::optional<double> post = readAmountBox(txtAmount, QStringLiteral("Post Amt"));
     if (!post)
         return;

@@ -99,6 +99,16 @@ QString QuickEntry::proposeVchNo(const QString& kind, const QString& mode) {
     return plainNumber(next.value_or(1));
 }
 
+std::optional<QString> QuickEntry::receiptNoRefusal(const QString& vchNoText) {
+    const QString t = vchNoText.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const std::optional<double> n = toNumber(t);
+    if (n && *n >= 0 && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !t.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return QStringLiteral("Receipt No.: \"%1\" is not a receipt number. Type it in digits, for example 125.").arg(t);
+}
+
 bool QuickEntry::receiptNoTaken(const QString& kind, const QString& vchNoText) {
     const std::optional<double> number = toNumber(vchNoText.trimmed());
     if (!number)

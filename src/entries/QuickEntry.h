@@ -111,6 +111,9 @@ public:
     // shows receiptNoTakenText() (stop icon, empty title) and keeps the focus in the box.
     static bool alreadyrecno(const QString& kind, const QString& vchNoText, bool newEntry);
     static QString receiptNoTakenText();  // "Reciept No. Already Exits"
+    // A receipt number typed with letters or a sign ("12A", "-3"): the refusal naming the box;
+    // nullopt for digits (with at most one decimal point) or an empty box.
+    static std::optional<QString> receiptNoRefusal(const QString& vchNoText);
 
     // ---- the loan case ----
     // The "New Case" or "Old Case" voucher whose PurchaseBillNo is the typed number, the one with

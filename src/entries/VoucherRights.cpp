@@ -1,24 +1,21 @@
 #include "entries/VoucherRights.h"
 
+#include "app/LoginState.h"
 #include "entries/VoucherDispatch.h"
 #include "platform/Msg.h"
 
 namespace hv {
 
 bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right) {
-    bool everyRow = true;
-    for (const RightsAreaDef& def : RightsAreas())
-        everyRow = everyRow && can(def.row, right);
-    if (everyRow)
+    if (login().isSuperUser())
         return true;
     try {
         for (qint64 id : voucherIds) {
             const std::optional<VoucherKind> kind = voucherKind(id);
             if (!kind)
                 continue;
-            if (const std::optional<RightsArea> row = rightsAreaOfKind(kind->transactionType))
-                if (!requireRight(*row, right))
-                    return false;
+            if (!requireKindRight(kind->transactionType, right))
+                return false;
         }
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -29,9 +26,8 @@ bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right) {
 
 bool requireSaveRight(const QString& kind, qint64 replacedId) {
     const Right right = replacedId != 0 ? Right::Modify : Right::Add;
-    if (const std::optional<RightsArea> row = rightsAreaOfKind(kind))
-        if (!requireRight(*row, right))
-            return false;
+    if (!requireKindRight(kind, right))
+        return false;
     return replacedId == 0 || requireVoucherRight({replacedId}, Right::Modify);
 }
 

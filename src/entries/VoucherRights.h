@@ -8,8 +8,8 @@
 
 namespace hv {
 
-// True when the user holds `right` over every voucher of these keys (a key no longer stored, or a
-// kind that no row governs, asks nothing). Otherwise shows the one refusal (or the error box when
+// True when the user holds `right` over every voucher of these keys (a key no longer stored asks
+// nothing; a kind that no row governs is refused to all but the super user). Otherwise shows the one refusal (or the error box when
 // the kinds cannot be read) and returns false.
 bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right);
 

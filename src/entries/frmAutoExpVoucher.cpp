@@ -5,6 +5,7 @@
 #include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
+#include "app/EntryGuard.h"
 #include "app/WindowKeys.h"
 #include "data/AccountGroups.h"
 #include "entries/ExpenseSeries.h"
@@ -221,6 +222,8 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(QStringLiteral("frmAccounts"), QStringLiteral("AUTOEXP"), this,
                        [this] { runShowingErrors([this] { LoadAllAccount(); }); });
     WindowKeys::install(this);
+    // A generated series not yet saved is an entry: Esc and the close buttons ask before it goes.
+    EntryGuard::install(this, [this] { return Lv1Rows->rowCount() > 0; });
 
     // Opening: the defaults, the expense accounts and the whole financial year.
     move(0, 0);
@@ -318,14 +321,19 @@ void frmAutoExpVoucher::cmdGenerate_Click() {
     ExpenseSeriesInput in;
     const auto amountOf = [](QLineEdit* box, const QString& field, Amount& out) {
         const auto a = Amount::fromTyped(box->text());
-        if (!a) {
-            Msg::info(amountRefusal(field, box->text()));
+        if (!a || a->sign() < 0) {
+            Msg::info(a ? negativeAmountRefusal(field, box->text()) : amountRefusal(field, box->text()));
             box->setFocus();
+            box->selectAll();
             return false;
         }
         out = *a;
         return true;
     };
+    // The total is not used by the series, but what it holds must be an amount.
+    Amount typedTotal;
+    if (!amountOf(txtTotalAmt, QStringLiteral("Total Amount"), typedTotal))
+        return;
     if (!amountOf(txtMinAmt, QStringLiteral("Minimum Amount"), in.minimum) ||
         !amountOf(txtMaxAmt, QStringLiteral("Maximum Amount"), in.maximum))
         return;

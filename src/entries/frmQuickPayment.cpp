@@ -957,6 +957,12 @@ void frmQuickPayment::openNarrationWindow() {
 // ---- number and case ----
 
 bool frmQuickPayment::alreadyrecno() {
+    if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
+        Msg::exclamation(*refusal);
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        return false;
+    }
     try {
         if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), cmdSave->text() == kSaveCaption))
             return true;
@@ -1165,6 +1171,12 @@ void frmQuickPayment::cmdSave_Click() {
     const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
+    if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
+        Msg::exclamation(*refusal);
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        return;
+    }
     // The amount: refused when it is no amount or zero; a negative penalty would leave the
     // voucher unbalanced and is refused too.
     const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));

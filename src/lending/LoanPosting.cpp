@@ -113,6 +113,8 @@ PostingRows loanEntryRows(const LoanEntryForm& f, const PostingAccount& cash, co
 qint64 saveLoanEntry(const LoanEntryForm& f) {
     if (f.amount.isZero())
         throw PostingRefused(loanZeroAmountText());
+    if (!isRateInRange(f.rate))
+        throw PostingRefused(rateRefusal(QStringLiteral("Interest {%}"), plainNumber(f.rate)));
     const PostingAccount cash = resolvePostingAccount(f.cash, QStringLiteral("Payment Mode"));
     const PostingAccount party = resolvePostingAccount(f.party, QStringLiteral("Account Name"));
     return VoucherPosting::post(loanEntryRows(f, cash, party));

@@ -72,6 +72,9 @@ QStringList loanWalkCells(const LoanWalkLine& l) {
 }
 
 LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& from, const QDate& to, double rate) {
+    // A rate outside 0..100 (an old row, a box typed past the rule) charges nothing wrong: it is refused.
+    if (!isRateInRange(rate))
+        throw std::invalid_argument(rateRefusal(QStringLiteral("Interest {%}"), plainNumber(rate)).toStdString());
     // Rows in date order and, within a date, in voucher order: the same list whatever order
     // the rows were read in.
     QVector<LoanLedgerRow> rows = given;
@@ -99,7 +102,7 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
         if (!interestRow && chargedDate != r.date) {
             if (const std::optional<QDate> start = lwLatestBefore(principalDates, r.date, false)) {
                 const qint64 days = start->daysTo(r.date);
-                const Amount charged = Amount::fromPaise(loanPerDayInterest(principal, rate).paise() * days);
+                const Amount charged = Amount::timesCount(loanPerDayInterest(principal, rate), days);
                 line.intervalDate = *start;
                 line.days = days;
                 line.interest = charged;
@@ -136,7 +139,7 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
             LoanWalkLine line;
             line.closing = true;
             const qint64 days = start->daysTo(to);
-            const Amount charged = Amount::fromPaise(loanPerDayInterest(principal, rate).paise() * days);
+            const Amount charged = Amount::timesCount(loanPerDayInterest(principal, rate), days);
             line.intervalDate = to;
             line.days = days;
             line.interest = charged;

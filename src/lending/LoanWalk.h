@@ -75,7 +75,9 @@ struct LoanWalkResult {
 };
 
 // The walk over the party's rows (every row of the party, of any date and in any order), for
-// the period from..to (both ends counted) at rate per cent per month.
+// the period from..to (both ends counted) at rate per cent per month. A rate outside 0..100
+// (isRateInRange) throws std::invalid_argument with rateRefusal; an interest product beyond the
+// range of amounts throws std::overflow_error (never wraps).
 LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& rows, const QDate& from, const QDate& to, double rate);
 
 // The per-day interest on a principal at a rate per cent per month: principal x rate / 100 / 30,

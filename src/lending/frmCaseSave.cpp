@@ -45,6 +45,22 @@ public:
             refusal = CaseSave::amountCheck(caption, text, focus, payment);
         return a.value_or(Amount());
     }
+    // An amount where only 0 and more make sense (interest, charges, instalments).
+    Amount notNegative(const QString& text, const QString& caption, CaseField focus) {
+        const Amount a = amount(text, caption, focus);
+        if (!refusal && a.sign() < 0)
+            refusal = CaseCheck{negativeAmountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus};
+        return a;
+    }
+    // A rate by the rate rule (0 to 100).
+    double rate(const QString& text, const QString& caption, CaseField focus) {
+        if (refusal)
+            return 0;
+        const std::optional<double> v = readRate(text);
+        if (!v)
+            refusal = CaseCheck{rateRefusal(caption, text), QString(), MsgIcon::Exclamation, focus};
+        return v.value_or(0);
+    }
     // A number that is no money (a rate, a period, a count of days) by the same rule.
     double number(const QString& text, const QString& caption, CaseField focus) {
         if (refusal)
@@ -127,18 +143,18 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
         read.test(CaseSave::noKeyCheck(txtVoucherID->text()));
     // The terms, the interest calculator and the cash.
     v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"), CaseField::FinanceAmt);
-    v.interest = read.amount(txtInterestAmt->text(), QStringLiteral("Interrest Amount"), CaseField::InterestAmt);
+    v.interest = read.notNegative(txtInterestAmt->text(), QStringLiteral("Interrest Amount"), CaseField::InterestAmt);
     v.installments =
         read.count(txtNoOfInstallment->text(), QStringLiteral("No. of Installments"), CaseField::NoOfInstallment);
-    v.fileCharge = read.amount(txtFileCharge->text(), QStringLiteral("File Charges"), CaseField::FileCharge);
-    v.firstEmi = read.amount(txtFirstEMI->text(), QStringLiteral("1st Installment Amt"), CaseField::FirstEMI);
-    v.restEmi = read.amount(txtRestEMI->text(), QStringLiteral("Rest Installment Amt"), CaseField::RestEMI);
+    v.fileCharge = read.notNegative(txtFileCharge->text(), QStringLiteral("File Charges"), CaseField::FileCharge);
+    v.firstEmi = read.notNegative(txtFirstEMI->text(), QStringLiteral("1st Installment Amt"), CaseField::FirstEMI);
+    v.restEmi = read.notNegative(txtRestEMI->text(), QStringLiteral("Rest Installment Amt"), CaseField::RestEMI);
     v.days = read.count(txtDays->text(), QStringLiteral("Frequency"), CaseField::Days);
     v.fine = read.number(txtFine->text(), QStringLiteral("Fine"), CaseField::Fine);
     v.graceDays = read.number(txtGraceDays->text(), QStringLiteral("Spcefic Installment Date / Reminder"),
                               CaseField::GraceDays);
     v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"), CaseField::TempAmt);
-    v.interestRate = read.number(txtInterestRate->text(), QStringLiteral("Interest @"), CaseField::InterestRate);
+    v.interestRate = read.rate(txtInterestRate->text(), QStringLiteral("Interest @"), CaseField::InterestRate);
     v.period = read.number(txtPeriod->text(), QStringLiteral("Period"), CaseField::Period);
     v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"), CaseField::TempIntAmt);
     v.cash = read.amount(txtCashAmt->text(), QStringLiteral("Cash Amt."), CaseField::CashAmt, true);
@@ -151,7 +167,7 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
         CaseInstalment row;
         row.refId = gridRefId(r);
         row.no = Val(no);  // the number the cell begins with
-        row.amount = read.amount(fcsCell(Grid, r, GridAmount),
+        row.amount = read.notNegative(fcsCell(Grid, r, GridAmount),
                                  QStringLiteral("Installment Amount of Installment No. %1").arg(no), CaseField::Grid);
         row.due = parseDate(due);
         if (!row.due.isValid())

@@ -170,7 +170,7 @@ void frmCase::CalculateCaseInterest() {
             const std::optional<double> amount = readAmountBox(txtTempAmt, QStringLiteral("Finance Amt"));
             if (!amount)
                 return;
-            const std::optional<double> rate = readAmountBox(txtInterestRate, QStringLiteral("Interest @"));
+            const std::optional<double> rate = readRateBox(txtInterestRate, QStringLiteral("Interest @"));
             if (!rate)
                 return;
             const std::optional<double> period = readAmountBox(txtPeriod, QStringLiteral("Period"));

@@ -39,10 +39,10 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance(QWidget* parent) 
 void frmIntrestCalculationOnBalance::LoadAllAccount() { m_frame->LoadAllAccount(); }
 
 void frmIntrestCalculationOnBalance::cmdOK_Click() {
-    const std::optional<double> dr = readNumberBox(txtInterestRateDR, QStringLiteral("Dr. Side Interest %"));
+    const std::optional<double> dr = readRateBox(txtInterestRateDR, QStringLiteral("Dr. Side Interest %"));
     if (!dr)
         return;
-    const std::optional<double> cr = readNumberBox(txtInterestRateCR, QStringLiteral("Cr. Side Interest %"));
+    const std::optional<double> cr = readRateBox(txtInterestRateCR, QStringLiteral("Cr. Side Interest %"));
     if (!cr)
         return;
     lv1Rows->clear();

@@ -499,19 +499,10 @@ void frmLoanEntry::cmdSave_Click() {
         txtAmount->setFocus();
         return;
     }
-    double rate = 0;
-    if (!txtInerestRate->text().trimmed().isEmpty()) {
-        const std::optional<double> r = toNumber(txtInerestRate->text());
-        if (!r) {
-            Msg::exclamation(QStringLiteral("Interest {%}: \"%1\" is not a number. Type the rate in per cent per "
-                                            "month, for example 2 or 1.5.")
-                                 .arg(txtInerestRate->text()));
-            txtInerestRate->setFocus();
-            txtInerestRate->selectAll();
-            return;
-        }
-        rate = *r;
-    }
+    const std::optional<double> typedRate = readRateBox(txtInerestRate, QStringLiteral("Interest {%}"));
+    if (!typedRate)
+        return;
+    const double rate = *typedRate;
     LoanEntryForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();

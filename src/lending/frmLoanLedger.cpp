@@ -235,7 +235,10 @@ void frmLoanLedger::Lv2Load() {
     GetInterestRate();
     const qint64 id = partyId();
     Lv1Rows->clear();
-    const double rate = Val(txtInerestRate->text());
+    const std::optional<double> typedRate = readRateBox(txtInerestRate, QStringLiteral("Interest {%}"));
+    if (!typedRate)
+        return;
+    const double rate = *typedRate;
     const LoanWalkResult r = walkLoanLedger(id > 0 ? loanLedgerRows(id) : QVector<LoanLedgerRow>{},
                                             dtpFromDate->date(), dtpToDate->date(), rate);
     QVector<TypedRow> rows;

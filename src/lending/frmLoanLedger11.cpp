@@ -157,7 +157,10 @@ void frmLoanLedger11::GetAccountID() {
 void frmLoanLedger11::cmdOK_Click() {
     runShowingErrors([this] {
         const qint64 id = txtRefID->text().toLongLong();
-        const double rate = Val(txtInerestRate->text());
+        const std::optional<double> typedRate = readRateBox(txtInerestRate, QStringLiteral("Interest {%}"));
+        if (!typedRate)
+            return;
+        const double rate = *typedRate;
         lv1Rows->clear();
         const LoanLedger11Result r =
             walkOneLoan(id > 0 ? loanVouchers(id) : QVector<LoanVoucherRow>{}, dtpToDate->date(), rate);

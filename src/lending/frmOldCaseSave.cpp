@@ -31,6 +31,20 @@ public:
             refuse(amountRefusal(caption, text));
         return v.value_or(Amount());
     }
+    // An amount where only 0 and more make sense (interest, charges, instalments).
+    Amount notNegative(const QString& text, const QString& caption) {
+        const Amount a = amount(text, caption);
+        if (ok && a.sign() < 0)
+            refuse(negativeAmountRefusal(caption, text));
+        return a;
+    }
+    // A rate by the rate rule (0 to 100).
+    double rate(const QString& text, const QString& caption) {
+        const std::optional<double> v = ok ? readRate(text) : std::nullopt;
+        if (!v)
+            refuse(rateRefusal(caption, text));
+        return v.value_or(0);
+    }
     // A count or rate read by the same rule, as the number it shows.
     double number(const QString& text, const QString& caption) {
         const std::optional<double> v = ok ? readAmount(text) : std::nullopt;
@@ -71,11 +85,11 @@ void frmOldCase::GetSaveRecord() {
     v.finance = read.amount(txtFinanceAmt->text(), QStringLiteral("Finance Amount"));
     if (read.ok && v.finance.sign() < 0)
         read.refuse(negativeFinanceText(txtFinanceAmt->text()));
-    v.interest = read.amount(txtInterestAmt->text(), QStringLiteral("Interrest Amt"));
+    v.interest = read.notNegative(txtInterestAmt->text(), QStringLiteral("Interrest Amt"));
     v.installments = read.number(txtNoOfInstallment->text(), QStringLiteral("No. of Inst."));
-    v.fileCharge = read.amount(txtFileCharge->text(), QStringLiteral("File Charges"));
+    v.fileCharge = read.notNegative(txtFileCharge->text(), QStringLiteral("File Charges"));
     v.chargesType = cboChargesType->currentText();
-    v.firstEmi = read.amount(txtFirstEMI->text(), QStringLiteral("Installment Amt"));
+    v.firstEmi = read.notNegative(txtFirstEMI->text(), QStringLiteral("Installment Amt"));
     v.startOn = dtpStartOn->date();
     v.days = read.number(txtDays->text(), QStringLiteral("Frequency"));
     v.frequencyType = cboFrequency->currentText();
@@ -86,7 +100,7 @@ void frmOldCase::GetSaveRecord() {
     v.gPhone = txtGPhone->text();
     v.documents = txtDocument->text();
     v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"));
-    v.interestRate = read.number(txtInterestRate->text(), QStringLiteral("Interest @"));
+    v.interestRate = read.rate(txtInterestRate->text(), QStringLiteral("Interest @"));
     v.period = read.number(txtPeriod->text(), QStringLiteral("Period"));
     v.yearsUnit = cboYears->currentText();
     v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"));
@@ -96,7 +110,7 @@ void frmOldCase::GetSaveRecord() {
         OldCaseInstalment row;
         row.refId = gridRefId(r);
         row.no = Val(GridCellText(r, GridNo));  // the number the cell begins with
-        row.amount = read.amount(GridCellText(r, GridAmount), QStringLiteral("EMI Amount"));
+        row.amount = read.notNegative(GridCellText(r, GridAmount), QStringLiteral("EMI Amount"));
         row.due = parseDate(GridCellText(r, GridDueDate));
         if (read.ok && !row.due.isValid())
             read.refuse(QStringLiteral("Due Dt.: \"%1\" is not a date.").arg(GridCellText(r, GridDueDate)));

@@ -250,7 +250,9 @@ void SimpleInterestWindow::cmdOK_Click() {
                                                     {txtGraceDays1, &terms.creditGrace}};
     const char* captions[] = {"Dr. Interest %", "Cr. Interest %", "Grace Days (Dr.)", "Grace Days(Cr.)"};
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        const std::optional<double> v = readNumberBox(boxes[i].first, QString::fromLatin1(captions[i]));
+        // The two rates by the rate rule, the grace days as numbers.
+        const std::optional<double> v = i < 2 ? readRateBox(boxes[i].first, QString::fromLatin1(captions[i]))
+                                              : readNumberBox(boxes[i].first, QString::fromLatin1(captions[i]));
         if (!v)
             return;
         *boxes[i].second = *v;

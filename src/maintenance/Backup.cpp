@@ -1,6 +1,7 @@
 #include "maintenance/Backup.h"
 
 #include "app/CompanyService.h"
+#include "app/Rights.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
 
@@ -332,6 +333,9 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
 void setRestoreStepHook(void (*hook)(const char* step)) { backupRestoreHook = hook; }
 
 void RestoreBackupArchive(const QString& archivePath, const QString& companyFolder) {
+    // A user logged in to a company restores only with the right to the Utilities.
+    if (!canUseUtilities())
+        backupFail(noUtilitiesRightText(QStringLiteral("Restore")));
     const QString folder = QDir::cleanPath(companyFolder);
     if (isCurrentCompanyFolder(folder))
         backupFail(QStringLiteral("Close the company before restoring its backup."));

@@ -1,5 +1,7 @@
 #include "maintenance/Repair.h"
 
+#include "entries/VoucherPosting.h"
+#include "masters/Balances.h"
 #include "platform/Db.h"
 
 #include <QStringList>
@@ -107,18 +109,68 @@ void AddMissingColumns(const QSqlDatabase& db) {
     }
 }
 
-int DeleteVoucherById(const QSqlDatabase& db, qint64 voucherId) {
+VoucherKeyRows rowsUnderVoucherKey(qint64 voucherId) {
     if (voucherId <= 0)
         throw std::invalid_argument("no voucher number");
+    const QSqlDatabase db = companyDb();
+    const auto count = [&](const char* sql) { return scalar(db, QString::fromUtf8(sql), {voucherId}).toInt(); };
+    VoucherKeyRows rows;
+    rows.voucher = VoucherPosting::stampOf(voucherId);
+    rows.ledgerLines = count("SELECT count(*) FROM Ledger WHERE VoucherID = ?");
+    rows.refs = count("SELECT count(*) FROM Ref WHERE VoucherID = ?");
+    // The voucher's own attachments; an account's carry ON5 1 under the same number.
+    rows.attachments = count("SELECT count(*) FROM Barcode WHERE ItemId = ? AND COALESCE(ON5, 0) = 0");
+    return rows;
+}
+
+QString orphanRowsQuestion(qint64 voucherId, const VoucherKeyRows& rows) {
+    const auto n = [](int count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
+    };
+    return QStringLiteral("No voucher is stored under number %1, but %2, %3 and %4 carry it. Delete exactly these "
+                          "rows?")
+        .arg(QString::number(voucherId), n(rows.ledgerLines, "ledger line", "ledger lines"),
+             n(rows.refs, "reference row", "reference rows"), n(rows.attachments, "attachment", "attachments"));
+}
+
+QString nothingUnderKeyText(qint64 voucherId) {
+    return QStringLiteral("Nothing is stored under voucher number %1; nothing was deleted.").arg(voucherId);
+}
+
+namespace {
+
+void deleteOwnAttachments(qint64 voucherId) {
+    exec(companyDb(), QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND COALESCE(ON5, 0) = 0"), {voucherId});
+}
+
+}  // namespace
+
+void DeleteVoucherById(const VoucherStamp& loaded) {
+    if (loaded.voucherId <= 0)
+        throw std::invalid_argument("no voucher number");
+    Transaction tx(companyDb());
+    VoucherPosting::remove(loaded, true);
+    deleteOwnAttachments(loaded.voucherId);
+    tx.commit();
+}
+
+int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen) {
+    const QSqlDatabase db = companyDb();
     Transaction tx(db);
-    const int n = scalar(db, QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = ?"), {voucherId}).toInt();
-    exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!seen.orphans() || !rowsUnderVoucherKey(voucherId).sameAs(seen))
+        throw PostingRefused(VoucherPosting::staleText());
+    QVector<qint64> accounts;
+    for (const QVariantMap& r : rows(db, QStringLiteral("SELECT DISTINCT AccountID FROM Ledger WHERE VoucherID = ?"),
+                                     {voucherId}))
+        accounts << r.value(QStringLiteral("AccountID")).toLongLong();
     exec(db, QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {voucherId});
     exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
-    // The voucher's own attachments; an account's carry ON5 1 under the same number.
-    exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND COALESCE(ON5, 0) = 0"), {voucherId});
+    deleteOwnAttachments(voucherId);
+    // The cached balances of the accounts those lines named.
+    for (qint64 id : accounts)
+        RefreshMasterBalance(id);
     tx.commit();
-    return n;
+    return seen.ledgerLines + seen.refs + seen.attachments;
 }
 
 void UpdateGroupColumns(const QSqlDatabase& db) {

@@ -2,6 +2,8 @@
 // The repair tools for company databases written by older versions or left inconsistent by
 // interrupted work. Each tool works on the database given, in one transaction: all its changes
 // or none. Values are always bound, never written into the statements.
+#include "entries/VoucherRecords.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -23,10 +25,39 @@ void LinkAdjustmentsToItems(const QSqlDatabase& db);
 // adds nothing. Throws on a real failure (a locked or read-only file).
 void AddMissingColumns(const QSqlDatabase& db);
 
-// Deletes one voucher with its ledger lines, its reference rows and its attachments (the
-// voucher's own, never an account's). Refuses 0 and below (the carried items have no voucher)
-// with std::invalid_argument. Returns the number of voucher rows deleted.
-int DeleteVoucherById(const QSqlDatabase& db, qint64 voucherId);
+// What is stored under one voucher key, read before the voucher delete acts on it. voucher is the
+// stored voucher as the posting writer loads it (voucherId 0 when no Voucher row carries the key);
+// the counts are the rows carrying the key.
+struct VoucherKeyRows {
+    VoucherStamp voucher;
+    int ledgerLines = 0;
+    int refs = 0;
+    int attachments = 0;  // the voucher's own, never an account's
+    bool orphans() const { return voucher.voucherId == 0 && (ledgerLines + refs + attachments) > 0; }
+    bool sameAs(const VoucherKeyRows& o) const {
+        return voucher.voucherId == o.voucher.voucherId && ledgerLines == o.ledgerLines && refs == o.refs &&
+               attachments == o.attachments;
+    }
+};
+// Refuses 0 and below (the carried items have no voucher) with std::invalid_argument.
+VoucherKeyRows rowsUnderVoucherKey(qint64 voucherId);
+// "No voucher is stored under number 17, but 2 ledger lines, 1 reference row and 0 attachments
+// carry it. Delete exactly these rows?"
+QString orphanRowsQuestion(qint64 voucherId, const VoucherKeyRows& rows);
+// "Nothing is stored under voucher number 17; nothing was deleted."
+QString nothingUnderKeyText(qint64 voucherId);
+
+// Deletes the stored voucher through the posting writer (its ledger lines and reference rows, with
+// the writer's checks and change notice) and its own attachments, in one transaction. Refuses
+// (PostingRefused) as the writer does: a voucher no longer stored as read, dues that receipts of
+// other vouchers are set off against; then nothing is deleted.
+void DeleteVoucherById(const VoucherStamp& loaded);
+
+// Deletes rows that carry a key under which no voucher is stored (the writer cannot load them):
+// exactly the ledger lines, reference rows and attachments counted in `seen`, after the user was
+// asked with orphanRowsQuestion. Refuses (PostingRefused, VoucherPosting::staleText()) when what is
+// stored under the key is no longer what was counted. Returns the number of rows deleted.
+int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen);
 
 // Ledger lines take their account's group columns; Account.OpBal1 and Ledger.Amount1 are made
 // the signed values of OpBal and Amount ("D" exactly is a debit; any other side a credit).

@@ -3,6 +3,9 @@
 #include "app/ToolCode.h"
 
 #include "app/Helpers.h"
+#include "app/Rights.h"
+#include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
 #include "app/WindowKeys.h"
 #include "maintenance/Repair.h"
 #include "platform/Db.h"
@@ -19,6 +22,8 @@ namespace {
 // Runs one tool; a failure shows the standard error box and nothing of the tool is kept.
 template <typename Fn>
 bool removeNullRun(Fn fn) {
+    if (!requireUtilities(QStringLiteral("Remove Null")))
+        return false;
     try {
         fn(companyDb());
         return true;
@@ -97,7 +102,7 @@ void frmRemoveNull::Command1_Click() {
 }
 
 void frmRemoveNull::Command2_Click() {
-    if (!checkToolCode(kVoucherDeleteTool))
+    if (!requireUtilities(windowTitle()) || !checkToolCode(kVoucherDeleteTool))
         return;
     const auto answer = Msg::input(QStringLiteral("Enter VoucherID"), QStringLiteral(""));
     if (!answer)
@@ -107,8 +112,30 @@ void frmRemoveNull::Command2_Click() {
         Msg::exclamation(QStringLiteral("Enter the number of the voucher to delete (a number above 0)."), QStringLiteral("Remove Null"));
         return;
     }
-    if (removeNullRun([id](const QSqlDatabase& db) { DeleteVoucherById(db, id); }))
-        Msg::box(QStringLiteral("Delete Entries"));
+    try {
+        const VoucherKeyRows found = rowsUnderVoucherKey(id);
+        if (found.voucher.voucherId != 0) {
+            // A stored voucher goes as every window deletes one: with the Delete right of its kind,
+            // through the posting writer.
+            if (!requireVoucherRight({id}, Right::Delete))
+                return;
+            DeleteVoucherById(found.voucher);
+        } else if (found.orphans()) {
+            if (!Msg::yesNo(orphanRowsQuestion(id, found), QStringLiteral("Remove Null")))
+                return;
+            DeleteOrphanRowsByKey(id, found);
+        } else {
+            Msg::box(nothingUnderKeyText(id), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Remove Null"));
+            return;
+        }
+    } catch (const PostingRefused& e) {
+        Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Remove Null"));
+        return;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    Msg::box(QStringLiteral("Delete Entries"));
 }
 
 void frmRemoveNull::Command23_Click() {

@@ -1011,7 +1011,7 @@ void frmAccounts::cmdAdd_Click() {
     const std::optional<double> halfYearlyDR = readAmountBox(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
     if (!halfYearlyDR)
         return;
-    const std::optional<double> annualDR = readAmountBox(txtAnnualDR, QStringLiteral("Depriciation %"));
+    const std::optional<double> annualDR = readRateBox(txtAnnualDR, QStringLiteral("Depriciation %"));
     if (!annualDR)
         return;
     const std::optional<double> installmentAmt = readAmountBox(txtInstallmentAmt, QStringLiteral("Install. Amt"));

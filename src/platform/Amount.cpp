@@ -2,6 +2,8 @@
 
 #include "platform/Format.h"
 
+#include <stdexcept>
+
 namespace hv {
 
 Amount Amount::fromStored(double rupees) { return Amount(toPaise(rupees)); }
@@ -33,6 +35,13 @@ Amount Amount::rounded(double rupees, PaiseRounding rounding) {
 
 Amount Amount::times(Amount base, double factor, PaiseRounding rounding) {
     return rounded(base.toDouble() * factor, rounding);
+}
+
+Amount Amount::timesCount(Amount base, qint64 count) {
+    qint64 paise = 0;
+    if (__builtin_mul_overflow(base.m_paise, count, &paise))
+        throw std::overflow_error("an amount times a count is beyond the range of amounts");
+    return Amount(paise);
 }
 
 bool Amount::isWithinBound() const { return m_paise <= kMaxAmountPaise && m_paise >= -kMaxAmountPaise; }

@@ -43,6 +43,9 @@ public:
     // A rupee value that is not yet money (a rate's product worked out by the caller), taken to
     // paise by the rounding named.
     static Amount rounded(double rupees, PaiseRounding rounding);
+    // base x a whole count (days, instalments), exact on paise; a product beyond 64 bits throws
+    // std::overflow_error rather than wrap.
+    static Amount timesCount(Amount base, qint64 count);
 
     constexpr qint64 paise() const { return m_paise; }
     // The rupee value for binding into a REAL column or handing to a double-only API: the

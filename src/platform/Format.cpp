@@ -543,6 +543,29 @@ bool isAmountBeyondBound(const QString& text) {
     return fmtReadTypedAmount(text, true).kind == FmtTypedAmount::BeyondBound;
 }
 
+QString negativeAmountRefusal(const QString& field, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is negative. Type an amount of 0 or more.").arg(field, text.trimmed());
+}
+
+bool isRateInRange(double rate) { return std::isfinite(rate) && rate >= 0 && rate <= kMaxRatePercent; }
+
+std::optional<double> readRate(const QString& text) {
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))  // "1.5%" is read as 1.5
+        t = t.chopped(1).trimmed();
+    if (t.isEmpty())
+        return text.trimmed().isEmpty() ? std::optional<double>(0.0) : std::nullopt;
+    const std::optional<double> r = toNumber(t);
+    if (!r || !isRateInRange(*r))
+        return std::nullopt;
+    return *r == 0.0 ? 0.0 : *r;  // no negative zero
+}
+
+QString rateRefusal(const QString& field, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is not a rate. Type a number from 0 to %3 (per cent), for example 2 or 1.5.")
+        .arg(field, text.trimmed(), QString::number(kMaxRatePercent));
+}
+
 QString amountRefusal(const QString& field, const QString& text) {
     if (isAmountBeyondBound(text))
         return QStringLiteral("%1: \"%2\" is too large.\n").arg(field, text.trimmed()) + amountBoundText();

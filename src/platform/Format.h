@@ -120,6 +120,17 @@ bool isAmountBeyondBound(const QString& text);
 // beyond the bound, that it is too large and the largest amount allowed (amountBoundText);
 // otherwise how an amount is written.
 QString amountRefusal(const QString& field, const QString& text);
+// The message that refuses a negative amount typed where only zero and more make sense.
+QString negativeAmountRefusal(const QString& field, const QString& text);
+
+// Rates: every rate box (interest per cent, for the period its window names) takes a number from 0
+// to kMaxRatePercent, a "%" after it allowed. An empty text reads 0; text that is no number, or a number outside the range
+// (negative, above 100, 1e15), is nullopt.
+inline constexpr double kMaxRatePercent = 100.0;
+std::optional<double> readRate(const QString& text);
+bool isRateInRange(double rate);
+// "Interest {%}: "1e15" is not a rate. Type a number from 0 to 100 (per cent), for example 2 or 1.5."
+QString rateRefusal(const QString& field, const QString& text);
 
 // Two decimals with Indian digit grouping: a minus sign in front, the last three digits of the
 // whole part, then groups of two (1234567.5 -> "12,34,567.50", -123456 -> "-1,23,456.00").

@@ -17,7 +17,8 @@ const QVector<EntryTargets>& targets() {
     static const QVector<EntryTargets> t = {
         {"Display Menu", {QStringLiteral("mnuDisplay")}},
         {"Master Menu", {QStringLiteral("mnuAdministration")}},
-        {"Utilities Menu", {QStringLiteral("mnuUtilities")}},
+        // The repair tools stand in the Help menu but need the Utilities right.
+        {"Utilities Menu", {QStringLiteral("mnuUtilities"), QStringLiteral("mnuremive")}},
         {"Masters Menu", {QStringLiteral("mnuAdministration")}},
         {"Entries Menu", {QStringLiteral("mnuTransaction")}},
         {"Reports Menu", {QStringLiteral("mnuDisplay")}},

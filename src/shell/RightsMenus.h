@@ -5,7 +5,7 @@
 // menu as it is; the position "SUPER USER" has every right and is never restricted):
 //   "Display Menu"      -> the Display menu      (mnuDisplay)
 //   "Master Menu"       -> the Masters menu      (mnuAdministration)
-//   "Utilities Menu"    -> the Utilities menu    (mnuUtilities)
+//   "Utilities Menu"    -> the Utilities menu    (mnuUtilities) and the repair tools (mnuremive)
 // and the rows the rights editor writes with its "Activate these menus" boxes:
 //   "Masters Menu"      -> the Masters menu      (mnuAdministration)
 //   "Entries Menu"      -> the Entries menu      (mnuTransaction)

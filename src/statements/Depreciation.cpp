@@ -9,6 +9,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hv {
 
 QString DepreciationRow::openingText() const {
@@ -20,10 +23,20 @@ QString DepreciationRow::rateText() const { return plainNumber(rate); }
 QDate DepreciationHalfYearDate(int fyStartYear) { return QDate(fyStartYear, 10, 1); }
 
 Amount DepreciationOf(double rate, Amount opening, Amount purchaseBefore, Amount purchaseAfter) {
+    // A stored rate outside a percentage (older files, typed before the rate rule) counts as its
+    // nearest end: 0 below, 100 above.
+    rate = std::isfinite(rate) ? std::clamp(rate, 0.0, kMaxRatePercent) : 0.0;
     const Amount d0 = Amount::times(opening, rate / 100.0, PaiseRounding::HalfAway);
     const Amount d1 = Amount::times(purchaseBefore, rate / 100.0, PaiseRounding::HalfAway);
     const Amount d2 = Amount::times(purchaseAfter, rate / 200.0, PaiseRounding::HalfAway);
     return d1 + d0 + d2;
+}
+
+Amount DepreciationWithinValue(Amount depreciation, Amount net) {
+    const Amount most = net.sign() > 0 ? net : Amount();
+    if (depreciation.sign() < 0)
+        return Amount();
+    return depreciation > most ? most : depreciation;
 }
 
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear) {
@@ -61,7 +74,9 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         r.total = r.purchaseBefore + r.opening + r.purchaseAfter;
         r.net = r.total - r.sold;
         r.posted = Amount::fromPaise(q.value(8).toLongLong());
-        r.depreciation = r.posted.isZero() ? DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter) : r.posted;
+        r.depreciation = r.posted.isZero()
+                             ? DepreciationWithinValue(DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter), r.net)
+                             : r.posted;
         r.balance = r.net - r.depreciation;
         rows.append(r);
     }

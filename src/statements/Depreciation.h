@@ -44,8 +44,11 @@ struct DepreciationRow {
 // The half-year date of a financial year starting in fyStartYear: 1 October.
 QDate DepreciationHalfYearDate(int fyStartYear);
 
-// The depreciation of one row's figures (D0 + D1 + D2).
+// The depreciation of one row's figures (D0 + D1 + D2), the rate taken within 0..100.
 Amount DepreciationOf(double rate, Amount opening, Amount purchaseBefore, Amount purchaseAfter);
+// Depreciation never takes an asset below zero: the depreciation held between 0 and the net
+// value (nothing when the net value is 0 or less).
+Amount DepreciationWithinValue(Amount depreciation, Amount net);
 
 // Every account of the fixed-asset group by name, with its figures as on asOn. Every Ledger line
 // of the account counts, whatever its kind or book. Throws DbError.

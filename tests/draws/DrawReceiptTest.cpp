@@ -66,11 +66,12 @@ TEST_F(DrawReceiptTest, SharesOfZeroOrLessAreLeftOutAndSharesAboveTheMonthStay) 
     addMembership(kDrRavi, 3, 100);
     postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});  // 100 due on each number
     DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 300);
+    in.shares[0].share = Amount::fromStored(200.0);
     in.shares[1].share = Amount();
     const qint64 id = saveDrawReceipt(in);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND DrawNo = 2", {id}), 0);
-    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 1", {id}), 0);
+    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 1", {id}), -100);
 
     DrawReceiptInput over = spread("Ravi Kumar", kDrRavi, 600, "2");
     const qint64 id2 = saveDrawReceipt(over);
@@ -133,6 +134,84 @@ TEST_F(DrawReceiptTest, RefusalsWriteNothing) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
+}
+
+TEST_F(DrawReceiptTest, AStaleShareListIsRefusedInsideTheSave) {
+    addMembership(kDrRavi, 3, 100);
+    const qint64 four = addMembership(kDrRavi, 4, 100);
+    const qint64 five = addMembership(kDrRavi, 5, 100);
+    // The window lists Ravi's draws; meanwhile draw 4 passes to Sita and draw 5 is closed.
+    const DrawReceiptInput listed = spread("Ravi Kumar", kDrRavi, 300);
+    exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = 'Sita Devi' WHERE RefID = ?", {kDrSita, four});
+    for (const auto& [change, drawNo] : {std::pair{QString("passed"), 4.0}, std::pair{QString("closed"), 5.0}}) {
+        if (change == "closed") {
+            exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = 'Ravi Kumar' WHERE RefID = ?", {kDrRavi, four});
+            exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {five});
+        }
+        try {
+            saveDrawReceipt(listed);
+            ADD_FAILURE() << change.toStdString();
+        } catch (const PostingRefused& e) {
+            EXPECT_TRUE(e.message().contains(QString("Draw No. %1 ").arg(drawNo))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("nothing was saved")) << e.message().toStdString();
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0) << change.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+    }
+    // A share of zero on the closed draw asks nothing of it.
+    DrawReceiptInput kept = listed;
+    kept.shares[0].share = Amount::fromStored(200.0);
+    kept.shares[2].share = Amount();
+    const qint64 id = saveDrawReceipt(kept);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 2);
+
+    // A replace keeps the share it already set against a draw closed since it was saved.
+    exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {four});
+    const std::optional<DrawReceiptStored> stored = loadDrawReceipt(id);
+    ASSERT_TRUE(stored);
+    DrawReceiptInput again = receipt("Ravi Kumar", 300);
+    again.loaded = stored->stamp;
+    again.shares = stored->shares;
+    again.spreadMemberId = kDrRavi;
+    again.spreadFor = again.amount;
+    EXPECT_EQ(saveDrawReceipt(again), id);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND DrawNo = 4 AND RefAmount = 100", {id}), 1);
+}
+
+TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
+    addMembership(kDrRavi, 1, 100);
+    addMembership(kDrRavi, 2, 100);
+    addMembership(kDrRavi, 3, 100);
+    struct Case {
+        const char* what;
+        double shares[3];
+        bool saved;
+    };
+    const Case cases[] = {
+        {"over-typed", {999999999.99, 33.33, 33.33}, false},
+        {"short", {50, 0, 0}, false},
+        {"two paise over", {33.35, 33.34, 33.33}, false},
+        {"negative", {150, -50, 0}, false},
+        {"the equal spread", {33.33, 33.33, 33.33}, true},
+        {"moved between draws", {100, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100, QString::number(count("SELECT COUNT(*) FROM Voucher") + 1));
+        for (int i = 0; i < 3; ++i)
+            in.shares[i].share = Amount::fromStored(c.shares[i]);
+        const int before = count("SELECT COUNT(*) FROM Voucher");
+        try {
+            const qint64 id = saveDrawReceipt(in);
+            EXPECT_TRUE(c.saved) << c.what;
+            EXPECT_LE(qAbs(sum("SELECT SUM(RefAmount) FROM Ref WHERE VoucherID = ?", {id}) - 100), 0.015) << c.what;
+        } catch (const PostingRefused& e) {
+            EXPECT_FALSE(c.saved) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Adj. Amt.")) << e.message().toStdString();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), before) << c.what;
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE RefAmount > 100"), 0);
 }
 
 TEST_F(DrawReceiptTest, ASpreadForAnotherAmountOrMemberIsMadeAgain) {

@@ -290,6 +290,20 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     enter(w->txtAdjAmt);
     EXPECT_EQ(w->LvRefRows->cellText(1, 4), "0.00");
     EXPECT_EQ(w->lblRefRectAmt->text(), "66.66");
+    // Shares that do not make the amount received are refused by the save, nothing written.
+    w->cmdContinue->click();
+    w->txtVchNo->setText("12");
+    w->cmdSave->click();
+    EXPECT_TRUE(msg->lastText().contains("add up to 66.66, the amount received is 100")) << msg->lastText().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    // The third takes what the second left.
+    w->fraRef->show();
+    w->LvRef->setCurrentIndex(w->LvRefRows->index(2, 0));
+    enter(w->LvRef);
+    ASSERT_TRUE(w->txtAdjAmt->isVisible());
+    w->txtAdjAmt->setText("66.67");
+    enter(w->txtAdjAmt);
+    EXPECT_EQ(w->lblRefRectAmt->text(), "100.00");
     w->cmdContinue->click();
     EXPECT_FALSE(w->fraRef->isVisible());
 
@@ -325,6 +339,46 @@ TEST_F(DrawReceiptWindowTest, BadAmountsAndUnknownMembersWriteNothing) {
     w->txtAmount->setText("99999999999999");
     w->cmdSave->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+}
+
+TEST_F(DrawReceiptWindowTest, ClerksWithoutTheRightsSaveAndDeleteNothing) {
+    const qint64 stored = saveDrawReceipt([] {
+        DrawReceiptInput in;
+        in.date = QDate(2024, 6, 5);
+        in.vchNoText = "1";
+        in.memberName = "Sita Devi";
+        in.cashName = "Cash";
+        in.amount = Amount::fromPaise(10000);
+        return in;
+    }());
+    LoginWithout({{RightsArea::Receipt, Right::Add}, {RightsArea::Receipt, Right::Delete},
+                  {RightsArea::Payment, Right::Add}});
+    auto* w = openReceipt();
+    w->txtVchNo->setText("7");
+    w->txtAccountName->setText("Ravi Kumar");
+    w->txtAmount->setText("150");
+    w->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), noRightText(RightsArea::Receipt, Right::Add));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+
+    w->LoadDrawReceiptForUpdate(stored);
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), noRightText(RightsArea::Receipt, Right::Delete));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {stored}), 1);
+
+    auto* winner = open<frmWinnerEntry>("frmWinnerEntry");
+    enter(winner->cboAccountName);
+    if (QApplication::activePopupWidget())
+        pressKey(winner->cboAccountName, Qt::Key_Escape);
+    ASSERT_GT(winner->cboDrawNo->count(), 0);
+    winner->txtVchNo->setText("3");
+    winner->txtAmount->setText("5000");
+    winner->txtWinnerAmt->setText("4500");
+    winner->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), noRightText(RightsArea::Payment, Right::Add));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Winner Entry'"), 0);
+    EXPECT_EQ(statusOf(ravi1), "Active");
 }
 
 TEST_F(DrawReceiptWindowTest, EscWithAnEntryAsksFirst) {

@@ -8,6 +8,7 @@
 #include "app/WindowHost.h"
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
 #include "entries/frmPayment.h"
 #include "app/TypedListModel.h"
 #include "masters/frmAccounts.h"
@@ -85,6 +86,89 @@ protected:
 // Without Delete of "Journal / Contra": the reopened journal stays, whether Delete is clicked or
 // its access key pressed; the one refusal is the only box (no question). A payment, whose row
 // keeps Delete, still goes.
+// Every kind the posting writer stores, with the row that governs it.
+const struct StoredKind {
+    const char* kind;
+    RightsArea row;
+} kStoredKinds[] = {
+    {"Payment", RightsArea::Payment},        {"Quick Payment", RightsArea::Payment},
+    {"Simple Payment", RightsArea::Payment}, {"Loan Entry", RightsArea::Payment},
+    {"Winner Entry", RightsArea::Payment},   {"Receipt", RightsArea::Receipt},
+    {"Quick Receipt", RightsArea::Receipt},  {"Simple Receipt", RightsArea::Receipt},
+    {"Draw Receipt", RightsArea::Receipt},   {"Loan Receipt", RightsArea::Receipt},
+    {"Journal", RightsArea::Journal},        {"Contra", RightsArea::Journal},
+    {"New Case", RightsArea::CaseEntry},     {"Old Case", RightsArea::CaseEntry},
+    {"Plan", RightsArea::CaseEntry},         {"Chq Issd", RightsArea::Bank},
+    {"Chq Recd", RightsArea::Bank},          {"Deposit", RightsArea::Bank},
+    {"Withdrawl", RightsArea::Bank},         {"Bank Exp.", RightsArea::Bank},
+    {"Online Trf", RightsArea::Bank},        {"DD Issd", RightsArea::Bank},
+};
+
+TEST_F(EntryRightsTest, EveryStoredKindIsGovernedByItsRowForEveryAction) {
+    QHash<QString, qint64> stored;
+    for (const StoredKind& k : kStoredKinds) {
+        EXPECT_EQ(rightsAreaOfKind(k.kind), std::optional<RightsArea>(k.row)) << k.kind;
+        stored.insert(k.kind, post(k.kind, 10));
+    }
+    enum class Action { AddNew, ModifyStored, DeleteStored };
+    const struct {
+        Action action;
+        Right right;
+    } actions[] = {{Action::AddNew, Right::Add}, {Action::ModifyStored, Right::Modify}, {Action::DeleteStored, Right::Delete}};
+    const auto act = [&](const StoredKind& k, Action a) {
+        switch (a) {
+        case Action::AddNew:
+            return requireSaveRight(k.kind, 0);
+        case Action::ModifyStored:
+            return requireSaveRight(k.kind, stored.value(k.kind));
+        case Action::DeleteStored:
+            return requireVoucherRight({stored.value(k.kind)}, Right::Delete);
+        }
+        return false;
+    };
+    // One row refused at a time (its Add, Modify and Delete): exactly the kinds it governs are refused,
+    // each with the row's own refusal, and every other kind goes on.
+    LoginWithout({});
+    for (const RightsAreaDef& refusedRow : RightsAreas()) {
+        // The clerk's rights as the login reads them from a profile refusing that row.
+        login().Rights = UserRights();
+        for (Right r : {Right::Add, Right::Modify, Right::Delete})
+            login().Rights.refuse(refusedRow.row, r);
+        for (const StoredKind& k : kStoredKinds)
+            for (const auto& a : actions) {
+                msg->clear();
+                const bool governed = k.row == refusedRow.row;
+                EXPECT_EQ(act(k, a.action), !governed) << k.kind << " " << refusedRow.entry << " " << int(a.right);
+                if (governed)
+                    EXPECT_EQ(msg->lastText(), noRightText(k.row, a.right)) << k.kind;
+                else
+                    EXPECT_TRUE(msg->records().empty()) << k.kind;
+            }
+    }
+    for (const StoredKind& k : kStoredKinds)
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {stored.value(k.kind)}), 1) << k.kind;
+}
+
+TEST_F(EntryRightsTest, AKindNoRowGovernsIsRefusedToAllButTheSuperUser) {
+    const qint64 sale = post("Sales", 10);
+    LoginWithout({});
+    msg->clear();
+    EXPECT_FALSE(requireSaveRight("Sales", 0));
+    EXPECT_EQ(msg->lastText(), noKindRightText("Sales", Right::Add));
+    EXPECT_FALSE(requireSaveRight("Sales", sale));
+    EXPECT_FALSE(requireVoucherRight({sale}, Right::Delete));
+    EXPECT_EQ(msg->lastText(), noKindRightText("Sales", Right::Delete));
+    EXPECT_FALSE(canKind("Sales", Right::Print));
+    // The kinds a row governs stay open to the clerk holding every right.
+    EXPECT_TRUE(requireSaveRight("Draw Receipt", 0));
+
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    msg->clear();
+    EXPECT_TRUE(requireSaveRight("Sales", sale));
+    EXPECT_TRUE(requireVoucherRight({sale}, Right::Delete));
+    EXPECT_TRUE(msg->records().empty());
+}
+
 TEST_F(EntryRightsTest, JournalWithoutDeleteStaysByButtonAndKey) {
     const qint64 journal = post("Journal", 500);
     const qint64 payment = post("Payment", 70);

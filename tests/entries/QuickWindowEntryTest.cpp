@@ -367,6 +367,27 @@ TEST_F(QuickWindowEntryTest, SaveClearsTheEntryAndKeepsDateModeAndAgent) {
     EXPECT_EQ(win->cmdSave->text(), "&Save");
 }
 
+TEST_F(QuickWindowEntryTest, ReceiptNumberWithLettersIsRefusedByEnterAndBySave) {
+    open("Quick Receipt");
+    for (const char* typed : {"12A", "-3", "1e5", "A/12"}) {
+        SCOPED_TRACE(typed);
+        msg->clear();
+        win->txtVchNo->setFocus();
+        win->txtVchNo->setText(typed);
+        pressKey(win->txtVchNo, Qt::Key_Return);
+        EXPECT_EQ(msg->lastText(), *QuickEntry::receiptNoRefusal(typed));
+        EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
+        msg->clear();
+        win->txtAmount->setText("100");
+        win->cmdSave->click();
+        EXPECT_EQ(msg->lastText(), *QuickEntry::receiptNoRefusal(typed));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    }
+    EXPECT_FALSE(QuickEntry::receiptNoRefusal("125").has_value());
+    EXPECT_FALSE(QuickEntry::receiptNoRefusal("").has_value());
+    EXPECT_TRUE(QuickEntry::receiptNoRefusal("12A")->startsWith("Receipt No.: \"12A\""));
+}
+
 // ---- keyboard alone ----
 
 TEST_F(QuickWindowEntryTest, KeyboardOnlyReceiptAgainstACaseIsPosted) {

@@ -1,5 +1,6 @@
 // The amount trace (the lines between two amounts, their kinds and totals) and the automatic
 // expense vouchers (the dated series, its amounts and its posting as one transaction).
+#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -358,6 +359,49 @@ TEST_F(TraceExpenseTest, ExpenseWindowEnterChainAndRights) {
     EXPECT_EQ(msg.lastText(), noRightText(RightsArea::Journal, Right::Add));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     EXPECT_GT(w->Lv1Rows->rowCount(), 0);
+}
+
+TEST_F(TraceExpenseTest, ExpenseWindowRefusesNegativeAndLettersAndAsksBeforeDroppingASeries) {
+    expenseAccounts();
+    ScriptedMsg msg;
+    QPointer<frmAutoExpVoucher> w = ShowAutoExpVoucher();
+    ASSERT_TRUE(showActive(w));
+    w->txtMaxAmt->setText("200");
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        QString text;
+    } cases[] = {
+        {w->txtMinAmt, "-50", negativeAmountRefusal("Minimum Amount", "-50")},
+        {w->txtTotalAmt, "abc", amountRefusal("Total Amount", "abc")},
+        {w->txtTotalAmt, "-1", negativeAmountRefusal("Total Amount", "-1")},
+    };
+    for (const auto& c : cases) {
+        w->txtMinAmt->setText("10");
+        w->txtTotalAmt->setText("1000");
+        c.box->setText(c.typed);
+        msg.clear();
+        w->cmdGenerate_Click();
+        EXPECT_EQ(msg.lastText(), c.text) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget(), c.box) << c.typed;
+        EXPECT_EQ(w->Lv1Rows->rowCount(), 0) << c.typed;
+    }
+    // A generated series is an entry: Esc asks, No keeps it, Yes lets it go unsaved.
+    w->txtMinAmt->setText("10");
+    w->txtTotalAmt->setText("1000");
+    w->cmdGenerate_Click();
+    ASSERT_GT(w->Lv1Rows->rowCount(), 0);
+    msg.clear();
+    msg.answer(MsgResult::No);
+    pressKey(w->Lv1, Qt::Key_Escape);
+    EXPECT_EQ(msg.lastText(), EntryGuard::questionText());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    msg.answer(MsgResult::Yes);
+    pressKey(w->Lv1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
 }
 
 }  // namespace

@@ -217,6 +217,19 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
              w->txtCashAmt->setText("-5.50");
          },
          "Finance Amount: \"-5.50\" is below 0. Enter the amount lent.", "txtFinanceAmt", false},
+        // Interest, charges and instalments are never negative; the calculator's rate is a percentage.
+        {"a negative interest", [](frmCase* w) { w->txtInterestAmt->setText("-100"); },
+         negativeAmountRefusal("Interrest Amount", "-100"), "txtInterestAmt", false},
+        {"negative file charges", [](frmCase* w) { w->txtFileCharge->setText("-500"); },
+         negativeAmountRefusal("File Charges", "-500"), "txtFileCharge", false},
+        {"a negative first instalment", [](frmCase* w) { w->txtFirstEMI->setText("-1"); },
+         negativeAmountRefusal("1st Installment Amt", "-1"), "txtFirstEMI", false},
+        {"a negative rest instalment", [](frmCase* w) { w->txtRestEMI->setText("-4166.67"); },
+         negativeAmountRefusal("Rest Installment Amt", "-4166.67"), "txtRestEMI", false},
+        {"a negative instalment in the schedule", [](frmCase* w) { w->setGridCellText(2, frmCase::GridAmount, "-10"); },
+         negativeAmountRefusal("Installment Amount of Installment No. 3", "-10"), "Grid", false},
+        {"an interest rate past a percentage", [](frmCase* w) { w->txtInterestRate->setText("1e15"); },
+         rateRefusal("Interest @", "1e15"), "", false},
         {"an update whose key box holds no key",
          [](frmCase* w) {
              w->cmdNew->setText(kUpdateCaption);

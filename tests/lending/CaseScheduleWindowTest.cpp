@@ -466,7 +466,7 @@ TEST_F(CaseScheduleWindowTest, InterestRefusesTextsThatAreNoNumbersAndTheTitleLi
     press(box("txtPeriod"), Qt::Key_Return);
     press(child<QComboBox>("cboYears"), Qt::Key_Return);
     ASSERT_EQ(msg->records().size(), 1u);
-    EXPECT_TRUE(msg->records()[0].text.startsWith("Interest @: \"2x\" is not an amount"));
+    EXPECT_EQ(msg->records()[0].text, rateRefusal("Interest @", "2x"));
     EXPECT_TRUE(focused(box("txtInterestRate")));
     EXPECT_EQ(box("txtTempIntAmt")->text(), "777.00");
 

@@ -9,6 +9,11 @@
 #include "lending/frmIntrestCalculationOnBalance.h"
 #include "lending/frmSimpleInterest.h"
 #include "lending/frmSimpleInterestClassic.h"
+#include "lending/frmLoanEntry.h"
+#include "books/frmLogBook.h"
+#include "app/WindowHost.h"
+#include "app/EntryGuard.h"
+#include "platform/Format.h"
 #include "support/KeyPress.h"
 
 #include <QHeaderView>
@@ -101,7 +106,7 @@ TEST_F(InterestWindowTest, CalculatesTicksAndTotals) {
     // A rate that is no number is refused and the list stays.
     w.txtInterestRate->setText("1,5");
     w.cmdOK->click();
-    EXPECT_EQ(msg->lastText(), "Dr. Interest %: \"1,5\" is not a number.");
+    EXPECT_EQ(msg->lastText(), rateRefusal("Dr. Interest %", "1,5"));
     EXPECT_EQ(w.Lv1->model()->rowCount(), 3);
 }
 
@@ -253,6 +258,90 @@ TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
     QTest::keyClick(w.txtToDate, Qt::Key_Return);
     EXPECT_EQ(msg->lastText(), "Date not valid!!!");
     EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 6, 5));
+}
+
+// Every rate box reads one rule: a number from 0 to 100. Each bad rate is refused by the box's own
+// message, the focus goes back into it, and nothing is listed or written.
+TEST_F(InterestWindowTest, EveryRateBoxRefusesWhatIsNoRateFromZeroToAHundred) {
+    struct RateBox {
+        const char* name;
+        const char* caption;
+        // Opens the window, types the rate and runs its action; returns the box.
+        std::function<QLineEdit*(const QString&)> run;
+    };
+    std::unique_ptr<frmSimpleInterest> simple;
+    std::unique_ptr<frmIntrestCalculationOnBalance> onBalance;
+    std::unique_ptr<frmLogBook> logBook;
+    const auto simpleBox = [&](bool debit) {
+        return [&, debit](const QString& rate) {
+            simple = std::make_unique<frmSimpleInterest>();
+            fill(*simple);
+            QLineEdit* box = debit ? simple->txtInterestRate : simple->txtInterestRate1;
+            box->setText(rate);
+            simple->cmdOK->click();
+            EXPECT_EQ(simple->Lv1->model()->rowCount(), 0);
+            return box;
+        };
+    };
+    const auto balanceBox = [&](bool debit) {
+        return [&, debit](const QString& rate) {
+            onBalance = std::make_unique<frmIntrestCalculationOnBalance>();
+            onBalance->cboAccountName->setCurrentIndex(onBalance->cboAccountName->findText("D'Souza"));
+            QLineEdit* box = debit ? onBalance->txtInterestRateDR : onBalance->txtInterestRateCR;
+            box->setText(rate);
+            onBalance->cmdOK->click();
+            EXPECT_EQ(onBalance->lv1->model()->rowCount(), 0);
+            return box;
+        };
+    };
+    const auto logBookBox = [&](bool debit) {
+        return [&, debit](const QString& rate) {
+            logBook = std::make_unique<frmLogBook>();
+            logBook->cboAccountName->setEditText("D'Souza");
+            QLineEdit* box = debit ? logBook->txtInterestRate : logBook->txtInterestRate1;
+            box->setText(rate);
+            logBook->GetIntersetLoad();
+            return box;
+        };
+    };
+    const auto loanEntryBox = [&](const QString& rate) {
+        auto* w = showWindow<frmLoanEntry>(QStringLiteral("frmLoanEntry"));
+        w->txtAmount->setText("1000");
+        w->txtInerestRate->setText(rate);
+        w->cmdSave->click();
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Entry'").toInt(), 0);
+        return w->txtInerestRate;
+    };
+    const RateBox boxes[] = {
+        {"simple interest Dr.", "Dr. Interest %", simpleBox(true)},
+        {"simple interest Cr.", "Cr. Interest %", simpleBox(false)},
+        {"running balance Dr.", "Dr. Side Interest %", balanceBox(true)},
+        {"running balance Cr.", "Cr. Side Interest %", balanceBox(false)},
+        {"log book Dr.", "Dr. Interest %", logBookBox(true)},
+        {"log book Cr.", "Cr. Interest %", logBookBox(false)},
+        {"loan entry", "Interest {%}", loanEntryBox},
+    };
+    const char* badRates[] = {"1e15", "-50", "100.01", "1e5", "two", "2,5", "nan", "inf"};
+    for (const RateBox& b : boxes)
+        for (const char* rate : badRates) {
+            msg->clear();
+            QLineEdit* box = b.run(QString::fromLatin1(rate));
+            EXPECT_NE(box, nullptr);
+            ASSERT_FALSE(msg->records().empty()) << b.name << " " << rate;
+            EXPECT_EQ(msg->lastText(), rateRefusal(QString::fromLatin1(b.caption), QString::fromLatin1(rate)))
+                << b.name << " " << rate;
+        }
+    if (auto* w = openWindow<frmLoanEntry>("frmLoanEntry")) {
+        if (EntryGuard* g = EntryGuard::of(w))
+            g->allowNextClose();
+        delete w;
+    }
+    // The rule itself: 0 to 100, empty reads 0, a per cent sign after the number is allowed.
+    EXPECT_EQ(readRate(""), 0.0);
+    EXPECT_EQ(readRate("100"), 100.0);
+    EXPECT_EQ(readRate(" 1.5% "), 1.5);
+    EXPECT_EQ(readRate("0"), 0.0);
+    EXPECT_FALSE(readRate("%").has_value());
 }
 
 }  // namespace

@@ -190,6 +190,20 @@ TEST(LoanWalk, PerDayInterestRoundsHalvesAwayFromZero) {
     EXPECT_EQ(loanPerDayInterest(Amount::fromStored(675.0), 1).format00(), "0.23");  // 0.225
 }
 
+TEST(LoanWalk, RatesOutsideAPercentageAreRefusedAndProductsNeverWrap) {
+    for (double rate : {1e15, 1e9, 1e5, 100.5, -50.0, -0.01}) {
+        EXPECT_THROW(walkLoanLedger(lwWorkedRows(), lwDay(2024, 4, 1), lwDay(2024, 6, 30), rate), std::invalid_argument)
+            << rate;
+    }
+    // The largest rate over the largest principal for many years stays exact.
+    const QVector<LoanLedgerRow> big{lwRow(lwDay(2000, 1, 1), "D", 999999999.99, "", 1)};
+    const LoanWalkResult w = walkLoanLedger(big, lwDay(2000, 1, 1), lwDay(2099, 12, 31), 100);
+    EXPECT_GT(w.totalInterest.paise(), 0);
+    // A product beyond 64 bits throws instead of wrapping.
+    EXPECT_THROW(Amount::timesCount(Amount::fromPaise(Q_INT64_C(4000000000000000000)), 3), std::overflow_error);
+    EXPECT_EQ(Amount::timesCount(Amount::fromPaise(-7), 3).paise(), -21);
+}
+
 TEST(LoanWalkRoutines, CalendarAndNumbers) {
     EXPECT_EQ(IsLeapYear(2024), 1);
     EXPECT_EQ(IsLeapYear(1900), 0);

@@ -1,7 +1,8 @@
 // A seeded random sequence of the money paths of several windows on one company: journals, quick
 // receipts and payments, cases and old cases, bank entries, draw months, draw receipts and
 // winners, loans given and repaid, fixed plans, interest journals, depreciation postings and
-// expense series saved,
+// expense series saved, draw receipts from stale or over-typed share lists, clerks without rights
+// and the repair tool's delete by key,
 // reopened and saved again, and deleted, by
 // windows that may hold what another window has changed since (a stale voucher, a stale pending
 // list, a locked case whose customer is changed). After every step the books must be whole.
@@ -20,6 +21,10 @@
 #include "lending/LoanPosting.h"
 #include "lending/OldCaseSave.h"
 #include "lending/PlanVoucher.h"
+#include "maintenance/Repair.h"
+#include "app/LoginState.h"
+#include "app/Rights.h"
+#include "entries/VoucherRights.h"
 #include "statements/Depreciation.h"
 
 #include <QStringList>
@@ -186,7 +191,9 @@ protected:
     // One random step; returns what it did, for the trace. A refusal (PostingRefused) is a sound
     // answer to a stale or locked window; anything else thrown is a fault.
     QString step() {
-        const qint64 roll = pick(0, 149);
+        const qint64 roll = pick(0, 169);
+        if (roll >= 150)
+            return hostileStep(roll - 150);
         if (roll >= 100)
             return laterStep(roll - 100);
         if (roll < 12) {
@@ -384,6 +391,97 @@ protected:
         if (at < 0)
             return {};
         return {held.at(at).stamp};
+    }
+
+    // A draw receipt's spread as the window makes it for the member.
+    DrawReceiptInput drawReceiptFor(const AccountPick& who, Amount amount) {
+        DrawReceiptInput in;
+        in.date = day();
+        in.vchNoText = QString::number(++vchNo);
+        in.memberName = who.name;
+        in.cashName = cashOrBank().name;
+        in.amount = amount;
+        in.shares = activeDrawsOf(who.id);
+        spreadEqually(in.shares, in.amount);
+        in.spreadMemberId = who.id;
+        in.spreadFor = in.amount;
+        return in;
+    }
+
+    // The place of a stored voucher, picked by the sequence's own generator.
+    qint64 anyVoucherOffset() {
+        const qint64 n = scalar(db(), "SELECT COUNT(*) FROM Voucher").toLongLong();
+        return n > 0 ? pick(0, n - 1) : 0;
+    }
+
+    // What a window, a clerk or the repair tool does that must be refused (rolls 0-19): a save from a
+    // share list gone stale or typed over, a clerk's save or delete without the right, and the
+    // repair tool's delete by key, which goes through the posting writer's refusals.
+    QString hostileStep(qint64 roll) {
+        if (roll < 5) {
+            const AccountPick who = party();
+            const AccountPick other = who.id == cwRavi ? AccountPick{cwSita, "Sita Devi"} : AccountPick{cwRavi, "Ravi Kumar"};
+            const DrawReceiptInput in = drawReceiptFor(who, Amount::fromPaise(pick(100, 300000)));
+            if (in.shares.isEmpty())
+                return QStringLiteral("no active draw of %1").arg(who.name);
+            // Meanwhile one listed draw passes to the other member, and comes back after.
+            const DrawShare& moved = in.shares.at(int(pick(0, in.shares.size() - 1)));
+            const QVariant refId = scalar(db(), "SELECT RefID FROM Ref1 WHERE AccountID = ? AND DrawNo = ? AND "
+                                                "SubType = 'Active' LIMIT 1", {who.id, moved.drawNo});
+            exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = ? WHERE RefID = ?", {other.id, other.name, refId});
+            bool saved = true;
+            try {
+                saveDrawReceipt(in);
+            } catch (const PostingRefused&) {
+                saved = moved.share.isZero();
+            }
+            exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = ? WHERE RefID = ?", {who.id, who.name, refId});
+            if (saved && !moved.share.isZero())
+                throw std::runtime_error("a receipt was saved on a draw number its member no longer holds");
+            throw PostingRefused(QStringLiteral("stale draw share list of %1").arg(who.name));
+        }
+        if (roll < 9) {
+            DrawReceiptInput in = drawReceiptFor(party(), Amount::fromPaise(pick(100, 300000)));
+            if (in.shares.isEmpty())
+                return QStringLiteral("no active draw to type over");
+            in.shares[int(pick(0, in.shares.size() - 1))].share += Amount::fromPaise(pick(100, 99999999999));
+            saveDrawReceipt(in);
+            throw std::runtime_error("shares above the amount received were saved");
+        }
+        if (roll < 15) {
+            // A clerk refused every right of one row acts on a stored voucher of any kind.
+            const QVariantMap v = firstRow(db(), "SELECT VoucherID, TransactionType FROM Voucher ORDER BY VoucherID LIMIT 1 "
+                                                 "OFFSET ?", {anyVoucherOffset()});
+            if (v.isEmpty())
+                return QStringLiteral("no voucher for the clerk");
+            const qint64 id = v.value("VoucherID").toLongLong();
+            const QString kind = v.value("TransactionType").toString();
+            const std::optional<RightsArea> row = rightsAreaOfKind(kind);
+            if (!row)
+                throw std::runtime_error(("a stored kind no rights row governs: " + kind).toStdString());
+            const RightsArea refused = RightsAreas()[size_t(pick(0, kRightsAreaCount - 1))].row;
+            const LoginState before = login();
+            login().CurrentUserPosition = QStringLiteral("CLERK");
+            login().Rights = UserRights();
+            for (Right r : {Right::Add, Right::Modify, Right::Delete})
+                login().Rights.refuse(refused, r);
+            const bool deleteAllowed = requireVoucherRight({id}, Right::Delete);
+            const bool saveAllowed = requireSaveRight(kind, id);
+            login() = before;
+            if (deleteAllowed == (*row == refused) || saveAllowed == (*row == refused))
+                throw std::runtime_error(("the clerk's rights failed over " + kind).toStdString());
+            if (*row == refused)
+                throw PostingRefused(QStringLiteral("clerk without %1 rights").arg(rightsLabel(refused)));
+            return QStringLiteral("clerk may act on %1 %2").arg(kind).arg(id);
+        }
+        // The repair tool deletes a voucher by its key.
+        const QVariant id =
+            scalar(db(), "SELECT VoucherID FROM Voucher ORDER BY VoucherID LIMIT 1 OFFSET ?", {anyVoucherOffset()});
+        if (!id.isValid())
+            return QStringLiteral("no voucher to delete by key");
+        const VoucherKeyRows found = rowsUnderVoucherKey(id.toLongLong());
+        DeleteVoucherById(found.voucher);
+        return QStringLiteral("voucher %1 (%2) deleted by key").arg(id.toLongLong()).arg(found.voucher.kind);
     }
 
     // The steps over the windows of banks, draws, loans, plans, interest and expenses (rolls 0-49).

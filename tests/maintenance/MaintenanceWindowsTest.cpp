@@ -3,6 +3,8 @@
 #include "app/LoginState.h"
 #include "app/SmsGateway.h"
 #include "app/WindowHost.h"
+#include "entries/VoucherPosting.h"
+#include "maintenance/Repair.h"
 #include "app/frmCompanyList.h"
 #include "maintenance/Backup.h"
 #include "maintenance/frmAutoBackup.h"
@@ -191,6 +193,80 @@ TEST_F(MaintenanceWindowsTest, VoucherDeleteNeedsThePassword) {
     msg->clear();
     QTest::mouseClick(w->cmdEntryUpdate, Qt::LeftButton);
     EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
+}
+
+TEST_F(MaintenanceWindowsTest, VoucherDeleteGoesThroughTheWriterAndAsksBeforeOrphans) {
+    // Voucher 20 holds a due that receipt 21 is set off against; key 30 has lines but no voucher.
+    exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EditStamp, EntryDate) VALUES (20, 'New Case', 3, "
+               "'2024-05-01'), (21, 'Quick Receipt', 3, '2024-05-02')");
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method, RefAmount) VALUES (9, 20, 'New Ref', 500), "
+               "(9, 21, 'Adjustment', 100)");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (30, 1, 5, 'D')");
+    auto* w = open<frmRemoveNull>("frmRemoveNull");
+    MemoryKeyring keyring;
+    msg->answerInput(QStringLiteral("fix it"));  // the first use chooses the password
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("20"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), VoucherPosting::setOffsText());
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 20").toInt(), 1);
+
+    // The orphan lines: the question names exactly what goes; No keeps them.
+    msg->clear();
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("30"));
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), orphanRowsQuestion(30, rowsUnderVoucherKey(30)));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 30").toInt(), 1);
+    msg->clear();
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("30"));
+    msg->answer(MsgResult::Yes);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Delete Entries");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 30").toInt(), 0);
+    msg->clear();
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("30"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), nothingUnderKeyText(30));
+
+    // A clerk without the Delete right of Receipts keeps receipt 21.
+    LoginWithout({{RightsArea::Receipt, Right::Delete}});
+    msg->clear();
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("21"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), noRightText(RightsArea::Receipt, Right::Delete));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher WHERE VoucherID = 21").toInt(), 1);
+}
+
+TEST_F(MaintenanceWindowsTest, RepairToolsAndRestoreNeedTheUtilitiesRight) {
+    exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EntryDate) VALUES (17, 'Journal', '2024-05-01 10:00:00')");
+    LoginWithout({});
+    exec(db(), "INSERT INTO UserProfile (Position1, Entry, View1) VALUES (?, 'Utilities Menu', 'N')",
+         {QString::fromUtf8(kClerk)});
+    auto* w = open<frmRemoveNull>("frmRemoveNull");
+    for (QPushButton* b : {w->Command2, w->Command27, w->Command25, w->Command23, w->Command1, w->cmdRef, w->cmdEntryUpdate}) {
+        msg->clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(msg->records().size(), 1u) << b->text().toStdString();
+        EXPECT_TRUE(msg->lastText().startsWith("You do not have the right to use the Utilities"))
+            << msg->lastText().toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Voucher WHERE VoucherID = 17").toString(), "2024-05-01 10:00:00");
+    try {
+        RestoreBackupArchive(home->path() + "/none.zip", home->path());
+        ADD_FAILURE() << "restored without the right";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("You do not have the right to use the Utilities")) << e.what();
+    }
+    // The super user is never refused.
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    msg->clear();
+    QTest::mouseClick(w->cmdEntryUpdate, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "OK");
 }
 
 TEST_F(MaintenanceWindowsTest, ClosingBackupArchivesCopiesThenConfirms) {

@@ -1,5 +1,7 @@
 #include "app/LoginState.h"
+#include "app/DataEvents.h"
 #include "app/SmsGateway.h"
+#include "entries/VoucherPosting.h"
 #include "maintenance/OwnerSummary.h"
 #include "maintenance/Repair.h"
 #include "maintenance/YearReset.h"
@@ -98,22 +100,85 @@ TEST_F(RepairTest, EntryDatesKeepAScheduleAndDateEveryOtherLineByItsVoucher) {
 }
 
 TEST_F(RepairTest, VoucherDeletedWithItsRowsOnly) {
-    exec(db(), "INSERT INTO Voucher (VoucherID, EntryDate) VALUES (17, '2024-05-01'), (18, '2024-05-01')");
-    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (17, 1, 5, 'D'), (18, 1, 5, 'D')");
+    exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EditStamp, EntryDate) VALUES (17, 'Journal', 4, "
+               "'2024-05-01'), (18, 'Journal', 4, '2024-05-01')");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, Amount1, DC) VALUES (17, 1, 5, 5, 'D'), (18, 1, 7, 7, 'D')");
     exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method) VALUES (1, 17, 'New Ref'), (-1, 0, 'New Ref')");
     exec(db(), "INSERT INTO Barcode (ItemId, ON5) VALUES (17, 0), (17, 1), (18, 0)");
-    EXPECT_THROW(DeleteVoucherById(db(), 0), std::invalid_argument);
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref").toInt(), 2);
-    EXPECT_EQ(DeleteVoucherById(db(), 17), 1);
+    EXPECT_THROW(rowsUnderVoucherKey(0), std::invalid_argument);
+    const VoucherKeyRows found = rowsUnderVoucherKey(17);
+    EXPECT_EQ(found.voucher.voucherId, 17);
+    EXPECT_EQ(found.voucher.kind, "Journal");
+    EXPECT_EQ(found.ledgerLines, 1);
+    EXPECT_EQ(found.refs, 1);
+    EXPECT_EQ(found.attachments, 1);
+    EXPECT_FALSE(found.orphans());
+
+    QVector<qint64> removed;
+    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &DataEvents::instance(),
+                     [&removed](qint64 id, const QString&, DataEvents::Change c) {
+                         if (c == DataEvents::Change::Removed)
+                             removed << id;
+                     });
+    DeleteVoucherById(found.voucher);
+    QObject::disconnect(&DataEvents::instance(), &DataEvents::voucherChanged, nullptr, nullptr);
+    EXPECT_EQ(removed, QVector<qint64>{17});  // the change notice of the posting writer
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 17").toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 17").toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 0").toInt(), 1);  // carried item stays
     // The account's attachment with the same number stays.
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Barcode WHERE ItemId = 17").toInt(), 1);
+    // The cached balance follows the lines left.
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 1").toDouble(), 7);
     EXPECT_EQ(leadingVoucherNumber(" 17abc"), 17);
     EXPECT_EQ(leadingVoucherNumber("abc"), 0);
     EXPECT_EQ(leadingVoucherNumber(""), 0);
+}
+
+TEST_F(RepairTest, DeleteByKeyRefusesAsThePostingWriterDoes) {
+    // Voucher 20 holds a due that receipt 21 is set off against.
+    exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EditStamp, EntryDate) VALUES (20, 'New Case', 3, "
+               "'2024-05-01'), (21, 'Quick Receipt', 3, '2024-05-02')");
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, Amount1, DC) VALUES (20, 1, 500, 500, 'D')");
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method, RefAmount) VALUES (9, 20, 'New Ref', 500), "
+               "(9, 21, 'Adjustment', 100)");
+    const VoucherKeyRows found = rowsUnderVoucherKey(20);
+    try {
+        DeleteVoucherById(found.voucher);
+        ADD_FAILURE() << "a due set off against was deleted";
+    } catch (const PostingRefused& e) {
+        EXPECT_EQ(e.message(), VoucherPosting::setOffsText());
+    }
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher WHERE VoucherID = 20").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 20").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 20").toInt(), 1);
+
+    // A voucher changed since it was read is not deleted either.
+    VoucherStamp stale = rowsUnderVoucherKey(21).voucher;
+    exec(db(), "UPDATE Voucher SET EditStamp = 4 WHERE VoucherID = 21");
+    EXPECT_THROW(DeleteVoucherById(stale), PostingRefused);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher WHERE VoucherID = 21").toInt(), 1);
+}
+
+TEST_F(RepairTest, OrphanRowsAreDescribedAndDeletedOnlyAsCounted) {
+    // Rows under key 30, whose voucher row is gone: the writer cannot load them.
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, Amount1, DC) VALUES (30, 1, 5, 5, 'D'), (30, 1, 5, 5, 'D')");
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method) VALUES (3, 30, 'New Ref')");
+    const VoucherKeyRows found = rowsUnderVoucherKey(30);
+    EXPECT_TRUE(found.orphans());
+    EXPECT_EQ(orphanRowsQuestion(30, found),
+              "No voucher is stored under number 30, but 2 ledger lines, 1 reference row and 0 attachments carry it. "
+              "Delete exactly these rows?");
+    // Another line came under the key after the count: nothing is deleted.
+    exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (30, 1, 1, 'D')");
+    EXPECT_THROW(DeleteOrphanRowsByKey(30, found), PostingRefused);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 30").toInt(), 3);
+    const VoucherKeyRows again = rowsUnderVoucherKey(30);
+    EXPECT_EQ(DeleteOrphanRowsByKey(30, again), 4);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 30").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ref WHERE VoucherID = 30").toInt(), 0);
+    EXPECT_FALSE(rowsUnderVoucherKey(30).orphans());
 }
 
 TEST_F(RepairTest, AdjustmentsLinkedToTheirItems) {

@@ -94,7 +94,8 @@ TEST_F(DepreciationTest, ChartRowsTakeTheirFiguresFromOpeningAdditionsAndDisposa
         {5001, "100000 Dr.", "20000.00", "30000.00", "150000.00", "5000.00", "145000.00", "10", "13500.00", "131500.00"},
         {5002, "0 Dr.", "1000.00", "1000.00", "2000.00", "0.00", "2000.00", "40", "600.00", "1400.00"},
         {5003, "0 Dr.", "2000.00", "0.00", "2000.00", "0.00", "2000.00", "15", "300.00", "1700.00"},
-        {5004, "1000 Cr.", "0.00", "0.00", "-1000.00", "0.00", "-1000.00", "12.5", "-125.00", "-875.00"},
+        // A credit opening is no asset to depreciate: nothing is taken from it.
+        {5004, "1000 Cr.", "0.00", "0.00", "-1000.00", "0.00", "-1000.00", "12.5", "0.00", "-1000.00"},
         {5005, "50000 Dr.", "0.00", "0.00", "50000.00", "0.00", "50000.00", "0", "0.00", "50000.00"},
     };
     for (const Case& c : cases) {
@@ -116,8 +117,33 @@ TEST_F(DepreciationTest, ChartRowsTakeTheirFiguresFromOpeningAdditionsAndDisposa
     // Totals: the opening value adds the credit opening as positive.
     const DepreciationTotals t = DepreciationTotalsOf(rows);
     EXPECT_EQ(t.opValue, "151000.00");
-    EXPECT_EQ(t.depreciation, "14275.00");
-    EXPECT_EQ(t.balance, "183725.00");
+    EXPECT_EQ(t.depreciation, "14400.00");
+    EXPECT_EQ(t.balance, "183600.00");
+}
+
+// Depreciation never takes an asset below zero, whatever rate is stored or however much was sold.
+TEST_F(DepreciationTest, DepreciationStopsAtTheAssetsValue) {
+    const int y = login().FyStartYear().toInt();
+    asset(5101, "Lathe", 20000, "D", 250);       // a rate typed before the rate rule
+    asset(5102, "Press", 10000, "D", 50);
+    line(5102, QDate(y, 6, 1), 8000, "C", "Sale");  // 2000 left; half of 10000 would be 5000
+    asset(5103, "Drill", 4000, "D", -30);
+    asset(5104, "Van", 3000, "D", 100);
+    const auto rows = LoadDepreciationChart(QDate(y + 1, 3, 31), half());
+    const struct {
+        qint64 id;
+        const char *dep, *balance;
+    } cases[] = {{5101, "20000.00", "0.00"}, {5102, "2000.00", "0.00"}, {5103, "0.00", "4000.00"}, {5104, "3000.00", "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const DepreciationRow r = rowOf(rows, c.id);
+        EXPECT_EQ(r.depreciation.format00(), c.dep);
+        EXPECT_EQ(r.balance.format00(), c.balance);
+        EXPECT_GE(r.balance.sign(), 0);
+    }
+    EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(50000.0), Amount::fromStored(20000.0)).format00(), "20000.00");
+    EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(-10.0), Amount::fromStored(20000.0)).format00(), "0.00");
+    EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(10.0), Amount::fromStored(-5.0)).format00(), "0.00");
 }
 
 TEST_F(DepreciationTest, EmptyGroupTotalsShowZero) {

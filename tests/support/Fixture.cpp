@@ -76,6 +76,10 @@ qint64 moveVoucherKey(qint64 from, qint64 to) {
 }
 
 void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused) {
+    LoginWithout(QVector<std::pair<RightsArea, Right>>(refused));
+}
+
+void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused) {
     QVector<RightsRow> rows;
     for (const QString& entry : RightsEntries()) {
         RightsRow r{entry, "Y", "Y", "Y", "Y", "Y"};

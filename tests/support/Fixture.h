@@ -60,6 +60,7 @@ QString sourcePath(const QString& relative);
 // the nine rows and the four menus ticked but the ones given, and logs him in in place of ADMIN.
 inline constexpr const char* kClerk = "CLERK";
 void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused);
+void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused);
 
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
