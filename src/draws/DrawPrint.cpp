@@ -12,11 +12,6 @@ namespace hv {
 
 namespace {
 
-QString dpText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContext& c, const QVariantMap& company) {
     const QSqlDatabase db = companyDb();
     const QString day = formatDate(c.date);
@@ -27,7 +22,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     const QVariantMap member =
         firstRow(db, QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {line.memberId});
     if (!member.isEmpty()) {
-        r.insert(QStringLiteral("t1"), dpText(member, "AccountName"));
+        r.insert(QStringLiteral("t1"), cellText(member, "AccountName"));
         struct Cell {
             const char* column;
             const char* cell;
@@ -38,9 +33,9 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
                                  Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
                                  Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
                                  Cell{"ContactPerson", "T59", nullptr}}) {
-            r.insert(QString::fromLatin1(cell.cell), dpText(member, cell.column));
+            r.insert(QString::fromLatin1(cell.cell), cellText(member, cell.column));
             if (cell.copy)
-                r.insert(QString::fromLatin1(cell.copy), dpText(member, cell.column));
+                r.insert(QString::fromLatin1(cell.copy), cellText(member, cell.column));
         }
     }
 
@@ -80,7 +75,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     if (!b.isEmpty()) {
         const Amount opening = Amount::fromStored(b.value(QStringLiteral("OpBal")));
         const Amount movement = Amount::fromStored(b.value(QStringLiteral("AccBal")));
-        before = isDebit(dpText(b, "DC")) ? movement + opening : movement - opening;
+        before = isDebit(cellText(b, "DC")) ? movement + opening : movement - opening;
     }
     r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + before.balanceText());
     // And after it, this receipt included.
@@ -107,7 +102,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
                           Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
                           Head{"c12", "SubName"}})
-        r.insert(QString::fromLatin1(h.cell), dpText(company, h.column));
+        r.insert(QString::fromLatin1(h.cell), cellText(company, h.column));
     r.insert(QStringLiteral("c8"), QVariant());
     return r;
 }

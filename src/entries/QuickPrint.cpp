@@ -15,11 +15,6 @@ namespace hv {
 
 namespace {
 
-QString qprText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 double qprNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // The row builder of one fill: the company row read once, and the balance that a row whose
@@ -45,7 +40,7 @@ public:
                                                           "(SELECT PartyID FROM Voucher WHERE VoucherID = ?)"),
                                            {voucherId});
         if (!party.isEmpty()) {
-            r.insert(QStringLiteral("t1"), qprText(party, "AccountName"));
+            r.insert(QStringLiteral("t1"), cellText(party, "AccountName"));
             struct Cell {
                 const char* column;
                 const char* cell;
@@ -56,9 +51,9 @@ public:
                                   Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
                                   Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
                                   Cell{"ContactPerson", "T59", nullptr}}) {
-                r.insert(QString::fromLatin1(c.cell), qprText(party, c.column));
+                r.insert(QString::fromLatin1(c.cell), cellText(party, c.column));
                 if (c.copy)
-                    r.insert(QString::fromLatin1(c.copy), qprText(party, c.column));
+                    r.insert(QString::fromLatin1(c.copy), cellText(party, c.column));
             }
         }
 
@@ -116,7 +111,7 @@ public:
         if (!before.isEmpty()) {
             const Amount opening = Amount::fromStored(before.value(QStringLiteral("OpBal")));
             const Amount movement = Amount::fromStored(before.value(QStringLiteral("AccBal")));
-            m_balance = isDebit(qprText(before, "DC")) ? movement + opening : movement - opening;
+            m_balance = isDebit(cellText(before, "DC")) ? movement + opening : movement - opening;
         }
         r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + m_balance.balanceText());
         if (m_context.kind == QLatin1String(kQuickReceipt))
@@ -146,7 +141,7 @@ public:
         for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
                               Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
                               Head{"c12", "SubName"}})
-            r.insert(QString::fromLatin1(h.cell), qprText(m_company, h.column));
+            r.insert(QString::fromLatin1(h.cell), cellText(m_company, h.column));
         // Text cells hold text, an empty one too; only c8 stays without a value.
         for (auto it = r.begin(); it != r.end(); ++it)
             if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())

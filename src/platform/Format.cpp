@@ -407,6 +407,23 @@ QString plainNumber(double value) {
     return QString::fromStdString(toFixed(toDecimal(value), -1));
 }
 
+QString storedText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return plainNumber(v.toDouble());
+    return v.toString();
+}
+
+QString storedNumberText(const QVariant& v, const QString& nullText) {
+    return v.isNull() ? nullText : plainNumber(v.toDouble());
+}
+
+QString cellText(const QVariantMap& row, const char* column) {
+    const QVariant v = row.value(QString::fromLatin1(column));
+    return v.isNull() ? QStringLiteral("") : v.toString();
+}
+
 double Val(const QString& text) {
     // Blanks, tabs and line breaks are left out wherever they stand.
     std::string s;

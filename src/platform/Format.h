@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVariant>
+#include <QVariantMap>
 #include <optional>
 #include <stdexcept>
 
@@ -91,6 +93,14 @@ QString formatIndianPaise(qint64 paise);
 // The plain decimal text of a number as it is written into a text cell: at most 15 significant
 // digits, no grouping, no exponent, no trailing zeros (916.66; 10000/12 -> 833.333333333333).
 QString plainNumber(double value);
+
+// A stored value as a text cell or a box holds it: NULL gives a null text, a stored REAL its
+// plain number, anything else its text.
+QString storedText(const QVariant& v);
+// A stored number as a box shows it: its plain number, nullText ("0" unless given) when NULL.
+QString storedNumberText(const QVariant& v, const QString& nullText = QStringLiteral("0"));
+// One column of a row read whole, as text; NULL and a missing column give an empty (not null) text.
+QString cellText(const QVariantMap& row, const char* column);
 
 // The leading number of a typed text: blanks, tabs and line breaks are skipped, an optional
 // sign, digits with "." as the decimal point and an optional exponent ("1e3"); reading stops at
