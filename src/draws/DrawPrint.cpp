@@ -22,21 +22,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     const QVariantMap member =
         firstRow(db, QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {line.memberId});
     if (!member.isEmpty()) {
-        r.insert(QStringLiteral("t1"), cellText(member, "AccountName"));
-        struct Cell {
-            const char* column;
-            const char* cell;
-            const char* copy;
-        };
-        for (const Cell& cell : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"},
-                                 Cell{"city", "T29", "T54"}, Cell{"mobile", "T30", "T57"},
-                                 Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
-                                 Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
-                                 Cell{"ContactPerson", "T59", nullptr}}) {
-            r.insert(QString::fromLatin1(cell.cell), cellText(member, cell.column));
-            if (cell.copy)
-                r.insert(QString::fromLatin1(cell.copy), cellText(member, cell.column));
-        }
+        addReceiptPartyCells(r, member);
     }
 
     // The receipt.

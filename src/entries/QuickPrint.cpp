@@ -40,21 +40,7 @@ public:
                                                           "(SELECT PartyID FROM Voucher WHERE VoucherID = ?)"),
                                            {voucherId});
         if (!party.isEmpty()) {
-            r.insert(QStringLiteral("t1"), cellText(party, "AccountName"));
-            struct Cell {
-                const char* column;
-                const char* cell;
-                const char* copy;  // a second cell with the same value, or none
-            };
-            for (const Cell& c : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"},
-                                  Cell{"city", "T29", "T54"}, Cell{"mobile", "T30", "T57"},
-                                  Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
-                                  Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
-                                  Cell{"ContactPerson", "T59", nullptr}}) {
-                r.insert(QString::fromLatin1(c.cell), cellText(party, c.column));
-                if (c.copy)
-                    r.insert(QString::fromLatin1(c.copy), cellText(party, c.column));
-            }
+            addReceiptPartyCells(r, party);
         }
 
         // The entry.
