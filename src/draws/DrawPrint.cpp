@@ -81,15 +81,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     r.insert(QStringLiteral("ON13"), (dues - setOff).toVariant());
 
     // The company header.
-    struct Head {
-        const char* cell;
-        const char* column;
-    };
-    for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
-                          Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
-                          Head{"c12", "SubName"}})
-        r.insert(QString::fromLatin1(h.cell), cellText(company, h.column));
-    r.insert(QStringLiteral("c8"), QVariant());
+    addReceiptCompanyCells(r, company);
     return r;
 }
 

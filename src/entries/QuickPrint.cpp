@@ -120,19 +120,11 @@ public:
         // The company header.
         if (m_company.isEmpty())
             throw DbError(QStringLiteral("No current record."), QStringLiteral("SELECT * FROM Company"), 3021);
-        struct Head {
-            const char* cell;
-            const char* column;
-        };
-        for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
-                              Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
-                              Head{"c12", "SubName"}})
-            r.insert(QString::fromLatin1(h.cell), cellText(m_company, h.column));
+        addReceiptCompanyCells(r, m_company);
         // Text cells hold text, an empty one too; only c8 stays without a value.
         for (auto it = r.begin(); it != r.end(); ++it)
             if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())
                 it.value() = QStringLiteral("");
-        r.insert(QStringLiteral("c8"), QVariant());
         return r;
     }
 

@@ -62,6 +62,17 @@ void addReceiptPartyCells(QVariantMap& row, const QVariantMap& party) {
     }
 }
 
+void addReceiptCompanyCells(QVariantMap& row, const QVariantMap& company) {
+    struct Head {
+        const char* cell;
+        const char* column;
+    };
+    for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"}, Head{"c4", "city"},
+                          Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"}, Head{"c12", "SubName"}})
+        row.insert(QString::fromLatin1(h.cell), cellText(company, h.column));
+    row.insert(QStringLiteral("c8"), QVariant());
+}
+
 QVariantMap ReadCompanyHeader(HeaderColumn c7, HeaderColumn c8) {
     const QVariantMap c =
         firstRow(QString::fromUtf8(CompanyDb), QStringLiteral("SELECT * FROM \"Company\" ORDER BY rowid LIMIT 1"));

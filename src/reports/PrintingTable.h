@@ -28,6 +28,10 @@ QVariantMap ReadCompanyHeader(HeaderColumn c7 = HeaderColumn::TINNo, HeaderColum
 // T55 OT20, T56 state, T58 phone, T59 contact person.
 void addReceiptPartyCells(QVariantMap& row, const QVariantMap& party);
 
+// The company cells of a receipt's print, from the `Company` row read whole: c1 name, c2-c6
+// address, second line, city, phone and mobile, c7 TINNo, c12 SubName; c8 stays without a value.
+void addReceiptCompanyCells(QVariantMap& row, const QVariantMap& company);
+
 // Empties `Printing`.
 void ClearPrinting();
 
