@@ -126,6 +126,9 @@ std::optional<double> readAmount(const QString& text, bool emptyIsZero = true);
 // True when the text is written as an amount but its size is beyond the bound ("1000000000",
 // "-10,00,00,00,000", four hundred nines): readAmount refuses it for its size, not its form.
 bool isAmountBeyondBound(const QString& text);
+// The same rule read straight to paise, without a double between: the third decimal takes a half
+// or more away from zero ("1.005" -> 101, "-2.675" -> -268). nullopt where readAmount gives it.
+std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero = true);
 // The message that refuses a typed amount, naming the field it was typed into: for an amount
 // beyond the bound, that it is too large and the largest amount allowed (amountBoundText);
 // otherwise how an amount is written.
