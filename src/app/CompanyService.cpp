@@ -652,28 +652,18 @@ void SaveCompanyDetails(const CompanyDetails& d) {
         throw std::runtime_error("The company name is empty");
     LoginState& s = login();
     QVariantMap cols = companyColumns(d);
-    QStringList sets;
-    QVariantList values;
-    for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
-        sets << ident(it.key()) + QStringLiteral("=?");
-        values << it.value();
-    }
-    sets << QStringLiteral("OT3=NULL");
-    const QString setSql = sets.join(QStringLiteral(", "));
+    cols.insert(QStringLiteral("OT3"), QVariant());
 
     Transaction tx(CompanyDb);
     if (scalar(CompanyDb, QStringLiteral("SELECT count(*) FROM Company")).toInt() == 0)
         insertRow(CompanyDb, QStringLiteral("Company"), {{QStringLiteral("CompanyID"), s.CompanyID}});
-    exec(CompanyDb, QStringLiteral("UPDATE Company SET ") + setSql, values);
+    updateRow(CompanyDb, QStringLiteral("Company"), cols);
     const bool withList = Db::isOpen(QString::fromUtf8(CompanyListDb));
     std::optional<Transaction> listTx;
     if (withList) {
         listTx.emplace(CompanyListDb);
-        for (qint64 id : listIdsOf(s.CompanyFolder)) {
-            QVariantList v = values;
-            v << id;
-            exec(CompanyListDb, QStringLiteral("UPDATE Company SET ") + setSql + QStringLiteral(" WHERE CompanyID=?"), v);
-        }
+        for (qint64 id : listIdsOf(s.CompanyFolder))
+            updateRow(CompanyListDb, QStringLiteral("Company"), cols, QStringLiteral("CompanyID"), id);
     }
     // The company's own file holds the truth; the list row is a copy of it.
     tx.commit();

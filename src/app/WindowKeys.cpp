@@ -273,6 +273,22 @@ private:
     }
 };
 
+// Runs an action when the watched widget is clicked.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 }  // namespace
 
 void installApplicationKeys() {
@@ -319,6 +335,10 @@ void WindowKeys::escape() {
         m_onEscape();
     else
         m_window->close();
+}
+
+void whenClicked(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
 }
 
 }  // namespace hv

@@ -17,6 +17,9 @@ bool closeOpenPopup();
 // box), installed once on the application.
 void installApplicationKeys();
 
+// Makes a widget that is no button (a label) act as one: releasing the mouse on it runs action.
+void whenClicked(QWidget* widget, std::function<void()> action);
+
 class WindowKeys : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // draw member list.
 #include "books/frmLogBook.h"
 
+#include "app/WindowKeys.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "books/BookList.h"
@@ -42,27 +43,6 @@ const BookColumn kLbiMonthlyColumns[] = {{"Month", 3000, Qt::AlignLeft},
                                          {"Credit", 2400, Qt::AlignRight},
                                          {"Balance", 2800, Qt::AlignRight}};
 
-// Makes a label act as a button: a left click runs the action.
-class LbiLabelClick : public QObject {
-public:
-    LbiLabelClick(QLabel* label, std::function<void()> action) : QObject(label), m_action(std::move(action)) {
-        label->installEventFilter(this);
-        label->setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 BookListModel* lbiModel(QTreeView* view, const BookColumn* columns, int count) {
     auto* m = new BookListModel(columns, count, view);
     setupBookList(view, m, columns, count);
@@ -75,7 +55,8 @@ void frmLogBook::setupInterestViews() {
     lv5Rows = lbiModel(lv5, kLbiDailyColumns, int(std::size(kLbiDailyColumns)));
     lv6Rows = lbiModel(lv6, kLbiMonthlyColumns, int(std::size(kLbiMonthlyColumns)));
     lblPostInterest->setText(QStringLiteral("Post Interest Journal Entry"));
-    new LbiLabelClick(lblPostInterest, [this] { lblPostInterest_Click(); });
+    lblPostInterest->setCursor(Qt::PointingHandCursor);
+    whenClicked(lblPostInterest, [this] { lblPostInterest_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     {
         QFont f = lblPostInterest->font();

@@ -30,14 +30,6 @@ constexpr AsTextColumn kAsTextColumns[] = {
     {40, "OT21"},   {44, "OT22"},   {45, "OT23"},   {48, "OT20"},
 };
 
-QString asText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return plainNumber(v.toDouble());
-    return v.toString();
-}
-
 double asNumber(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
@@ -102,7 +94,7 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
         book.writeText(0, c, headers.at(c));
     int row = 1;
     for (const QVariantMap& a : accounts) {
-        auto text = [&](int col, const char* field) { book.writeText(row, col - 1, asText(a.value(QLatin1String(field)))); };
+        auto text = [&](int col, const char* field) { book.writeText(row, col - 1, storedText(a.value(QLatin1String(field)))); };
         auto number = [&](int col, const char* field) {
             const QVariant v = a.value(QLatin1String(field));
             if (!v.isNull())
@@ -332,14 +324,7 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
                 continue;
             }
             const QVariant id = existing.first().value(QStringLiteral("AccountID"));
-            QStringList sets;
-            QVariantList params;
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                sets << ident(it.key()) + QStringLiteral("=?");
-                params << it.value();
-            }
-            params << id;
-            exec(db, QStringLiteral("UPDATE Account SET %1 WHERE AccountID=?").arg(sets.join(QLatin1Char(','))), params);
+            updateRow(db, QStringLiteral("Account"), values, QStringLiteral("AccountID"), id);
             RefreshMasterBalance(id.toLongLong());
             written << id.toLongLong();
             ++result.updated;

@@ -1,6 +1,7 @@
 // The address book's export and import frames: the account sheet written from the accounts, and
 // accounts, groups and opening bill-by-bill references read from a workbook.
 #include "app/Helpers.h"
+#include "app/WindowKeys.h"
 #include "app/TypedListModel.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressLabels.h"
@@ -31,22 +32,6 @@ namespace hv {
 
 namespace {
 
-// Runs an action when the watched label is clicked.
-class AbxClick : public QObject {
-public:
-    AbxClick(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 QLabel* abxStrip(QWidget* parent, const QString& text, const char* name, std::function<void()> onClick) {
     auto* l = named(new QLabel(text, parent), name);
     QFont f = l->font();
@@ -58,7 +43,7 @@ QLabel* abxStrip(QWidget* parent, const QString& text, const char* name, std::fu
     p.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(p);
     l->setContentsMargins(4, 2, 4, 2);
-    l->installEventFilter(new AbxClick(l, std::move(onClick)));
+    whenClicked(l, std::move(onClick));
     return l;
 }
 

@@ -1,11 +1,13 @@
 // The address book's SMS frame: one message to the mobile numbers of the ticked rows, typed or
 // taken from an 'Account Master' template, sent in one gateway request.
 #include "app/CompanyOptions.h"
+#include "app/WindowKeys.h"
 #include "app/Helpers.h"
 #include "app/TypedListModel.h"
 #include "contacts/AddressBookSms.h"
 #include "contacts/frmAddressBook.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Http.h"
 #include "platform/Msg.h"
 
@@ -25,28 +27,13 @@ namespace hv {
 
 namespace {
 
-class AbsClick : public QObject {
-public:
-    AbsClick(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 QLabel* absLink(QWidget* parent, const QString& text, const char* name, std::function<void()> onClick) {
     auto* l = named(new QLabel(text, parent), name);
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
     l->setCursor(Qt::PointingHandCursor);
-    l->installEventFilter(new AbsClick(l, std::move(onClick)));
+    whenClicked(l, std::move(onClick));
     return l;
 }
 

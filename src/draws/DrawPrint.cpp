@@ -12,11 +12,6 @@ namespace hv {
 
 namespace {
 
-QString dpText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContext& c, const QVariantMap& company) {
     const QSqlDatabase db = companyDb();
     const QString day = formatDate(c.date);
@@ -27,21 +22,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     const QVariantMap member =
         firstRow(db, QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {line.memberId});
     if (!member.isEmpty()) {
-        r.insert(QStringLiteral("t1"), dpText(member, "AccountName"));
-        struct Cell {
-            const char* column;
-            const char* cell;
-            const char* copy;
-        };
-        for (const Cell& cell : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"},
-                                 Cell{"city", "T29", "T54"}, Cell{"mobile", "T30", "T57"},
-                                 Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
-                                 Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
-                                 Cell{"ContactPerson", "T59", nullptr}}) {
-            r.insert(QString::fromLatin1(cell.cell), dpText(member, cell.column));
-            if (cell.copy)
-                r.insert(QString::fromLatin1(cell.copy), dpText(member, cell.column));
-        }
+        addReceiptPartyCells(r, member);
     }
 
     // The receipt.
@@ -80,7 +61,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     if (!b.isEmpty()) {
         const Amount opening = Amount::fromStored(b.value(QStringLiteral("OpBal")));
         const Amount movement = Amount::fromStored(b.value(QStringLiteral("AccBal")));
-        before = isDebit(dpText(b, "DC")) ? movement + opening : movement - opening;
+        before = isDebit(cellText(b, "DC")) ? movement + opening : movement - opening;
     }
     r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + before.balanceText());
     // And after it, this receipt included.
@@ -100,15 +81,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     r.insert(QStringLiteral("ON13"), (dues - setOff).toVariant());
 
     // The company header.
-    struct Head {
-        const char* cell;
-        const char* column;
-    };
-    for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
-                          Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
-                          Head{"c12", "SubName"}})
-        r.insert(QString::fromLatin1(h.cell), dpText(company, h.column));
-    r.insert(QStringLiteral("c8"), QVariant());
+    addReceiptCompanyCells(r, company);
     return r;
 }
 

@@ -15,11 +15,6 @@ namespace hv {
 
 namespace {
 
-QString qprText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 double qprNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // The row builder of one fill: the company row read once, and the balance that a row whose
@@ -45,21 +40,7 @@ public:
                                                           "(SELECT PartyID FROM Voucher WHERE VoucherID = ?)"),
                                            {voucherId});
         if (!party.isEmpty()) {
-            r.insert(QStringLiteral("t1"), qprText(party, "AccountName"));
-            struct Cell {
-                const char* column;
-                const char* cell;
-                const char* copy;  // a second cell with the same value, or none
-            };
-            for (const Cell& c : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"},
-                                  Cell{"city", "T29", "T54"}, Cell{"mobile", "T30", "T57"},
-                                  Cell{"PrintName", "T51", nullptr}, Cell{"OT20", "T55", nullptr},
-                                  Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
-                                  Cell{"ContactPerson", "T59", nullptr}}) {
-                r.insert(QString::fromLatin1(c.cell), qprText(party, c.column));
-                if (c.copy)
-                    r.insert(QString::fromLatin1(c.copy), qprText(party, c.column));
-            }
+            addReceiptPartyCells(r, party);
         }
 
         // The entry.
@@ -116,7 +97,7 @@ public:
         if (!before.isEmpty()) {
             const Amount opening = Amount::fromStored(before.value(QStringLiteral("OpBal")));
             const Amount movement = Amount::fromStored(before.value(QStringLiteral("AccBal")));
-            m_balance = isDebit(qprText(before, "DC")) ? movement + opening : movement - opening;
+            m_balance = isDebit(cellText(before, "DC")) ? movement + opening : movement - opening;
         }
         r.insert(QStringLiteral("M15"), QStringLiteral("Balance : ") + m_balance.balanceText());
         if (m_context.kind == QLatin1String(kQuickReceipt))
@@ -139,19 +120,11 @@ public:
         // The company header.
         if (m_company.isEmpty())
             throw DbError(QStringLiteral("No current record."), QStringLiteral("SELECT * FROM Company"), 3021);
-        struct Head {
-            const char* cell;
-            const char* column;
-        };
-        for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"},
-                              Head{"c4", "city"}, Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"},
-                              Head{"c12", "SubName"}})
-            r.insert(QString::fromLatin1(h.cell), qprText(m_company, h.column));
+        addReceiptCompanyCells(r, m_company);
         // Text cells hold text, an empty one too; only c8 stays without a value.
         for (auto it = r.begin(); it != r.end(); ++it)
             if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())
                 it.value() = QStringLiteral("");
-        r.insert(QStringLiteral("c8"), QVariant());
         return r;
     }
 

@@ -13,14 +13,6 @@ namespace hv {
 
 namespace {
 
-QString quickStoredText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return plainNumber(v.toDouble());
-    return v.toString();
-}
-
 }  // namespace
 
 QString QuickStore::activityDescription(const QString& party, Amount amount, Amount penalty) {
@@ -63,10 +55,10 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
                                    {voucherId});
     if (v.isEmpty())
         return std::nullopt;
-    auto text = [&v](const char* column) { return quickStoredText(v.value(QString::fromLatin1(column))); };
+    auto text = [&v](const char* column) { return storedText(v.value(QString::fromLatin1(column))); };
     auto amount = [&v](const char* column) -> std::optional<Amount> {
         const QVariant value = v.value(QString::fromLatin1(column));
-        if (value.isNull() || quickStoredText(value).isEmpty())
+        if (value.isNull() || storedText(value).isEmpty())
             return std::nullopt;
         return Amount::fromStored(value);
     };
@@ -89,7 +81,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     s.chequeDate = text("ChequeDate");
     s.bankName = text("BankName");
     s.agentName = text("BrokerName");
-    if (const QVariant tag = v.value(QStringLiteral("TagID")); !tag.isNull() && !quickStoredText(tag).isEmpty())
+    if (const QVariant tag = v.value(QStringLiteral("TagID")); !tag.isNull() && !storedText(tag).isEmpty())
         s.tagId = tag.toDouble();
 
     // The set-off rows, each beside the item it settles, in the order of the pending list.

@@ -9,11 +9,6 @@ namespace hv {
 
 namespace {
 
-QString cprText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 // An amount or count of the case as typed; a text that is no amount stops the print.
 double cprAmount(const QString& text, const char* field, const char* objectName, int row = -1) {
     const std::optional<double> v = readAmount(text);
@@ -106,7 +101,7 @@ QVector<QVariantMap> CasePrint::rowsOf(const CasePrintCase& c, const QVector<Cas
         for (const Cell& x : {Cell{"T51", "PrintName"}, Cell{"T52", "address"}, Cell{"T53", "address2"},
                               Cell{"T54", "city"}, Cell{"T55", "OT20"}, Cell{"T56", "State"}, Cell{"T57", "mobile"},
                               Cell{"T58", "phone"}, Cell{"T59", "ContactPerson"}})
-            common.insert(QString::fromLatin1(x.cell), cprText(customer, x.column));
+            common.insert(QString::fromLatin1(x.cell), cellText(customer, x.column));
     }
     struct Head {
         const char* cell;

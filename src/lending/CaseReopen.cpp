@@ -77,16 +77,6 @@ std::optional<StoredCase> readStoredOldCase(qint64 voucherId) {
     return c;
 }
 
-QString storedNumberText(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plainNumber(v.toDouble()); }
-
-QString storedText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return plainNumber(v.toDouble());
-    return v.toString();
-}
-
 bool storedIsSet(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 
 bool showInCombo(QComboBox* combo, const QString& text, bool addMissing) {

@@ -36,11 +36,6 @@ std::optional<StoredCase> readStoredOldCase(qint64 voucherId);
 // True when an "Adjustment" row of Ref holds the old case's key in ON6. Throws DbError.
 bool oldCaseHasReceipts(qint64 voucherId);
 
-// How the case windows show a stored value. A stored number as a box shows it: plain, "0" when
-// empty.
-QString storedNumberText(const QVariant& v);
-// A stored value as text: empty when empty; a number in plain form.
-QString storedText(const QVariant& v);
 // True when the value holds a non-empty text or a number.
 bool storedIsSet(const QVariant& v);
 // Shows a text in a combo. An editable combo takes it as typed; a list takes the item of that

@@ -24,8 +24,6 @@ struct CrpPrintCase {
 // Keys per query of the print: well below every SQLite limit of bound values.
 constexpr int kCrpKeysPerQuery = 500;
 
-QString crpText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // Runs the statement (ending in "IN (") over the keys a few hundred at a time; `read` takes each
 // query and steps through its rows.
 template <class Read>
@@ -118,9 +116,9 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
         CaseReportRow r;
         r.voucherId = q.value(0).toLongLong();
         r.date = dateFromIso(q.value(1));
-        r.caseNo = crpText(q.value(2));
+        r.caseNo = storedText(q.value(2));
         r.instalments = q.value(3).toDouble();
-        r.party = crpText(q.value(4));
+        r.party = storedText(q.value(4));
         r.total = q.value(5).toDouble();
         r.received = q.value(6).toDouble();
         // Unticked the settled cases go; ticked only they stay.
@@ -166,9 +164,9 @@ QVector<CaseReportRow> readCaseReportPage(const CaseReportListing& listing, cons
                            continue;
                        CaseReportRow r = listing.cases.at(*place);
                        r.date = dateFromIso(q.value(1));
-                       r.caseNo = crpText(q.value(2));
+                       r.caseNo = storedText(q.value(2));
                        r.instalments = q.value(3).toDouble();
-                       r.party = crpText(q.value(4));
+                       r.party = storedText(q.value(4));
                        read.insert(key, r);
                    }
                });
@@ -238,16 +236,16 @@ void writeCaseReportPrinting(const QVector<CaseReportRow>& listed, const QString
                        c.firstEmi = q.value(4).toDouble();
                        for (int i = 0; i < 4; ++i)
                            c.on[size_t(i)] = q.value(5 + i).toDouble();
-                       c.guarantor = crpText(q.value(9));
-                       c.guarantorPhone = crpText(q.value(10));
-                       c.broker = crpText(q.value(11));
-                       c.status = crpText(q.value(12));
-                       c.phone = crpText(q.value(13));
-                       c.mobile = crpText(q.value(14));
-                       c.address = crpText(q.value(15));
-                       c.address2 = crpText(q.value(16));
-                       c.city = crpText(q.value(17));
-                       c.area = crpText(q.value(18));
+                       c.guarantor = storedText(q.value(9));
+                       c.guarantorPhone = storedText(q.value(10));
+                       c.broker = storedText(q.value(11));
+                       c.status = storedText(q.value(12));
+                       c.phone = storedText(q.value(13));
+                       c.mobile = storedText(q.value(14));
+                       c.address = storedText(q.value(15));
+                       c.address2 = storedText(q.value(16));
+                       c.city = storedText(q.value(17));
+                       c.area = storedText(q.value(18));
                        cases.insert(q.value(0).toLongLong(), c);
                    }
                });

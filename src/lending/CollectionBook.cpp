@@ -89,9 +89,6 @@ void ecbInstalmentCondition(const CollectionSearch& s, QStringList& where, QVari
     }
 }
 
-QString ecbText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-QString ecbNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
 TypedCell ecbNumber(const QVariant& v) { return v.isNull() ? TypedCell() : TypedCell(v.toDouble()); }
 
 }  // namespace
@@ -168,12 +165,12 @@ CollectionLine ecbRead(const QSqlQuery& q, const QDate& asOn) {
     line.recdAmt = Amount::fromStored(q.value(7).toDouble());
     line.balance = ecbBalance(q.value(6), q.value(7));
     line.emiNo = ecbNumber(q.value(9));
-    c[ColRefID] = ecbNumberText(q.value(0));
-    c[ColGroup] = ecbText(q.value(1));
-    c[ColName] = ecbText(q.value(2));
-    c[ColType] = ecbText(q.value(3));
+    c[ColRefID] = storedNumberText(q.value(0), QString());
+    c[ColGroup] = storedText(q.value(1));
+    c[ColName] = storedText(q.value(2));
+    c[ColType] = storedText(q.value(3));
     c[ColCaseDate] = formatDate(dateFromIso(q.value(4)));
-    c[ColCaseNo] = ecbText(q.value(5));
+    c[ColCaseNo] = storedText(q.value(5));
     c[ColEmiAmt] = line.emiAmt.format00();
     c[ColRecdAmt] = line.recdAmt.format00();
     c[ColBalance] = line.balance.format00();
@@ -184,15 +181,15 @@ CollectionLine ecbRead(const QSqlQuery& q, const QDate& asOn) {
         line.days = due.daysTo(asOn);
         c[ColDays] = QString::number(due.daysTo(asOn));
     }
-    c[ColEmiNo] = ecbNumberText(q.value(9));
+    c[ColEmiNo] = storedNumberText(q.value(9), QString());
     const double opening = q.value(10).toDouble();
     const double ledger = q.value(12).toDouble();
     // The opening balance and the ledger's sum taken to paise together.
     line.partyBalance = Amount::fromStored(isDebit(q.value(11).toString()) ? opening + ledger : ledger - opening);
     c[ColPartyBalance] = CollectionBook::partyBalanceText(line.partyBalance);
     c[ColPartyBal] = line.partyBalance.plain();
-    c[ColCity] = ecbText(q.value(13));
-    c[ColMobile] = ecbText(q.value(14));
+    c[ColCity] = storedText(q.value(13));
+    c[ColMobile] = storedText(q.value(14));
     return line;
 }
 

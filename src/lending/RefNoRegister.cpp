@@ -12,7 +12,6 @@ namespace hv {
 namespace {
 
 // A stored number as the register shows it: plain (12, not 12.0); empty when not stored.
-QString rnNumberText(const QVariant& v) { return v.isNull() ? QString() : plainNumber(v.toDouble()); }
 TypedCell rnNumber(const QVariant& v) { return v.isNull() ? TypedCell() : TypedCell(v.toDouble()); }
 
 }  // namespace
@@ -30,10 +29,10 @@ QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to,
     while (q.next()) {
         RefNoRegisterLine line;
         auto& c = line.cells;
-        c[RnId] = rnNumberText(q.value(0));
+        c[RnId] = storedNumberText(q.value(0), QString());
         c[RnDate] = formatDate(dateFromIso(q.value(1)));
-        c[RnRectNo] = rnNumberText(q.value(2));
-        c[RnEmiNo] = rnNumberText(q.value(3));
+        c[RnRectNo] = storedNumberText(q.value(2), QString());
+        c[RnEmiNo] = storedNumberText(q.value(3), QString());
         c[RnParty] = q.value(4).toString();
         line.id = rnNumber(q.value(0));
         line.date = dateFromIso(q.value(1));

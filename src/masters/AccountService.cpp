@@ -126,14 +126,7 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     if (update) {
         // Only the edited columns: the second-book opening balance, the cached balance and the
         // columns other windows keep (address-book fields ...) stay as stored.
-        QStringList sets;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            sets << ident(it.key()) + QStringLiteral("=?");
-            params << it.value();
-        }
-        params << id;
-        exec(db, QStringLiteral("UPDATE Account SET %1 WHERE AccountID=?").arg(sets.join(QLatin1Char(','))), params);
+        updateRow(db, QStringLiteral("Account"), values, QStringLiteral("AccountID"), id);
         exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID=?"), {id});
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId=? AND ON5=1"), {id});
     } else {

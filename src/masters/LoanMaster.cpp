@@ -95,18 +95,7 @@ void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate) {
     QVariantMap values = columnsOf(t);
     bool replaced = false;
     if (isUpdate) {
-        QStringList sets;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            sets << ident(it.key()) + QStringLiteral(" = ?");
-            params << it.value();
-        }
-        params << t.LoanMasterID;
-        QSqlQuery q = exec(db,
-                           QStringLiteral("UPDATE \"LoanMaster\" SET %1 WHERE \"LoanMasterID\" = ?")
-                               .arg(sets.join(QStringLiteral(", "))),
-                           params);
-        replaced = q.numRowsAffected() > 0;
+        replaced = updateRow(db, QStringLiteral("LoanMaster"), values, QStringLiteral("LoanMasterID"), t.LoanMasterID) > 0;
         exec(db, QStringLiteral("UPDATE \"Voucher\" SET \"LoanMasterName\" = ? WHERE \"LoanMasterID\" = ?"),
              {t.LoanMasterName, t.LoanMasterID});
     } else {

@@ -13,11 +13,6 @@ namespace hv {
 
 namespace {
 
-QString mlText(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QString::fromUtf8(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool mlTicked(const QVariantMap& row, const char* column) {
     return row.value(QString::fromUtf8(column)).toDouble() == 1;
 }
@@ -33,7 +28,7 @@ MobileLinkState MobileLink::GetOptions() {
     for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT * FROM DBInfo"))) {
         const QVariant id = row.value(QStringLiteral("OstrelID"));
         s.orgId = id.isNull() || id.toString().isEmpty() ? QString() : plainNumber(id.toDouble());
-        s.lastSync = QDate::fromString(mlText(row, "OD1").left(10), QStringLiteral("yyyy-MM-dd"));
+        s.lastSync = QDate::fromString(cellText(row, "OD1").left(10), QStringLiteral("yyyy-MM-dd"));
         s.ledger = mlTicked(row, "ON1");
         s.stock = mlTicked(row, "ON2");
         s.reminder = mlTicked(row, "ON3");
@@ -49,11 +44,11 @@ QString MobileLink::statusText(const QDate& lastSync) {
 CompanyContact MobileLink::companyContact() {
     CompanyContact c;
     for (const QVariantMap& row : rows(companyDb(), QStringLiteral("SELECT * FROM Company"))) {
-        c.name = mlText(row, "CompanyName");
-        c.city = mlText(row, "city");
-        c.phone = mlText(row, "phone");
-        c.mobile = mlText(row, "mobile");
-        c.email = mlText(row, "Email");
+        c.name = cellText(row, "CompanyName");
+        c.city = cellText(row, "city");
+        c.phone = cellText(row, "phone");
+        c.mobile = cellText(row, "mobile");
+        c.email = cellText(row, "Email");
         const QVariant on1 = row.value(QStringLiteral("ON1"));
         c.customerId = on1.isNull() ? 0.0 : on1.toDouble();
     }
@@ -67,10 +62,10 @@ PartnerContact MobileLink::partnerContact() {
     if (row.isEmpty())
         return p;
     p.found = true;
-    p.mobile = mlText(row, "Mobile");
-    p.product = mlText(row, "Product");
-    p.company = mlText(row, "Company");
-    p.code = mlText(row, "CSTNo");
+    p.mobile = cellText(row, "Mobile");
+    p.product = cellText(row, "Product");
+    p.company = cellText(row, "Company");
+    p.code = cellText(row, "CSTNo");
     return p;
 }
 

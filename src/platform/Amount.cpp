@@ -17,10 +17,10 @@ Amount Amount::fromStored(const QVariant& value) {
 }
 
 std::optional<Amount> Amount::fromTyped(const QString& text, bool emptyIsZero) {
-    const std::optional<double> v = readAmount(text, emptyIsZero);
-    if (!v)
+    const std::optional<qint64> paise = readAmountPaise(text, emptyIsZero);
+    if (!paise)
         return std::nullopt;
-    return fromStored(*v);
+    return Amount(*paise);
 }
 
 Amount Amount::rounded(double rupees, PaiseRounding rounding) {

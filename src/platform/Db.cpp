@@ -239,6 +239,27 @@ void insertRow(const QString& connection, const QString& table, const QVariantMa
     insertRow(named(connection), table, values);
 }
 
+int updateRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values, const QString& keyColumn,
+              const QVariant& key) {
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets << ident(it.key()) + QStringLiteral("=?");
+        params << it.value();
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(ident(table), sets.join(QLatin1Char(',')));
+    if (!keyColumn.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1=?").arg(ident(keyColumn));
+        params << key;
+    }
+    return exec(db, sql, params).numRowsAffected();
+}
+
+int updateRow(const QString& connection, const QString& table, const QVariantMap& values, const QString& keyColumn,
+              const QVariant& key) {
+    return updateRow(named(connection), table, values, keyColumn, key);
+}
+
 GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const QStringList& columns)
     : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table) {
     QStringList quoted;

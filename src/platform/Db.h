@@ -69,6 +69,12 @@ QVariantMap firstRow(const QString& connection, const QString& sql, const QVaria
 // Inserts one row from a column map. Values are bound.
 void insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values);
 void insertRow(const QString& connection, const QString& table, const QVariantMap& values);
+// Sets the columns of a column map on the rows whose keyColumn equals key (on every row of the
+// table when keyColumn is empty). Values are bound. Returns the number of rows changed.
+int updateRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values,
+              const QString& keyColumn = {}, const QVariant& key = {});
+int updateRow(const QString& connection, const QString& table, const QVariantMap& values,
+              const QString& keyColumn = {}, const QVariant& key = {});
 
 // Many rows bound for one table, gathered in a temporary table of the connection (the target's
 // columns, so values keep the same types) and written into the target in one statement, in the

@@ -407,6 +407,23 @@ QString plainNumber(double value) {
     return QString::fromStdString(toFixed(toDecimal(value), -1));
 }
 
+QString storedText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return plainNumber(v.toDouble());
+    return v.toString();
+}
+
+QString storedNumberText(const QVariant& v, const QString& nullText) {
+    return v.isNull() ? nullText : plainNumber(v.toDouble());
+}
+
+QString cellText(const QVariantMap& row, const char* column) {
+    const QVariant v = row.value(QString::fromLatin1(column));
+    return v.isNull() ? QStringLiteral("") : v.toString();
+}
+
 double Val(const QString& text) {
     // Blanks, tabs and line breaks are left out wherever they stand.
     std::string s;
@@ -501,10 +518,17 @@ struct FmtTypedAmount {
     double value = 0;
 };
 
-FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return emptyIsZero ? FmtTypedAmount{FmtTypedAmount::Amount, 0.0} : FmtTypedAmount{};
+// The written form of a typed amount: its sign, the digits of its whole part (grouping commas
+// taken out) and its fraction with the point ("" or ".5"). Empty digits and fraction stand for an
+// empty text.
+struct FmtTypedForm {
+    bool ok = false;
+    bool negative = false;
+    QString digits;
+    QString fraction;
+};
+
+FmtTypedForm fmtTypedForm(const QString& t) {
     static const QRegularExpression re(QStringLiteral("^(-?)([0-9][0-9,]*)?(\\.[0-9]*)?$"));
     const auto m = re.match(t);
     if (!m.hasMatch())
@@ -518,7 +542,19 @@ FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
         return {};
     QString digits = whole;
     digits.remove(QLatin1Char(','));
-    const std::optional<double> v = decimalValue(digits + fraction, !m.captured(1).isEmpty());
+    return {true, !m.captured(1).isEmpty(), digits, fraction};
+}
+
+FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return emptyIsZero ? FmtTypedAmount{FmtTypedAmount::Amount, 0.0} : FmtTypedAmount{};
+    const FmtTypedForm f = fmtTypedForm(t);
+    if (!f.ok)
+        return {};
+    const QString& digits = f.digits;
+    const QString& fraction = f.fraction;
+    const std::optional<double> v = decimalValue(digits + fraction, f.negative);
     if (!v) {
         // Written as an amount, yet too many digits for a double: a whole part that large is as
         // much beyond the bound as any other; a fraction that small is no paisa.
@@ -531,6 +567,32 @@ FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
     return {FmtTypedAmount::Amount, *v};
 }
 }  // namespace
+
+std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return emptyIsZero ? std::optional<qint64>(0) : std::nullopt;
+    const FmtTypedForm f = fmtTypedForm(t);
+    if (!f.ok)
+        return std::nullopt;
+    // Whole rupees: leading zeros dropped; more digits than the bound has is beyond it.
+    qsizetype first = 0;
+    while (first < f.digits.size() && f.digits.at(first) == QLatin1Char('0'))
+        ++first;
+    const QString whole = f.digits.mid(first);
+    if (whole.size() > 12)
+        return std::nullopt;
+    qint64 paise = whole.isEmpty() ? 0 : whole.toLongLong() * 100;
+    // Paise: the first two decimals, and the third takes a half or more away from zero.
+    const QString decimals = f.fraction.mid(1);
+    for (int i = 0; i < 2; ++i)
+        paise += (i < decimals.size() ? decimals.at(i).digitValue() : 0) * (i == 0 ? 10 : 1);
+    if (decimals.size() > 2 && decimals.at(2).digitValue() >= 5)
+        ++paise;
+    if (paise > kMaxAmountPaise)
+        return std::nullopt;
+    return f.negative ? -paise : paise;
+}
 
 std::optional<double> readAmount(const QString& text, bool emptyIsZero) {
     const FmtTypedAmount a = fmtReadTypedAmount(text, emptyIsZero);

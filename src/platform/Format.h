@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVariant>
+#include <QVariantMap>
 #include <optional>
 #include <stdexcept>
 
@@ -92,6 +94,14 @@ QString formatIndianPaise(qint64 paise);
 // digits, no grouping, no exponent, no trailing zeros (916.66; 10000/12 -> 833.333333333333).
 QString plainNumber(double value);
 
+// A stored value as a text cell or a box holds it: NULL gives a null text, a stored REAL its
+// plain number, anything else its text.
+QString storedText(const QVariant& v);
+// A stored number as a box shows it: its plain number, nullText ("0" unless given) when NULL.
+QString storedNumberText(const QVariant& v, const QString& nullText = QStringLiteral("0"));
+// One column of a row read whole, as text; NULL and a missing column give an empty (not null) text.
+QString cellText(const QVariantMap& row, const char* column);
+
 // The leading number of a typed text: blanks, tabs and line breaks are skipped, an optional
 // sign, digits with "." as the decimal point and an optional exponent ("1e3"); reading stops at
 // the first character that cannot continue the number ("1,500" -> 1, "12A" -> 12). An empty or
@@ -116,6 +126,9 @@ std::optional<double> readAmount(const QString& text, bool emptyIsZero = true);
 // True when the text is written as an amount but its size is beyond the bound ("1000000000",
 // "-10,00,00,00,000", four hundred nines): readAmount refuses it for its size, not its form.
 bool isAmountBeyondBound(const QString& text);
+// The same rule read straight to paise, without a double between: the third decimal takes a half
+// or more away from zero ("1.005" -> 101, "-2.675" -> -268). nullopt where readAmount gives it.
+std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero = true);
 // The message that refuses a typed amount, naming the field it was typed into: for an amount
 // beyond the bound, that it is too large and the largest amount allowed (amountBoundText);
 // otherwise how an amount is written.

@@ -45,6 +45,34 @@ QString text(const QVariantMap& row, const QString& column) {
 
 }  // namespace
 
+void addReceiptPartyCells(QVariantMap& row, const QVariantMap& party) {
+    row.insert(QStringLiteral("t1"), cellText(party, "AccountName"));
+    struct Cell {
+        const char* column;
+        const char* cell;
+        const char* copy;  // a second cell with the same value, or none
+    };
+    for (const Cell& c : {Cell{"address", "T27", "T52"}, Cell{"address2", "T28", "T53"}, Cell{"city", "T29", "T54"},
+                          Cell{"mobile", "T30", "T57"}, Cell{"PrintName", "T51", nullptr},
+                          Cell{"OT20", "T55", nullptr}, Cell{"State", "T56", nullptr}, Cell{"phone", "T58", nullptr},
+                          Cell{"ContactPerson", "T59", nullptr}}) {
+        row.insert(QString::fromLatin1(c.cell), cellText(party, c.column));
+        if (c.copy)
+            row.insert(QString::fromLatin1(c.copy), cellText(party, c.column));
+    }
+}
+
+void addReceiptCompanyCells(QVariantMap& row, const QVariantMap& company) {
+    struct Head {
+        const char* cell;
+        const char* column;
+    };
+    for (const Head& h : {Head{"c1", "CompanyName"}, Head{"c2", "address"}, Head{"c3", "address2"}, Head{"c4", "city"},
+                          Head{"c5", "phone"}, Head{"c6", "mobile"}, Head{"c7", "TINNo"}, Head{"c12", "SubName"}})
+        row.insert(QString::fromLatin1(h.cell), cellText(company, h.column));
+    row.insert(QStringLiteral("c8"), QVariant());
+}
+
 QVariantMap ReadCompanyHeader(HeaderColumn c7, HeaderColumn c8) {
     const QVariantMap c =
         firstRow(QString::fromUtf8(CompanyDb), QStringLiteral("SELECT * FROM \"Company\" ORDER BY rowid LIMIT 1"));

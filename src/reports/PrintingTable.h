@@ -23,6 +23,15 @@ enum class HeaderColumn { None, TINNo, DutyType, Email };
 // company database; every cell is empty when there is no row.
 QVariantMap ReadCompanyHeader(HeaderColumn c7 = HeaderColumn::TINNo, HeaderColumn c8 = HeaderColumn::None);
 
+// The party cells of a receipt's print, from the party's `Account` row read whole: t1 its name,
+// T27-T30 address, second line, city and mobile (copied into T52-T54 and T57), T51 print name,
+// T55 OT20, T56 state, T58 phone, T59 contact person.
+void addReceiptPartyCells(QVariantMap& row, const QVariantMap& party);
+
+// The company cells of a receipt's print, from the `Company` row read whole: c1 name, c2-c6
+// address, second line, city, phone and mobile, c7 TINNo, c12 SubName; c8 stays without a value.
+void addReceiptCompanyCells(QVariantMap& row, const QVariantMap& company);
+
 // Empties `Printing`.
 void ClearPrinting();
 

@@ -48,14 +48,7 @@ void writeUser(qint64 userId, bool isNew, const QVariantMap& columns, const QStr
         insertRow(companyDb(), QStringLiteral("Users"), values);
         return;
     }
-    QStringList sets;
-    QVariantList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        sets << ident(it.key()) + QStringLiteral(" = ?");
-        params << it.value();
-    }
-    params << userId;
-    exec(companyDb(), QStringLiteral("UPDATE Users SET %1 WHERE UserID = ?").arg(sets.join(QStringLiteral(", "))), params);
+    updateRow(companyDb(), QStringLiteral("Users"), values, QStringLiteral("UserID"), userId);
 }
 
 // The checks of a save, made inside its transaction: a new user (no stored user userId) needs a

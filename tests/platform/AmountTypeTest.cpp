@@ -75,6 +75,11 @@ TEST(AmountType, TypedTextFollowsTheAmountRule) {
         {"1000000000", std::nullopt},   // beyond 99,99,99,999.99
         {"99,99,99,99,999.99", std::nullopt},
         {"'5", std::nullopt},     {"5,", std::nullopt},
+        // read straight to paise: the third decimal decides, half away from zero
+        {"1.005", 101},           {"-2.675", -268},          {"0.004", 0},       {"-0.005", -1},
+        {"1.0049999", 100},       {"1.00499999999999999", 100},       {"0.29", 29},              {"0.07", 7},        {"000012.30", 1230},
+        {"999999999.994", 99999999999},   {"999999999.995", std::nullopt},
+        {"00000000000000000001", 100},    {"1234567890123", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -83,6 +88,13 @@ TEST(AmountType, TypedTextFollowsTheAmountRule) {
         if (a) {
             EXPECT_EQ(a->paise(), *c.paise);
         }
+    }
+    // Every text the amount rule reads gives the same paise either way it is read.
+    for (const char* text : {"1,50,000", "12,34,567.50", "-0.75", ".5", "5.", "1.015", "2.345", "-1,500.555"}) {
+        SCOPED_TRACE(text);
+        const std::optional<double> v = readAmount(QString::fromUtf8(text));
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(Amount::fromTyped(QString::fromUtf8(text))->paise(), Amount::fromStored(*v).paise());
     }
     EXPECT_EQ(Amount::fromTyped(QString())->paise(), 0);
     EXPECT_FALSE(Amount::fromTyped(QString(), false).has_value());
