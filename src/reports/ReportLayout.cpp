@@ -474,7 +474,8 @@ QVariant ReportRows::value(int row, const QString& column) const {
     return it == c.starts.constBegin() ? QVariant() : valueOf(c, c.cells.at(int(it - c.starts.constBegin()) - 1));
 }
 
-namespace {
+// The page walk is named outside this file only by ReportPager::Impl, which holds one.
+namespace pager {
 
 // Where the layout stands: the band it places next.
 enum class LayoutStep { GroupHeader, Detail, GroupFooter, ReportFooter, Finish };
@@ -706,7 +707,11 @@ void putPageCount(LaidPage& page, const QString& pages) {
     }
 }
 
-}  // namespace
+}  // namespace pager
+using pager::Layouter;
+using pager::PageStart;
+using pager::LayoutStep;
+using pager::putPageCount;
 
 ReportLayout LayoutReport(const ReportTemplate& tpl, const QVector<QVariantMap>& rows) {
     return LayoutReport(tpl, ReportRows::fromMaps(rows));
