@@ -203,7 +203,9 @@ TEST_F(MaintenanceWindowsTest, VoucherDeleteGoesThroughTheWriterAndAsksBeforeOrp
                "(9, 21, 'Adjustment', 100)");
     exec(db(), "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (30, 1, 5, 'D')");
     auto* w = open<frmRemoveNull>("frmRemoveNull");
-    MemoryKeyring keyring;
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    forgetToolCode(kVoucherDeleteTool);
     msg->answerInput(QStringLiteral("fix it"));  // the first use chooses the password
     msg->answerInput(QStringLiteral("fix it"));
     msg->answerInput(QStringLiteral("20"));
