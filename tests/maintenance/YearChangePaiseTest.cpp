@@ -1,6 +1,6 @@
 // The year change sums each line to the nearest paisa: stored amounts whose paise do not multiply
 // out exactly (0.29 * 100 is 28.999.., 0.07 * 100 is 7.000..1, 1.005 is stored as 1.00499..)
-// carry the balance the lines show.
+// carry the balance the lines show, each read by the one paise rounding (1.005 reads 1.01).
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "maintenance/YearChange.h"
@@ -42,9 +42,9 @@ TEST_F(YearChangePaiseTest, LinesCarryToTheNearestPaisa) {
         const char* dc;
         qint64 signedPaise;
     };
-    // 201: 29 * 3 + 100 - 7 = 180 (truncated paise would give 28 * 3 + 100 - 7 = 177).
+    // 201: 29 * 3 + 101 - 7 = 181 (truncated paise would give 28 * 3 + 100 - 7 = 177).
     // 202: 29 + 29 - 7 = 51 on the credit side (truncated: 29 + 28 - 7 = 50).
-    const Expect expects[] = {{201, 180, "D", 180}, {202, 51, "C", -51}};
+    const Expect expects[] = {{201, 181, "D", 181}, {202, 51, "C", -51}};
     for (const Expect& e : expects) {
         const QVariantMap a = firstRow(n, "SELECT OpBal, DC, OpBal1, Amount1 FROM Account WHERE AccountID = ?", {e.id});
         EXPECT_EQ(Amount::fromStored(a.value("OpBal")).paise(), e.opBalPaise) << e.id;
