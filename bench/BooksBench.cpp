@@ -255,7 +255,7 @@ void BalanceSheetQuery(benchmark::State& state) {
     finish(state, rows);
 }
 
-const BookColumn kLedgerColumns[LedgerColumnCount] = {
+const TypedColumn kLedgerColumns[LedgerColumnCount] = {
     {"Date", 1100, Qt::AlignLeft},  {"Type", 800, Qt::AlignLeft},   {"Voucher ID", 0, Qt::AlignLeft},
     {"Name", 2500, Qt::AlignLeft},  {"Remarks", 2500, Qt::AlignLeft}, {"Debit", 1200, Qt::AlignRight},
     {"Credit", 1200, Qt::AlignRight}, {"Winner", 0, Qt::AlignRight}, {"Balance", 1500, Qt::AlignRight},
@@ -264,12 +264,12 @@ const BookColumn kLedgerColumns[LedgerColumnCount] = {
 // The whole ledger of the big account as a print reads it: the totals, then every row into the
 // list's model.
 void LogBookQuery(benchmark::State& state) {
-    BookListModel model(kLedgerColumns, LedgerColumnCount);
+    TypedListModel model(QVector<TypedColumn>(std::begin(kLedgerColumns), std::end(kLedgerColumns)));
     qint64 rows = 0;
     for (auto _ : state) {
         model.clear();
-        model.setSource(std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd));
-        model.readAll();
+        model.setTextSource(std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd));
+        model.fetchAll();
         rows = model.rowCount();
     }
     if (rows < g_info.bankLines)
@@ -313,9 +313,9 @@ double residentMiB() {
 void LogBookPreview(benchmark::State& state) {
     {
         auto reader = std::make_shared<LedgerReader>(g_info.bankId, Book::Main, g_info.yearStart, g_info.yearEnd);
-        BookListModel model(kLedgerColumns, LedgerColumnCount);
-        model.setSource(reader);
-        model.readAll();
+        TypedListModel model(QVector<TypedColumn>(std::begin(kLedgerColumns), std::end(kLedgerColumns)));
+        model.setTextSource(reader);
+        model.fetchAll();
         WriteLedgerPrinting(reader->rows(), LedgerPrintBoxes{reader->totals(), reader->closingBalance(), reader->openingBalance()},
                             LogBookPrintHeader{QStringLiteral("Bank 1"), g_info.yearStart, g_info.yearEnd});
     }

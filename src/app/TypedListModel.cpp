@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "platform/Format.h"
+#include "platform/Msg.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -98,6 +99,7 @@ TypedListModel::~TypedListModel() = default;
 
 void TypedListModel::setRows(QVector<TypedRow> rows) {
     beginResetModel();
+    dropTextRows();
     m_source.reset();
     m_sourceCount = 0;
     m_rows = std::move(rows);
@@ -123,6 +125,7 @@ void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
     if (first.size() > count)
         first.resize(count);
     beginResetModel();
+    dropTextRows();
     m_rows = std::move(first);
     m_source = std::move(source);
     // A source that gave nothing holds no rows, whatever it said.
@@ -130,11 +133,68 @@ void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
     endResetModel();
 }
 
+void TypedListModel::dropTextRows() {
+    m_textRows.clear();
+    m_textColours.clear();
+    m_textSource.reset();
+    m_textShown = 0;
+    m_textReadFailed = false;
+}
+
+void TypedListModel::setTextRows(QVector<QStringList> rows, QHash<QPair<int, int>, QColor> colours) {
+    beginResetModel();
+    dropTextRows();
+    m_source.reset();
+    m_sourceCount = 0;
+    m_rows.clear();
+    m_textRows = std::move(rows);
+    m_textColours = std::move(colours);
+    endResetModel();
+}
+
+void TypedListModel::setTextSource(std::shared_ptr<TextRowSource> source) {
+    beginResetModel();
+    dropTextRows();
+    m_source.reset();
+    m_sourceCount = 0;
+    m_rows.clear();
+    m_textSource = std::move(source);
+    m_textShown = m_textSource ? m_textSource->count() : 0;
+    endResetModel();
+}
+
+void TypedListModel::readTextOn(qsizetype rows) {
+    if (!m_textSource || m_textSource->atEnd())
+        return;
+    // The source reads first; the model shows the new rows between the begin and the end of
+    // their insertion, as views expect.
+    m_textSource->readMore(rows);
+    const qsizetype now = m_textSource->count();
+    if (now <= m_textShown)
+        return;
+    beginInsertRows(QModelIndex(), int(m_textShown), int(now - 1));
+    m_textShown = now;
+    endInsertRows();
+}
+
 bool TypedListModel::canFetchMore(const QModelIndex& parent) const {
+    if (m_textSource)
+        return !parent.isValid() && !m_textReadFailed && !m_textSource->atEnd();
     return !parent.isValid() && m_source && m_rows.size() < m_sourceCount;
 }
 
 void TypedListModel::fetchMore(const QModelIndex& parent) {
+    if (m_textSource) {
+        if (parent.isValid())
+            return;
+        try {
+            readTextOn(kTextPageRows);
+        } catch (const std::exception& e) {
+            m_textReadFailed = true;
+            Msg::error(e);
+        }
+        return;
+    }
     if (!canFetchMore(parent))
         return;
     const int first = int(m_rows.size());
@@ -152,6 +212,10 @@ void TypedListModel::fetchMore(const QModelIndex& parent) {
 }
 
 void TypedListModel::fetchAll() {
+    if (m_textSource) {
+        readTextOn(-1);
+        return;
+    }
     while (canFetchMore()) {
         const int first = int(m_rows.size());
         QVector<TypedRow> rest = m_source->fetch(first, m_sourceCount - first);
@@ -167,7 +231,7 @@ void TypedListModel::fetchAll() {
     }
 }
 
-int TypedListModel::totalRows() const { return m_source ? m_sourceCount : int(m_rows.size()); }
+int TypedListModel::totalRows() const { return textMode() ? rowCount() : m_source ? m_sourceCount : int(m_rows.size()); }
 
 const TypedRow& TypedListModel::row(int r) const {
     return r >= 0 && r < m_rows.size() ? m_rows[r] : kTlmEmptyRow;
@@ -209,14 +273,23 @@ qint64 TypedListModel::cellInteger(int r, int column) const {
 QString TypedListModel::cellText(int r, int column) const {
     if (column < 0 || column >= m_columns.size())
         return QString();
+    if (m_textSource)
+        return r >= 0 && r < m_textShown ? m_textSource->text(r, column) : QString();
+    if (!m_textRows.isEmpty()) {
+        if (r < 0 || r >= m_textRows.size())
+            return QString();
+        const QStringList& cells = m_textRows[r];
+        return column < cells.size() ? cells[column] : QString();
+    }
     return formatCell(cell(r, column), m_columns[column].kind);
 }
 
 QVector<QStringList> TypedListModel::displayRows() {
     fetchAll();
     QVector<QStringList> out;
-    out.reserve(m_rows.size());
-    for (int r = 0; r < m_rows.size(); ++r) {
+    const int count = rowCount();
+    out.reserve(count);
+    for (int r = 0; r < count; ++r) {
         QStringList cells;
         cells.reserve(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c)
@@ -269,13 +342,38 @@ int TypedListModel::tickColumn() const {
     return -1;
 }
 
-int TypedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TypedListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    if (m_textSource)
+        return int(m_textShown);
+    return int(m_textRows.isEmpty() ? m_rows.size() : m_textRows.size());
+}
 
 int TypedListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant TypedListModel::data(const QModelIndex& index, int role) const {
+    if (textMode()) {
+        // Rows as texts carry only their texts, alignment and a colour per cell.
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return cellText(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                (index.column() < m_columns.size() ? m_columns[index.column()].align : Qt::AlignLeft) |
+                Qt::AlignVCenter);
+        case Qt::ForegroundRole: {
+            const auto it = m_textColours.constFind({index.row(), index.column()});
+            return it == m_textColours.cend() ? QVariant() : QVariant(*it);
+        }
+        default:
+            return {};
+        }
+    }
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
     const TypedColumn& col = m_columns[index.column()];
@@ -373,7 +471,7 @@ QVariant TypedListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 void TypedListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= m_columns.size())
+    if (textMode() || column < 0 || column >= m_columns.size())
         return;
     fetchAll();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -19,6 +19,11 @@
 // A row source (TypedRowSource) instead of setRows: rowCount() is then the rows read so far; the
 // view asks for more (canFetchMore / fetchMore) as it scrolls, and fetchAll() reads the rest
 // before a print, an export or a sort.
+//
+// A list of very many rows (a book of a year may hold hundreds of thousands of lines) keeps no
+// typed cell per row: setTextRows takes the cell texts, setTextSource a TextRowSource that keeps
+// its own compact rows and formats a cell only when it is shown, and reads on in pages as the
+// view scrolls.
 #include "platform/Amount.h"
 
 #include <QAbstractTableModel>
@@ -28,6 +33,8 @@
 #include <QIcon>
 #include <QString>
 #include <QVector>
+#include <QPair>
+#include <QStringList>
 #include <memory>
 #include <variant>
 
@@ -92,11 +99,48 @@ public:
     virtual QVector<TypedRow> fetch(int first, int count) = 0;
 };
 
+// Rows kept by their own compact type (numbers, dates, keys) and formatted only when a cell is
+// shown, possibly read in pages: a long book reads its first screen and its totals first and the
+// rest as the list scrolls, or all at once when a print or an export asks.
+class TextRowSource {
+public:
+    virtual ~TextRowSource() = default;
+    // The rows read so far.
+    virtual qsizetype count() const = 0;
+    // The shown text of a cell of a row read so far.
+    virtual QString text(qsizetype row, int column) const = 0;
+    // True when every row has been read.
+    virtual bool atEnd() const { return true; }
+    // Reads up to `rows` further rows (every remaining row when rows < 0) and returns how many
+    // were added. Throws DbError.
+    virtual qsizetype readMore(qsizetype rows) {
+        (void)rows;
+        return 0;
+    }
+};
+
+// A text source over rows already read: every row of a vector, each cell formatted by `cellText`.
+template <class Row>
+class TextRowsOf : public TextRowSource {
+public:
+    using Format = QString (*)(const Row&, int column);
+    TextRowsOf(QVector<Row> rows, Format cellText) : m_rows(std::move(rows)), m_cellText(cellText) {}
+    qsizetype count() const override { return m_rows.size(); }
+    QString text(qsizetype row, int column) const override { return m_cellText(m_rows.at(row), column); }
+    const QVector<Row>& rows() const { return m_rows; }
+
+private:
+    QVector<Row> m_rows;
+    Format m_cellText;
+};
+
 class TypedListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The rows a page read by the view brings (a few screens).
     static constexpr int kPageRows = 256;
+    // The rows a text source reads on at a time as the view scrolls.
+    static constexpr qsizetype kTextPageRows = 500;
 
     TypedListModel(QVector<TypedColumn> columns, QObject* parent = nullptr);
     ~TypedListModel() override;
@@ -117,8 +161,19 @@ public:
     // Rows still to read from the source.
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
-    // Reads every row the source still holds (before a print, an export, a sort or a sum).
+    // Reads every row the source still holds (before a print, an export, a sort or a sum). A text
+    // source's failing read throws DbError.
     void fetchAll();
+
+    // ---- rows as texts (no typed cells; each drops the typed rows and their source) ----
+    // Replaces every row by its cell texts; colours maps (row, column) to the text colour of a cell.
+    void setTextRows(QVector<QStringList> rows, QHash<QPair<int, int>, QColor> colours = {});
+    // Replaces every row by a source of compact rows (its rows read so far are shown). A failing
+    // read as the view scrolls is shown in the standard error box and ends the reading.
+    void setTextSource(std::shared_ptr<TextRowSource> source);
+    const std::shared_ptr<TextRowSource>& textSource() const { return m_textSource; }
+    // The cell texts set by setTextRows (empty while a source stands in for them).
+    const QVector<QStringList>& textRows() const { return m_textRows; }
     // The number of rows in all: the source's count while it is read in pages, else rowCount().
     int totalRows() const;
 
@@ -133,7 +188,7 @@ public:
     QDate cellDate(int row, int column) const;
     // The cell as a whole number (an Integer, or a Number cut to its whole part); 0 otherwise.
     qint64 cellInteger(int row, int column) const;
-    // The text the list shows in that cell.
+    // The text the list shows in that cell; empty outside the rows or columns.
     QString cellText(int row, int column) const;
     // Every row's cells as the list shows them (fetches all rows first).
     QVector<QStringList> displayRows();
@@ -161,10 +216,19 @@ public:
 
 private:
     int tickColumn() const;
+    bool textMode() const { return m_textSource || !m_textRows.isEmpty(); }
+    void readTextOn(qsizetype rows);
+    void dropTextRows();
     QVector<TypedColumn> m_columns;
     QVector<TypedRow> m_rows;
     std::unique_ptr<TypedRowSource> m_source;
     int m_sourceCount = 0;
+    // Rows as texts: given whole, or from a text source of which the views know m_textShown rows.
+    QVector<QStringList> m_textRows;
+    QHash<QPair<int, int>, QColor> m_textColours;
+    std::shared_ptr<TextRowSource> m_textSource;
+    qsizetype m_textShown = 0;
+    bool m_textReadFailed = false;
 };
 
 // Makes a report list of the view over the model: no tree lines, whole-row single selection, no

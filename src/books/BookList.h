@@ -1,15 +1,10 @@
 #pragma once
-// What the book windows share: a list model over rows of cell texts (a book of a year may hold
-// hundreds of thousands of lines, so the lists keep no widget item per cell), the list's columns
-// from a table, the bold book caption, and the error box around a handler.
+// What the book windows share: a paged reader's lines as typed list rows, the set-up of a book
+// list (its rows as texts, TypedListModel's text rows), the bold book caption, and the error box
+// around a handler.
 #include "app/TypedListModel.h"
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QHash>
 #include <QString>
-#include <QStringList>
-#include <QVector>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -20,91 +15,6 @@ class QTreeView;
 class QWidget;
 
 namespace hv {
-
-// A list column: header, width in twips (0 hides it), alignment.
-struct BookColumn {
-    const char* header;
-    int twips;
-    Qt::Alignment align;
-};
-
-// Typed rows of a book list (numbers, dates, keys), formatted only when a cell is shown, and
-// possibly read in pages: a long book reads its first screen and its totals first and the rest
-// as the list scrolls, or all at once when a print or an export asks.
-class BookRowSource {
-public:
-    virtual ~BookRowSource() = default;
-    // The rows read so far.
-    virtual qsizetype count() const = 0;
-    // The shown text of a cell of a row read so far.
-    virtual QString text(qsizetype row, int column) const = 0;
-    // True when every row has been read.
-    virtual bool atEnd() const { return true; }
-    // Reads up to `rows` further rows (every remaining row when rows < 0) and returns how many
-    // were added. Throws DbError.
-    virtual qsizetype readMore(qsizetype rows) {
-        (void)rows;
-        return 0;
-    }
-};
-
-// The rows of a book list: cell texts by row and column, or typed rows from a source that
-// formats them, aligned as their columns, with an optional text colour per cell. Read-only for
-// the view; a paged source is read on as the view asks (canFetchMore / fetchMore).
-class BookListModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    // The rows a view asks for at a time as it scrolls.
-    static constexpr qsizetype kPageRows = 500;
-
-    BookListModel(const BookColumn* columns, int count, QObject* parent = nullptr);
-    // Replaces every row; colours maps (row, column) to the text colour of that cell.
-    void setRows(QVector<QStringList> rows, QHash<QPair<int, int>, QColor> colours = {});
-    // Replaces every row by a source of typed rows (its rows read so far are shown).
-    void setSource(std::shared_ptr<BookRowSource> source);
-    const std::shared_ptr<BookRowSource>& source() const { return m_source; }
-    void clear() { setRows({}); }
-    // The cell texts of a list set by setRows (empty while a source stands in for them).
-    const QVector<QStringList>& rows() const { return m_rows; }
-    // The text of a cell; empty outside the rows or columns.
-    QString cell(int row, int column) const;
-    // Reads whatever rows the source has not read yet (a print, an export). Throws DbError.
-    void readAll();
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    // A failing read is shown in the standard error box and ends the reading.
-    void fetchMore(const QModelIndex& parent) override;
-
-private:
-    void readOn(qsizetype rows);
-
-    QStringList m_headers;
-    QVector<Qt::Alignment> m_align;
-    QVector<QStringList> m_rows;
-    QHash<QPair<int, int>, QColor> m_colours;
-    std::shared_ptr<BookRowSource> m_source;
-    qsizetype m_shown = 0;  // the source's rows the views know of
-    bool m_readFailed = false;
-};
-
-// A source over rows already read: every row of a vector, each cell formatted by `cellText`.
-template <class Row>
-class BookRowsOf : public BookRowSource {
-public:
-    using Format = QString (*)(const Row&, int column);
-    BookRowsOf(QVector<Row> rows, Format cellText) : m_rows(std::move(rows)), m_cellText(cellText) {}
-    qsizetype count() const override { return m_rows.size(); }
-    QString text(qsizetype row, int column) const override { return m_cellText(m_rows.at(row), column); }
-    const QVector<Row>& rows() const { return m_rows; }
-
-private:
-    QVector<Row> m_rows;
-    Format m_cellText;
-};
 
 // A paged book reader's lines as the typed list reads them: the count of the whole period (from the
 // reader's summing statement), the lines read on as the list asks, each turned into its typed row.
@@ -129,7 +39,7 @@ private:
 
 // Makes a report-style list of the view over the model: no tree decoration, whole-row
 // selection, read-only, the columns' widths (a width of 0 hides the column).
-void setupBookList(QTreeView* view, BookListModel* model, const BookColumn* columns, int count);
+void setupBookList(QTreeView* view, TypedListModel* model);
 // The row of the view's current index; -1 when there is none.
 int currentBookRow(const QTreeView* view);
 // The large bold caption of a book window.

@@ -42,7 +42,7 @@ private:
 // key() and moves it to its last row. A page that brings fewer rows than asked (or a read of every
 // remaining row) ends the read.
 template <class Row>
-class PagedBookReader : public BookRowSource {
+class PagedBookReader : public TextRowSource {
 public:
     qsizetype count() const override { return m_rows.size(); }
     QString text(qsizetype row, int column) const override { return m_rows.at(row).text(column); }

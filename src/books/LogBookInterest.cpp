@@ -253,11 +253,11 @@ qsizetype deleteInterestVouchers(const QVector<InterestRow>& rows) {
 
 void InterestListModel::setTickedRows(QVector<InterestRow> rows) {
     m_ticks = QVector<bool>(rows.size(), true);
-    setSource(std::make_shared<BookRowsOf<InterestRow>>(std::move(rows), &interestCellText));
+    setTextSource(std::make_shared<TextRowsOf<InterestRow>>(std::move(rows), &interestCellText));
 }
 
 QVector<InterestRow> InterestListModel::interestRows() const {
-    const auto rows = std::dynamic_pointer_cast<BookRowsOf<InterestRow>>(source());
+    const auto rows = std::dynamic_pointer_cast<TextRowsOf<InterestRow>>(textSource());
     return rows ? rows->rows() : QVector<InterestRow>();
 }
 
@@ -279,7 +279,7 @@ void InterestListModel::setTicked(int row, bool on) {
 }
 
 Qt::ItemFlags InterestListModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = BookListModel::flags(index);
+    Qt::ItemFlags f = TypedListModel::flags(index);
     if (index.isValid() && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
@@ -288,12 +288,12 @@ Qt::ItemFlags InterestListModel::flags(const QModelIndex& index) const {
 QVariant InterestListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::CheckStateRole && index.isValid() && index.column() == 0)
         return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
-    return BookListModel::data(index, role);
+    return TypedListModel::data(index, role);
 }
 
 bool InterestListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
-        return BookListModel::setData(index, value, role);
+        return TypedListModel::setData(index, value, role);
     setTicked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }

@@ -166,10 +166,10 @@ qsizetype deleteInterestVouchers(const QVector<InterestRow>& rows);
 
 // The interest list: a book list over interest rows whose rows carry a tick in their first
 // column. A new set of rows comes in ticked; the ticks change nothing else.
-class InterestListModel : public BookListModel {
+class InterestListModel : public TypedListModel {
     Q_OBJECT
 public:
-    using BookListModel::BookListModel;
+    using TypedListModel::TypedListModel;
     // Replaces every row, each ticked.
     void setTickedRows(QVector<InterestRow> rows);
     // The rows shown (none once the list is cleared), and those ticked.

@@ -25,7 +25,7 @@ namespace hv {
 
 namespace {
 
-const BookColumn kBankBookColumns[kBankBookColumnCount] = {
+const TypedColumn kBankBookColumns[kBankBookColumnCount] = {
     {"VoucherID", 0, Qt::AlignLeft},       {"Particulars", 3500, Qt::AlignLeft}, {"Type", 1500, Qt::AlignLeft},
     {"Receipt Amt", 2000, Qt::AlignRight}, {"Narration", 0, Qt::AlignLeft},      {"", 400, Qt::AlignLeft},
     {"Particulars", 3500, Qt::AlignLeft},  {"Type", 1500, Qt::AlignLeft},        {"Payment Amt", 2000, Qt::AlignRight},
@@ -77,8 +77,9 @@ frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent) {
     ProgressBar1->setVisible(false);
     Lv1 = new QTreeView(this);
     name(Lv1, "Lv1");
-    Lv1Rows = new BookListModel(kBankBookColumns, kBankBookColumnCount, Lv1);
-    setupBookList(Lv1, Lv1Rows, kBankBookColumns, kBankBookColumnCount);
+    Lv1Rows = new TypedListModel(
+        QVector<TypedColumn>(std::begin(kBankBookColumns), std::end(kBankBookColumns)), Lv1);
+    setupBookList(Lv1, Lv1Rows);
     Lv1->setMinimumSize(pxFromTwips(14700), pxFromTwips(4500));  // every shown column fits
 
     auto* main = new QVBoxLayout(this);
@@ -131,14 +132,14 @@ void frmCashBook::cmdOK_Click() {
     rows.reserve(book.rows.size());
     for (const BankBookRow& r : book.rows)
         rows.push_back(QStringList(r.begin(), r.end()));
-    Lv1Rows->setRows(std::move(rows));
+    Lv1Rows->setTextRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setVisible(false);
 }
 
 void frmCashBook::cmdPrint_Click() {
     runBookHandler([this] {
-        WriteCashBankBookPrinting(Lv1Rows->rows(), dtpFromDate->date(), dtpToDate->date());
+        WriteCashBankBookPrinting(Lv1Rows->textRows(), dtpFromDate->date(), dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromUtf8(CashBankBookTemplate)), 100);
     });
 }

@@ -11,7 +11,7 @@ class QPushButton;
 class QTreeView;
 
 namespace hv {
-class BookListModel;
+class TypedListModel;
 class DateBox;
 
 class frmCashBook : public QWidget {
@@ -36,7 +36,7 @@ public:
     QPushButton* cmdClose = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTreeView* Lv1 = nullptr;
-    BookListModel* Lv1Rows = nullptr;  // the rows of Lv1
+    TypedListModel* Lv1Rows = nullptr;  // the rows of Lv1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -45,31 +45,31 @@ namespace hv {
 
 namespace {
 
-const BookColumn kLogBookLedgerColumns[] = {
+const TypedColumn kLogBookLedgerColumns[] = {
     {"Date", 1201, Qt::AlignLeft},   {"Type", 1200, Qt::AlignLeft},     {"Voucher ID", 0, Qt::AlignCenter},
     {"Name", 0, Qt::AlignLeft},      {"Remarks", 3400, Qt::AlignLeft},  {"Debit", 1700, Qt::AlignRight},
     {"Credit", 1700, Qt::AlignRight}, {"Winner", 1400, Qt::AlignRight}, {"Balance", 2400, Qt::AlignRight},
     {"Adjustments", 0, Qt::AlignLeft}, {"Receipts", 0, Qt::AlignLeft},
 };
-const BookColumn kLogBookStatementColumns[] = {
+const TypedColumn kLogBookStatementColumns[] = {
     {"ID", 0, Qt::AlignLeft},           {"Date", 2293, Qt::AlignLeft},    {"Type", 2646, Qt::AlignLeft},
     {"Name", 5292, Qt::AlignLeft},      {"Item", 0, Qt::AlignLeft},       {"Qty In", 0, Qt::AlignRight},
     {"Cash Bill", 2470, Qt::AlignRight}, {"Debit", 2470, Qt::AlignRight}, {"Credit", 2470, Qt::AlignRight},
     {"Balance", 2999, Qt::AlignRight},  {"Long Narration", 4410, Qt::AlignLeft}, {"Charges", 0, Qt::AlignLeft},
 };
-const BookColumn kLogBookTLedgerColumns[] = {
+const TypedColumn kLogBookTLedgerColumns[] = {
     {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
     {"Remarks", 0, Qt::AlignLeft},     {"Dr. Amt.", 1200, Qt::AlignRight}, {"|", 250, Qt::AlignCenter},
     {"Date", 1150, Qt::AlignLeft},     {"Type", 800, Qt::AlignLeft},      {"Particulars", 1900, Qt::AlignLeft},
     {"Remarks", 0, Qt::AlignLeft},     {"Cr. Amt.", 1200, Qt::AlignRight},
 };
 // The interest list's columns fit the frame without scrolling.
-const BookColumn kLogBookInterestColumns[] = {
+const TypedColumn kLogBookInterestColumns[] = {
     {"Date", 1500, Qt::AlignLeft},    {"Type", 1400, Qt::AlignLeft},    {"Voucher ID", 0, Qt::AlignCenter},
     {"Name", 3000, Qt::AlignLeft},    {"Debit", 1400, Qt::AlignRight},  {"Credit", 1400, Qt::AlignRight},
     {"Days", 800, Qt::AlignRight},    {"Dr. Int.", 1200, Qt::AlignRight}, {"Cr. Int.", 1200, Qt::AlignRight},
 };
-const BookColumn kLogBookDrawColumns[] = {
+const TypedColumn kLogBookDrawColumns[] = {
     {"Draw No.", 1200, Qt::AlignLeft}, {"Draw Name", 3000, Qt::AlignLeft},
     {"Status", 1400, Qt::AlignLeft},   {"Winner Dt.", 1400, Qt::AlignLeft},
 };
@@ -103,9 +103,9 @@ QTreeView* logBookList(QWidget* parent, const char* name) {
 }
 
 // A list over its columns' model.
-BookListModel* logBookModel(QTreeView* view, const BookColumn* columns, int count) {
-    auto* m = new BookListModel(columns, count, view);
-    setupBookList(view, m, columns, count);
+TypedListModel* logBookModel(QTreeView* view, const TypedColumn* columns, int count) {
+    auto* m = new TypedListModel(QVector<TypedColumn>(columns, columns + count), view);
+    setupBookList(view, m);
     return m;
 }
 
@@ -422,8 +422,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         rates->addStretch();
     }
     lvInterest = logBookList(fraInterest, "lvInterest");
-    lvInterestRows = new InterestListModel(kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)), lvInterest);
-    setupBookList(lvInterest, lvInterestRows, kLogBookInterestColumns, int(std::size(kLogBookInterestColumns)));
+    lvInterestRows = new InterestListModel(
+        QVector<TypedColumn>(std::begin(kLogBookInterestColumns), std::end(kLogBookInterestColumns)), lvInterest);
+    setupBookList(lvInterest, lvInterestRows);
     txtTotalDrInt = logBookBox(fraInterest, "txtTotalDrInt", 1500);
     txtTotalCrInt = logBookBox(fraInterest, "txtTotalCrInt", 1500);
     txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
@@ -733,7 +734,7 @@ int frmLogBook::completionEndYear() const {
 
 // ---- views ----
 
-bool frmLogBook::accountForLoad(BookListModel* list) {
+bool frmLogBook::accountForLoad(TypedListModel* list) {
     if (GetAccountID())
         return true;
     if (list)
@@ -744,7 +745,7 @@ bool frmLogBook::accountForLoad(BookListModel* list) {
     return false;
 }
 
-bool frmLogBook::loadListView(BookListModel* list, std::initializer_list<QLineEdit*> boxes,
+bool frmLogBook::loadListView(TypedListModel* list, std::initializer_list<QLineEdit*> boxes,
                               const std::function<void()>& fill) {
     auto clearBoxes = [list, boxes] {
         list->clear();
@@ -777,8 +778,8 @@ void frmLogBook::GetLedgerLoad() {
         auto reader = std::make_shared<LedgerReader>(m_accountId, b.value_or(Book::Main),
                                                      dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
                                                      login().PreviousYearFolder);
-        reader->readMore(BookListModel::kPageRows);
-        lv1Rows->setSource(reader);
+        reader->readMore(TypedListModel::kTextPageRows);
+        lv1Rows->setTextSource(reader);
         txtOpBal->setText(reader->openingBalance().balanceText());
         txtBalance->setText(reader->closingBalance().balanceText());
         RunningBalance = reader->closingBalance().toDouble();
@@ -792,7 +793,7 @@ void frmLogBook::GetStatementLoad() {
         const LogBook lb(m_accountId, b.value_or(Book::Main), dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
         StatementView v = lb.statement();
-        lv2Rows->setSource(std::make_shared<BookRowsOf<StatementRow>>(
+        lv2Rows->setTextSource(std::make_shared<TextRowsOf<StatementRow>>(
             std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
         txtBalance2->setText(v.closing());
         RunningBalance = v.closingBalance.toDouble();
@@ -814,7 +815,7 @@ void frmLogBook::GetLoadTLedger() {
     try {
         const LogBook lb(m_accountId, Book::Main, dtpFromDate->date(), dtpToDate->date());
         TLedgerView v = lb.tLedger();
-        lvTLedgerRows->setRows(std::move(v.rows));
+        lvTLedgerRows->setTextRows(std::move(v.rows));
         txtOpBalTL->setText(v.opening);
         txtTotalDrTL->setText(v.totalDebit);
         txtTotalCrTL->setText(v.totalCredit);
@@ -826,14 +827,14 @@ void frmLogBook::GetLoadTLedger() {
 }
 
 void frmLogBook::TotAmt() {
-    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->textSource());
     const LedgerTotals t = reader ? reader->totals() : LedgerTotals{};
     txtTotalDr->setText(t.debitText());
     txtTotalCr->setText(t.creditText());
 }
 
 QVector<StatementRow> frmLogBook::statementRows() const {
-    const auto rows = std::dynamic_pointer_cast<BookRowsOf<StatementRow>>(lv2Rows->source());
+    const auto rows = std::dynamic_pointer_cast<TextRowsOf<StatementRow>>(lv2Rows->textSource());
     return rows ? rows->rows() : QVector<StatementRow>();
 }
 
@@ -846,8 +847,8 @@ void frmLogBook::TotAmt2() {
 
 void frmLogBook::PrintLedger() {
     // The print takes every row of the list: the rows not read yet are read now.
-    lv1Rows->readAll();
-    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->source());
+    lv1Rows->fetchAll();
+    const auto reader = std::dynamic_pointer_cast<LedgerReader>(lv1Rows->textSource());
     WriteLedgerPrinting(reader ? reader->rows() : QVector<LedgerListRow>(),
                         reader ? LedgerPrintBoxes{reader->totals(), reader->closingBalance(), reader->openingBalance()}
                                : LedgerPrintBoxes{},
@@ -863,7 +864,7 @@ void frmLogBook::PrintStatement() {
 }
 
 void frmLogBook::PrintTLedger() {
-    WriteTLedgerPrinting(lvTLedgerRows->rows(),
+    WriteTLedgerPrinting(lvTLedgerRows->textRows(),
                          TLedgerPrintBoxes{txtOpBalTL->text(), txtTotalDrTL->text(), txtTotalCrTL->text(),
                                            txtBalanceTL->text()},
                          LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
@@ -877,7 +878,7 @@ void frmLogBook::lv1_DblClick() {
     if (row < 0)
         return;
     try {
-        LoadVoucherForUpdate(lv1Rows->cell(row, LgVoucherId));
+        LoadVoucherForUpdate(lv1Rows->cellText(row, LgVoucherId));
     } catch (const std::exception& e) {
         Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
     }
@@ -890,7 +891,7 @@ void frmLogBook::lv2_DblClick() {
     if (row < 0)
         return;
     try {
-        LoadVoucherForUpdate(lv2Rows->cell(row, StId).toLongLong());
+        LoadVoucherForUpdate(lv2Rows->cellText(row, StId).toLongLong());
     } catch (const std::exception& e) {
         Msg::info(logBookLoadErrorText(e), QStringLiteral(""));
     }
@@ -900,8 +901,8 @@ void frmLogBook::lv1_ItemClick() {
     const int row = currentBookRow(lv1);
     if (row < 0)
         return;
-    lblNarration->setText(lv1Rows->cell(row, LgRemarks));
-    lblAdjustment1->setText(lv1Rows->cell(row, LgAdjustments));
+    lblNarration->setText(lv1Rows->cellText(row, LgRemarks));
+    lblAdjustment1->setText(lv1Rows->cellText(row, LgAdjustments));
 }
 
 // ---- keys ----

@@ -31,7 +31,7 @@ class QStackedWidget;
 class QTreeView;
 
 namespace hv {
-class BookListModel;
+class TypedListModel;
 class DateBox;
 class InterestListModel;
 struct StatementRow;
@@ -104,9 +104,9 @@ public:
     void GetDailyBalance();
     void LvLoadDrawList();
     InterestListModel* lvInterestRows = nullptr;
-    BookListModel* lv5Rows = nullptr;
-    BookListModel* lv6Rows = nullptr;
-    BookListModel* LvDrawRows = nullptr;
+    TypedListModel* lv5Rows = nullptr;
+    TypedListModel* lv6Rows = nullptr;
+    TypedListModel* LvDrawRows = nullptr;
 
     // ---- opening from other windows ----
     // Shows the log book (opening it when needed) on the ledger view for an account and a
@@ -150,7 +150,7 @@ public:
     // ledger
     QFrame* fraLedger = nullptr;
     QTreeView* lv1 = nullptr;
-    BookListModel* lv1Rows = nullptr;
+    TypedListModel* lv1Rows = nullptr;
     QLineEdit* txtOpBal = nullptr;
     QLineEdit* txtTotalDr = nullptr;
     QLineEdit* txtTotalCr = nullptr;
@@ -162,7 +162,7 @@ public:
     // statement
     QFrame* fraStatement = nullptr;
     QTreeView* lv2 = nullptr;
-    BookListModel* lv2Rows = nullptr;
+    TypedListModel* lv2Rows = nullptr;
     QLineEdit* txtTotalDr2 = nullptr;
     QLineEdit* txtTotalCr2 = nullptr;
     QLineEdit* txtBalance2 = nullptr;
@@ -171,7 +171,7 @@ public:
     // T ledger
     QFrame* fraTLedger = nullptr;
     QTreeView* lvTLedger = nullptr;
-    BookListModel* lvTLedgerRows = nullptr;
+    TypedListModel* lvTLedgerRows = nullptr;
     QLineEdit* txtOpBalTL = nullptr;
     QLineEdit* txtTotalDrTL = nullptr;
     QLineEdit* txtTotalCrTL = nullptr;
@@ -238,8 +238,8 @@ public:
     // The party overview: contact lines, sales, item-wise sales and taxes of the period.
     void GetNutShell();
 
-    BookListModel* lv3Rows = nullptr;
-    BookListModel* lv15Rows = nullptr;
+    TypedListModel* lv3Rows = nullptr;
+    TypedListModel* lv15Rows = nullptr;
     QRadioButton* optShowAll = nullptr;
     QRadioButton* optPending = nullptr;
     QRadioButton* optClear = nullptr;
@@ -253,10 +253,10 @@ public:
     QTreeView* lv9 = nullptr;
     QTreeView* lv10 = nullptr;
     QTreeView* lv14 = nullptr;
-    BookListModel* lv8Rows = nullptr;
-    BookListModel* lv9Rows = nullptr;
-    BookListModel* lv10Rows = nullptr;
-    BookListModel* lv14Rows = nullptr;
+    TypedListModel* lv8Rows = nullptr;
+    TypedListModel* lv9Rows = nullptr;
+    TypedListModel* lv10Rows = nullptr;
+    TypedListModel* lv14Rows = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -270,10 +270,10 @@ private:
     void printPressedView();
     // The account of the box for a load: found, or nothing with the message and the list
     // emptied.
-    bool accountForLoad(BookListModel* list);
+    bool accountForLoad(TypedListModel* list);
     // The load of a list view: the account first, then fill() under the progress bar; when
     // either fails the list and its boxes are cleared (a failing fill shows the error box).
-    bool loadListView(BookListModel* list, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& fill);
+    bool loadListView(TypedListModel* list, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& fill);
     void setLastYearLimits(bool lowered);
     void watchKeys(QWidget* w);
     // Lays out the handy ledger, bill-wise log and party overview frames (frmLogBookViews.cpp).

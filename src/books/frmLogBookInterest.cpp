@@ -36,16 +36,16 @@ namespace hv {
 
 namespace {
 
-const BookColumn kLbiDailyColumns[] = {
+const TypedColumn kLbiDailyColumns[] = {
     {"Date", 1800, Qt::AlignLeft}, {"Balance", 2400, Qt::AlignRight}, {"", 0, Qt::AlignLeft}};
-const BookColumn kLbiMonthlyColumns[] = {{"Month", 3000, Qt::AlignLeft},
+const TypedColumn kLbiMonthlyColumns[] = {{"Month", 3000, Qt::AlignLeft},
                                          {"Debit", 2400, Qt::AlignRight},
                                          {"Credit", 2400, Qt::AlignRight},
                                          {"Balance", 2800, Qt::AlignRight}};
 
-BookListModel* lbiModel(QTreeView* view, const BookColumn* columns, int count) {
-    auto* m = new BookListModel(columns, count, view);
-    setupBookList(view, m, columns, count);
+TypedListModel* lbiModel(QTreeView* view, const TypedColumn* columns, int count) {
+    auto* m = new TypedListModel(QVector<TypedColumn>(columns, columns + count), view);
+    setupBookList(view, m);
     return m;
 }
 
@@ -188,7 +188,7 @@ void frmLogBook::GetMonthlySummaryLoad() {
         const int startYear = year ? year->start.year() : dtpFromDate->minimumDate().year();
         const int endYear = year ? year->end.year() : dtpToDate->maximumDate().year();
         MonthlySummary s = monthlySummary(m_accountId, startYear, endYear);
-        lv6Rows->setRows(std::move(s.rows));
+        lv6Rows->setTextRows(std::move(s.rows));
         if (s.opening)
             txtOpBal6->setText(*s.opening);
         txtTotalDr6->setText(s.totalDebit);
@@ -200,7 +200,7 @@ void frmLogBook::GetMonthlySummaryLoad() {
 }
 
 void frmLogBook::GetPrintMontly() {
-    WriteMonthlySummaryPrinting(lv6Rows->rows(), cboAccountName->currentText());
+    WriteMonthlySummaryPrinting(lv6Rows->textRows(), cboAccountName->currentText());
     ShowReportPreview(ReportTemplatePath(QString::fromUtf8(MonthlySummaryTemplate)), 115);
 }
 
@@ -210,7 +210,7 @@ void frmLogBook::GetDailyBalance() {
     if (!accountForLoad(lv5Rows))
         return;
     try {
-        lv5Rows->setRows(dailyBalances(m_accountId, dtpFromDate->date(), dtpToDate->date()));
+        lv5Rows->setTextRows(dailyBalances(m_accountId, dtpFromDate->date(), dtpToDate->date()));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -220,7 +220,7 @@ void frmLogBook::LvLoadDrawList() {
     if (!accountForLoad(LvDrawRows))
         return;
     try {
-        LvDrawRows->setRows(drawMembers(m_accountId));
+        LvDrawRows->setTextRows(drawMembers(m_accountId));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -31,11 +31,11 @@ namespace hv {
 
 namespace {
 
-const BookColumn kLbvHandyColumns[] = {
+const TypedColumn kLbvHandyColumns[] = {
     {"Date", 1800, Qt::AlignLeft},    {"Type", 2500, Qt::AlignLeft},    {"Debit", 2500, Qt::AlignRight},
     {"Credit", 2500, Qt::AlignRight}, {"Balance", 2500, Qt::AlignRight},
 };
-const BookColumn kLbvBillWiseColumns[] = {
+const TypedColumn kLbvBillWiseColumns[] = {
     {"RefID", 0, Qt::AlignLeft},           {"Date", 1300, Qt::AlignLeft},
     {"Type", 2000, Qt::AlignLeft},         {"EMl No.", 1000, Qt::AlignLeft},
     {"Voucher ID", 0, Qt::AlignCenter},    {"Remarks /Chlns", 1400, Qt::AlignLeft},
@@ -43,17 +43,17 @@ const BookColumn kLbvBillWiseColumns[] = {
     {"Pending Amt.", 1400, Qt::AlignRight}, {"Due Date", 1300, Qt::AlignLeft},
     {"Days", 800, Qt::AlignCenter},
 };
-const BookColumn kLbvSalesColumns[] = {{"Sale Details", 1800, Qt::AlignLeft}, {"Value", 1100, Qt::AlignRight}};
-const BookColumn kLbvItemColumns[] = {
+const TypedColumn kLbvSalesColumns[] = {{"Sale Details", 1800, Qt::AlignLeft}, {"Value", 1100, Qt::AlignRight}};
+const TypedColumn kLbvItemColumns[] = {
     {"Items Sold", 1300, Qt::AlignLeft}, {"Qty", 600, Qt::AlignRight}, {"Amt", 1000, Qt::AlignRight}};
-const BookColumn kLbvTaxColumns[] = {{"Particulars", 1600, Qt::AlignLeft}, {"Value", 1000, Qt::AlignRight}};
-const BookColumn kLbvContactColumns[] = {{"", 2900, Qt::AlignLeft}};
+const TypedColumn kLbvTaxColumns[] = {{"Particulars", 1600, Qt::AlignLeft}, {"Value", 1000, Qt::AlignRight}};
+const TypedColumn kLbvContactColumns[] = {{"", 2900, Qt::AlignLeft}};
 
 // A list over its columns; a column is widened where its header would not fit.
 template <std::size_t N>
-BookListModel* lbvModel(QTreeView* view, const BookColumn (&columns)[N]) {
-    auto* m = new BookListModel(columns, int(N), view);
-    setupBookList(view, m, columns, int(N));
+TypedListModel* lbvModel(QTreeView* view, const TypedColumn (&columns)[N]) {
+    auto* m = new TypedListModel(QVector<TypedColumn>(std::begin(columns), std::end(columns)), view);
+    setupBookList(view, m);
     const QFontMetrics fm(view->header()->font());
     for (int i = 0; i < int(N); ++i)
         if (columns[i].twips > 0)
@@ -204,7 +204,7 @@ void frmLogBook::GetHandyLedger() {
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
         HandyLedgerView v = loadHandyLedger(m_accountId, dtpFromDate->date(), dtpToDate->date());
-        lv3Rows->setSource(std::make_shared<BookRowsOf<HandyLedgerRow>>(
+        lv3Rows->setTextSource(std::make_shared<TextRowsOf<HandyLedgerRow>>(
             std::move(v.rows), [](const HandyLedgerRow& r, int c) { return r.text(c); }));
         txtOpBal3->setText(v.opening);
         txtBalance3->setText(v.closing());
@@ -219,7 +219,7 @@ void frmLogBook::GetHandyLedger() {
 }
 
 void frmLogBook::TotAmt3() {
-    const auto rows = std::dynamic_pointer_cast<BookRowsOf<HandyLedgerRow>>(lv3Rows->source());
+    const auto rows = std::dynamic_pointer_cast<TextRowsOf<HandyLedgerRow>>(lv3Rows->textSource());
     const HandyLedgerTotals t = handyLedgerTotals(rows ? rows->rows() : QVector<HandyLedgerRow>());
     txtTotalDr3->setText(t.debitText());
     txtTotalCr3->setText(t.creditText());
@@ -240,7 +240,7 @@ void frmLogBook::GetLoadBillWise() {
         filter.dueBills = chkDueBills->isChecked();
         filter.undueBills = chkUndueBills->isChecked();
         BillWiseView v = loadBillWiseLog(cboAccountName->currentText(), dtpToDate->date(), filter);
-        lv15Rows->setSource(std::make_shared<BookRowsOf<BillWiseRow>>(
+        lv15Rows->setTextSource(std::make_shared<TextRowsOf<BillWiseRow>>(
             std::move(v.rows), [](const BillWiseRow& r, int c) { return r.text(c); }));
         txtTotalDr15->setText(v.totals.amount.plain());
         txtTotalCr15->setText(v.totals.adjusted.plain());
@@ -253,7 +253,7 @@ void frmLogBook::GetLoadBillWise() {
 }
 
 void frmLogBook::GetPrintBillWiseLog() {
-    const auto bills = std::dynamic_pointer_cast<BookRowsOf<BillWiseRow>>(lv15Rows->source());
+    const auto bills = std::dynamic_pointer_cast<TextRowsOf<BillWiseRow>>(lv15Rows->textSource());
     const QVector<BillWiseRow> rows = bills ? bills->rows() : QVector<BillWiseRow>();
     WriteBillWisePrinting(rows, BillWisePrintBoxes{lblBalance15->text(), billWiseTotals(rows)},
                           LogBookPrintHeader{cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date()});
@@ -263,12 +263,12 @@ void frmLogBook::GetPrintBillWiseLog() {
 void frmLogBook::GetNutShell() {
     try {
         PartyOverview o = loadPartyOverview(cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date());
-        lv14Rows->setRows(lbvOneColumn(o.contact));
-        lv8Rows->setRows(std::move(o.sales));
-        lv9Rows->setRows(std::move(o.items));
-        lv10Rows->setRows(std::move(o.taxes));
+        lv14Rows->setTextRows(lbvOneColumn(o.contact));
+        lv8Rows->setTextRows(std::move(o.sales));
+        lv9Rows->setTextRows(std::move(o.items));
+        lv10Rows->setTextRows(std::move(o.taxes));
     } catch (const std::exception& e) {
-        for (BookListModel* m : {lv14Rows, lv8Rows, lv9Rows, lv10Rows})
+        for (TypedListModel* m : {lv14Rows, lv8Rows, lv9Rows, lv10Rows})
             m->clear();
         Msg::error(e);
     }

@@ -220,16 +220,16 @@ TEST_F(BookPagingTest, LedgerOfAnEmptyPeriodHasNothingToReadAndShowsZeroTotals) 
 TEST_F(BookPagingTest, ModelFetchesThePagesAsTheViewAsks) {
     bpPartyLines();
     const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, kBpTo).ledger();
-    static const BookColumn columns[LedgerColumnCount] = {
+    static const TypedColumn columns[LedgerColumnCount] = {
         {"Date", 1, Qt::AlignLeft},    {"Type", 1, Qt::AlignLeft},   {"Voucher ID", 1, Qt::AlignLeft},
         {"Name", 1, Qt::AlignLeft},    {"Remarks", 1, Qt::AlignLeft}, {"Debit", 1, Qt::AlignRight},
         {"Credit", 1, Qt::AlignRight}, {"Winner", 1, Qt::AlignRight}, {"Balance", 1, Qt::AlignRight},
         {"Adjustments", 1, Qt::AlignLeft}, {"Receipts", 1, Qt::AlignLeft}};
-    BookListModel model(columns, LedgerColumnCount);
+    TypedListModel model(QVector<TypedColumn>(std::begin(columns), std::end(columns)));
     EXPECT_FALSE(model.canFetchMore({}));
     auto reader = std::make_shared<LedgerReader>(kBkPartyA, Book::Main, kBpFrom, kBpTo);
     reader->readMore(10);
-    model.setSource(reader);
+    model.setTextSource(reader);
     EXPECT_EQ(model.rowCount(), 10);
     int inserted = 0;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted,
@@ -241,8 +241,8 @@ TEST_F(BookPagingTest, ModelFetchesThePagesAsTheViewAsks) {
     for (int r = 0; r < model.rowCount(); ++r)
         for (int c : {int(LgDate), int(LgVoucherId), int(LgDebit), int(LgCredit), int(LgWinner), int(LgBalance)})
             EXPECT_EQ(model.index(r, c).data().toString(), all.rows[r].text(c)) << r << " " << c;
-    EXPECT_EQ(model.cell(91, LgBalance), all.closing());
-    EXPECT_EQ(model.cell(92, LgBalance), "");
+    EXPECT_EQ(model.cellText(91, LgBalance), all.closing());
+    EXPECT_EQ(model.cellText(92, LgBalance), "");
     // A list set from texts again forgets the source.
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
@@ -285,7 +285,7 @@ TEST_F(BookPagingTest, DayBookPagesGiveTheLinesOfTheWholeReadWithTheirTotals) {
 // A ledger of several pages: the window shows the first page with the whole period's totals
 // and closing; its print reads every row.
 TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {
-    const int n = 3 * int(BookListModel::kPageRows) + 123;
+    const int n = 3 * int(TypedListModel::kTextPageRows) + 123;
     exec(companyDb(), "BEGIN");
     for (int i = 0; i < n; ++i)
         ledger(7000 + i, "Receipt", kBpFrom.addDays(i % 30), kBkPartyA, "Party A", 10 + i % 7, i % 3 ? "D" : "C");
@@ -302,7 +302,7 @@ TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {
     w.GetLedgerLoad();
     QCoreApplication::processEvents();
     // The first page, and whatever the view asks for as it lays itself out: not every row.
-    EXPECT_GE(w.lv1->model()->rowCount(), BookListModel::kPageRows);
+    EXPECT_GE(w.lv1->model()->rowCount(), TypedListModel::kTextPageRows);
     EXPECT_LT(w.lv1->model()->rowCount(), n);
     EXPECT_EQ(w.txtTotalDr->text(), all.totalDebit());
     EXPECT_EQ(w.txtTotalCr->text(), all.totalCredit());

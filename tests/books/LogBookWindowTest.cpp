@@ -384,8 +384,8 @@ TEST_F(LogBookWindowTest, EnterOnARowReopensItsVoucher) {
 
     // The row click shows the remarks and the adjustments.
     QTest::mouseClick(w->lv1->viewport(), Qt::LeftButton, {}, w->lv1->visualRect(w->lv1->model()->index(1, 0)).center());
-    EXPECT_EQ(w->lblNarration->text(), w->lv1Rows->cell(1, 4));
-    EXPECT_EQ(w->lblAdjustment1->text(), w->lv1Rows->cell(1, 9));
+    EXPECT_EQ(w->lblNarration->text(), w->lv1Rows->cellText(1, 4));
+    EXPECT_EQ(w->lblAdjustment1->text(), w->lv1Rows->cellText(1, 9));
 
     reopened.clear();
     QTest::mouseClick(w->cmdStatement, Qt::LeftButton);
@@ -399,7 +399,7 @@ TEST_F(LogBookWindowTest, EnterOnARowReopensItsVoucher) {
     EXPECT_EQ(reopened, (std::vector<qint64>{e.payment}));
 
     // A row without a voucher id (as the previous year's rows are) opens nothing.
-    w->lv1Rows->setRows({QStringList{"01-04-2023", "Quick Receipt", "", "", "", "10.00", "", "", "10.00 Dr.", "", ""}});
+    w->lv1Rows->setTextRows({QStringList{"01-04-2023", "Quick Receipt", "", "", "", "10.00", "", "", "10.00 Dr.", "", ""}});
     w->lv1->setCurrentIndex(w->lv1->model()->index(0, 0));
     QTest::keyClick(w->lv1, Qt::Key_Return);
     EXPECT_EQ(reopened.size(), 1u);

@@ -1,7 +1,8 @@
 // The typed list model: each kind's text from the typed cell, sorting on values (not texts),
 // ticks through the model and the view's check role, paged reading from a row source, and the
-// numbers prints and totals read.
+// numbers prints and totals read; rows kept as texts (given whole or by a compact text source).
 #include "app/TypedListModel.h"
+#include "support/ScriptedMsg.h"
 
 #include <QFont>
 #include <QIcon>
@@ -275,6 +276,81 @@ TEST(TypedListPaging, TheViewReadsPagesAsItScrolls) {
     }
     EXPECT_EQ(model.rowCount(), 5000);
     EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+// ---- rows as texts ----
+
+TEST(TypedListTextRows, ShowTheirTextsColoursAndAlignmentUntilTypedRowsReplaceThem) {
+    TypedListModel model({{"Name", 1000, Qt::AlignLeft}, {"Amount", 1000, Qt::AlignRight}});
+    model.setTextRows({{"Ravi", "10.00"}, {"Sita"}}, {{{1, 0}, QColor(Qt::red)}});
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "10.00");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "");
+    EXPECT_EQ(model.cellText(1, 0), "Sita");
+    EXPECT_EQ(model.cellText(2, 0), "");
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(model.textRows().size(), 2);
+
+    model.setRows({TypedRow{{QStringLiteral("Typed")}}});
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_TRUE(model.textRows().isEmpty());
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "Typed");
+    model.setTextRows({{"Again"}});
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.cellText(0, 0), "Again");
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A text source of `total` rows that has read `read` of them; a read fails while `fail` is set.
+class TlmTextSource : public TextRowSource {
+public:
+    TlmTextSource(qsizetype total, qsizetype read) : m_total(total), m_read(read) {}
+    qsizetype count() const override { return m_read; }
+    QString text(qsizetype row, int column) const override { return QStringLiteral("%1/%2").arg(row).arg(column); }
+    bool atEnd() const override { return m_read >= m_total; }
+    qsizetype readMore(qsizetype rows) override {
+        if (fail)
+            throw std::runtime_error("no such table");
+        const qsizetype before = m_read;
+        m_read = rows < 0 ? m_total : std::min(m_total, m_read + rows);
+        return m_read - before;
+    }
+    bool fail = false;
+
+private:
+    qsizetype m_total;
+    qsizetype m_read;
+};
+
+TEST(TypedListTextRows, ASourceReadsOnInPagesAndAFailingReadEndsTheList) {
+    test::ScriptedMsg msg;
+    TypedListModel model({{"A", 1000, Qt::AlignLeft}, {"B", 1000, Qt::AlignLeft}});
+    auto source = std::make_shared<TlmTextSource>(2000, 10);
+    model.setTextSource(source);
+    EXPECT_EQ(model.textSource(), source);
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(model.data(model.index(9, 1)).toString(), "9/1");
+    EXPECT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 10 + TypedListModel::kTextPageRows);
+
+    source->fail = true;
+    model.fetchMore();
+    EXPECT_EQ(msg.records().size(), 1u);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.rowCount(), 10 + TypedListModel::kTextPageRows);
+
+    // a print reads every row at once
+    source->fail = false;
+    model.setTextSource(source);
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 2000);
+    EXPECT_EQ(model.cellText(1999, 0), "1999/0");
+    EXPECT_FALSE(model.canFetchMore());
 }
 
 }  // namespace
