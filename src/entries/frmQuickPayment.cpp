@@ -562,7 +562,7 @@ bool frmQuickPayment::switchKind(const QString& kind) {
         Clean();
         txtVoucherID->clear();
         m_loaded = {};
-        cmdSave->setText(kSaveCaption);
+        setEntryMode(EntryMode::New);
         cmdSave->setEnabled(true);
         cmdDelete->setEnabled(true);  // as the window opens: ticked entries of the list
         fraRef->hide();
@@ -583,6 +583,11 @@ QString frmQuickPayment::entrySnapshot() const {
 }
 
 void frmQuickPayment::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
+void frmQuickPayment::setEntryMode(EntryMode mode) {
+    m_entryMode = mode;
+    cmdSave->setText(mode == EntryMode::Update ? kUpdateCaption : kSaveCaption);
+}
 
 void frmQuickPayment::GetEntrySetting() {
     const CompanyOptions& o = companyOptions();
@@ -802,7 +807,7 @@ bool frmQuickPayment::alreadyrecno() {
         return false;
     }
     try {
-        if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), cmdSave->text() == kSaveCaption))
+        if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), m_entryMode == EntryMode::New))
             return true;
         Msg::critical(QuickEntry::receiptNoTakenText(), QStringLiteral(""));
     } catch (const std::exception& e) {

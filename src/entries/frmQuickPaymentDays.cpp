@@ -186,7 +186,7 @@ void frmQuickPayment::cmdDelete_Click() {
         if (ticked.isEmpty()) {
             // Only an entry reopened in the window is deleted without ticks: after a save the key
             // left in the window belongs to an entry no longer on the screen.
-            if (cmdSave->text() != kUpdateCaption || m_loaded.voucherId <= 0) {
+            if (m_entryMode != EntryMode::Update || m_loaded.voucherId <= 0) {
                 Msg::info(QStringLiteral("Tick the entries to delete in the list, or open an entry from the list "
                                          "to delete it."));
             } else if (requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
@@ -196,7 +196,7 @@ void frmQuickPayment::cmdDelete_Click() {
                     QuickStore::deleteVouchers({m_loaded});
                     Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
                     Clean();
-                    cmdSave->setText(kSaveCaption);
+                    setEntryMode(EntryMode::New);
                     dtpDate->setFocus();
                 }
             }
@@ -214,7 +214,7 @@ void frmQuickPayment::cmdDelete_Click() {
             if (Msg::yesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::Question)) {
                 QuickStore::deleteVouchers(ticked);
                 Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
-                cmdSave->setText(kSaveCaption);
+                setEntryMode(EntryMode::New);
             }
         }
     } catch (const PostingRefused& e) {

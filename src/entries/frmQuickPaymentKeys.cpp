@@ -175,7 +175,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == txtVchNo) {
-            if (cmdSave->text() == kSaveCaption && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            if (m_entryMode == EntryMode::New && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 GetVchNo();
             SelectAllText(txtVchNo);
         } else if (watched == txtAccountName) {

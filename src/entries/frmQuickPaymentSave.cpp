@@ -63,7 +63,7 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
-    const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
+    const qint64 replaced = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
@@ -109,7 +109,7 @@ void frmQuickPayment::cmdSave_Click() {
 
         QuickVoucher v;
         v.kind = txtTranType->text();
-        v.voucherId = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
+        v.voucherId = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
         v.loaded = m_loaded;
         v.vchNo = txtVchNo->text();
         v.entryDate = dtpDate->date();
@@ -171,8 +171,8 @@ void frmQuickPayment::cmdSave_Click() {
 
     Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
     Clean();
-    if (cmdSave->text() == kUpdateCaption) {
-        cmdSave->setText(kSaveCaption);
+    if (m_entryMode == EntryMode::Update) {
+        setEntryMode(EntryMode::New);
         cmdDelete->setEnabled(false);
     }
     if (m_saveFocusSwitch == QLatin1String("Y"))
@@ -277,7 +277,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
         return false;
     }
 
-    cmdSave->setText(kUpdateCaption);
+    setEntryMode(EntryMode::Update);
     cmdSave->setEnabled(true);
     cmdDelete->setEnabled(true);
     Clean();
@@ -341,7 +341,7 @@ void frmQuickPayment::failedLoad() {
     txtVoucherID->clear();
     setPaymentMode(0, 0);
     txtTagID->clear();
-    cmdSave->setText(kSaveCaption);
+    setEntryMode(EntryMode::New);
     cmdSave->setEnabled(false);
     cmdDelete->setEnabled(false);
 }
