@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "books/CashBookSummary.h"
+#include "books/RunningBalance.h"
 #include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -122,16 +123,16 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         caption[1] = caption[6] = QStringLiteral("EntryDate : ") + formatDate(day.date);
         rows.push_back(caption);
         rows.push_back(bankDividerRow());
-        Amount receipts, payments, running = day.opening;
+        RunningBalance walk{day.opening};
         BankBookRow open = bankDividerRow();
         if (day.opening.sign() >= 0) {
             open[1] = QStringLiteral("Opening Balance");
             open[3] = day.opening.format00();
-            receipts += day.opening;
+            walk.debits += day.opening;
         } else {
             open[6] = QStringLiteral("Opening Balance");
             open[8] = (-day.opening).format00();
-            payments += -day.opening;
+            walk.credits += -day.opening;
         }
         rows.push_back(open);
         const qsizetype start = rows.size();
@@ -163,8 +164,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
             r[2] = GetShortVoucherType(l.tranType);
             r[3] = l.amount.format00();
             r[4] = l.narration;
-            receipts += l.amount;
-            running += l.amount;
+            walk.post(true, l.amount);
             rows.push_back(r);
         }
         qsizetype p = start;
@@ -176,8 +176,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
             r[7] = GetShortVoucherType(l.tranType);
             r[8] = l.amount.format00();
             r[9] = l.narration;
-            payments += l.amount;
-            running -= l.amount;
+            walk.post(false, l.amount);
             ++p;
         };
         for (int i : paymentLines)
@@ -191,7 +190,7 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         for (int i : combined)
             putPayment(lines[i], lines[i].accountName);
 
-        day.closing = running;
+        day.closing = walk.balance;
         opening += dayMove;
         book.days.push_back(day);
 
@@ -200,27 +199,27 @@ BankBook LoadCashBankBook(qint64 accountId, const QDate& from, const QDate& to) 
         rows.push_back(dash);
         BankBookRow total = bankDividerRow();
         total[2] = total[7] = QStringLiteral("Total :");
-        total[3] = receipts.format00();
-        total[8] = payments.format00();
+        total[3] = walk.debits.format00();
+        total[8] = walk.credits.format00();
         rows.push_back(total);
         rows.push_back(dash);
         BankBookRow close = bankDividerRow();
         Amount leftClose, rightClose;
-        if (running.sign() > 0) {
+        if (walk.balance.sign() > 0) {
             close[6] = QStringLiteral("Closing Balance");
-            close[8] = running.format00();
-            rightClose = running;
+            close[8] = walk.balance.format00();
+            rightClose = walk.balance;
         } else {
             close[1] = QStringLiteral("Closing Balance");
-            close[3] = running.abs().format00();
-            leftClose = running.abs();
+            close[3] = walk.balance.abs().format00();
+            leftClose = walk.balance.abs();
         }
         rows.push_back(close);
         rows.push_back(dash);
         BankBookRow grand = bankDividerRow();
         grand[2] = grand[7] = QStringLiteral("Grand Total");
-        grand[3] = (receipts + leftClose).format00();
-        grand[8] = (payments + rightClose).format00();
+        grand[3] = (walk.debits + leftClose).format00();
+        grand[8] = (walk.credits + rightClose).format00();
         rows.push_back(grand);
         BankBookRow rule = bankDividerRow();
         rule[1] = rule[6] = QStringLiteral("==================");

@@ -1,5 +1,6 @@
 #include "books/GroupLedger.h"
 
+#include "books/RunningBalance.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -169,25 +170,18 @@ void glAccountBlock(QVector<TypedRow>& rows, const ContinuousLedgerAccount& a, c
         else
             open.cells[6] = -balance;
         rows.append(open);
-        Amount dr, cr;
+        RunningBalance walk{balance};
         for (const ContinuousLedgerLine& l : a.lines) {
             TypedRow r{{l.date, l.tranType, QString(), l.otherSide, l.narration, TypedCell{}, TypedCell{}, QString(), a.id,
                         who, QStringLiteral("Y")}};
-            if (l.debit) {
-                r.cells[5] = l.amount;
-                balance += l.amount;
-                dr += l.amount;
-            } else {
-                r.cells[6] = l.amount;
-                balance -= l.amount;
-                cr += l.amount;
-            }
-            r.cells[7] = ledgerRunningBalanceText(balance);
+            r.cells[l.debit ? 5 : 6] = l.amount;
+            r.cells[7] = ledgerRunningBalanceText(walk.post(l.debit, l.amount));
             rows.append(r);
         }
         rows.append(sepB);
         rows.append(TypedRow{{TypedCell{}, TypedCell{}, TypedCell{}, TypedCell{}, QStringLiteral("Total :"),
-                              ledgerTotalText(dr), ledgerTotalText(cr), ledgerRunningBalanceText(balance)}});
+                              ledgerTotalText(walk.debits), ledgerTotalText(walk.credits),
+                              ledgerRunningBalanceText(walk.balance)}});
         rows.append(sepB);
     }
 }
@@ -280,26 +274,18 @@ void alAccountBlock(QVector<TypedRow>& rows, const ContinuousLedgerAccount& a, c
         else
             open.cells[8] = -balance;
         rows.append(open);
-        Amount dr, cr;
+        RunningBalance walk{balance};
         for (const ContinuousLedgerLine& l : a.lines) {
             TypedRow r{{l.voucherId, l.date, alShortType(l.tranType), l.otherSide, l.narration, TypedCell{}, TypedCell{},
                         TypedCell{}, TypedCell{}, QString(), a.id}};
-            if (l.debit) {
-                r.cells[7] = l.amount;
-                balance += l.amount;
-                dr += l.amount;
-            } else {
-                r.cells[8] = l.amount;
-                balance -= l.amount;
-                cr += l.amount;
-            }
-            r.cells[9] = ledgerRunningBalanceText(balance);
+            r.cells[l.debit ? 7 : 8] = l.amount;
+            r.cells[9] = ledgerRunningBalanceText(walk.post(l.debit, l.amount));
             rows.append(r);
         }
         rows.append(dash);
         rows.append(TypedRow{{TypedCell{}, TypedCell{}, TypedCell{}, TypedCell{}, QStringLiteral("Total :"), QStringLiteral("0"),
-                              QStringLiteral("0.000"), ledgerTotalText(dr), ledgerTotalText(cr),
-                              ledgerRunningBalanceText(balance)}});
+                              QStringLiteral("0.000"), ledgerTotalText(walk.debits), ledgerTotalText(walk.credits),
+                              ledgerRunningBalanceText(walk.balance)}});
         rows.append(dash);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "books/DayBook.h"
+#include "books/RunningBalance.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -241,14 +242,12 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
         row.remarks = texts(q.text(4));
     }
     const bool winner = current && kind == QLatin1String("Winner Entry");
-    if (isDebit(q.text(7))) {
+    const bool debit = isDebit(q.text(7));
+    if (debit)
         row.side = winner ? LedgerSide::Winner : LedgerSide::Debit;
-        balance += row.amount;
-    } else {
+    else
         row.side = winner ? LedgerSide::WinnerCredit : LedgerSide::Credit;
-        balance -= row.amount;
-    }
-    row.balance = balance;
+    row.balance = moveBalance(balance, debit, row.amount);
     return row;
 }
 
@@ -380,14 +379,9 @@ void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& pa
             continue;
         }
         row.amount = Amount::fromStored(q.value(6));
-        if (isDebit(q.value(5).toString())) {
-            row.side = StatementSide::Debit;
-            balance += row.amount;
-        } else {
-            row.side = StatementSide::Credit;
-            balance -= row.amount;
-        }
-        row.balance = balance;
+        const bool debit = isDebit(q.value(5).toString());
+        row.side = debit ? StatementSide::Debit : StatementSide::Credit;
+        row.balance = moveBalance(balance, debit, row.amount);
         row.items = extras.items.value(id).join(QString());
         row.quantities = extras.qty.value(id).join(QString());
         if (q.value(9).toLongLong() > 0)
@@ -733,11 +727,7 @@ void LedgerReader::readPage(qsizetype rows) {
         }
         for (qsizetype i = groupStart; i < m_rows.size(); ++i) {
             LedgerListRow& row = m_rows[i];
-            if (isDebitSide(row.side))
-                m_balance += row.amount;
-            else
-                m_balance -= row.amount;
-            row.balance = m_balance;
+            row.balance = moveBalance(m_balance, isDebitSide(row.side), row.amount);
         }
         const qsizetype end = before + std::min<qsizetype>(wanted, m_rows.size() - before);
         for (qsizetype i = end; i < m_rows.size(); ++i)

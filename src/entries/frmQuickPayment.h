@@ -256,6 +256,10 @@ private:
     void setCaseVoucherId(qint64 voucherId);
     void setRefIndex(int index);
     bool keyFor(QObject* watched, int key);
+    // Whether the entry in the window is a new one or a stored one reopened for update; the Save
+    // button's caption shows it.
+    enum class EntryMode { New, Update };
+    void setEntryMode(EntryMode mode);
 
     QString m_agentSwitch;
     QString m_saveFocusSwitch;
@@ -281,6 +285,7 @@ private:
     bool m_smsSwitch = false;       // some event of the window sends
     QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read
     VoucherStamp m_loaded;          // the reopened entry an Update or Delete acts on
+    EntryMode m_entryMode = EntryMode::New;
     // The entry as typed, to tell an unsaved entry from the one last saved, loaded or cleared.
     QString entrySnapshot() const;
     void markEntryClean();

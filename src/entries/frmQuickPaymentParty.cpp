@@ -1,0 +1,182 @@
+// The quick entry window's party: the pick list, the name typed and the balances shown.
+#include "entries/frmQuickPayment.h"
+#include "entries/frmQuickPaymentParts.h"
+#include "platform/Clock.h"
+
+#include "app/Captions.h"
+#include "app/DataEvents.h"
+#include "app/CompanyOptions.h"
+#include "app/EntryGuard.h"
+#include "app/Helpers.h"
+#include "app/LoginState.h"
+#include "app/PickList.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "app/WindowKeys.h"
+#include "data/AccountGroups.h"
+#include "entries/QuickEntryLists.h"
+#include "entries/QuickPosting.h"
+#include "entries/QuickPrint.h"
+#include "entries/QuickSms.h"
+#include "entries/QuickStore.h"
+#include "entries/VoucherPosting.h"
+#include "entries/VoucherDispatch.h"
+#include "entries/VoucherRights.h"
+#include "masters/AccountLoader.h"
+#include "masters/HandBack.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmStdNarration.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+#include "app/TypedListModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+// ---- party ----
+
+void frmQuickPayment::LvLoadAccount() {
+    QVector<QuickPartyRow> found;
+    try {
+        found = QuickEntryLists::searchParties(txtAccountName->text());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    QVector<TypedRow> listed;
+    listed.reserve(found.size());
+    for (const QuickPartyRow& r : found)
+        listed << TypedRow{{qint64(r.accountId), r.accountName, r.printName, r.groupName, r.city, r.area, r.amount1,
+                            r.address, r.address2, r.phone, r.mobile, r.gstNo, r.panNo, r.adharCard, r.stateCode,
+                            r.amount1}};
+    LvAccountRows->setRows(std::move(listed));
+    if (LvAccountRows->rowCount() > 0)
+        LvAccount->setCurrentIndex(LvAccountRows->index(0, QpPartyName));
+}
+
+bool frmQuickPayment::GetPickAccName() {
+    const QuickNameLookup l = QuickEntryLists::findAccount(txtAccountName->text());
+    if (l.match != NameMatch::One) {
+        txtAccountName->setFocus();
+        return false;
+    }
+    txtAccountName->setText(l.account.accountName);
+    setPartyId(l.account.accountId);
+    m_resolvedParty = l.account.accountName;
+    txtAmount->setFocus();
+    fraAccount->hide();
+    return true;
+}
+
+bool frmQuickPayment::GetAccountID() {
+    m_partyLookup = QuickEntryLists::findAccount(txtAccountName->text());
+    const QuickNameLookup& l = m_partyLookup;
+    if (l.match != NameMatch::One) {
+        clearParty();
+        return false;
+    }
+    m_resolvedParty = l.account.accountName;
+    if (txtAccountName->text() != l.account.accountName)
+        txtAccountName->setText(l.account.accountName);
+    setPartyId(l.account.accountId);
+    m_partyMobile = l.account.mobile;
+    m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
+    if (m_modeGroupId == groupId(AccountGroup::BankAccounts)) {
+        fraCheque->show();
+        txtChequeNo->setFocus();
+    } else {
+        txtAmount->setFocus();
+    }
+    return true;
+}
+
+void frmQuickPayment::clearParty() {
+    setPartyId(0);
+    m_resolvedParty.clear();
+    m_partyMobile.clear();
+    m_partyHasRefs = QStringLiteral("N");
+    // The pending list is the party's: it goes with it.
+    if (!m_refs.isEmpty() || LvRefRows->rowCount() > 0) {
+        m_refs.clear();
+        LvRefRows->clear();
+        txtAdjAmt->hide();
+        GridTotAmt();
+    }
+}
+
+void frmQuickPayment::onPartyTextChanged() {
+    // The ids belong to the name they were looked up with: a different name drops them, and a
+    // party other than the case's drops the case filter.
+    const QString text = txtAccountName->text();
+    if (!m_resolvedParty.isEmpty() && text.compare(m_resolvedParty, Qt::CaseInsensitive) != 0)
+        clearParty();
+    if (m_caseVoucherId != 0 && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
+        setCaseVoucherId(0);
+        m_caseParty.clear();
+    }
+    LvLoadAccount();
+}
+
+void frmQuickPayment::GetPartyBalance() {
+    try {
+        const Amount balance = QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date());
+        m_partyBalance = balance;
+        lblBalance->setText(QuickEntryLists::partyBalanceCaption(balance));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onPartyEnter() {
+    try {
+        if (highlightedPick(txtAccountName->text(), LvAccount) >= 0) {
+            onPartyListEnter();  // a partly typed name takes the row the list highlights
+        } else if (!txtAccountName->text().isEmpty()) {
+            GetPickAccName();
+            GetPartyBalance();
+        }
+        if (m_agentSwitch == QLatin1String("Y"))
+            fraBroker->show();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::onPartyListEnter() {
+    const int row = currentTypedRow(LvAccount);
+    if (row < 0 || row >= LvAccountRows->rowCount())
+        return;
+    // Setting the name reloads the list: take the row's values first.
+    const qint64 id = LvAccountRows->cellInteger(row, QpPartyId);
+    const QString name = LvAccountRows->cellText(row, QpPartyName);
+    try {
+        txtAccountName->setText(name);
+        setPartyId(id);
+        fraAccount->hide();
+        GetPickAccName();
+        GetPartyBalance();
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+}  // namespace hv
