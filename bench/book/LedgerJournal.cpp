@@ -23,7 +23,7 @@ QString ljAmount(qint64 paise) {
 
 }  // namespace
 
-qint64 writeLedgerJournal(const QString& path) {
+qint64 writeLedgerJournal(const QString& path, bool everyBook) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw std::runtime_error(("cannot write " + path).toStdString());
@@ -45,8 +45,9 @@ qint64 writeLedgerJournal(const QString& path) {
 
     // Each line signed by its own side and amount, not by the program's signed Amount1, so that a
     // line written with the wrong sign shows as a difference (or an unbalanced transaction).
-    QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, EntryDate, AccountID, Amount, DC FROM Ledger "
-                                          "WHERE COALESCE(ON5, 0) = 0 ORDER BY VoucherID, rowid"));
+    QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, EntryDate, AccountID, Amount, DC FROM Ledger %1"
+                                          "ORDER BY VoucherID, rowid")
+                               .arg(everyBook ? QString() : QStringLiteral("WHERE COALESCE(ON5, 0) = 0 ")));
     qint64 voucher = -1;
     while (q.next()) {
         const qint64 v = q.value(0).toLongLong();
@@ -68,28 +69,66 @@ qint64 writeLedgerJournal(const QString& path) {
     return postings;
 }
 
-QMap<qint64, qint64> ledgerCliBalances(const QString& journal) {
+namespace {
+
+// ledger's standard output for the arguments after "-f journal"; throws when it fails.
+QStringList ledgerLines(const QString& journal, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("ledger"),
-            {QStringLiteral("-f"), journal, QStringLiteral("--flat"), QStringLiteral("--no-total"),
-             QStringLiteral("--balance-format"), QStringLiteral("%(account)\t%(quantity(display_total))\n"),
-             QStringLiteral("bal")});
+    p.start(QStringLiteral("ledger"), QStringList{QStringLiteral("-f"), journal} + args);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(("ledger failed: " + QString::fromUtf8(p.readAllStandardError())).toStdString());
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+qint64 ledgerPaise(const QString& text, const QString& line) {
+    const auto amount = toNumber(text.trimmed());
+    if (!amount)
+        throw std::runtime_error(("unexpected ledger amount: " + line).toStdString());
+    return toPaise(*amount);
+}
+
+}  // namespace
+
+QMap<qint64, qint64> ledgerCliBalances(const QString& journal, const QDate& asOn) {
+    QStringList args{QStringLiteral("--flat"), QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
+                     QStringLiteral("%(account)\t%(quantity(display_total))\n")};
+    // --end leaves its own day out: the day after, to count the day itself.
+    if (asOn.isValid())
+        args << QStringLiteral("--end") << asOn.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    args << QStringLiteral("bal");
+    const QStringList lines = ledgerLines(journal, args);
     QMap<qint64, qint64> out;
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.size() != 2)
             throw std::runtime_error(("unexpected ledger line: " + line).toStdString());
         if (!parts.at(0).startsWith(QLatin1Char('A')))
             continue;
-        const auto amount = toNumber(parts.at(1).trimmed());
-        if (!amount)
-            throw std::runtime_error(("unexpected ledger amount: " + line).toStdString());
-        out.insert(parts.at(0).mid(1).toLongLong(), toPaise(*amount));
+        out.insert(parts.at(0).mid(1).toLongLong(), ledgerPaise(parts.at(1), line));
     }
     return out;
+}
+
+QMap<QDate, qint64> ledgerCliDayBalances(const QString& journal, qint64 accountId) {
+    const QStringList lines = ledgerLines(
+        journal, {QStringLiteral("--date-format"), QStringLiteral("%Y-%m-%d"), QStringLiteral("--register-format"),
+                  QStringLiteral("%(date)\t%(quantity(display_total))\n"), QStringLiteral("--sort"),
+                  QStringLiteral("date"), QStringLiteral("reg"),
+                  QStringLiteral("^A%1$").arg(accountId)});
+    QMap<QDate, qint64> out;
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        const QDate day = parts.size() == 2 ? QDate::fromString(parts.at(0), Qt::ISODate) : QDate();
+        if (!day.isValid())
+            throw std::runtime_error(("unexpected ledger line: " + line).toStdString());
+        out.insert(day, ledgerPaise(parts.at(1), line));  // the day's last line carries its close
+    }
+    return out;
+}
+
+qint64 balanceOnDay(const QMap<QDate, qint64>& dayBalances, const QDate& day) {
+    auto it = dayBalances.upperBound(day);
+    return it == dayBalances.begin() ? 0 : std::prev(it).value();
 }
 
 }  // namespace hv::test

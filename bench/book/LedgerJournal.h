@@ -4,18 +4,27 @@
 // (ON5 0 or empty), and one opening transaction of every account's opening balance against
 // "Equity". Every amount is signed here from its own side ("D" debit, anything else credit) and its
 // unsigned amount, never taken from the program's signed columns. Accounts are named "A" + AccountID.
+#include <QDate>
 #include <QMap>
 #include <QString>
 
 namespace hv::test {
 
-// Writes the journal; the number of postings written. Throws std::runtime_error when the file
-// cannot be written.
-qint64 writeLedgerJournal(const QString& path);
+// Writes the journal; the number of postings written. With `everyBook` the lines of the second
+// book (ON5 not 0) are written too, as the balance "as on" a day counts them. Throws
+// std::runtime_error when the file cannot be written.
+qint64 writeLedgerJournal(const QString& path, bool everyBook = false);
 
 // Runs "ledger bal" on a journal: each account's balance in paise, by AccountID ("Equity" and
-// accounts whose balance is 0 are not listed). Throws std::runtime_error when ledger cannot be
-// run or its output cannot be read.
-QMap<qint64, qint64> ledgerCliBalances(const QString& journal);
+// accounts whose balance is 0 are not listed); with `asOn`, of the lines up to and including that
+// day only. Throws std::runtime_error when ledger cannot be run or its output cannot be read.
+QMap<qint64, qint64> ledgerCliBalances(const QString& journal, const QDate& asOn = QDate());
+
+// Runs "ledger reg" on a journal for one account: its balance in paise at the close of every day
+// it has a line on (the opening the day before the year starts).
+QMap<QDate, qint64> ledgerCliDayBalances(const QString& journal, qint64 accountId);
+
+// The balance as on `day` from such day balances: the close of the last day up to it, 0 before any.
+qint64 balanceOnDay(const QMap<QDate, qint64>& dayBalances, const QDate& day);
 
 }  // namespace hv::test

@@ -1,11 +1,12 @@
-// A year of generated vouchers: the books' day balances agree with the balance routines of the
-// accounts, and each day opens with the previous day's closing where the book carries it.
+// A year of generated vouchers: the books' day balances agree with ledger-cli's balances of the
+// cash account on every day (from a journal of the lines, each signed from its own side and
+// amount), and each day opens with the previous day's closing where the book carries it.
 #include "books/AccountCashBook.h"
 #include "books/BooksFixture.h"
 #include "books/CashBankBook.h"
 #include "books/CashBookSummary.h"
+#include "book/LedgerJournal.h"
 #include "books/DayBookDetailed.h"
-#include "masters/Balances.h"
 #include "platform/Format.h"
 
 #include <QRandomGenerator>
@@ -58,8 +59,13 @@ protected:
         // A few lines of the second book count in every balance too.
         ledger(99001, "Receipt", QDate(2024, 7, 7), kBkCash, "Cash", 77.7, "D", "", 1);
         ledger(99001, "Receipt", QDate(2024, 7, 7), kBkPartyA, "Party A", 77.7, "C", "", 1);
+        const QString journal = home->path() + "/year.ledger";
+        writeLedgerJournal(journal, true);
+        cashByDay = ledgerCliDayBalances(journal, kBkCash);
     }
-    static double balanceAsOn(const QDate& d) { return GetBalanceAsOn(1, d).value_or(Amount()).toDouble(); }
+    // The cash balance as on a day, by ledger-cli.
+    double balanceAsOn(const QDate& d) const { return Amount::fromPaise(balanceOnDay(cashByDay, d)).toDouble(); }
+    QMap<QDate, qint64> cashByDay;
     QSet<QDate> journalCashDebitDays;
     const QDate from{2024, 4, 1}, to{2025, 3, 31};
 };
@@ -85,11 +91,11 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     const QDate mid(2024, 10, 1);
     const DetailedBook b = LoadDayBookDetailed(mid, to, false);
     ASSERT_GT(b.days.size(), 80);
-    EXPECT_EQ(b.days.first().opening, GetOpeningBalance(1, Book::Full, b.days.first().date).value_or(Amount()));
+    EXPECT_EQ(b.days.first().opening, Amount::fromStored(balanceAsOn(b.days.first().date.addDays(-1))));
     for (int i = 0; i < b.days.size(); ++i) {
         const DetailedDay& d = b.days[i];
         EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
-        EXPECT_EQ(d.opening, GetOpeningBalance(1, Book::Full, d.date).value_or(Amount()));
+        EXPECT_EQ(d.opening, Amount::fromStored(balanceAsOn(d.date.addDays(-1))));
         if (i > 0) {
             EXPECT_EQ(d.opening, b.days[i - 1].closing);
         }

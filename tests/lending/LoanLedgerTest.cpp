@@ -163,7 +163,8 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
 }
 
 // The interest of a loan in its own ledger equals the party ledger's for a party with that one
-// loan, whatever the history (the party ledger from the loan's date).
+// loan, whatever the history (the party ledger from the loan's date), and both equal the figures
+// of a walk worked by hand.
 TEST(LoanLedger11, InterestEqualsThePartyLedgers) {
     const QDate lent = llDay(2024, 4, 7);
     const QVector<QVector<LoanVoucherRow>> histories = {
@@ -196,6 +197,59 @@ TEST(LoanLedger11, InterestEqualsThePartyLedgers) {
                 EXPECT_EQ(shown, p.totalInterest) << "history " << h;
             }
         }
+    }
+
+    // Both walks against figures worked by hand. The per-day interest is principal x rate / 100 / 30
+    // taken to paise (halves away from zero), charged for the days from the interval's start (not
+    // counted) to its end (counted); interest rows never start or close an interval.
+    //
+    // History 0 at 2%: 700 / day 0.4667 -> 0.47; 07-04 to 07-05 30 days = 14.10; principal 500,
+    //   0.3333 -> 0.33 a day from 07-05: to 03-06 27 days = 8.91, to 15-10 161 days = 53.13, to
+    //   31-03-25 328 days = 108.24. Received 10 on 17-05.
+    //   Totals 23.01 / 67.23 / 122.34; balances 13.01 / 57.23 / 112.34.
+    // History 0 at 1.5%: 700 / day 0.35 x 30 = 10.50; 500 / day 0.25 x 328 = 82.00; total 92.50,
+    //   balance 82.50.
+    // History 1 at 2%: 12345.67 / day 8.2304 -> 8.23 x 57 days (07-04 to 03-06) = 469.11; principal
+    //   12345.67 - 345.67 - 1000 = 11000, 7.3333 -> 7.33 a day: to 15-10 134 days = 982.22, to 01-12
+    //   181 days = 1326.73, then nothing owed. Received 99.99 (20-04) and 250 (30-08).
+    //   To 03-06: total 469.11 (the closing interval has 0 days), balance 469.11 - 99.99 = 369.12;
+    //   to 15-10: 1451.33, balance 1101.34; to 31-03-25: 1795.84, balance 1445.85, principal 0.
+    // History 1 at 3.25%: 13.3745 -> 13.37 x 57 = 762.09; 11.9167 -> 11.92 x 181 = 2157.52;
+    //   total 2919.61, balance 2919.61 - 349.99 = 2569.62.
+    // History 2 at 2%: 5000 / day 3.3333 -> 3.33: to 03-06 57 days = 189.81; to 01-07 85 days = 283.05;
+    //   then 7500 / day 5.00: to 15-10 106 days = 530.00, to 28-02-25 242 days = 1210.00, then
+    //   nothing owed. Received 300 on 01-07.
+    //   Totals 189.81 / 813.05 / 1493.05; balances 189.81 / 513.05 / 1193.05.
+    // History 3 at 2%: 900 / day 0.60 from 07-04: 57 days = 34.20, 191 days = 114.60, 358 days =
+    //   214.80; received 1000 on 09-09. Balances 34.20 / -885.40 / -785.20.
+    const struct {
+        int history;
+        double rate;
+        QDate to;
+        double principal, totalInterest, interest;
+    } worked[] = {
+        {0, 2.0, llDay(2024, 6, 3), 500, 23.01, 13.01},
+        {0, 2.0, llDay(2024, 10, 15), 500, 67.23, 57.23},
+        {0, 2.0, llDay(2025, 3, 31), 500, 122.34, 112.34},
+        {0, 1.5, llDay(2025, 3, 31), 500, 92.50, 82.50},
+        {1, 2.0, llDay(2024, 6, 3), 11000, 469.11, 369.12},
+        {1, 2.0, llDay(2024, 10, 15), 11000, 1451.33, 1101.34},
+        {1, 2.0, llDay(2025, 3, 31), 0, 1795.84, 1445.85},
+        {1, 3.25, llDay(2025, 3, 31), 0, 2919.61, 2569.62},
+        {2, 2.0, llDay(2024, 6, 3), 5000, 189.81, 189.81},
+        {2, 2.0, llDay(2024, 10, 15), 7500, 813.05, 513.05},
+        {2, 2.0, llDay(2025, 3, 31), 0, 1493.05, 1193.05},
+        {3, 2.0, llDay(2024, 6, 3), 900, 34.20, 34.20},
+        {3, 2.0, llDay(2024, 10, 15), 900, 114.60, -885.40},
+        {3, 2.0, llDay(2025, 3, 31), 900, 214.80, -785.20},
+    };
+    for (const auto& w : worked) {
+        SCOPED_TRACE("history " + std::to_string(w.history) + ", rate " + std::to_string(w.rate) + ", to " +
+                     w.to.toString(Qt::ISODate).toStdString());
+        const LoanLedger11Result one = walkOneLoan(histories[w.history], w.to, w.rate);
+        EXPECT_EQ(one.principal, Amount::fromStored(w.principal));
+        EXPECT_EQ(one.totalInterest, Amount::fromStored(w.totalInterest));
+        EXPECT_EQ(one.interest, Amount::fromStored(w.interest));
     }
 }
 

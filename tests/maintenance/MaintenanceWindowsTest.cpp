@@ -23,6 +23,7 @@
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopbackSmtp.h"
+#include "support/MemoryKeyring.h"
 
 #include <QDateEdit>
 #include <QDir>

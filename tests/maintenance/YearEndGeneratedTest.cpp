@@ -2,6 +2,7 @@
 // receipts; the year closed and the next one opened; a backup of the closing year restored.
 #include "app/LoginState.h"
 #include "book/GeneratedBook.h"
+#include "book/LedgerJournal.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
 #include "maintenance/Backup.h"
@@ -84,6 +85,26 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
     const QMap<qint64, qint64> closing = yeClosing(db());
     const QMap<qint64, QList<qint64>> pending = yePending(db());
     ASSERT_FALSE(pending.isEmpty());
+    // The same closing by ledger-cli as on the year's last day, from the lines of both books each
+    // signed from its own side and amount (it lists only accounts with a balance).
+    const QString journal = home->path() + "/closing.ledger";
+    writeLedgerJournal(journal, true);
+    QMap<qint64, qint64> peerClosing;
+    {
+        const QMap<qint64, qint64> peer = ledgerCliBalances(journal, size.yearStart.addYears(1).addDays(-1));
+        for (auto it = peer.cbegin(); it != peer.cend(); ++it)
+            if (closing.contains(it.key()))
+                peerClosing.insert(it.key(), it.value());
+    }
+    const auto withBalance = [](const QMap<qint64, qint64>& m) {
+        QMap<qint64, qint64> out;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (it.value() != 0)
+                out.insert(it.key(), it.value());
+        return out;
+    };
+    ASSERT_GT(peerClosing.size(), 10);
+    EXPECT_EQ(withBalance(closing), peerClosing);
     // The draw dues are open items of their members like the instalments.
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref WHERE DrawNo IS NOT NULL AND Method = 'New Ref'").toInt(), 4);
 
@@ -98,6 +119,7 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
             if (!uncarriedGroupIds().contains(a.value("AccountsGroupID").toLongLong()))
                 opening.insert(a.value("AccountID").toLongLong(), a.value("p").toLongLong());
         EXPECT_EQ(opening, closing);
+        EXPECT_EQ(withBalance(opening), peerClosing);
         // Every open instalment and draw due is carried with what is pending, and nothing else.
         QMap<qint64, QList<qint64>> carried;
         for (const QVariantMap& i : rows(n, "SELECT AccountID, CAST(round(RefAmount * 100) AS INTEGER) AS p FROM Ref "

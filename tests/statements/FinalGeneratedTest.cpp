@@ -1,9 +1,13 @@
 // The final accounts of a generated lending book with some trading and stock: for every stock
-// method the balance sheet's sides meet, and its net result is the profit and loss account's.
+// method the balance sheet's sides meet, and its net result is the profit and loss account's; its
+// accounts and group totals, and the profit and loss account's, are ledger-cli's sums of the lines
+// on days all through the year.
 #include "app/CompanyOptions.h"
 #include "book/GeneratedBook.h"
+#include "book/LedgerJournal.h"
 #include "platform/Db.h"
 #include "statements/FinalAccounts.h"
+#include "statements/FinalFixture.h"
 #include "support/Fixture.h"
 
 namespace hv::test {
@@ -100,6 +104,134 @@ TEST_F(FinalGeneratedTest, SheetMeetsAndCarriesTheProfitAndLossNetForEveryStockM
                 }
             }
         }
+
+    // Against ledger-cli, from journals of the lines signed from their own side and amount: the
+    // sheet's main-book balances, the profit and loss account's lines of every book.
+    const QString mainBook = home->path() + "/main.ledger", everyBook = home->path() + "/every.ledger";
+    writeLedgerJournal(mainBook);
+    writeLedgerJournal(everyBook, true);
+    const StockOptions manual{QStringLiteral("Manual"), QString(), QStringLiteral("Manual")};
+    const QVector<qint64> plAccounts = [&] {
+        QVector<qint64> out;
+        for (const QVariantMap& a : rows(db(), "SELECT AccountID FROM Account WHERE UnderGroupID = 9 AND "
+                                               "COALESCE(AccountsGroupID, 0) NOT IN (22, 23, 24, 26)"))
+            out << a.value("AccountID").toLongLong();
+        return out;
+    }();
+    ASSERT_GT(plAccounts.size(), 1);
+    // The first day, a mid-month day, a month end, the last day.
+    for (const QDate& asOn : {from, QDate(2024, 7, 15), QDate(2024, 11, 30), to}) {
+        SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
+        const QMap<qint64, qint64> sheetPeer = ledgerCliBalances(mainBook, asOn);
+        const QMap<qint64, qint64> plPeer = ledgerCliBalances(everyBook, asOn);
+
+        const std::optional<BalanceSheet> sheet = LoadBalanceSheet(from, asOn, false, manual);
+        ASSERT_TRUE(sheet.has_value());
+        int groupsChecked = 0;
+        for (const bool liabilities : {true, false}) {
+            const QVector<FinalRow>& side = liabilities ? sheet->liabilities : sheet->assets;
+            const auto shownOf = [&](qint64 paise) { return Amount::fromPaise(liabilities ? -paise : paise); };
+            for (int i = 0; i < side.size(); ++i) {
+                if (!side[i].heading)
+                    continue;
+                // A group heading is the sum of its accounts listed below it, each ledger-cli's balance.
+                qint64 sum = 0;
+                bool listed = true;
+                for (int j = i + 1; j < side.size() && !side[j].heading; ++j) {
+                    if (side[j].kind != "Account") {
+                        if (side[j].key == 0 && side[j].own.isEmpty() && !side[j].value)
+                            listed = false;  // an annexure stands for the accounts
+                        break;
+                    }
+                    const qint64 peer = sheetPeer.value(side[j].key, 0);
+                    EXPECT_EQ(side[j].own, shownOf(peer).format00()) << side[j].name.toStdString();
+                    sum += peer;
+                }
+                if (listed) {
+                    EXPECT_EQ(side[i].value, shownOf(sum)) << side[i].name.toStdString();
+                    ++groupsChecked;
+                }
+            }
+        }
+        EXPECT_GT(groupsChecked, 2);
+
+        // The profit and loss account: each account is ledger-cli's balance of its lines (the
+        // openings and the period's), on its side, and their sum is the net less the gross result.
+        const ProfitLossAccount pl = LoadProfitLoss(from, asOn, manual);
+        qint64 plSum = 0;
+        for (const qint64 id : plAccounts)
+            plSum += plPeer.value(id, 0);
+        Amount listedSum;
+        for (const auto* side : {&pl.left, &pl.right})
+            for (const FinalRow& r : *side) {
+                if (r.key == 0)
+                    continue;
+                const Amount peer = Amount::fromPaise(plPeer.value(r.key, 0));
+                EXPECT_EQ(*r.value, side == &pl.left ? peer : -peer) << r.name.toStdString();
+                listedSum += side == &pl.left ? *r.value : -*r.value;
+            }
+        EXPECT_EQ(listedSum, Amount::fromPaise(plSum));
+        EXPECT_EQ(pl.net - pl.stock.gross, Amount::fromPaise(plSum));
+        EXPECT_EQ(sheet->netResult, pl.net);
+    }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
+// A small book whose statements are worked by hand, with amounts whose paise matter.
+class FinalSmallBookTest : public FinalTest {};
+
+TEST_F(FinalSmallBookTest, ProfitAndLossAndSheetAreTheFiguresWorkedByHand) {
+    options("Manual", "", "Manual");
+    acc(1, "Owner", 1, 100000, "C");
+    acc(2, "Cash", 11, 90000, "D");
+    acc(3, "Stock A/c", 15, 10000, "D");
+    acc(4, "Ravi", 16);
+    acc(5, "Supplier", 17);
+    acc(6, "Furniture", 4);
+    acc(7, "Sales", 23);
+    acc(8, "Purchases", 22);
+    acc(9, "Rent", 25);
+    acc(10, "Interest Received", 27);
+    insertRow(db(), "ClosingStock", {{"ClosingStockValue", 7500.65}});
+    entry(1, QDate(2024, 4, 15), 8, 5, 20000.25);  // goods bought on credit
+    entry(2, QDate(2024, 5, 10), 4, 7, 26500.40);  // sold to Ravi
+    entry(3, QDate(2024, 6, 1), 4, 2, 5000);       // lent to Ravi
+    entry(4, QDate(2024, 9, 30), 4, 10, 300.35);   // interest charged to Ravi
+    entry(5, QDate(2024, 10, 1), 2, 4, 4000.10);   // received from Ravi
+    entry(6, QDate(2024, 12, 31), 9, 2, 1200.50);
+    entry(7, QDate(2025, 1, 15), 6, 2, 3000);
+    entry(8, QDate(2025, 3, 31), 5, 2, 15000);     // the supplier paid in part
+    entry(9, QDate(2025, 4, 1), 9, 2, 999);        // after the year: on no statement
+    const StockOptions options = StockOptions::ofCompany();
+
+    // Gross: purchases 20000.25 + opening stock 10000 - sales 26500.40 - closing stock 7500.65
+    // = -4000.80 (a profit). Net: rent 1200.50 - interest 300.35 - 4000.80 = -3100.65.
+    const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, options);
+    EXPECT_EQ(shown(p.left), (QStringList{"Rent=1,200.50", "Net Profit for the Period=3,100.65"}));
+    EXPECT_EQ(shown(p.right), (QStringList{"Gross Profit for the Period=4,000.80", "Interest Received=300.35"}));
+    EXPECT_EQ(p.leftTotal, "4,301.15");  // 1200.50 + 3100.65
+    EXPECT_EQ(p.rightTotal, "4,301.15"); // 4000.80 + 300.35
+    EXPECT_EQ(p.net, Amount::fromStored(-3100.65));
+    // To 30-09 the rent is not in yet: -300.35 - 4000.80 = -4301.15.
+    const ProfitLossAccount half = LoadProfitLoss(yearStart, QDate(2024, 9, 30), options);
+    EXPECT_EQ(shown(half.left), (QStringList{"Net Profit for the Period=4,301.15"}));
+    EXPECT_EQ(half.net, Amount::fromStored(-4301.15));
+
+    // Owner 100000 in credit; the supplier 20000.25 - 15000 = 5000.25 in credit; cash 90000 - 5000
+    // + 4000.10 - 1200.50 - 3000 - 15000 = 69799.60; Ravi 26500.40 + 5000 + 300.35 - 4000.10 =
+    // 27800.65; furniture 3000. Liabilities 100000 + 5000.25 + 3100.65 = 108100.90; assets 3000
+    // + 69799.60 + 27800.65 + closing stock 7500.65 = 108100.90.
+    const std::optional<BalanceSheet> s = LoadBalanceSheet(yearStart, yearEnd, false, options);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(shown(s->liabilities),
+              (QStringList{"Capital Account=100000.00", "     Owner/100000.00", "Sundry Creditors=5000.25",
+                           "     Supplier/5000.25", "Advance From Customers=0.00", "Net Profit for the Period=3100.65"}));
+    EXPECT_EQ(shown(s->assets), (QStringList{"Fixed Assets=3000.00", "     Furniture/3000.00", "Current Assets=69799.60",
+                                             "     Cash/69799.60", "Sundry Debtors=27800.65", "     Ravi/27800.65",
+                                             "Closing Stock=7500.65"}));
+    EXPECT_EQ(s->liabilitiesTotal, "108100.90");
+    EXPECT_EQ(s->assetsTotal, "108100.90");
+    EXPECT_EQ(s->netProfitText, "-3100.65");
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 

@@ -1,7 +1,8 @@
 // The trial balance of a generated lending book: its sides meet, and each account's figure is the
-// account's balance as the balance routine gives it, as on the year end and on days inside the year.
+// account's balance as ledger-cli computes it from the lines (each signed from its own side and
+// amount), as on the first day, days inside the year and the year end.
 #include "book/GeneratedBook.h"
-#include "masters/Balances.h"
+#include "book/LedgerJournal.h"
 #include "platform/Db.h"
 #include "statements/TrialBalance.h"
 #include "support/Fixture.h"
@@ -25,27 +26,28 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
     const double bankOpening = scalar(db(), "SELECT IFNULL(SUM(OpBal1), 0) FROM Account WHERE AccountName = 'Generated Bank'").toDouble();
     exec(db(), "UPDATE Account SET OpBal = ?, DC = 'C', OpBal1 = ? WHERE AccountID = 700003", {bankOpening, -bankOpening});
 
-    // The year end, a month end, and days early and late in a month.
-    for (const QDate& asOn : {QDate(2025, 3, 31), QDate(2024, 9, 30), QDate(2024, 10, 9), QDate(2024, 12, 24)}) {
+    const QString journal = home->path() + "/trial.ledger";
+    writeLedgerJournal(journal, true);
+
+    // The first day, a month end, days early, in the middle and late in a month, the year end.
+    for (const QDate& asOn : {QDate(2024, 4, 1), QDate(2024, 9, 30), QDate(2024, 10, 9), QDate(2024, 11, 15),
+                              QDate(2024, 12, 24), QDate(2025, 3, 31)}) {
         SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
+        const QMap<qint64, qint64> peer = ledgerCliBalances(journal, asOn);
         const TrialView v = LoadClosingTrialAlphabetic(asOn, {}, true);
         EXPECT_EQ(v.difference, "");
         EXPECT_EQ(v.totalDr, v.totalCr);
         int listed = 0;
         for (const TrialRow& r : v.rows) {
-            const std::optional<Amount> balance = GetBalanceAsOn(r.key.value_or(0), asOn);
-            ASSERT_TRUE(balance.has_value()) << r.head.toStdString();
+            ASSERT_TRUE(r.key.has_value()) << r.head.toStdString();
             const Amount shown = r.debit ? *r.debit : -r.credit.value_or(Amount());
-            EXPECT_EQ(shown, *balance) << r.head.toStdString();
+            EXPECT_EQ(shown, Amount::fromPaise(peer.value(*r.key, 0))) << r.head.toStdString();
             ++listed;
         }
-        EXPECT_GT(listed, 10);
-        // Every account with a balance is listed.
-        const int withBalance = int(rows(db(), "SELECT AccountID FROM Account").size());
-        int nonZero = 0;
-        for (const QVariantMap& a : rows(db(), "SELECT AccountID FROM Account"))
-            nonZero += !GetBalanceAsOn(a.value("AccountID").toLongLong(), asOn)->isZero();
-        EXPECT_EQ(listed, nonZero) << withBalance;
+        // On the first day only the openings and that day's lines stand.
+        EXPECT_GT(listed, asOn == QDate(2024, 4, 1) ? 3 : 10);
+        // Every account with a balance is listed (ledger-cli lists only those).
+        EXPECT_EQ(listed, peer.size());
     }
 }
 
