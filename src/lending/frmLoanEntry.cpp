@@ -50,20 +50,9 @@ const QString kLoanEntryTag = QStringLiteral("LoanEntry");
 enum LeDayColumn { leId = 0, leNo = 1, leParty = 2, leRate = 3, leAmount = 4, leRemarks = 5, lePartyId = 6 };
 enum LeAccountColumn { laId = 0, laName = 1, laDraws = 2, laGroup = 3, laAddress = 4, laCity = 5 };
 
-// A day-list row keeps its voucher as loaded beside the values it shows.
-constexpr int kLeKindRole = Qt::UserRole + 1;
-constexpr int kLeStampRole = Qt::UserRole + 2;
-VoucherStamp leStamp(const TypedListModel* rows, int row) {
-    const TypedRow& r = rows->row(row);
-    return VoucherStamp{rows->cellInteger(row, leId), r.roles.value(kLeKindRole).toString(),
-                        r.roles.value(kLeStampRole).toLongLong()};
-}
-
-bool leIsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
 }  // namespace
 
-frmLoanEntry::frmLoanEntry(QWidget* parent) : QWidget(parent) {
+frmLoanEntry::frmLoanEntry(QWidget* parent) : LoanWindowBase(parent) {
     setObjectName(kLoanEntryWindow);
     setWindowTitle(QStringLiteral("LOAN ENTRY"));
     buildUi();
@@ -75,7 +64,7 @@ frmLoanEntry::frmLoanEntry(QWidget* parent) : QWidget(parent) {
         if (!lblBalance1->text().isEmpty())
             GetPartyBalance1();
     });
-    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+    installEntryGuard();
 
     // Opening, in order: the lists, the date limits and the first date.
     LoadCashBankAccount();
@@ -94,13 +83,7 @@ frmLoanEntry::frmLoanEntry(QWidget* parent) : QWidget(parent) {
 
 void frmLoanEntry::buildUi() {
     resize(pxFromTwips(15000), pxFromTwips(9600));
-    lblHeader = named(new QLabel(QStringLiteral("LOAN ENTRY"), this), "lblHeader");
-    setHeaderFont(lblHeader);
-
-    txtDate = named(new QLineEdit(this), "txtDate");
-    dtpDate = named(new DateBox(this), "dtpDate");
-    dtpDate->setFocusPolicy(Qt::ClickFocus);
-    lblDay = named(new QLabel(this), "lblDay");
+    buildHead(QStringLiteral("LOAN ENTRY"));
     cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
     cmdEdit0 = named(new QPushButton(QStringLiteral("+"), this), "cmdEdit_0");
     cmdEdit1 = named(new QPushButton(QStringLiteral("..."), this), "cmdEdit_1");
@@ -161,11 +144,7 @@ void frmLoanEntry::buildUi() {
                                  Lv1);
     setUpTypedList(Lv1, Lv1Rows);
     fitLargestAmount(Lv1, {leAmount});
-    txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
-    txtTotalAmount->setReadOnly(true);
-    txtTotalAmount->setFocusPolicy(Qt::NoFocus);
-    txtTotalAmount->setAlignment(Qt::AlignRight);
-    fitLargestAmount({txtAmount, txtTotalAmount});
+    buildTotalBox();
 
     fraInformation = named(new QGroupBox(QStringLiteral("Information Section"), this), "fraInformation");
     cmdFirst = named(new QPushButton(QStringLiteral("|<"), fraInformation), "cmdFirst");
@@ -211,15 +190,7 @@ void frmLoanEntry::buildUi() {
 
     auto* g = new QGridLayout;
     int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtDate);
-    dateRow->addWidget(dtpDate);
-    dateRow->addWidget(lblDay);
-    dateRow->addStretch(1);
-    g->addLayout(dateRow, r, 1);
-    g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 2);
-    g->addWidget(txtVchNo, r, 3);
+    addDateRow(g, r);
     ++r;
     g->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), r, 0);
     auto* cashRow = new QHBoxLayout;
@@ -253,10 +224,7 @@ void frmLoanEntry::buildUi() {
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdClose);
 
-    auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
-    totals->addWidget(txtTotalAmount);
+    QHBoxLayout* totals = totalsRow();
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
@@ -299,7 +267,7 @@ void frmLoanEntry::buildUi() {
     connect(cmdEdit1, &QPushButton::clicked, this, [this] { cmdEdit_Click(1); });
     connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            loadEntry(leStamp(Lv1Rows, index.row()).voucherId);
+            loadEntry(dayStamp(Lv1Rows, index.row()).voucherId);
     });
     // The cash or bank account is the listed item chosen; its id comes with it.
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { lblBalance1->clear(); });
@@ -319,16 +287,9 @@ qint64 frmLoanEntry::cashId() const {
     return cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
 }
 
-bool frmLoanEntry::updateMode() const { return cmdSave->text() == kUpdateCaption; }
-
 void frmLoanEntry::LoadCashBankAccount() {
     try {
-        const QVector<LoanAccountRow> accounts = loanEntryCashAccounts();
-        cboAccountName1->clear();
-        for (const LoanAccountRow& a : accounts)
-            cboAccountName1->addItem(a.name, a.id);
-        if (!accounts.isEmpty())
-            cboAccountName1->setCurrentIndex(0);
+        fillAccountBox(cboAccountName1, loanEntryCashAccounts());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -441,7 +402,7 @@ void frmLoanEntry::Lv1Load() {
         rows.reserve(day.size());
         for (const LoanDayRow& d : day) {
             TypedRow r{{d.stamp.voucherId, d.vchNo, d.partyName, d.rate, d.amount, d.remarks, d.partyId}};
-            r.roles = {{kLeKindRole, d.stamp.kind}, {kLeStampRole, d.stamp.stamp}};
+            keepDayStamp(r, d.stamp);
             rows << r;
         }
         Lv1Rows->setRows(std::move(rows));
@@ -461,14 +422,6 @@ void frmLoanEntry::TotAmt() {
 
 // ---- numbers ----
 
-void frmLoanEntry::GetVchNo() {
-    try {
-        txtVchNo->setText(plainNumber(nextLoanVchNo(txtTranType->text())));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
 bool frmLoanEntry::alreadyrecno() {
     if (updateMode())
         return true;
@@ -487,18 +440,9 @@ bool frmLoanEntry::alreadyrecno() {
 // ---- save, delete, clean ----
 
 void frmLoanEntry::cmdSave_Click() {
-    const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
-    if (!requireSaveRight(txtTranType->text(), replaced))
+    const std::optional<Amount> amount = readSaveAmount(QStringLiteral("Total Amount"));
+    if (!amount)
         return;
-    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
-    if (!typed)
-        return;
-    const Amount amount = Amount::fromStored(*typed);
-    if (amount.isZero()) {
-        Msg::info(loanZeroAmountText());
-        txtAmount->setFocus();
-        return;
-    }
     const std::optional<double> typedRate = readRateBox(txtInerestRate, QStringLiteral("Interest {%}"));
     if (!typedRate)
         return;
@@ -510,19 +454,15 @@ void frmLoanEntry::cmdSave_Click() {
     f.cash = AccountPick{cashId(), cboAccountName1->currentText()};
     f.party = AccountPick{m_partyId, txtAccountName->text()};
     f.rate = rate;
-    f.amount = amount;
+    f.amount = *amount;
     f.remarks = cboShortNarration->currentText();
-    try {
+    const bool saved = runPosting([&] {
         const qint64 id = saveLoanEntry(f);
         txtVoucherID->setText(QString::number(id));
         GETAccount1ID();
-    } catch (const PostingRefused& e) {
-        Msg::info(e.message());
+    });
+    if (!saved)
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     Msg::box(QStringLiteral("Loan Entry Saved Sucessfully"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
     Clean();
     txtDate->setFocus();
@@ -546,59 +486,7 @@ void frmLoanEntry::Clean() {
     markEntryClean();
 }
 
-void frmLoanEntry::cmdDelete_Click() {
-    QVector<VoucherStamp> ticked;
-    for (int i : Lv1Rows->tickedRows())
-        ticked.append(leStamp(Lv1Rows, i));
-    const QChar cr(13);
-    const QString kind = txtTranType->text();
-    if (ticked.isEmpty()) {
-        // Only an entry reopened for change is deleted: after a save the window shows none.
-        if (!updateMode()) {
-            Msg::info(QStringLiteral("Tick the entries to delete in the list, or open a saved entry from it."));
-            return;
-        }
-        const QString question = QStringLiteral("Entries : ") + kind + cr + QStringLiteral("Date ") +
-                                 formatDate(dtpDate->date()) + cr + cr +
-                                 QStringLiteral("Are you sure to Delete this entry?");
-        if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
-            requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
-            try {
-                deleteLoanVouchers({m_loaded}, false);
-                Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
-                Clean();
-                dtpDate->setFocus();
-            } catch (const PostingRefused& e) {
-                Msg::info(e.message());
-            } catch (const std::exception& e) {
-                Msg::error(e);
-            }
-        }
-        Lv1Load();
-        return;
-    }
-    const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
-                             QStringLiteral(" entries of ") + kind + cr + cr +
-                             QStringLiteral("Are you sure to Delete these entries?");
-    QVector<qint64> ids;
-    for (const VoucherStamp& s : ticked)
-        ids.append(s.voucherId);
-    if (Msg::box(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
-        requireVoucherRight(ids, Right::Delete)) {
-        try {
-            deleteLoanVouchers(ticked, false);
-            Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
-            // The entry open in the window is gone with them: the window no longer holds it.
-            if (updateMode() && ids.contains(m_loaded.voucherId))
-                Clean();
-        } catch (const PostingRefused& e) {
-            Msg::info(e.message());
-        } catch (const std::exception& e) {
-            Msg::error(e);
-        }
-    }
-    Lv1Load();
-}
+void frmLoanEntry::cmdDelete_Click() { deleteTickedOrLoaded(false); }
 
 void frmLoanEntry::deleteHighlighted() {
     const int row = currentTypedRow(Lv1);
@@ -610,7 +498,7 @@ void frmLoanEntry::deleteHighlighted() {
                              Lv1Rows->cellText(row, leParty);
     if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) != MsgResult::Yes)
         return;
-    const VoucherStamp s = leStamp(Lv1Rows, row);
+    const VoucherStamp s = dayStamp(Lv1Rows, row);
     if (!requireVoucherRight({s.voucherId}, Right::Delete))
         return;
     try {
@@ -633,31 +521,10 @@ void frmLoanEntry::deleteHighlighted() {
 // ---- reopening ----
 
 bool frmLoanEntry::loadEntry(qint64 voucherId) {
-    std::optional<StoredLoanVoucher> v;
-    try {
-        v = loanVoucherByKey(voucherId);
-    } catch (const std::exception& e) {
-        Msg::error(e);
+    const std::optional<StoredLoanVoucher> v = readForUpdate(voucherId, kLoanEntryKind, QStringLiteral("loan entry"));
+    if (!v)
         return false;
-    }
-    if (!v || v->stamp.kind != kLoanEntryKind) {
-        Msg::info(QStringLiteral("No loan entry is stored under the key %1.").arg(voucherId));
-        return false;
-    }
-    if (!setPickerDate(dtpDate, v->date)) {
-        Msg::info(QStringLiteral("The loan entry %1 is dated %2, outside the financial year.")
-                      .arg(voucherId)
-                      .arg(v->date.isValid() ? formatDate(v->date) : QStringLiteral("-")));
-        return false;
-    }
-    m_loaded = v->stamp;
-    cmdSave->setText(kUpdateCaption);
-    cmdDelete->setEnabled(true);
-    txtVoucherID->setText(QString::number(v->stamp.voucherId));
-    txtTranType->setText(v->stamp.kind);
-    txtVchNo->setText(plainNumber(v->vchNo));
-    txtDate->setText(formatDate(v->date));
-    txtAmount->setText(v->amount.plain());
+    showLoadedHead(*v);
     txtInerestRate->setText(plainNumber(v->rate));
     const int cash = cboAccountName1->findData(v->cashId);
     if (cash >= 0)
@@ -677,10 +544,7 @@ bool frmLoanEntry::loadEntry(qint64 voucherId) {
 }
 
 void frmLoanEntry::LoadLoanEntryForUpdate(qint64 voucherId) {
-    frmLoanEntry* w = showWindow<frmLoanEntry>(kLoanEntryWindow);
-    if (EntryGuard* guard = EntryGuard::of(w); guard && !guard->mayDiscard())
-        return;
-    w->loadEntry(voucherId);
+    reopenIn<frmLoanEntry>(kLoanEntryWindow, voucherId, &frmLoanEntry::loadEntry);
 }
 
 void frmLoanEntry::RegisterLoanEntryLoader() {
@@ -798,11 +662,6 @@ void frmLoanEntry::cmdPrint1_Click() {
 
 // ---- keys, closing ----
 
-void frmLoanEntry::dateAccepted() {
-    lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
-    Lv1Load();
-}
-
 void frmLoanEntry::escape() {
     if (fraPrint->isVisible()) {
         fraPrint->hide();
@@ -817,13 +676,11 @@ QString frmLoanEntry::entrySnapshot() const {
         .join(QChar(0x1f));
 }
 
-void frmLoanEntry::markEntryClean() { m_cleanEntry = entrySnapshot(); }
-
 bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const bool enter = leIsEnter(k);
+        const bool enter = isEnter(k);
         if (watched == txtDate && k->key() == Qt::Key_Up) {
             txtDate->setText(formatDate(dtpDate->date()));
             lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));

@@ -3,27 +3,17 @@
 // account at a rate in per cent per month. Beside the entry fields it lists the loans of the day
 // paid out of the chosen account, moves between the days that hold loans and reopens a listed
 // loan for change or delete. The posting and the reads live in lending/LoanPosting.
-#include "entries/VoucherRecords.h"
+#include "lending/LoanWindowBase.h"
 
 #include <QString>
-#include <QWidget>
 
-class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace hv {
 
-class TypedListModel;
-
-class DateBox;
-
-class frmLoanEntry : public QWidget {
+class frmLoanEntry : public LoanWindowBase {
     Q_OBJECT
 public:
     explicit frmLoanEntry(QWidget* parent = nullptr);
@@ -36,11 +26,10 @@ public:
     void GetAccountID();
     void GetPartyBalance();
     void GetPartyBalance1();
-    void GetVchNo();
     bool alreadyrecno();
-    void Lv1Load();
+    void Lv1Load() override;
     void TotAmt();
-    void Clean();
+    void Clean() override;
     // Fills the window with the stored loan entry of that key in update mode; false (after the
     // message) when it cannot be read.
     bool loadEntry(qint64 voucherId);
@@ -49,30 +38,18 @@ public:
     static void LoadLoanEntryForUpdate(qint64 voucherId);
     static void RegisterLoanEntryLoader();
 
-    QLabel* lblHeader = nullptr;
-    QLineEdit* txtDate = nullptr;
-    DateBox* dtpDate = nullptr;
-    QLabel* lblDay = nullptr;
-    QComboBox* cboAccountName1 = nullptr;
+    // The shared controls (date, number, cash account, amount, remarks, the day list, Save, Delete,
+    // Close and the holder boxes) are LoanWindowBase's.
     QPushButton* cmdEdit0 = nullptr;
     QPushButton* cmdEdit1 = nullptr;
     QLabel* lblBalance1 = nullptr;
-    QLineEdit* txtVchNo = nullptr;
     QLineEdit* txtAccountName = nullptr;
     QLabel* lblBalance = nullptr;
     QFrame* fraAccount = nullptr;
     QTreeView* LvAccount = nullptr;
     TypedListModel* LvAccountRows = nullptr;
     QLineEdit* txtInerestRate = nullptr;
-    QLineEdit* txtAmount = nullptr;
-    QComboBox* cboShortNarration = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdDelete = nullptr;
     QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QTreeView* Lv1 = nullptr;
-    TypedListModel* Lv1Rows = nullptr;  // the day's entries; a tick marks one to delete
-    QLineEdit* txtTotalAmount = nullptr;
     QGroupBox* fraInformation = nullptr;
     QPushButton* cmdFirst = nullptr;
     QPushButton* cmdPrev = nullptr;
@@ -85,10 +62,6 @@ public:
     QPushButton* cmdPrint1 = nullptr;
     QPushButton* Image5 = nullptr;
     QFrame* fraCheque = nullptr;
-    QLineEdit* txtAccountID = nullptr;
-    QLineEdit* txtAccountID1 = nullptr;
-    QLineEdit* txtVoucherID = nullptr;
-    QLineEdit* txtTranType = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,15 +81,10 @@ private:
     void cmdPrint1_Click();
     bool fillPrintRow();
     void pickListed(int row);
-    void dateAccepted();
-    QString entrySnapshot() const;
-    void markEntryClean();
+    QString entrySnapshot() const override;
     qint64 cashId() const;
-    bool updateMode() const;
 
-    VoucherStamp m_loaded;  // the entry loaded for update; voucherId 0 in "&Save" mode
-    qint64 m_partyId = 0;   // the party the name box names; 0 once its text changes
-    QString m_cleanEntry;
+    qint64 m_partyId = 0;  // the party the name box names; 0 once its text changes
     bool m_settingName = false;
 };
 

@@ -4,32 +4,19 @@
 // charged between principal movements and the interest received with the running interest on
 // the right half, the totals and balances of both halves under them, and the print. It only
 // reads; the walk lives in lending/LoanWalk.
-#include "reports/PeriodListFrame.h"
+#include "lending/LoanLedgerBase.h"
 
-#include <QWidget>
-
-#include <array>
-
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTreeView;
 
 namespace hv {
 
-class DateBox;
-class PeriodListFrame;
-class TypedListModel;
-
-class frmLoanLedger : public QWidget {
+class frmLoanLedger : public LoanLedgerBase {
     Q_OBJECT
 public:
     explicit frmLoanLedger(QWidget* parent = nullptr);
 
-    // Refills the party box with the accounts that are the party of a loan entry.
-    void LoadAllAccount();
     // The rate of the chosen party's first loan into txtInerestRate and lblInterestRate.
     void GetInterestRate();
     // The From date becomes the chosen party's first loan date.
@@ -37,45 +24,20 @@ public:
     // The walk of the chosen party over the pickers' period into the list, the balances and the
     // totals.
     void Lv2Load();
-    // The list into Printing and the report window.
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
 
-    QLabel* lblHeader = nullptr;
-    QComboBox* cboAccountName = nullptr;
+    // The party box, the period, OK, Print, the totals and the rate box are LoanLedgerBase's.
     QLabel* lblInterestRate = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    DateBox* dtpFromDate = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    DateBox* dtpToDate = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
     QTreeView* Lv1 = nullptr;
     TypedListModel* Lv1Rows = nullptr;
-    QLineEdit* txtTotalDr1 = nullptr;
-    QLineEdit* txtTotalCr1 = nullptr;
-    QLineEdit* txtBalance1 = nullptr;
-    QLineEdit* txtTotalDr = nullptr;
-    QLineEdit* txtTotalCr = nullptr;
-    QLineEdit* txtBalance = nullptr;
     QFrame* fraHidden = nullptr;
-    QLineEdit* txtInerestRate = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qint64 partyId() const;
-    PeriodListFrame* m_frame = nullptr;
 };
-
-// Makes the amount columns of a loan ledger's list (the left half's debit, credit and balance,
-// then the right half's) wide enough for the largest amount, the list as wide as its columns, and
-// lays the six total boxes under those columns.
-void fitLoanLedgerList(PeriodListFrame* frame, const std::array<int, 6>& amountColumns);
-// The shape both loan ledgers stand on: the header and buttons, the loan half and the interest
-// half of the list (after a hidden date column when leadingDate), the six totals and the period
-// whose latest voucher date goes to the To date only.
-PeriodListShape loanLedgerShape(bool leadingDate, const char* listName, const char* closeName, YearRule rule);
 
 }  // namespace hv

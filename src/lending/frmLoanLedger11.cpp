@@ -5,7 +5,6 @@
 #include "app/WindowKeys.h"
 #include "lending/LoanLedger.h"
 #include "lending/LoanPosting.h"
-#include "lending/frmLoanLedger.h"
 #include "platform/Format.h"
 #include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
@@ -26,8 +25,8 @@ namespace hv {
 
 namespace {
 
-TypedCell ll11Date(const QDate& d) { return d.isValid() ? TypedCell(d) : TypedCell(); }
-TypedCell ll11Amount(const std::optional<Amount>& a) { return a ? TypedCell(*a) : TypedCell(); }
+const auto ll11Date = loanLedgerDateCell;
+const auto ll11Amount = loanLedgerAmountCell;
 TypedCell ll11Text(const QString& s) { return s.isEmpty() ? TypedCell() : TypedCell(s); }
 
 TypedRow ll11Row(const LoanLedger11Line& l, double rate) {
@@ -43,43 +42,22 @@ TypedRow ll11Row(const LoanLedger11Line& l, double rate) {
 
 }  // namespace
 
-frmLoanLedger11::frmLoanLedger11(QWidget* parent) : QWidget(parent) {
+frmLoanLedger11::frmLoanLedger11(QWidget* parent) : LoanLedgerBase(parent) {
     setWindowTitle(QStringLiteral("LOAN LEDGER"));
     PeriodListShape shape = loanLedgerShape(false, "lv1", "cmdclose", YearRule::ReplaceYear);
     shape.frameName = "fraFilter";  // Frame1 is the hidden holder of the chosen loan
-    m_frame = new PeriodListFrame(this, shape);
-    lblHeader = m_frame->header;
-    txtFromDate = m_frame->fromBox;
-    dtpFromDate = m_frame->fromPicker;
-    txtToDate = m_frame->toBox;
-    dtpToDate = m_frame->toPicker;
-    cmdOK = m_frame->button("cmdOK");
-    cmdPrint = m_frame->button("cmdPrint");
+    buildFrame(shape, {3, 4, 5, 10, 11, 12});
     cmdclose = m_frame->button("cmdclose");
     lv1 = m_frame->list;
     lv1Rows = m_frame->model;
-    txtTotalDr1 = m_frame->total("txtTotalDr1");
-    txtTotalCr1 = m_frame->total("txtTotalCr1");
-    txtBalance1 = m_frame->total("txtBalance1");
-    txtTotalDr = m_frame->total("txtTotalDr");
-    txtTotalCr = m_frame->total("txtTotalCr");
-    txtBalance = m_frame->total("txtBalance");
-    fitLoanLedgerList(m_frame, {3, 4, 5, 10, 11, 12});
 
     // The party and its loan come before the period.
-    cboAccountName = named(new QComboBox(this), "cboAccountName");
-    cboAccountName->setMinimumWidth(pxFromTwips(4200));
+    buildPartyBox();
     cboRefNo = named(new QComboBox(this), "cboRefNo");
     cboRefNo->setMinimumWidth(pxFromTwips(3600));
-    auto* own = new QWidget(this);
-    auto* grid = new QGridLayout(own);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Account Name"), own), 0, 0);
-    grid->addWidget(cboAccountName, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Ref No."), own), 0, 1);
+    QGridLayout* grid = partyGrid();
+    grid->addWidget(new QLabel(QStringLiteral("Ref No."), grid->parentWidget()), 0, 1);
     grid->addWidget(cboRefNo, 1, 1);
-    grid->setColumnStretch(2, 1);
-    m_frame->root->insertWidget(1, own);
 
     Frame1 = named(new QFrame(this), "Frame1");
     txtRefID = named(new QLineEdit(Frame1), "txtRefID");
@@ -93,14 +71,7 @@ frmLoanLedger11::frmLoanLedger11(QWidget* parent) : QWidget(parent) {
     cboAccountName->installEventFilter(this);
     cboRefNo->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    WindowKeys::install(this);
-
-    move(0, 0);
-    runShowingErrors([this] { LoadAllAccount(); });
-    m_frame->datepickaa();
-    m_frame->maxdaterecord();
-    cboAccountName->setFocus();
+    finishOpening();
 }
 
 bool frmLoanLedger11::eventFilter(QObject* watched, QEvent* event) {
@@ -121,14 +92,6 @@ bool frmLoanLedger11::eventFilter(QObject* watched, QEvent* event) {
         runShowingErrors([this] { GetAccountID(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmLoanLedger11::LoadAllAccount() {
-    const QVector<LoanAccountRow> parties = loanParties();
-    cboAccountName->clear();
-    for (const LoanAccountRow& a : parties)
-        cboAccountName->addItem(a.name, a.id);
-    cboAccountName->setCurrentIndex(parties.isEmpty() ? -1 : 0);
 }
 
 void frmLoanLedger11::LoadAllLoanEntries() {
@@ -157,10 +120,10 @@ void frmLoanLedger11::GetAccountID() {
 void frmLoanLedger11::cmdOK_Click() {
     runShowingErrors([this] {
         const qint64 id = txtRefID->text().toLongLong();
-        const std::optional<double> typedRate = readRateBox(txtInerestRate, QStringLiteral("Interest {%}"));
-        if (!typedRate)
+        const std::optional<double> typed = typedRate();
+        if (!typed)
             return;
-        const double rate = *typedRate;
+        const double rate = *typed;
         lv1Rows->clear();
         const LoanLedger11Result r =
             walkOneLoan(id > 0 ? loanVouchers(id) : QVector<LoanVoucherRow>{}, dtpToDate->date(), rate);
@@ -169,30 +132,12 @@ void frmLoanLedger11::cmdOK_Click() {
         for (const LoanLedger11Line& l : r.lines)
             rows << ll11Row(l, rate);
         lv1Rows->setRows(std::move(rows));
-        txtBalance1->setText(r.principal.format00());
-        txtBalance->setText(r.interest.format00());
-        // The totals add up the list's amount columns.
-        const std::array<QString, 4> totals = loanLedgerTotalTexts(
-            lv1Rows->columnTotal(3), lv1Rows->columnTotal(4), lv1Rows->columnTotal(10), lv1Rows->columnTotal(11));
-        txtTotalDr1->setText(totals[0]);
-        txtTotalCr1->setText(totals[1]);
-        txtTotalDr->setText(totals[2]);
-        txtTotalCr->setText(totals[3]);
+        showTotals(lv1Rows, r.principal, r.interest, {3, 4, 10, 11});
     });
 }
 
 void frmLoanLedger11::cmdPrint_Click() {
-    runShowingErrors([this] {
-        LoanLedgerPrint p;
-        p.rows = lv1Rows->displayRows();
-        p.boxes = {txtTotalDr1->text(), txtTotalCr1->text(), txtBalance1->text(),
-                   txtTotalDr->text(),  txtTotalCr->text(),  txtBalance->text()};
-        p.title = lblHeader->text();
-        p.from = dtpFromDate->date();
-        p.to = dtpToDate->date();
-        writeLoanLedgerPrinting(p);
-        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kLoanLedgerTemplate)), 115);
-    });
+    runShowingErrors([this] { printLedger(lv1Rows->displayRows()); });
 }
 
 }  // namespace hv

@@ -35,17 +35,6 @@ const QString kLoanReceiptWindow = QStringLiteral("frmLoanReceipt");
 
 enum LrColumn { lrId = 0, lrNo = 1, lrParty = 2, lrRef = 3, lrLoan = 4, lrInterest = 5, lrRemarks = 6 };
 
-// A day-list row keeps its voucher as loaded beside the values it shows.
-constexpr int kLrKindRole = Qt::UserRole + 1;
-constexpr int kLrStampRole = Qt::UserRole + 2;
-VoucherStamp lrStamp(const TypedListModel* rows, int row) {
-    const TypedRow& r = rows->row(row);
-    return VoucherStamp{rows->cellInteger(row, lrId), r.roles.value(kLrKindRole).toString(),
-                        r.roles.value(kLrStampRole).toLongLong()};
-}
-
-bool lrIsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
 // Selects the listed account of that id, adding it when the list does not hold it (an account
 // renamed or moved since the list was filled).
 void lrSelectAccount(QComboBox* box, qint64 id, const QString& name) {
@@ -59,12 +48,12 @@ void lrSelectAccount(QComboBox* box, qint64 id, const QString& name) {
 
 }  // namespace
 
-frmLoanReceipt::frmLoanReceipt(QWidget* parent) : QWidget(parent) {
+frmLoanReceipt::frmLoanReceipt(QWidget* parent) : LoanWindowBase(parent) {
     setObjectName(kLoanReceiptWindow);
     setWindowTitle(QStringLiteral("LOAN RECEIPT"));
     buildUi();
     WindowKeys::install(this, [this] { close(); });
-    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+    installEntryGuard();
 
     LoadAllAccount1();
     LoadAllAccount();
@@ -77,12 +66,7 @@ frmLoanReceipt::frmLoanReceipt(QWidget* parent) : QWidget(parent) {
 
 void frmLoanReceipt::buildUi() {
     resize(pxFromTwips(14500), pxFromTwips(8200));
-    lblHeader = named(new QLabel(QStringLiteral("LOAN RECEIPT"), this), "lblHeader");
-    setHeaderFont(lblHeader);
-    txtDate = named(new QLineEdit(this), "txtDate");
-    dtpDate = named(new DateBox(this), "dtpDate");
-    dtpDate->setFocusPolicy(Qt::ClickFocus);
-    lblDay = named(new QLabel(this), "lblDay");
+    buildHead(QStringLiteral("LOAN RECEIPT"));
     txtVchNo = named(new QLineEdit(this), "txtVchNo");
     cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
     cboAccountName = named(new QComboBox(this), "cboAccountName");
@@ -107,11 +91,7 @@ void frmLoanReceipt::buildUi() {
     setUpTypedList(Lv1, Lv1Rows);
     fitLargestAmount(Lv1, {lrLoan, lrInterest});
     PaintListViewStripes(Lv1, kWhite, kRestColor);
-    txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
-    txtTotalAmount->setReadOnly(true);
-    txtTotalAmount->setFocusPolicy(Qt::NoFocus);
-    txtTotalAmount->setAlignment(Qt::AlignRight);
-    fitLargestAmount({txtAmount, txtTotalAmount});
+    buildTotalBox();
 
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
@@ -129,15 +109,7 @@ void frmLoanReceipt::buildUi() {
 
     auto* g = new QGridLayout;
     int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(txtDate);
-    dateRow->addWidget(dtpDate);
-    dateRow->addWidget(lblDay);
-    dateRow->addStretch(1);
-    g->addLayout(dateRow, r, 1);
-    g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 2);
-    g->addWidget(txtVchNo, r, 3);
+    addDateRow(g, r);
     ++r;
     g->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), r, 0);
     g->addWidget(cboAccountName1, r, 1);
@@ -164,10 +136,7 @@ void frmLoanReceipt::buildUi() {
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdClose);
 
-    auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
-    totals->addWidget(txtTotalAmount);
+    QHBoxLayout* totals = totalsRow();
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(lblHeader);
@@ -197,23 +166,17 @@ void frmLoanReceipt::buildUi() {
     connect(cmdClose, &QPushButton::clicked, this, &frmLoanReceipt::close);
     connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            LoadVoucherForUpdate(lrStamp(Lv1Rows, index.row()).voucherId);
+            LoadVoucherForUpdate(dayStamp(Lv1Rows, index.row()).voucherId);
     });
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GETAccount1ID(); });
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
 }
 
-bool frmLoanReceipt::updateMode() const { return cmdSave->text() == kUpdateCaption; }
-
 // ---- lists and lookups ----
 
 void frmLoanReceipt::LoadAllAccount1() {
     try {
-        const QVector<LoanAccountRow> accounts = loanReceiptCashAccounts();
-        cboAccountName1->clear();
-        for (const LoanAccountRow& a : accounts)
-            cboAccountName1->addItem(a.name, a.id);
-        cboAccountName1->setCurrentIndex(accounts.isEmpty() ? -1 : 0);
+        fillAccountBox(cboAccountName1, loanReceiptCashAccounts());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -221,11 +184,7 @@ void frmLoanReceipt::LoadAllAccount1() {
 
 void frmLoanReceipt::LoadAllAccount() {
     try {
-        const QVector<LoanAccountRow> parties = loanParties();
-        cboAccountName->clear();
-        for (const LoanAccountRow& a : parties)
-            cboAccountName->addItem(a.name, a.id);
-        cboAccountName->setCurrentIndex(parties.isEmpty() ? -1 : 0);
+        fillAccountBox(cboAccountName, loanParties());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -242,14 +201,6 @@ void frmLoanReceipt::GETAccount1ID() {
     txtAccountID1->setText(m_cashId ? QString::number(m_cashId) : QString());
 }
 
-void frmLoanReceipt::GetVchNo() {
-    try {
-        txtVchNo->setText(plainNumber(nextLoanVchNo(txtTranType->text())));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
 void frmLoanReceipt::Lv1Load() {
     try {
         const QVector<LoanDayRow> day = loanReceiptDay(dtpDate->date());
@@ -260,7 +211,7 @@ void frmLoanReceipt::Lv1Load() {
             const bool loan = d.subType == kLoanSubType;
             TypedRow r{{d.stamp.voucherId, d.billNo, d.partyName, d.refNo, loan ? TypedCell(d.amount) : TypedCell(),
                         loan ? TypedCell() : TypedCell(d.amount), d.remarks}};
-            r.roles = {{kLrKindRole, d.stamp.kind}, {kLrStampRole, d.stamp.stamp}};
+            keepDayStamp(r, d.stamp);
             rows << r;
             total += d.amount;
         }
@@ -274,18 +225,9 @@ void frmLoanReceipt::Lv1Load() {
 // ---- save, delete, clean ----
 
 void frmLoanReceipt::cmdSave_Click() {
-    const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
-    if (!requireSaveRight(txtTranType->text(), replaced))
+    const std::optional<Amount> amount = readSaveAmount(QStringLiteral("Amount"));
+    if (!amount)
         return;
-    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Amount"));
-    if (!typed)
-        return;
-    const Amount amount = Amount::fromStored(*typed);
-    if (amount.isZero()) {
-        Msg::info(loanZeroAmountText());
-        txtAmount->setFocus();
-        return;
-    }
     GETAccount1ID();
     GetAccountID();
     LoanReceiptForm f;
@@ -295,20 +237,13 @@ void frmLoanReceipt::cmdSave_Click() {
     f.cash = AccountPick{m_cashId, cboAccountName1->currentText()};
     f.party = AccountPick{m_partyId, cboAccountName->currentText()};
     f.interest = optIntAmt->isChecked();
-    f.amount = amount;
+    f.amount = *amount;
     f.remarks = cboShortNarration->currentText();
     f.userId = login().CurrentUserID;
     f.userName = login().CurrentUserName;
     f.loginNo = login().CurrentLoginNo;
-    try {
-        saveLoanReceipt(f);
-    } catch (const PostingRefused& e) {
-        Msg::info(e.message());
+    if (!runPosting([&] { saveLoanReceipt(f); }))
         return;
-    } catch (const std::exception& e) {
-        Msg::error(e);
-        return;
-    }
     Msg::box(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
              QStringLiteral(""));
     Clean();
@@ -326,89 +261,17 @@ void frmLoanReceipt::Clean() {
     txtDate->setFocus();
 }
 
-void frmLoanReceipt::cmdDelete_Click() {
-    QVector<VoucherStamp> ticked;
-    QVector<qint64> ids;
-    for (int i : Lv1Rows->tickedRows()) {
-        ticked.append(lrStamp(Lv1Rows, i));
-        ids.append(ticked.last().voucherId);
-    }
-    const QChar cr(13);
-    const QString kind = txtTranType->text();
-    if (ticked.isEmpty()) {
-        // Only a receipt reopened for change is deleted: after a save the window holds none.
-        if (!updateMode()) {
-            Msg::info(QStringLiteral("Tick the entries to delete in the list, or open a saved entry from it."));
-            return;
-        }
-        const QString question = QStringLiteral("Entries : ") + kind + cr + QStringLiteral("Date ") +
-                                 formatDate(dtpDate->date()) + cr + cr +
-                                 QStringLiteral("Are you sure to Delete this entry?");
-        if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
-            requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
-            try {
-                deleteLoanVouchers({m_loaded}, true);
-                Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
-                Clean();
-                dtpDate->setFocus();
-            } catch (const PostingRefused& e) {
-                Msg::info(e.message());
-            } catch (const std::exception& e) {
-                Msg::error(e);
-            }
-        }
-        Lv1Load();
-        return;
-    }
-    const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
-                             QStringLiteral(" entries of ") + kind + cr + cr +
-                             QStringLiteral("Are you sure to Delete these entries?");
-    if (Msg::box(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
-        requireVoucherRight(ids, Right::Delete)) {
-        try {
-            deleteLoanVouchers(ticked, true);
-            Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
-            // The receipt open in the window is gone with them: the window no longer holds it.
-            if (updateMode() && ids.contains(m_loaded.voucherId))
-                Clean();
-        } catch (const PostingRefused& e) {
-            Msg::info(e.message());
-        } catch (const std::exception& e) {
-            Msg::error(e);
-        }
-    }
-    Lv1Load();
-}
+void frmLoanReceipt::cmdDelete_Click() { deleteTickedOrLoaded(true); }
 
 // ---- reopening ----
 
 bool frmLoanReceipt::loadReceipt(qint64 voucherId) {
-    std::optional<StoredLoanVoucher> v;
-    try {
-        v = loanVoucherByKey(voucherId);
-    } catch (const std::exception& e) {
-        Msg::error(e);
+    const std::optional<StoredLoanVoucher> v =
+        readForUpdate(voucherId, kLoanReceiptKind, QStringLiteral("loan receipt"));
+    if (!v)
         return false;
-    }
-    if (!v || v->stamp.kind != kLoanReceiptKind) {
-        Msg::info(QStringLiteral("No loan receipt is stored under the key %1.").arg(voucherId));
-        return false;
-    }
-    if (!setPickerDate(dtpDate, v->date)) {
-        Msg::info(QStringLiteral("The loan receipt %1 is dated %2, outside the financial year.")
-                      .arg(voucherId)
-                      .arg(v->date.isValid() ? formatDate(v->date) : QStringLiteral("-")));
-        return false;
-    }
-    m_loaded = v->stamp;
-    cmdSave->setText(kUpdateCaption);
-    cmdDelete->setEnabled(true);
-    txtVoucherID->setText(QString::number(v->stamp.voucherId));
-    txtTranType->setText(v->stamp.kind);
+    showLoadedHead(*v);
     lblHeader->setText(v->stamp.kind.toUpper());
-    txtVchNo->setText(plainNumber(v->vchNo));
-    txtDate->setText(formatDate(v->date));
-    txtAmount->setText(v->amount.plain());
     lrSelectAccount(cboAccountName1, v->cashId, v->cashName);
     lrSelectAccount(cboAccountName, v->partyId, v->partyName);
     cboShortNarration->setEditText(v->remarks);
@@ -421,10 +284,7 @@ bool frmLoanReceipt::loadReceipt(qint64 voucherId) {
 }
 
 void frmLoanReceipt::LoadLoanReceiptForUpdate(qint64 voucherId) {
-    frmLoanReceipt* w = showWindow<frmLoanReceipt>(kLoanReceiptWindow);
-    if (EntryGuard* guard = EntryGuard::of(w); guard && !guard->mayDiscard())
-        return;
-    w->loadReceipt(voucherId);
+    reopenIn<frmLoanReceipt>(kLoanReceiptWindow, voucherId, &frmLoanReceipt::loadReceipt);
 }
 
 void frmLoanReceipt::RegisterLoanReceiptLoader() {
@@ -434,20 +294,13 @@ void frmLoanReceipt::RegisterLoanReceiptLoader() {
 
 // ---- keys ----
 
-void frmLoanReceipt::dateAccepted() {
-    lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
-    Lv1Load();
-}
-
 QString frmLoanReceipt::entrySnapshot() const {
     return QStringList{txtAmount->text(), cboShortNarration->currentText()}.join(QChar(0x1f));
 }
 
-void frmLoanReceipt::markEntryClean() { m_cleanEntry = entrySnapshot(); }
-
 bool frmLoanReceipt::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && lrIsEnter(static_cast<QKeyEvent*>(event))) {
+    if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         if (watched == txtVchNo) {
             cboAccountName1->setFocus();
             return true;

@@ -3,26 +3,17 @@
 // ("Loan") or as interest ("Interest"), into a cash or bank account. Beside the entry fields it
 // lists the receipts of the working date with their total; a listed receipt reopens for change
 // or delete. The posting and the reads live in lending/LoanPosting.
-#include "entries/VoucherRecords.h"
+#include "lending/LoanWindowBase.h"
 
 #include <QString>
-#include <QWidget>
 
 class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace hv {
 
-class TypedListModel;
-
-class DateBox;
-
-class frmLoanReceipt : public QWidget {
+class frmLoanReceipt : public LoanWindowBase {
     Q_OBJECT
 public:
     explicit frmLoanReceipt(QWidget* parent = nullptr);
@@ -31,9 +22,8 @@ public:
     void LoadAllAccount();
     void GetAccountID();
     void GETAccount1ID();
-    void GetVchNo();
-    void Lv1Load();
-    void Clean();
+    void Lv1Load() override;
+    void Clean() override;
     // Fills the window with the stored receipt of that key in update mode; false (after the
     // message) when it cannot be read.
     bool loadReceipt(qint64 voucherId);
@@ -42,28 +32,12 @@ public:
     static void LoadLoanReceiptForUpdate(qint64 voucherId);
     static void RegisterLoanReceiptLoader();
 
-    QLabel* lblHeader = nullptr;
-    QLineEdit* txtDate = nullptr;
-    DateBox* dtpDate = nullptr;
-    QLabel* lblDay = nullptr;
-    QLineEdit* txtVchNo = nullptr;
-    QComboBox* cboAccountName1 = nullptr;
+    // The shared controls (date, number, amount, remarks, the day list, the buttons and the
+    // holder boxes) are LoanWindowBase's.
     QComboBox* cboAccountName = nullptr;
-    QLineEdit* txtAmount = nullptr;
     QRadioButton* optLoanAmt = nullptr;
     QRadioButton* optIntAmt = nullptr;
-    QComboBox* cboShortNarration = nullptr;
-    QTreeView* Lv1 = nullptr;
-    TypedListModel* Lv1Rows = nullptr;  // the day's receipts; a tick marks one to delete
-    QLineEdit* txtTotalAmount = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdClose = nullptr;
     QFrame* fraHidden = nullptr;
-    QLineEdit* txtVoucherID = nullptr;
-    QLineEdit* txtAccountID = nullptr;
-    QLineEdit* txtAccountID1 = nullptr;
-    QLineEdit* txtTranType = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,13 +46,8 @@ private:
     void buildUi();
     void cmdSave_Click();
     void cmdDelete_Click();
-    void dateAccepted();
-    QString entrySnapshot() const;
-    void markEntryClean();
-    bool updateMode() const;
+    QString entrySnapshot() const override;
 
-    VoucherStamp m_loaded;
-    QString m_cleanEntry;
     // The keys of the accounts chosen in the two boxes (0: none), mirrored in txtAccountID1 and
     // txtAccountID.
     qint64 m_cashId = 0;
