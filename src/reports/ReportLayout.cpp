@@ -114,9 +114,9 @@ QStringList wrapText(const QString& text, const QFont& font, double widthMm) {
             out << QString();
             continue;
         }
-        // a paragraph narrower than the cell is one line
+        // a paragraph narrower than the cell is one line, which keeps its indent
         if (metricsOf(font).horizontalAdvance(para) <= widthDots) {
-            out << para.trimmed();
+            out << chopTrailingBlanks(para);
             continue;
         }
         QTextLayout tl(para, font, &measureDevice());
