@@ -676,6 +676,11 @@ void YearChange(benchmark::State& state) {
         }
         exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {w.txtCompanyID->text().toLongLong()});
         QDir(folder).removeRecursively();
+        // The change leaves the closing year closed and nobody logged in: the big company is
+        // opened again for the next run and the benchmarks after this one.
+        openBigCompany();
+        Q_EMIT AppEvents::instance().companyOpened();
+        Q_EMIT AppEvents::instance().loggedIn();
         state.ResumeTiming();
     }
     finish(state, carried);

@@ -1,4 +1,5 @@
 // The address book's export and import frames used as the user uses them.
+#include "app/Helpers.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
 #include "platform/XlsxReader.h"
@@ -50,7 +51,8 @@ TEST_F(AddressBookExchangeTest, ExportOfTickedRowsFollowsTheListOrder) {
     setTick("Bala", Qt::Unchecked);
     child<QRadioButton>("optSelected")->setChecked(true);
     click("cmdExportData");
-    EXPECT_TRUE(msg->texts().isEmpty()) << msg->lastText().toStdString();
+    // the only word of the export is where the workbook went
+    EXPECT_EQ(msg->texts(), QStringList{exportedFileText(book->lastExportPath())});
     const XlsxSheet sheet = readFirstSheet(book->lastExportPath());
     EXPECT_EQ(sheet.usedRows(), 3);
     EXPECT_EQ(sheet.cell(2, 1).toText(), "Asha");

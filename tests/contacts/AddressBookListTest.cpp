@@ -102,12 +102,12 @@ TEST_F(AddressBookSearchTest, FieldOptionsAndTexts) {
         {"AccountName", "OXBrien1_", "City", "", {}},
         {"City", "50%", "City", "", {"O'Brien_1"}},
         {"AccountName", "*", "City", "", {}},
-        // an empty column reads "0" only where the option says so
-        {"BankName", "", "City", "", {"RAJU TRADERS", "rakesh", "Suresh"}},
+        // an empty filter keeps every account; an empty column reads "0" only where the option says so
+        {"BankName", "", "City", "", all},
         {"AccountName", "", "BankName", "", all},
         {"AccountName", "", "City", "0", {"Ravi"}},
         {"City", "", "City", "", all},
-        {"Area", "", "City", "", {"RAJU TRADERS"}},
+        {"Area", "", "City", "", all},
         {"Address", "5 h", "City", "", {"rakesh"}},
         {"Group", "bank", "City", "", {"Suresh"}},
         {"Adhar Card No.", "44", "City", "", {"rakesh"}},

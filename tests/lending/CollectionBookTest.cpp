@@ -1,6 +1,7 @@
 // The EMI collection book: the instalments due up to an as-on date with what was received, the
 // balance, the days, the party balance, the two search fields, the total, the print and the
 // workbook of the ticked lines.
+#include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "lending/CaseSaveTestUtil.h"
 #include "lending/CollectionBook.h"
@@ -504,6 +505,9 @@ TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
                                      c.ticked.contains(i + 1) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         const QString path = w->cmdExcel_Click();
         ASSERT_FALSE(path.isEmpty()) << msg->lastText().toStdString();
+        // the only word of the export is where the workbook went
+        EXPECT_EQ(msg->texts(), QStringList{exportedFileText(path)});
+        msg->clear();
         const QMap<QString, QString> cells = readSheetCells(path);
         EXPECT_EQ(cells.value("A1"), login().CurrentCompanyName);
         EXPECT_EQ(cells.value("A2"), "EMI COLLECTION BOOK From : 01-04-2024 To : 31-05-2024");

@@ -232,8 +232,9 @@ TEST_F(OpeningBalanceTest, LoadShowsTheStoredSides) {
     EXPECT_EQ(w.cboSearch1->currentText(), "Group");
     EXPECT_EQ(w.cboSearch2->currentText(), "Address");
     EXPECT_TRUE(w.Grid->isColumnHidden(frmOpeningBalances::ColAccountID));
-    // Name order; an account without a stored group name is left out under the "Group" filter.
-    EXPECT_EQ(names(w.Grid), QStringList({"Credit Party", "Debit Party", "No Amount", "No Side Amount", "No Side Zero"}));
+    // Name order; an empty filter keeps every account, one without a stored group name too.
+    EXPECT_EQ(names(w.Grid),
+              QStringList({"Credit Party", "Debit Party", "No Amount", "No Group", "No Side Amount", "No Side Zero"}));
     auto cells = [&](qint64 id) {
         int r = rowOf(w.Grid, id);
         return std::pair{w.Grid->item(r, frmOpeningBalances::ColDr)->text(),
@@ -246,7 +247,7 @@ TEST_F(OpeningBalanceTest, LoadShowsTheStoredSides) {
     // A stored amount without a side shows as the credit the balances take it for.
     EXPECT_EQ(cells(5), std::pair(QString("0.00"), QString("300.00")));
     EXPECT_EQ(w.Grid->item(rowOf(w.Grid, 1), frmOpeningBalances::ColCity)->text(), "Pune");
-    EXPECT_EQ(w.txtDr->text(), "1200.00");
+    EXPECT_EQ(w.txtDr->text(), "1205.00");
     EXPECT_EQ(w.txtCr->text(), "1550.50");
     EXPECT_EQ(w.Grid->currentRow(), 0);
     EXPECT_EQ(w.Grid->currentColumn(), int(frmOpeningBalances::ColDr));
@@ -282,7 +283,7 @@ TEST_F(OpeningBalanceTest, FiltersArePrefixesWithTypedTextTakenLiterally) {
         {1, "Group", "Sundry C", {"Rajesh"}},
         {0, "City", "Pu", {"Ramesh"}},
         {0, "City", "0", {"50% Share", "O'Brien", "Suresh"}},  // no city reads as "0"
-        {0, "Address", "", {"Ramesh", "Suresh"}},        // no address never matches in the first boxes
+        {0, "Address", "", {"50% Share", "O'Brien", "Rajesh", "Ramesh", "Suresh"}},  // an empty filter keeps all
         {2, "Address", "0", {"50% Share", "O'Brien", "Rajesh"}},  // the third box reads it as "0"
         {0, "OpBal", "3", {"Suresh"}},
     };

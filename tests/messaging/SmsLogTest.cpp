@@ -1,4 +1,5 @@
 // The SMS log window: the days listed, the cells shown and the CSV file of "Excel".
+#include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "messaging/frmSMSLog.h"
 #include "app/TypedListModel.h"
@@ -71,7 +72,8 @@ TEST_F(SmsLogTest, OkFillsTheGridAndExcelWritesTheCsv) {
     w.dtpFromDate->setDate(QDate(2025, 2, 10));
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    // the only word is where the file went
+    EXPECT_EQ(msg->texts(), QStringList{exportedFileText(dir.filePath("SMSLOG.csv"))});
     QFile f(dir.filePath("SMSLOG.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
