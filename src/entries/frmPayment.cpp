@@ -353,6 +353,7 @@ void frmPayment::startCleanEntry() {
     txtVoucherID->clear();
     txtVchNo->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     cmDelete->hide();
     markEntryClean();
@@ -592,7 +593,7 @@ void frmPayment::Getida() {
 void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
-    const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
+    const qint64 replaced = m_mode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     if (const PyTotals t = pyTotals(Lvw1Rows); t.debit != t.credit) {
@@ -603,7 +604,7 @@ void frmPayment::cmdSave_Click() {
         Msg::info(VoucherPosting::emptyText(), QStringLiteral("Entry Not Saved"));
         return;
     }
-    const bool update = cmdSave->text() == kUpdateCaption;
+    const bool update = m_mode == EntryMode::Update;
     VoucherHead head;
     head.voucherId = update ? m_loaded.voucherId : 0;
     head.loaded = m_loaded;
@@ -642,6 +643,7 @@ void frmPayment::cmdSave_Click() {
              QStringLiteral(""));
     Clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
     txtDate->setFocus();
@@ -650,7 +652,7 @@ void frmPayment::cmdSave_Click() {
 void frmPayment::cmDelete_Click() {
     // Only a reopened voucher is deleted: after a save or a delete the key box holds a voucher
     // that is no longer shown.
-    if (cmdSave->text() != kUpdateCaption) {
+    if (m_mode != EntryMode::Update) {
         Msg::info(QStringLiteral("Open a saved voucher from the register to delete it."));
         return;
     }
@@ -672,6 +674,7 @@ void frmPayment::cmDelete_Click() {
     }
     Msg::info(txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     Clear();
     markEntryClean();
@@ -691,6 +694,7 @@ void frmPayment::failedLoad() {
     txtVchNo->clear();
     txtLongNarration->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     cmdSave->setEnabled(false);
     cmDelete->hide();
@@ -737,6 +741,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
     lblHeader->setText(v.transactionType.toUpper());
     txtLongNarration->setText(v.longNarration);
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     cmdSave->setEnabled(true);
     cmDelete->show();
     DebotTotal();
@@ -813,7 +818,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (type == QEvent::FocusIn) {
-        if (watched == txtVchNo && cmdSave->text() == kSaveCaption)
+        if (watched == txtVchNo && m_mode == EntryMode::New)
             GetVchNo();
         else if (watched == cboShortNarration)
             cboShortNarration->view()->setMinimumWidth(cboShortNarration->width() * 3 / 2);

@@ -4,6 +4,7 @@
 // one date, one number and one long narration. The window keeps the debit and credit totals,
 // proposes the amount that balances them, shows the balance of the chosen account and posts the
 // voucher through VoucherPosting.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
 #include <QString>
@@ -109,6 +110,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void buildUi();
     void cboAccountName_Enter();
     void cboShortNarration_Enter();

@@ -319,7 +319,7 @@ qint64 frmLoanEntry::cashId() const {
     return cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
 }
 
-bool frmLoanEntry::updateMode() const { return cmdSave->text() == kUpdateCaption; }
+bool frmLoanEntry::updateMode() const { return m_mode == EntryMode::Update; }
 
 void frmLoanEntry::LoadCashBankAccount() {
     try {
@@ -542,6 +542,7 @@ void frmLoanEntry::Clean() {
     cboShortNarration->setEditText(QString());
     lblBalance->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
 }
@@ -652,6 +653,7 @@ bool frmLoanEntry::loadEntry(qint64 voucherId) {
     }
     m_loaded = v->stamp;
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(v->stamp.voucherId));
     txtTranType->setText(v->stamp.kind);

@@ -3,6 +3,7 @@
 // account at a rate in per cent per month. Beside the entry fields it lists the loans of the day
 // paid out of the chosen account, moves between the days that hold loans and reopens a listed
 // loan for change or delete. The posting and the reads live in lending/LoanPosting.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
 #include <QString>
@@ -94,6 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void buildUi();
     void escape();
     void cmdSave_Click();

@@ -203,7 +203,7 @@ void frmLoanReceipt::buildUi() {
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
 }
 
-bool frmLoanReceipt::updateMode() const { return cmdSave->text() == kUpdateCaption; }
+bool frmLoanReceipt::updateMode() const { return m_mode == EntryMode::Update; }
 
 // ---- lists and lookups ----
 
@@ -321,6 +321,7 @@ void frmLoanReceipt::Clean() {
     cboShortNarration->setEditText(QString());
     txtVoucherID->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
     txtDate->setFocus();
@@ -402,6 +403,7 @@ bool frmLoanReceipt::loadReceipt(qint64 voucherId) {
     }
     m_loaded = v->stamp;
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(v->stamp.voucherId));
     txtTranType->setText(v->stamp.kind);

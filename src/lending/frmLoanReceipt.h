@@ -3,6 +3,7 @@
 // ("Loan") or as interest ("Interest"), into a cash or bank account. Beside the entry fields it
 // lists the receipts of the working date with their total; a listed receipt reopens for change
 // or delete. The posting and the reads live in lending/LoanPosting.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
 #include <QString>
@@ -69,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void buildUi();
     void cmdSave_Click();
     void cmdDelete_Click();
