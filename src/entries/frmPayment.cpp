@@ -503,6 +503,16 @@ bool frmPayment::Add() {
     return true;
 }
 
+void frmPayment::takeJournal(const JournalHandOver& journal) {
+    for (const VoucherLine& l : journal.lines)
+        addLine(l);
+    setPickerDate(dtpDate, journal.dated);
+    txtDate->setText(formatDate(journal.dated));
+    DebotTotal();
+    txtDate->setFocus();
+    GetVchNo();
+}
+
 void frmPayment::addLine(const VoucherLine& line) {
     pyAppendLine(Lvw1Rows, pyLineRow(line.accountId, line.debit, line.accountName, line.amount, QString()));
 }

@@ -7,7 +7,9 @@
 #include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
+#include <QDate>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +26,13 @@ namespace hv {
 class TypedListModel;
 
 class DateBox;
+
+// A journal another window pre-fills (the interest of an account worked out up to a day): its
+// lines and the day it is dated.
+struct JournalHandOver {
+    QVector<VoucherLine> lines;
+    QDate dated;
+};
 
 class frmPayment : public QWidget {
     Q_OBJECT
@@ -57,6 +66,9 @@ public:
     // Adds a line handed over by another window that pre-fills a journal (the log book's
     // interest): its account, side and amount, the amount shown as its plain number.
     void addLine(const VoucherLine& line);
+    // Takes a handed-over journal: adds its lines, dates the entry on its day, totals and numbers
+    // it, and leaves the date box in focus.
+    void takeJournal(const JournalHandOver& journal);
     // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
     // single account); true when it was resolved.
     bool GetAccountID();
