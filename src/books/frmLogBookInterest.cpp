@@ -155,14 +155,7 @@ void frmLogBook::lblPostInterest_Click() {
         frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
         if (!p)
             return;  // the user keeps the entry of another kind in the voucher window
-        for (const VoucherLine& l : lines)
-            p->addLine(l);
-        const QDate to = dtpToDate->date();
-        setPickerDate(p->dtpDate, to);
-        p->txtDate->setText(formatDate(to));
-        p->DebotTotal();
-        p->txtDate->setFocus();
-        p->GetVchNo();
+        p->takeJournal({lines, dtpToDate->date()});
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -452,7 +452,7 @@ void frmDrawReceipt::showOverList(QWidget* frame) {
 bool frmDrawReceipt::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtVchNo) {
-            if (cmdSave->text() == kDrSave)
+            if (m_mode == EntryMode::New)
                 runShowingErrors([this] { GetVchNo(); });
             SelectAllText(txtVchNo);
         } else if (watched == txtAccountName) {
@@ -588,7 +588,7 @@ void frmDrawReceipt::GetVchNo() {
 }
 
 bool frmDrawReceipt::alreadyrecno() {
-    if (cmdSave->text() != kDrSave)
+    if (m_mode != EntryMode::New)
         return true;
     const std::optional<QString> taken = drawReceiptNoTaken(Val(txtVchNo->text()));
     if (!taken)
@@ -752,7 +752,7 @@ void frmDrawReceipt::showShareRow(int row) {
 void frmDrawReceipt::LvLoadRef() {
     const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
-    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member, cmdSave->text() == kDrUpdate ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
+    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
     LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
@@ -823,7 +823,7 @@ void frmDrawReceipt::cmdSave_Click() {
         return;
     }
     DrawReceiptInput in;
-    in.loaded = cmdSave->text() == kDrUpdate ? m_loaded : VoucherStamp{};
+    in.loaded = m_mode == EntryMode::Update ? m_loaded : VoucherStamp{};
     if (!requireSaveRight(drawReceiptKind(), in.loaded.voucherId))
         return;
     in.date = dtpDate->date();
@@ -870,6 +870,7 @@ void frmDrawReceipt::Clean() {
     m_spreadFor = Amount();
     m_loaded = {};
     cmdSave->setText(kDrSave);
+    m_mode = EntryMode::New;
     updateDeleteEnabled();
 }
 
@@ -965,6 +966,7 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
     });
     m_loaded = r->stamp;
     cmdSave->setText(kDrUpdate);
+    m_mode = EntryMode::Update;
     updateDeleteEnabled();
     txtDate->setFocus();
 }
@@ -985,6 +987,7 @@ void frmDrawReceipt::updateDeleteEnabled() {
 void frmDrawReceipt::leaveUpdateMode() {
     m_loaded = {};
     cmdSave->setText(kDrSave);
+    m_mode = EntryMode::New;
     updateDeleteEnabled();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The draw receipt window "DRAW RECEIIPT": money a member of the draw scheme pays in, into a cash
 // or bank account, spread over the member's active draw numbers and posted as one "Draw Receipt"
-// voucher. The caption of cmdSave is the mode: "&Save" a new receipt, "&Update" a reopened one.
+// voucher. The mode, shown by cmdSave's caption: "&Save" a new receipt, "&Update" a reopened one.
 // Enter leads through date, cash or bank account, receipt number, member, amount (which opens the
 // spread over the draws), remarks and Save.
+#include "app/EntryMode.h"
 #include "draws/DrawReceipt.h"
 #include "entries/VoucherRecords.h"
 
@@ -162,6 +163,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void buildUi();
     void wire();
     bool keyFor(QObject* watched, QKeyEvent* e);

@@ -381,7 +381,12 @@ void frmBankEntry::wire() {
 
 void frmBankEntry::GetTranType() {
     if (const BankKind* kind = bankKindByText(cboEntryType->currentText()))
-        txtTranType->setText(kind->storedQ());
+        showKind(kind->storedQ());
+}
+
+void frmBankEntry::showKind(const QString& stored) {
+    m_kind = stored;
+    txtTranType->setText(stored);
 }
 
 void frmBankEntry::GetFrameEntryWise() {
@@ -401,7 +406,7 @@ void frmBankEntry::onKindChanged() {
     GetTranType();
     GetFrameEntryWise();
     runShowingErrors([this] { LoadAllAccount(); });
-    if (cmdSave->text() == kSaveCaption)
+    if (m_mode == EntryMode::New)
         LoadAllRemarks();
 }
 
@@ -489,7 +494,7 @@ void frmBankEntry::LoadLvwColoumHeader() {
 void frmBankEntry::Lvwload() {
     QVector<BankDayRow> rows;
     try {
-        rows = bankDayList(m_bankId, txtTranType->text(), dtpDate->date());
+        rows = bankDayList(m_bankId, m_kind, dtpDate->date());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -535,7 +540,7 @@ void frmBankEntry::onAmountEnter() {
 
 bool frmBankEntry::already() {
     const QString number = txtChequeNo->currentText();
-    if (cmdSave->text() != kSaveCaption || number.isEmpty() || cboEntryType->currentText() != QLatin1String("Cheque Issued"))
+    if (m_mode != EntryMode::New || number.isEmpty() || cboEntryType->currentText() != QLatin1String("Cheque Issued"))
         return true;
     try {
         if (const std::optional<QString> text = issuedChequeText(m_bankId, number)) {
@@ -603,7 +608,7 @@ void frmBankEntry::cmdSave_Click() {
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
 
-    const bool update = cmdSave->text() == kUpdateCaption;
+    const bool update = m_mode == EntryMode::Update;
     // The amount and the expenses as the boxes show them; a text that is no amount is refused at its box.
     const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
     if (!amount)
@@ -655,7 +660,7 @@ void frmBankEntry::cmdSave_Click() {
         txtDate->setFocus();
         return;
     }
-    if (!requireSaveRight(txtTranType->text(), e.voucherId))
+    if (!requireSaveRight(m_kind, e.voucherId))
         return;
 
     qint64 id = 0;
@@ -672,10 +677,11 @@ void frmBankEntry::cmdSave_Click() {
     if (update) {
         // The replaced entry is no longer in hand: a Delete now would act on nothing the user sees.
         cmdSave->setText(kSaveCaption);
+        m_mode = EntryMode::New;
         cmdDelete->setEnabled(false);
         m_loaded = {};
     }
-    Msg::info(BankPosting::savedText(txtTranType->text()), QStringLiteral(""));
+    Msg::info(BankPosting::savedText(m_kind), QStringLiteral(""));
     Clean();
     markEntryClean();
     txtDate->setFocus();
@@ -685,7 +691,7 @@ void frmBankEntry::cmdSave_Click() {
 
 void frmBankEntry::cmdDelete_Click() {
     // Only an entry reopened in the window is deleted.
-    if (cmdSave->text() != kUpdateCaption || m_loaded.voucherId <= 0)
+    if (m_mode != EntryMode::Update || m_loaded.voucherId <= 0)
         return;
     if (!requireVoucherRight({m_loaded.voucherId}, Right::Delete))
         return;
@@ -705,6 +711,7 @@ void frmBankEntry::cmdDelete_Click() {
     m_loaded = {};
     Msg::info(QStringLiteral("Bank Entry Delete Sucessfully"), QStringLiteral(""));
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     Lvwload();
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
@@ -735,11 +742,12 @@ bool frmBankEntry::loadForUpdate(qint64 voucherId) {
     }
     cmdDelete->setEnabled(true);
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     m_loaded = b.stamp;
     txtVoucherID->setText(QString::number(b.stamp.voucherId));
     txtDate->setText(formatDate(b.entryDate));
     showDay();
-    txtTranType->setText(b.stored);
+    showKind(b.stored);
     const BankKind* kind = bankKindByStored(b.stored);
     const int kindAt = kind ? cboEntryType->findText(kind->textQ()) : -1;
     if (kindAt >= 0 && kindAt != cboEntryType->currentIndex())
@@ -908,7 +916,7 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
         runShowingErrors([this] { LoadAllAccount(); });
         GetTranType();
         Lvwload();
-        if (cmdSave->text() == kSaveCaption)
+        if (m_mode == EntryMode::New)
             LoadAllRemarks();
         cboAccountName->setFocus();
         return true;

@@ -3,6 +3,7 @@
 // drafts, cash deposited and withdrawn, bank expenses, online transfers) keyed one after another
 // for a date and a bank, with the day's entries of that bank and kind listed below, the balances of
 // the bank and the party, reopening and deleting, and the voucher and cheque print of ticked rows.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ class frmBankEntry : public QWidget {
 public:
     explicit frmBankEntry(QWidget* parent = nullptr);
 
-    // The kind: the stored name of the kind box's text into txtTranType; the cheque and expense
+    // The kind: the stored name of the kind box's text, shown in txtTranType; the cheque and expense
     // fields for the kind (expenses of a kind without them are cleared), then the list's columns.
     void GetTranType();
     void GetFrameEntryWise();
@@ -127,6 +128,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
+    // The stored name of the kind ("Chq Issd", ...), as the day list, the rights and the save
+    // read it; txtTranType only shows it.
+    QString m_kind;
+    void showKind(const QString& stored);
     // The keys of the accounts in the two boxes (0: none), mirrored in txtAccountID1 and txtAccountID.
     qint64 m_bankId = 0;
     qint64 m_partyId = 0;

@@ -353,6 +353,7 @@ void frmPayment::startCleanEntry() {
     txtVoucherID->clear();
     txtVchNo->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     cmDelete->hide();
     markEntryClean();
@@ -502,6 +503,16 @@ bool frmPayment::Add() {
     return true;
 }
 
+void frmPayment::takeJournal(const JournalHandOver& journal) {
+    for (const VoucherLine& l : journal.lines)
+        addLine(l);
+    setPickerDate(dtpDate, journal.dated);
+    txtDate->setText(formatDate(journal.dated));
+    DebotTotal();
+    txtDate->setFocus();
+    GetVchNo();
+}
+
 void frmPayment::addLine(const VoucherLine& line) {
     pyAppendLine(Lvw1Rows, pyLineRow(line.accountId, line.debit, line.accountName, line.amount, QString()));
 }
@@ -592,7 +603,7 @@ void frmPayment::Getida() {
 void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
-    const qint64 replaced = cmdSave->text() == kUpdateCaption ? m_loaded.voucherId : 0;
+    const qint64 replaced = m_mode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
     if (const PyTotals t = pyTotals(Lvw1Rows); t.debit != t.credit) {
@@ -603,7 +614,7 @@ void frmPayment::cmdSave_Click() {
         Msg::info(VoucherPosting::emptyText(), QStringLiteral("Entry Not Saved"));
         return;
     }
-    const bool update = cmdSave->text() == kUpdateCaption;
+    const bool update = m_mode == EntryMode::Update;
     VoucherHead head;
     head.voucherId = update ? m_loaded.voucherId : 0;
     head.loaded = m_loaded;
@@ -642,6 +653,7 @@ void frmPayment::cmdSave_Click() {
              QStringLiteral(""));
     Clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
     txtDate->setFocus();
@@ -650,7 +662,7 @@ void frmPayment::cmdSave_Click() {
 void frmPayment::cmDelete_Click() {
     // Only a reopened voucher is deleted: after a save or a delete the key box holds a voucher
     // that is no longer shown.
-    if (cmdSave->text() != kUpdateCaption) {
+    if (m_mode != EntryMode::Update) {
         Msg::info(QStringLiteral("Open a saved voucher from the register to delete it."));
         return;
     }
@@ -672,6 +684,7 @@ void frmPayment::cmDelete_Click() {
     }
     Msg::info(txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     Clear();
     markEntryClean();
@@ -691,6 +704,7 @@ void frmPayment::failedLoad() {
     txtVchNo->clear();
     txtLongNarration->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     cmdSave->setEnabled(false);
     cmDelete->hide();
@@ -737,6 +751,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
     lblHeader->setText(v.transactionType.toUpper());
     txtLongNarration->setText(v.longNarration);
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     cmdSave->setEnabled(true);
     cmDelete->show();
     DebotTotal();
@@ -813,7 +828,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (type == QEvent::FocusIn) {
-        if (watched == txtVchNo && cmdSave->text() == kSaveCaption)
+        if (watched == txtVchNo && m_mode == EntryMode::New)
             GetVchNo();
         else if (watched == cboShortNarration)
             cboShortNarration->view()->setMinimumWidth(cboShortNarration->width() * 3 / 2);

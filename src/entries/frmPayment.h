@@ -4,9 +4,12 @@
 // one date, one number and one long narration. The window keeps the debit and credit totals,
 // proposes the amount that balances them, shows the balance of the chosen account and posts the
 // voucher through VoucherPosting.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
+#include <QDate>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -23,6 +26,13 @@ namespace hv {
 class TypedListModel;
 
 class DateBox;
+
+// A journal another window pre-fills (the interest of an account worked out up to a day): its
+// lines and the day it is dated.
+struct JournalHandOver {
+    QVector<VoucherLine> lines;
+    QDate dated;
+};
 
 class frmPayment : public QWidget {
     Q_OBJECT
@@ -56,6 +66,9 @@ public:
     // Adds a line handed over by another window that pre-fills a journal (the log book's
     // interest): its account, side and amount, the amount shown as its plain number.
     void addLine(const VoucherLine& line);
+    // Takes a handed-over journal: adds its lines, dates the entry on its day, totals and numbers
+    // it, and leaves the date box in focus.
+    void takeJournal(const JournalHandOver& journal);
     // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
     // single account); true when it was resolved.
     bool GetAccountID();
@@ -109,6 +122,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void buildUi();
     void cboAccountName_Enter();
     void cboShortNarration_Enter();

@@ -103,7 +103,7 @@ void LoanWindowBase::GetVchNo() {
 
 // ---- save, delete, reopen ----
 
-bool LoanWindowBase::updateMode() const { return cmdSave->text() == kUpdateCaption; }
+bool LoanWindowBase::updateMode() const { return m_mode == EntryMode::Update; }
 
 std::optional<Amount> LoanWindowBase::readSaveAmount(const QString& field) {
     const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
@@ -204,6 +204,7 @@ std::optional<StoredLoanVoucher> LoanWindowBase::readForUpdate(qint64 voucherId,
 void LoanWindowBase::showLoadedHead(const StoredLoanVoucher& v) {
     m_loaded = v.stamp;
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(v.stamp.voucherId));
     txtTranType->setText(v.stamp.kind);

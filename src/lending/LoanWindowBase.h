@@ -8,6 +8,7 @@
 // Each window builds its own layout; it calls the shared builders for the parts that are the same
 // and keeps its own captions, keys and messages.
 #include "app/EntryGuard.h"
+#include "app/EntryMode.h"
 #include "app/WindowHost.h"
 #include "entries/VoucherRecords.h"
 #include "lending/LoanPosting.h"
@@ -90,6 +91,7 @@ protected:
 
     // ---- save, delete, reopen ----
     bool updateMode() const;
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     // The amount typed, after the save right of the window's kind and the amount box's own checks
     // (the box named by field); none (after the message) when it is refused or zero.
     std::optional<Amount> readSaveAmount(const QString& field);

@@ -222,7 +222,7 @@ frmFixedPlan::~frmFixedPlan() = default;
 
 bool frmFixedPlan::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == txtVchNo && cmdSave->text() == QLatin1String("&Save"))
+        if (watched == txtVchNo && m_mode == EntryMode::New)
             runShowingErrors([this] { GetVchNo(); });
         if (watched == txtDate)
             SelectAllText(txtDate);
@@ -321,6 +321,7 @@ void frmFixedPlan::Clean() {
     for (QLineEdit* e : txtMonth)
         e->clear();
     cmdSave->setText(QStringLiteral("&Save"));
+    m_mode = EntryMode::New;
     txtDate->setFocus();
 }
 
@@ -407,6 +408,7 @@ void frmFixedPlan::cmdDelete_Click() {
             Msg::info(done);
             cmdDelete->setEnabled(false);
             cmdSave->setText(QStringLiteral("&Save"));
+            m_mode = EntryMode::New;
         } else {
             // The voucher the window holds; none is held unless one was opened from a book.
             const qint64 held = m_heldVoucherId;
@@ -422,6 +424,7 @@ void frmFixedPlan::cmdDelete_Click() {
                     Msg::info(done);
                     Clean();
                     cmdSave->setText(QStringLiteral("&Save"));
+                    m_mode = EntryMode::New;
                     cmdDelete->setEnabled(false);
                     txtDate->setFocus();
                 }

@@ -4,6 +4,8 @@
 // panel, a remark) and posts it as one "Plan" voucher; below, the plan vouchers of the day with
 // their total, which it deletes. A posted plan voucher is never edited: it is deleted and entered
 // again.
+#include "app/EntryMode.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -84,6 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     QVector<PlanDayRow> m_rows;  // Lv1's rows as loaded, in list order
     qint64 m_heldVoucherId = 0;  // the voucher txtVoucherID shows (0: none)
     qint64 m_heldStamp = 0;  // the edit stamp of the voucher txtVoucherID holds

@@ -482,6 +482,7 @@ void frmLoanEntry::Clean() {
     cboShortNarration->setEditText(QString());
     lblBalance->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
 }

@@ -256,6 +256,7 @@ void frmLoanReceipt::Clean() {
     cboShortNarration->setEditText(QString());
     txtVoucherID->clear();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     m_loaded = {};
     markEntryClean();
     txtDate->setFocus();

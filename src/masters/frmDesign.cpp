@@ -196,7 +196,7 @@ void frmDesign::cmdSave_Click() {
     }
     try {
         DesignRow r;
-        r.DesignID = cmdSave->text() == kUpdateCaption ? m_designId : 0;
+        r.DesignID = m_mode == EntryMode::Update ? m_designId : 0;
         r.DesignName = txtDesignName->text();
         r.TransactionType = cboTransactionType->currentText();
         r.SetDefault = chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
@@ -204,6 +204,7 @@ void frmDesign::cmdSave_Click() {
         qint64 id = SaveDesign(listDb(), r);
         setDesignId(id);
         cmdSave->setText(kSaveCaption);
+        m_mode = EntryMode::New;
         cmdDelete->setEnabled(false);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -236,6 +237,7 @@ void frmDesign::Lvw1_DblClick(int row) {
     if (row < 0 || row >= Lvw1Rows->rowCount())
         return;
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
     try {
         DesignRow r = DesignById(listDb(), Lvw1Rows->cellInteger(row, 0));
         if (r.DesignID != 0) {

@@ -1,6 +1,8 @@
 #pragma once
 // The window "REPORT BULIDER TOOL": registers report and bill templates by title, kind, default
 // flag and file name.
+#include "app/EntryMode.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -46,6 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void cmdBrowse_Click();
     void cmdSave_Click();
     void cmdDelete_Click();

@@ -130,10 +130,11 @@ void frmStdNarration::cmdSave_Click() {
         return;
     }
     try {
-        qint64 id = cmdSave->text() == kUpdateCaption ? m_narrationId : 0;
+        qint64 id = m_mode == EntryMode::Update ? m_narrationId : 0;
         id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
         setNarrationId(id);
         cmdSave->setText(kSaveCaption);
+        m_mode = EntryMode::New;
         cmdDelete->setEnabled(false);
         Msg::info(QStringLiteral("Std. Narration has been Added"));
         loader();
@@ -157,6 +158,7 @@ void frmStdNarration::cmdDelete_Click() {
         if (DeleteStdNarration(companyDb(), m_narrationId))
             Msg::box(QStringLiteral("Std Narration Delete"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         cmdSave->setText(kSaveCaption);
+        m_mode = EntryMode::New;
         txtStdNarrationName->clear();
         txtStdNarrationName->setFocus();
         cmdDelete->setEnabled(false);
@@ -184,6 +186,7 @@ void frmStdNarration::Lv1_DblClick() {
     }
     cmdDelete->setEnabled(true);
     cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
 }
 
 bool frmStdNarration::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 // The window "Standard Narration": lists, adds, changes and deletes the standard narrations.
+#include "app/EntryMode.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -39,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     void cmdSave_Click();
     void cmdDelete_Click();
     void Lv1_DblClick();

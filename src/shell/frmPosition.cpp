@@ -256,7 +256,7 @@ void frmPosition::CleanBox() {
 void frmPosition::cmdSave_Click() {
     const QString name = txtUserName->text().trimmed();
     const QString password = txtPassword->text();
-    const bool isNew = cmdSave->text() == kSaveCaption;
+    const bool isNew = m_mode == EntryMode::New;
     if (name.isEmpty()) {
         Msg::info(QStringLiteral("Enter User Name"));
         return;
@@ -274,6 +274,7 @@ void frmPosition::cmdSave_Click() {
     // and nothing is loaded any more (Delete has no user to act on until one is loaded).
     setUserId(0);
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     txtPassword->setPlaceholderText(QString());
     fraPositionInformation->setEnabled(true);
     fraRights->setEnabled(true);
@@ -302,6 +303,7 @@ void frmPosition::lv1_DblClick(int row) {
         txtPassword->clear();
         txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
         cmdSave->setText(kUpdateCaption);
+        m_mode = EntryMode::Update;
         m_loadedName = u.UserName;
         cmdDelete->setEnabled(true);
         fraList->hide();
@@ -344,6 +346,7 @@ void frmPosition::cmdDelete_Click() {
     txtUserName->clear();
     Lvwload();
     cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
     txtPassword->setPlaceholderText(QString());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The rights editor "POSITION": creates a user with a password and a profile of rights, reloads
 // a stored user for change and deletes a user. A user saved here is his own position.
+#include "app/EntryMode.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -72,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    hv::EntryMode m_mode = hv::EntryMode::New;  // the Save button's caption shows it
     // The check boxes of one rights row: Add, Modify, Delete, View, Print (null where the row has none).
     struct RightsBoxes {
         QString entry;
