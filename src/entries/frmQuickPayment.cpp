@@ -113,12 +113,7 @@ QVector<TypedColumn> qpDayColumns() {
 }
 
 // An amount box read by the amount rule; a text that is no amount is refused at the box.
-std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) {
-    const std::optional<double> typed = readAmountBox(box, field);
-    if (!typed)
-        return std::nullopt;
-    return Amount::fromStored(*typed);
-}
+std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) { return readAmountBox(box, field); }
 
 void qpWhite(QWidget* w) {
     QPalette p = w->palette();

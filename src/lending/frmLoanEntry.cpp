@@ -490,10 +490,10 @@ void frmLoanEntry::cmdSave_Click() {
     const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
-    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    const std::optional<Amount> typed = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!typed)
         return;
-    const Amount amount = Amount::fromStored(*typed);
+    const Amount amount = *typed;
     if (amount.isZero()) {
         Msg::info(loanZeroAmountText());
         txtAmount->setFocus();

@@ -277,10 +277,10 @@ void frmLoanReceipt::cmdSave_Click() {
     const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return;
-    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Amount"));
+    const std::optional<Amount> typed = readAmountBox(txtAmount, QStringLiteral("Amount"));
     if (!typed)
         return;
-    const Amount amount = Amount::fromStored(*typed);
+    const Amount amount = *typed;
     if (amount.isZero()) {
         Msg::info(loanZeroAmountText());
         txtAmount->setFocus();
