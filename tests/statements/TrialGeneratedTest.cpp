@@ -30,7 +30,7 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
         SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
         const TrialView v = LoadClosingTrialAlphabetic(asOn, {}, true);
         EXPECT_EQ(v.difference, "");
-        EXPECT_EQ(v.totalDr, v.totalCr);
+        EXPECT_EQ(v.totalDr(), v.totalCr());
         int listed = 0;
         for (const TrialRow& r : v.rows) {
             const std::optional<Amount> balance = GetBalanceAsOn(r.key.value_or(0), asOn);
