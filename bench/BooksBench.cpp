@@ -164,7 +164,7 @@ void TrialBalanceQuery(benchmark::State& state) {
     for (auto _ : state) {
         const TrialView v = LoadClosingTrialAlphabetic(g_info.yearEnd, {}, true);
         rows = v.rows.size();
-        if (v.totalDr != v.totalCr)
+        if (v.totalDr() != v.totalCr())
             state.SkipWithError("the trial balance's sides differ");
     }
     finish(state, rows);
@@ -920,7 +920,7 @@ int checkAgainstLedger(const QString& journal) {
             std::fprintf(stderr, "trial balance of %s: %lld paise, ledger-cli %lld paise\n", qPrintable(r.head),
                          static_cast<long long>(ours), static_cast<long long>(theirs));
     }
-    if (trial.totalDr != trial.totalCr || listed == 0)
+    if (trial.totalDr() != trial.totalCr() || listed == 0)
         ++wrong;
     std::fprintf(stderr, "%lld trial balance figures checked against ledger-cli\n", static_cast<long long>(listed));
     std::fprintf(stderr, "%lld accounts checked against ledger-cli, %d differ\n",

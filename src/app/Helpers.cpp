@@ -208,14 +208,26 @@ QString GetShortVoucherType(const QString& t) {
     return t;
 }
 
-std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
-    const std::optional<double> v = readAmount(box->text(), emptyIsZero);
-    if (v)
-        return v;
+namespace {
+void refuseAmountBox(QLineEdit* box, const QString& field) {
     Msg::exclamation(amountRefusal(field, box->text()));
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
-    return std::nullopt;
+}
+}  // namespace
+
+std::optional<Amount> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<Amount> v = Amount::fromTyped(box->text(), emptyIsZero);
+    if (!v)
+        refuseAmountBox(box, field);
+    return v;
+}
+
+std::optional<double> readAmountBoxAsTyped(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<double> v = readAmount(box->text(), emptyIsZero);
+    if (!v)
+        refuseAmountBox(box, field);
+    return v;
 }
 
 namespace {
@@ -238,9 +250,9 @@ void setAmountBox(QLineEdit* box) {
         box->setValidator(new AmountKeys(box));
 }
 
-std::optional<double> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
-    const std::optional<double> v = readAmountBox(box, field, emptyIsZero);
-    if (!v || *v >= 0)
+std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<Amount> v = readAmountBox(box, field, emptyIsZero);
+    if (!v || v->sign() >= 0)
         return v;
     Msg::exclamation(negativeAmountRefusal(field, box->text()));
     box->setFocus(Qt::OtherFocusReason);

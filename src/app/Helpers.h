@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QString>
 #include <QVector>
+#include "platform/Amount.h"
+
 #include <exception>
 #include <optional>
 
@@ -107,18 +109,22 @@ void setUpListColumns(QTreeWidget* list, const QVector<ListColumn>& columns);
 // without a short form comes back unchanged. Exact, case-sensitive comparison.
 QString GetShortVoucherType(const QString& transactionType);
 
-// Reads an amount box by the typed-amount rule (readAmount in platform/Format). When its text is
-// no amount, the exclamation box amountRefusal(field, text) is shown, the focus goes back into
-// the box with its text selected, and nullopt comes back: the caller stores nothing. An empty box
-// reads 0 when emptyIsZero, and is refused otherwise.
-std::optional<double> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// Reads an amount box by the typed-amount rule straight to paise (Amount::fromTyped). When its
+// text is no amount, the exclamation box amountRefusal(field, text) is shown, the focus goes back
+// into the box with its text selected, and nullopt comes back: the caller stores nothing. An empty
+// box reads 0 when emptyIsZero, and is refused otherwise.
+std::optional<Amount> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// A box that holds a number written as an amount but that is no money (a period, a percentage, a
+// count), or whose figure goes on as typed to a calculation: the same rule and the same refusal as
+// readAmountBox, the number as typed (readAmount), not taken to paise.
+std::optional<double> readAmountBoxAsTyped(QLineEdit* box, const QString& field, bool emptyIsZero = true);
 // Makes box take only what the typed-amount rule reads, or the start of such a text while it is
 // typed ("-", "1,", "12."): a letter, a blank or a second point is refused as it is typed. The
 // rule's own refusals ("1,5") stay for the save to report.
 void setAmountBox(QLineEdit* box);
 // readAmountBox, refusing a negative amount as well (negativeAmountRefusal), for boxes where only
 // zero and more make sense (charges, instalments, interest, a minimum).
-std::optional<double> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
 // Reads a rate box by the rate rule (readRate in platform/Format): a number from 0 to 100, empty
 // reading 0. Otherwise shows rateRefusal(field, text), puts the focus back with the text selected
 // and returns nullopt.

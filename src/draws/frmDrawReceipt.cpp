@@ -728,7 +728,7 @@ void frmDrawReceipt::LoadAllRemarks() {
 }
 
 void frmDrawReceipt::confirmAmount() {
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!amount)
         return;
     GetAccountID();
@@ -814,10 +814,10 @@ void frmDrawReceipt::commitShare() {
 }
 
 void frmDrawReceipt::cmdSave_Click() {
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!amount)
         return;
-    if (Amount::fromStored(*amount).isZero()) {
+    if (amount->isZero()) {
         Msg::box(drawAmountZeroText(), MsgButtons::Ok, MsgIcon::Information);
         txtAmount->setFocus();
         return;
@@ -836,7 +836,7 @@ void frmDrawReceipt::cmdSave_Click() {
     in.chequeNo = txtChequeNo->text();
     in.chequeDate = txtChequeDt->text();
     in.bankName = cboBankName->currentText();
-    in.amount = Amount::fromStored(*amount);
+    in.amount = *amount;
     in.shares = m_shares;
     in.spreadMemberId = m_spreadMember;
     in.spreadFor = m_spreadFor;

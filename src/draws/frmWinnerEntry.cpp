@@ -186,17 +186,17 @@ void frmWinnerEntry::cmdSave_Click() {
     }
     if (!requireSaveRight(QStringLiteral("Winner Entry"), 0))
         return;
-    const std::optional<double> post = readAmountBox(txtAmount, QStringLiteral("Post Amt"));
+    const std::optional<Amount> post = readAmountBox(txtAmount, QStringLiteral("Post Amt"));
     if (!post)
         return;
-    const std::optional<double> draw = readAmountBox(txtWinnerAmt, QStringLiteral("Draw Amt"));
+    const std::optional<Amount> draw = readAmountBox(txtWinnerAmt, QStringLiteral("Draw Amt"));
     if (!draw)
         return;
     try {
         const qint64 key = saveWinnerEntry(WinnerEntryInput{dtpDate->date(), txtVchNo->text(),
                                                             cboAccountName->currentText(),
                                                             cboDrawNo->currentData().toLongLong(),
-                                                            Amount::fromStored(*post), Amount::fromStored(*draw)});
+                                                            *post, *draw});
         txtVoucherID->setText(QString::number(key));
     } catch (const PostingRefused& e) {
         Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);

@@ -50,9 +50,9 @@ std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId) {
     h.entryDate = dateFromIso(q.value(4));
     h.longNarration = text(5);
     h.editStamp = q.value(6).toLongLong();
-    h.financeAmt = q.value(7).toDouble();
-    h.interestAmt = q.value(8).toDouble();
-    h.charges = q.value(9).toDouble();
+    h.financeAmt = Amount::fromStored(q.value(7));
+    h.interestAmt = Amount::fromStored(q.value(8));
+    h.charges = Amount::fromStored(q.value(9));
     h.invoiceTypeName = text(10);
     return h;
 }

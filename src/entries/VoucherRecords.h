@@ -190,9 +190,9 @@ struct StoredVoucherHead {
     QString longNarration;
     qint64 editStamp = 0;  // 0: written before stamps were kept
     // a case's amounts and interest kind
-    double financeAmt = 0;
-    double interestAmt = 0;
-    double charges = 0;
+    Amount financeAmt;
+    Amount interestAmt;
+    Amount charges;
     QString invoiceTypeName;
 
     // What a replace or delete of this voucher must still find.

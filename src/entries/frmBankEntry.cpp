@@ -610,10 +610,10 @@ void frmBankEntry::cmdSave_Click() {
 
     const bool update = m_mode == EntryMode::Update;
     // The amount and the expenses as the boxes show them; a text that is no amount is refused at its box.
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
+    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
     if (!amount)
         return;
-    std::optional<double> expenses = 0.0;
+    std::optional<Amount> expenses = Amount();
     const BankKind* kind = bankKindByText(cboEntryType->currentText());
     if (kind && kind->expenses) {
         expenses = readAmountBox(txtDiscountAmount, QStringLiteral("Expenses"));
@@ -631,8 +631,8 @@ void frmBankEntry::cmdSave_Click() {
     e.entryDate = dtpDate->date();
     e.bank = AccountPick{m_bankId, cboAccountName1->currentText()};
     e.party = AccountPick{m_partyId, cboAccountName->currentText()};
-    e.amount = Amount::fromStored(*amount);
-    e.expenses = Amount::fromStored(*expenses);
+    e.amount = *amount;
+    e.expenses = *expenses;
     e.chequeNo = txtChequeNo->currentText();
     e.chequeDateText = txtChequeDt->text();
     e.chequeDate = dtpChequeDt->date();

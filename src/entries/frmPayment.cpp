@@ -481,12 +481,12 @@ bool frmPayment::Add() {
         m_lineRefused = true;
         return false;
     }
-    const std::optional<double> typed = readAmountBox(txtAmount, QStringLiteral("Amount"), false);
+    const std::optional<Amount> typed = readAmountBox(txtAmount, QStringLiteral("Amount"), false);
     if (!typed) {
         m_lineRefused = true;
         return false;
     }
-    const Amount amount = Amount::fromStored(*typed);
+    const Amount amount = *typed;
     if (amount.sign() < 0) {
         Msg::exclamation(QStringLiteral("The amount of a line cannot be negative."));
         txtAmount->setFocus();

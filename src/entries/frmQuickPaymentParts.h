@@ -31,11 +31,6 @@ inline QpDayTotals qpDayTotals(const TypedListModel* list) {
 }
 
 // An amount box read by the amount rule; a text that is no amount is refused at the box.
-inline std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) {
-    const std::optional<double> typed = readAmountBox(box, field);
-    if (!typed)
-        return std::nullopt;
-    return Amount::fromStored(*typed);
-}
+inline std::optional<Amount> qpAmountBox(QLineEdit* box, const QString& field) { return readAmountBox(box, field); }
 
 }  // namespace hv

@@ -411,8 +411,7 @@ bool CaseSave::storedScheduleUnchanged(const QSqlDatabase& db, qint64 key, Amoun
     const std::optional<StoredVoucherHead> head = voucherHeadByKey(key);
     if (!head)
         return false;
-    const Amount stored = caseTotal(Amount::fromStored(head->financeAmt), Amount::fromStored(head->interestAmt),
-                                    Amount::fromStored(head->charges), head->invoiceTypeName);
+    const Amount stored = caseTotal(head->financeAmt, head->interestAmt, head->charges, head->invoiceTypeName);
     if (stored != total)
         return false;
     // The amount column is one of two fixed names, never typed text.

@@ -109,10 +109,10 @@ std::optional<Amount> LoanWindowBase::readSaveAmount(const QString& field) {
     const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
     if (!requireSaveRight(txtTranType->text(), replaced))
         return std::nullopt;
-    const std::optional<double> typed = readAmountBox(txtAmount, field);
+    const std::optional<Amount> typed = readAmountBox(txtAmount, field);
     if (!typed)
         return std::nullopt;
-    const Amount amount = Amount::fromStored(*typed);
+    const Amount amount = *typed;
     if (amount.isZero()) {
         Msg::info(loanZeroAmountText());
         txtAmount->setFocus();

@@ -154,7 +154,7 @@ void frmCase::cmdReset_Click() {
 
 void frmCase::cmdInterest_Click() {
     runShowingErrors([&] {
-        const std::optional<double> finance = readAmountBox(txtFinanceAmt, QStringLiteral("Finance Amount"));
+        const std::optional<double> finance = readAmountBoxAsTyped(txtFinanceAmt, QStringLiteral("Finance Amount"));
         if (!finance)
             return;
         fraInterest->show();
@@ -167,13 +167,13 @@ void frmCase::cmdInterest_Click() {
 void frmCase::CalculateCaseInterest() {
     runShowingErrors([&] {
         if (cboYears->currentIndex() >= 0) {
-            const std::optional<double> amount = readAmountBox(txtTempAmt, QStringLiteral("Finance Amt"));
+            const std::optional<double> amount = readAmountBoxAsTyped(txtTempAmt, QStringLiteral("Finance Amt"));
             if (!amount)
                 return;
             const std::optional<double> rate = readRateBox(txtInterestRate, QStringLiteral("Interest @"));
             if (!rate)
                 return;
-            const std::optional<double> period = readAmountBox(txtPeriod, QStringLiteral("Period"));
+            const std::optional<double> period = readAmountBoxAsTyped(txtPeriod, QStringLiteral("Period"));
             if (!period)
                 return;
             if (const std::optional<double> interest =
@@ -186,10 +186,10 @@ void frmCase::CalculateCaseInterest() {
 
 void frmCase::cmdOK_Click() {
     runShowingErrors([&] {
-        const std::optional<double> interest = readAmountBox(txtTempIntAmt, QStringLiteral("Interest Amt"));
+        const std::optional<double> interest = readAmountBoxAsTyped(txtTempIntAmt, QStringLiteral("Interest Amt"));
         if (!interest)
             return;
-        const std::optional<double> period = readAmountBox(txtPeriod, QStringLiteral("Period"));
+        const std::optional<double> period = readAmountBoxAsTyped(txtPeriod, QStringLiteral("Period"));
         if (!period)
             return;
         txtInterestAmt->setText(plainNumber(*interest));

@@ -244,7 +244,7 @@ bool frmFixedPlan::eventFilter(QObject* watched, QEvent* event) {
             txtFixedAmt->setFocus();
         } else if (watched == txtFixedAmt) {
             // The proposed instalment: the fixed amount over the plan's months.
-            const std::optional<double> fixed = readAmountBox(txtFixedAmt, QStringLiteral("Fixed Amt"));
+            const std::optional<double> fixed = readAmountBoxAsTyped(txtFixedAmt, QStringLiteral("Fixed Amt"));
             if (!fixed)
                 return true;
             txtAmount->setText(proposedInstalment(*fixed, Val(txtFrequency->text())));
@@ -337,15 +337,15 @@ void frmFixedPlan::cmdProfit_Click() {
 }
 
 void frmFixedPlan::cmdSave_Click() {
-    const std::optional<double> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
+    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Amount"));
     if (!amount)
         return;
-    if (!(Amount::fromStored(*amount).sign() > 0)) {
+    if (!(amount->sign() > 0)) {
         Msg::info(QString::fromLatin1(kPlanAmountZero));
         txtAmount->setFocus();
         return;
     }
-    const std::optional<double> fixed = readAmountBox(txtFixedAmt, QStringLiteral("Fixed Amt"));
+    const std::optional<Amount> fixed = readAmountBox(txtFixedAmt, QStringLiteral("Fixed Amt"));
     if (!fixed)
         return;
     if (!requireSaveRight(QString::fromLatin1(kPlanKind), 0))
@@ -358,8 +358,8 @@ void frmFixedPlan::cmdSave_Click() {
         in.vchNo = txtVchNo->text();
         in.planId = cboLoanMaster->currentIndex() >= 0 ? cboLoanMaster->currentData().toLongLong() : 0;
         in.partyId = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
-        in.fixedAmount = Amount::fromStored(*fixed);
-        in.instalment = Amount::fromStored(*amount);
+        in.fixedAmount = *fixed;
+        in.instalment = *amount;
         in.remarks = cboShortNarration->currentText();
         savePlanVoucher(in);
     } catch (const PlanRefused& e) {

@@ -153,10 +153,10 @@ void frmPlanMaster::cmdSave_Click() {
     in.postingAccountId = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
     in.frequency = Val(txtFrequency->text());
     for (int i = 0; i < 12; ++i) {
-        const std::optional<double> profit = readAmountBox(txtON[i], QString::fromLatin1(kPmMonthCaptions[i]));
+        const std::optional<Amount> profit = readAmountBox(txtON[i], QString::fromLatin1(kPmMonthCaptions[i]));
         if (!profit)
             return;
-        in.profits[size_t(i)] = Amount::fromStored(*profit);
+        in.profits[size_t(i)] = *profit;
     }
     try {
         txtLoanMasterID->setText(QString::number(savePlanMaster(in)));

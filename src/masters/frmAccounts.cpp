@@ -803,10 +803,10 @@ void frmAccounts::GetAddItems() {
         focusBox(txtDrawAmt1);
         return;
     }
-    const std::optional<double> drawAmount = readAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
+    const std::optional<Amount> drawAmount = readAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
     if (!drawAmount)
         return;
-    const Amount amount = Amount::fromStored(*drawAmount);
+    const Amount amount = *drawAmount;
     const double drawNo = Val(txtDrawNo1->text());
     if (!AlreadyDrawNo(drawNo))
         return;
@@ -993,7 +993,7 @@ void frmAccounts::cmdAdd_Click() {
     }
 
     // The typed amounts and rates: a text that is no number is refused at its box, nothing is saved.
-    const std::optional<double> opBal = readAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
+    const std::optional<double> opBal = readAmountBoxAsTyped(txtOPBal, QStringLiteral("Op. Bal."));
     if (!opBal)
         return;
     try {
@@ -1005,16 +1005,16 @@ void frmAccounts::cmdAdd_Click() {
         txtOPBal->selectAll();
         return;
     }
-    const std::optional<double> creditLimit = readAmountBox(txtCreditLimit, QStringLiteral("Credit Limit"));
+    const std::optional<double> creditLimit = readAmountBoxAsTyped(txtCreditLimit, QStringLiteral("Credit Limit"));
     if (!creditLimit)
         return;
-    const std::optional<double> halfYearlyDR = readAmountBox(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
+    const std::optional<double> halfYearlyDR = readAmountBoxAsTyped(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
     if (!halfYearlyDR)
         return;
     const std::optional<double> annualDR = readRateBox(txtAnnualDR, QStringLiteral("Depriciation %"));
     if (!annualDR)
         return;
-    const std::optional<double> installmentAmt = readAmountBox(txtInstallmentAmt, QStringLiteral("Install. Amt"));
+    const std::optional<double> installmentAmt = readAmountBoxAsTyped(txtInstallmentAmt, QStringLiteral("Install. Amt"));
     if (!installmentAmt)
         return;
 

@@ -335,17 +335,22 @@ bool frmLoanMaster::save() {
                     {txtPerDayAmt, "Per Day Amount"}, {txtFine, "Fine"}};
     // The typed defaults are read as amounts ("1,50,000" is 150000; an empty box reads 0); the
     // interest cannot be negative and the instalments are a whole number of 0 or more.
+    // The count of instalments as typed: a fraction is refused, even one below a paisa.
+    const auto wholeCount = [](const QString& text) {
+        const double n = readAmount(text).value_or(0.0);
+        return n >= 0 && n == std::floor(n);
+    };
     for (int i = 0; i < 6; ++i) {
         QLineEdit* box = defaults[i].box;
         const QString caption = QString::fromUtf8(defaults[i].caption);
-        std::optional<double> v = readAmountBox(box, caption);
+        const std::optional<Amount> v = readAmountBox(box, caption);
         if (!v)
             return false;
-        const Amount amount = Amount::fromStored(*v);
+        const Amount amount = *v;
         QString refusal;
         if (box == txtInterestAmt && amount.sign() < 0)
             refusal = QStringLiteral("%1 can not be negative.").arg(caption);
-        else if (box == txtNoOfInstallment && (*v < 0 || *v != std::floor(*v)))
+        else if (box == txtNoOfInstallment && !wholeCount(box->text()))
             refusal = QStringLiteral("%1 must be a whole number of 0 or more: \"%2\" is not one.")
                           .arg(caption, box->text().trimmed());
         if (!refusal.isEmpty()) {

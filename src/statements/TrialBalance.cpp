@@ -156,6 +156,9 @@ QString trialTotalText(bool any, Amount sum) {
 
 }  // namespace
 
+QString TrialTotals::debitText() const { return trialTotalText(counted, debit); }
+QString TrialTotals::creditText() const { return trialTotalText(counted, credit); }
+
 QString TrialGroupTotalCaption() {
     return QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : ");
 }
@@ -192,17 +195,15 @@ void CloseTrialView(TrialView& view, bool accountRowsOnly) {
         view.rows.push_back(TrialRow{});
     }
     // The total boxes read "0" until a counted row is added to them.
-    bool any = false;
-    Amount totalDr, totalCr;
+    TrialTotals totals;
     for (const TrialRow& r : std::as_const(view.rows)) {
         if (!counted(r))
             continue;
-        any = true;
-        totalDr += r.debit.value_or(Amount());
-        totalCr += r.credit.value_or(Amount());
+        totals.counted = true;
+        totals.debit += r.debit.value_or(Amount());
+        totals.credit += r.credit.value_or(Amount());
     }
-    view.totalDr = trialTotalText(any, totalDr);
-    view.totalCr = trialTotalText(any, totalCr);
+    view.totals = totals;
 }
 
 TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filters, bool hideZero) {
@@ -316,10 +317,10 @@ TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
     return view;
 }
 
-void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const QString& totalDr, const QString& totalCr,
-                               const QDate& to) {
+void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QDate& to) {
     PrintingWriter w(HeaderColumn::Email, HeaderColumn::DutyType);
     const QString title = TrialGroupedTitle(to);
+    const QString totalDr = totals.debitText(), totalCr = totals.creditText();
     for (const TrialRow& r : rows) {
         if (r.kind != QLatin1String("Account"))
             continue;

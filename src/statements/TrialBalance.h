@@ -41,13 +41,24 @@ struct TrialRow {
     bool groupLook = false;   // heading and total rows of the grouped view (coloured)
 };
 
-// A loaded view: its rows, the two total boxes and the difference label (empty when the sides
-// agree).
+// The sums of the rows a view counts, kept in paise until shown: a total box reads "0" until a
+// counted row is added to it, then the sum in the "0.00" form.
+struct TrialTotals {
+    Amount debit;
+    Amount credit;
+    bool counted = false;
+    QString debitText() const;
+    QString creditText() const;
+};
+
+// A loaded view: its rows, the sums of the two total boxes and the difference label (empty when
+// the sides agree).
 struct TrialView {
     QVector<TrialRow> rows;
-    QString totalDr = QStringLiteral("0");
-    QString totalCr = QStringLiteral("0");
+    TrialTotals totals;
     QString difference;
+    QString totalDr() const { return totals.debitText(); }
+    QString totalCr() const { return totals.creditText(); }
 };
 
 // The closing trial balance as on `to`, one row per account by name: the opening balance (OpBal
@@ -80,9 +91,9 @@ inline constexpr const char* TrialGroupedTemplate = "Trial Balance - Grouped.rpt
 QString TrialGroupedTitle(const QDate& to);
 
 // Empties `Printing` and writes one row per row of kind "Account" (t1 caption, N2 debit and N3
-// credit as numbers, t4 group name, T11/T12 the total boxes, t17 the title; c1-c8 the company
-// header with the e-mail and the GST number; no serial), all rows or none. Throws DbError.
-void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const QString& totalDr, const QString& totalCr,
-                               const QDate& to);
+// credit as numbers, t4 group name, T11/T12 the totals as their boxes show them, t17 the title;
+// c1-c8 the company header with the e-mail and the GST number; no serial), all rows or none.
+// Throws DbError.
+void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QDate& to);
 
 }  // namespace hv

@@ -432,7 +432,8 @@ void frmTrial::GetButtonValue() {
 }
 
 bool frmTrial::runLoader(const std::function<TrialView()>& load, QTableView* grid, QLineEdit* totalDr,
-                         QLineEdit* totalCr, QLabel* difference, QVector<TrialRow>* keep) {
+                         QLineEdit* totalCr, QLabel* difference, QVector<TrialRow>* keep,
+                         TrialTotals* keepTotals) {
     // An old difference never stands beside a new list.
     difference->clear();
     TrialView view;
@@ -443,11 +444,13 @@ bool frmTrial::runLoader(const std::function<TrialView()>& load, QTableView* gri
         return false;
     }
     showRows(grid, view.rows);
-    totalDr->setText(view.totalDr);
-    totalCr->setText(view.totalCr);
+    totalDr->setText(view.totalDr());
+    totalCr->setText(view.totalCr());
     difference->setText(view.difference);
     if (keep)
         *keep = view.rows;
+    if (keepTotals)
+        *keepTotals = view.totals;
     return true;
 }
 
@@ -465,7 +468,7 @@ void frmTrial::GetClosingTrialAlphabetic() {
 void frmTrial::GetClosingTrialGroup() {
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     runLoader([&] { return LoadClosingTrialGroup(from, to); }, GridClosingGrouped, txtTotalDr, txtTotalCr,
-              lblDiffrence2, &m_closingGrouped);
+              lblDiffrence2, &m_closingGrouped, &m_closingGroupedTotals);
 }
 
 void frmTrial::GetOpenningTrialAlpha() {
@@ -482,7 +485,7 @@ void frmTrial::showRows(QTableView* grid, const QVector<TrialRow>& rows) {
 
 void frmTrial::GetPrintClosingGroup() {
     try {
-        WriteTrialGroupedPrinting(m_closingGrouped, txtTotalDr->text(), txtTotalCr->text(), dtpToDate->date());
+        WriteTrialGroupedPrinting(m_closingGrouped, m_closingGroupedTotals, dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(TrialGroupedTemplate)));
     } catch (const std::exception& e) {
         Msg::error(e);

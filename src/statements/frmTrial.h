@@ -110,11 +110,12 @@ private:
     void fitColumns();
     // A loader's frame of work: the load, then the rows and boxes; a failure shows the error box.
     bool runLoader(const std::function<TrialView()>& load, QTableView* grid, QLineEdit* totalDr, QLineEdit* totalCr,
-                   QLabel* difference, QVector<TrialRow>* keep = nullptr);
+                   QLabel* difference, QVector<TrialRow>* keep = nullptr, TrialTotals* keepTotals = nullptr);
 
     QButtonGroup* m_viewButtons = nullptr;
     QVector<QTableView*> m_grids;
     QVector<TrialRow> m_closingGrouped;
+    TrialTotals m_closingGroupedTotals;  // the sums its total boxes show, for the print
 };
 
 }  // namespace hv

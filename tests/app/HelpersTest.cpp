@@ -7,6 +7,7 @@
 #include "platform/Xlsx.h"
 #include "platform/XlsxReadBack.h"
 #include "support/Fixture.h"
+#include "support/ScriptedMsg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -45,6 +46,47 @@ TEST(RemoveSpecialChars, RemovesTheListedCharactersInPlace) {
     EXPECT_EQ(result, QStringLiteral("RDs 1  Traders, Pune. a@b.in +91 =? <ok>"));
     EXPECT_EQ(text, result);  // the caller's variable is cleaned too
     EXPECT_EQ(RemoveSpecialChars(QStringLiteral("Shree Ganesh")), QStringLiteral("Shree Ganesh"));
+}
+
+// An amount box gives the typed amount in paise; the as-typed reader the same rule's number
+// unrounded; both refuse a text that is no amount alike, and give nothing back.
+TEST(AmountBoxes, PaiseOrAsTypedUnderOneRuleAndOneRefusal) {
+    struct Case {
+        const char* text;
+        bool emptyIsZero;
+        std::optional<qint64> paise;  // nullopt: refused
+        double asTyped;
+    };
+    const Case cases[] = {
+        {"1,50,000.50", true, 15000050, 150000.5},
+        {" -2.675 ", true, -268, -2.675},
+        {"1.004", true, 100, 1.004},
+        {"", true, 0, 0.0},
+        {"", false, std::nullopt, 0.0},
+        {"1,5", true, std::nullopt, 0.0},
+        {"12A", true, std::nullopt, 0.0},
+        {"10000000000", true, std::nullopt, 0.0},
+    };
+    QWidget host;
+    auto* box = new QLineEdit(&host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->setText(QString::fromLatin1(c.text));
+        hv::test::ScriptedMsg msg;
+        const std::optional<Amount> amount = readAmountBox(box, QStringLiteral("Amount"), c.emptyIsZero);
+        const std::optional<double> typed = readAmountBoxAsTyped(box, QStringLiteral("Amount"), c.emptyIsZero);
+        ASSERT_EQ(amount.has_value(), c.paise.has_value());
+        ASSERT_EQ(typed.has_value(), c.paise.has_value());
+        if (c.paise) {
+            EXPECT_EQ(amount->paise(), *c.paise);
+            EXPECT_EQ(*typed, c.asTyped);
+            EXPECT_TRUE(msg.records().empty());
+        } else {
+            const QString refusal = amountRefusal(QStringLiteral("Amount"), box->text());
+            EXPECT_EQ(msg.texts(), QStringList({refusal, refusal}));
+            EXPECT_EQ(box->selectedText(), box->text());
+        }
+    }
 }
 
 TEST(GetPCName, IsTheHostName) {

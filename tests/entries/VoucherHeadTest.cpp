@@ -28,9 +28,9 @@ TEST_F(VoucherHeadTest, ReadsTheHeadOfItsKeyOnly) {
     EXPECT_EQ(h->entryDate, QDate(2024, 5, 6));
     EXPECT_EQ(h->longNarration.toStdString(), "gold chain");
     EXPECT_EQ(h->editStamp, 4);
-    EXPECT_EQ(h->financeAmt, 10000.5);
-    EXPECT_EQ(h->interestAmt, 1200.0);
-    EXPECT_EQ(h->charges, 150.25);
+    EXPECT_EQ(h->financeAmt.toDouble(), 10000.5);
+    EXPECT_EQ(h->interestAmt.toDouble(), 1200.0);
+    EXPECT_EQ(h->charges.toDouble(), 150.25);
     EXPECT_EQ(h->invoiceTypeName.toStdString(), "Flat");
     const VoucherStamp s = h->stamp();
     EXPECT_EQ(s.voucherId, 71);
@@ -46,7 +46,7 @@ TEST_F(VoucherHeadTest, ReadsTheHeadOfItsKeyOnly) {
     EXPECT_FALSE(bare->longNarration.isNull());
     EXPECT_FALSE(bare->entryDate.isValid());
     EXPECT_EQ(bare->editStamp, 0);
-    EXPECT_EQ(bare->financeAmt, 0.0);
+    EXPECT_EQ(bare->financeAmt.toDouble(), 0.0);
 
     EXPECT_FALSE(voucherHeadByKey(73));
     EXPECT_FALSE(voucherHeadByKey(0));

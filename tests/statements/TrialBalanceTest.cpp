@@ -101,8 +101,8 @@ TEST_F(TrialTest, OpeningDifferenceRowMakesTheSidesMeet) {
             EXPECT_EQ(v.rows[3].head, "");
             EXPECT_FALSE(v.rows[3].debit || v.rows[3].credit);
             EXPECT_EQ(v.difference, c.label);
-            EXPECT_EQ(v.totalDr, c.total);
-            EXPECT_EQ(v.totalCr, c.total);
+            EXPECT_EQ(v.totalDr(), c.total);
+            EXPECT_EQ(v.totalCr(), c.total);
         }
     }
 }
@@ -111,19 +111,19 @@ TEST_F(TrialTest, BalancedOrEmptyViewsHaveNoDifferenceAndEmptyTotalsReadZero) {
     group(1, "Capital");
     TrialView empty = LoadClosingTrialAlphabetic(kTbTo, {}, true);
     EXPECT_TRUE(empty.rows.isEmpty());
-    EXPECT_EQ(empty.totalDr, "0");
-    EXPECT_EQ(empty.totalCr, "0");
+    EXPECT_EQ(empty.totalDr(), "0");
+    EXPECT_EQ(empty.totalCr(), "0");
     EXPECT_EQ(empty.difference, "");
-    EXPECT_EQ(LoadOpeningTrialAlpha({}).totalDr, "0");
-    EXPECT_EQ(LoadClosingTrialGroup(QDate(2024, 4, 1), kTbTo).totalCr, "0");
+    EXPECT_EQ(LoadOpeningTrialAlpha({}).totalDr(), "0");
+    EXPECT_EQ(LoadClosingTrialGroup(QDate(2024, 4, 1), kTbTo).totalCr(), "0");
 
     account(1, "Owner", 1, 500.0, "C");
     account(2, "Cash", 1, 500.0, "D");
     const TrialView v = LoadClosingTrialAlphabetic(kTbTo, {}, true);
     EXPECT_EQ(heads(v), QStringList({"Cash", "Owner"}));
     EXPECT_EQ(v.difference, "");
-    EXPECT_EQ(v.totalDr, "500.00");
-    EXPECT_EQ(v.totalCr, "500.00");
+    EXPECT_EQ(v.totalDr(), "500.00");
+    EXPECT_EQ(v.totalCr(), "500.00");
 }
 
 struct TbFilterCase {
@@ -176,8 +176,8 @@ TEST_F(TrialTest, OpeningViewListsPositiveOpeningsOnTheirSide) {
     EXPECT_EQ(dr(v.rows[0]), "70.00");
     EXPECT_EQ(cr(v.rows[1]), "30.00");
     EXPECT_EQ(cr(v.rows[2]), "40.00");
-    EXPECT_EQ(v.totalDr, "70.00");
-    EXPECT_EQ(v.totalCr, "70.00");
+    EXPECT_EQ(v.totalDr(), "70.00");
+    EXPECT_EQ(v.totalCr(), "70.00");
 }
 
 TEST_F(TrialTest, GroupedViewListsEachGroupWithItsAccountsAndTotal) {
@@ -240,8 +240,8 @@ TEST_F(TrialTest, GroupedViewListsEachGroupWithItsAccountsAndTotal) {
     EXPECT_FALSE(v.rows[1].groupLook || v.rows[1].bold);
     // Debits 250 + 650 against credits 1000 + 150: the smaller debit side takes the 250.
     EXPECT_EQ(v.difference, "Difference in Op. Balances = 250.00 Dr.");
-    EXPECT_EQ(v.totalDr, "1150.00");
-    EXPECT_EQ(v.totalCr, "1150.00");
+    EXPECT_EQ(v.totalDr(), "1150.00");
+    EXPECT_EQ(v.totalCr(), "1150.00");
 }
 
 // The figure of each account as on a day, by name ("" for none listed).
@@ -366,7 +366,7 @@ TEST_F(TrialTest, PrintedRowsAreTheAccountRowsOfTheGroupedView) {
     account(1, "Zed Party", 16, 600.0, "D");
     account(2, "Alpha Party", 16, 150.0, "C");
     const TrialView v = LoadClosingTrialGroup(QDate(2024, 4, 1), kTbTo);
-    WriteTrialGroupedPrinting(v.rows, "600.00", "600.00", QDate(2025, 1, 31));
+    WriteTrialGroupedPrinting(v.rows, v.totals, QDate(2025, 1, 31));
     const QVector<QVariantMap> rows = ReadPrintingRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value("t1").toString(), "Alpha Party");

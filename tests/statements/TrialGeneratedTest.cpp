@@ -36,7 +36,7 @@ TEST_F(TrialGeneratedTest, SidesMeetAndEachAccountEqualsItsBalance) {
         const QMap<qint64, qint64> peer = ledgerCliBalances(journal, asOn);
         const TrialView v = LoadClosingTrialAlphabetic(asOn, {}, true);
         EXPECT_EQ(v.difference, "");
-        EXPECT_EQ(v.totalDr, v.totalCr);
+        EXPECT_EQ(v.totalDr(), v.totalCr());
         int listed = 0;
         for (const TrialRow& r : v.rows) {
             ASSERT_TRUE(r.key.has_value()) << r.head.toStdString();
