@@ -3,7 +3,7 @@
 #include "entries/BankEntry.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
-#include "lending/CaseSave.h"
+#include "cases/CaseSave.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 

@@ -4,7 +4,7 @@
 // quick entry's own spread and posting, and bank entries of every kind through their posting. Deterministic for a seed. The company must be open and
 // logged in; the fixed accounts of a case (cash 1, file charges 63, interest 990) and the penalty
 // account 42 come from the company template.
-#include "lending/CaseSave.h"
+#include "cases/CaseSave.h"
 
 #include <QDate>
 #include <QString>

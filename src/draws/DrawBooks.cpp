@@ -2,7 +2,7 @@
 
 #include "app/LoginState.h"
 #include "entries/VoucherPosting.h"
-#include "lending/CaseLists.h"
+#include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

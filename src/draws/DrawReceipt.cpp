@@ -3,7 +3,7 @@
 #include "data/AccountGroups.h"
 #include "entries/QuickEntry.h"
 #include "entries/VoucherPosting.h"
-#include "lending/CaseLists.h"
+#include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
 #include "masters/AccountStore.h"
 #include "masters/Narration.h"

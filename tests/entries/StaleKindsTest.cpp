@@ -10,9 +10,9 @@
 #include "entries/BankEntry.h"
 #include "entries/ExpenseSeries.h"
 #include "entries/VoucherPosting.h"
-#include "lending/CaseSaveTestUtil.h"
-#include "lending/LoanPosting.h"
-#include "lending/PlanVoucher.h"
+#include "cases/CaseSaveTestUtil.h"
+#include "loans/LoanPosting.h"
+#include "plans/PlanVoucher.h"
 #include "statements/Depreciation.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // focus.
 #include "app/WindowHost.h"
 #include "entries/frmAutoExpVoucher.h"
-#include "lending/frmFixedPlan.h"
+#include "plans/frmFixedPlan.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmOpeningBalances.h"
 #include "support/Fixture.h"

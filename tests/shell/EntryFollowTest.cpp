@@ -10,7 +10,7 @@
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "entries/frmQuickPayment.h"
-#include "lending/frmLoanEntry.h"
+#include "loans/frmLoanEntry.h"
 #include "masters/frmAccounts.h"
 #include "shell/MDIForm1.h"
 #include "support/KeyPress.h"

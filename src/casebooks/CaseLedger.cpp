@@ -1,0 +1,160 @@
+#include "casebooks/CaseLedger.h"
+
+#include "cases/CaseSearch.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "reports/PrintingTable.h"
+
+#include <QSqlQuery>
+
+namespace hv {
+
+namespace {
+
+QString cldgDate(const QVariant& v) { return v.isNull() ? QString() : formatDate(dateFromIso(v)); }
+
+// A stored number as the ledger shows it: plain, 0 when empty.
+QString cldgPlain(const QVariant& v) { return plainNumber(v.isNull() ? 0.0 : v.toDouble()); }
+
+
+}  // namespace
+
+std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo) {
+    const QSqlDatabase db = companyDb();
+    const QVariantMap v = firstRow(db,
+                                   QStringLiteral("SELECT VoucherID, PartyID, PartyName, EntryDate, TotalAmount, "
+                                                  "FirstEMIAmt, GuarantorName FROM Voucher "
+                                                  "WHERE TransactionType = 'New Case' AND PurchaseBillNo = ? "
+                                                  "COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1"),
+                                   {caseNo});
+    if (v.isEmpty())
+        return std::nullopt;
+    CaseLedgerHeader h;
+    h.voucherId = v.value(QStringLiteral("VoucherID")).toLongLong();
+    h.name = v.value(QStringLiteral("PartyName")).toString();
+    h.date = cldgDate(v.value(QStringLiteral("EntryDate")));
+    h.amount = cldgPlain(v.value(QStringLiteral("TotalAmount")));
+    h.emiAmount = cldgPlain(v.value(QStringLiteral("FirstEMIAmt")));
+    h.guarantor = v.value(QStringLiteral("GuarantorName")).toString();
+    const QVariant partyId = v.value(QStringLiteral("PartyID"));
+    const QVariantMap account = firstRow(db, QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"),
+                                         {partyId.isNull() ? QVariant(0) : partyId});
+    if (!account.isEmpty())
+        h.mobileLabel = QStringLiteral("Mobile : ") + account.value(QStringLiteral("mobile")).toString();
+    return h;
+}
+
+QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId) {
+    const QSqlDatabase db = companyDb();
+    const QString separator = QString::fromLatin1(kCaseLedgerSeparator);
+    QVector<CaseLedgerRow> rows;
+
+    QSqlQuery inst = exec(db,
+                          QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount FROM Ref "
+                                         "WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo, rowid"),
+                          {voucherId});
+    while (inst.next()) {
+        CaseLedgerRow r;
+        r.cells[CldRefID] = inst.value(0).isNull() ? QString() : cldgPlain(inst.value(0));
+        r.cells[CldInstDate] = cldgDate(inst.value(2));
+        r.cells[CldInstNo] = cldgPlain(inst.value(1));
+        r.instAmount = Amount::fromStored(inst.value(3));
+        r.cells[CldInstAmount] = r.instAmount.format00();
+        r.cells[CldSeparator] = separator;
+        rows << r;
+    }
+
+    // Every set-off against a reference id of the case, in receipt order, with its receipt's
+    // narration (none when the receipt's voucher is gone).
+    QSqlQuery rec = exec(db,
+                         QStringLiteral("SELECT r.EntryDate, r.VchNo, r.RefAmount, "
+                                        "(SELECT v.LongNarration FROM Voucher v WHERE v.VoucherID = r.VoucherID "
+                                        "LIMIT 1) FROM Ref r "
+                                        "WHERE r.RefID IN (SELECT RefID FROM Ref WHERE VoucherID = ?) "
+                                        "AND r.Method = 'Adjustment' ORDER BY r.EntryDate, r.VchNo, r.rowid"),
+                         {voucherId});
+    qsizetype k = 0;
+    while (rec.next()) {
+        if (rows.size() <= k) {
+            CaseLedgerRow r;
+            r.cells[CldSeparator] = separator;
+            rows << r;
+        }
+        auto& c = rows[k].cells;
+        c[CldDate] = cldgDate(rec.value(0));
+        c[CldRectNo] = cldgPlain(rec.value(1));
+        c[CldRemarks] = rec.value(3).toString();
+        rows[k].amount = Amount::fromStored(rec.value(2));
+        c[CldAmount] = rows[k].amount.format00();
+        ++k;
+    }
+    return rows;
+}
+
+CaseLedgerTotals CaseLedger::totals(const QVector<CaseLedgerRow>& rows) {
+    Amount due;
+    Amount received;
+    for (const CaseLedgerRow& r : rows) {
+        due += r.instAmount;
+        received += r.amount;
+    }
+    return {due.indian(), received.indian(), (due - received).indian()};
+}
+
+QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QString& caseNo, const QString& mobile) {
+    QStringList where{QStringLiteral("v.TransactionType = 'New Case'")};
+    QVariantList params;
+    const CaseSearchColumns columns{QStringLiteral("v.PartyID"), QStringLiteral("v.PartyName"),
+                                    QStringLiteral("v.VoucherID"), QString()};
+    caseSearchCondition(QStringLiteral("AccountName"), name, columns, where, params);
+    caseSearchCondition(QStringLiteral("Case No."), caseNo, columns, where, params);
+    if (!mobile.isEmpty())
+        where << likePrefixFilter(QStringLiteral("a.mobile"), mobile, params);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, "
+                                      "v.LoanMasterName, a.mobile FROM Voucher v "
+                                      "LEFT JOIN Account a ON a.AccountID = v.PartyID WHERE ") +
+                           where.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID"),
+                       params);
+    QVector<CaseLedgerSearchRow> out;
+    while (q.next()) {
+        CaseLedgerSearchRow r;
+        r.cells[CldSVoucherID] = cldgPlain(q.value(0));
+        r.cells[CldSDate] = cldgDate(q.value(1));
+        r.cells[CldSCaseNo] = q.value(2).toString();
+        r.cells[CldSName] = q.value(3).toString();
+        r.cells[CldSLoanType] = q.value(4).toString();
+        r.cells[CldSMobile] = q.value(5).toString();
+        out << r;
+    }
+    return out;
+}
+
+void CaseLedger::writePrinting(const QVector<CaseLedgerRow>& rows, const CaseLedgerPrintHeader& h) {
+    PrintingWriter w(HeaderColumn::TINNo);
+    for (const CaseLedgerRow& r : rows) {
+        const auto& c = r.cells;
+        w.addRow({{QStringLiteral("N1"), QVariant()},
+                  {QStringLiteral("t1"), c[CldInstDate]},
+                  {QStringLiteral("t2"), c[CldInstNo]},
+                  {QStringLiteral("t3"), c[CldInstAmount]},
+                  {QStringLiteral("t4"), c[CldSeparator]},
+                  {QStringLiteral("T5"), c[CldDate]},
+                  {QStringLiteral("T6"), c[CldRectNo]},
+                  {QStringLiteral("T7"), c[CldRemarks]},
+                  {QStringLiteral("T8"), c[CldAmount]},
+                  {QStringLiteral("t9"), h.caseNo},
+                  {QStringLiteral("T10"), h.name},
+                  {QStringLiteral("T11"), h.date},
+                  {QStringLiteral("T12"), h.emiAmount},
+                  {QStringLiteral("T13"), h.guarantor},
+                  {QStringLiteral("T16"), h.title},
+                  {QStringLiteral("T20"), h.totals.total},
+                  {QStringLiteral("T21"), h.totals.received},
+                  {QStringLiteral("T22"), h.totals.balance}});
+    }
+    w.commit();
+}
+
+}  // namespace hv

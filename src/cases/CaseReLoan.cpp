@@ -1,0 +1,55 @@
+#include "cases/CaseReLoan.h"
+
+#include "app/Captions.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "entries/VoucherDispatch.h"
+#include "cases/frmCase.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace hv {
+
+QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd) {
+    return QStringLiteral("Today (%1) lies outside the financial year (%2 to %3): the re-loan cannot be dated "
+                          "today.\r\nType the date of the re-loan into the Date box and press Enter.")
+        .arg(formatDate(today), formatDate(yearStart), formatDate(yearEnd));
+}
+
+void turnCaseIntoReLoan(frmCase* w, const QDate& today) {
+    w->txtReLoan->setText(QStringLiteral("1"));
+    // The picker refuses a date outside the financial year and keeps the settled case's: the box
+    // then stays empty, so that the re-loan is never dated with that date unseen.
+    const bool dated = w->dtpDate->setDate(today);
+    w->txtDate->setText(dated ? formatDate(w->dtpDate->date()) : QString());
+    w->cmdNew->setText(kSaveCaption);
+    w->cmdDelete->setEnabled(false);
+    w->Grid->setRowCount(0);
+    // The loader locks the terms and the customer of a case with receipts, and a settled case has
+    // them: the re-loan is a new case whose schedule is generated afresh.
+    w->setTermsLocked(false);
+    if (!dated) {
+        Msg::box(reLoanDateText(today, w->dtpDate->minimumDate(), w->dtpDate->maximumDate()), MsgButtons::Ok,
+                 MsgIcon::Exclamation, QStringLiteral(""));
+        w->txtDate->setFocus();
+    }
+}
+
+frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {
+    LoadVoucherForUpdate(voucherId);
+    // Only a window that now shows this very case in update mode is turned into a re-loan.
+    frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));
+    if (!w || w->cmdNew->text() != kUpdateCaption || w->shownCaseKey() != voucherId)
+        return nullptr;
+    if (settled)
+        turnCaseIntoReLoan(w);
+    return w;
+}
+
+}  // namespace hv

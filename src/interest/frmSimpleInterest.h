@@ -1,0 +1,100 @@
+#pragma once
+// The simple interest windows "SIMPLE INTEREST": the interest of one account's opening balance and
+// of each of its entries up to the To date at a debit and a credit rate less grace days, listed
+// with a tick on every row; the totals of the ticked rows; the interest journal handed to the
+// journal window unsaved; the print. SimpleInterestWindow holds what both windows share;
+// frmSimpleInterest is the window of the menu, frmSimpleInterestClassic (its own file) the classic
+// variant.
+#include "interest/InterestCalc.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace hv {
+
+class DateBox;
+class InterestWindowFrame;
+class TypedListModel;
+
+class SimpleInterestWindow : public QWidget {
+    Q_OBJECT
+public:
+    void LoadAllAccount();
+    void GetOptions();
+    void cmdOK_Click();
+    // The seven boxes under the list from the ticked rows.
+    void TotAmt();
+    void chkSelectAll_Click();
+    // Hands the net interest of the ticked rows to the journal window as two unsaved lines.
+    void lblPost_Click();
+    void cmdPrint_Click();
+    // The rows as listed, with the ticks the user left.
+    QVector<SimpleInterestRow> listedRows() const;
+
+    QLabel* lblGroup = nullptr;
+    QComboBox* cboAccountName = nullptr;
+    QLineEdit* txtInterestRate = nullptr;
+    QLineEdit* txtInterestRate1 = nullptr;
+    QComboBox* cboYearDays = nullptr;
+    QLineEdit* txtGraceDays = nullptr;
+    QLineEdit* txtGraceDays1 = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QCheckBox* chkLastDate = nullptr;
+    QCheckBox* chkSalePurchase = nullptr;
+    QCheckBox* chkPaymentReceipt = nullptr;
+    QCheckBox* chkCommission = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdclose = nullptr;
+    QLabel* lblPost = nullptr;
+    QTreeView* Lv1 = nullptr;
+    TypedListModel* Lv1Rows = nullptr;
+    QFrame* Frame2 = nullptr;
+    QLineEdit* txtTotalDr = nullptr;
+    QLineEdit* txtTotalCr = nullptr;
+    QLineEdit* txtIntDr = nullptr;
+    QLineEdit* txtIntCr = nullptr;
+    QLineEdit* txtNetInterest = nullptr;
+    QLineEdit* txtLedgerBal = nullptr;
+    QLineEdit* txtNetBal = nullptr;
+
+protected:
+    SimpleInterestWindow(InterestVariant variant, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The layout row under the options for a variant's own controls.
+    QWidget* extraArea = nullptr;
+    const InterestVariant m_variant;
+    bool m_inclusiveDay = false;
+
+private:
+    void fillList(const QVector<SimpleInterestRow>& rows);
+    qint64 accountId() const;
+    InterestWindowFrame* m_frame = nullptr;
+    QVector<SimpleInterestRow> m_rows;
+    SimpleInterestTotals m_totals;  // as the boxes under the list show them
+    bool m_filling = false;
+};
+
+class frmSimpleInterest : public SimpleInterestWindow {
+    Q_OBJECT
+public:
+    explicit frmSimpleInterest(QWidget* parent = nullptr);
+};
+
+// Reads a rate or grace-day box: a number (an empty box is 0); otherwise the box's refusal is
+// shown, the focus goes back into it and nullopt comes back.
+std::optional<double> readNumberBox(QLineEdit* box, const QString& field);
+
+}  // namespace hv

@@ -1,0 +1,225 @@
+#include "loans/LoanWindowBase.h"
+
+#include "app/Captions.h"
+#include "app/Helpers.h"
+#include "app/TypedDate.h"
+#include "app/TypedListModel.h"
+#include "entries/VoucherPosting.h"
+#include "entries/VoucherRights.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace hv {
+
+namespace {
+
+constexpr int kLoanDayKindRole = Qt::UserRole + 1;
+constexpr int kLoanDayStampRole = Qt::UserRole + 2;
+
+}  // namespace
+
+LoanWindowBase::LoanWindowBase(QWidget* parent) : QWidget(parent) {}
+
+// ---- building ----
+
+void LoanWindowBase::buildHead(const QString& caption) {
+    lblHeader = named(new QLabel(caption, this), "lblHeader");
+    setHeaderFont(lblHeader);
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new DateBox(this), "dtpDate");
+    dtpDate->setFocusPolicy(Qt::ClickFocus);
+    lblDay = named(new QLabel(this), "lblDay");
+}
+
+void LoanWindowBase::buildTotalBox() {
+    txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
+    txtTotalAmount->setReadOnly(true);
+    txtTotalAmount->setFocusPolicy(Qt::NoFocus);
+    txtTotalAmount->setAlignment(Qt::AlignRight);
+    fitLargestAmount({txtAmount, txtTotalAmount});
+}
+
+void LoanWindowBase::addDateRow(QGridLayout* g, int r) {
+    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtDate);
+    dateRow->addWidget(dtpDate);
+    dateRow->addWidget(lblDay);
+    dateRow->addStretch(1);
+    g->addLayout(dateRow, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 2);
+    g->addWidget(txtVchNo, r, 3);
+}
+
+QHBoxLayout* LoanWindowBase::totalsRow() {
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    totals->addWidget(txtTotalAmount);
+    return totals;
+}
+
+void LoanWindowBase::installEntryGuard() {
+    EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
+}
+
+// ---- lists ----
+
+void LoanWindowBase::fillAccountBox(QComboBox* box, const QVector<LoanAccountRow>& accounts) {
+    box->clear();
+    for (const LoanAccountRow& a : accounts)
+        box->addItem(a.name, a.id);
+    box->setCurrentIndex(accounts.isEmpty() ? -1 : 0);
+}
+
+void LoanWindowBase::keepDayStamp(TypedRow& row, const VoucherStamp& stamp) {
+    row.roles = {{kLoanDayKindRole, stamp.kind}, {kLoanDayStampRole, stamp.stamp}};
+}
+
+VoucherStamp LoanWindowBase::dayStamp(const TypedListModel* rows, int row) {
+    const TypedRow& r = rows->row(row);
+    return VoucherStamp{rows->cellInteger(row, 0), r.roles.value(kLoanDayKindRole).toString(),
+                        r.roles.value(kLoanDayStampRole).toLongLong()};
+}
+
+bool LoanWindowBase::isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+void LoanWindowBase::GetVchNo() {
+    try {
+        txtVchNo->setText(plainNumber(nextLoanVchNo(txtTranType->text())));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+// ---- save, delete, reopen ----
+
+bool LoanWindowBase::updateMode() const { return m_mode == EntryMode::Update; }
+
+std::optional<Amount> LoanWindowBase::readSaveAmount(const QString& field) {
+    const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
+    if (!requireSaveRight(txtTranType->text(), replaced))
+        return std::nullopt;
+    const std::optional<Amount> typed = readAmountBox(txtAmount, field);
+    if (!typed)
+        return std::nullopt;
+    const Amount amount = *typed;
+    if (amount.isZero()) {
+        Msg::info(loanZeroAmountText());
+        txtAmount->setFocus();
+        return std::nullopt;
+    }
+    return amount;
+}
+
+bool LoanWindowBase::runPosting(const std::function<void()>& post) {
+    try {
+        post();
+    } catch (const PostingRefused& e) {
+        Msg::info(e.message());
+        return false;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return false;
+    }
+    return true;
+}
+
+void LoanWindowBase::deleteTickedOrLoaded(bool refs) {
+    QVector<VoucherStamp> ticked;
+    QVector<qint64> ids;
+    for (int i : Lv1Rows->tickedRows()) {
+        ticked.append(dayStamp(Lv1Rows, i));
+        ids.append(ticked.last().voucherId);
+    }
+    const QChar cr(13);
+    const QString kind = txtTranType->text();
+    if (ticked.isEmpty()) {
+        // Only a voucher reopened for change is deleted: after a save the window holds none.
+        if (!updateMode()) {
+            Msg::info(QStringLiteral("Tick the entries to delete in the list, or open a saved entry from it."));
+            return;
+        }
+        const QString question = QStringLiteral("Entries : ") + kind + cr + QStringLiteral("Date ") +
+                                 formatDate(dtpDate->date()) + cr + cr +
+                                 QStringLiteral("Are you sure to Delete this entry?");
+        if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
+            requireVoucherRight({m_loaded.voucherId}, Right::Delete)) {
+            if (runPosting([&] { deleteLoanVouchers({m_loaded}, refs); })) {
+                Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
+                Clean();
+                dtpDate->setFocus();
+            }
+        }
+        Lv1Load();
+        return;
+    }
+    const QString question = QStringLiteral("You have selected to delete ") + QString::number(ticked.size()) +
+                             QStringLiteral(" entries of ") + kind + cr + cr +
+                             QStringLiteral("Are you sure to Delete these entries?");
+    if (Msg::box(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Confirm Delete")) == MsgResult::Yes &&
+        requireVoucherRight(ids, Right::Delete)) {
+        if (runPosting([&] { deleteLoanVouchers(ticked, refs); })) {
+            Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
+            // The voucher open in the window is gone with them: the window no longer holds it.
+            if (updateMode() && ids.contains(m_loaded.voucherId))
+                Clean();
+        }
+    }
+    Lv1Load();
+}
+
+std::optional<StoredLoanVoucher> LoanWindowBase::readForUpdate(qint64 voucherId, const QString& kind,
+                                                               const QString& what) {
+    std::optional<StoredLoanVoucher> v;
+    try {
+        v = loanVoucherByKey(voucherId);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return std::nullopt;
+    }
+    if (!v || v->stamp.kind != kind) {
+        Msg::info(QStringLiteral("No %1 is stored under the key %2.").arg(what).arg(voucherId));
+        return std::nullopt;
+    }
+    if (!setPickerDate(dtpDate, v->date)) {
+        Msg::info(QStringLiteral("The %1 %2 is dated %3, outside the financial year.")
+                      .arg(what)
+                      .arg(voucherId)
+                      .arg(v->date.isValid() ? formatDate(v->date) : QStringLiteral("-")));
+        return std::nullopt;
+    }
+    return v;
+}
+
+void LoanWindowBase::showLoadedHead(const StoredLoanVoucher& v) {
+    m_loaded = v.stamp;
+    cmdSave->setText(kUpdateCaption);
+    m_mode = EntryMode::Update;
+    cmdDelete->setEnabled(true);
+    txtVoucherID->setText(QString::number(v.stamp.voucherId));
+    txtTranType->setText(v.stamp.kind);
+    txtVchNo->setText(plainNumber(v.vchNo));
+    txtDate->setText(formatDate(v.date));
+    txtAmount->setText(v.amount.plain());
+}
+
+// ---- keys ----
+
+void LoanWindowBase::dateAccepted() {
+    lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
+    Lv1Load();
+}
+
+void LoanWindowBase::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
+}  // namespace hv

@@ -1,0 +1,241 @@
+#include "plans/PlanVoucher.h"
+
+#include "app/LoginState.h"
+#include "entries/VoucherPosting.h"
+#include "masters/LoanMaster.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+QString pvProfitColumns() {
+    QStringList c;
+    for (int i = 1; i <= 12; ++i)
+        c << QStringLiteral("ON%1").arg(i);
+    return c.join(QStringLiteral(", "));
+}
+
+PlanMaster pvPlanOf(const QSqlQuery& q) {
+    PlanMaster p;
+    p.id = q.value(0).toLongLong();
+    p.name = q.value(1).toString();
+    p.posting = VoucherAccount{q.value(2).toLongLong(), q.value(3).toString()};
+    p.frequency = q.value(4).toDouble();
+    for (int i = 0; i < 12; ++i)
+        p.profits[size_t(i)] = Amount::fromStored(q.value(5 + i));
+    return p;
+}
+
+QString pvPlanSelect() {
+    return QStringLiteral("SELECT LoanMasterID, LoanMasterName, IFNULL(AccountID, 0), IFNULL(AccountName, ''), "
+                          "IFNULL(NoOfFields, 0), ") +
+           pvProfitColumns() + QStringLiteral(" FROM LoanMaster WHERE OT1 = 'Plan'");
+}
+
+std::optional<VoucherAccount> pvAccount(qint64 id) {
+    if (id <= 0)
+        return std::nullopt;
+    const QVariantMap row =
+        firstRow(companyDb(), QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"), {id});
+    if (row.isEmpty())
+        return std::nullopt;
+    return VoucherAccount{row.value(QStringLiteral("AccountID")).toLongLong(),
+                          row.value(QStringLiteral("AccountName")).toString()};
+}
+
+}  // namespace
+
+// ---- plan masters ----
+
+qint64 savePlanMaster(const PlanMasterInput& in) {
+    if (in.name.isEmpty())
+        throw PlanRefused(QString::fromLatin1(kPlanNameMissing));
+    const QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    if (LoanMasterNameTaken(db, in.name))
+        throw PlanRefused(QString::fromLatin1(kPlanNameTaken), QString::fromLatin1(kPlanNameTakenTitle));
+    const std::optional<VoucherAccount> posting = pvAccount(in.postingAccountId);
+    if (!posting)
+        throw PlanRefused(QString::fromLatin1(kPlanPostingMissing));
+    if (!(in.frequency >= 1))
+        throw PlanRefused(QString::fromLatin1(kPlanFrequencyMissing));
+    const qint64 key = nextKey(db, QStringLiteral("LoanMaster"), QStringLiteral("LoanMasterID"));
+    QVariantMap row{{QStringLiteral("LoanMasterID"), key},
+                    {QStringLiteral("LoanMasterName"), in.name},
+                    {QStringLiteral("NoOfFields"), in.frequency},
+                    {QStringLiteral("OT1"), QStringLiteral("Plan")},
+                    {QStringLiteral("AccountID"), posting->id},
+                    {QStringLiteral("AccountName"), posting->name}};
+    for (int i = 0; i < 12; ++i)
+        row.insert(QStringLiteral("ON%1").arg(i + 1), in.profits[size_t(i)].toDouble());
+    insertRow(db, QStringLiteral("LoanMaster"), row);
+    tx.commit();
+    return key;
+}
+
+QVector<PlanMaster> planMasters() {
+    QSqlQuery q = exec(companyDb(), pvPlanSelect() + QStringLiteral(" ORDER BY LoanMasterName, LoanMasterID"));
+    QVector<PlanMaster> out;
+    while (q.next())
+        out << pvPlanOf(q);
+    return out;
+}
+
+std::optional<PlanMaster> planMasterById(qint64 id) {
+    QSqlQuery q = exec(companyDb(), pvPlanSelect() + QStringLiteral(" AND LoanMasterID = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return pvPlanOf(q);
+}
+
+// ---- plan vouchers ----
+
+QString proposedInstalment(double fixedAmount, double frequency) {
+    if (!(frequency > 0))
+        return QString();
+    // Shown to the paisa: the save puts the paise this drops on the last instalment.
+    return plainNumber(roundHalfAway(fixedAmount / frequency, 2));
+}
+
+int planInstalmentCount(double frequency) {
+    if (!(frequency >= 1))
+        return 0;
+    return int(std::floor(std::min(frequency, 1200.0)));
+}
+
+PostingRows planVoucherRows(const PlanVoucherInput& in, const PlanMaster& plan, const VoucherAccount& party,
+                            qint64 userId, const QString& userName, qint64 loginNo) {
+    PostingRows rows;
+    VoucherHead& h = rows.head;
+    h.transactionType = QString::fromLatin1(kPlanKind);
+    h.vchNo = Val(in.vchNo);
+    h.entryDate = in.date;
+    h.longNarration = in.remarks;
+    h.userId = userId;
+    h.userName = userName;
+    h.account = plan.posting;
+    h.party = party;
+    h.billNo = in.vchNo;
+    h.totalAmount = in.instalment;
+    h.plan = VoucherPlanTerms{VoucherAccount{plan.id, plan.name}, in.fixedAmount, plan.frequency, plan.profits};
+    h.loginNo = loginNo;
+
+    const int count = planInstalmentCount(plan.frequency);
+    // The proposed instalment is the fixed amount divided by the months, to the paisa: the paise the
+    // division dropped go on the last instalment, so that the instalments make the fixed amount.
+    Amount last = in.instalment;
+    if (count > 0) {
+        Amount instalments;
+        for (int k = 0; k < count; ++k)
+            instalments += in.instalment;
+        const Amount residue = in.fixedAmount - instalments;
+        if (!residue.isZero() && residue.abs().paise() < count)
+            last += residue;
+    }
+    const auto line = [&](const VoucherAccount& a, bool debit, Amount amount, const QString& narration,
+                          const QString& otherSide) {
+        VoucherLine l;
+        l.accountId = a.id;
+        l.accountName = a.name;
+        l.debit = debit;
+        l.amount = amount;
+        l.shortNarration = narration;
+        l.narration = narration;
+        l.otherSide = otherSide;
+        l.receiptNo = in.vchNo;
+        return l;
+    };
+    for (int k = 1; k <= count; ++k) {
+        VoucherLine l = line(party, true, k == count ? last : in.instalment,
+                             QStringLiteral("No. ") + QString::number(k) + QLatin1Char(';') + in.remarks,
+                             plan.posting.name);
+        l.lineDate = addMonthsClamped(in.date, k);
+        l.voucherDate = in.date;
+        rows.lines << l;
+    }
+    {
+        VoucherLine l = line(plan.posting, false, in.fixedAmount, in.remarks, party.name);
+        l.voucherDate = in.date;
+        rows.lines << l;
+    }
+    for (int k = 1; k <= 12; ++k) {
+        const Amount profit = plan.profits[size_t(k - 1)];
+        if (profit.sign() <= 0)
+            continue;
+        VoucherLine credit = line(party, false, profit, in.remarks, party.name);
+        credit.lineDate = addMonthsClamped(in.date, k);
+        VoucherLine debit = line(plan.posting, true, profit, in.remarks, party.name);
+        debit.lineDate = credit.lineDate;
+        rows.lines << credit << debit;
+    }
+    return rows;
+}
+
+qint64 savePlanVoucher(const PlanVoucherInput& in) {
+    if (in.instalment.sign() <= 0)
+        throw PlanRefused(QString::fromLatin1(kPlanAmountZero));
+    const std::optional<PlanMaster> plan = planMasterById(in.planId);
+    if (!plan)
+        throw PlanRefused(QString::fromLatin1(kPlanNoPlan));
+    const std::optional<VoucherAccount> party = pvAccount(in.partyId);
+    if (!party)
+        throw PlanRefused(QString::fromLatin1(kPlanNoParty));
+    PlanMaster p = *plan;
+    const std::optional<VoucherAccount> posting = pvAccount(p.posting.id);
+    if (!posting)
+        throw PlanRefused(QString::fromLatin1(kPlanNoPosting));
+    p.posting = *posting;
+    const LoginState& s = login();
+    return VoucherPosting::post(planVoucherRows(in, p, *party, s.CurrentUserID, s.CurrentUserName, s.CurrentLoginNo));
+}
+
+double nextPlanVchNo() {
+    return scalar(companyDb(),
+                  QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
+                  {QString::fromLatin1(kPlanKind)})
+        .toDouble();
+}
+
+QVector<PlanDayRow> planDayList(const QDate& date) {
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT VoucherID, TransactionType, IFNULL(EditStamp, 0), IFNULL(PurchaseBillNo, ''), "
+                                      "IFNULL(PartyName, ''), Subtotal, TotalAmount, IFNULL(LongNarration, '') "
+                                      "FROM Voucher WHERE EntryDate = ? AND TransactionType = ? "
+                                      "ORDER BY EntryDate, VchNo, VoucherID"),
+                       {isoDate(date), QString::fromLatin1(kPlanKind)});
+    QVector<PlanDayRow> out;
+    while (q.next()) {
+        PlanDayRow r;
+        r.loaded = VoucherStamp{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
+        r.vchNo = q.value(3).toString();
+        r.partyName = q.value(4).toString();
+        r.fixedAmount = Amount::fromStored(q.value(5));
+        r.instalment = Amount::fromStored(q.value(6));
+        r.remarks = q.value(7).toString();
+        out << r;
+    }
+    return out;
+}
+
+Amount planDayTotal(const QVector<PlanDayRow>& rows) {
+    Amount total;
+    for (const PlanDayRow& r : rows)
+        total += r.instalment;
+    return total;
+}
+
+void deletePlanVouchers(const QVector<VoucherStamp>& vouchers) {
+    if (vouchers.isEmpty())
+        return;
+    Transaction tx(companyDb());
+    for (const VoucherStamp& v : vouchers)
+        VoucherPosting::remove(v);
+    tx.commit();
+}
+
+}  // namespace hv
