@@ -2,6 +2,7 @@
 
 #include "app/SmsGateway.h"
 #include "app/WaitWindow.h"
+#include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Http.h"
 
@@ -54,7 +55,7 @@ SmsQueueOutcome SendQueuedSms(QWidget* owner) {
 
     // Each request made is logged; the rows sent leave the queue, all in one transaction.
     const QSqlDatabase sms = Db::get(connection);
-    const QDateTime when = QDateTime::currentDateTime();
+    const QDateTime when = clockNow();
     Transaction tx(sms);
     for (const SqRow& r : std::as_const(queue)) {
         if (!r.attempted) {
