@@ -2,6 +2,7 @@
 
 #include "books/BookList.h"
 #include "books/CashBookSummary.h"
+#include "books/RunningBalance.h"
 #include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -47,8 +48,7 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
         r.name = q.value(3).toString();
         r.amount = Amount::fromStored(q.value(4));  // empty counts 0
         r.receipt = isDebit(q.value(5).toString());
-        running += r.receipt ? r.amount : -r.amount;
-        r.balance = running;
+        r.balance = moveBalance(running, r.receipt, r.amount);
         r.narration = q.value(6).toString();
         b.rows.push_back(r);
     }
@@ -106,8 +106,7 @@ qsizetype AccountBookReader::readMore(qsizetype rows) {
         r.name = q.text(3);
         r.amount = Amount::fromStored(q.real(4));  // empty counts 0
         r.receipt = isDebit(q.text(5));
-        m_balance += r.receipt ? r.amount : -r.amount;
-        r.balance = m_balance;
+        r.balance = moveBalance(m_balance, r.receipt, r.amount);
         r.narration = q.text(6);
         m_rows.push_back(r);
         m_lastDate = q.text(1);

@@ -2,6 +2,7 @@
 
 #include "books/DayBook.h"
 #include "books/LogBook.h"
+#include "books/RunningBalance.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -50,8 +51,7 @@ HandyLedgerView loadHandyLedger(qint64 accountId, const QDate& from, const QDate
         row.kind = q.value(1).toString();
         row.amount = Amount::fromStored(q.value(2));
         row.debit = q.value(3).toString() == QLatin1String("D");
-        balance += row.debit ? row.amount : -row.amount;
-        row.balance = balance;
+        row.balance = moveBalance(balance, row.debit, row.amount);
         v.rows << row;
     }
     v.closingBalance = balance;
