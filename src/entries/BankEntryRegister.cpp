@@ -103,30 +103,24 @@ QString bankRegisterTotal(const QVector<Amount>& amounts) {
 void writeBankRegisterPrinting(const QVector<TypedRow>& rows, const QDate& from, const QDate& to) {
     const QString period =
         QStringLiteral(" FROM DATE : ") + formatDate(from) + QStringLiteral(" TO : ") + formatDate(to);
-    const auto text = [](const TypedRow& r, int column, CellKind kind) {
-        return column < r.cells.size() ? formatCell(r.cells.at(column), kind) : QString();
+    static const QVector<PrintingCell> kCells = {
+        {"t1", BrDate, CellKind::Date},
+        {"t2", BrBank},
+        {"t3", BrEntry},
+        {"t4", BrParty},
+        {"T5", BrChqNo},
+        {"T6", BrChqDt},
+        {"T7", BrRemarks},
+        PrintingCell::amount("N2", BrAmount),
+        PrintingCell::amount("N3", BrExp),
+        PrintingCell::amount("N4", BrNet),
     };
-    const auto amount = [](const TypedRow& r, int column) {
-        if (column < r.cells.size())
-            if (const Amount* a = std::get_if<Amount>(&r.cells.at(column)))
-                return a->toDouble();
-        return 0.0;
-    };
+    const QVariantMap same{{QStringLiteral("T16"), QString::fromLatin1(kBankRegisterHeader)},
+                           {QStringLiteral("t17"), period},
+                           {QStringLiteral("N1"), QVariant()}};
     PrintingWriter w;
     for (const TypedRow& r : rows)
-        w.addRow({{QStringLiteral("t1"), text(r, BrDate, CellKind::Date)},
-                  {QStringLiteral("t2"), text(r, BrBank, CellKind::Text)},
-                  {QStringLiteral("t3"), text(r, BrEntry, CellKind::Text)},
-                  {QStringLiteral("t4"), text(r, BrParty, CellKind::Text)},
-                  {QStringLiteral("T5"), text(r, BrChqNo, CellKind::Text)},
-                  {QStringLiteral("T6"), text(r, BrChqDt, CellKind::Text)},
-                  {QStringLiteral("T7"), text(r, BrRemarks, CellKind::Text)},
-                  {QStringLiteral("N2"), amount(r, BrAmount)},
-                  {QStringLiteral("N3"), amount(r, BrExp)},
-                  {QStringLiteral("N4"), amount(r, BrNet)},
-                  {QStringLiteral("T16"), QString::fromLatin1(kBankRegisterHeader)},
-                  {QStringLiteral("t17"), period},
-                  {QStringLiteral("N1"), QVariant()}});
+        w.addRow(printingCells(r, kCells, same));
     w.commit();
 }
 

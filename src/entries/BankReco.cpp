@@ -279,22 +279,22 @@ BankRecoTexts bankRecoTexts(const BankRecoTotals& t) {
 void writeBankRecoPrinting(const QVector<TypedRow>& rows, const QString& bank, const QDate& from, const QDate& to) {
     const QString period =
         QStringLiteral("From ") + formatDate(from) + QStringLiteral(" To ") + formatDate(to);
-    const auto text = [](const TypedRow& r, int column, CellKind kind) {
-        return column < r.cells.size() ? formatCell(r.cells.at(column), kind) : QString();
+    static const QVector<PrintingCell> kCells = {
+        {"t1", BrcDate, CellKind::Date},
+        {"t2", BrcType},
+        {"t3", BrcParty},
+        {"t4", BrcChqNo},
+        {"T5", BrcChqDt},
+        {"T6", BrcDeposit, CellKind::AmountPlain},
+        {"T7", BrcWithdrawal, CellKind::AmountPlain},
+        {"T8", BrcClearDt, CellKind::Date},
     };
+    const QVariantMap same{{QStringLiteral("T16"), QString::fromLatin1(kBankRecoTitle) + bank},
+                           {QStringLiteral("t17"), period},
+                           {QStringLiteral("N1"), QVariant()}};
     PrintingWriter w;
     for (const TypedRow& r : rows)
-        w.addRow({{QStringLiteral("t1"), text(r, BrcDate, CellKind::Date)},
-                  {QStringLiteral("t2"), text(r, BrcType, CellKind::Text)},
-                  {QStringLiteral("t3"), text(r, BrcParty, CellKind::Text)},
-                  {QStringLiteral("t4"), text(r, BrcChqNo, CellKind::Text)},
-                  {QStringLiteral("T5"), text(r, BrcChqDt, CellKind::Text)},
-                  {QStringLiteral("T6"), text(r, BrcDeposit, CellKind::AmountPlain)},
-                  {QStringLiteral("T7"), text(r, BrcWithdrawal, CellKind::AmountPlain)},
-                  {QStringLiteral("T8"), text(r, BrcClearDt, CellKind::Date)},
-                  {QStringLiteral("T16"), QString::fromLatin1(kBankRecoTitle) + bank},
-                  {QStringLiteral("t17"), period},
-                  {QStringLiteral("N1"), QVariant()}});
+        w.addRow(printingCells(r, kCells, same));
     w.commit();
 }
 

@@ -121,28 +121,21 @@ QString quickRegisterTotal(const QVector<Amount>& amounts) {
 }
 
 void writeQuickRegisterPrinting(const QVector<TypedRow>& rows, const QString& header) {
-    const auto text = [](const TypedRow& r, int column, CellKind kind) {
-        return column < r.cells.size() ? formatCell(r.cells.at(column), kind) : QString();
+    static const QVector<PrintingCell> kCells = {
+        {"t1", QrDate, CellKind::Date},
+        {"t2", QrMode},
+        {"t4", QrParty},
+        {"T5", QrChqNo},
+        {"T6", QrChqDt},
+        {"T7", QrBank},
+        PrintingCell::amount("N2", QrTotal),
+        PrintingCell::amount("N3", QrPenalty),
+        PrintingCell::amount("N4", QrCash),
     };
-    const auto amount = [](const TypedRow& r, int column) {
-        if (column < r.cells.size())
-            if (const Amount* a = std::get_if<Amount>(&r.cells.at(column)))
-                return a->toDouble();
-        return 0.0;
-    };
+    const QVariantMap same{{QStringLiteral("T16"), header}, {QStringLiteral("N1"), QVariant()}};
     PrintingWriter w;
     for (const TypedRow& r : rows)
-        w.addRow({{QStringLiteral("t1"), text(r, QrDate, CellKind::Date)},
-                  {QStringLiteral("t2"), text(r, QrMode, CellKind::Text)},
-                  {QStringLiteral("t4"), text(r, QrParty, CellKind::Text)},
-                  {QStringLiteral("T5"), text(r, QrChqNo, CellKind::Text)},
-                  {QStringLiteral("T6"), text(r, QrChqDt, CellKind::Text)},
-                  {QStringLiteral("T7"), text(r, QrBank, CellKind::Text)},
-                  {QStringLiteral("N2"), amount(r, QrTotal)},
-                  {QStringLiteral("N3"), amount(r, QrPenalty)},
-                  {QStringLiteral("N4"), amount(r, QrCash)},
-                  {QStringLiteral("T16"), header},
-                  {QStringLiteral("N1"), QVariant()}});
+        w.addRow(printingCells(r, kCells, same));
     w.commit();
 }
 

@@ -45,6 +45,22 @@ QString text(const QVariantMap& row, const QString& column) {
 
 }  // namespace
 
+QVariantMap printingCells(const TypedRow& row, const QVector<PrintingCell>& cells, const QVariantMap& same) {
+    QVariantMap out = same;
+    for (const PrintingCell& c : cells) {
+        const TypedCell* cell = c.column >= 0 && c.column < row.cells.size() ? &row.cells.at(c.column) : nullptr;
+        QVariant value;
+        if (c.money) {
+            const Amount* a = cell ? std::get_if<Amount>(cell) : nullptr;
+            value = a ? a->toDouble() : 0.0;
+        } else {
+            value = cell ? formatCell(*cell, c.kind) : QString();
+        }
+        out.insert(QString::fromLatin1(c.name), value);
+    }
+    return out;
+}
+
 void addReceiptPartyCells(QVariantMap& row, const QVariantMap& party) {
     row.insert(QStringLiteral("t1"), cellText(party, "AccountName"));
     struct Cell {

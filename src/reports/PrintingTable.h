@@ -2,6 +2,8 @@
 // The report scratch table `Printing` of the company-list database: every report empties it,
 // writes one row per printed line (company header, serial, the report's own columns) and shows
 // its template over the rows. Rows keep their order of insertion ("RowKey").
+#include "app/TypedListModel.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -80,5 +82,21 @@ private:
     QStringList m_insertColumns;
     QString m_insertSql;
 };
+
+// One `Printing` column read from a cell of a typed list row, for a print of a list as it stands:
+// the cell's text as a column of `kind` shows it, or (money) the money it holds as a plain number.
+struct PrintingCell {
+    const char* name;  // the `Printing` column ("t1", "N2")
+    int column;        // the list's column
+    CellKind kind = CellKind::Text;
+    bool money = false;
+    // The money of the cell as a number (0 for a cell that holds none).
+    static constexpr PrintingCell amount(const char* name, int column) { return {name, column, CellKind::Text, true}; }
+};
+
+// The `Printing` columns of one typed list row, for PrintingWriter::addRow: `same` (the columns
+// every row of the print carries alike) and the cells read as `cells` says. A cell the row does
+// not have gives an empty text (0 for money).
+QVariantMap printingCells(const TypedRow& row, const QVector<PrintingCell>& cells, const QVariantMap& same = {});
 
 }  // namespace hv

@@ -83,3 +83,29 @@ TEST_F(PrintingTableTest, ClearEmptiesTheTable) {
     ClearPrinting();
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
 }
+
+TEST_F(PrintingTableTest, TypedListCellsReadAsTheirColumnShowsThemAndMoneyAsANumber) {
+    const TypedRow row{{QDate(2024, 4, 1), QStringLiteral("Cash"), Amount::fromPaise(91660), QStringLiteral("12.5")}};
+    const QVector<PrintingCell> cells = {
+        {"t1", 0, CellKind::Date},
+        {"t2", 1},
+        {"T6", 2, CellKind::AmountPlain},
+        {"T7", 2, CellKind::Amount00},
+        {"T8", 9},                          // a cell the row does not have
+        PrintingCell::amount("N2", 2),
+        PrintingCell::amount("N3", 3),      // a text is no money
+        PrintingCell::amount("N4", 9),
+    };
+    const QVariantMap m = printingCells(row, cells, {{"T16", "REGISTER"}, {"N1", QVariant()}});
+    EXPECT_EQ(m.value("t1"), QVariant(QStringLiteral("01-04-2024")));
+    EXPECT_EQ(m.value("t2"), QVariant(QStringLiteral("Cash")));
+    EXPECT_EQ(m.value("T6"), QVariant(QStringLiteral("916.6")));
+    EXPECT_EQ(m.value("T7"), QVariant(QStringLiteral("916.60")));
+    EXPECT_EQ(m.value("T8"), QVariant(QString()));
+    EXPECT_EQ(m.value("N2"), QVariant(916.6));
+    EXPECT_EQ(m.value("N3"), QVariant(0.0));
+    EXPECT_EQ(m.value("N4"), QVariant(0.0));
+    EXPECT_EQ(m.value("T16"), QVariant(QStringLiteral("REGISTER")));
+    EXPECT_TRUE(m.contains("N1"));
+    EXPECT_EQ(m.size(), 10);
+}
