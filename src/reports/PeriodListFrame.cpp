@@ -110,17 +110,20 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape, const
     }
 
     // ---- the list ----
-    list = named(new QTreeView(w), shape.listName);
-    model = new TypedListModel(shape.columns, list);
-    setUpTypedList(list, model);
-    list->setSortingEnabled(false);
-    PaintListViewStripes(list, kWhite, kRestColor);
+    if (shape.hasList) {
+        list = named(new QTreeView(w), shape.listName);
+        model = new TypedListModel(shape.columns, list);
+        setUpTypedList(list, model);
+        list->setSortingEnabled(false);
+        PaintListViewStripes(list, kWhite, kRestColor);
+    }
 
     // ---- totals bar ----
     root = new QVBoxLayout(w);
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(frame);
-    root->addWidget(list, 1);
+    if (list)
+        root->addWidget(list, 1);
     if (!shape.totals.isEmpty()) {
         totalsFrame = named(new QFrame(w), shape.totalsName);
         totalsFrame->setFrameShape(QFrame::StyledPanel);
@@ -174,8 +177,10 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape, const
     }
     for (QWidget* c : dateBoxes())
         c->installEventFilter(this);
-    list->installEventFilter(this);
-    connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { emit activated(i.row()); });
+    if (list) {
+        list->installEventFilter(this);
+        connect(list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { emit activated(i.row()); });
+    }
     bind(parts);
 }
 
@@ -261,9 +266,9 @@ void PeriodListFrame::moveTotalsRight(int columns) {
     totalsGrid->setColumnStretch(count, 0);
 }
 
-void PeriodListFrame::datepickaa() {
+bool PeriodListFrame::datepickaa() {
     QDateEdit* first = fromPicker ? fromPicker : toPicker;
-    hv::datepickaa(pickers(), m_shape.dates.fromAtYearStart ? first : nullptr);
+    return hv::datepickaa(pickers(), m_shape.dates.fromAtYearStart ? first : nullptr);
 }
 
 void PeriodListFrame::maxdaterecord() {
@@ -286,10 +291,10 @@ void PeriodListFrame::showPickerDates() {
     toBox->setText(formatDate(toPicker->date()));
 }
 
-int PeriodListFrame::currentRow() const { return currentTypedRow(list); }
+int PeriodListFrame::currentRow() const { return list ? currentTypedRow(list) : -1; }
 
 void PeriodListFrame::selectFirstRow() {
-    if (model->rowCount() > 0)
+    if (model && model->rowCount() > 0)
         list->setCurrentIndex(model->index(0, 0));
 }
 
@@ -303,7 +308,8 @@ void PeriodListFrame::setTabOrder(const QList<QWidget*>& beforeSearch, const QLi
     order << afterSearch;
     for (QPushButton* b : buttons)
         order << b;
-    order << list;
+    if (list)
+        order << list;
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }

@@ -36,6 +36,9 @@
 //
 // A window of one date (an as-on date) sets shape.hasFrom false: the frame then makes no From
 // caption, box or picker, and its To parts are the window's date.
+//
+// A window whose body is its own (side panels, several lists) sets shape.hasList false: the frame
+// then makes no list and no model, and the window adds its body to root under the top bar.
 #include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 
@@ -142,6 +145,7 @@ struct PeriodListShape {
     QVector<FrameButton> buttons;
     int buttonTwips = 1000;             // each button's minimum width
     TopBarArrangement arrangement = TopBarArrangement::SearchBesideHeader;
+    bool hasList = true;                // false: the window lays out its own body (no list, no model)
     const char* listName = "lv1";
     QVector<TypedColumn> columns;
     const char* totalsName = "Frame2";  // the totals bar (none when totals is empty)
@@ -169,19 +173,20 @@ public:
     // The total box of that objectName; nullptr when the shape gave none.
     QLineEdit* total(const char* name) const;
 
-    // The pickers' limits and first dates, as the shape's dates say (see above).
-    void datepickaa();
+    // The pickers' limits and first dates, as the shape's dates say (see above); datepickaa is
+    // false when the year could not be read (the pickers then keep their limits).
+    bool datepickaa();
     void maxdaterecord();
     // Both boxes show their pickers' dates.
     void showPickerDates();
 
-    // The row of the list's current index; -1 when there is none.
+    // The row of the list's current index; -1 when there is none (or no list).
     int currentRow() const;
     // Makes the first row current (nothing for an empty list).
     void selectFirstRow();
 
     // The tab order: the date boxes, `beforeSearch` (the window's controls, in order), the search
-    // pair, `afterSearch`, the buttons, the list.
+    // pair, `afterSearch`, the buttons, the list (when the frame has one).
     void setTabOrder(const QList<QWidget*>& beforeSearch = {}, const QList<QWidget*>& afterSearch = {});
 
     QWidget* window = nullptr;
@@ -203,7 +208,7 @@ public:
 
     // The window's own controls go into these: the header row (after the header, before what the
     // arrangement puts there), the period row (after the To picker), the window's layout
-    // (root: top bar at 0, the list at 1, the totals bar at 2).
+    // (root: top bar at 0, the list at 1, the totals bar at 2; without a list, the totals bar at 1).
     QHBoxLayout* headerRow = nullptr;
     QHBoxLayout* periodRow = nullptr;
     QGridLayout* totalsGrid = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -62,43 +63,34 @@ QLineEdit* finalTotalBox(QWidget* parent, const char* name) {
 FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* parent) : QWidget(parent), m_shape(shape) {
     const QString caption = QString::fromLatin1(shape.caption);
     setWindowTitle(caption);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
 
-    auto* top = named(new QFrame(this), "Frame2");
-    top->setFrameShape(QFrame::StyledPanel);
-    m_bar = new QHBoxLayout(top);
-    m_bar->setContentsMargins(6, 4, 6, 4);
-    lblHeader = named(new QLabel(caption, top), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.4);
-    lblHeader->setFont(hf);
-    QLabel *lblFrom = nullptr, *lblTo = nullptr;
-    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
-        makePeriodBoxes(top, QStringLiteral("From Date"), "lblFromDate", QStringLiteral("To Date"), "lblToDate");
-    for (QLineEdit* box : {txtFromDate, txtToDate}) {
-        // The whole date always shows, however crowded the bar.
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
-        box->installEventFilter(this);
-    }
-    for (DateBox* p : {dtpFromDate, dtpToDate}) {
-        p->setDate(QDate(2013, 2, 9));
-        p->setCalendarPopup(true);
-        p->setFixedWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 40);
-    }
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), top), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), top), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), top), "cmdClose");
-    m_bar->addWidget(lblHeader);
-    m_bar->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate})
-        m_bar->addWidget(w);
-    m_bar->addSpacing(12);
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose})
-        m_bar->addWidget(b);
-    root->addWidget(top);
+    // Top bar: the header with the three buttons, the period under them; the pickers drop down a
+    // calendar, whose day shows in the box.
+    PeriodListShape top;
+    top.frameName = "Frame2";
+    top.header = caption;
+    top.fromCaption = QStringLiteral("From Date");
+    top.fromCaptionName = "lblFromDate";
+    top.toCaption = QStringLiteral("To Date");
+    top.toCaptionName = "lblToDate";
+    top.calendarPopup = true;
+    top.yearRule = shape.dateRule;
+    top.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                   {"&Print", "cmdPrint", false, &cmdPrint},
+                   {"&Close", "cmdClose", true, &cmdClose}};
+    top.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    top.hasList = false;
+    // From on the year's first day, To on the latest voucher (kept on the first day when there is
+    // none; today when the look-up fails).
+    top.dates.fromAtYearStart = true;
+    top.dates.toOnly = true;
+    top.dates.onEmpty = OnEmpty::Keep;
+    top.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, top,
+                                  {.header = &lblHeader, .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
+                                   .toBox = &txtToDate, .toPicker = &dtpToDate});
+    QVBoxLayout* root = m_frame->root;
+    root->setSpacing(4);
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(6);
@@ -118,14 +110,8 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
 
     m_stockOptions = StockOptions::ofCompany();
 
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, shape.dateRule);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, shape.dateRule);
-    // A day chosen in a picker's calendar shows in its box.
-    for (auto [box, picker] : {std::pair{txtFromDate, dtpFromDate}, std::pair{txtToDate, dtpToDate}})
-        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(formatDate(d)); });
     connect(cmdOK, &QPushButton::clicked, this, &FinalAccountsFrame::runStatement);
     connect(cmdPrint, &QPushButton::clicked, this, &FinalAccountsFrame::printStatement);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QTreeView* list : {leftList, rightList}) {
         list->installEventFilter(this);
         // Only the balance sheet's rows open on a double-click; the other statements take Enter.
@@ -134,22 +120,20 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
     }
     WindowKeys::install(this);
     // The keyboard reaches everything: the dates, the buttons, then the two lists.
-    QWidget::setTabOrder(txtFromDate, txtToDate);
-    QWidget::setTabOrder(txtToDate, cmdOK);
-    QWidget::setTabOrder(cmdOK, cmdPrint);
-    QWidget::setTabOrder(cmdPrint, cmdClose);
+    m_frame->setTabOrder();
     QWidget::setTabOrder(cmdClose, leftList);
     QWidget::setTabOrder(leftList, rightList);
 
-    // The pickers within the financial year, From on its first day, To on the latest voucher.
-    if (datepickaa({dtpFromDate, dtpToDate}, dtpFromDate))
+    // The pickers within the financial year and From on its first day; To starts there too,
+    // before the latest voucher's date is looked up.
+    if (m_frame->datepickaa())
         setPickerDate(dtpToDate, dtpFromDate->date());
-    maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
-                  OnEmpty::Today);
-    txtFromDate->setText(formatDate(dtpFromDate->date()));
-    txtToDate->setText(formatDate(dtpToDate->date()));
+    m_frame->maxdaterecord();
+    m_frame->showPickerDates();
     resize(pxFromTwips(16500), pxFromTwips(8400));
 }
+
+QHBoxLayout* FinalAccountsFrame::buttonBar() const { return m_frame->headerRow; }
 
 void FinalAccountsFrame::runStatement() {
     FinalSides sides;
@@ -246,8 +230,6 @@ void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption) {
 }
 
 bool FinalAccountsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtFromDate || watched == txtToDate) && event->type() == QEvent::FocusIn)
-        SelectAllText(static_cast<QWidget*>(watched));
     if ((watched == leftList || watched == rightList) && event->type() == QEvent::KeyPress) {
         auto* list = static_cast<QTreeView*>(watched);
         const int key = static_cast<QKeyEvent*>(event)->key();

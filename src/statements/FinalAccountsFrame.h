@@ -18,6 +18,7 @@ class QHBoxLayout;
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
 
 struct FinalFrameShape {
     const char* caption;         // window title and header
@@ -79,8 +80,8 @@ protected:
     void openGroup(qint64 groupId, const QString& caption);
     // The row selected in a list; nullptr when none.
     const FinalRow* selectedRow(QTreeView* list) const;
-    // The bar the buttons stand in, for a window's own buttons and boxes.
-    QHBoxLayout* buttonBar() const { return m_bar; }
+    // The row the buttons stand in, for a window's own buttons and boxes.
+    QHBoxLayout* buttonBar() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     StockOptions m_stockOptions;
@@ -91,7 +92,7 @@ private:
     FinalFrameShape m_shape;
     QVector<FinalRow> m_left;
     QVector<FinalRow> m_right;
-    QHBoxLayout* m_bar = nullptr;
+    PeriodListFrame* m_frame = nullptr;  // the top bar: header, period, buttons
 };
 
 }  // namespace hv

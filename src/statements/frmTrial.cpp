@@ -9,6 +9,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 #include "app/TypedListModel.h"
@@ -178,44 +179,30 @@ private:
 
 frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("TRIAL BALANCE"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
 
-    // Top bar: the header, the period and the three buttons.
-    Frame2 = named(new QFrame(this), "Frame2");
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    auto* top = new QHBoxLayout(Frame2);
-    top->setContentsMargins(6, 4, 6, 4);
-    lblHeader = named(new QLabel(QStringLiteral("TRIAL BALANCE"), Frame2), "lblHeader");
-    QFont hf = lblHeader->font();
-    hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.4);
-    lblHeader->setFont(hf);
-    QLabel *lblFrom = nullptr, *lblTo = nullptr;
-    std::tie(lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate) =
-        makePeriodBoxes(Frame2, QStringLiteral("From"), "lblFrom", QStringLiteral("To"), "lblTo");
-    for (QLineEdit* box : {txtFromDate, txtToDate}) {
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
-        box->installEventFilter(this);
-    }
-    dtpFromDate->setDate(QDate(2003, 4, 10));
-    dtpToDate->setDate(QDate(2003, 4, 10));
-    for (DateBox* p : {dtpFromDate, dtpToDate}) {
-        p->setCalendarPopup(true);
-        p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 40);
-    }
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), Frame2), "cmdOK");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame2), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("Close"), Frame2), "cmdClose");
-    top->addWidget(lblHeader);
-    top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFrom, txtFromDate, dtpFromDate, lblTo, txtToDate, dtpToDate})
-        top->addWidget(w);
-    top->addSpacing(12);
-    for (QPushButton* b : {cmdOK, cmdPrint, cmdClose})
-        top->addWidget(b);
-    root->addWidget(Frame2);
+    // Top bar: the header with the three buttons, the period under them. The dates are completed
+    // with the year replaced; the pickers drop down a calendar, whose day shows in the box.
+    PeriodListShape shape;
+    shape.frameName = "Frame2";
+    shape.header = QStringLiteral("TRIAL BALANCE");
+    shape.calendarPopup = true;
+    shape.yearRule = YearRule::ReplaceYear;
+    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
+                     {"&Print", "cmdPrint", false, &cmdPrint},
+                     {"Close", "cmdClose", true, &cmdClose}};
+    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
+    shape.hasList = false;
+    // From on the year's first day, To on the latest voucher (kept on the first day when there is
+    // none; today when the look-up fails).
+    shape.dates.fromAtYearStart = true;
+    shape.dates.toOnly = true;
+    shape.dates.onEmpty = OnEmpty::Keep;
+    shape.dates.onError = OnEmpty::Today;
+    m_frame = new PeriodListFrame(this, shape,
+                                  {.frame = &Frame2, .header = &lblHeader, .fromBox = &txtFromDate,
+                                   .fromPicker = &dtpFromDate, .toBox = &txtToDate, .toPicker = &dtpToDate});
+    QVBoxLayout* root = m_frame->root;
+    root->setSpacing(4);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(4);
@@ -371,18 +358,11 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     views->setCurrentWidget(fraClosingGrouped);
 
     // Behaviour.
-    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, YearRule::ReplaceYear);
-    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, YearRule::ReplaceYear);
-    // A day chosen in a picker's calendar shows in its box, so the box never shows a date other
-    // than the one in effect.
-    for (auto [box, picker] : {std::pair{txtFromDate, dtpFromDate}, std::pair{txtToDate, dtpToDate}})
-        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(formatDate(d)); });
     connect(cmdOK, &QPushButton::clicked, this, &frmTrial::GetButtonValue);
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         if (cmdClosingTrial->isChecked() && chkGroups->isChecked())
             GetPrintClosingGroup();
     });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // A view button acts only when it becomes the pressed one.
     for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
         connect(b, &QPushButton::toggled, this, [this](bool on) {
@@ -393,17 +373,14 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     GridClosingGrouped->installEventFilter(this);
     WindowKeys::install(this);
 
-    QWidget::setTabOrder(txtFromDate, txtToDate);
-    QWidget::setTabOrder(txtToDate, cmdOK);
+    m_frame->setTabOrder();
 
-    // The pickers within the financial year, the From date on its first day and the To date on
-    // the latest voucher (kept on the first day when there is none; today when the look-up fails).
-    if (datepickaa({dtpFromDate, dtpToDate}, dtpFromDate))
+    // The pickers within the financial year and From on its first day; To starts there too,
+    // before the latest voucher's date is looked up.
+    if (m_frame->datepickaa())
         setPickerDate(dtpToDate, dtpFromDate->date());
-    maxdaterecord(DateTargets{{dtpToDate}, {{txtFromDate, dtpFromDate}, {txtToDate, dtpToDate}}}, OnEmpty::Keep,
-                  OnEmpty::Today);
-    txtFromDate->setText(formatDate(dtpFromDate->date()));
-    txtToDate->setText(formatDate(dtpToDate->date()));
+    m_frame->maxdaterecord();
+    m_frame->showPickerDates();
 
     resize(pxFromTwips(16600), pxFromTwips(8600));
 }
@@ -545,8 +522,6 @@ void frmTrial::showEvent(QShowEvent* event) {
 }
 
 bool frmTrial::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtFromDate || watched == txtToDate) && event->type() == QEvent::FocusIn)
-        SelectAllText(static_cast<QWidget*>(watched));
     if (watched == GridClosingGrouped && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -24,6 +24,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
+class PeriodListFrame;
 class TypedListModel;
 
 class frmTrial : public QWidget {
@@ -112,6 +113,7 @@ private:
     bool runLoader(const std::function<TrialView()>& load, QTableView* grid, QLineEdit* totalDr, QLineEdit* totalCr,
                    QLabel* difference, QVector<TrialRow>* keep = nullptr, TrialTotals* keepTotals = nullptr);
 
+    PeriodListFrame* m_frame = nullptr;  // the top bar: header, period, buttons
     QButtonGroup* m_viewButtons = nullptr;
     QVector<QTableView*> m_grids;
     QVector<TrialRow> m_closingGrouped;
