@@ -8,9 +8,9 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
+#include "statements/StatementTopBar.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -64,28 +64,12 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
     const QString caption = QString::fromLatin1(shape.caption);
     setWindowTitle(caption);
 
-    // Top bar: the header with the three buttons, the period under them; the pickers drop down a
-    // calendar, whose day shows in the box.
-    PeriodListShape top;
-    top.frameName = "Frame2";
-    top.header = caption;
+    // Top bar: the header with the three buttons, the period under them.
+    PeriodListShape top = statementTopBar(caption, "&Close", shape.dateRule, &cmdOK, &cmdPrint, &cmdClose);
     top.fromCaption = QStringLiteral("From Date");
     top.fromCaptionName = "lblFromDate";
     top.toCaption = QStringLiteral("To Date");
     top.toCaptionName = "lblToDate";
-    top.calendarPopup = true;
-    top.yearRule = shape.dateRule;
-    top.buttons = {{"&OK", "cmdOK", false, &cmdOK},
-                   {"&Print", "cmdPrint", false, &cmdPrint},
-                   {"&Close", "cmdClose", true, &cmdClose}};
-    top.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    top.hasList = false;
-    // From on the year's first day, To on the latest voucher (kept on the first day when there is
-    // none; today when the look-up fails).
-    top.dates.fromAtYearStart = true;
-    top.dates.toOnly = true;
-    top.dates.onEmpty = OnEmpty::Keep;
-    top.dates.onError = OnEmpty::Today;
     m_frame = new PeriodListFrame(this, top,
                                   {.header = &lblHeader, .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
                                    .toBox = &txtToDate, .toPicker = &dtpToDate});
@@ -124,12 +108,7 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
     QWidget::setTabOrder(cmdClose, leftList);
     QWidget::setTabOrder(leftList, rightList);
 
-    // The pickers within the financial year and From on its first day; To starts there too,
-    // before the latest voucher's date is looked up.
-    if (m_frame->datepickaa())
-        setPickerDate(dtpToDate, dtpFromDate->date());
-    m_frame->maxdaterecord();
-    m_frame->showPickerDates();
+    setStatementDates(*m_frame);
     resize(pxFromTwips(16500), pxFromTwips(8400));
 }
 

@@ -9,9 +9,9 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
-#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
+#include "statements/StatementTopBar.h"
 #include "app/TypedListModel.h"
 
 #include <algorithm>
@@ -180,25 +180,11 @@ private:
 frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("TRIAL BALANCE"));
 
-    // Top bar: the header with the three buttons, the period under them. The dates are completed
-    // with the year replaced; the pickers drop down a calendar, whose day shows in the box.
-    PeriodListShape shape;
-    shape.frameName = "Frame2";
-    shape.header = QStringLiteral("TRIAL BALANCE");
-    shape.calendarPopup = true;
-    shape.yearRule = YearRule::ReplaceYear;
-    shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
-                     {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"Close", "cmdClose", true, &cmdClose}};
-    shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
-    shape.hasList = false;
-    // From on the year's first day, To on the latest voucher (kept on the first day when there is
-    // none; today when the look-up fails).
-    shape.dates.fromAtYearStart = true;
-    shape.dates.toOnly = true;
-    shape.dates.onEmpty = OnEmpty::Keep;
-    shape.dates.onError = OnEmpty::Today;
-    m_frame = new PeriodListFrame(this, shape,
+    // Top bar: the header with the three buttons, the period under them; typed dates take the
+    // financial year's year.
+    m_frame = new PeriodListFrame(this,
+                                  statementTopBar(QStringLiteral("TRIAL BALANCE"), "Close", YearRule::ReplaceYear,
+                                                  &cmdOK, &cmdPrint, &cmdClose),
                                   {.frame = &Frame2, .header = &lblHeader, .fromBox = &txtFromDate,
                                    .fromPicker = &dtpFromDate, .toBox = &txtToDate, .toPicker = &dtpToDate});
     QVBoxLayout* root = m_frame->root;
@@ -375,12 +361,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
 
     m_frame->setTabOrder();
 
-    // The pickers within the financial year and From on its first day; To starts there too,
-    // before the latest voucher's date is looked up.
-    if (m_frame->datepickaa())
-        setPickerDate(dtpToDate, dtpFromDate->date());
-    m_frame->maxdaterecord();
-    m_frame->showPickerDates();
+    setStatementDates(*m_frame);
 
     resize(pxFromTwips(16600), pxFromTwips(8600));
 }

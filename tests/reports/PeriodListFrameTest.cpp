@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace hv::test {
 namespace {
@@ -243,3 +244,43 @@ TEST_F(PeriodListFrameTest, TotalsMoveRightWithTheirCaptions) {
 
 }  // namespace
 }  // namespace hv::test
+
+// A window whose body is its own: the frame makes no list and no model, the window's body follows
+// the top bar in root, the tab order ends at the buttons, and the list's calls do nothing.
+TEST_F(PeriodListFrameTest, WithoutAListTheWindowLaysOutItsOwnBody) {
+    PeriodListShape shape;
+    shape.buttons = {{"&OK", "cmdOK"}, {"Close", "cmdClose", true}};
+    shape.hasList = false;
+    window = std::make_unique<QWidget>();
+    auto* f = new PeriodListFrame(window.get(), shape);
+    auto* body = new QLineEdit(window.get());
+    f->root->addWidget(body, 1);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+
+    EXPECT_EQ(f->list, nullptr);
+    EXPECT_EQ(f->model, nullptr);
+    EXPECT_EQ(f->totalsFrame, nullptr);
+    EXPECT_EQ(window->findChild<QTreeView*>(), nullptr);
+    ASSERT_EQ(f->root->count(), 2);
+    EXPECT_EQ(f->root->itemAt(0)->widget(), f->frame);
+    EXPECT_EQ(f->root->itemAt(1)->widget(), body);
+    EXPECT_EQ(f->currentRow(), -1);
+    f->selectFirstRow();
+
+    EXPECT_TRUE(f->datepickaa());
+    f->setTabOrder();
+    QPushButton* ok = f->button("cmdOK");
+    QPushButton* close = f->button("cmdClose");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Tab);
+    EXPECT_TRUE(close->hasFocus());
+    f->fromBox->setFocus();
+    f->fromBox->setText(QStringLiteral("1-5"));
+    QTest::keyClick(f->fromBox, Qt::Key_Return);
+    EXPECT_TRUE(f->toBox->hasFocus());
+    QTest::keyClick(f->toBox, Qt::Key_Return);
+    EXPECT_TRUE(ok->hasFocus());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
