@@ -89,7 +89,7 @@ BcAccount bcSaveAccount(const QString& name, const QString& group, double openin
     rec.name = name;
     rec.printName = name;
     rec.groupName = group;
-    rec.opBal = opening;
+    rec.opBal = Amount::fromStored(opening);
     rec.debit = debit;
     rec.mobile = mobile;
     rec.city = city;
@@ -291,10 +291,10 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
         const double opening = i % 10 == 0 ? 1000.0 * (1 + i % 13) : 0.0;
         QVector<DrawLine> draws;
         if (i < drawMembers) {
-            draws.append(DrawLine{0, double(++drawNumbers), QStringLiteral("Gold"), 1000.0, QStringLiteral("Active")});
+            draws.append(DrawLine{0, double(++drawNumbers), QStringLiteral("Gold"), Amount::fromPaise(100000), QStringLiteral("Active")});
             if (i % 5 == 0)
                 draws.append(
-                    DrawLine{0, double(++drawNumbers), QStringLiteral("Silver"), 500.0, QStringLiteral("Active")});
+                    DrawLine{0, double(++drawNumbers), QStringLiteral("Silver"), Amount::fromPaise(50000), QStringLiteral("Active")});
         }
         customers.append(bcSaveAccount(QStringLiteral("Customer %1").arg(i + 1, 5, 10, QLatin1Char('0')),
                                        QStringLiteral("Sundry Debtors"), opening, i % 30 != 0,

@@ -32,10 +32,10 @@ MonthlySummary monthlySummary(qint64 accountId, int startYear, int endYear) {
     const QVariantMap account =
         firstRow(db, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
     if (!account.isEmpty()) {
-        const double opBal = account.value(QStringLiteral("OpBal")).toDouble();
+        const Amount opBal = Amount::fromStored(account.value(QStringLiteral("OpBal")));
         const bool debit = isDebit(account.value(QStringLiteral("DC")).toString());
-        opening = Amount::fromStored(debit ? opBal : -opBal);
-        s.opening = format00(opBal) + (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+        opening = debit ? opBal : -opBal;
+        s.opening = opBal.format00() + (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     }
     // Each month's sums of both sides in one pass over the account's rows.
     Amount debits[13] = {};

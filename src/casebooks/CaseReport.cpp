@@ -49,7 +49,7 @@ QStringList caseReportSearchChoices() {
             QStringLiteral("Area")};
 }
 
-Amount CaseReportRow::balance() const { return Amount::fromStored(total) - Amount::fromStored(received); }
+Amount CaseReportRow::balance() const { return total - received; }
 
 std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
     std::array<QString, CrpColumnCount> c;
@@ -58,15 +58,14 @@ std::array<QString, CrpColumnCount> CaseReportRow::cells() const {
     c[CrpCaseNo] = caseNo;
     c[CrpInstalments] = plainNumber(instalments);
     c[CrpParty] = party;
-    c[CrpTotal] = format00(total);
-    c[CrpReceived] = format00(received);
+    c[CrpTotal] = total.format00();
+    c[CrpReceived] = received.format00();
     c[CrpBalance] = balance().format00();
     return c;
 }
 
 TypedRow CaseReportRow::typedRow() const {
-    const Amount t = Amount::fromStored(total), r = Amount::fromStored(received);
-    return TypedRow{{voucherId, date, caseNo, instalments, party, t, r, t - r}};
+    return TypedRow{{voucherId, date, caseNo, instalments, party, total, received, total - received}};
 }
 
 const QVector<TypedColumn>& caseReportColumns() {
@@ -119,8 +118,8 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
         r.caseNo = storedText(q.value(2));
         r.instalments = q.value(3).toDouble();
         r.party = storedText(q.value(4));
-        r.total = q.value(5).toDouble();
-        r.received = q.value(6).toDouble();
+        r.total = Amount::fromStored(q.value(5));
+        r.received = Amount::fromStored(q.value(6));
         // Unticked the settled cases go; ticked only they stay.
         if (r.balance().isZero() != filter.zeroBalance)
             continue;
@@ -137,13 +136,13 @@ CaseReportListing listCaseReport(const CaseReportFilter& filter) {
     while (q.next()) {
         CaseReportRow r;
         r.voucherId = q.value(0).toLongLong();
-        r.total = q.value(1).toDouble();
-        r.received = q.value(2).toDouble();
+        r.total = Amount::fromStored(q.value(1));
+        r.received = Amount::fromStored(q.value(2));
         const Amount balance = r.balance();
         if (balance.isZero() != filter.zeroBalance)
             continue;
-        out.total += Amount::fromStored(r.total);
-        out.received += Amount::fromStored(r.received);
+        out.total += r.total;
+        out.received += r.received;
         out.balance += balance;
         out.at.insert(r.voucherId, out.cases.size());
         out.cases << r;
@@ -261,8 +260,8 @@ void writeCaseReportPrinting(const QVector<CaseReportRow>& listed, const QString
                   {QStringLiteral("t2"), cells[CrpCaseNo]},
                   {QStringLiteral("t3"), cells[CrpInstalments]},
                   {QStringLiteral("t4"), cells[CrpParty]},
-                  {QStringLiteral("N2"), Amount::fromStored(listed.at(i).total).toDouble()},
-                  {QStringLiteral("N3"), Amount::fromStored(listed.at(i).received).toDouble()},
+                  {QStringLiteral("N2"), listed.at(i).total.toDouble()},
+                  {QStringLiteral("N3"), listed.at(i).received.toDouble()},
                   {QStringLiteral("N4"), c.finance},
                   {QStringLiteral("N5"), c.interest},
                   {QStringLiteral("N6"), c.totalAmount},

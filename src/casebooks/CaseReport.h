@@ -49,8 +49,8 @@ struct CaseReportRow {
     QString caseNo;
     double instalments = 0;
     QString party;
-    double total = 0;     // TotalAmount, plus Charges when the charges type is exactly "Adjustment"
-    double received = 0;  // every "Adjustment" RefAmount that names the case in ON6, any date
+    Amount total;         // TotalAmount, plus Charges when the charges type is exactly "Adjustment"
+    Amount received;      // every "Adjustment" RefAmount that names the case in ON6, any date
     // The total less the received, both as the list shows them (to the paisa).
     Amount balance() const;
     // The texts of the eight cells.

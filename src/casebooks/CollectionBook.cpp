@@ -337,7 +337,6 @@ void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, Amount 
     PrintingWriter w(HeaderColumn::TINNo);
     const QString c2 = w.header().value(QStringLiteral("c2")).toString().left(50);
     const QString c3 = w.header().value(QStringLiteral("c3")).toString().left(50);
-    const double totalValue = total.toDouble();
     const auto number = [](const TypedCell& cell) {
         if (const double* d = std::get_if<double>(&cell))
             return *d;
@@ -363,7 +362,7 @@ void CollectionBook::writePrinting(const QVector<CollectionLine>& lines, Amount 
                   {QStringLiteral("N5"), number(line.emiNo)},
                   {QStringLiteral("N6"), line.partyBalance.toDouble()},
                   {QStringLiteral("N7"), line.partyBalance.abs().toDouble()},
-                  {QStringLiteral("ON3"), totalValue},
+                  {QStringLiteral("ON3"), total.toDouble()},
                   {QStringLiteral("T16"), QStringLiteral("COLLECTION REGISTER AS ON ")},
                   {QStringLiteral("t17"), formatDate(asOn)},
                   {QStringLiteral("c2"), c2},

@@ -550,13 +550,10 @@ DuesListTotals duesListTotals(const QVector<DuesListRow>& rows) {
     return t;
 }
 
-QMap<qint64, double> duesBalanceByCase(const QDate& from, const QDate& to) {
-    QHash<qint64, qint64> paise;
+QMap<qint64, Amount> duesBalanceByCase(const QDate& from, const QDate& to) {
+    QMap<qint64, Amount> out;
     for (const DuesListRow& r : loadDuesList(from, to, {}, true))
-        paise[r.voucherId] += r.balance.paise();
-    QMap<qint64, double> out;
-    for (auto it = paise.cbegin(); it != paise.cend(); ++it)
-        out.insert(it.key(), double(it.value()) / 100.0);
+        out[r.voucherId] += r.balance;
     return out;
 }
 

@@ -94,7 +94,7 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
 
 // Every case (by the VoucherID of its instalments) with instalments due from..to, and the sum of
 // their balances as the list shows them, zero balances included. Throws DbError.
-QMap<qint64, double> duesBalanceByCase(const QDate& from, const QDate& to);
+QMap<qint64, Amount> duesBalanceByCase(const QDate& from, const QDate& to);
 
 // ---- outputs ----
 

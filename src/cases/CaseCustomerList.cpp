@@ -35,9 +35,8 @@ void LoadCaseCustomerList(QTreeView* list, TypedListModel* rows, const QString& 
     QVector<TypedRow> listed;
     listed.reserve(found.size());
     for (const CaseCustomerRow& r : found) {
-        const Amount balance = Amount::fromStored(r.amount1);
-        listed << TypedRow{{r.accountId, r.accountName, r.groupName, r.city, r.area, balance, r.address, r.address2,
-                            r.phone, r.mobile, r.panNo, r.adharCard, balance}};
+        listed << TypedRow{{r.accountId, r.accountName, r.groupName, r.city, r.area, r.amount1, r.address,
+                            r.address2, r.phone, r.mobile, r.panNo, r.adharCard, r.amount1}};
     }
     rows->setRows(std::move(listed));
     if (rows->rowCount() > 0)

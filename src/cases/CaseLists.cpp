@@ -54,7 +54,7 @@ QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int li
         r.mobile = q.value(8).toString();
         r.panNo = q.value(9).toString();
         r.adharCard = q.value(10).toString();
-        r.amount1 = q.value(11).toDouble();
+        r.amount1 = Amount::fromStored(q.value(11));
         out.push_back(r);
     }
     return out;

@@ -3,6 +3,8 @@
 // the loan types, the financial year and the next numbers and keys. Every typed text is bound;
 // the customer search treats "%", "_" and "\" as plain characters. Each read throws DbError when
 // the company database cannot answer.
+#include "platform/Amount.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,7 @@ struct CaseCustomerRow {
     QString mobile;
     QString panNo;     // Account.ITPAN
     QString adharCard; // Account.OT22
-    double amount1 = 0;  // the cached closing balance, 0 when empty
+    Amount amount1;      // the cached closing balance, 0 when empty
 };
 
 // What the case window reads of one loan type.

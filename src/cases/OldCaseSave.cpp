@@ -127,7 +127,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
         CaseSave::checkSetOffInstalments(db, key, customer, built.written);
 
     OldCaseSaved saved;
-    saved.balance = due.toDouble();
+    saved.balance = due;
     saved.refIds = built.refIds;
     saved.voucherId = CaseVoucher::write(db, rows);
     const QString entryDate = isoDate(v.entryDate);

@@ -54,7 +54,7 @@ struct OldCaseValues {
 // What a save wrote.
 struct OldCaseSaved {
     qint64 voucherId = 0;
-    double balance = 0;      // the balance posted (NetCommittedAmt)
+    Amount balance;          // the balance posted (NetCommittedAmt)
     QVector<qint64> refIds;  // the RefID of each instalment, in grid order
 };
 

@@ -6,10 +6,10 @@
 
 namespace hv {
 
-std::optional<QString> oldCaseEmi(double total, double count) {
+std::optional<QString> oldCaseEmi(Amount total, double count) {
     if (!(count > 0))
         return std::nullopt;
-    return format00(total / count);
+    return format00(total.toDouble() / count);
 }
 
 qint64 oldCaseRowCount(double count) {

@@ -15,7 +15,7 @@ namespace hv {
 inline constexpr qint64 kOldCaseMaxInstalments = 100000;
 
 // E = T / N as "0.00"; nullopt (the box keeps its text) when N is not above 0.
-std::optional<QString> oldCaseEmi(double total, double count);
+std::optional<QString> oldCaseEmi(Amount total, double count);
 
 // The number of rows a count makes: its whole part, at least one row (the row test follows
 // the row: 2.5 makes 2, 0.5 or a negative count makes 1).

@@ -58,7 +58,7 @@ void frmOldCase::GetCalculateEMI() {
     const auto n = ocsNumber(txtNoOfInstallment);
     if (!total || !n)
         return;
-    if (const std::optional<QString> e = oldCaseEmi(total->toDouble(), *n))
+    if (const std::optional<QString> e = oldCaseEmi(*total, *n))
         txtFirstEMI->setText(*e);
 }
 

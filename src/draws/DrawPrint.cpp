@@ -45,7 +45,7 @@ QVariantMap dpRow(const DrawPrintLine& line, int position, const DrawPrintContex
     r.insert(QStringLiteral("N1"), position);
     for (const char* cell : {"N2", "N3", "N5", "N6"})
         r.insert(QString::fromLatin1(cell), line.amount.toVariant());
-    r.insert(QStringLiteral("M4"), AmountInWords(line.amount.toDouble(), true));
+    r.insert(QStringLiteral("M4"), line.amount.inWords());
     const QString shares = drawSharesText(line.voucherId);
     if (!shares.isEmpty())
         r.insert(QStringLiteral("M5"), shares);

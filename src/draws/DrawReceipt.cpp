@@ -340,7 +340,7 @@ QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName) {
     while (q.next())
         out.append(DrawDayRow{qint64(q.value(0).toDouble()), q.value(1).toDouble(), q.value(2).toString(),
                               q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                              q.value(6).toDouble(), q.value(7).toString(), qint64(q.value(8).toDouble()),
+                              Amount::fromStored(q.value(6)), q.value(7).toString(), qint64(q.value(8).toDouble()),
                               qint64(q.value(9).toDouble())});
     return out;
 }
@@ -350,7 +350,7 @@ QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
         return QStringLiteral("0");
     Amount total;
     for (const DrawDayRow& r : rows)
-        total += Amount::fromStored(r.amount);
+        total += r.amount;
     QString text = formatFixed(total.toDouble(), 3);
     if (text.endsWith(QLatin1Char('0')))
         text.chop(1);

@@ -115,7 +115,7 @@ struct DrawDayRow {
     double vchNo = 0;
     QString partyName;
     QString chequeNo, chequeDate, bankName;
-    double amount = 0;
+    Amount amount;
     QString remarks;
     qint64 partyId = 0;
     qint64 editStamp = 0;  // what a delete of the row must still find stored

@@ -882,7 +882,7 @@ void frmDrawReceipt::Lv1Load() {
     listed.reserve(rows.size());
     for (const DrawDayRow& r : rows) {
         TypedRow row{{r.voucherId, r.vchNo, r.partyName, r.chequeNo, r.chequeDate, r.bankName,
-                      Amount::fromStored(r.amount), r.remarks, r.partyId}};
+                      r.amount, r.remarks, r.partyId}};
         row.roles.insert(kDrStampRole, r.editStamp);
         listed << row;
     }
@@ -895,7 +895,7 @@ void frmDrawReceipt::TotAmt() {
     QVector<DrawDayRow> rows;
     for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
         DrawDayRow r;
-        r.amount = Lv1Rows->cellAmount(i, DrDayAmount).toDouble();
+        r.amount = Lv1Rows->cellAmount(i, DrDayAmount);
         rows << r;
     }
     txtTotalAmount->setText(drawDayTotalText(rows));

@@ -66,7 +66,7 @@ public:
         r.insert(QStringLiteral("M2"), line.cashAmount.format00());
         if (const std::optional<StoredVoucherHead> voucher = voucherHeadByKey(voucherId))
             r.insert(QStringLiteral("M3"), voucher->longNarration);
-        r.insert(QStringLiteral("M4"), AmountInWords(amount.toDouble(), true));
+        r.insert(QStringLiteral("M4"), amount.inWords());
         r.insert(QStringLiteral("N2"), bank);
         r.insert(QStringLiteral("N5"), bank);
         r.insert(QStringLiteral("N3"), amount.toVariant());

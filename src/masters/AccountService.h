@@ -4,6 +4,7 @@
 // attachments (Barcode), the in-use checks and delete, and the lookups of the reopen loader.
 // Every save and delete is one transaction; every value is bound.
 #include "masters/Groups.h"
+#include "platform/Amount.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -18,7 +19,7 @@ struct DrawLine {
     qint64 refId = 0;       // stored RefID (negative), 0 for a line not yet stored
     double drawNo = 0;
     QString name;           // DrawName: the name the number is held under
-    double amount = 0;      // RefAmount: monthly amount
+    Amount amount;          // RefAmount: monthly amount
     QString status;         // SubType: "Active" / "Close"
 };
 
@@ -35,9 +36,9 @@ struct AccountRecord {
     QString printName;                  // PrintName
     QString address, address2, city, state, phone, itpan, mobile;
     QString groupName;                  // AccountsGroupName as chosen
-    double opBal = 0;                   // OpBal (unsigned)
+    Amount opBal;                       // OpBal (unsigned)
     bool debit = true;                  // DC "D" ("Dr.") or "C" ("Cr.")
-    double creditLimit = 0;
+    double creditLimit = 0;             // stored as typed, not taken to paise
     bool billByBill = false;            // "1" / "0"
     QString email;
     QString bankName;                   // OT1
@@ -58,7 +59,7 @@ struct AccountRecord {
     double annualDR = 0;                // depreciation %
     double uCardNo = 0;                 // ON3
     QString drawNos;                    // OM5 "n1,n2,"
-    double installmentAmt = 0;          // ON10
+    double installmentAmt = 0;          // ON10, stored as typed, not taken to paise
     QString birthday, anniversary;
 };
 

@@ -16,9 +16,9 @@ QString PreviousYearDatabaseFile(const QString& previousYearFolder) {
     return QDir::cleanPath(previousYearFolder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
 }
 
-QHash<qint64, double> PreviousYearClosingBalances(const QString& previousYearFolder) {
+QHash<qint64, Amount> PreviousYearClosingBalances(const QString& previousYearFolder) {
     const QString connection = Db::uniqueName(QStringLiteral("PreviousYear"));
-    QHash<qint64, double> out;
+    QHash<qint64, Amount> out;
     try {
         QSqlDatabase db = Db::open(connection, PreviousYearDatabaseFile(previousYearFolder), true);
         // One pass over the accounts with their ledger sums; the grid picks the rows it lists.
@@ -31,10 +31,12 @@ QHash<qint64, double> PreviousYearClosingBalances(const QString& previousYearFol
         while (q.next()) {
             if (q.value(0).isNull() || IsRevenueOrExpenseGroup(q.value(1).toLongLong()))
                 continue;
-            const double opBal = q.value(2).isNull() ? 0.0 : q.value(2).toDouble();
-            double closing = q.value(3).toString() == QLatin1String("D") ? opBal : -opBal;
+            // The stored REALs are added as read and taken to paise once, so a remainder below a
+            // paisa in the rows rounds as it always has.
+            const double opening = q.value(2).isNull() ? 0.0 : q.value(2).toDouble();
+            double closing = q.value(3).toString() == QLatin1String("D") ? opening : -opening;
             closing += q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
-            out.insert(q.value(0).toLongLong(), closing);
+            out.insert(q.value(0).toLongLong(), Amount::fromStored(closing));
         }
     } catch (...) {
         Db::close(connection);
@@ -44,8 +46,7 @@ QHash<qint64, double> PreviousYearClosingBalances(const QString& previousYearFol
     return out;
 }
 
-std::pair<QString, QString> CarriedCellTexts(double closing) {
-    const Amount amount = Amount::fromStored(closing);
+std::pair<QString, QString> CarriedCellTexts(Amount amount) {
     if (amount.sign() > 0)
         return {amount.format00(), Amount().format00()};
     return {Amount().format00(), (-amount).format00()};

@@ -44,11 +44,11 @@ OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCr
     return t;
 }
 
-std::optional<double> OpeningCellValue(const QString& text) {
+std::optional<Amount> OpeningCellValue(const QString& text) {
     const std::optional<double> v = OpeningCellAmount(text);
     if (!v)
         return std::nullopt;
-    return money(*v);  // sign and zero are decided on paise
+    return Amount::fromStored(*v);  // sign and zero are decided on paise
 }
 
 namespace {
@@ -58,8 +58,7 @@ const QString& openingNothingSaved() {
 }
 }  // namespace
 
-void CheckOpeningAmountSign(const QString& accountName, const QString& column, double amount) {
-    const Amount a = Amount::fromStored(amount);
+void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount a) {
     if (a.sign() < 0)
         throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
                                 .arg(accountName, column, a.format00()) +
@@ -68,7 +67,7 @@ void CheckOpeningAmountSign(const QString& accountName, const QString& column, d
 
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
     auto amount = [&](const QString& text, const QString& column) {
-        std::optional<double> v = OpeningCellValue(text);
+        const std::optional<Amount> v = OpeningCellValue(text);
         if (!v && isAmountBeyondBound(text))
             throw MasterRefusal(QStringLiteral("Opening Balance of %1: \"%2\" in %3 is too large. ")
                                     .arg(row.AccountName, text.trimmed(), column) +
@@ -78,7 +77,7 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
                                     .arg(row.AccountName, text, column) +
                                 openingNothingSaved());
         CheckOpeningAmountSign(row.AccountName, column, *v);
-        return Amount::fromStored(*v);
+        return *v;
     };
     const Amount dr = amount(row.Dr, QStringLiteral("Dr. Balance"));
     const Amount cr = amount(row.Cr, QStringLiteral("Cr. Balance"));
@@ -88,10 +87,10 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
                 .arg(row.AccountName) +
             openingNothingSaved());
     if (dr.sign() > 0)
-        return OpeningValue{dr.toDouble(), QStringLiteral("D"), dr.toDouble()};
+        return OpeningValue{dr, QStringLiteral("D"), dr};
     if (cr.sign() > 0)
-        return OpeningValue{cr.toDouble(), QStringLiteral("C"), (-cr).toDouble()};
-    return OpeningValue{0, QStringLiteral("C"), 0};
+        return OpeningValue{cr, QStringLiteral("C"), -cr};
+    return OpeningValue{Amount(), QStringLiteral("C"), Amount()};
 }
 
 QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
@@ -137,7 +136,7 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
     Transaction tx(CompanyDb);
     for (const auto& [id, v] : values)
         exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
-             {money(v.OpBal), v.DC, money(v.OpBal1), id});
+             {v.OpBal.toDouble(), v.DC, v.OpBal1.toDouble(), id});
     tx.commit();
     return int(values.size());
 }

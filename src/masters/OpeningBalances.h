@@ -1,6 +1,8 @@
 #pragma once
 // The data work behind the opening-balance editor: the accounts listed under the three prefix
 // filters, the running totals of the two amount columns and the save of the grid's rows.
+#include "platform/Amount.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -50,13 +52,13 @@ OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCr
 
 // What one grid row saves: OpBal, DC and the signed OpBal1.
 struct OpeningValue {
-    double OpBal = 0;
+    Amount OpBal;
     QString DC;
-    double OpBal1 = 0;
+    Amount OpBal1;
 };
 // The amount of a cell as the save reads it: a blank cell is 0, otherwise the whole text must be
 // an amount; nullopt when it is not ("1.2.3").
-std::optional<double> OpeningCellValue(const QString& text);
+std::optional<Amount> OpeningCellValue(const QString& text);
 
 // One grid row handed to the save: the hidden id cell, the two amount cells as typed and the
 // account's name (for the message when the row is refused).
@@ -70,7 +72,7 @@ struct OpeningSaveRow {
 // "Opening Balance of <account> can't be negative (<column> <amount>). Nothing has been saved." for
 // an amount below zero on paise. The opening-balance editor's cells and the account master's
 // opening balance box are both checked by it.
-void CheckOpeningAmountSign(const QString& accountName, const QString& column, double amount);
+void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount amount);
 
 // The save rule of one row: a debit amount saves a debit, a credit amount a credit, both zero (or
 // blank) a zero credit. A cell that is not an amount (or one beyond the amount bound), a negative

@@ -140,7 +140,7 @@ double faDrawNumber(const TypedListModel* rows, int row) {
 
 DrawLine faDrawLine(const TypedListModel* rows, int row) {
     return DrawLine{rows->cellInteger(row, FaDrawRef), faDrawNumber(rows, row), rows->cellText(row, FaDrawName),
-                    rows->cellAmount(row, FaDrawAmount).toDouble(), rows->cellText(row, FaDrawStatus)};
+                    rows->cellAmount(row, FaDrawAmount), rows->cellText(row, FaDrawStatus)};
 }
 
 QString numberText(const QVariant& v, const QString& nullText) {
@@ -993,7 +993,7 @@ void frmAccounts::cmdAdd_Click() {
     }
 
     // The typed amounts and rates: a text that is no number is refused at its box, nothing is saved.
-    const std::optional<double> opBal = readAmountBoxAsTyped(txtOPBal, QStringLiteral("Op. Bal."));
+    const std::optional<Amount> opBal = readAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
     if (!opBal)
         return;
     try {

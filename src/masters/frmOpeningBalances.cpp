@@ -315,7 +315,7 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    QHash<qint64, double> closing;
+    QHash<qint64, Amount> closing;
     try {
         closing = PreviousYearClosingBalances(lblLastDBPath->text());
     } catch (const std::exception& e) {

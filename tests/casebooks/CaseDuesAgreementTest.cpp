@@ -35,14 +35,14 @@ TEST_F(CaseDuesAgreementTest, EveryCaseHasOneBalanceInBothReports) {
     ASSERT_EQ(caseBalance.size(), size.cases);
 
     // Every instalment of every case, whenever it falls due.
-    const QMap<qint64, double> dues = duesBalanceByCase(QDate(2000, 1, 1), QDate(2100, 12, 31));
+    const QMap<qint64, Amount> dues = duesBalanceByCase(QDate(2000, 1, 1), QDate(2100, 12, 31));
     ASSERT_EQ(dues.size(), size.cases);
 
     qint64 settled = 0, part = 0, untouched = 0;
     for (const GeneratedCase& gc : book.cases) {
         ASSERT_TRUE(caseBalance.contains(gc.voucherId));
         ASSERT_TRUE(dues.contains(gc.voucherId));
-        EXPECT_EQ(toPaise(caseBalance.value(gc.voucherId)), toPaise(dues.value(gc.voucherId)))
+        EXPECT_EQ(toPaise(caseBalance.value(gc.voucherId)), dues.value(gc.voucherId).paise())
             << "case " << gc.caseNo.toStdString();
         const qint64 left = toPaise(caseBalance.value(gc.voucherId));
         if (left == 0)

@@ -287,11 +287,11 @@ TEST_F(DuesListTest, BalanceByCaseSumsTheLinesOfEachCase) {
     voucher(701, "Old Case", dlMeena);
     instalment(91, 701, dlMeena, "Meena Shah", 1, 500, "2024-05-15");
     setOff(91, 500);
-    const QMap<qint64, double> all = duesBalanceByCase(QDate(2024, 4, 1), QDate(2025, 4, 30));
+    const QMap<qint64, Amount> all = duesBalanceByCase(QDate(2024, 4, 1), QDate(2025, 4, 30));
     ASSERT_EQ(all.keys(), (QList<qint64>{caseId, 701}));
-    EXPECT_EQ(all.value(caseId), 46000.0);  // 56000 due, 10000 received
-    EXPECT_EQ(all.value(701), 0.0);
-    EXPECT_EQ(duesBalanceByCase(QDate(2024, 5, 1), QDate(2024, 7, 1)).value(caseId), 4000.01);
+    EXPECT_EQ(all.value(caseId), Amount::fromPaise(4600000));  // 56000 due, 10000 received
+    EXPECT_EQ(all.value(701), Amount());
+    EXPECT_EQ(duesBalanceByCase(QDate(2024, 5, 1), QDate(2024, 7, 1)).value(caseId), Amount::fromPaise(400001));
 }
 
 // ---- the window ----

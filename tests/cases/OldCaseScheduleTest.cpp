@@ -16,13 +16,12 @@ TEST(OldCaseScheduleRules, InstalmentAmountByChargesType) {
     } const cases[] = {{"Adjustment", "1041.67"}, {"Paid", "1000.00"}, {"Pending", "1000.00"}};
     for (const Row& c : cases)
         EXPECT_EQ(oldCaseEmi(OldCaseSave::total(Amount::fromStored(10000), Amount::fromStored(2000),
-                                                Amount::fromStored(500), c.type)
-                                 .toDouble(),
+                                                Amount::fromStored(500), c.type),
                              12),
                   QString(c.expected))
             << c.type;
-    EXPECT_EQ(oldCaseEmi(12000, 0), std::nullopt);
-    EXPECT_EQ(oldCaseEmi(12000, -3), std::nullopt);
+    EXPECT_EQ(oldCaseEmi(Amount::fromPaise(1200000), 0), std::nullopt);
+    EXPECT_EQ(oldCaseEmi(Amount::fromPaise(1200000), -3), std::nullopt);
 }
 
 TEST(OldCaseScheduleRules, DueDatesByDayAndMonth) {

@@ -39,8 +39,8 @@ TEST_F(DrawReceiptDayTest, DayListHoldsTheDaysReceiptsIntoTheChosenAccountByNumb
     const QVector<DrawDayRow> rows = drawReceiptDay(kDay, "cash");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].partyName, "Ravi Kumar");
-    EXPECT_EQ(format00(rows[0].amount), "1500.00");
-    EXPECT_EQ(format00(rows[1].amount), "250.50");
+    EXPECT_EQ(rows[0].amount.format00(), "1500.00");
+    EXPECT_EQ(rows[1].amount.format00(), "250.50");
     EXPECT_EQ(drawDayTotalText(rows), "1750.50");
 
     EXPECT_EQ(drawDayTotalText(drawReceiptDay(kDay.addDays(2), "Cash")), "0");

@@ -29,7 +29,7 @@ protected:
         AccountRecord r = record("Ravi Kumar");
         r.address = "12 Road";
         r.address2 = "Near Temple";
-        r.opBal = 250;
+        r.opBal = Amount::fromPaise(25000);
         r.debit = false;
         r.additional[1] = "second";
         r.additional[9] = "tenth";
@@ -38,7 +38,7 @@ protected:
         r.drawNos = "5,6,";
         r.installmentAmt = 700;
         r.birthday = "02-03-1980";
-        member = saveAccount(r, {{0, 5, "Ravi", 300, "Active"}, {0, 6, "Ravi Jr", 400, "Close"}},
+        member = saveAccount(r, {{0, 5, "Ravi", Amount::fromPaise(30000), "Active"}, {0, 6, "Ravi Jr", Amount::fromPaise(40000), "Close"}},
                              {{"a.jpg", "/a.jpg"}, {"b.jpg", "/b.jpg"}, {"c.pdf", "/c.pdf"}})
                      .id;
     }
@@ -90,7 +90,7 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
 }
 
 TEST_F(AccountLoaderTest, ByNameInOtherLetterCaseLoadsOnlyItsOwnRows) {
-    const qint64 other = newAccount("Sunil", "CUSTOMERS", {{0, 9, "Sunil", 100, "Active"}}, {{"s.jpg", "/s.jpg"}});
+    const qint64 other = newAccount("Sunil", "CUSTOMERS", {{0, 9, "Sunil", Amount::fromPaise(10000), "Active"}}, {{"s.jpg", "/s.jpg"}});
     // a membership of another account that carries this account's name
     exec(CompanyDb, "UPDATE Ref1 SET AccountName='Ravi Kumar' WHERE AccountID=?", {other});
 

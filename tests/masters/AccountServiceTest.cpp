@@ -13,7 +13,7 @@ class AccountServiceTest : public AccountsTest {};
 TEST_F(AccountServiceTest, NewAccountKeysMembershipsAndAttachments) {
     // the template's largest account key is 991
     const qint64 id = newAccount("Ravi", "CUSTOMERS",
-                                 {{0, 7, "Ravi", 500, "Active"}, {0, 8, "Ravi Jr", 300, "Close"}},
+                                 {{0, 7, "Ravi", Amount::fromPaise(50000), "Active"}, {0, 8, "Ravi Jr", Amount::fromPaise(30000), "Close"}},
                                  {{"id.jpg", "/docs/id.jpg"}, {"", ""}, {"", ""}, {"deed.pdf", "/docs/deed.pdf"}, {"", ""}});
     EXPECT_EQ(id, 992);
     EXPECT_EQ(newAccount("Sunil"), 993);
@@ -65,7 +65,7 @@ TEST_F(AccountServiceTest, OpeningBalanceSignRule) {
     int n = 0;
     for (const SignCase& c : cases) {
         AccountRecord r = record(QStringLiteral("Party %1").arg(++n));
-        r.opBal = c.opBal;
+        r.opBal = Amount::fromStored(c.opBal);
         r.debit = c.debit;
         const qint64 id = saveAccount(r, {}, {}).id;
         const QVariantMap row = firstRow(CompanyDb, "SELECT OpBal, DC, OpBal1 FROM Account WHERE AccountID=?", {id});
@@ -229,7 +229,7 @@ TEST_F(AccountServiceTest, UnknownGroupIsRefusedAndWritesNothing) {
 }
 
 TEST_F(AccountServiceTest, FailedSaveLosesNothing) {
-    const qint64 id = newAccount("Ramesh", "CUSTOMERS", {{0, 5, "Ramesh", 100, "Active"}}, {{"a.jpg", "/a.jpg"}});
+    const qint64 id = newAccount("Ramesh", "CUSTOMERS", {{0, 5, "Ramesh", Amount::fromPaise(10000), "Active"}}, {{"a.jpg", "/a.jpg"}});
     ledgerLine(1, id, "Ramesh", "2024-05-01", 100);
     voucher(1, 1, "Cash", id, "Ramesh", QVariant(), "");
     // the last write of the save fails
@@ -238,7 +238,7 @@ TEST_F(AccountServiceTest, FailedSaveLosesNothing) {
     AccountRecord r = record("Ramesh Kumar", "Sundry Creditors");
     r.id = id;
     r.address = "changed";
-    EXPECT_THROW(saveAccount(r, {{-1, 5, "Ramesh", 200, "Active"}}, {}), DbError);
+    EXPECT_THROW(saveAccount(r, {{-1, 5, "Ramesh", Amount::fromPaise(20000), "Active"}}, {}), DbError);
 
     EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID=?", {id}).toString(), "Ramesh");
     EXPECT_TRUE(value("SELECT address FROM Account WHERE AccountID=?", {id}).toString().isEmpty());
@@ -250,18 +250,20 @@ TEST_F(AccountServiceTest, FailedSaveLosesNothing) {
 
     // a new account that fails leaves no row behind
     const int before = count("SELECT count(*) FROM Account");
-    EXPECT_THROW(newAccount("Fresh", "CUSTOMERS", {{0, 9, "Fresh", 100, "Active"}}), DbError);
+    EXPECT_THROW(newAccount("Fresh", "CUSTOMERS", {{0, 9, "Fresh", Amount::fromPaise(10000), "Active"}}), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM Account"), before);
 }
 
 TEST_F(AccountServiceTest, MembershipKeysStayUniqueAcrossAnUpdate) {
     // A holds -1 and -2, B holds -3
-    const qint64 a = newAccount("A", "CUSTOMERS", {{0, 1, "A", 100, "Active"}, {0, 2, "A", 100, "Active"}});
-    newAccount("B", "CUSTOMERS", {{0, 3, "B", 100, "Active"}});
+    const qint64 a = newAccount("A", "CUSTOMERS", {{0, 1, "A", Amount::fromPaise(10000), "Active"}, {0, 2, "A", Amount::fromPaise(10000), "Active"}});
+    newAccount("B", "CUSTOMERS", {{0, 3, "B", Amount::fromPaise(10000), "Active"}});
     AccountRecord r = record("A");
     r.id = a;
     // a new line listed before the kept ones, one kept line changed to "Close"
-    saveAccount(r, {{0, 4, "A", 50, "Active"}, {-1, 1, "A", 100, "Close"}, {-2, 2, "A", 100, "Active"}}, {});
+    saveAccount(r, {{0, 4, "A", Amount::fromPaise(5000), "Active"},
+                  {-1, 1, "A", Amount::fromPaise(10000), "Close"},
+                  {-2, 2, "A", Amount::fromPaise(10000), "Active"}}, {});
     const QVector<QVariantMap> mine = rows(CompanyDb, "SELECT RefID, DrawNo, SubType FROM Ref1 WHERE AccountID=? ORDER BY DrawNo", {a});
     ASSERT_EQ(mine.size(), 3);
     EXPECT_EQ(mine[0]["RefID"].toInt(), -1);
@@ -282,7 +284,7 @@ TEST_F(AccountServiceTest, AnUpdateReplacesTheAttachmentsByTheGrid) {
 }
 
 TEST_F(AccountServiceTest, ActiveDrawHolderIgnoresClosedRowsAndTheAccountItself) {
-    const qint64 a = newAccount("Holder", "CUSTOMERS", {{0, 11, "Holder Name", 100, "Active"}, {0, 12, "Old", 100, "Close"}});
+    const qint64 a = newAccount("Holder", "CUSTOMERS", {{0, 11, "Holder Name", Amount::fromPaise(10000), "Active"}, {0, 12, "Old", Amount::fromPaise(10000), "Close"}});
     const std::optional<QVariantMap> h = activeDrawHolder(11);
     ASSERT_TRUE(h.has_value());
     EXPECT_EQ(h->value("DrawName").toString(), "Holder Name");
@@ -323,9 +325,9 @@ TEST_F(AccountServiceTest, InUseChecks) {
 
 TEST_F(AccountServiceTest, DeleteRemovesTheAccountItsMembershipsAndItsAttachmentsOnly) {
     const qint64 id = newAccount("Leaving", "CUSTOMERS",
-                                 {{0, 1, "L", 1, "Active"}, {0, 2, "L", 1, "Close"}, {0, 3, "L", 1, "Active"}},
+                                 {{0, 1, "L", Amount::fromPaise(100), "Active"}, {0, 2, "L", Amount::fromPaise(100), "Close"}, {0, 3, "L", Amount::fromPaise(100), "Active"}},
                                  {{"a", "/a"}, {"b", "/b"}});
-    const qint64 stays = newAccount("Staying", "CUSTOMERS", {{0, 4, "S", 1, "Active"}}, {{"s", "/s"}});
+    const qint64 stays = newAccount("Staying", "CUSTOMERS", {{0, 4, "S", Amount::fromPaise(100), "Active"}}, {{"s", "/s"}});
     insertRow(CompanyDb, "Barcode", {{"ItemId", id}, {"OT1", "case file"}, {"ON5", 0}});
     ASSERT_FALSE(accountDeleteRefusal(id).has_value());
     deleteAccount(id);
@@ -338,8 +340,8 @@ TEST_F(AccountServiceTest, DeleteRemovesTheAccountItsMembershipsAndItsAttachment
 }
 
 TEST_F(AccountServiceTest, StoredAccountByNameReadsOnlyItsOwnRows) {
-    const qint64 ravi = newAccount("Ravi", "CUSTOMERS", {{0, 1, "Ravi", 100, "Active"}}, {{"r", "/r"}});
-    const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 2, "Other", 100, "Active"}});
+    const qint64 ravi = newAccount("Ravi", "CUSTOMERS", {{0, 1, "Ravi", Amount::fromPaise(10000), "Active"}}, {{"r", "/r"}});
+    const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 2, "Other", Amount::fromPaise(10000), "Active"}});
     // a membership of another account that still carries the name "Ravi"
     exec(CompanyDb, "UPDATE Ref1 SET AccountName='Ravi' WHERE AccountID=?", {other});
     insertRow(CompanyDb, "Ref1", {{"RefID", 5}, {"AccountID", ravi}, {"DrawNo", 9}});  // not a membership (positive id)

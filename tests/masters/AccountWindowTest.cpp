@@ -357,7 +357,7 @@ TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
 TEST_F(AccountWindowTest, DrawPanel) {
     exec(CompanyDb, "UPDATE Options SET ON30=1");
     refreshCompanyOptions();
-    newAccount("Holder", "CUSTOMERS", {{0, 9, "Holder Name", 100, "Active"}, {0, 10, "Closed Name", 100, "Close"}});
+    newAccount("Holder", "CUSTOMERS", {{0, 9, "Holder Name", Amount::fromPaise(10000), "Active"}, {0, 10, "Closed Name", Amount::fromPaise(10000), "Close"}});
     frmAccounts w;
     activate(&w);
     w.txtAccountName->setText("Ravi");
@@ -456,8 +456,8 @@ TEST_F(AccountWindowTest, DrawPanel) {
 TEST_F(AccountWindowTest, ChangingADrawRowKeepsItsKey) {
     exec(CompanyDb, "UPDATE Options SET ON30=1");
     refreshCompanyOptions();
-    const qint64 id = newAccount("Member", "CUSTOMERS", {{0, 5, "Member", 100, "Active"}});
-    const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 6, "Other", 100, "Active"}});
+    const qint64 id = newAccount("Member", "CUSTOMERS", {{0, 5, "Member", Amount::fromPaise(10000), "Active"}});
+    const qint64 other = newAccount("Other", "CUSTOMERS", {{0, 6, "Other", Amount::fromPaise(10000), "Active"}});
     frmAccounts w;
     StoredAccount s = *storedAccountById(id);
     w.fillStored(s, QString());
@@ -609,7 +609,7 @@ TEST_F(AccountWindowTest, DeleteFromTheWindow) {
     voucher(1, 1, "Cash", QVariant(), "", used, "Agent");
     const qint64 party = newAccount("Party");
     ledgerLine(2, party, "Party", "2024-05-01", 5);
-    const qint64 free = newAccount("Free", "CUSTOMERS", {{0, 1, "F", 1, "Active"}}, {{"a", "/a"}});
+    const qint64 free = newAccount("Free", "CUSTOMERS", {{0, 1, "F", Amount::fromPaise(100), "Active"}}, {{"a", "/a"}});
 
     frmAccounts w;
     EXPECT_FALSE(w.cmdDelete->isEnabled());
@@ -679,7 +679,7 @@ TEST_F(AccountWindowTest, DeleteAsksAgainInsideItsTransaction) {
 
 TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     AccountRecord r = record("Lender", "CUSTOMERS");  // a debit group
-    r.opBal = 900;
+    r.opBal = Amount::fromPaise(90000);
     r.debit = false;
     r.ifsc = "HDFC0001";
     const qint64 id = saveAccount(r, {}, {}).id;
@@ -743,7 +743,7 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         {"txtCreditLimit", "5 000", nullptr, 0, "Credit Limit: \"5 000\" is not an amount."},
     };
     AccountRecord r = record("Lender", "CUSTOMERS");
-    r.opBal = 900;
+    r.opBal = Amount::fromPaise(90000);
     r.creditLimit = 50;
     const qint64 id = saveAccount(r, {}, {}).id;
     for (const Case& c : cases) {

@@ -211,9 +211,9 @@ TEST_F(CarryForwardTest, MissingPreviousYearFileLeavesTheGridAlone) {
 }
 
 TEST(CarryForwardCells, ClosingBalanceSides) {
-    EXPECT_EQ(CarriedCellTexts(1234.5), std::make_pair(QString("1234.50"), QString("0.00")));
-    EXPECT_EQ(CarriedCellTexts(-0.125), std::make_pair(QString("0.00"), QString("0.13")));
-    EXPECT_EQ(CarriedCellTexts(0), std::make_pair(QString("0.00"), QString("0.00")));
+    EXPECT_EQ(CarriedCellTexts(Amount::fromStored(1234.5)), std::make_pair(QString("1234.50"), QString("0.00")));
+    EXPECT_EQ(CarriedCellTexts(Amount::fromStored(-0.125)), std::make_pair(QString("0.00"), QString("0.13")));
+    EXPECT_EQ(CarriedCellTexts(Amount()), std::make_pair(QString("0.00"), QString("0.00")));
     for (qint64 g : {22, 23, 24, 25, 26, 27})
         EXPECT_TRUE(IsRevenueOrExpenseGroup(g));
     for (qint64 g : {9, 16, 21, 28, 200})
