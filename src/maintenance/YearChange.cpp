@@ -415,6 +415,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // build cut short is thrown away. Its pages need no sync of their own meanwhile.
             exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
             exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
+            // The carry sorts and joins a few hundred thousand items: in memory, not in files.
+            exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+            exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
