@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
+#include "platform/SqlRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,15 @@
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace hv {
 
 namespace {
+
+// The size of a read or a write of an archive or its database: a whole database passes through
+// in big pieces, not in the few kilobytes a library takes by itself.
+constexpr int kBackupBlock = 1 << 20;
 
 void (*backupRestoreHook)(const char*) = nullptr;
 void backupRestoreStep(const char* step) {
@@ -192,6 +198,31 @@ UnpackFailure backupUnpack(const QString& archivePath, const QString& target, co
     return found == 1 ? UnpackFailure::None : UnpackFailure::Damaged;
 }
 
+// Reads an archive written by WriteBackupArchive back as a restore reads it, its database entry
+// unpacked to nowhere (the reading checks each entry's checksum): the size the entry unpacks to,
+// or -1 when the archive cannot be read whole or holds no such entry.
+qint64 backupReadBack(const QString& archivePath) {
+    BackupArchiveReader r;
+    archive_read_support_format_zip(r.a);
+    if (archive_read_open_filename(r.a, QFile::encodeName(archivePath).constData(), kBackupBlock) != ARCHIVE_OK)
+        return -1;
+    archive_entry* e = nullptr;
+    qint64 size = -1;
+    int rc = ARCHIVE_OK;
+    while ((rc = archive_read_next_header(r.a, &e)) == ARCHIVE_OK) {
+        if (size >= 0)
+            return -1;  // a backup holds one entry
+        std::vector<char> buf(kBackupBlock);
+        la_ssize_t n = 0;
+        size = 0;
+        while ((n = archive_read_data(r.a, buf.data(), buf.size())) > 0)
+            size += n;
+        if (n < 0)
+            return -1;
+    }
+    return rc == ARCHIVE_EOF ? size : -1;
+}
+
 // The files SQLite may keep beside a database file.
 void backupRemoveWithSidecars(const QString& file) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -261,7 +292,7 @@ void SnapshotDatabase(const QString& databaseFile, const QString& target) {
     const QString conn = Db::uniqueName(QStringLiteral("Snapshot"));
     try {
         QSqlDatabase db = Db::open(conn, databaseFile, true);
-        exec(db, QStringLiteral("VACUUM INTO ?"), {part});
+        copyDatabasePages(db, part);
     } catch (...) {
         Db::close(conn);
         QFile::remove(part);
@@ -295,6 +326,11 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
             backupFail(QStringLiteral("The copy %1 cannot be read.").arg(snapshot));
         std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), &archive_write_free);
         archive_write_set_format_zip(a.get());
+        // The fastest deflate level: a company database packs nearly as small at it as at the
+        // default level, in a fraction of the time. Written in big blocks, the last one unpadded.
+        archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
+        archive_write_set_bytes_per_block(a.get(), kBackupBlock);
+        archive_write_set_bytes_in_last_block(a.get(), 1);
         if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) != ARCHIVE_OK)
             backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
@@ -305,7 +341,7 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
         archive_entry_set_mtime(e.get(), QFileInfo(databaseFile).lastModified().toSecsSinceEpoch(), 0);
         if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
             backupFail(QString::fromUtf8(archive_error_string(a.get())));
-        QByteArray buf(1 << 16, Qt::Uninitialized);
+        QByteArray buf(kBackupBlock, Qt::Uninitialized);
         qint64 n = 0;
         while ((n = in.read(buf.data(), buf.size())) > 0)
             if (archive_write_data(a.get(), buf.constData(), size_t(n)) != n)
@@ -316,10 +352,7 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
             backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
         in.close();
         // Read back before it takes the archive's name: a short disk or a write error shows here.
-        const QString check = archivePath + QStringLiteral(".check");
-        const bool whole = backupUnpack(part, check) == UnpackFailure::None && QFileInfo(check).size() == QFileInfo(snapshot).size();
-        QFile::remove(check);
-        if (!whole)
+        if (backupReadBack(part) != QFileInfo(snapshot).size())
             backupFail(QStringLiteral("The archive %1 could not be read back whole.").arg(archivePath));
         QFile::remove(snapshot);
         backupMoveInPlace(part, archivePath);

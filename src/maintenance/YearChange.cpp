@@ -6,6 +6,7 @@
 #include "entries/QuickEntry.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,22 @@ struct YearLedgerSums {
     Amount debits, credits;
 };
 
+// A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
+Amount yearStoredAmount(const SqlRows& r, int column) {
+    switch (r.kind(column)) {
+    case SqlRows::Cell::Null: return Amount();
+    case SqlRows::Cell::Integer:
+    case SqlRows::Cell::Real: return Amount::fromStored(r.real(column));
+    case SqlRows::Cell::Text: return Amount::fromStored(r.value(column));
+    }
+    return Amount();
+}
+
+// A key as the program reads a query column (QVariant::toLongLong), from a raw cell.
+qint64 yearStoredKey(const SqlRows& r, int column) {
+    return r.kind(column) == SqlRows::Cell::Integer ? r.integer(column) : r.value(column).toLongLong();
+}
+
 int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
     QHash<qint64, QPair<Amount, QString>> opening;
     {
@@ -106,20 +123,24 @@ int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
     }
     // Every line counts, whatever its date or book; a line's side is "D" exactly. Each line is
     // taken to the paisa as the program reads a stored amount (half away from zero on the decimal
-    // value, so that a stored 1.005 is 1.01 and 0.29 is 0.29), then summed exactly in paise.
+    // value, so that a stored 1.005 is 1.01 and 0.29 is 0.29), then summed exactly in paise. The
+    // lines are read straight from SQLite: a closing year holds a million of them.
     QHash<qint64, YearLedgerSums> sums;
     {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT AccountID, Amount, DC FROM old.Ledger WHERE AccountID IS NOT NULL")))
-            throw DbError(q.lastError().text(), q.lastQuery());
-        while (q.next()) {
-            YearLedgerSums& s = sums[q.value(0).toLongLong()];
-            const Amount amount = Amount::fromStored(q.value(1));
-            if (q.value(2).toString() == QLatin1String("D"))
-                s.debits += amount;
+        SqlRows r(db, QStringLiteral("SELECT AccountID, Amount, DC FROM old.Ledger WHERE AccountID IS NOT NULL"));
+        qint64 lastId = 0;
+        YearLedgerSums* s = nullptr;
+        while (r.next()) {
+            const qint64 id = yearStoredKey(r, 0);
+            if (!s || id != lastId) {
+                s = &sums[id];
+                lastId = id;
+            }
+            const Amount amount = yearStoredAmount(r, 1);
+            if (r.utf8(2) == QByteArrayView("D"))
+                s->debits += amount;
             else
-                s.credits += amount;
+                s->credits += amount;
         }
     }
     QVariantList params;
@@ -163,63 +184,120 @@ QVariant yearDateValue(const QVariant& v) {
     return v;
 }
 
-int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
-    // What was set against each item, by side.
-    QHash<qint64, QPair<double, double>> adjusted;  // RefID -> (credits, debits)
-    {
-        QSqlQuery q = exec(db, QStringLiteral(
-            "SELECT RefID, SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END), SUM(CASE WHEN DC = 'D' THEN RefAmount ELSE 0 END)"
-            " FROM old.Ref WHERE Method = 'Adjustment' AND RefID IS NOT NULL GROUP BY RefID"));
-        while (q.next())
-            adjusted.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
+// The indexes and triggers of the new year's references and their kept due sums, taken off while
+// the carried items go in and put back after them: an index is built once over the rows rather
+// than kept up row by row, and the kept sums are filled from the rows by the schema's own upkeep.
+struct YearRefIndexes {
+    QStringList tables, names;
+    QStringList create;  // the statements that put them back, in their order
+};
+
+YearRefIndexes yearDropRefIndexes(const QSqlDatabase& db) {
+    YearRefIndexes out;
+    QStringList drops;
+    QSqlQuery q = exec(db, QStringLiteral(
+        "SELECT type, name, sql, tbl_name FROM main.sqlite_master WHERE sql IS NOT NULL AND ((type = 'index' AND tbl_name IN "
+        "('Ref', 'RefDueSums')) OR (type = 'trigger' AND tbl_name = 'Ref')) ORDER BY rowid"));
+    while (q.next()) {
+        drops << QStringLiteral("DROP %1 main.%2").arg(q.value(0).toString().toUpper(), ident(q.value(1).toString()));
+        out.names << q.value(1).toString();
+        out.tables << q.value(3).toString();
+        out.create << q.value(2).toString();
     }
-    qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
-    // The carried items are gathered and go into the new year's references in one statement.
-    GatheredRows gathered(db, QStringLiteral("Ref"),
-                          {QStringLiteral("RefID"), QStringLiteral("RefNo"), QStringLiteral("VoucherID"),
-                           QStringLiteral("VchNo"), QStringLiteral("TransactionType"), QStringLiteral("AccountID"),
-                           QStringLiteral("AccountName"), QStringLiteral("Method"), QStringLiteral("RefAmount"),
-                           QStringLiteral("DC"), QStringLiteral("DueDate"), QStringLiteral("EntryDate"),
-                           QStringLiteral("OT1"), QStringLiteral("AccountsGroupID"),
-                           QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
-                           QStringLiteral("UnderGroupName"), QStringLiteral("DrawNo"), QStringLiteral("DrawName")});
-    QSqlQuery ins = yearPrepare(db, QStringLiteral("INSERT INTO temp.%1 (%2)"
-                                                   " VALUES (?,?,0,0,?,?,?,'New Ref',?,?,?,?,?,?,?,?,?,?,?)")
-                                        .arg(ident(gathered.name()), gathered.columnList()));
-    // A draw due also stands against what draw receipts paid on its draw number, and goes on
-    // carrying that number and name.
+    q.finish();
+    for (const QString& drop : drops)
+        exec(db, drop);
+    return out;
+}
+
+void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
+    for (int i = 0; i < kept.create.size(); ++i)
+        if (kept.tables.at(i) == QLatin1String("Ref"))
+            exec(db, kept.create.at(i));
+    // The schema's upkeep fills the kept due sums of an empty table from the references (and
+    // gives the table its indexes first); whatever it does not make is put back as it was.
+    exec(db, QStringLiteral("DELETE FROM main.RefDueSums"));
+    schema::UpdateDatabaseSchema(db);
+    for (int i = 0; i < kept.create.size(); ++i)
+        if (scalar(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = ?"), {kept.names.at(i)}).toInt() == 0)
+            exec(db, kept.create.at(i));
+}
+
+int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
+    // Each item's carried size is worked out inside SQLite by the program's own rule, the pending
+    // size signed by its side (above zero a debit, below a credit, zero when settled).
+    addSqlFunction(db, QStringLiteral("hv_year_carried"), 5, [](const QVariantList& c) -> QVariant {
+        const QString dc = c.at(1).toString();
+        const bool debit = isDebit(dc);
+        const Amount drawn = Amount::fromStored(c.at(4));
+        const auto item = carriedItem({Amount::fromStored(c.at(0)), dc,
+                                       Amount::fromStored(debit ? c.at(2) : c.at(3)) + (debit ? drawn : -drawn)});
+        if (!item)
+            return qint64(0);
+        return isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise();
+    });
+    addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
+
+    // Every item in the order the carried keys are given (by account, then item), with its
+    // carried size: what was set against it from each side, and for a draw due what draw receipts
+    // paid on its draw number (it goes on carrying that number and name).
     QVariantList drawParams;
     const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams);
-    QSqlQuery q = exec(db, QStringLiteral(
-        "SELECT r.RefID, r.RefNo, r.TransactionType, r.AccountID, r.AccountName, r.RefAmount, r.DC, r.DueDate,"
-        " r.EntryDate, r.\"Date\", r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName,"
-        " IFNULL(s.drawn, 0), r.DrawNo, r.DrawName"
-        " FROM old.Ref r LEFT JOIN ") + settled + QStringLiteral(" s ON s.rid = r.rowid"
-        " WHERE r.Method = 'New Ref' ORDER BY r.AccountID, r.RefID"), drawParams);
-    int carried = 0;
-    while (q.next()) {
-        yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + q.value(4).toString());
-        const QString dc = q.value(6).toString();
-        const auto adj = adjusted.value(q.value(0).toLongLong());
-        const bool debit = isDebit(dc);
-        const Amount drawn = Amount::fromStored(q.value(15));
-        const auto item = carriedItem({Amount::fromStored(q.value(5)), dc,
-                                       Amount::fromStored(debit ? adj.first : adj.second) + (debit ? drawn : -drawn)});
-        if (!item)
-            continue;
-        QVariant entry = q.value(8);
-        if (entry.isNull() || entry.toString().isEmpty())
-            entry = q.value(9);
-        if (entry.toString().isEmpty())
-            entry = QVariant();
-        yearRun(ins, {key, q.value(1), q.value(2), q.value(3), q.value(4), item->refAmount.toDouble(), item->dc,
-                      yearDateValue(q.value(7)), entry.isNull() ? entry : yearDateValue(entry), q.value(10),
-                      q.value(11), q.value(12), q.value(13), q.value(14), q.value(16), q.value(17)});
-        --key;
-        ++carried;
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.YearCarry"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE YearCarry (ord INTEGER PRIMARY KEY, rid INTEGER, carried INTEGER)"));
+    exec(db, QStringLiteral(
+        "WITH adjusted AS (SELECT RefID, SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END) AS c,"
+        " SUM(CASE WHEN DC = 'D' THEN RefAmount ELSE 0 END) AS d"
+        " FROM old.Ref WHERE Method = 'Adjustment' AND RefID IS NOT NULL GROUP BY RefID)"
+        " INSERT INTO temp.YearCarry (rid, carried)"
+        " SELECT r.rowid, hv_year_carried(r.RefAmount, r.DC, IFNULL(a.c, 0), IFNULL(a.d, 0), IFNULL(s.drawn, 0))"
+        " FROM old.Ref r LEFT JOIN adjusted a ON a.RefID = IFNULL(r.RefID, 0) LEFT JOIN ") + settled +
+        QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' ORDER BY r.AccountID, r.RefID"), drawParams);
+
+    const YearRefIndexes kept = yearDropRefIndexes(db);
+    const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
+    const qint64 total = scalar(db, QStringLiteral("SELECT count(*) FROM temp.YearCarry")).toLongLong();
+    // The items go in a part at a time, each part a statement, so that the status names the
+    // accounts as they are reached and the bar moves.
+    QSqlQuery ins = yearPrepare(db, QStringLiteral(
+        "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
+        " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
+        " DrawNo, DrawName)"
+        " SELECT ? - (row_number() OVER (ORDER BY c.ord) - 1), r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
+        " r.AccountName, 'New Ref', abs(c.carried) / 100.0, CASE WHEN c.carried > 0 THEN 'D' ELSE 'C' END,"
+        " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
+        "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
+        " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
+        " FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
+        " WHERE c.ord BETWEEN ? AND ? AND c.carried <> 0 ORDER BY c.ord"));
+    const qint64 part = std::max<qint64>(1000, total / 50);
+    const int parts = int((total + part - 1) / part);
+    qint64 carried = 0;
+    QString lastName;
+    if (parts > 0)
+        yearProgress(o, 0, parts);
+    {
+    SqlRows names(db, QStringLiteral("SELECT r.AccountName FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
+                                     " ORDER BY c.ord"));
+    for (int p = 0; p < parts; ++p) {
+        const qint64 from = 1 + p * part, to = std::min(total, (p + 1) * part);
+        for (qint64 ord = from; ord <= to && names.next(); ++ord) {
+            const QString name = names.text(0);
+            if (ord == 1 || name != lastName)
+                yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
+            lastName = name;
+        }
+        yearRun(ins, {key - carried, from, to});
+        carried += ins.numRowsAffected();
+        yearProgress(o, p + 1, parts);
     }
-    gathered.writeInto();
-    return carried;
+    }
+    ins.finish();
+    exec(db, QStringLiteral("DROP TABLE temp.YearCarry"));
+    yearRestoreRefIndexes(db, kept);
+    if (parts > 0)
+        yearProgress(o, 0, 0);
+    return int(carried);
 }
 
 void (*yearStepHook)(const char*) = nullptr;
@@ -333,13 +411,20 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
         const CompanyBuildLock lock(building);
         {
             QSqlDatabase db = Db::open(conn, building);
-            yearStatus(observer, yearChangeStatusSwitching());
-            schema::createCompanyDatabase(db);
-            yearStatus(observer, yearChangeStatusChecking());
-            schema::UpdateDatabaseSchema(db);
+            // The build is synced to the disk as a whole before anything names it (below); a
+            // build cut short is thrown away. Its pages need no sync of their own meanwhile.
+            exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
             exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
+            // The carry sorts and joins a few hundred thousand items: in memory, not in files.
+            exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+            exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             {
+                // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
+                yearStatus(observer, yearChangeStatusSwitching());
+                schema::createCompanyDatabase(db);
+                yearStatus(observer, yearChangeStatusChecking());
+                schema::UpdateDatabaseSchema(db);
                 for (const char* table : kYearMasterTables)
                     yearCopyTable(db, QString::fromUtf8(table));
                 yearStatus(observer, yearChangeStatusMasters());

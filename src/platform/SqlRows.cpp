@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 
+#include <QFile>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -18,7 +19,112 @@ sqlite3* srHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+using SqlFunction = std::function<QVariant(const QVariantList&)>;
+
+QVariant srCell(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: {
+        const void* p = sqlite3_value_text16(v);
+        return QVariant(p ? QString(static_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2) : QString(""));
+    }
+    }
+}
+
+void srCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* fn = static_cast<const SqlFunction*>(sqlite3_user_data(ctx));
+    QVariantList cells;
+    cells.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        cells.append(srCell(argv[i]));
+    QVariant r;
+    try {
+        r = (*fn)(cells);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+        return;
+    }
+    switch (r.isNull() ? QMetaType::UnknownType : r.metaType().id()) {
+    case QMetaType::UnknownType: sqlite3_result_null(ctx); break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: sqlite3_result_int64(ctx, r.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_result_double(ctx, r.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = r.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QString s = r.toString();
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 }  // namespace
+
+void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCount, SqlFunction fn) {
+    sqlite3* handle = srHandle(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), name);
+    auto* held = new SqlFunction(std::move(fn));
+    // SQLite owns the copy from here, and frees it when the function goes, even when adding fails.
+    const int rc = sqlite3_create_function_v2(
+        handle, name.toUtf8().constData(), argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC, held, srCall, nullptr,
+        nullptr, [](void* p) { delete static_cast<SqlFunction*>(p); });
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), name);
+}
+
+void copyDatabasePages(const QSqlDatabase& db, const QString& path) {
+    sqlite3* source = srHandle(db);
+    if (!source)
+        throw DbError(QStringLiteral("The database is not open."), path);
+    QFile::remove(path);
+    sqlite3* target = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The copy is written whole or thrown away: it needs neither a journal nor a sync of each page.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(target, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(target, "main", source, "main");
+        if (!b) {
+            rc = sqlite3_errcode(target);
+        } else {
+            // Every page in one step: one read transaction sees the whole copy.
+            rc = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : (rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        }
+    }
+    const QString message = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int closed = sqlite3_close(target);
+    if (rc == SQLITE_OK && closed != SQLITE_OK)
+        rc = closed;
+    if (rc == SQLITE_OK) {
+        // A copy of a database kept with a write-ahead log says so in its header (bytes 18 and
+        // 19, 2 for a log, 1 for none): the copy has no log, and says that.
+        QFile f(path);
+        char version[2] = {0, 0};
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(18) || f.read(version, 2) != 2)
+            rc = SQLITE_IOERR;
+        else if ((version[0] == 2 || version[1] == 2) && (!f.seek(18) || f.write("\x01\x01", 2) != 2 || !f.flush()))
+            rc = SQLITE_IOERR;
+    }
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        throw DbError(rc == SQLITE_IOERR ? QStringLiteral("The copy %1 cannot be written.").arg(path) : message, path);
+    }
+}
 
 SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params) : m_sql(sql) {
     sqlite3* handle = srHandle(db);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3_stmt;
 
 namespace hv {
@@ -39,5 +41,20 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
 };
+
+// Gives the connection a function of the program's own for its statements, so that a statement
+// over hundreds of thousands of rows applies the program's rule to each row inside SQLite (a
+// paise rounding, a date form) instead of handing every row out. The function takes the cells as
+// QSqlQuery would hand them (NULL, a whole number, a real, a text) and gives its result the same
+// way; it gives the same result for the same cells. It stays until the connection closes or the
+// name is given again. Throws DbError when the connection is not an open SQLite one.
+void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCount,
+                    std::function<QVariant(const QVariantList& cells)> fn);
+
+// Writes the database of the connection, as one read of it sees it, to a new file at path: SQLite's
+// own copy of its pages, under one read transaction, so that entries saved meanwhile are either
+// all in the copy or none of them. The copy is a database of its own (no log beside it). An
+// existing file at path is replaced. Throws DbError.
+void copyDatabasePages(const QSqlDatabase& db, const QString& path);
 
 }  // namespace hv

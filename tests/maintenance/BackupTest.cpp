@@ -121,6 +121,37 @@ TEST_F(BackupTest, RestoredArchiveGivesTheSameDatabase) {
     EXPECT_EQ(rowCounts(target + "/Brevant12.db"), rowCounts(file));
 }
 
+// A snapshot of a company another connection is writing: what was committed (still in the log
+// only) is in it, an entry not yet committed is not, and the copy is a database of its own that
+// opens with no log beside it.
+TEST_F(BackupTest, ASnapshotHoldsWhatWasCommittedAndNeedsNoLog) {
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (502, 'In The Log', 16)");
+    ASSERT_TRUE(QFileInfo(file + "-wal").size() > 0);
+    QSqlDatabase writer = Db::open("SnapshotWriter", file);
+    exec(writer, "BEGIN IMMEDIATE");
+    exec(writer, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (503, 'Not Committed', 16)");
+    const QString copy = home->path() + "/Copy/Brevant12.db";
+    QDir().mkpath(home->path() + "/Copy");
+    SnapshotDatabase(file, copy);
+    exec(writer, "ROLLBACK");
+    writer = QSqlDatabase();
+    Db::close("SnapshotWriter");
+
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(20);
+    EXPECT_EQ(head.mid(18, 2), QByteArray("\x01\x01", 2));  // no write-ahead log
+    f.close();
+    EXPECT_EQ(rowCounts(copy), rowCounts(file));
+    QSqlDatabase c = Db::open("SnapshotCopy", copy, true);
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM Account WHERE AccountID IN (501, 502)").toInt(), 2);
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM Account WHERE AccountID = 503").toInt(), 0);
+    c = QSqlDatabase();
+    Db::close("SnapshotCopy");
+    EXPECT_EQ(QDir(home->path() + "/Copy").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Brevant12.db"});
+}
+
 // An archive holding a copy of a company file as it lies on the disk (in write-ahead log mode):
 // the check of the unpacked file reads it through SQLite, which leaves its log files beside it;
 // nothing but the company's file may stay.

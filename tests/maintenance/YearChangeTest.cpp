@@ -1,5 +1,6 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "data/Schema.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
@@ -155,6 +156,26 @@ protected:
     QString oldFolder, oldFile;
     YearChangeRequest request;
 };
+
+// The references' indexes and triggers are taken off while the items go in: the new year has
+// every index and trigger a new company has, as the schema writes them, and they work.
+TEST_F(YearChangeTest, TheNewYearHasEveryIndexAndTriggerOfANewCompany) {
+    const YearChangeResult r = ChangeFinancialYear(request);
+    const QString objects = "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') ORDER BY name";
+    QSqlDatabase fresh = Db::open("FreshCompany", home->path() + "/fresh.db");
+    schema::createCompanyDatabase(fresh);
+    const auto expected = rows(fresh, objects);
+    fresh = QSqlDatabase();
+    Db::close("FreshCompany");
+    QSqlDatabase n = Db::open("NewYearObjects", r.folder + "/Brevant12.db");
+    EXPECT_EQ(rows(n, objects), expected);
+    EXPECT_EQ(scalar(n, "PRAGMA integrity_check").toString(), "ok");
+    // A receipt set against a carried item reaches its kept sums through the trigger put back.
+    exec(n, "INSERT INTO Ref (RefID, AccountID, Method, RefAmount, DC) VALUES (-1, 101, 'Adjustment', 250, 'C')");
+    EXPECT_EQ(scalar(n, "SELECT ReceivedPaise FROM RefDueSums WHERE RefID = -1").toLongLong(), 25000);
+    n = QSqlDatabase();
+    Db::close("NewYearObjects");
+}
 
 TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
     const QByteArray before = yearFileHash(oldFile);
