@@ -12,7 +12,6 @@
 #include "books/LogBookPrint.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
-#include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroupDetails.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -943,9 +942,7 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName->currentText());
-            if (a && a->txtEntryFocus)
-                a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
+            LoadAccountForCaller(QStringLiteral("LOGBOOK"), cboAccountName->currentText());
             return true;
         }
     }

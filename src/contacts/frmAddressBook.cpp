@@ -10,7 +10,6 @@
 #include "books/frmLogBook.h"
 #include "contacts/AddressBook.h"
 #include "masters/AccountLoader.h"
-#include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"

@@ -1,0 +1,25 @@
+#include "masters/MasterOpeners.h"
+
+#include "app/WindowHost.h"
+#include "masters/frmLoanMaster.h"
+#include "masters/frmStdNarration.h"
+
+namespace hv {
+
+void ShowNarrationsFor(const QString& tag, const QString& kind) {
+    auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
+    if (!kind.isEmpty())
+        w->setEntryKind(kind);
+    w->setEntryFocus(tag);
+}
+
+void ShowLoanTypeFor(const QString& tag) {
+    showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"))->setEntryFocus(tag);
+}
+
+void LoadLoanTypeFor(const QString& tag, const QString& name) {
+    if (frmLoanMaster* w = LoadLoanMasterForUpdate(QStringLiteral("Voucher"), QString(), name))
+        w->setEntryFocus(tag);
+}
+
+}  // namespace hv
