@@ -1,10 +1,15 @@
 #include "masters/MasterOpeners.h"
 
 #include "app/WindowHost.h"
+#include "masters/frmAccountsGroupDetails.h"
 #include "masters/frmLoanMaster.h"
 #include "masters/frmStdNarration.h"
 
 namespace hv {
+
+void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn) {
+    showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"))->showGroupFocused(groupId, name, asOn);
+}
 
 void ShowNarrationsFor(const QString& tag, const QString& kind) {
     auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));

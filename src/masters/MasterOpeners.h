@@ -2,9 +2,14 @@
 // Opening the standard narration and loan-type windows for a box of another window (F3, or the
 // box's edit button), with the caller's context tag so that closing them runs the caller's
 // hand-back route (HandBack.h). The account master has its own openers in AccountLoader.h.
+#include <QDate>
 #include <QString>
 
 namespace hv {
+
+// Opens the group details window on a group's accounts as on asOn (frmAccountsGroupDetails::showGroup),
+// the focus in its list.
+void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn);
 
 // Opens the standard narration window; `kind`, when not empty, presets its kind (see
 // frmStdNarration::setEntryKind).
