@@ -798,4 +798,6 @@ void CaseWindowBase::enterUpdateMode() {
     cmdDelete->setEnabled(true);
 }
 
+bool CaseWindowBase::inUpdateMode() const { return cmdNew->text() == kUpdateCaption; }
+
 }  // namespace hv
