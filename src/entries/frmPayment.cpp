@@ -859,6 +859,14 @@ frmPayment* ShowPaymentWindow(const QString& kind) {
     return w->switchKind(kind) ? w : nullptr;
 }
 
+bool handJournalOver(const JournalHandOver& journal) {
+    frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
+    if (!p)
+        return false;
+    p->takeJournal(journal);
+    return true;
+}
+
 void LoadPaymentForUpdate(const QString& key) {
     bool ok = false;
     const double value = key.trimmed().toDouble(&ok);
