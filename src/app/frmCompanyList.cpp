@@ -194,6 +194,11 @@ void frmCompanyList::GetLoadAllCompany() {
                          QStringLiteral("SELECT COMPANY"));
 }
 
+void frmCompanyList::reloadAndFocusList() {
+    GetLoadAllCompany();
+    Lv1->setFocus();
+}
+
 void frmCompanyList::applySortOrder() {
     int col = ColName;
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -301,10 +306,8 @@ void ShowLoginForOpenedCompany(const QString& userName) {
         list->close();
     frmLogin* w = showWindow<frmLogin>(QStringLiteral("frmLogin"));
     w->Refresh();
-    if (!userName.isEmpty()) {
-        w->txtUserName->setText(userName);
-        w->txtPassword->setFocus();
-    }
+    if (!userName.isEmpty())
+        w->presetUser(userName);
 }
 
 void LeaveLoggedInCompany() {

@@ -25,6 +25,8 @@ public:
     // Clears the list and lists every company database under txtPath and its subfolders,
     // sorted in the kept order.
     void GetLoadAllCompany();
+    // GetLoadAllCompany, then the focus into Lv1 (the list shown again after a year change).
+    void reloadAndFocusList();
     // Opens the company of the current row and shows the login.
     void OpenSelectedCompany();
     // Close and Esc: writes the log-out time of a company still logged into, then ends the program.

@@ -61,7 +61,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     lay->addLayout(form);
     lay->addLayout(buttons);
     if (loginPanelMaker())
-        loginPanelMaker()(this, lay);
+        loginPanelMaker()(this, lay, txtUserName);
     resize(380, 170);
 
     Refresh();
@@ -81,6 +81,11 @@ void frmLogin::Refresh() {
         }
     }
     lblCompanyName->setText(name);
+}
+
+void frmLogin::presetUser(const QString& userName) {
+    txtUserName->setText(userName);
+    txtPassword->setFocus();
 }
 
 bool frmLogin::cmdLogin_Click() {

@@ -21,6 +21,9 @@ public:
     void Refresh();
     // Checks the user; true when logged in.
     bool cmdLogin_Click();
+    // The user's name into txtUserName and the focus into txtPassword (a company just opened for
+    // that user).
+    void presetUser(const QString& userName);
 
     QLabel* lblCompanyName = nullptr;
     QLineEdit* txtUserName = nullptr;
@@ -29,8 +32,9 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     // Adds panels of later parts of the program below the buttons (the referral panel); set by
-    // the main window before a login window is made.
-    using PanelMaker = std::function<void(frmLogin* window, QVBoxLayout* layout)>;
+    // the main window before a login window is made. userNameBox: the window's txtUserName, for
+    // a panel that hands the focus back to it.
+    using PanelMaker = std::function<void(frmLogin* window, QVBoxLayout* layout, QLineEdit* userNameBox)>;
     static void setPanelMaker(PanelMaker maker);
 
 protected:

@@ -1,4 +1,5 @@
 #include "books/frmLogBook.h"
+#include "books/LedgerOpeners.h"
 
 #include "app/Helpers.h"
 #include "app/CompanyOptions.h"
@@ -12,7 +13,6 @@
 #include "books/LogBookPrint.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
-#include "masters/frmAccounts.h"
 #include "masters/frmAccountsGroupDetails.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -943,9 +943,7 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_F1) {
-            frmAccounts* a = LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName->currentText());
-            if (a && a->txtEntryFocus)
-                a->txtEntryFocus->setText(QStringLiteral("LOGBOOK"));
+            LoadAccountForCaller(QStringLiteral("LOGBOOK"), cboAccountName->currentText());
             return true;
         }
     }
@@ -997,16 +995,40 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
 
 frmLogBook* frmLogBook::ShowLedgerOf(const QString& accountName, const QDate& from, const QDate& to) {
     auto* w = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
-    w->cboAccountName->setEditText(accountName);
-    w->dtpFromDate->setDate(from);
-    w->dtpToDate->setDate(to);
-    w->txtFromDate->setText(formatDate(w->dtpFromDate->date()));
-    w->txtToDate->setText(formatDate(w->dtpToDate->date()));
-    w->cmdLedger->setChecked(true);
-    w->GetButtonValue();
-    w->GetLedgerLoad();
-    w->lv1->setFocus();
+    w->loadLedgerViewOf(accountName, from, to);
     return w;
+}
+
+void frmLogBook::loadLedgerOf(const QString& accountName) {
+    cboAccountName->setEditText(accountName);
+    GetLedgerLoad();
+}
+
+void frmLogBook::loadLedgerViewOf(const QString& accountName) {
+    cboAccountName->setEditText(accountName);
+    cmdLedger->setChecked(true);
+    GetButtonValue();
+    GetLedgerLoad();
+}
+
+void frmLogBook::loadLedgerViewOf(const QString& accountName, const QDate& from, const QDate& to) {
+    cboAccountName->setEditText(accountName);
+    dtpFromDate->setDate(from);
+    dtpToDate->setDate(to);
+    txtFromDate->setText(formatDate(dtpFromDate->date()));
+    txtToDate->setText(formatDate(dtpToDate->date()));
+    cmdLedger->setChecked(true);
+    GetButtonValue();
+    GetLedgerLoad();
+    lv1->setFocus();
+}
+
+void openLedgerOf(const QString& accountName) {
+    showWindow<frmLogBook>(QStringLiteral("frmLogBook"))->loadLedgerOf(accountName);
+}
+
+void openLedgerForPeriod(const QString& accountName, const QDate& from, const QDate& to) {
+    frmLogBook::ShowLedgerOf(accountName, from, to);
 }
 
 void frmLogBook::RegisterDrillDowns() {

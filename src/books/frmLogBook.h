@@ -113,6 +113,12 @@ public:
     // period, and loads the ledger. The period's dates go through the pickers, which refuse a
     // date outside their limits.
     static frmLogBook* ShowLedgerOf(const QString& accountName, const QDate& from, const QDate& to);
+    // The account box takes the name, then its ledger loads (the view and the period stay).
+    void loadLedgerOf(const QString& accountName);
+    // The same on the ledger view (the Ledger button chosen first); with a period, the dates go
+    // through the pickers first and the list takes the focus at the end.
+    void loadLedgerViewOf(const QString& accountName);
+    void loadLedgerViewOf(const QString& accountName, const QDate& from, const QDate& to);
     // Makes the group details window's account drill-down open the log book.
     static void RegisterDrillDowns();
 

@@ -13,7 +13,7 @@
 #include "books/LogBookSummary.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRights.h"
-#include "entries/frmPayment.h"
+#include "entries/JournalHandOver.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -152,10 +152,8 @@ void frmLogBook::lblPostInterest_Click() {
         const QVector<VoucherLine> lines = interestJournalLines(t.interestDebit, t.interestCredit,
                                                                 m_accountId,
                                                                 cboAccountName->currentText());
-        frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
-        if (!p)
-            return;  // the user keeps the entry of another kind in the voucher window
-        p->takeJournal({lines, dtpToDate->date()});
+        // refused when the user keeps the entry of another kind in the voucher window
+        handJournalOver({lines, dtpToDate->date()});
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -592,10 +592,7 @@ void frmOutstanding::drillDown(QTreeView* grid) {
     auto* book = openWindow<frmLogBook>(QStringLiteral("frmLogBook"));
     if (!book)
         book = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
-    book->cboAccountName->setEditText(name);
-    book->cmdLedger->setChecked(true);
-    book->GetButtonValue();
-    book->GetLedgerLoad();
+    book->loadLedgerViewOf(name);
 }
 
 void frmOutstanding::escape() {

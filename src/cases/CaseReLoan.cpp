@@ -22,22 +22,22 @@ QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& 
         .arg(formatDate(today), formatDate(yearStart), formatDate(yearEnd));
 }
 
-void turnCaseIntoReLoan(frmCase* w, const QDate& today) {
-    w->txtReLoan->setText(QStringLiteral("1"));
+void frmCase::startReLoan(const QDate& today) {
+    txtReLoan->setText(QStringLiteral("1"));
     // The picker refuses a date outside the financial year and keeps the settled case's: the box
     // then stays empty, so that the re-loan is never dated with that date unseen.
-    const bool dated = w->dtpDate->setDate(today);
-    w->txtDate->setText(dated ? formatDate(w->dtpDate->date()) : QString());
-    w->cmdNew->setText(kSaveCaption);
-    w->cmdDelete->setEnabled(false);
-    w->Grid->setRowCount(0);
+    const bool dated = dtpDate->setDate(today);
+    txtDate->setText(dated ? formatDate(dtpDate->date()) : QString());
+    cmdNew->setText(kSaveCaption);
+    cmdDelete->setEnabled(false);
+    Grid->setRowCount(0);
     // The loader locks the terms and the customer of a case with receipts, and a settled case has
     // them: the re-loan is a new case whose schedule is generated afresh.
-    w->setTermsLocked(false);
+    setTermsLocked(false);
     if (!dated) {
-        Msg::box(reLoanDateText(today, w->dtpDate->minimumDate(), w->dtpDate->maximumDate()), MsgButtons::Ok,
+        Msg::box(reLoanDateText(today, dtpDate->minimumDate(), dtpDate->maximumDate()), MsgButtons::Ok,
                  MsgIcon::Exclamation, QStringLiteral(""));
-        w->txtDate->setFocus();
+        txtDate->setFocus();
     }
 }
 
@@ -45,10 +45,10 @@ frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {
     LoadVoucherForUpdate(voucherId);
     // Only a window that now shows this very case in update mode is turned into a re-loan.
     frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));
-    if (!w || w->cmdNew->text() != kUpdateCaption || w->shownCaseKey() != voucherId)
+    if (!w || !w->inUpdateMode() || w->shownCaseKey() != voucherId)
         return nullptr;
     if (settled)
-        turnCaseIntoReLoan(w);
+        w->startReLoan(clockToday());
     return w;
 }
 

@@ -11,14 +11,6 @@ namespace hv {
 
 class frmCase;
 
-// Turns the stored case open in w into a re-loan, in this order: txtReLoan "1" (the case number
-// box keeps the loaded number), dtpDate today, txtDate the picker's date, cmdNew "&Save" (the
-// save writes a new case under a new key), cmdDelete disabled, the schedule Grid emptied. The
-// terms, the schedule and the customer are unlocked, so that a new schedule can be generated.
-// When today lies outside the picker's limits (the financial year), txtDate stays empty, a
-// message (reLoanDateText) says the date must be typed and the focus goes into txtDate.
-// Everything else loaded stays; nothing is written.
-void turnCaseIntoReLoan(frmCase* w, const QDate& today = clockToday());
 // "Today (dd-MM-yyyy) lies outside the financial year (start to end): ..."
 QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& yearEnd);
 

@@ -11,8 +11,7 @@
 #include "cases/CaseReopen.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmLoanMaster.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
@@ -674,12 +673,7 @@ void CaseWindowBase::LoadLoanMaster() {
 }
 
 void CaseWindowBase::showAccountWindow(const QString& group, const QString& tag) {
-    frmAccounts* w = ShowAccountForNew();
-    if (!w)
-        return;
-    if (!group.isEmpty())
-        w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(group));
-    w->setEntryFocus(tag);
+    ShowAccountForCaller(tag, group);
 }
 
 void CaseWindowBase::editAccount(const QString& name) {
@@ -708,13 +702,11 @@ bool CaseWindowBase::sharedEditButton(int index, const QString& customerTag) {
 }
 
 void CaseWindowBase::newLoanType() {
-    auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
-    w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+    ShowLoanTypeFor(QStringLiteral("NEWCASE"));
 }
 
 void CaseWindowBase::editLoanType() {
-    if (frmLoanMaster* w = LoadLoanMasterForUpdate(QStringLiteral("Voucher"), QString(), cboLoanMaster->currentText()))
-        w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+    LoadLoanTypeFor(QStringLiteral("NEWCASE"), cboLoanMaster->currentText());
 }
 
 void CaseWindowBase::routeCustomerHandBack(const QString& tag) {
@@ -805,5 +797,7 @@ void CaseWindowBase::enterUpdateMode() {
     cmdNew->setText(kUpdateCaption);
     cmdDelete->setEnabled(true);
 }
+
+bool CaseWindowBase::inUpdateMode() const { return cmdNew->text() == kUpdateCaption; }
 
 }  // namespace hv

@@ -116,6 +116,8 @@ public:
     // The key of the case the window shows (0: none); txtVoucherID mirrors it. The setter also
     // writes the mirror.
     qint64 shownCaseKey() const { return m_caseKey; }
+    // True while the window is in "&Update" (a stored case being edited).
+    bool inUpdateMode() const;
     void setShownCaseKey(qint64 id);
     // The loaded case's values as its delete hands them on (the audit row takes them): the key,
     // number, date, customer, the amounts of the terms and the schedule's RefIDs.

@@ -17,8 +17,7 @@
 #include "reports/ReportOutput.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmLoanMaster.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -1020,8 +1019,7 @@ bool frmCase::keyFor(QObject* watched, int key) {
             return true;
         }
         if (key == Qt::Key_F3) {
-            auto* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
-            w->txtEntryFocus->setText(QStringLiteral("NEWCASE"));
+            ShowLoanTypeFor(QStringLiteral("NEWCASE"));
             return true;
         }
         return false;

@@ -5,13 +5,14 @@
 //
 // The caption of cmdNew is the window's mode: "&New" (idle, the header and the terms disabled),
 // "&Save" (a new case or a re-loan being entered), "&Update" (a stored case being edited).
-// Neighbouring windows (the case book, the case loader, the account and loan-type windows) work
-// on the window directly through the controls and procedures below.
+// Neighbouring windows (the case book, the case loader, the case report's re-loan) work on the
+// window through the procedures below, never through its controls.
 //
 // Object names are the member names; the arrays carry their index: "cmdEdit_0" .. "cmdEdit_18",
 // "cmdEdit_31", "txtOT1" .. "txtOT30", "lblField1" .. "lblField30".
 #include "cases/CaseWindowBase.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
@@ -103,6 +104,14 @@ public:
     // terms boxes read-only, Calculate, the grid and the interest button disabled, Reset hidden,
     // the customer box read-only with its search list and its new-account button shut.
     void setTermsLocked(bool locked);
+    // Turns the stored case shown into a re-loan, in this order: txtReLoan "1" (the case number
+    // box keeps the loaded number), dtpDate today, txtDate the picker's date, cmdNew "&Save" (the
+    // save writes a new case under a new key), cmdDelete disabled, the schedule Grid emptied. The
+    // terms, the schedule and the customer are unlocked, so that a new schedule can be generated.
+    // When today lies outside the picker's limits (the financial year), txtDate stays empty, a
+    // message (reLoanDateText) says the date must be typed and the focus goes into txtDate.
+    // Everything else loaded stays; nothing is written. (CaseReLoan.cpp)
+    void startReLoan(const QDate& today);
     // (termsLocked: true while they are locked.)
     // True when no receipt is set against the instalment RefID (0 for an unsaved row); false
     // after the refusal message.

@@ -15,8 +15,6 @@
 #include "cases/CaseLists.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmLoanMaster.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"

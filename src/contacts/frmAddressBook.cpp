@@ -7,10 +7,9 @@
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "books/frmLogBook.h"
+#include "books/LedgerOpeners.h"
 #include "contacts/AddressBook.h"
 #include "masters/AccountLoader.h"
-#include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -483,7 +482,7 @@ void frmAddressBook::showLedger() {
     if (name.isEmpty())
         return;
     // The log book loads the ledger of the account and the pickers' period as it opens.
-    frmLogBook::ShowLedgerOf(name, dtpFromDate->date(), dtpToDate->date());
+    openLedgerForPeriod(name, dtpFromDate->date(), dtpToDate->date());
     fraDateRange->hide();
 }
 

@@ -66,6 +66,8 @@ void frmCalender::setViewReporter(std::function<void(const QString&)> fn) { home
 
 frmCalender* frmCalender::instance() { return homePanel(); }
 
+int frmCalender::statusLineHeight() const { return PicBar ? PicBar->height() : 0; }
+
 frmCalender* frmCalender::showIn(QWidget* host) {
     frmCalender* p = homePanel();
     if (!p) {

@@ -38,6 +38,8 @@ public:
     void lblSeeVideo_Click();
     void expandStrip();
     void collapseStrip();
+    // The height of the status line PicBar along the panel's foot (0 without one).
+    int statusLineHeight() const;
 
     QLabel* ImgCalender = nullptr;
     QLabel* lblMonth = nullptr;

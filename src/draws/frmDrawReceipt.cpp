@@ -17,8 +17,7 @@
 #include "masters/AccountLoader.h"
 #include "masters/Balances.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmStdNarration.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Format.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
@@ -509,21 +508,17 @@ bool frmDrawReceipt::keyFor(QObject* watched, QKeyEvent* e) {
     if (key == Qt::Key_F3 && (watched == txtAccountName || watched == cboAccountName1 || watched == cboBrokerName)) {
         runShowingErrors([this, watched] {
             routeNewAccounts();
-            if (frmAccounts* a = ShowAccountForNew()) {
-                if (watched == cboAccountName1) {
-                    a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
-                    a->txtEntryFocus->setText(QStringLiteral("QUICKENTRYCASH"));
-                } else {
-                    a->txtEntryFocus->setText(watched == cboBrokerName ? QStringLiteral("QUICKENTRYBROKER")
-                                                                        : QStringLiteral("DrawReceipt"));
-                }
-            }
+            if (watched == cboAccountName1)
+                ShowAccountForCaller(QStringLiteral("QUICKENTRYCASH"), QStringLiteral("Cash-in-hand"),
+                                     GroupPreset::TypeOnly);
+            else
+                ShowAccountForCaller(watched == cboBrokerName ? QStringLiteral("QUICKENTRYBROKER")
+                                                              : QStringLiteral("DrawReceipt"));
         });
         return true;
     }
     if (key == Qt::Key_F3 && (watched == cboShortNarration || watched == cboShortNarration->lineEdit())) {
-        auto* n = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
-        n->txtEntryFocus->setText(QStringLiteral("PAYMENT"));
+        ShowNarrationsFor(QStringLiteral("PAYMENT"));
         return true;
     }
     if (watched == Lv1) {
@@ -1130,8 +1125,7 @@ void frmDrawReceipt::cmdEdit_Click(int index) {
         switch (index) {
         case 0:
         case 2:
-            if (frmAccounts* a = ShowAccountForNew(); a && index == 0)
-                a->cboAccountsGroupName->setCurrentText(QStringLiteral("Cash-in-hand"));
+            ShowAccountForCaller(QString(), index == 0 ? QStringLiteral("Cash-in-hand") : QString(), GroupPreset::TypeOnly);
             break;
         case 1:
             LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName1->currentText());

@@ -13,7 +13,6 @@
 #include "masters/AccountLoader.h"
 #include "masters/AccountStore.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -212,8 +211,7 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdEdit[0], &QToolButton::clicked, this, [] {
         runShowingErrors([] {
-            if (frmAccounts* w = ShowAccountForNew())
-                w->setEntryFocus(QStringLiteral("AUTOEXP"));
+            ShowAccountForCaller(QStringLiteral("AUTOEXP"));
         });
     });
     connect(cmdEdit[1], &QToolButton::clicked, this, [this] {

@@ -17,9 +17,8 @@
 #include "masters/AccountLoader.h"
 #include "masters/AccountStore.h"
 #include "masters/HandBack.h"
+#include "masters/MasterOpeners.h"
 #include "masters/Narration.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmStdNarration.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -838,12 +837,7 @@ void frmBankEntry::cmdPreview_Click() {
 
 void frmBankEntry::openAccountWindow(const QString& tag, bool bankGroup) {
     try {
-        frmAccounts* w = ShowAccountForNew();
-        if (!w)
-            return;
-        if (bankGroup)
-            w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Bank Accounts")));
-        w->setEntryFocus(tag);
+        ShowAccountForCaller(tag, bankGroup ? QStringLiteral("Bank Accounts") : QString());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -854,11 +848,7 @@ void frmBankEntry::editAccount(QComboBox* box) {
 }
 
 void frmBankEntry::openNarrationWindow() {
-    auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
-    const int at = w->cboEntry->findText(cboEntryType->currentText());
-    if (at >= 0)
-        w->cboEntry->setCurrentIndex(at);
-    w->txtEntryFocus->setText(QStringLiteral("BANKENTRY"));
+    ShowNarrationsFor(QStringLiteral("BANKENTRY"), cboEntryType->currentText());
 }
 
 void frmBankEntry::escape() {

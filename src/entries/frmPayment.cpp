@@ -15,7 +15,6 @@
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -819,8 +818,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == cboAccountName && key == Qt::Key_F3) {
-            if (frmAccounts* accounts = ShowAccountForNew())
-                accounts->setEntryFocus(kSpaymentTag);
+            ShowAccountForCaller(kSpaymentTag);
             return true;
         }
         if (watched == Lvw1 && key == Qt::Key_Delete) {
@@ -859,6 +857,14 @@ void frmPayment::changeEvent(QEvent* event) {
 frmPayment* ShowPaymentWindow(const QString& kind) {
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
     return w->switchKind(kind) ? w : nullptr;
+}
+
+bool handJournalOver(const JournalHandOver& journal) {
+    frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
+    if (!p)
+        return false;
+    p->takeJournal(journal);
+    return true;
 }
 
 void LoadPaymentForUpdate(const QString& key) {

@@ -5,6 +5,7 @@
 // proposes the amount that balances them, shows the balance of the chosen account and posts the
 // voucher through VoucherPosting.
 #include "app/EntryMode.h"
+#include "entries/JournalHandOver.h"
 #include "entries/VoucherRecords.h"
 
 #include <QDate>
@@ -26,13 +27,6 @@ namespace hv {
 class TypedListModel;
 
 class DateBox;
-
-// A journal another window pre-fills (the interest of an account worked out up to a day): its
-// lines and the day it is dated.
-struct JournalHandOver {
-    QVector<VoucherLine> lines;
-    QDate dated;
-};
 
 class frmPayment : public QWidget {
     Q_OBJECT

@@ -11,7 +11,6 @@
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
 #include "reports/PrintBill.h"
-#include "reports/frmPrintBill.h"
 
 #include <QEvent>
 #include <QKeyEvent>

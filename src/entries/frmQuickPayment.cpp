@@ -25,8 +25,7 @@
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmStdNarration.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -777,12 +776,7 @@ void frmQuickPayment::routeNewAccounts() {
 void frmQuickPayment::openAccountWindow(const QString& tag, bool cashGroup) {
     routeNewAccounts();
     try {
-        frmAccounts* w = ShowAccountForNew();
-        if (!w)
-            return;
-        if (cashGroup)
-            w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
-        w->setEntryFocus(tag);
+        ShowAccountForCaller(tag, cashGroup ? QStringLiteral("Cash-in-hand") : QString());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -793,8 +787,7 @@ void frmQuickPayment::editAccount(const QString& name) {
 }
 
 void frmQuickPayment::openNarrationWindow() {
-    auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
-    w->txtEntryFocus->setText(QStringLiteral("PAYMENT"));
+    ShowNarrationsFor(QStringLiteral("PAYMENT"));
 }
 
 // ---- number and case ----

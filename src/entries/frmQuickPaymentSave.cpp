@@ -24,8 +24,6 @@
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmStdNarration.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"

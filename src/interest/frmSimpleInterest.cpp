@@ -3,7 +3,7 @@
 #include "app/CompanyOptions.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
-#include "entries/frmPayment.h"
+#include "entries/JournalHandOver.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -303,10 +303,8 @@ void SimpleInterestWindow::lblPost_Click() {
     try {
         // Both lines are read before any is handed over: all or nothing.
         const QVector<VoucherLine> lines = simpleInterestJournalLines(m_totals.intDebit, m_totals.intCredit, accountId());
-        frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
-        if (!p)
-            return;  // the user keeps an entry of another kind in the voucher window
-        p->takeJournal({lines, dtpToDate->date()});
+        // refused when the user keeps an entry of another kind in the voucher window
+        handJournalOver({lines, dtpToDate->date()});
     } catch (const std::exception& e) {
         Msg::error(e);
     }

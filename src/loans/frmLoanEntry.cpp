@@ -15,8 +15,7 @@
 #include "masters/AccountLoader.h"
 #include "masters/AccountNameResolver.h"
 #include "masters/HandBack.h"
-#include "masters/frmAccounts.h"
-#include "masters/frmStdNarration.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -596,8 +595,7 @@ void frmLoanEntry::cmdNext_Click() {
 
 void frmLoanEntry::cmdEdit_Click(int index) {
     if (index == 0) {
-        if (frmAccounts* w = ShowAccountForNew())
-            w->cboAccountsGroupName->setCurrentIndex(w->cboAccountsGroupName->findText(QStringLiteral("Cash-in-hand")));
+        ShowAccountForCaller(QString(), QStringLiteral("Cash-in-hand"));
         return;
     }
     LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), cboAccountName1->currentText());
@@ -723,8 +721,7 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
                 HandBack::setRoute(
                     QStringLiteral("frmAccounts"), kLoanEntryTag, this, [this] { LvLoadAccount(); },
                     [this](const QString& name) { txtAccountName->setText(name); });
-                if (frmAccounts* w = ShowAccountForNew())
-                    w->setEntryFocus(kLoanEntryTag);
+                ShowAccountForCaller(kLoanEntryTag);
                 return true;
             }
         }
@@ -747,8 +744,7 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (k->key() == Qt::Key_F3) {
-                auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
-                w->txtEntryFocus->setText(kLoanEntryTag);
+                ShowNarrationsFor(kLoanEntryTag);
                 return true;
             }
         }

@@ -234,10 +234,8 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         Q_EMIT AppEvents::instance().companyClosed();
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
-    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList"))) {
-        list->GetLoadAllCompany();
-        list->Lv1->setFocus();
-    }
+    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
+        list->reloadAndFocusList();
     return true;
 }
 

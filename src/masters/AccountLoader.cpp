@@ -39,4 +39,24 @@ frmAccounts* ShowAccountForNew() {
     return showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
 }
 
+void LoadAccountForCaller(const QString& tag, const QString& name) {
+    if (frmAccounts* w = LoadAccountForUpdate(QStringLiteral("Ledger"), qint64(0), name))
+        w->setEntryFocus(tag);
+}
+
+bool ShowAccountForCaller(const QString& tag, const QString& group, GroupPreset how) {
+    frmAccounts* w = ShowAccountForNew();
+    if (!w)
+        return false;
+    if (!group.isEmpty()) {
+        if (how == GroupPreset::Choose)
+            w->chooseGroup(group);
+        else
+            w->typeGroup(group);
+    }
+    if (!tag.isEmpty())
+        w->setEntryFocus(tag);
+    return true;
+}
+
 }  // namespace hv

@@ -19,4 +19,16 @@ frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString&
 // opened and nullptr is returned.
 frmAccounts* ShowAccountForNew();
 
+// LoadAccountForUpdate by name (mode "Ledger") for a caller: `tag` names the caller's context tag
+// in the window then (frmAccounts::setEntryFocus).
+void LoadAccountForCaller(const QString& tag, const QString& name);
+
+// How a caller's group goes into the new account (see frmAccounts::chooseGroup and typeGroup).
+enum class GroupPreset { Choose, TypeOnly };
+
+// ShowAccountForNew for a box of another window (pick-or-create): `tag`, when not empty, names the
+// caller's hand-back route (HandBack.h); `group`, when not empty, is preset as `how` says. False
+// when the right is refused and nothing opened.
+bool ShowAccountForCaller(const QString& tag, const QString& group = QString(), GroupPreset how = GroupPreset::Choose);
+
 }  // namespace hv

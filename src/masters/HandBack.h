@@ -1,15 +1,16 @@
 #pragma once
 // Pick-or-create hand-back. A window that lets the user create a master record from one of its
-// boxes (F3, or the box's edit button) opens the master window with a context tag in the master's
-// hidden txtEntryFocus. When the master closes it hands the result back through this registry:
-// the caller's route for (master window, tag) refreshes the caller's list and, as the master's
-// tag table says, puts the saved name into the caller's box.
+// boxes (F3, or the box's edit button) opens the master window with a context tag (the openers of
+// AccountLoader.h and MasterOpeners.h), kept in the master's hidden txtEntryFocus. When the master
+// closes it hands the result back through this registry: the caller's route for (master window,
+// tag) refreshes the caller's list and, as the master's tag table says, puts the saved name into
+// the caller's box.
 //
 // Caller side, once (for example in the caller's constructor):
 //     HandBack::setRoute(QStringLiteral("frmAccounts"), QStringLiteral("QUICKENTRYACCOUNT"), this,
 //                        [this] { LvLoadAccount(); },
 //                        [this](const QString& name) { txtAccountName->setText(name); });
-// then, on F3:  showWindow<frmAccounts>("frmAccounts")->setEntryFocus("QUICKENTRYACCOUNT");
+// then, on F3:  ShowAccountForCaller(QStringLiteral("QUICKENTRYACCOUNT"));  (AccountLoader.h)
 //
 // A route is skipped when its caller window has been closed meanwhile. Errors in a route are
 // ignored and no focus is moved.

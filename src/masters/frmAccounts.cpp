@@ -577,6 +577,12 @@ void frmAccounts::wireKeys() {
 
 void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
+void frmAccounts::chooseGroup(const QString& name) {
+    cboAccountsGroupName->setCurrentIndex(cboAccountsGroupName->findText(name));
+}
+
+void frmAccounts::typeGroup(const QString& name) { cboAccountsGroupName->setCurrentText(name); }
+
 QString frmAccounts::mode() const { return cmdAdd->text(); }
 
 qint64 frmAccounts::editedId() const { return mode() == kUpdateCaption ? m_accountId : 0; }

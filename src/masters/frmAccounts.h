@@ -2,8 +2,9 @@
 // The account master "CREATE ACCOUNT": one ledger account with its party details, group and
 // parent group, opening balance, additional fields, draw memberships and attachments.
 // Save button modes: "&Save" (new account), "&Update" (a stored account, see LoadAccountForUpdate),
-// "&New" (just saved). A caller that opened the window for pick-or-create puts its context tag
-// into the hidden txtEntryFocus; closing the window hands the saved name back (HandBack.h).
+// "&New" (just saved). A caller that opens the window for pick-or-create hands it its context tag
+// (ShowAccountForCaller in AccountLoader.h), kept in the hidden txtEntryFocus; closing the window
+// hands the saved name back (HandBack.h).
 #include "masters/HandBack.h"
 #include "platform/Amount.h"
 
@@ -36,6 +37,10 @@ public:
 
     // The caller's context tag (pick-or-create).
     void setEntryFocus(const QString& tag);
+    // Presets the new account's group for a caller: chosen in the group list (no group chosen when
+    // the list has no such name), or only typed into the group box, the list's choice unchanged.
+    void chooseGroup(const QString& name);
+    void typeGroup(const QString& name);
     // How the saved name goes back for a tag; nullopt for a tag without a hand-back.
     static std::optional<HandBackWrite> handBackWriteOf(const QString& tag);
 

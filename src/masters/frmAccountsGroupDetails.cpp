@@ -136,6 +136,11 @@ void frmAccountsGroupDetails::showGroup(qint64 groupId, const QString& name, con
     Lv1Load();
 }
 
+void frmAccountsGroupDetails::showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn) {
+    showGroup(groupId, name, asOn);
+    lv1->setFocus();
+}
+
 void frmAccountsGroupDetails::Lv1Load() {
     const qint64 groupId = m_groupId;
     QVector<GroupDetailRow> rows;

@@ -26,6 +26,8 @@ public:
     // Shows the group's accounts as on asOn: its key in the hidden box, its name in the hidden
     // name box and the header, the date in dtpToDate, then Lv1Load.
     void showGroup(qint64 groupId, const QString& name, const QDate& asOn);
+    // The same, then the focus into lv1 (a drill-down from another window).
+    void showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn);
     // Refills lv1 for the group shown as on dtpToDate, then the totals.
     void Lv1Load();
     // Recomputes txtTotalDr, txtTotalCr and txtBalance from the rows of lv1.

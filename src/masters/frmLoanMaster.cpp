@@ -233,6 +233,8 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
 
 frmLoanMaster::~frmLoanMaster() = default;
 
+void frmLoanMaster::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
 void frmLoanMaster::LoadAllAccount() {
     cboAccountName->clear();
     QStringList names = LoanPostingAccounts(companyDb());

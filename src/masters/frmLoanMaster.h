@@ -23,6 +23,9 @@ public:
     explicit frmLoanMaster(QWidget* parent = nullptr);
     ~frmLoanMaster() override;
 
+    // The caller's context tag (txtEntryFocus): closing under "NEWCASE" runs that hand-back route.
+    void setEntryFocus(const QString& tag);
+
     // Refills the posting-account list (accounts of groups 25 and 23) and selects the first one.
     void LoadAllAccount();
     // Refills the list of loan types and plans.

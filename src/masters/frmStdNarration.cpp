@@ -108,6 +108,8 @@ void frmStdNarration::setEntryKind(const QString& kind) {
         cboEntry->setCurrentIndex(i);
 }
 
+void frmStdNarration::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
 void frmStdNarration::loader() {
     Lv1Rows->clear();
     const QVector<StdNarrationRow> list = StdNarrationList(companyDb());

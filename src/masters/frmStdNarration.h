@@ -21,6 +21,8 @@ public:
 
     // Presets the kind (a caller opening the window); a text that is no kind keeps the current one.
     void setEntryKind(const QString& kind);
+    // The caller's context tag (txtEntryFocus).
+    void setEntryFocus(const QString& tag);
     // Refills the grid from the table.
     void loader();
 

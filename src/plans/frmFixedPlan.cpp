@@ -443,19 +443,23 @@ frmFixedPlan* frmFixedPlan::OpenPlanVoucher(qint64 voucherId) {
     if (!head || head->transactionType != QLatin1String(kPlanKind))
         return nullptr;
     auto* w = showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan"));
-    if (!setPickerDate(w->dtpDate, head->entryDate)) {
-        Msg::info(QStringLiteral("Date not valid!!!"));
-        return w;
-    }
-    w->txtDate->setText(formatDate(head->entryDate));
-    w->Lv1Load();
-    w->txtVoucherID->setText(QString::number(voucherId));
-    w->m_heldVoucherId = voucherId;
-    w->m_heldStamp = head->editStamp;
-    for (int i = 0; i < w->m_rows.size(); ++i)
-        if (w->m_rows[i].loaded.voucherId == voucherId)
-            w->Lv1->setCurrentIndex(w->Lv1Rows->index(i, FpVoucherId));
+    w->showPlanVoucher(voucherId, head->entryDate, head->editStamp);
     return w;
+}
+
+void frmFixedPlan::showPlanVoucher(qint64 voucherId, const QDate& entryDate, qint64 editStamp) {
+    if (!setPickerDate(dtpDate, entryDate)) {
+        Msg::info(QStringLiteral("Date not valid!!!"));
+        return;
+    }
+    txtDate->setText(formatDate(entryDate));
+    Lv1Load();
+    txtVoucherID->setText(QString::number(voucherId));
+    m_heldVoucherId = voucherId;
+    m_heldStamp = editStamp;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].loaded.voucherId == voucherId)
+            Lv1->setCurrentIndex(Lv1Rows->index(i, FpVoucherId));
 }
 
 void frmFixedPlan::RegisterPlanLoader() {

@@ -6,6 +6,7 @@
 // again.
 #include "app/EntryMode.h"
 
+#include <QDate>
 #include <QVector>
 #include <QWidget>
 
@@ -90,6 +91,9 @@ private:
     QVector<PlanDayRow> m_rows;  // Lv1's rows as loaded, in list order
     qint64 m_heldVoucherId = 0;  // the voucher txtVoucherID shows (0: none)
     qint64 m_heldStamp = 0;  // the edit stamp of the voucher txtVoucherID holds
+    // OpenPlanVoucher's showing: the voucher's day (nothing more when the picker refuses it), its
+    // list, the voucher held and its row selected.
+    void showPlanVoucher(qint64 voucherId, const QDate& entryDate, qint64 editStamp);
 };
 
 }  // namespace hv

@@ -68,4 +68,9 @@ void WriteCopyCaption(const QString& caption);
 // text. Throws DbError; a voucher that does not exist is refused.
 QString FillBillPrinting(qint64 voucherId);
 
+class frmPrintBill;
+// Shows the bill printing window for the rows now in `Printing` and the bill values, with the
+// voucher's key in txtVoucherID. An open one loads again for the new bill.
+frmPrintBill* OpenPrintBill(const QString& voucherId);
+
 }  // namespace hv

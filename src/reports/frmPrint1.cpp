@@ -415,6 +415,8 @@ frmPrint1::~frmPrint1() {
 #endif
 }
 
+void frmPrint1::hidePrintButton() { cmdPrint->setVisible(false); }
+
 void frmPrint1::showReport(const QString& templatePath, const ReportLayout& layout, int zoom) {
     showReport(templatePath, std::make_unique<ReportPager>(layout), zoom);
 }

@@ -96,6 +96,8 @@ public:
     void showReport(const QString& templatePath, const ReportLayout& layout, int zoom);
     // The window whose report is on show: it comes back to the front when this window closes.
     void setOpener(QWidget* opener) { m_opener = opener; }
+    // Hides Print (a preview that is not to be printed from here).
+    void hidePrintButton();
     // The template the label names (the caption without "RPT File :").
     QString templatePath() const;
     // The report on show, every page laid out (made when first asked for: a long report's whole

@@ -439,7 +439,7 @@ void frmPrintBill::cmdPreview_Click() {
                 WriteCopyCaption(*caption);
         frmPrint1* w = ShowReportPreview(templatePath(), picture ? 100 : 110);
         if (picture)
-            w->cmdPrint->setVisible(false);
+            w->hidePrintButton();
     } catch (const std::exception& e) {
         Msg::infoNo(printBillErrorNumber(e), printBillErrorText(e));
     }
@@ -685,14 +685,18 @@ frmPrintBill* OpenPrintBill(const QString& voucherId) {
     // an open window loads again for the new bill, as a window that opens does
     if (open)
         w->reload();
-    w->txtVoucherID->setText(voucherId);
+    w->showForVoucher(voucherId);
+    return w;
+}
+
+void frmPrintBill::showForVoucher(const QString& voucherId) {
+    txtVoucherID->setText(voucherId);
     // 1100 twips from the left, 3300 from the top of the work area
-    if (QWidget* frame = w->parentWidget(); frame && WindowHost::instance())
+    if (QWidget* frame = parentWidget(); frame && WindowHost::instance())
         frame->move(printBillPx(1100), printBillPx(3300));
     else
-        w->move(printBillPx(1100), printBillPx(3300));
-    w->cboFormat->setFocus(Qt::OtherFocusReason);
-    return w;
+        move(printBillPx(1100), printBillPx(3300));
+    cboFormat->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace hv

@@ -25,6 +25,9 @@ public:
 
     // The opening state again (copy boxes, label, formats, company defaults), for a new bill.
     void reload();
+    // The voucher's key into txtVoucherID, the window placed in the work area and the focus in
+    // cboFormat (OpenPrintBill's last steps).
+    void showForVoucher(const QString& voucherId);
     // Fills the format list from the kinds of billValues().BillTransactionType.
     void loadformat();
     // Locates the template of the format named in cboFormat (label and txtRPTName); nothing
@@ -120,8 +123,5 @@ private:
     QString m_smsText;
 };
 
-// Shows the bill printing window for the rows now in `Printing` and the bill values, with the
-// voucher's key in txtVoucherID. An open one loads again for the new bill.
-frmPrintBill* OpenPrintBill(const QString& voucherId);
 
 }  // namespace hv

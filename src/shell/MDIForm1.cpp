@@ -799,8 +799,8 @@ void MDIForm1::activate(QWidget* w) {
 QSize MDIForm1::clientSize() const {
     QSize area = mdiArea->contentsRect().size();
     const frmCalender* home = frmCalender::instance();
-    if (home && home->isVisible() && home->parentWidget() == mdiArea->viewport() && home->PicBar)
-        area.rheight() -= home->PicBar->height();
+    if (home && home->isVisible() && home->parentWidget() == mdiArea->viewport())
+        area.rheight() -= home->statusLineHeight();
     return area;
 }
 

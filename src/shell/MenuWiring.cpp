@@ -132,7 +132,9 @@ void WireMenus() {
     // After each login the newest help video and the partner's contact are fetched (nothing is
     // asked while the web service's address is not set).
     frmLogin::setPanelMaker(
-        [](frmLogin* w, QVBoxLayout* layout) { layout->addWidget(new fraReferPanel(w, w->txtUserName)); });
+        [](frmLogin* w, QVBoxLayout* layout, QLineEdit* userNameBox) {
+            layout->addWidget(new fraReferPanel(w, userNameBox));
+        });
     static bool videosHooked = false;
     if (!videosHooked)
         videosHooked = QObject::connect(&AppEvents::instance(), &AppEvents::loggedIn, [] {

@@ -3,8 +3,8 @@
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "books/frmLogBook.h"
-#include "masters/frmAccountsGroupDetails.h"
+#include "books/LedgerOpeners.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -197,15 +197,11 @@ void FinalAccountsFrame::openLedger(qint64 accountId) {
         firstRow(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
     if (a.isEmpty())
         return;  // the account is gone: nothing opens
-    auto* log = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
-    log->cboAccountName->setEditText(a.value(QStringLiteral("AccountName")).toString());
-    log->GetLedgerLoad();
+    openLedgerOf(a.value(QStringLiteral("AccountName")).toString());
 }
 
 void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption) {
-    auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
-    g->showGroup(groupId, caption, dtpToDate->date());
-    g->lv1->setFocus();
+    ShowGroupDetailsOf(groupId, caption, dtpToDate->date());
 }
 
 bool FinalAccountsFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -4,7 +4,7 @@
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
-#include "books/frmLogBook.h"
+#include "books/LedgerOpeners.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRights.h"
 #include "platform/Msg.h"
@@ -138,7 +138,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     // Enter or a double-click on a row: the asset's ledger over the year in the log book.
     connect(m_frame, &PeriodListFrame::activated, this, [this](int row) {
         if (row >= 0 && row < m_rows.size())
-            frmLogBook::ShowLedgerOf(m_rows[row].accountName, login().FyStart, login().FyEnd);
+            openLedgerForPeriod(m_rows[row].accountName, login().FyStart, login().FyEnd);
     });
     WindowKeys::install(this, [this] { escape(); });
     installEventFilter(this);

@@ -4,8 +4,8 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "books/frmLogBook.h"
-#include "masters/frmAccountsGroupDetails.h"
+#include "books/LedgerOpeners.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -457,18 +457,14 @@ void frmTrial::GridClosingGrouped_DrillDown() {
     const TrialRow row = m_closingGrouped.at(current.row());
     try {
         if (row.kind == QLatin1String("Group")) {
-            auto* g = showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"));
-            g->showGroup(row.key.value_or(0), row.head, dtpToDate->date());
-            g->lv1->setFocus();
+            ShowGroupDetailsOf(row.key.value_or(0), row.head, dtpToDate->date());
         } else if (row.kind == QLatin1String("Account")) {
             // The difference row has no account: nothing opens.
             const QVariantMap a = firstRow(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
                                            {row.key.value_or(0)});
             if (!row.key || a.isEmpty())
                 return;
-            auto* log = showWindow<frmLogBook>(QStringLiteral("frmLogBook"));
-            log->cboAccountName->setEditText(a.value(QStringLiteral("AccountName")).toString());
-            log->GetLedgerLoad();
+            openLedgerOf(a.value(QStringLiteral("AccountName")).toString());
         }
     } catch (const std::exception& e) {
         Msg::error(e);
