@@ -251,6 +251,7 @@ TEST(LoanWalk, FirstRowAfterTheFromDateShowsItsDaysOnZero) {
     const LoanWalkResult r = walkLoanLedger({lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1),
                                              lwRow(lwDay(2024, 5, 1), "D", 1000, "", 2)},
                                             lwDay(2024, 4, 15), lwDay(2024, 5, 31), 2);
+    ASSERT_FALSE(r.lines.isEmpty());
     const QStringList first = loanWalkCells(r.lines[0]);
     EXPECT_EQ(first[8], "01-04-2024");
     EXPECT_EQ(first[10], "(30)");
