@@ -45,6 +45,23 @@ void bpbAddDate(QStringList& dates, const QDate& d) {
         dates << text;
 }
 
+// The dates of a book's rows, and the balances of a book listed day by day.
+template <class Rows, class DateOf>
+void bpbAddDates(QStringList& dates, const Rows& rows, DateOf dateOf) {
+    for (const auto& r : rows)
+        bpbAddDate(dates, dateOf(r));
+}
+template <class Days>
+BpbShown bpbByDays(const Days& days) {
+    BpbShown s;
+    bpbAddDates(s.dates, days, [](const auto& d) { return d.date; });
+    if (!days.isEmpty()) {
+        s.opening = days.first().opening;
+        s.closing = days.last().closing;
+    }
+    return s;
+}
+
 std::string bpbText(const BpbShown& s) {
     return ("open " + s.opening.format00() + " dates " + s.dates.join(',') + " close " + s.closing.format00())
         .toStdString();
@@ -71,38 +88,13 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
              return s;
          },
          0, 110},
-        {"detailed day book",
-         [] {
-             BpbShown s;
-             const DetailedBook b = LoadDayBookDetailed(kBpbFrom, kBpbTo, false);
-             for (const DetailedDay& d : b.days)
-                 bpbAddDate(s.dates, d.date);
-             if (!b.days.isEmpty()) {
-                 s.opening = b.days.first().opening;
-                 s.closing = b.days.last().closing;
-             }
-             return s;
-         },
-         1, 111},
-        {"cash book",
-         [] {
-             BpbShown s;
-             const BankBook b = LoadCashBankBook(kBkCash, kBpbFrom, kBpbTo);
-             for (const BankBookDay& d : b.days)
-                 bpbAddDate(s.dates, d.date);
-             if (!b.days.isEmpty()) {
-                 s.opening = b.days.first().opening;
-                 s.closing = b.days.last().closing;
-             }
-             return s;
-         },
-         1, 111},
+        {"detailed day book", [] { return bpbByDays(LoadDayBookDetailed(kBpbFrom, kBpbTo, false).days); }, 1, 111},
+        {"cash book", [] { return bpbByDays(LoadCashBankBook(kBkCash, kBpbFrom, kBpbTo).days); }, 1, 111},
         {"cash book summary",
          [] {
              BpbShown s;
              const CashSummary c = LoadCashBookSummary(kBpbFrom, kBpbTo);
-             for (const CashSummaryRow& r : c.rows)
-                 bpbAddDate(s.dates, r.date);
+             bpbAddDates(s.dates, c.rows, [](const CashSummaryRow& r) { return r.date; });
              s.opening = c.opening;
              s.closing = c.closing();
              return s;
@@ -112,8 +104,7 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
          [] {
              BpbShown s;
              const AccountBook b = LoadAccountBook(kBkPartyA, kBpbFrom, kBpbTo);
-             for (const AccountBookRow& r : b.rows)
-                 bpbAddDate(s.dates, r.date);
+             bpbAddDates(s.dates, b.rows, [](const AccountBookRow& r) { return r.date; });
              s.opening = b.opening;
              s.closing = b.closing;
              return s;
@@ -125,8 +116,7 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
              AccountBookReader r(kBkPartyA, kBpbFrom, kBpbTo);
              while (!r.atEnd() && r.readMore(1) > 0) {
              }
-             for (const AccountBookRow& row : r.rows())
-                 bpbAddDate(s.dates, row.date);
+             bpbAddDates(s.dates, r.rows(), [](const AccountBookRow& row) { return row.date; });
              s.opening = r.opening();
              s.closing = r.closing();
              return s;
@@ -136,8 +126,7 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
          [] {
              BpbShown s;
              const LedgerView v = LogBook(kBkPartyA, Book::Full, kBpbFrom, kBpbTo).ledger();
-             for (const LedgerListRow& r : v.rows)
-                 bpbAddDate(s.dates, r.date());
+             bpbAddDates(s.dates, v.rows, [](const LedgerListRow& row) { return row.date(); });
              s.opening = v.openingBalance;
              s.closing = v.closingBalance;
              return s;
@@ -149,8 +138,7 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
              LedgerReader r(kBkPartyA, Book::Full, kBpbFrom, kBpbTo);
              while (!r.atEnd() && r.readMore(1) > 0) {
              }
-             for (const LedgerListRow& row : r.rows())
-                 bpbAddDate(s.dates, row.date());
+             bpbAddDates(s.dates, r.rows(), [](const LedgerListRow& row) { return row.date(); });
              s.opening = r.openingBalance();
              s.closing = r.closingBalance();
              return s;
@@ -172,8 +160,7 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
          [] {
              BpbShown s;
              const HandyLedgerView v = loadHandyLedger(kBkPartyA, kBpbFrom, kBpbTo);
-             for (const HandyLedgerRow& r : v.rows)
-                 bpbAddDate(s.dates, r.date);
+             bpbAddDates(s.dates, v.rows, [](const HandyLedgerRow& row) { return row.date; });
              // The opening box shows the master's opening alone; the balance runs on from the
              // lines before From.
              s.opening = v.closingBalance + v.totals.credit - v.totals.debit;
