@@ -40,8 +40,11 @@ Amount DepreciationWithinValue(Amount depreciation, Amount net) {
 }
 
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear) {
-    // One statement over the group's accounts: the three sums of each account's lines in paise.
+    // One statement over the group's accounts and their lines. Each line is taken to the paisa as
+    // the program reads a stored amount (so a stored 1.005 is 1.01, as the books show it) before it
+    // is added, and the sums are exact in paise.
     const QString half = isoDate(halfYear);
+    const QString until = isoDate(asOn);
     // A credit line of a depreciation journal (the depreciation narration, in a voucher that
     // debits the depreciation account) is depreciation posted, not a sale.
     const QString posted = QStringLiteral(
@@ -49,36 +52,43 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         "WHERE d.VoucherID = l.VoucherID AND d.AccountID = %1 AND d.DC = 'D'))")
                                  .arg(DepreciationAccountId);
     QSqlQuery q = exec(companyDb(),
-                       QStringLiteral(
-                           "SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, "
-                           " COALESCE(SUM(CASE WHEN l.DC = 'D' AND l.EntryDate < ? THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
-                           " COALESCE(SUM(CASE WHEN l.DC = 'D' AND l.EntryDate >= ? THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
-                           " COALESCE(SUM(CASE WHEN l.DC = 'C' AND l.EntryDate <= ? AND NOT %1 THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0), "
-                           " COALESCE(SUM(CASE WHEN l.EntryDate <= ? AND %1 THEN CAST(ROUND(l.Amount * 100) AS INTEGER) END), 0) "
-                           "FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID "
-                           "WHERE a.AccountsGroupID = ? GROUP BY a.AccountID ORDER BY a.AccountName, a.AccountID")
+                       QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, "
+                                      " l.Amount, l.DC, l.EntryDate, IFNULL(%1, 0) "
+                                      "FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID "
+                                      "WHERE a.AccountsGroupID = ? ORDER BY a.AccountName, a.AccountID")
                            .arg(posted),
-                       {half, half, isoDate(asOn), isoDate(asOn), groupId(AccountGroup::FixedAssets)});
+                       {groupId(AccountGroup::FixedAssets)});
     QVector<DepreciationRow> rows;
     while (q.next()) {
-        DepreciationRow r;
-        r.accountId = q.value(0).toLongLong();
-        r.accountName = q.value(1).toString();
-        r.storedOpening = Amount::fromStored(q.value(2));
-        r.debitOpening = q.value(3).toString() == QLatin1String("D");
-        r.rate = q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
-        r.opening = r.debitOpening ? r.storedOpening : -r.storedOpening;
-        r.purchaseBefore = Amount::fromPaise(q.value(5).toLongLong());
-        r.purchaseAfter = Amount::fromPaise(q.value(6).toLongLong());
-        r.sold = Amount::fromPaise(q.value(7).toLongLong());
+        const qint64 id = q.value(0).toLongLong();
+        if (rows.isEmpty() || rows.last().accountId != id) {
+            DepreciationRow r;
+            r.accountId = id;
+            r.accountName = q.value(1).toString();
+            r.storedOpening = Amount::fromStored(q.value(2));
+            r.debitOpening = q.value(3).toString() == QLatin1String("D");
+            r.rate = q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
+            r.opening = r.debitOpening ? r.storedOpening : -r.storedOpening;
+            rows.append(r);
+        }
+        if (q.value(7).isNull())
+            continue;  // no line, or a line without a date: in no sum
+        DepreciationRow& r = rows.last();
+        const QString dc = q.value(6).toString();
+        const QString date = q.value(7).toString();
+        const Amount amount = Amount::fromStored(q.value(5));
+        if (dc == QLatin1String("D"))
+            (date < half ? r.purchaseBefore : r.purchaseAfter) += amount;
+        else if (dc == QLatin1String("C") && date <= until)
+            (q.value(8).toInt() != 0 ? r.posted : r.sold) += amount;
+    }
+    for (DepreciationRow& r : rows) {
         r.total = r.purchaseBefore + r.opening + r.purchaseAfter;
         r.net = r.total - r.sold;
-        r.posted = Amount::fromPaise(q.value(8).toLongLong());
         r.depreciation = r.posted.isZero()
                              ? DepreciationWithinValue(DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter), r.net)
                              : r.posted;
         r.balance = r.net - r.depreciation;
-        rows.append(r);
     }
     return rows;
 }

@@ -168,6 +168,11 @@ TEST_F(BillByBillTest, ReceiptsSetOffOldestFirstAndOnlyUnpaidBillsShow) {
         // a bill of 0 is never shown
         {"Case 10 zero bill", 0, "D", {{"2024-04-05", "D", 0}, {"2024-04-06", "D", 50}},
          {"50.00 Dr.", "Sale|24|50.00|0.00|50.00"}},
+        // The balance as on 30-04 counts the lines of that day, not those of the day after.
+        {"Case 11 paid on the as-on date", 0, "D", {{"2024-04-10", "D", 100}, {"2024-04-30", "C", 100}}, {}},
+        {"Case 12 paid the day after", 0, "D", {{"2024-04-10", "D", 100}, {"2024-05-01", "C", 100}}, {"100.00 Dr."}},
+        {"Case 13 billed on the as-on date", 0, "D", {{"2024-04-30", "D", 50}}, {"50.00 Dr.", "Sale|0|50.00|0.00|50.00"}},
+        {"Case 14 billed the day after", 0, "D", {{"2024-05-01", "D", 70}}, {}},
     };
     qint64 id = 7000;
     for (const BbCase& c : cases) {

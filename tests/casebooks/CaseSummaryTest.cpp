@@ -365,6 +365,28 @@ TEST_F(CaseSummaryTest, PrintFillsThePrintingRowsWithWhatWasDueByTheToDateAtPrin
     delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 
+// What was due but not received by the To date counts an instalment due on the To date and a
+// receipt dated on it, and neither of the day after.
+TEST_F(CaseSummaryTest, PrintCountsDuesAndReceiptsOfTheToDateAndNotTheDayAfter) {
+    storeCase(601, {{"EntryDate", "2024-04-05"}},
+              {instalment(6011, 1, 1000, "2024-04-30"), instalment(6012, 2, 1000, "2024-05-01"),
+               instalment(6013, 3, 1000, "2024-06-10")});
+    setOff(9601, 6011, 100, "2024-04-30");
+    setOff(9602, 6011, 10, "2024-05-01");
+    CaseSummaryFilter f;
+    f.from = QDate(2024, 4, 1);
+    f.to = QDate(2024, 4, 30);
+    f.pick = caseSummarySearchChoices().first();
+    const QVector<CaseSummaryRow> rows = loadCaseSummary(f);
+    ASSERT_EQ(rows.size(), 1);
+    writeCaseSummaryPrinting(rows, "CASE SUMMARY", f.from, f.to);
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 1);
+    // One instalment due (1000), one receipt dated by then (100).
+    EXPECT_EQ(printed.at(0).value("n5").toDouble(), 0);
+    EXPECT_EQ(printed.at(0).value("n6").toDouble(), 900);
+}
+
 TEST_F(CaseSummaryTest, PrintOfAnEmptyListEmptiesPrinting) {
     openCase(551, {});
     frmCaseWiseEMISummary* s = openSummary();

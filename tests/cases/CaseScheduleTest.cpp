@@ -1,6 +1,7 @@
 // The schedule of a case: case total, proposals, generated rows and dates, the terms as typed,
 // the receipt guard of a row, and the interest calculator.
 #include "cases/CaseSchedule.h"
+#include "cases/OldCaseSchedule.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
@@ -161,6 +162,37 @@ TEST(CaseSchedule, ProposalsTable) {
     EXPECT_EQ(CalculateRestEMI(1200, 300, 4).value_or("-"), "300.00");
     EXPECT_EQ(CalculateRestEMI(1000, 333.33, 3).value_or("-"), "333.34");
     EXPECT_FALSE(CalculateRestEMI(5500, 100, 1)) << "one instalment: the rest box keeps its text";
+}
+
+// Proposals whose spread falls between two paise: half away from zero, half to even and toward
+// zero give different instalments, and the decimal half (100.10 / 4 = 25.025, held in binary just
+// below) still goes up.
+TEST(CaseSchedule, ProposalsRoundHalvesAwayFromZero) {
+    struct Case {
+        double total;
+        int count;
+        const char* first;  // half away (half even, toward zero)
+    };
+    const Case firsts[] = {
+        {2000, 3, "666.67"},     // 666.666..: toward zero 666.66
+        {1000.5, 4, "250.13"},   // 250.125: half even and toward zero 250.12
+        {100.1, 4, "25.03"},     // 25.025: half even and toward zero 25.02
+        {1000.02, 8, "125.00"},  // 125.0025: below the half, every rule 125.00
+    };
+    for (const Case& c : firsts) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(GetCalculateEMI(c.total, c.count).value_or("-"), c.first);
+        EXPECT_EQ(oldCaseEmi(c.total, c.count).value_or("-"), c.first);
+    }
+    EXPECT_EQ(CalculateRestEMI(1001, 250.5, 5).value_or("-"), "187.63");     // 187.625
+    EXPECT_EQ(CalculateRestEMI(2000, 666.67, 3).value_or("-"), "666.67");    // 666.665
+    EXPECT_EQ(CalculateRestEMI(1000.5, 250.13, 4).value_or("-"), "250.12");  // 250.1233..
+
+    // The proposals as the window runs them, then the rows: the last row takes the paise left.
+    const QString first = GetCalculateEMI(1000.5, 4).value();
+    const QString rest = CalculateRestEMI(1000.5, first.toDouble(), 4).value();
+    const Schedule s = GenerateEMIChart(schedTerms(1000.5, 0, 4, first.toDouble(), rest.toDouble()));
+    EXPECT_EQ(schedAmounts(s), (QStringList{"250.13", "250.12", "250.12", "250.13"}));
 }
 
 ScheduleTexts schedTexts(const char* finance, const char* interest, const char* count, const char* first,

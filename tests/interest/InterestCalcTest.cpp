@@ -170,6 +170,39 @@ TEST(InterestTotals, TickedRowsOnly) {
     }
 }
 
+// An interest of exactly half a paisa (3075 / 30 x 1 % x 1 day = 1.025, held in binary just
+// below): half away from zero gives 1.03 on either side, where half to even and toward zero give
+// 1.02 and the next lower paisa gives 1.02 above zero.
+TEST(InterestRows, HalfAPaisaGoesAwayFromZero) {
+    const QDate from(2024, 4, 1), to(2024, 5, 16);
+    struct Case {
+        const char* what;
+        bool debit;
+        SimpleInterestTerms terms;
+        const char* drInterest;
+        const char* crInterest;
+    };
+    const Case cases[] = {
+        {"debit, one day", true, {1, 0, 0, 0}, "1.03", ""},
+        {"credit, one day", false, {0, 1, 0, 0}, "", "1.03"},
+        {"grace one day beyond: minus one day", true, {1, 0, 2, 0}, "-1.03", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (InterestVariant v : {InterestVariant::Simple, InterestVariant::Classic}) {
+            // The classic list runs from the half-month date: the 15th for the 16th.
+            const QDate date = v == InterestVariant::Simple ? to.addDays(-1) : to;
+            const auto rows = simpleInterestRows(v, 0, from, to, {entry(date, c.debit, 3075)}, c.terms);
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(icCellText(rows[1], SiDrInterest), c.drInterest);
+            EXPECT_EQ(icCellText(rows[1], SiCrInterest), c.crInterest);
+        }
+    }
+    // The opening row of 3075 for one day.
+    const auto rows = simpleInterestRows(InterestVariant::Simple, 3075, to.addDays(-1), to, {}, {1, 0, 0, 0});
+    EXPECT_EQ(icCellText(rows[0], SiDrInterest), "1.03");
+}
+
 // ---- against the company ----
 
 class InterestCalcTest : public PlanInterestTest {};
@@ -263,6 +296,23 @@ TEST_F(InterestCalcTest, BookToggleMovesTheAccountsRowsOfTheVoucher) {
     EXPECT_EQ(toggleInterestEntryBook(11, kPiParty), "");
 }
 
+// The source of the simple list: a line on the From or the To date is in the list; the day
+// before From goes into the opening balance, the day after To nowhere.
+TEST_F(InterestCalcTest, SourceTakesBothEndsOfThePeriod) {
+    opening(kPiQuote, 1000, "D");
+    ledger(1, "Journal", QDate(2024, 4, 30), kPiQuote, "D'Souza", 10, "D");   // the day before From
+    ledger(2, "Journal", QDate(2024, 5, 1), kPiQuote, "D'Souza", 200, "D");   // on From
+    ledger(3, "Journal", QDate(2024, 5, 31), kPiQuote, "D'Souza", 3000, "C"); // on To
+    ledger(4, "Journal", QDate(2024, 6, 1), kPiQuote, "D'Souza", 40000, "D"); // the day after To
+    const SimpleInterestSource s = readSimpleInterestSource(kPiQuote, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    EXPECT_EQ(s.openingBalance, 1010);
+    ASSERT_EQ(s.entries.size(), 2);
+    EXPECT_EQ(s.entries[0].date, QDate(2024, 5, 1));
+    EXPECT_EQ(s.entries[0].amount.format00(), "200.00");
+    EXPECT_EQ(s.entries[1].date, QDate(2024, 5, 31));
+    EXPECT_EQ(s.entries[1].amount.format00(), "3000.00");
+}
+
 QString icBalanceText(const BalanceInterestRow& r) {
     return r.balance.format00() + (r.debitBalance ? " Dr." : " Cr.");
 }
@@ -301,6 +351,33 @@ TEST_F(InterestCalcTest, RunningBalanceRowsDaysAndInterest) {
     EXPECT_TRUE(z.rows[0].interest.isZero());
     EXPECT_TRUE(z.payable.isZero());
     EXPECT_THROW(balanceInterest(424242, QDate(2024, 4, 1), QDate(2024, 4, 30), 0, 0), InterestError);
+}
+
+// The running balance over a period: the account's line on the From date and on the To date make
+// rows; the day before From counts neither in a row nor in the balance (the balance starts from
+// the opening), the day after To makes no row but still ends the To date's days. The opening of
+// 3075 for one day is 1.025 of interest, half a paisa: 1.03.
+TEST_F(InterestCalcTest, RunningBalanceTakesBothEndsAndRoundsHalvesAway) {
+    opening(kPiParty, 3075, "D");
+    ledger(1, "Journal", QDate(2024, 4, 30), kPiParty, "Ravi Kumar", 100, "D");  // the day before From
+    ledger(2, "Journal", QDate(2024, 5, 1), kPiParty, "Ravi Kumar", 1000, "D");  // on From
+    ledger(3, "Journal", QDate(2024, 5, 2), kPiParty2, "Sita Devi", 10, "D");    // ends the From date's days
+    ledger(4, "Journal", QDate(2024, 5, 31), kPiParty, "Ravi Kumar", 500, "C");  // on To
+    ledger(5, "Journal", QDate(2024, 6, 1), kPiParty, "Ravi Kumar", 9000, "D");  // the day after To
+    const BalanceInterest b = balanceInterest(kPiParty, QDate(2024, 5, 1), QDate(2024, 5, 31), 1, 1);
+    ASSERT_EQ(b.rows.size(), 3);
+    EXPECT_EQ(b.rows[0].date, QDate(2024, 5, 1));
+    EXPECT_EQ(icBalanceText(b.rows[0]), "3075.00 Dr.");
+    EXPECT_EQ(b.rows[0].days, 1);
+    EXPECT_EQ(b.rows[0].interest.format00(), "1.03");  // 1.025
+    EXPECT_EQ(b.rows[1].date, QDate(2024, 5, 1));
+    EXPECT_EQ(icBalanceText(b.rows[1]), "4075.00 Dr.");
+    EXPECT_EQ(b.rows[1].interest.format00(), "1.36");  // 1.3583..
+    EXPECT_EQ(b.rows[2].date, QDate(2024, 5, 31));
+    EXPECT_EQ(icBalanceText(b.rows[2]), "3575.00 Dr.");
+    EXPECT_EQ(b.rows[2].days, 1);
+    EXPECT_EQ(b.rows[2].interest.format00(), "1.19");  // 1.1916..
+    EXPECT_EQ(b.receivable.format00(), "3.58");
 }
 
 }  // namespace

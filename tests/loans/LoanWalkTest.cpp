@@ -126,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         LwCase{"no rate",
                {lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1), lwRow(lwDay(2024, 5, 1), "C", 1000, "Loan", 2)},
                lwDay(2024, 4, 1), lwDay(2024, 5, 31), 0, 3, "2000.00", "0.00", true},
+        // the period's ends, both counted, against the day outside each: 3000 at 2 % is 2.00 a day
+        LwCase{"loan one day before From",
+               {lwRow(lwDay(2024, 3, 31), "D", 3000, "", 1)}, lwDay(2024, 4, 1), lwDay(2024, 4, 30), 2, 0,
+               "0.00", "0.00", false},
+        LwCase{"loan on the From date",
+               {lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1)}, lwDay(2024, 4, 1), lwDay(2024, 4, 30), 2, 2,
+               "3000.00", "58.00", true},
+        LwCase{"repayment on the To date",
+               {lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1), lwRow(lwDay(2024, 4, 30), "C", 1000, "Loan", 2)},
+               lwDay(2024, 4, 1), lwDay(2024, 4, 30), 2, 3, "2000.00", "58.00", true},
+        LwCase{"repayment one day after To",
+               {lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1), lwRow(lwDay(2024, 5, 1), "C", 1000, "Loan", 2)},
+               lwDay(2024, 4, 1), lwDay(2024, 4, 30), 2, 2, "3000.00", "58.00", true},
         // a negative principal balance charges negative interest
         LwCase{"negative principal", {lwRow(lwDay(2024, 4, 1), "C", 1500, "Loan", 1)}, lwDay(2024, 4, 1),
                lwDay(2024, 5, 1), 2, 2, "-1500.00", "-30.00", true}),
@@ -238,6 +251,7 @@ TEST(LoanWalk, FirstRowAfterTheFromDateShowsItsDaysOnZero) {
     const LoanWalkResult r = walkLoanLedger({lwRow(lwDay(2024, 4, 1), "D", 3000, "", 1),
                                              lwRow(lwDay(2024, 5, 1), "D", 1000, "", 2)},
                                             lwDay(2024, 4, 15), lwDay(2024, 5, 31), 2);
+    ASSERT_FALSE(r.lines.isEmpty());
     const QStringList first = loanWalkCells(r.lines[0]);
     EXPECT_EQ(first[8], "01-04-2024");
     EXPECT_EQ(first[10], "(30)");

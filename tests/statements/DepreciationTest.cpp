@@ -146,6 +146,46 @@ TEST_F(DepreciationTest, DepreciationStopsAtTheAssetsValue) {
     EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(10.0), Amount::fromStored(-5.0)).format00(), "0.00");
 }
 
+// Stored amounts whose paise do not multiply out (0.29 x 100 is 28.999.., 0.07 x 100 is 7.000..1,
+// 1.005 is held as 1.00499..) count as the books show them, each line to the nearest paisa; and a
+// depreciation of exactly half a paisa goes away from zero at the full rate and at the half rate.
+TEST_F(DepreciationTest, PaiseOfStoredLinesAndHalfAPaisaOfDepreciation) {
+    const int y = login().FyStartYear().toInt();
+    const QDate asOn(y + 1, 3, 31);
+    asset(5201, "Paise Tools", 0, "D", 10);
+    for (int i = 0; i < 3; ++i)
+        line(5201, QDate(y, 6, 1), 0.29, "D");
+    line(5201, QDate(y, 6, 2), 1.005, "D");
+    line(5201, QDate(y, 11, 1), 0.29, "D");
+    line(5201, QDate(y, 12, 1), 0.07, "C", "Sale");
+    asset(5202, "Half Paisa Opening", 100.5, "D", 5);  // 5.025
+    asset(5203, "Half Paisa Addition", 0, "D", 5);
+    line(5203, QDate(y, 10, 1), 201, "D");  // 201 x 2.5 % = 5.025
+    const auto rows = LoadDepreciationChart(asOn, half());
+    struct Case {
+        qint64 id;
+        const char *before, *after, *sold, *net, *dep, *balance;
+    };
+    const Case cases[] = {
+        // 0.87 + 1.01 = 1.88 (paise dropped: 0.84 + 1.00); 1.88 x 10 % + 0.29 x 5 % = 0.188 + 0.0145
+        {5201, "1.88", "0.29", "0.07", "2.10", "0.20", "1.90"},
+        {5202, "0.00", "0.00", "0.00", "100.50", "5.03", "95.47"},  // half even or toward zero: 5.02
+        {5203, "0.00", "201.00", "0.00", "201.00", "5.03", "195.97"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const DepreciationRow r = rowOf(rows, c.id);
+        EXPECT_EQ(r.purchaseBefore.format00(), c.before);
+        EXPECT_EQ(r.purchaseAfter.format00(), c.after);
+        EXPECT_EQ(r.sold.format00(), c.sold);
+        EXPECT_EQ(r.net.format00(), c.net);
+        EXPECT_EQ(r.depreciation.format00(), c.dep);
+        EXPECT_EQ(r.balance.format00(), c.balance);
+    }
+    // The chart's net value is the asset's balance in the books.
+    EXPECT_EQ(rowOf(rows, 5201).net, *GetBalanceAsOn(5201, asOn));
+}
+
 TEST_F(DepreciationTest, EmptyGroupTotalsShowZero) {
     const auto rows = LoadDepreciationChart(login().FyEnd, half());
     EXPECT_TRUE(rows.isEmpty());
