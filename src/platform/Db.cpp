@@ -89,9 +89,6 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
         q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     }
     q.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
-    // The file is read through a memory map rather than a read call per page: a book of 100,000
-    // lines visits tens of thousands of pages, and the calls took as long as the stepping itself.
-    q.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     return db;
 }
 
