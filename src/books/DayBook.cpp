@@ -6,6 +6,10 @@
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 
 namespace hv {
 
@@ -77,20 +81,66 @@ QVariantList dbkParams(const QString& fromIso, const QDate& to, const DayBookFil
 
 const char* const kDbkColumns = "VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount, rowid";
 
-DayBookLine dbkLine(const SqlRows& q, bool& havePrevious, qint64& previous, BookTexts& texts) {
-    DayBookLine line;
+}  // namespace
+
+// The texts of the day book's lines made from the stored bytes: a date once per run of lines of
+// that date, each distinct kind, account and remark once (a month's lines repeat a few thousand
+// names), looked up by their bytes without making a text for every line.
+struct DayBookTexts {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return qHashBits(v.data(), v.size()); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+    std::string dateBytes;
+    QDate date;
+
+    static std::string_view view(QByteArrayView b) { return std::string_view(b.data(), size_t(b.size())); }
+    QString operator()(QByteArrayView bytes) {
+        if (bytes.isEmpty())
+            return QString();
+        const std::string_view key = view(bytes);
+        auto it = texts.find(key);
+        if (it == texts.end())
+            it = texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
+        return it->second;
+    }
+    const QDate& dateOf(QByteArrayView bytes) {
+        const std::string_view key = view(bytes);
+        if (key != dateBytes) {
+            dateBytes.assign(key);
+            date = dateFromIso(QString::fromUtf8(bytes));
+        }
+        return date;
+    }
+};
+
+namespace {
+
+void dbkAppendLine(QVector<DayBookLine>& out, const SqlRows& q, bool& havePrevious, qint64& previous,
+                   DayBookTexts& texts) {
+    DayBookLine& line = out.emplace_back();
     line.voucherId = qint64(q.real(0));
     line.firstOfVoucher = !havePrevious || line.voucherId != previous;
-    line.date = dateFromIso(q.text(1));
-    line.kind = texts(q.text(2));  // a few kinds over a month's lines
-    line.account = q.text(3);
-    line.remarks = q.text(4);
-    line.debit = isDebit(q.text(5));
+    line.date = texts.dateOf(q.utf8(1));
+    line.kind = texts(q.utf8(2));
+    line.account = texts(q.utf8(3));
+    line.remarks = texts(q.utf8(4));
+    const QByteArrayView side = q.utf8(5);
+    line.debit = side.size() == 1 && side.front() == 'D';
     line.stored = q.real(6);  // empty counts 0
     line.amount = Amount::fromStored(line.stored);
     previous = line.voucherId;
     havePrevious = true;
-    return line;
+}
+
+// The number of lines of the period, from the days' kept sums; 0 when a filter is typed.
+qsizetype dbkKeptLines(const QString& fromIso, const QDate& to, const DayBookFilter& filter) {
+    if (dbkFiltered(filter))
+        return 0;
+    SqlRows q(companyDb(), QStringLiteral("SELECT SUM(Lines) FROM LedgerDays WHERE EntryDate >= ? AND EntryDate < ?"),
+              {fromIso, isoDate(to.addDays(1))});
+    return q.next() ? qsizetype(q.integer(0)) : 0;
 }
 
 }  // namespace
@@ -122,13 +172,15 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
     QVector<DayBookLine> out;
     if (!from.isValid() || !to.isValid())
         return out;
+    const QString fromIso = isoDate(from);
+    out.reserve(dbkKeptLines(fromIso, to, filter));
     SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, false, true),
-              dbkParams(isoDate(from), to, filter));
+              dbkParams(fromIso, to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
-    BookTexts texts;
+    DayBookTexts texts;
     while (q.next())
-        out.push_back(dbkLine(q, havePrevious, previous, texts));
+        dbkAppendLine(out, q, havePrevious, previous, texts);
     return out;
 }
 
@@ -140,20 +192,24 @@ DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines) {
 }
 
 DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFilter& filter)
-    : m_from(from), m_to(to), m_filter(filter) {
+    : m_from(from), m_to(to), m_filter(filter), m_lineTexts(std::make_unique<DayBookTexts>()) {
     if (!from.isValid() || !to.isValid()) {
         m_atEnd = true;
         return;
     }
     m_key.date = isoDate(from);
-    // The totals in one statement that reads ixLedgerDayBook alone; each line is taken to whole
-    // paise (the stored amounts hold whole paise) as Amount::fromStored takes it, and these whole
-    // numbers summed exactly (below 2^53 paise) without casting every line.
-    SqlRows q(companyDb(),
-              dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
+    // The totals in one statement: with no filter typed, from the days' kept sums (LedgerDays, the
+    // same lines each taken to paise as below); otherwise over ixLedgerDayBook alone, each line
+    // taken to whole paise (the stored amounts hold whole paise) as Amount::fromStored takes it,
+    // and these whole numbers summed exactly (below 2^53 paise) without casting every line.
+    const QString sql =
+        dbkFiltered(filter)
+            ? dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
                                     "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
-                     filter, false, false),
-              dbkParams(m_key.date, to, filter));
+                     filter, false, false)
+            : QStringLiteral("SELECT COALESCE(SUM(Lines), 0), SUM(DebitPaise), SUM(CreditPaise) FROM LedgerDays "
+                             "WHERE EntryDate >= ? AND EntryDate < ?");
+    SqlRows q(companyDb(), sql, dbkParams(m_key.date, to, filter));
     q.next();
     m_totals.rows = q.integer(0);
     m_atEnd = m_totals.rows == 0;
@@ -161,12 +217,14 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
     m_totals.credit = Amount::fromPaise(qRound64(q.real(2)));
 }
 
+DayBookReader::~DayBookReader() = default;
+
 void DayBookReader::readPage(qsizetype rows) {
     QVariantList params = dbkParams(m_key.date, m_to, m_filter);
     params << m_key.date << m_key.voucher << m_key.side << m_key.line << (rows < 0 ? qint64(-1) : qint64(rows));
     SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, true), params);
     while (q.next()) {
-        m_rows.push_back(dbkLine(q, m_havePrevious, m_previousVoucher, m_texts));
+        dbkAppendLine(m_rows, q, m_havePrevious, m_previousVoucher, *m_lineTexts);
         m_key.date = q.text(1);
         m_key.voucher = q.isNull(0) ? -9e18 : q.real(0);
         m_key.side = q.text(5);

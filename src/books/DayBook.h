@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace hv {
 
 // The day book's own short kinds ("Quick Receipt" -> "Rect", "Purchase Return" -> "Pr Rt"); any
@@ -78,6 +80,7 @@ DayBookTotals dayBookTotals(const QVector<DayBookLine>& lines);
 class DayBookReader : public PagedBookReader<DayBookLine> {
 public:
     DayBookReader(const QDate& from, const QDate& to, const DayBookFilter& filter);
+    ~DayBookReader() override;
 
     const DayBookTotals& totals() const { return m_totals; }
     const QVector<DayBookLine>& lines() const { return m_rows; }
@@ -91,6 +94,7 @@ private:
     DayBookTotals m_totals;
     bool m_havePrevious = false;
     qint64 m_previousVoucher = 0;
+    std::unique_ptr<struct DayBookTexts> m_lineTexts;
 };
 
 // The list row of a line, in DayBookColumn order: the voucher key on every line; the date, the

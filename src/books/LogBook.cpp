@@ -655,21 +655,34 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const LbAccountRow acc = lbThisYearAccount(accountId, from);
     m_opening = lbBookOpening(acc, book) + Amount::fromStored(acc.before);
     m_balance = m_opening;
-    // The totals of the whole period in one pass over the narrow covering index
-    // ixLedgerAccountSums (date, side, kind and amount of every line), each line taken to paise as
-    // its row takes it: the debits and the credits, winner entries on their side like every line.
-    // The database names each line's side (1 debit, 0 credit) and the sums are made here: cheaper
-    // than the database summing under two conditions.
-    SqlRows q(companyDb(),
-              QStringLiteral("SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
-                             "FROM Ledger INDEXED BY ixLedgerAccountSums "
-                             "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
-              {accountId, isoDate(from), isoDate(to)});
+    // The totals of the whole period from the account's kept day sums (LedgerAccountDays), which
+    // take each line to paise as its row does. A period holding a line of part of a paisa is summed
+    // from its lines instead, in one pass over the narrow covering index ixLedgerAccountSums
+    // (date, side, kind and amount of every line): the debits and the credits, winner entries on
+    // their side like every line. The database names each line's side (1 debit, 0 credit) and the
+    // sums are made here: cheaper than the database summing under two conditions.
+    const QVariantList period{accountId, isoDate(from), isoDate(to)};
     qint64 count = 0;
     Amount sums[2];  // credit, debit
-    while (q.next()) {
-        ++count;
-        sums[q.integer(0)] += Amount::fromStored(q.real(1));
+    SqlRows kept(companyDb(),
+                 QStringLiteral("SELECT COALESCE(SUM(Lines), 0), COALESCE(SUM(OddLines), 0), SUM(CreditPaise), "
+                                "SUM(DebitPaise) FROM LedgerAccountDays WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+                 period);
+    kept.next();
+    if (kept.integer(1) == 0) {
+        count = kept.integer(0);
+        sums[0] = Amount::fromPaise(kept.integer(2));
+        sums[1] = Amount::fromPaise(kept.integer(3));
+    } else {
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
+                                 "FROM Ledger INDEXED BY ixLedgerAccountSums "
+                                 "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+                  period);
+        while (q.next()) {
+            ++count;
+            sums[q.integer(0)] += Amount::fromStored(q.real(1));
+        }
     }
     const Amount credit = sums[0], debit = sums[1];
     m_totals.rows = count;

@@ -289,6 +289,16 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
 }
 
+// The kept day sums of a file whose lines were written before the tables existed, filled from the
+// lines once; a file that has them is left alone without reading its lines (the upkeep runs at
+// every opening, and a test of emptiness inside the filling statement still walks every line).
+void fillKeptDaySums(const QSqlDatabase& db) {
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerDays\")")).toInt() == 0)
+        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"));
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerAccountDays\")")).toInt() == 0)
+        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"));
+}
+
 // The kept line sums of a file that another schema last brought up are counted again from the
 // lines (by the triggers' own rounding): an older program, or the year change of one that copied
 // the closing year's sums into the new year, may have left them wrong. An account whose kept sum
@@ -375,6 +385,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
         const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
+        fillKeptDaySums(db);
         if (otherSchema)
             recountKeptLineSums(db);
         if (secrets.hash && secrets.isHashed)

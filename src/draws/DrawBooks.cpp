@@ -71,6 +71,23 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
     if (post.monthNo == 0 || !std::isfinite(post.monthNo))
         throw PostingRefused(enterDrawNoText());
     QSqlDatabase db = companyDb();
+    // A month's dues write a line and a due for every member into indexes ordered by account, a
+    // page of each apart from the next: the pages are kept in memory for the posting instead of
+    // being read again and spilled to the log as the small page cache turns over, and the cache
+    // goes back to its size after it.
+    struct LargerPageCache {
+        QSqlDatabase db;
+        QVariant before;
+        explicit LargerPageCache(const QSqlDatabase& d) : db(d), before(scalar(d, QStringLiteral("PRAGMA cache_size"))) {
+            exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~LargerPageCache() {
+            try {
+                exec(db, QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(db);
     Transaction tx(db);
     // One month is posted once: a second posting of a number would double every member's dues.
     const QVariant other = scalar(db,

@@ -131,8 +131,7 @@ void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
     QList<qint64> ids(accounts.begin(), accounts.end());
     std::sort(ids.begin(), ids.end());
-    for (qint64 id : ids)
-        RefreshMasterBalance(id);
+    RefreshMasterBalances(ids);
 }
 
 qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>& lines) {

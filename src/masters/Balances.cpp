@@ -122,25 +122,49 @@ std::optional<Amount> GetOpeningBalance(qint64 accountId, Book book, const QDate
     }
 }
 
-void RefreshMasterBalance(qint64 id) {
-    if (id == 0)
+void RefreshMasterBalance(qint64 id) { RefreshMasterBalances({id}); }
+
+void RefreshMasterBalances(const QList<qint64>& ids) {
+    if (ids.isEmpty())
         return;
     QSqlDatabase db = companyDb();
-    const QVariantMap a =
-        firstRow(db, QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?"), {id});
-    if (a.isEmpty())
-        return;
-    // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not known
-    // yet gets it counted once here.
-    QVariant paise = a.value(QStringLiteral("LedgerPaise"));
-    if (paise.isNull())
-        paise = scalar(db,
-                       QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)), 0) "
-                                      "FROM Ledger WHERE AccountID = ? AND COALESCE(ON5, 0) = 0"),
-                       {a.value(QStringLiteral("AccountID"))});
-    const double balance = round15(num(a.value(QStringLiteral("OpBal1"))) + double(paise.toLongLong()) / 100.0);
-    exec(db, QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?"),
-         {balance, paise.toLongLong(), a.value(QStringLiteral("AccountID"))});
+    // The two statements are prepared once for every account: a month's draw dues touch
+    // thousands of members.
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    if (!read.prepare(QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?")))
+        throw DbError(read.lastError().text(), read.lastQuery());
+    QSqlQuery write(db);
+    if (!write.prepare(QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?")))
+        throw DbError(write.lastError().text(), write.lastQuery());
+    for (qint64 id : ids) {
+        if (id == 0)
+            continue;
+        read.bindValue(0, id);
+        if (!read.exec())
+            throw DbError(read.lastError().text(), read.lastQuery());
+        if (!read.next()) {
+            read.finish();
+            continue;
+        }
+        const QVariant key = read.value(0);
+        const QVariant opBal = read.value(1);
+        QVariant paise = read.value(2);
+        read.finish();
+        // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not
+        // known yet gets it counted once here.
+        if (paise.isNull())
+            paise = scalar(db,
+                           QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)), 0) "
+                                          "FROM Ledger WHERE AccountID = ? AND COALESCE(ON5, 0) = 0"),
+                           {key});
+        const double balance = round15(num(opBal) + double(paise.toLongLong()) / 100.0);
+        write.bindValue(0, balance);
+        write.bindValue(1, paise.toLongLong());
+        write.bindValue(2, key);
+        if (!write.exec())
+            throw DbError(write.lastError().text(), write.lastQuery());
+    }
 }
 
 bool UpdateMasterBalance(qint64 accountId) {

@@ -13,6 +13,7 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -39,6 +40,8 @@ bool UpdateMasterBalance(qint64 accountId);
 // The same for a writer inside its own transaction: shows nothing and throws DbError, so that
 // the writer's caller reports the failure once.
 void RefreshMasterBalance(qint64 accountId);
+// The same for many accounts, in the order given.
+void RefreshMasterBalances(const QList<qint64>& accountIds);
 
 // Account.Amount1 of every account := OpBal signed by DC ("D" debit, anything else credit) +
 // main-book Ledger sum up to and including asOn; all accounts in one transaction. Returns false

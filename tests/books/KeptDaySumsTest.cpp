@@ -1,0 +1,110 @@
+// The day book's and the log book's totals come from the kept day sums: whatever writes, changes
+// or removes the lines, the kept rows equal the lines summed directly, and the totals the windows
+// show equal the totals of the lines they list.
+#include "books/BooksFixture.h"
+#include "books/DayBook.h"
+#include "books/LogBook.h"
+#include "data/Schema.h"
+#include "platform/Db.h"
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class KeptDaySumsTest : public BooksTest {
+protected:
+    // Every day's (and every account's day's) kept row against its lines summed directly; the
+    // account rows only where no line of part of a paisa makes the log book sum the lines itself.
+    static void expectKeptEqualsLines() {
+        EXPECT_EQ(scalar(companyDb(),
+                         "SELECT COUNT(*) FROM (SELECT EntryDate, COUNT(*) AS n, "
+                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), 0) AS d, "
+                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY), 0) AS c "
+                         "FROM Ledger WHERE EntryDate IS NOT NULL GROUP BY EntryDate) x "
+                         "LEFT JOIN LedgerDays k USING (EntryDate) "
+                         "WHERE k.Lines IS NOT x.n OR k.DebitPaise <> x.d OR k.CreditPaise <> x.c")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(companyDb(), "SELECT COUNT(*) FROM LedgerDays k WHERE Lines <> (SELECT COUNT(*) FROM Ledger L "
+                                      "WHERE L.EntryDate = k.EntryDate)")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(companyDb(),
+                         "SELECT COUNT(*) FROM (SELECT AccountID, EntryDate, COUNT(*) AS n, "
+                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), 0) AS d, "
+                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY), 0) AS c "
+                         "FROM Ledger WHERE EntryDate IS NOT NULL AND AccountID IS NOT NULL GROUP BY AccountID, EntryDate) x "
+                         "LEFT JOIN LedgerAccountDays k USING (AccountID, EntryDate) "
+                         "WHERE k.Lines IS NOT x.n OR (k.OddLines = 0 AND (k.DebitPaise <> x.d OR k.CreditPaise <> x.c))")
+                      .toInt(),
+                  0);
+    }
+    // The log book's totals of an account's period against the rows it lists.
+    static void expectLogBookTotalsOfRows(qint64 account, const QDate& from, const QDate& to) {
+        LedgerReader reader(account, Book::Main, from, to);
+        reader.readMore(-1);
+        const LedgerTotals listed = ledgerTotals(reader.rows());
+        EXPECT_EQ(reader.totals().rows, reader.rows().size()) << account;
+        EXPECT_EQ(reader.totals().debit, listed.debit) << account;
+        EXPECT_EQ(reader.totals().credit, listed.credit) << account;
+    }
+    static void expectDayBookTotalsOfLines(const QDate& from, const QDate& to) {
+        const DayBookReader reader(from, to, {});
+        const QVector<DayBookLine> lines = LoadDayBook(from, to, {});
+        const DayBookTotals listed = dayBookTotals(lines);
+        EXPECT_EQ(reader.totals().rows, lines.size());
+        EXPECT_EQ(reader.totals().debit, listed.debit);
+        EXPECT_EQ(reader.totals().credit, listed.credit);
+    }
+};
+
+}  // namespace
+
+TEST_F(KeptDaySumsTest, FollowEveryWriteOfTheLines) {
+    post("Receipt", QDate(2024, 6, 1), {dr(kBkCash, "Cash", 1500), cr(kBkPartyA, "Party A", 1500)});
+    const qint64 later = post("Payment", QDate(2024, 6, 2), {dr(kBkRent, "Rent", 250.75), cr(kBkCash, "Cash", 250.75)});
+    // Lines no entry window writes: an empty amount, a lower-case and an empty side, another book.
+    ledger(9100, "Journal", QDate(2024, 6, 2), kBkPartyB, "Party B", QVariant(), "D");
+    ledger(9100, "Journal", QDate(2024, 6, 2), kBkCash, "Cash", 40, "d");
+    ledger(9100, "Journal", QDate(2024, 6, 2), kBkCash, "Cash", 60, "", {}, 1);
+    expectKeptEqualsLines();
+    expectDayBookTotalsOfLines(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    expectLogBookTotalsOfRows(kBkCash, QDate(2024, 4, 1), QDate(2024, 6, 30));
+
+    // Lines moved to another day, side, amount and account, then some removed.
+    exec(companyDb(), "UPDATE Ledger SET EntryDate = '2024-06-05' WHERE VoucherID = ?", {later});
+    exec(companyDb(), "UPDATE Ledger SET DC = 'C' WHERE VoucherID = 9100 AND DC = 'd'");
+    exec(companyDb(), "UPDATE Ledger SET Amount = 41.5 WHERE VoucherID = 9100 AND AccountID = ? AND Amount = 40", {kBkCash});
+    exec(companyDb(), "UPDATE Ledger SET AccountID = ? WHERE VoucherID = 9100 AND AccountName = 'Party B'", {kBkPartyA});
+    exec(companyDb(), "DELETE FROM Ledger WHERE VoucherID = 9100 AND Amount = 60");
+    expectKeptEqualsLines();
+    expectDayBookTotalsOfLines(QDate(2024, 6, 1), QDate(2024, 6, 4));
+    expectDayBookTotalsOfLines(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    for (qint64 account : {kBkCash, kBkPartyA, kBkRent})
+        expectLogBookTotalsOfRows(account, QDate(2024, 6, 2), QDate(2024, 6, 5));
+}
+
+// A line holding part of a paisa is taken to paise by the log book as its row takes it: such a
+// period is summed from its lines, and the totals still equal the rows'.
+TEST_F(KeptDaySumsTest, AThirdDecimalIsSummedAsTheRowsTakeIt) {
+    ledger(9200, "Journal", QDate(2024, 7, 1), kBkCash, "Cash", 12.375, "D");
+    ledger(9200, "Journal", QDate(2024, 7, 1), kBkCash, "Cash", 0.005, "D");
+    ledger(9200, "Journal", QDate(2024, 7, 2), kBkCash, "Cash", 10, "C");
+    EXPECT_EQ(scalar(companyDb(), "SELECT SUM(OddLines) FROM LedgerAccountDays WHERE AccountID = ?", {kBkCash}).toInt(), 2);
+    expectLogBookTotalsOfRows(kBkCash, QDate(2024, 7, 1), QDate(2024, 7, 2));
+    LedgerReader reader(kBkCash, Book::Main, QDate(2024, 7, 1), QDate(2024, 7, 2));
+    EXPECT_EQ(reader.totals().debit, Amount::fromStored(12.375) + Amount::fromStored(0.005));
+    expectDayBookTotalsOfLines(QDate(2024, 7, 1), QDate(2024, 7, 2));
+}
+
+// A file whose lines were written before the kept tables existed gets them filled once.
+TEST_F(KeptDaySumsTest, AFileWithoutThemGetsThemFilled) {
+    post("Receipt", QDate(2024, 6, 1), {dr(kBkCash, "Cash", 1500), cr(kBkPartyA, "Party A", 1500)});
+    ledger(9300, "Journal", QDate(2024, 6, 3), kBkCash, "Cash", 7.125, "C");
+    exec(companyDb(), "DELETE FROM LedgerDays");
+    exec(companyDb(), "DELETE FROM LedgerAccountDays");
+    schema::UpdateDatabaseSchema(companyDb());
+    expectKeptEqualsLines();
+    EXPECT_EQ(scalar(companyDb(), "SELECT SUM(Lines) FROM LedgerDays").toInt(), 3);
+}
