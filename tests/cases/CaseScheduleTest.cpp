@@ -182,7 +182,7 @@ TEST(CaseSchedule, ProposalsRoundHalvesAwayFromZero) {
     for (const Case& c : firsts) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(GetCalculateEMI(c.total, c.count).value_or("-"), c.first);
-        EXPECT_EQ(oldCaseEmi(c.total, c.count).value_or("-"), c.first);
+        EXPECT_EQ(oldCaseEmi(Amount::fromStored(c.total), c.count).value_or("-"), c.first);
     }
     EXPECT_EQ(CalculateRestEMI(1001, 250.5, 5).value_or("-"), "187.63");     // 187.625
     EXPECT_EQ(CalculateRestEMI(2000, 666.67, 3).value_or("-"), "666.67");    // 666.665
