@@ -802,17 +802,7 @@ bool CaseWindowBase::inUpdateMode() const { return m_mode == CaseMode::Update; }
 
 void CaseWindowBase::setCaseMode(CaseMode mode) {
     m_mode = mode;
-    switch (mode) {
-    case CaseMode::Idle:
-        cmdNew->setText(kNewCaption);
-        break;
-    case CaseMode::NewCase:
-        cmdNew->setText(kSaveCaption);
-        break;
-    case CaseMode::Update:
-        cmdNew->setText(kUpdateCaption);
-        break;
-    }
+    cmdNew->setText(mode == CaseMode::Idle ? kNewCaption : mode == CaseMode::NewCase ? kSaveCaption : kUpdateCaption);
 }
 
 }  // namespace hv

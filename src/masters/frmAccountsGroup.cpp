@@ -294,17 +294,7 @@ bool frmAccountsGroup::recordentry() {
 
 void frmAccountsGroup::setMode(GroupMode mode) {
     m_mode = mode;
-    switch (mode) {
-    case GroupMode::Idle:
-        cmdAdd->setText(kAdd);
-        break;
-    case GroupMode::New:
-        cmdAdd->setText(kSaveCaption);
-        break;
-    case GroupMode::Update:
-        cmdAdd->setText(kUpdateCaption);
-        break;
-    }
+    cmdAdd->setText(mode == GroupMode::Idle ? kAdd : mode == GroupMode::New ? kSaveCaption : kUpdateCaption);
 }
 
 void frmAccountsGroup::forgetLoadedGroup() {

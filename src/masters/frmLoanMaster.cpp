@@ -285,17 +285,9 @@ void frmLoanMaster::Clean() {
 
 void frmLoanMaster::setMode(LoanMasterMode mode) {
     m_mode = mode;
-    switch (mode) {
-    case LoanMasterMode::Idle:
-        cmdNew->setText(kNewCaption);
-        break;
-    case LoanMasterMode::New:
-        cmdNew->setText(kSaveCaption);
-        break;
-    case LoanMasterMode::Update:
-        cmdNew->setText(kUpdateCaption);
-        break;
-    }
+    cmdNew->setText(mode == LoanMasterMode::Idle  ? kNewCaption
+                    : mode == LoanMasterMode::New ? kSaveCaption
+                                                  : kUpdateCaption);
 }
 
 void frmLoanMaster::setLoanMasterId(qint64 id) {
