@@ -28,7 +28,7 @@ void frmCase::startReLoan(const QDate& today) {
     // then stays empty, so that the re-loan is never dated with that date unseen.
     const bool dated = dtpDate->setDate(today);
     txtDate->setText(dated ? formatDate(dtpDate->date()) : QString());
-    cmdNew->setText(kSaveCaption);
+    setCaseMode(CaseMode::NewCase);
     cmdDelete->setEnabled(false);
     Grid->setRowCount(0);
     // The loader locks the terms and the customer of a case with receipts, and a settled case has

@@ -258,7 +258,7 @@ void CaseWindowBase::deleteShownCase(void (*remove)(const CaseDeleteValues&)) {
 // ---- modes, pages and Esc ----
 
 void CaseWindowBase::enterIdleMode() {
-    cmdNew->setText(kNewCaption);
+    setCaseMode(CaseMode::Idle);
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     fraParty->setEnabled(false);
@@ -272,12 +272,12 @@ void CaseWindowBase::enterEntryMode() {
     setShownCaseKey(0);
     fraParty->setEnabled(true);
     fraEMI->setEnabled(true);
-    cmdNew->setText(kSaveCaption);
+    setCaseMode(CaseMode::NewCase);
     txtDate->setFocus();
 }
 
 void CaseWindowBase::cmdNew_Click() {
-    if (cmdNew->text() == kNewCaption) {
+    if (m_mode == CaseMode::Idle) {
         startNewEntry();
         return;
     }
@@ -286,7 +286,7 @@ void CaseWindowBase::cmdNew_Click() {
 }
 
 void CaseWindowBase::GetCloseForm() {
-    if (cmdNew->text() == kNewCaption) {
+    if (m_mode == CaseMode::Idle) {
         close();
         return;
     }
@@ -632,7 +632,7 @@ void CaseWindowBase::showWeekday() {
 }
 
 void CaseWindowBase::caseDateLeft() {
-    if (cmdNew->text() != kSaveCaption)
+    if (m_mode != CaseMode::NewCase)
         return;
     txtStartOnDate->setText(formatDate(dtpDate->date()));
     dtpStartOn->setDate(dtpDate->date());
@@ -794,10 +794,15 @@ void CaseWindowBase::showStoredSchedule(const StoredCase& stored, const QString&
 void CaseWindowBase::enterUpdateMode() {
     fraParty->setEnabled(true);
     fraEMI->setEnabled(true);
-    cmdNew->setText(kUpdateCaption);
+    setCaseMode(CaseMode::Update);
     cmdDelete->setEnabled(true);
 }
 
-bool CaseWindowBase::inUpdateMode() const { return cmdNew->text() == kUpdateCaption; }
+bool CaseWindowBase::inUpdateMode() const { return m_mode == CaseMode::Update; }
+
+void CaseWindowBase::setCaseMode(CaseMode mode) {
+    m_mode = mode;
+    cmdNew->setText(mode == CaseMode::Idle ? kNewCaption : mode == CaseMode::NewCase ? kSaveCaption : kUpdateCaption);
+}
 
 }  // namespace hv

@@ -116,6 +116,12 @@ public:
     // The key of the case the window shows (0: none); txtVoucherID mirrors it. The setter also
     // writes the mirror.
     qint64 shownCaseKey() const { return m_caseKey; }
+    // What the window is doing; cmdNew's caption shows it: Idle "&New" (nothing being keyed),
+    // NewCase "&Save" (a new case being keyed), Update "&Update" (a stored case being edited).
+    enum class CaseMode { Idle, NewCase, Update };
+    CaseMode caseMode() const { return m_mode; }
+    // Sets the state together with cmdNew's caption.
+    void setCaseMode(CaseMode mode);
     // True while the window is in "&Update" (a stored case being edited).
     bool inUpdateMode() const;
     void setShownCaseKey(qint64 id);
@@ -343,6 +349,7 @@ protected:
 
 private:
     void placePopup(QFrame* frame);
+    CaseMode m_mode = CaseMode::Idle;  // cmdNew's caption shows it
     bool m_termsLocked = false;
     qint64 m_customerId = 0;
     qint64 m_caseKey = 0;

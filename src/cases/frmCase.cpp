@@ -119,7 +119,7 @@ frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
                        [this] { runShowingErrors([this] { LoadLoanMaster(); }); });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
-    EntryGuard::install(this, [this] { return cmdNew->text() != kNewCaption; });
+    EntryGuard::install(this, [this] { return caseMode() != CaseMode::Idle; });
 }
 
 frmCase::~frmCase() = default;
@@ -784,7 +784,7 @@ void frmCase::GETLoanMasterAddField() {
         return;
     // The defaults fill a new case when its type is chosen; leaving the combo again on the same
     // type keeps what the user has typed since.
-    if (cmdNew->text() != kSaveCaption || t->name == m_defaultsType)
+    if (caseMode() != CaseMode::NewCase || t->name == m_defaultsType)
         return;
     m_defaultsType = t->name;
     txtFinanceAmt->setText(plainNumber(t->defaults[0]));
@@ -799,7 +799,7 @@ void frmCase::GETLoanMasterAddField() {
 void frmCase::GetLoadTxtField() { showLoanTypeFields(LoanFieldCount); }
 
 void frmCase::onLoanMasterEnter() {
-    if (cmdNew->text() == kSaveCaption)
+    if (caseMode() == CaseMode::NewCase)
         GETLoanMasterAddField();
     GetLoadTxtField();
     cboBrokerName->setFocus();
@@ -807,7 +807,7 @@ void frmCase::onLoanMasterEnter() {
 
 void frmCase::onLoanMasterLeft() {
     GETLoanMasterID();
-    if (cmdNew->text() == kSaveCaption)
+    if (caseMode() == CaseMode::NewCase)
         GETLoanMasterAddField();
     GetLoadTxtField();
 }
@@ -1102,7 +1102,7 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (watched == txtPurchaseBillNo) {
             // A re-loan (txtReLoan "1") keeps the case number it was given.
-            if (!returning && txtReLoan->text() != QLatin1String("1") && cmdNew->text() == kSaveCaption)
+            if (!returning && txtReLoan->text() != QLatin1String("1") && caseMode() == CaseMode::NewCase)
                 proposeCaseNumber();
             SelectAllText(txtPurchaseBillNo);
         } else if (watched == txtAccount) {

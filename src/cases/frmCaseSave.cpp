@@ -85,7 +85,7 @@ public:
 
 std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     FcsReader read;
-    v.update = cmdNew->text() == kUpdateCaption;
+    v.update = inUpdateMode();
     v.loaded = m_loaded;
     v.tranType = txtTranType->text();
     // The voucher number as typed after F3 (the number it begins with).
@@ -235,7 +235,7 @@ bool frmCase::caseDateConfirmed() {
 }
 
 void frmCase::GetSaveCase() {
-    if (!requireRight(RightsArea::CaseEntry, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+    if (!requireRight(RightsArea::CaseEntry, inUpdateMode() ? Right::Modify : Right::Add))
         return;
     CaseSaved saved;
     try {

@@ -53,7 +53,7 @@ void frmCase::CalculateRestEMI() {
 
 void frmCase::txtFinanceAmt_KeyUp() {
     runShowingErrors([&] {
-        if (cmdNew->text() != QLatin1String("&Save"))
+        if (caseMode() != CaseMode::NewCase)
             return;
         if (const std::optional<QString> cash = cashFromFinance(txtFinanceAmt->text()))
             txtCashAmt->setText(*cash);

@@ -90,7 +90,7 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseWindowBase(parent) {
     routeAgentHandBack(QStringLiteral("OLDCASEBROKER"));
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
-    EntryGuard::install(this, [this] { return cmdNew->text() != kNewCaption; });
+    EntryGuard::install(this, [this] { return caseMode() != CaseMode::Idle; });
 }
 
 frmOldCase::~frmOldCase() = default;
@@ -579,7 +579,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
             SelectAllText(txtDate);
         } else if (watched == txtPurchaseBillNo) {
             SelectAllText(txtPurchaseBillNo);
-            if (cmdNew->text() == kSaveCaption)
+            if (caseMode() == CaseMode::NewCase)
                 proposeCaseNumber();
         } else if (watched == txtAccount) {
             customerBoxFocused();

@@ -62,7 +62,7 @@ public:
 }  // namespace
 
 void frmOldCase::GetSaveRecord() {
-    if (!requireRight(RightsArea::CaseEntry, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+    if (!requireRight(RightsArea::CaseEntry, inUpdateMode() ? Right::Modify : Right::Add))
         return;
     if (txtAccount->text().isEmpty()) {
         Msg::box(OldCaseSave::noCustomerText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
@@ -73,7 +73,7 @@ void frmOldCase::GetSaveRecord() {
 
     OldCaseValues v;
     OcsReader read;
-    v.update = cmdNew->text() == kUpdateCaption;
+    v.update = inUpdateMode();
     v.voucherId = shownCaseKey();
     v.loaded = m_loaded;
     v.vchNo = Val(txtvchno->text());  // as typed after F3: the number it begins with

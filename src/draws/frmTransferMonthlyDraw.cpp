@@ -97,7 +97,7 @@ frmTransferMonthlyDraw::frmTransferMonthlyDraw(QWidget* parent) : QWidget(parent
 
 bool frmTransferMonthlyDraw::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == txtVchNo) {
-        if (cmdNew->text() == kTmSave)
+        if (m_mode == EntryMode::New)
             runShowingErrors([this] { GetVchNo(); });
         SelectAllText(txtVchNo);
     } else if (event->type() == QEvent::KeyPress) {
@@ -119,6 +119,11 @@ bool frmTransferMonthlyDraw::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frmTransferMonthlyDraw::setMode(EntryMode mode) {
+    m_mode = mode;
+    cmdNew->setText(mode == EntryMode::Update ? kTmUpdate : kTmSave);
+}
+
 void frmTransferMonthlyDraw::GetVchNo() { txtVchNo->setText(plainNumber(proposeDrawMonthNo())); }
 
 void frmTransferMonthlyDraw::Lv1Load() {
@@ -135,7 +140,7 @@ void frmTransferMonthlyDraw::CleanBox() {
     txtVchNo->clear();
     txtVoucherID->clear();
     m_loaded = {};
-    cmdNew->setText(kTmSave);
+    setMode(EntryMode::New);
     cmdDelete->setEnabled(false);
     dtpDate->setFocus();
     runShowingErrors([this] { Lv1Load(); });
@@ -149,7 +154,7 @@ bool frmTransferMonthlyDraw::LoadDrawTransferForUpdate(qint64 voucherId) {
     txtVoucherID->setText(QString::number(voucherId));
     txtVchNo->setText(plainNumber(stored->monthNo));
     setPickerDate(dtpDate, stored->date);
-    cmdNew->setText(kTmUpdate);
+    setMode(EntryMode::Update);
     cmdDelete->setEnabled(true);
     return true;
 }
@@ -168,7 +173,7 @@ void frmTransferMonthlyDraw::cmdNew_Click() {
         Msg::box(enterDrawNoText(), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
-    const bool repost = cmdNew->text() == kTmUpdate;
+    const bool repost = m_mode == EntryMode::Update;
     try {
         if (!requireSaveRight(QStringLiteral("Journal"), repost ? m_loaded.voucherId : 0))
             return;
@@ -185,7 +190,7 @@ void frmTransferMonthlyDraw::cmdNew_Click() {
 }
 
 void frmTransferMonthlyDraw::cmdDelete_Click() {
-    if (cmdNew->text() != kTmUpdate || m_loaded.voucherId == 0)
+    if (m_mode != EntryMode::Update || m_loaded.voucherId == 0)
         return;
     if (Msg::box(QStringLiteral("Are You Sure To Delete Voucher\r\nDeleting this voucher will erase all information "
                                 "about this voucher"),

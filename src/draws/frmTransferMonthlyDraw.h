@@ -1,7 +1,8 @@
 #pragma once
 // The monthly posting window "Transfer Monthly Draw": posts the month's dues of every active draw
-// membership, lists the posted months, reposts a reopened month and deletes it. The caption of
-// cmdNew is the mode: "&Save" a new posting, "&Update" the posting in txtVoucherID.
+// membership, lists the posted months, reposts a reopened month and deletes it. The window holds
+// its mode; cmdNew's caption shows it: "&Save" a new posting, "&Update" the posting in txtVoucherID.
+#include "app/EntryMode.h"
 #include "entries/VoucherRecords.h"
 
 #include <QWidget>
@@ -51,7 +52,10 @@ protected:
 
 private:
     void openSelected();
-    VoucherStamp m_loaded;  // the posting reopened ("&Update")
+    // Sets the mode together with cmdNew's caption.
+    void setMode(EntryMode mode);
+    EntryMode m_mode = EntryMode::New;  // cmdNew's caption shows it
+    VoucherStamp m_loaded;              // the posting reopened ("&Update")
 };
 
 }  // namespace hv

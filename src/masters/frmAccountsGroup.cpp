@@ -226,7 +226,7 @@ void frmAccountsGroup::loadRow(int row) {
         showGroupId(m_loadedId);
         m_loadedName = g->name;
         cmdDelete->setEnabled(true);
-        cmdAdd->setText(kUpdateCaption);
+        setMode(GroupMode::Update);
     } catch (const MasterRefusal& r) {
         Msg::error(0, r.text());
     } catch (const std::exception& e) {
@@ -235,10 +235,10 @@ void frmAccountsGroup::loadRow(int row) {
 }
 
 void frmAccountsGroup::cmdAdd_Click() {
-    if (cmdAdd->text() == kAdd) {
+    if (m_mode == GroupMode::Idle) {
         // A new group starts unticked, whatever the last group on screen was.
         chkPrimaryGroup->setChecked(false);
-        cmdAdd->setText(kSaveCaption);
+        setMode(GroupMode::New);
         fraInformation->setEnabled(true);
         txtAccountsGroupName->setFocus();
         return;
@@ -247,7 +247,7 @@ void frmAccountsGroup::cmdAdd_Click() {
         Msg::info(QStringLiteral("Fill Up Group Name"));
         return;
     }
-    const bool update = cmdAdd->text() == kUpdateCaption;
+    const bool update = m_mode == GroupMode::Update;
     GroupEntry entry;
     entry.name = txtAccountsGroupName->text();
     entry.primary = chkPrimaryGroup->isChecked();
@@ -272,7 +272,7 @@ void frmAccountsGroup::cmdAdd_Click() {
     Msg::info(QStringLiteral("New AccountsGroup has been Added"));
     txtAccountsGroupName->clear();
     forgetLoadedGroup();
-    cmdAdd->setText(kAdd);
+    setMode(GroupMode::Idle);
     fraInformation->setEnabled(false);
     cmdAdd->setFocus();
     loaderGroup();
@@ -292,6 +292,11 @@ bool frmAccountsGroup::recordentry() {
     return true;
 }
 
+void frmAccountsGroup::setMode(GroupMode mode) {
+    m_mode = mode;
+    cmdAdd->setText(mode == GroupMode::Idle ? kAdd : mode == GroupMode::New ? kSaveCaption : kUpdateCaption);
+}
+
 void frmAccountsGroup::forgetLoadedGroup() {
     m_loadedId = 0;
     m_loadedName.clear();
@@ -300,7 +305,7 @@ void frmAccountsGroup::forgetLoadedGroup() {
 
 void frmAccountsGroup::cmdDelete_Click() {
     // Only the group loaded and on screen can be deleted.
-    if (m_loadedId == 0 || cmdAdd->text() != kUpdateCaption) {
+    if (m_loadedId == 0 || m_mode != GroupMode::Update) {
         forgetLoadedGroup();
         return;
     }
@@ -320,7 +325,7 @@ void frmAccountsGroup::cmdDelete_Click() {
     Msg::info(QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
     forgetLoadedGroup();
-    cmdAdd->setText(kAdd);
+    setMode(GroupMode::Idle);
     cmdAdd->setFocus();
     loaderGroup();
 }

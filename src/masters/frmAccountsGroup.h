@@ -63,6 +63,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the window is doing; cmdAdd's caption shows it: Idle "&Add", New "&Save" (a new group
+    // being keyed), Update "&Update" (the loaded group being edited).
+    enum class GroupMode { Idle, New, Update };
+    // Sets the mode together with cmdAdd's caption.
+    void setMode(GroupMode mode);
+    GroupMode m_mode = GroupMode::Idle;
     void primaryToggled(bool ticked);
     // No group is loaded any more: Delete has nothing to act on.
     void forgetLoadedGroup();

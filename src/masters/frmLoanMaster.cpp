@@ -273,7 +273,7 @@ void frmLoanMaster::Clean() {
     for (QLineEdit* e : {txtLoanMasterName, txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharges,
                          txtPerDayAmt, txtFine})
         e->clear();
-    cmdNew->setText(kNewCaption);
+    setMode(LoanMasterMode::Idle);
     // The window no longer shows a loan type: Delete waits for the next load.
     cmdDelete->setEnabled(false);
     fraSaleTypeInformation->setEnabled(false);
@@ -283,13 +283,20 @@ void frmLoanMaster::Clean() {
     cmdNew->setFocus();
 }
 
+void frmLoanMaster::setMode(LoanMasterMode mode) {
+    m_mode = mode;
+    cmdNew->setText(mode == LoanMasterMode::Idle  ? kNewCaption
+                    : mode == LoanMasterMode::New ? kSaveCaption
+                                                  : kUpdateCaption);
+}
+
 void frmLoanMaster::setLoanMasterId(qint64 id) {
     m_loanMasterId = id;
     txtLoanMasterID->setText(id == 0 ? QString() : QString::number(id));
 }
 
 bool frmLoanMaster::already() {
-    qint64 except = cmdNew->text() == kUpdateCaption ? m_loanMasterId : 0;
+    qint64 except = m_mode == LoanMasterMode::Update ? m_loanMasterId : 0;
     if (!LoanMasterNameTaken(companyDb(), txtLoanMasterName->text(), except))
         return true;
     Msg::critical(QStringLiteral("Loan Master Already Exits"), QStringLiteral("Can NOT Create Loan Master"));
@@ -307,10 +314,10 @@ bool frmLoanMaster::recordentry() {
 }
 
 void frmLoanMaster::cmdNew_Click() {
-    if (cmdNew->text() == kNewCaption) {
+    if (m_mode == LoanMasterMode::Idle) {
         fraCreateAccount->setEnabled(true);
         fraSaleTypeInformation->setEnabled(true);
-        cmdNew->setText(kSaveCaption);
+        setMode(LoanMasterMode::New);
         txtLoanMasterName->setFocus();
         return;
     }
@@ -322,7 +329,7 @@ void frmLoanMaster::cmdNew_Click() {
 }
 
 bool frmLoanMaster::save() {
-    if (!requireRight(RightsArea::LoanMaster, cmdNew->text() == kUpdateCaption ? Right::Modify : Right::Add))
+    if (!requireRight(RightsArea::LoanMaster, m_mode == LoanMasterMode::Update ? Right::Modify : Right::Add))
         return false;
     if (txtLoanMasterName->text().isEmpty()) {
         Msg::info(QStringLiteral("Enter Loan Master Name"));
@@ -367,7 +374,7 @@ bool frmLoanMaster::save() {
         return false;
 
     QSqlDatabase db = companyDb();
-    bool isUpdate = cmdNew->text() == kUpdateCaption;
+    bool isUpdate = m_mode == LoanMasterMode::Update;
     if (isUpdate)
         t.LoanMasterID = m_loanMasterId;
     t.LoanMasterName = txtLoanMasterName->text();
@@ -446,7 +453,7 @@ void frmLoanMaster::LoadForUpdate(const LoanType* row) {
         m_loadedName = row->LoanMasterName;
     }
     GetLoadTxtField();
-    cmdNew->setText(kUpdateCaption);
+    setMode(LoanMasterMode::Update);
     // A load that found no row leaves Delete as it was: on for a loan type still shown, off when
     // the window shows none.
     if (row)

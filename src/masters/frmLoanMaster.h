@@ -77,6 +77,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the window is doing; cmdNew's caption shows it: Idle "&New", New "&Save" (a new loan
+    // type being keyed), Update "&Update" (the loaded loan type being edited).
+    enum class LoanMasterMode { Idle, New, Update };
+    // Sets the mode together with cmdNew's caption.
+    void setMode(LoanMasterMode mode);
+    LoanMasterMode m_mode = LoanMasterMode::Idle;
     void cmdNew_Click();
     void cmdDelete_Click();
     void cmdList_Click();

@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(refs.size(), w->Grid->rowCount());
         for (int r = 0; r < refs.size(); ++r)
             w->setGridCellText(r, frmCase::GridRefID, plainNumber(refs.at(r).value("RefID").toDouble()));
-        w->cmdNew->setText(kUpdateCaption);
+        w->setCaseMode(CaseWindowBase::CaseMode::Update);
         w->cmdDelete->setEnabled(true);
         w->cmdPrint->setEnabled(true);
     }
@@ -232,7 +232,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          rateRefusal("Interest @", "1e15"), "", false},
         {"an update whose key box holds no key",
          [](frmCase* w) {
-             w->cmdNew->setText(kUpdateCaption);
+             w->setCaseMode(CaseWindowBase::CaseMode::Update);
              w->txtVoucherID->setText("x");
          },
          "The case to update has no stored key (\"x\"). Open it again from the case book.", "", false},

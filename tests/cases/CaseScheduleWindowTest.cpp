@@ -163,7 +163,7 @@ TEST_F(CaseScheduleWindowTest, CashCopyOnlyWhileANewCaseIsTyped) {
     EXPECT_EQ(box("txtCashAmt")->text(), "1");
     type(box("txtFinanceAmt"), "1,50,000");
     EXPECT_EQ(box("txtCashAmt")->text(), "150000");
-    win->cmdNew->setText("&Update");
+    win->setCaseMode(CaseWindowBase::CaseMode::Update);
     type(box("txtFinanceAmt"), "9000");
     EXPECT_EQ(box("txtCashAmt")->text(), "150000");
 }

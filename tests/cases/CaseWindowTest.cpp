@@ -147,7 +147,7 @@ TEST_F(CaseWindowTest, NewStartsAnEntryInTheCaseDate) {
 // instalments and attachments.
 TEST_F(CaseWindowTest, NewClearsTheStoredKeysOfALoadedCase) {
     frmCase* w = load();
-    w->cmdNew->setText("&Update");
+    w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtVoucherID->setText("17");
     for (int i = 0; i < 3; ++i) {
         const int r = w->GridAddItem();
@@ -156,7 +156,7 @@ TEST_F(CaseWindowTest, NewClearsTheStoredKeysOfALoadedCase) {
     }
     w->Grid2->item(0, frmCase::AttId)->setText("17");
     w->Grid2->item(0, frmCase::AttPath)->setText("/tmp/a.jpg");
-    w->cmdNew->setText("&New");
+    w->setCaseMode(CaseWindowBase::CaseMode::Idle);
     w->cmdNew->click();
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"", "", ""}));
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridAmount), QStringList({"500.00", "500.00", "500.00"}));
@@ -267,7 +267,7 @@ TEST_F(CaseWindowTest, LeavingTheCaseDateOfANewCaseSetsTheStartDate) {
     EXPECT_EQ(w->dtpStartOn->date(), QDate(2024, 4, 9));
 
     // A stored case keeps its start date.
-    w->cmdNew->setText("&Update");
+    w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtStartOnDate->setText("01-05-2024");
     enter(w->txtDate, "10-4");
     EXPECT_EQ(w->txtStartOnDate->text(), "01-05-2024");
@@ -322,10 +322,13 @@ TEST_F(CaseWindowTest, CaseNumberIsKeptInUpdateAndReLoan) {
     frmCase* w = open();
     struct Case {
         const char* mode;
+        CaseWindowBase::CaseMode state;
         const char* reLoan;
     };
-    for (const Case& c : {Case{"&Update", ""}, Case{"&Save", "1"}}) {
-        w->cmdNew->setText(c.mode);
+    for (const Case& c : {Case{"&Update", CaseWindowBase::CaseMode::Update, ""},
+                          Case{"&Save", CaseWindowBase::CaseMode::NewCase, "1"}}) {
+        w->setCaseMode(c.state);
+        ASSERT_EQ(w->cmdNew->text(), c.mode);
         w->txtReLoan->setText(c.reLoan);
         w->txtPurchaseBillNo->setText("C-12");
         w->txtvchno->setText("12");
@@ -562,7 +565,7 @@ TEST_F(CaseWindowTest, LoanTypeDefaultsFillANewCaseOnlyWhenTheTypeChanges) {
 
 TEST_F(CaseWindowTest, StoredCaseTakesOnlyTheCaptionsOfAType) {
     frmCase* w = open();
-    w->cmdNew->setText("&Update");
+    w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtFinanceAmt->setText("777");
     w->txtOT[3]->setText("red");
     w->txtOT[5]->setText("kept");

@@ -229,7 +229,7 @@ TEST_F(CaseWindowsSharedTest, TheCaseKeyIsTheWindowsOwnAndTheHiddenBoxOnlyShowsI
         w->txtVoucherID->setText("99");
         EXPECT_EQ(w->shownCaseKey(), 41) << o.name;
         // New starts an entry without a key.
-        w->cmdNew->setText("&New");
+        w->setCaseMode(CaseWindowBase::CaseMode::Idle);
         w->cmdNew->click();
         EXPECT_EQ(w->shownCaseKey(), 0) << o.name;
         EXPECT_EQ(w->txtVoucherID->text(), "") << o.name;

@@ -34,7 +34,7 @@ protected:
             rows(db(), "SELECT RefID FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {id});
         for (int r = 0; r < refs.size() && r < w->Grid->rowCount(); ++r)
             w->setGridCellText(r, frmOldCase::GridRefID, plainNumber(refs.at(r).value("RefID").toDouble()));
-        w->cmdNew->setText("&Update");
+        w->setCaseMode(CaseWindowBase::CaseMode::Update);
         w->cmdDelete->setEnabled(true);
     }
     QVector<QVariantMap> everything() const {

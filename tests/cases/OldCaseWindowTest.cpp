@@ -134,7 +134,7 @@ TEST_F(OldCaseWindowTest, CaseNumberProposedOnEveryEntryInSaveOnly) {
     QApplication::processEvents();
     EXPECT_EQ(w->txtPurchaseBillNo->text(), "13");
 
-    w->cmdNew->setText("&Update");
+    w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtAccount->setFocus();
     w->txtPurchaseBillNo->setText("A-77");
     w->txtPurchaseBillNo->setFocus();
@@ -162,7 +162,7 @@ TEST_F(OldCaseWindowTest, TypedCaseDateGivesTheWeekdayAndTheFirstDueDate) {
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 5));
 
     // In "&Update" leaving the date keeps the stored first due date.
-    w->cmdNew->setText("&Update");
+    w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtStartOnDate->setText("01-01-2020");
     enter(w->txtDate, "7.6");
     EXPECT_EQ(w->txtStartOnDate->text(), "01-01-2020");
