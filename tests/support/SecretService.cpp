@@ -1,9 +1,13 @@
 #include "support/SecretService.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <cstdlib>
@@ -77,6 +81,20 @@ QString secretServiceStart() {
     keyring.closeWriteChannel();
     if (!keyring.waitForFinished(30000) || keyring.exitCode() != 0)
         return QStringLiteral("gnome-keyring-daemon failed: ") + QString::fromUtf8(keyring.readAllStandardError());
+
+    // The daemon takes the service's name on the bus a moment after it returns. A call made before
+    // that would have the bus start a second keyring, a locked one that asks for its password.
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    bool named = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("halvane-keyring-wait"));
+        const QDeadlineTimer patience(30000);
+        while (bus.isConnected() && !(named = bus.interface()->isServiceRegistered(service)) && !patience.hasExpired())
+            QThread::msleep(10);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("halvane-keyring-wait"));
+    if (!named)
+        return QStringLiteral("gnome-keyring-daemon did not take its name on the bus");
     return QString();
 }
 

@@ -7,6 +7,20 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace {
+// ctest runs each program in a few shards (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX). The shard's tests
+// are chosen before this runs; the variables are then removed, so that a test which starts its own
+// program as a child to run one named test does not have that test sharded away.
+class ForgetShard : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+        qunsetenv("GTEST_SHARD_STATUS_FILE");
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,5 +32,6 @@ int main(int argc, char** argv) {
     hv::installApplicationKeys();  // as the program does
     hv::setClockToday(hv::test::testToday());
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ForgetShard);
     return RUN_ALL_TESTS();
 }
