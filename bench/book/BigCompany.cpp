@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -274,6 +275,47 @@ double bcPostReceipt(const GeneratedCase& c, QVector<PendingRef>& pending, doubl
     }
     pending = left;
     return amount;
+}
+
+// A draw member's active numbers with what is still due on each, as activeDrawsOf lists them: on
+// the generated books (draw dues and draw receipts only, no dues set off otherwise) what is due on
+// a number is its dues less the draw receipts' shares on it. activeDrawsOf reads every set-off row
+// of the company for that; the generator reads the member's own rows and compares its list with
+// activeDrawsOf's now and then.
+QVector<DrawShare> bcActiveDraws(const QString& conn, qint64 memberId, bool check) {
+    QHash<double, qint64> due;
+    for (const QVariantMap& r :
+         rows(conn, QStringLiteral("SELECT DrawNo, SUM(CASE WHEN Method = 'New Ref' THEN 1 ELSE -1 END * "
+                                   "CAST(round(IFNULL(RefAmount, 0) * 100) AS INTEGER)) AS Paise FROM Ref "
+                                   "WHERE AccountID = ? AND IFNULL(DrawNo, 0) <> 0 AND (Method = 'New Ref' OR "
+                                   "(Method = 'Adjustment' AND TransactionType = ?)) GROUP BY DrawNo"),
+              {memberId, drawReceiptKind()}))
+        due.insert(r.value(QStringLiteral("DrawNo")).toDouble(), r.value(QStringLiteral("Paise")).toLongLong());
+    QVector<DrawShare> out;
+    for (const QVariantMap& r : rows(conn, QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 "
+                                                          "WHERE AccountID = ? AND SubType = 'Active' "
+                                                          "ORDER BY DrawNo, rowid"),
+                                     {memberId})) {
+        DrawShare s;
+        s.accountId = qint64(r.value(QStringLiteral("AccountID")).toDouble());
+        s.drawNo = r.value(QStringLiteral("DrawNo")).toDouble();
+        s.drawName = r.value(QStringLiteral("DrawName")).toString();
+        s.monthly = Amount::fromStored(r.value(QStringLiteral("RefAmount")));
+        s.pending = Amount::fromPaise(due.value(s.drawNo));
+        out.append(s);
+    }
+    if (check) {
+        const QVector<DrawShare> theirs = activeDrawsOf(memberId);
+        bool same = theirs.size() == out.size();
+        for (int i = 0; same && i < out.size(); ++i)
+            same = theirs[i].accountId == out[i].accountId && theirs[i].drawNo == out[i].drawNo &&
+                   theirs[i].drawName == out[i].drawName && theirs[i].monthly == out[i].monthly &&
+                   theirs[i].pending == out[i].pending;
+        if (!same)
+            throw std::runtime_error("the generator's draws of member " + std::to_string(memberId) +
+                                     " differ from the draw receipt's own list");
+    }
+    return out;
 }
 
 // Every stored column of a voucher's rows (head, ledger lines, set-off rows) but its keys and its edit
@@ -635,7 +677,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                     const BcAccount& into = receiptAccounts.at(int(drawRng.bounded(qint64(receiptAccounts.size()))));
                     in.cashName = into.name;
                     in.amount = Amount::fromStored(500.0 * double(1 + drawRng.bounded(3)));
-                    in.shares = activeDrawsOf(m.id);
+                    in.shares = bcActiveDraws(conn, m.id, (drawReceipts - 1) % checkEvery == 0);
                     spreadEqually(in.shares, in.amount);
                     in.spreadMemberId = m.id;
                     in.spreadFor = in.amount;
