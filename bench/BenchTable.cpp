@@ -135,7 +135,13 @@ int printBenchTable(const QString& folder) {
     const QDir dir(folder);
     auto readJson = [&dir](const QString& name) {
         QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        if (!f.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        // The spread of a counter that is 0 in every run is written as NaN, which is not JSON.
+        QByteArray text = f.readAll();
+        for (const char* word : {"-NaN", "NaN", "-Infinity", "Infinity"})
+            text.replace(QByteArray(": ") + word, QByteArray(": null"));
+        return QJsonDocument::fromJson(text).object();
     };
     const QJsonObject peer = readJson(QStringLiteral("peer.json"));
     const double peerMs = peer.value(QStringLiteral("median_ms")).toDouble();

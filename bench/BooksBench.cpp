@@ -4,6 +4,7 @@
 //
 //   bench_books --generate --home DIR [--small]   make the home (or keep the one made before)
 //   bench_books --journal FILE --home DIR          write the big company as a ledger-cli journal
+//   bench_books --check-kept --home DIR            check the kept sums against the lines
 //   bench_books --peer FILE --runs N --out JSON    time "ledger bal" on a journal
 //   bench_books --home DIR [benchmark flags]       run the benchmarks on the home
 //   bench_books --table DIR                        print the table of a run's results
@@ -1064,7 +1065,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         const QString journal = takeOption(args, QStringLiteral("--journal"));
+        const bool checkKept = takeFlag(args, QStringLiteral("--check-kept"));
         openHome();
+        if (checkKept) {
+            checkKeptSums(QString::fromUtf8(CompanyDb));
+            std::fprintf(stderr, "the kept sums agree with the lines\n");
+            return 0;
+        }
         if (!journal.isEmpty()) {
             writeLedgerJournal(journal);
             return 0;

@@ -428,6 +428,53 @@ qint64 bcMakeLoans(const BigCompanySize& size, const QDate& yearStart, const QDa
 
 }  // namespace
 
+void checkKeptSums(const QString& conn) {
+    const QString paise = QStringLiteral("CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)");
+    const auto differing = [&](const QString& fromLines, const QString& kept) {
+        // Rows of either side the other lacks; sums that came to 0 are left out on both sides (a
+        // deleted voucher leaves its kept month at 0).
+        return scalar(conn, QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM (%1) WHERE Paise <> 0 EXCEPT "
+                                           "SELECT * FROM (%2) WHERE Paise <> 0)) + (SELECT COUNT(*) FROM (SELECT * "
+                                           "FROM (%2) WHERE Paise <> 0 EXCEPT SELECT * FROM (%1) WHERE Paise <> 0))")
+                                .arg(fromLines, kept))
+            .toLongLong();
+    };
+    const qint64 accounts =
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Account WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> "
+                                    "(SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE Ledger.AccountID = "
+                                    "Account.AccountID AND COALESCE(ON5, 0) = 0)")
+                         .arg(paise))
+            .toLongLong();
+    const qint64 months = differing(
+        QStringLiteral("SELECT CAST(COALESCE(AccountID, 0) AS INTEGER) AS AccountID, CAST(COALESCE(AccountsGroupID, 0) "
+                       "AS INTEGER) AS AccountsGroupID, substr(EntryDate, 1, 7) AS Month, SUM(%1) AS Paise FROM Ledger "
+                       "WHERE EntryDate IS NOT NULL AND TranType NOT IN ('Stock Issue', 'Stock Receive', "
+                       "'Simple Payment', 'Simple Receipt') GROUP BY 1, 2, 3")
+            .arg(paise),
+        QStringLiteral("SELECT AccountID, AccountsGroupID, Month, Paise FROM LedgerMonthSums"));
+    const qint64 bookMonths = differing(
+        QStringLiteral("SELECT substr(EntryDate, 1, 7) AS Month, CAST(COALESCE(AccountID, 0) AS INTEGER) AS AccountID, "
+                       "SUM(%1) AS Paise FROM Ledger WHERE EntryDate IS NOT NULL AND COALESCE(ON5, 0) = 0 GROUP BY 1, 2")
+            .arg(paise),
+        QStringLiteral("SELECT Month, AccountID, Paise FROM LedgerBookMonthSums"));
+    const qint64 dues =
+        scalar(conn, QStringLiteral("SELECT (SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref') - (SELECT COUNT(*) FROM "
+                                    "RefDueSums)"))
+            .toLongLong() +
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM RefDueSums d WHERE d.ReceivedPaise <> COALESCE((SELECT "
+                                    "SUM(CAST(round(COALESCE(x.RefAmount, 0) * 100) AS INTEGER)) FROM Ref x WHERE "
+                                    "x.Method = 'Adjustment' AND x.RefID = d.RefID), 0)"))
+            .toLongLong();
+    if (accounts != 0 || months != 0 || bookMonths != 0 || dues != 0)
+        throw std::runtime_error(QStringLiteral("the kept sums differ from the lines: %1 account sums, %2 month sums, "
+                                                "%3 book month sums, %4 due sums")
+                                     .arg(accounts)
+                                     .arg(months)
+                                     .arg(bookMonths)
+                                     .arg(dues)
+                                     .toStdString());
+}
+
 BigCompanySize BigCompanySize::small() {
     BigCompanySize s;
     s.accounts = 400;
@@ -743,6 +790,8 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     const qint64 dailyLoanParty = bcMakeLoans(size, yearStart, yearEnd, customers, receiptAccounts, rng, batch);
     batch.finish();
     bcProgress("loans", size.loans + 1, size.loans + 1, clock);
+    checkKeptSums(conn);
+    bcProgress("checked", 1, 1, clock);
     exec(conn, QStringLiteral("ANALYZE"));
 
     BigCompanyInfo info;

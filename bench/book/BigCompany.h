@@ -57,6 +57,13 @@ inline constexpr const char* kBigCompanyName = "Big Finance";
 // it, and leaves every database closed. Progress goes to stderr. Throws on failure.
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size);
 
+// Throws std::runtime_error unless every sum the company keeps of its lines equals a count made
+// from the lines themselves: each account's live lines (LedgerPaise), the month sums by account
+// and group (LedgerMonthSums), the main book's month sums (LedgerBookMonthSums) and each
+// instalment's dues row with what was set off against it (RefDueSums). `conn`: the company's
+// open connection.
+void checkKeptSums(const QString& conn);
+
 // The information of a home made before; nullopt-like (empty folder) when it is missing or
 // unfinished.
 BigCompanyInfo readBigCompanyInfo(const QString& home);
