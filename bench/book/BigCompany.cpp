@@ -621,7 +621,8 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     cases.reserve(size.cases);
     QVector<QVector<PendingRef>> pendingOf;  // each case's pending list, kept as receipts are posted
     pendingOf.reserve(size.cases);
-    const qint64 checkEvery = size.receipts < 10000 ? 1 : 1000;
+    // Each check reads every set-off row of the company (a second and more on the big one).
+    const qint64 checkEvery = size.receipts < 10000 ? 1 : 25000;
     bool comparedPenalty = false;
     QRandomGenerator drawRng(size.seed + 1);  // the scheme's own stream: the rest is made as before
     qint64 drawMonths = 0, drawReceipts = 0;

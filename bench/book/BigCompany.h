@@ -22,7 +22,7 @@ struct BigCompanySize {
     int loans = 200;  // running-balance loans, each with monthly interest and a principal repayment
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
-    int savesPerTransaction = 1000;
+    int savesPerTransaction = 10000;
 
     // The size the test run uses: every kind of entry, a few seconds to make.
     static BigCompanySize small();
