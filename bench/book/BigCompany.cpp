@@ -243,31 +243,17 @@ void bcCheckPending(const GeneratedCase& c, const QVector<PendingRef>& kept) {
 // nothing was pending.
 double bcPostReceipt(const GeneratedCase& c, QVector<PendingRef>& pending, double amount, const QDate& date,
                      const BcAccount& into, double penalty, const QString& vchNo) {
-    Amount pendingTotal;
-    for (const PendingRef& p : pending)
-        pendingTotal += p.pending;
-    const double open = pendingTotal.toDouble();
-    if (open <= 0)
+    const std::optional<QuickVoucher> q =
+        caseReceiptVoucher(c, pending, amount, date, {into.id, into.name}, penalty, vchNo);
+    if (!q)
         return 0;
-    if (amount <= 0 || amount > open)
-        amount = open;
-    QuickEntry::GetRectAmtCalculate(pending, Amount::fromStored(amount));
-    QuickVoucher q;
-    q.vchNo = vchNo;
-    q.entryDate = date;
-    q.paymentMode = {into.id, into.name};
-    q.party = {c.customerId, c.customerName};
-    q.amount = Amount::fromStored(amount);
-    q.penalty = Amount::fromStored(penalty);
-    q.caseNo = c.caseNo;
-    q.refs = pending;
     {
         Transaction tx(companyDb());
-        VoucherPosting::post(bcQuickReceiptRows(q, c.voucherId));
+        VoucherPosting::post(bcQuickReceiptRows(*q, c.voucherId));
         tx.commit();
     }
     QVector<PendingRef> left;
-    for (PendingRef p : std::as_const(pending)) {
+    for (PendingRef p : q->refs) {
         p.pending = p.balance();
         p.adjusted = Amount();
         if (!p.pending.isZero())
