@@ -55,11 +55,13 @@ struct Target {
     double limitMiB;     // 0: no memory bound
     bool peer = false;   // the ratio to ledger-cli is shown
     bool throughput = false;  // MB/s beside the zip command's, in place of the ratio
+    bool agreement = false;   // met when no figure differs from ledger-cli's ("differ" is 0)
 };
 
 const Target kTargets[] = {
     {"AllBalances", "every account's balance as on the year end", 100, 200, 100, true},
     {"AllBalancesMidYear", "every account's balance as on a mid-year date", 50, 0, 0, true},
+    {"LedgerCliFourDates", "every balance as on four days of the year equal to ledger-cli's", 0, 0, 0, false, false, true},
     {"TrialBalanceWindow", "trial balance as on the year end: first screen and totals", 50, 300, 0, true},
     {"TrialBalanceQuery", "trial balance as on the year end: every account, as a print", 100, 300, 0, true},
     {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
@@ -133,7 +135,13 @@ int printBenchTable(const QString& folder) {
     const QDir dir(folder);
     auto readJson = [&dir](const QString& name) {
         QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        if (!f.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        // The spread of a counter that is 0 in every run is written as NaN, which is not JSON.
+        QByteArray text = f.readAll();
+        for (const char* word : {"-NaN", "NaN", "-Infinity", "Infinity"})
+            text.replace(QByteArray(": ") + word, QByteArray(": null"));
+        return QJsonDocument::fromJson(text).object();
     };
     const QJsonObject peer = readJson(QStringLiteral("peer.json"));
     const double peerMs = peer.value(QStringLiteral("median_ms")).toDouble();
@@ -186,13 +194,19 @@ int printBenchTable(const QString& folder) {
             // at least the zip command's speed in the same run
             met = ours >= zip;
         }
+        if (t.agreement) {
+            const double differ = med.value(QStringLiteral("differ")).toDouble();
+            target = QStringLiteral("equal");
+            ratio = QString::number(qint64(differ)) + QStringLiteral(" differ");
+            met = med.contains(QStringLiteral("differ")) && differ == 0 && rowsShown > 0;
+        }
         if (t.limitMiB > 0)
             met = met && mib <= t.limitMiB;
         unmet += !met;
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB %9s  %s\n", t.name, t.what, qPrintable(figure(ms)),
                     qPrintable(target), qPrintable(ratio), mib,
                     rowsShown > 0 ? qPrintable(QString::number(qint64(rowsShown))) : "-",
-                    t.limitMs > 0 || t.throughput ? (met ? "yes" : "NO") : "");
+                    t.limitMs > 0 || t.throughput || t.agreement ? (met ? "yes" : "NO") : "");
     }
     if (peerMs > 0)
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",

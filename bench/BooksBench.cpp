@@ -4,6 +4,7 @@
 //
 //   bench_books --generate --home DIR [--small]   make the home (or keep the one made before)
 //   bench_books --journal FILE --home DIR          write the big company as a ledger-cli journal
+//   bench_books --check-kept --home DIR            check the kept sums against the lines
 //   bench_books --peer FILE --runs N --out JSON    time "ledger bal" on a journal
 //   bench_books --home DIR [benchmark flags]       run the benchmarks on the home
 //   bench_books --table DIR                        print the table of a run's results
@@ -73,9 +74,11 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -156,6 +159,55 @@ void AllBalancesMidYear(benchmark::State& state) {
             state.SkipWithError("the balances were not written");
     UpdateMasterBalanceAsOn(g_info.yearEnd);
     finish(state, g_info.accounts);
+}
+
+// The ledger-cli journal of the home's postings (bench/run writes it before the benchmarks run).
+QString g_journal;
+
+// Every account's balance as on four days of the year (the first day, a day in the middle of a
+// month, a month end and the last day), as the balance sheet refreshes them, against ledger-cli's
+// balances of the same postings as on those days: "differ" counts the accounts whose balances are
+// not equal. ledger-cli runs once a day per process, outside the timing; the time is the
+// program's four refreshes with every balance read.
+void LedgerCliFourDates(benchmark::State& state) {
+    const QDate days[] = {g_info.yearStart, g_info.yearStart.addMonths(3).addDays(14),
+                          g_info.yearStart.addMonths(8).addDays(-1), g_info.yearEnd};
+    static QMap<QDate, QMap<qint64, qint64>> peer;
+    if (!QFileInfo::exists(g_journal))
+        writeLedgerJournal(g_journal);
+    for (const QDate& day : days)
+        if (!peer.contains(day))
+            peer.insert(day, ledgerCliBalances(g_journal, day));
+    qint64 checked = 0, differ = 0;
+    for (auto _ : state) {
+        checked = differ = 0;
+        for (const QDate& day : days) {
+            if (!UpdateMasterBalanceAsOn(day)) {
+                state.SkipWithError("the balances were not written");
+                break;
+            }
+            const QMap<qint64, qint64>& theirs = peer[day];
+            qint64 listed = 0;
+            QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT AccountID, Amount1 FROM Account"));
+            while (q.next()) {
+                const qint64 id = q.value(0).toLongLong();
+                const qint64 ours = qRound64(q.value(1).toDouble() * 100.0);
+                const qint64 other = theirs.value(id, 0);
+                listed += theirs.contains(id);
+                ++checked;
+                if (ours != other && ++differ <= 10)
+                    std::fprintf(stderr, "%s, account %lld: balance %lld paise, ledger-cli %lld paise\n",
+                                 qPrintable(day.toString(Qt::ISODate)), static_cast<long long>(id),
+                                 static_cast<long long>(ours), static_cast<long long>(other));
+            }
+            // ledger-cli lists no account the company does not hold.
+            differ += theirs.size() - listed;
+        }
+    }
+    UpdateMasterBalanceAsOn(g_info.yearEnd);
+    state.counters["differ"] = double(differ);
+    state.counters["checked"] = double(checked);
+    finish(state, checked);
 }
 
 // The trial balance as on the year end, every account by name: the rows and both totals.
@@ -827,6 +879,7 @@ struct BenchEntry {
 const BenchEntry kBenchmarks[] = {
     {"AllBalances", AllBalances},
     {"AllBalancesMidYear", AllBalancesMidYear},
+    {"LedgerCliFourDates", LedgerCliFourDates},
     {"TrialBalanceWindow", TrialBalanceWindow},
     {"TrialBalanceQuery", TrialBalanceQuery},
     {"TrialBalanceMidYear", TrialBalanceMidYear},
@@ -985,9 +1038,10 @@ int main(int argc, char** argv) {
         if (!smallCheck.isEmpty()) {
             g_small = true;
             g_home = QDir(smallCheck).absoluteFilePath(QStringLiteral("home"));
+            g_journal = QDir(smallCheck).absoluteFilePath(QStringLiteral("book.ledger"));
             generateBigCompany(g_home, BigCompanySize::small());
             openHome();
-            if (checkAgainstLedger(QDir(smallCheck).absoluteFilePath(QStringLiteral("book.ledger"))) != 0)
+            if (checkAgainstLedger(g_journal) != 0)
                 return 1;
             return runBenchmarks(args, argv[0]);
         }
@@ -995,6 +1049,7 @@ int main(int argc, char** argv) {
         if (g_home.isEmpty())
             throw std::runtime_error("--home DIR is needed");
         g_home = QDir(g_home).absolutePath();
+        g_journal = g_home + QStringLiteral("/book.ledger");
         g_small = takeFlag(args, QStringLiteral("--small"));
         if (takeFlag(args, QStringLiteral("--generate"))) {
             const BigCompanySize size = g_small ? BigCompanySize::small() : BigCompanySize();
@@ -1010,7 +1065,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         const QString journal = takeOption(args, QStringLiteral("--journal"));
+        const bool checkKept = takeFlag(args, QStringLiteral("--check-kept"));
         openHome();
+        if (checkKept) {
+            checkKeptSums(QString::fromUtf8(CompanyDb));
+            std::fprintf(stderr, "the kept sums agree with the lines\n");
+            return 0;
+        }
         if (!journal.isEmpty()) {
             writeLedgerJournal(journal);
             return 0;

@@ -6,6 +6,9 @@
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
 #include "entries/BankEntry.h"
+#include "entries/PostingAccount.h"
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
 #include "cases/CaseSave.h"
 #include "loans/LoanPosting.h"
@@ -19,6 +22,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QHash>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +35,7 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 5;
+constexpr int bcVersion = 6;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
 
@@ -129,6 +134,223 @@ void bcPostTwoLines(const QString& kind, const QDate& date, double vchNo, const 
                                 VoucherLine{credit.id, credit.name, false, Amount::fromStored(amount), narration}});
 }
 
+// The rows the quick entry's save writes for a new receipt of a case (QuickPosting::GetSaveRecord,
+// no agent, cheque or narration), without the save's check of the pending list against what is
+// stored: that check reads every set-off row of the company for each item, which on a year of
+// half a million receipts takes hours. The generator keeps each case's pending list itself and
+// compares it with the stored one now and then (bcCheckPending), and the rows written here with
+// the save's own (bcCheckReceiptRows).
+PostingRows bcQuickReceiptRows(const QuickVoucher& e, qint64 caseVoucherId) {
+    const PostingAccount mode = resolvePostingAccount(e.paymentMode, QStringLiteral("Payment Mode"));
+    const PostingAccount party = resolvePostingAccount(e.party, QStringLiteral("Account Name"));
+    const qint64 amountPaise = e.amount.paise();
+    const qint64 penaltyPaise = e.penalty.paise();
+    std::optional<PostingAccount> penaltyAccount;
+    if (penaltyPaise > 0)
+        penaltyAccount = postingAccountById(QuickPosting::kPenaltyAccountId);
+    const bool bankMode = QuickEntry::isBankGroup(mode.groupId);
+    const QString& R = e.vchNo;
+    const QString& K = e.caseNo;
+    PostingRows rows;
+    rows.replaceRefs = true;
+    VoucherHead& h = rows.head;
+    h.transactionType = e.kind;
+    h.vchNo = Val(R);
+    h.entryDate = e.entryDate;
+    h.billNo = R;
+    h.penalty = Amount::fromPaise(penaltyPaise);
+    h.totalAmount = Amount::fromPaise(amountPaise);
+    h.account = VoucherAccount{mode.id, mode.name};
+    h.party = VoucherAccount{party.id, party.name};
+    h.basicAmount = Amount::fromPaise(amountPaise + penaltyPaise);
+    h.tagNo = K;
+    h.tagId = e.tagId;
+    const auto ledgerLine = [&](int line, const PostingAccount& account, qint64 paise, bool debit,
+                                const QString& otherSide) {
+        VoucherLine l;
+        l.accountId = account.id;
+        l.accountName = account.name;
+        l.debit = debit;
+        l.amount = Amount::fromPaise(paise);
+        l.narration = QuickPosting::lineNarration(line, false, bankMode, R, QString(), QString(), QString(), K);
+        l.receiptNo = R;
+        l.otherSide = otherSide;
+        rows.lines.append(l);
+    };
+    ledgerLine(1, party, amountPaise, false, mode.name);
+    ledgerLine(2, mode, amountPaise + penaltyPaise, true, party.name);
+    if (penaltyAccount)
+        ledgerLine(3, *penaltyAccount, penaltyPaise, false, party.name);
+    for (const PendingRef& r : e.refs) {
+        if (r.adjusted.sign() <= 0)
+            continue;
+        VoucherRef ref;
+        ref.refId = r.refId;
+        ref.refNo = r.refNo.value_or(0);
+        ref.accountId = party.id;
+        ref.accountName = party.name;
+        ref.method = QStringLiteral("Adjustment");
+        ref.amount = r.adjusted;
+        ref.debit = false;
+        ref.dueDate = r.dueDate;
+        ref.whole = ref.amount;
+        ref.before = r.pending;
+        ref.after = r.balance();
+        ref.itemVoucherId = caseVoucherId;
+        rows.refs.append(ref);
+    }
+    return rows;
+}
+
+// A new case's pending list: its instalments, nothing set off yet, in the quick entry's order.
+QVector<PendingRef> bcNewCaseItems(const QString& conn, qint64 partyId, qint64 caseVoucherId) {
+    QVector<PendingRef> out;
+    for (const QVariantMap& r :
+         rows(conn, QStringLiteral("SELECT RefID, RefNo, DueDate, TransactionType, VoucherID, RefAmount FROM Ref "
+                                   "WHERE VoucherID = ? AND AccountID = ? AND Method = 'New Ref' "
+                                   "ORDER BY VoucherID, RefNo, rowid"),
+              {caseVoucherId, partyId})) {
+        PendingRef p;
+        p.pending = Amount::fromStored(r.value(QStringLiteral("RefAmount")));
+        if (p.pending.isZero())
+            continue;
+        p.refId = r.value(QStringLiteral("RefID")).toLongLong();
+        if (!r.value(QStringLiteral("RefNo")).isNull())
+            p.refNo = r.value(QStringLiteral("RefNo")).toDouble();
+        p.dueDate = dateFromIso(r.value(QStringLiteral("DueDate")));
+        p.entry = r.value(QStringLiteral("TransactionType")).toString();
+        p.itemVoucherId = r.value(QStringLiteral("VoucherID")).toLongLong();
+        out.append(p);
+    }
+    return out;
+}
+
+// The kept pending list of a case equals the quick entry's own (item, pending) list.
+void bcCheckPending(const GeneratedCase& c, const QVector<PendingRef>& kept) {
+    const QVector<PendingRef> stored = QuickEntry::LvLoadRef(c.customerId, c.voucherId);
+    bool same = stored.size() == kept.size();
+    for (int i = 0; same && i < kept.size(); ++i)
+        same = stored[i].refId == kept[i].refId && stored[i].pending == kept[i].pending &&
+               stored[i].refNo == kept[i].refNo && stored[i].dueDate == kept[i].dueDate &&
+               stored[i].entry == kept[i].entry && stored[i].itemVoucherId == kept[i].itemVoucherId;
+    if (!same)
+        throw std::runtime_error("the generator's pending list of case " + c.caseNo.toStdString() +
+                                 " differs from the quick entry's");
+}
+
+// One receipt of a case the way the quick entry posts it (postCaseReceipt's amounts), from the
+// kept pending list, which is brought up to date. The amount set against instalments; 0 when
+// nothing was pending.
+double bcPostReceipt(const GeneratedCase& c, QVector<PendingRef>& pending, double amount, const QDate& date,
+                     const BcAccount& into, double penalty, const QString& vchNo) {
+    const std::optional<QuickVoucher> q =
+        caseReceiptVoucher(c, pending, amount, date, {into.id, into.name}, penalty, vchNo);
+    if (!q)
+        return 0;
+    {
+        Transaction tx(companyDb());
+        VoucherPosting::post(bcQuickReceiptRows(*q, c.voucherId));
+        tx.commit();
+    }
+    QVector<PendingRef> left;
+    for (PendingRef p : q->refs) {
+        p.pending = p.balance();
+        p.adjusted = Amount();
+        if (!p.pending.isZero())
+            left.append(p);
+    }
+    pending = left;
+    return amount;
+}
+
+// A draw member's active numbers with what is still due on each, as activeDrawsOf lists them: on
+// the generated books (draw dues and draw receipts only, no dues set off otherwise) what is due on
+// a number is its dues less the draw receipts' shares on it. activeDrawsOf reads every set-off row
+// of the company for that; the generator reads the member's own rows and compares its list with
+// activeDrawsOf's now and then.
+QVector<DrawShare> bcActiveDraws(const QString& conn, qint64 memberId, bool check) {
+    QHash<double, qint64> due;
+    for (const QVariantMap& r :
+         rows(conn, QStringLiteral("SELECT DrawNo, SUM(CASE WHEN Method = 'New Ref' THEN 1 ELSE -1 END * "
+                                   "CAST(round(IFNULL(RefAmount, 0) * 100) AS INTEGER)) AS Paise FROM Ref "
+                                   "WHERE AccountID = ? AND IFNULL(DrawNo, 0) <> 0 AND (Method = 'New Ref' OR "
+                                   "(Method = 'Adjustment' AND TransactionType = ?)) GROUP BY DrawNo"),
+              {memberId, drawReceiptKind()}))
+        due.insert(r.value(QStringLiteral("DrawNo")).toDouble(), r.value(QStringLiteral("Paise")).toLongLong());
+    QVector<DrawShare> out;
+    for (const QVariantMap& r : rows(conn, QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 "
+                                                          "WHERE AccountID = ? AND SubType = 'Active' "
+                                                          "ORDER BY DrawNo, rowid"),
+                                     {memberId})) {
+        DrawShare s;
+        s.accountId = qint64(r.value(QStringLiteral("AccountID")).toDouble());
+        s.drawNo = r.value(QStringLiteral("DrawNo")).toDouble();
+        s.drawName = r.value(QStringLiteral("DrawName")).toString();
+        s.monthly = Amount::fromStored(r.value(QStringLiteral("RefAmount")));
+        s.pending = Amount::fromPaise(due.value(s.drawNo));
+        out.append(s);
+    }
+    if (check) {
+        const QVector<DrawShare> theirs = activeDrawsOf(memberId);
+        bool same = theirs.size() == out.size();
+        for (int i = 0; same && i < out.size(); ++i)
+            same = theirs[i].accountId == out[i].accountId && theirs[i].drawNo == out[i].drawNo &&
+                   theirs[i].drawName == out[i].drawName && theirs[i].monthly == out[i].monthly &&
+                   theirs[i].pending == out[i].pending;
+        if (!same)
+            throw std::runtime_error("the generator's draws of member " + std::to_string(memberId) +
+                                     " differ from the draw receipt's own list");
+    }
+    return out;
+}
+
+// Every stored column of a voucher's rows (head, ledger lines, set-off rows) but its keys and its edit
+// stamp (a counter of saves), as text.
+QStringList bcVoucherRows(const QString& conn, qint64 voucherId) {
+    QStringList out;
+    const QStringList keys{QStringLiteral("VoucherID"), QStringLiteral("LedgerID"), QStringLiteral("RefRow"),
+                           QStringLiteral("rowid"), QStringLiteral("EditStamp")};
+    for (const char* table : {"Voucher", "Ledger", "Ref"}) {
+        for (const QVariantMap& r : rows(conn, QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid")
+                                                   .arg(QString::fromUtf8(table)),
+                                         {voucherId})) {
+            QStringList cells{QString::fromUtf8(table)};
+            for (auto it = r.begin(); it != r.end(); ++it)
+                if (!keys.contains(it.key()))
+                    cells << it.key() + QLatin1Char('=') + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// A receipt posted by the quick entry's own save and the same receipt posted by bcPostReceipt
+// write the same rows: the save's is taken out again and the generator's stays.
+double bcCheckReceiptRows(const QString& conn, const GeneratedCase& c, QVector<PendingRef>& pending, double amount,
+                          const QDate& date, const BcAccount& into, double penalty, const QString& vchNo) {
+    qint64 saved = 0;
+    const double set = postCaseReceipt(c, amount, date, {into.id, into.name}, penalty, vchNo, &saved);
+    if (set <= 0)
+        return 0;
+    const QStringList theirs = bcVoucherRows(conn, saved);
+    {
+        Transaction tx(companyDb());
+        VoucherPosting::remove(VoucherPosting::stampOf(saved), true);
+        tx.commit();
+    }
+    const double ours = bcPostReceipt(c, pending, amount, date, into, penalty, vchNo);
+    const qint64 made = scalar(conn, QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+    const QStringList mine = bcVoucherRows(conn, made);
+    if (ours != set || mine != theirs) {
+        for (int i = 0; i < std::max(mine.size(), theirs.size()); ++i)
+            if (mine.value(i) != theirs.value(i))
+                std::fprintf(stderr, "  save:      %s\n  generator: %s\n", qPrintable(theirs.value(i)),
+                             qPrintable(mine.value(i)));
+        throw std::runtime_error("the generator's receipt rows differ from the quick entry's save");
+    }
+    return ours;
+}
+
 // Running-balance loans through the loan windows' posting: `loans` loans to customers over the
 // first half year, each with interest received every month after it and one principal repayment;
 // and one party that took a loan on the first day and pays every day of the year, principal and
@@ -192,6 +414,53 @@ qint64 bcMakeLoans(const BigCompanySize& size, const QDate& yearStart, const QDa
 
 }  // namespace
 
+void checkKeptSums(const QString& conn) {
+    const QString paise = QStringLiteral("CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)");
+    const auto differing = [&](const QString& fromLines, const QString& kept) {
+        // Rows of either side the other lacks; sums that came to 0 are left out on both sides (a
+        // deleted voucher leaves its kept month at 0).
+        return scalar(conn, QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT * FROM (%1) WHERE Paise <> 0 EXCEPT "
+                                           "SELECT * FROM (%2) WHERE Paise <> 0)) + (SELECT COUNT(*) FROM (SELECT * "
+                                           "FROM (%2) WHERE Paise <> 0 EXCEPT SELECT * FROM (%1) WHERE Paise <> 0))")
+                                .arg(fromLines, kept))
+            .toLongLong();
+    };
+    const qint64 accounts =
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Account WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> "
+                                    "(SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE Ledger.AccountID = "
+                                    "Account.AccountID AND COALESCE(ON5, 0) = 0)")
+                         .arg(paise))
+            .toLongLong();
+    const qint64 months = differing(
+        QStringLiteral("SELECT CAST(COALESCE(AccountID, 0) AS INTEGER) AS AccountID, CAST(COALESCE(AccountsGroupID, 0) "
+                       "AS INTEGER) AS AccountsGroupID, substr(EntryDate, 1, 7) AS Month, SUM(%1) AS Paise FROM Ledger "
+                       "WHERE EntryDate IS NOT NULL AND TranType NOT IN ('Stock Issue', 'Stock Receive', "
+                       "'Simple Payment', 'Simple Receipt') GROUP BY 1, 2, 3")
+            .arg(paise),
+        QStringLiteral("SELECT AccountID, AccountsGroupID, Month, Paise FROM LedgerMonthSums"));
+    const qint64 bookMonths = differing(
+        QStringLiteral("SELECT substr(EntryDate, 1, 7) AS Month, CAST(COALESCE(AccountID, 0) AS INTEGER) AS AccountID, "
+                       "SUM(%1) AS Paise FROM Ledger WHERE EntryDate IS NOT NULL AND COALESCE(ON5, 0) = 0 GROUP BY 1, 2")
+            .arg(paise),
+        QStringLiteral("SELECT Month, AccountID, Paise FROM LedgerBookMonthSums"));
+    const qint64 dues =
+        scalar(conn, QStringLiteral("SELECT (SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref') - (SELECT COUNT(*) FROM "
+                                    "RefDueSums)"))
+            .toLongLong() +
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM RefDueSums d WHERE d.ReceivedPaise <> COALESCE((SELECT "
+                                    "SUM(CAST(round(COALESCE(x.RefAmount, 0) * 100) AS INTEGER)) FROM Ref x WHERE "
+                                    "x.Method = 'Adjustment' AND x.RefID = d.RefID), 0)"))
+            .toLongLong();
+    if (accounts != 0 || months != 0 || bookMonths != 0 || dues != 0)
+        throw std::runtime_error(QStringLiteral("the kept sums differ from the lines: %1 account sums, %2 month sums, "
+                                                "%3 book month sums, %4 due sums")
+                                     .arg(accounts)
+                                     .arg(months)
+                                     .arg(bookMonths)
+                                     .arg(dues)
+                                     .toStdString());
+}
+
 BigCompanySize BigCompanySize::small() {
     BigCompanySize s;
     s.accounts = 400;
@@ -249,6 +518,8 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
         throw std::runtime_error("cannot log into the new company");
     const QString conn = QString::fromUtf8(CompanyDb);
     const QString folder = login().CompanyFolder;
+    // A page cache that holds the whole company while it is made (this connection only).
+    exec(conn, QStringLiteral("PRAGMA cache_size = -1048576"));
     bcProgress("companies", size.companies, size.companies, clock);
 
     QRandomGenerator rng(size.seed);
@@ -334,10 +605,21 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
 
     QVector<GeneratedCase> cases;
     cases.reserve(size.cases);
+    QVector<QVector<PendingRef>> pendingOf;  // each case's pending list, kept as receipts are posted
+    pendingOf.reserve(size.cases);
+    // Each check reads every set-off row of the company (a second and more on the big one).
+    const qint64 checkEvery = size.receipts < 10000 ? 1 : 25000;
+    bool comparedPenalty = false;
     QRandomGenerator drawRng(size.seed + 1);  // the scheme's own stream: the rest is made as before
     qint64 drawMonths = 0, drawReceipts = 0;
     qint64 receipts = 0, vouchers = 0, bankEntries = 0, lastReport = 0;
+    // Stage timings: the time spent in each kind of save, shown with the progress.
+    qint64 spent[5] = {};
+    QElapsedTimer stageClock;
+    stageClock.start();
+    const auto stage = [&](int kind) { spent[kind] += stageClock.nsecsElapsed(); stageClock.restart(); };
     for (int d = 0; d < days; ++d) {
+        stageClock.restart();
         const QDate date = yearStart.addDays(d);
         for (int i = 0; i < casesOn[d]; ++i) {
             batch.begin();
@@ -347,8 +629,10 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
             const CaseSaved saved =
                 CaseSave::save(generatedCaseValues(index, c.id, c.name, finance, date, size.instalments));
             cases.append({saved.voucherId, c.id, c.name, QString::number(index + 1), roundToPaise(finance * 1.12)});
+            pendingOf.append(bcNewCaseItems(conn, c.id, saved.voucherId));
             batch.step();
         }
+        stage(0);
         const int payable = d >= payLag ? openedBy[d - payLag] : 0;
         for (int r = 0; r < receiptsOn[d] && payable > 0; ++r) {
             batch.begin();
@@ -362,15 +646,28 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
             const BcAccount& into = receiptAccounts.at(int(rng.bounded(qint64(receiptAccounts.size()))));
             for (int tries = 0; tries < 200; ++tries, pick = (pick + 1) % payable) {
                 const GeneratedCase& gc = cases.at(pick);
+                QVector<PendingRef>& pending = pendingOf[pick];
                 const double emi = roundToPaise(gc.total / size.instalments);
-                if (postCaseReceipt(gc, closing ? 0.0 : roundToPaise(emi * share), date, {into.id, into.name},
-                                    penalty, QString::number(receipts + 1)) > 0) {
+                const double amount = closing ? 0.0 : roundToPaise(emi * share);
+                const QString vchNo = QString::number(receipts + 1);
+                // Now and then the kept pending list is checked against the stored one, and the
+                // first receipts (with a penalty and without) against the quick entry's own save.
+                if (pending.isEmpty())
+                    continue;
+                if (receipts % checkEvery == 0)
+                    bcCheckPending(gc, pending);
+                const bool compare = receipts < 2 || (penalty > 0 && !comparedPenalty);
+                const double set = compare ? bcCheckReceiptRows(conn, gc, pending, amount, date, into, penalty, vchNo)
+                                           : bcPostReceipt(gc, pending, amount, date, into, penalty, vchNo);
+                if (set > 0) {
+                    comparedPenalty = comparedPenalty || (compare && penalty > 0);
                     ++receipts;
                     break;
                 }
             }
             batch.step();
         }
+        stage(1);
         for (int i = 0; i < paymentsOn[d]; ++i) {
             batch.begin();
             const BcAccount& e = expenses.at(int(rng.bounded(qint64(expenses.size()))));
@@ -394,6 +691,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                            double(10000 * (1 + rng.bounded(20))), QStringLiteral("Cash deposited"));
             batch.step();
         }
+        stage(2);
         // The draw scheme: the month's dues on its first day, receipts spread over days 5 to 24
         // (each a member's payment spread over the member's active numbers), a winner on the 25th.
         if (!drawMemberAccounts.isEmpty() && date.month() != yearStart.month()) {
@@ -413,7 +711,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                     const BcAccount& into = receiptAccounts.at(int(drawRng.bounded(qint64(receiptAccounts.size()))));
                     in.cashName = into.name;
                     in.amount = Amount::fromStored(500.0 * double(1 + drawRng.bounded(3)));
-                    in.shares = activeDrawsOf(m.id);
+                    in.shares = bcActiveDraws(conn, m.id, (drawReceipts - 1) % checkEvery == 0);
                     spreadEqually(in.shares, in.amount);
                     in.spreadMemberId = m.id;
                     in.spreadFor = in.amount;
@@ -434,6 +732,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                 batch.step();
             }
         }
+        stage(3);
         for (int i = 0; i < bankEntriesOn[d]; ++i) {
             batch.begin();
             // The seven kinds in turn, each through the bank entry's own posting: a bank and a
@@ -462,6 +761,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
             ++bankEntries;
             batch.step();
         }
+        stage(4);
         const qint64 made = cases.size() + receipts + vouchers + bankEntries;
         if (made - lastReport >= 50000 || d == days - 1) {
             lastReport = made;
@@ -469,12 +769,16 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                        qint64(size.cases) + size.receipts + size.payments + size.journals + size.contras +
                            size.bankEntries,
                        clock);
+            std::fprintf(stderr, "             time in cases %.0f s, receipts %.0f s, vouchers %.0f s, draws %.0f s, bank %.0f s\n",
+                         spent[0] / 1e9, spent[1] / 1e9, spent[2] / 1e9, spent[3] / 1e9, spent[4] / 1e9);
         }
     }
     batch.finish();
     const qint64 dailyLoanParty = bcMakeLoans(size, yearStart, yearEnd, customers, receiptAccounts, rng, batch);
     batch.finish();
     bcProgress("loans", size.loans + 1, size.loans + 1, clock);
+    checkKeptSums(conn);
+    bcProgress("checked", 1, 1, clock);
     exec(conn, QStringLiteral("ANALYZE"));
 
     BigCompanyInfo info;

@@ -22,7 +22,7 @@ struct BigCompanySize {
     int loans = 200;  // running-balance loans, each with monthly interest and a principal repayment
     int companies = 50;  // company databases in the home, the big one included
     quint32 seed = 20240401;
-    int savesPerTransaction = 1000;
+    int savesPerTransaction = 10000;
 
     // The size the test run uses: every kind of entry, a few seconds to make.
     static BigCompanySize small();
@@ -56,6 +56,13 @@ inline constexpr const char* kBigCompanyName = "Big Finance";
 // Makes the home under `home` (which must be empty or missing) with the program's home set to
 // it, and leaves every database closed. Progress goes to stderr. Throws on failure.
 BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& size);
+
+// Throws std::runtime_error unless every sum the company keeps of its lines equals a count made
+// from the lines themselves: each account's live lines (LedgerPaise), the month sums by account
+// and group (LedgerMonthSums), the main book's month sums (LedgerBookMonthSums) and each
+// instalment's dues row with what was set off against it (RefDueSums). `conn`: the company's
+// open connection.
+void checkKeptSums(const QString& conn);
 
 // The information of a home made before; nullopt-like (empty folder) when it is missing or
 // unfinished.

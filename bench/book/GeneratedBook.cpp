@@ -94,15 +94,15 @@ CaseValues generatedCaseValues(int index, qint64 customerId, const QString& cust
     return v;
 }
 
-double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
-                       double penalty, const QString& vchNo, qint64* voucherId) {
-    QVector<PendingRef> refs = QuickEntry::LvLoadRef(c.customerId, c.voucherId);
+std::optional<QuickVoucher> caseReceiptVoucher(const GeneratedCase& c, QVector<PendingRef> refs, double& amount,
+                                               const QDate& date, const ReceiptAccount& into, double penalty,
+                                               const QString& vchNo) {
     Amount pendingTotal;
     for (const PendingRef& p : refs)
         pendingTotal += p.pending;
     const double pending = pendingTotal.toDouble();
     if (pending <= 0)
-        return 0;
+        return std::nullopt;
     if (amount <= 0 || amount > pending)
         amount = pending;
     QuickEntry::GetRectAmtCalculate(refs, Amount::fromStored(amount));
@@ -115,7 +115,16 @@ double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date,
     q.penalty = Amount::fromStored(penalty);
     q.caseNo = c.caseNo;
     q.refs = refs;
-    const QuickPosted posted = QuickPosting::GetSaveRecord(q);
+    return q;
+}
+
+double postCaseReceipt(const GeneratedCase& c, double amount, const QDate& date, const ReceiptAccount& into,
+                       double penalty, const QString& vchNo, qint64* voucherId) {
+    const std::optional<QuickVoucher> q =
+        caseReceiptVoucher(c, QuickEntry::LvLoadRef(c.customerId, c.voucherId), amount, date, into, penalty, vchNo);
+    if (!q)
+        return 0;
+    const QuickPosted posted = QuickPosting::GetSaveRecord(*q);
     if (voucherId)
         *voucherId = posted.voucherId;
     return amount;

@@ -5,10 +5,13 @@
 // logged in; the fixed accounts of a case (cash 1, file charges 63, interest 990) and the penalty
 // account 42 come from the company template.
 #include "cases/CaseSave.h"
+#include "entries/QuickPosting.h"
 
 #include <QDate>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace hv::test {
 
@@ -50,6 +53,13 @@ struct ReceiptAccount {
     qint64 id = 1;
     QString name = QStringLiteral("Cash");
 };
+
+// The quick receipt of a case as the quick entry makes it from the case's pending list `refs`:
+// `amount` spread over them in their order (all that is pending when `amount` is 0 or more; the
+// amount taken is left in `amount`); nullopt when nothing is pending.
+std::optional<QuickVoucher> caseReceiptVoucher(const GeneratedCase& c, QVector<PendingRef> refs, double& amount,
+                                               const QDate& date, const ReceiptAccount& into, double penalty,
+                                               const QString& vchNo);
 
 // Posts one quick receipt of a case the way the quick entry does: its pending instalments
 // loaded, `amount` spread over them in their order (all that is pending when `amount` is 0 or
