@@ -17,19 +17,30 @@ QString quickContinueText(const QString& amount) {
 }  // namespace
 
 QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId) {
-    params << excludeVoucherId << excludeVoucherId << accountId << accountId << accountId << accountId << accountId;
+    // One account's rows are read through the account and item indexes: its own rows, and the rows set
+    // off against its items. An OR of the two would make SQLite read every row of the company.
+    const QString cutRows = QStringLiteral("SELECT rowid AS rid, RefID, AccountID, DrawNo, Method, TransactionType, "
+                                           "RefAmount, EntryDate FROM %1 WHERE (? = 0 OR VoucherID IS NULL OR "
+                                           "VoucherID <> ?)");
+    QString cut = cutRows;
+    QString itemOfAccount;
+    params << excludeVoucherId << excludeVoucherId;
+    if (accountId != 0) {
+        cut += QStringLiteral(" AND AccountID = ? UNION ") + cutRows +
+               QStringLiteral(" AND RefID IN (SELECT RefID FROM %1 WHERE Method = 'New Ref' AND AccountID = ?)");
+        itemOfAccount = QStringLiteral(" AND n.AccountID = ?");
+        params << accountId << excludeVoucherId << excludeVoucherId << accountId << accountId;
+    }
     // Window functions and a WITH inside a subquery: SQLite's forms.
-    return QStringLiteral(
-               "(WITH cut AS (SELECT rowid AS rid, RefID, AccountID, DrawNo, Method, TransactionType, RefAmount, "
-               "  EntryDate FROM %1 WHERE (? = 0 OR VoucherID IS NULL OR VoucherID <> ?) AND (? = 0 OR AccountID = ? OR "
-               "  RefID IN (SELECT RefID FROM %1 WHERE Method = 'New Ref' AND AccountID = ?))), "
+    const QString sql = QStringLiteral("(WITH cut AS (") + cut + QStringLiteral("), "
                "own AS (SELECT RefID, SUM(RefAmount) AS s FROM cut WHERE Method = 'Adjustment' "
                "  AND IFNULL(TransactionType, '') <> 'Draw Receipt' AND RefID IS NOT NULL GROUP BY RefID), "
                "pool AS (SELECT AccountID, DrawNo, SUM(RefAmount) AS paid FROM cut WHERE Method = 'Adjustment' "
                "  AND TransactionType = 'Draw Receipt' AND IFNULL(DrawNo, 0) <> 0 GROUP BY AccountID, DrawNo), "
                "item AS (SELECT n.rowid AS rid, n.AccountID, n.DrawNo, n.EntryDate, n.RefID, "
                "  IFNULL(o.s, 0) AS own, IFNULL(n.RefAmount, 0) - IFNULL(o.s, 0) AS open "
-               "  FROM %1 n LEFT JOIN own o ON o.RefID = n.RefID WHERE n.Method = 'New Ref' AND (? = 0 OR n.AccountID = ?)), "
+               "  FROM %1 n LEFT JOIN own o ON o.RefID = n.RefID WHERE n.Method = 'New Ref'") + itemOfAccount +
+                        QStringLiteral("), "
                "draw AS (SELECT rid, open, "
                "  IFNULL(SUM(MAX(open, 0)) OVER (PARTITION BY AccountID, DrawNo ORDER BY EntryDate, RefID, rid "
                "    ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before, "
@@ -39,8 +50,8 @@ QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVarian
                "  IFNULL(CASE WHEN p.paid IS NULL THEN 0 WHEN d.fromLast = 1 THEN MAX(p.paid - d.before, 0) "
                "  ELSE MIN(MAX(d.open, 0), MAX(p.paid - d.before, 0)) END, 0) AS drawn "
                "FROM item i LEFT JOIN draw d ON d.rid = i.rid "
-               "LEFT JOIN pool p ON p.AccountID = d.AccountID AND p.DrawNo = d.DrawNo))")
-        .arg(refTable);
+               "LEFT JOIN pool p ON p.AccountID = d.AccountID AND p.DrawNo = d.DrawNo))");
+    return sql.arg(refTable);
 }
 
 // ---- PendingRef, RefTotals ----
