@@ -29,7 +29,7 @@
 #include "books/frmLogBook.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
-#include "entries/frmBankReconciliation.h"
+#include "bank/frmBankReconciliation.h"
 #include "entries/VoucherPosting.h"
 #include "casebooks/CaseReport.h"
 #include "casebooks/DuesList.h"

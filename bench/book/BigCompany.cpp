@@ -5,7 +5,7 @@
 #include "book/GeneratedBook.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "entries/PostingAccount.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"

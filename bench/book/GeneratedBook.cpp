@@ -1,6 +1,6 @@
 #include "book/GeneratedBook.h"
 
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "cases/CaseSave.h"

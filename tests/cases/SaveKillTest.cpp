@@ -10,7 +10,7 @@
 #include "app/LoginState.h"
 #include "data/Schema.h"
 #include "draws/DrawBooks.h"
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "entries/ExpenseSeries.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"

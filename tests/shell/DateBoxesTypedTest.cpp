@@ -6,7 +6,7 @@
 #include "draws/frmDrawReceipt.h"
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
-#include "entries/frmBankEntry.h"
+#include "bank/frmBankEntry.h"
 #include "loans/frmLoanEntry.h"
 #include "loans/frmLoanReceipt.h"
 #include "masters/frmAccountsGroupDetails.h"

@@ -7,7 +7,7 @@
 #include "diary/frmCalList.h"
 #include "diary/frmCalMnth.h"
 #include "draws/frmDrawReceipt.h"
-#include "entries/frmBankEntry.h"
+#include "bank/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
 #include "loans/frmLoanEntry.h"

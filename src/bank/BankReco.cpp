@@ -1,4 +1,4 @@
-#include "entries/BankReco.h"
+#include "bank/BankReco.h"
 
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"

@@ -1,11 +1,11 @@
 // The bank entry register: the entries of a period by bank and kind, the totals, the print and the
 // reopening of a listed entry.
 #include "app/WindowHost.h"
-#include "entries/BankEntryRegister.h"
-#include "entries/BankFixture.h"
+#include "bank/BankEntryRegister.h"
+#include "bank/BankFixture.h"
 #include "entries/VoucherDispatch.h"
-#include "entries/frmBankEntry.h"
-#include "entries/frmBankEntryRegister.h"
+#include "bank/frmBankEntry.h"
+#include "bank/frmBankEntryRegister.h"
 #include "app/TypedDate.h"
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"

@@ -2,7 +2,7 @@
 // A company with the accounts bank entries name: two banks and a wallet (the bank box's groups), a
 // customer and a supplier, besides the template's cash (1) and bank charges (7); and the readers
 // of what a bank entry stored.
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 

@@ -3,9 +3,9 @@
 #include "app/EntryGuard.h"
 #include "app/TypedDate.h"
 #include "app/Rights.h"
-#include "entries/BankFixture.h"
+#include "bank/BankFixture.h"
 #include "entries/VoucherDispatch.h"
-#include "entries/frmBankEntry.h"
+#include "bank/frmBankEntry.h"
 #include "reports/PrintingTable.h"
 #include "support/KeyPress.h"
 

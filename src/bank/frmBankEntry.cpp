@@ -1,4 +1,4 @@
-#include "entries/frmBankEntry.h"
+#include "bank/frmBankEntry.h"
 
 #include "app/Captions.h"
 #include "app/DataEvents.h"
@@ -10,7 +10,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "data/AccountGroups.h"
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRights.h"

@@ -1,8 +1,8 @@
 // The posting of bank entries: the lines of every kind, the narration the books show, the checks
 // in their order, replaces and deletes of a loaded entry, and the reading back of stored entries.
-#include "entries/BankEntry.h"
-#include "entries/BankFixture.h"
-#include "entries/BankEntryRegister.h"
+#include "bank/BankEntry.h"
+#include "bank/BankFixture.h"
+#include "bank/BankEntryRegister.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "reports/ReportFiles.h"

@@ -2,10 +2,10 @@
 // its Update and its Delete are refused with the stale-voucher text, nothing is written, and what
 // was typed stays in the boxes.
 #include "app/EntryGuard.h"
-#include "entries/BankFixture.h"
+#include "bank/BankFixture.h"
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherPosting.h"
-#include "entries/frmBankEntry.h"
+#include "bank/frmBankEntry.h"
 
 #include <QApplication>
 #include <QComboBox>

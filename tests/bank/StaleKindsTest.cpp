@@ -7,7 +7,7 @@
 #include "books/LogBookInterest.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "entries/ExpenseSeries.h"
 #include "entries/VoucherPosting.h"
 #include "cases/CaseSaveTestUtil.h"

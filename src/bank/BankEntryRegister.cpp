@@ -1,7 +1,7 @@
-#include "entries/BankEntryRegister.h"
+#include "bank/BankEntryRegister.h"
 
 #include "data/AccountGroups.h"
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 #include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

@@ -1,4 +1,4 @@
-#include "entries/BankEntry.h"
+#include "bank/BankEntry.h"
 
 #include "platform/Db.h"
 #include "platform/Format.h"

@@ -1,10 +1,10 @@
-#include "entries/frmBankReconciliation.h"
+#include "bank/frmBankReconciliation.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "entries/BankReco.h"
+#include "bank/BankReco.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"

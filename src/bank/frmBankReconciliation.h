@@ -3,7 +3,7 @@
 // their cheques and clearing dates, the deposit and withdrawal totals, the statement of what still
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
 // A clearing date typed into the list is stored with the entry's voucher.
-#include "entries/BankReco.h"
+#include "bank/BankReco.h"
 #include "app/TypedListModel.h"
 
 #include <QWidget>
