@@ -10,6 +10,7 @@
 #include "platform/Msg.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace hv {
 
@@ -27,17 +29,26 @@ constexpr int kLoanDayStampRole = Qt::UserRole + 2;
 
 }  // namespace
 
-LoanWindowBase::LoanWindowBase(QWidget* parent) : QWidget(parent) {}
+LoanWindowBase::LoanWindowBase(QWidget* parent, const QString& windowName, const QString& title) : QWidget(parent) {
+    setObjectName(windowName);
+    setWindowTitle(title);
+}
 
 // ---- building ----
 
-void LoanWindowBase::buildHead(const QString& caption) {
+void LoanWindowBase::buildHead(const QString& caption, int widthTwips, int heightTwips) {
+    resize(pxFromTwips(widthTwips), pxFromTwips(heightTwips));
     lblHeader = named(new QLabel(caption, this), "lblHeader");
     setHeaderFont(lblHeader);
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new DateBox(this), "dtpDate");
     dtpDate->setFocusPolicy(Qt::ClickFocus);
     lblDay = named(new QLabel(this), "lblDay");
+}
+
+void LoanWindowBase::setUpDates(const QString& kind) {
+    datepickaa({dtpDate});
+    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {kind});
 }
 
 void LoanWindowBase::buildTotalBox() {
@@ -72,6 +83,55 @@ void LoanWindowBase::installEntryGuard() {
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 }
 
+void LoanWindowBase::buildHolderBoxes(QFrame* frame, const QString& kind) {
+    txtVoucherID = named(new QLineEdit(frame), "txtVoucherID");
+    txtAccountID = named(new QLineEdit(frame), "txtAccountID");
+    txtAccountID1 = named(new QLineEdit(frame), "txtAccountID1");
+    txtTranType = named(new QLineEdit(kind, frame), "txtTranType");
+    auto* hidden = new QHBoxLayout(frame);
+    for (QLineEdit* e : {txtVoucherID, txtAccountID, txtAccountID1, txtTranType})
+        hidden->addWidget(e);
+}
+
+void LoanWindowBase::addRemarksRow(QGridLayout* g, int r) {
+    g->addWidget(new QLabel(QStringLiteral("Remarks"), this), r, 0);
+    g->addWidget(cboShortNarration, r, 1, 1, 3);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 1);
+}
+
+QHBoxLayout* LoanWindowBase::buttonsRow(QWidget* lead, QPushButton* beforeClose) {
+    auto* buttons = new QHBoxLayout;
+    if (lead)
+        buttons->addWidget(lead, 1);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdDelete);
+    if (beforeClose)
+        buttons->addWidget(beforeClose);
+    buttons->addWidget(cmdClose);
+    return buttons;
+}
+
+void LoanWindowBase::layOutBody(QVBoxLayout* main, QGridLayout* g, QHBoxLayout* buttons, QWidget* hidden) {
+    main->addLayout(g);
+    main->addLayout(buttons);
+    main->addWidget(Lv1, 1);
+    main->addLayout(totalsRow());
+    main->addWidget(hidden);
+}
+
+void LoanWindowBase::connectDeleteAndClose(bool refs) {
+    connect(cmdDelete, &QPushButton::clicked, this, [this, refs] { deleteTickedOrLoaded(refs); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void LoanWindowBase::chainTabs(std::initializer_list<QWidget*> widgets) {
+    QWidget* const* w = widgets.begin();
+    for (std::size_t i = 1; i < widgets.size(); ++i)
+        setTabOrder(w[i - 1], w[i]);
+}
+
 // ---- lists ----
 
 void LoanWindowBase::fillAccountBox(QComboBox* box, const QVector<LoanAccountRow>& accounts) {
@@ -79,6 +139,14 @@ void LoanWindowBase::fillAccountBox(QComboBox* box, const QVector<LoanAccountRow
     for (const LoanAccountRow& a : accounts)
         box->addItem(a.name, a.id);
     box->setCurrentIndex(accounts.isEmpty() ? -1 : 0);
+}
+
+void LoanWindowBase::loadAccountBox(QComboBox* box, QVector<LoanAccountRow> (*read)()) {
+    try {
+        fillAccountBox(box, read());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
 }
 
 void LoanWindowBase::keepDayStamp(TypedRow& row, const VoucherStamp& stamp) {
@@ -92,6 +160,16 @@ VoucherStamp LoanWindowBase::dayStamp(const TypedListModel* rows, int row) {
 }
 
 bool LoanWindowBase::isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+qint64 LoanWindowBase::cashId() const {
+    return cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
+}
+
+qint64 LoanWindowBase::mirrorCashId() {
+    const qint64 id = cashId();
+    txtAccountID1->setText(id ? QString::number(id) : QString());
+    return id;
+}
 
 void LoanWindowBase::GetVchNo() {
     try {
@@ -213,6 +291,23 @@ void LoanWindowBase::showLoadedHead(const StoredLoanVoucher& v) {
     txtAmount->setText(v.amount.plain());
 }
 
+bool LoanWindowBase::reopenVoucher(qint64 voucherId, const QString& kind, const QString& what) {
+    const std::optional<StoredLoanVoucher> v = readForUpdate(voucherId, kind, what);
+    if (!v)
+        return false;
+    showLoadedHead(*v);
+    showLoadedRest(*v);
+    readyForEntry();
+    return true;
+}
+
+void LoanWindowBase::backToSaveMode() {
+    cmdSave->setText(kSaveCaption);
+    m_mode = EntryMode::New;
+    m_loaded = {};
+    markEntryClean();
+}
+
 // ---- keys ----
 
 void LoanWindowBase::dateAccepted() {
@@ -220,6 +315,18 @@ void LoanWindowBase::dateAccepted() {
     Lv1Load();
 }
 
+void LoanWindowBase::offerNextNumber(QObject* watched, Qt::FocusReason reason) {
+    if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason) {
+        GetVchNo();
+        txtVchNo->selectAll();
+    }
+}
+
 void LoanWindowBase::markEntryClean() { m_cleanEntry = entrySnapshot(); }
+
+void LoanWindowBase::readyForEntry() {
+    markEntryClean();
+    txtDate->setFocus();
+}
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 #include "app/EntryGuard.h"
 #include "app/EntryMode.h"
 #include "app/WindowHost.h"
+#include "entries/VoucherDispatch.h"
 #include "entries/VoucherRecords.h"
 #include "loans/LoanPosting.h"
 #include "platform/Amount.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
@@ -30,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class QVBoxLayout;
 
 namespace hv {
 
@@ -40,7 +43,8 @@ struct TypedRow;
 class LoanWindowBase : public QWidget {
     Q_OBJECT
 public:
-    explicit LoanWindowBase(QWidget* parent = nullptr);
+    // The window of that object name and title.
+    LoanWindowBase(QWidget* parent, const QString& windowName, const QString& title);
 
     // The next number of the window's kind into txtVchNo.
     void GetVchNo();
@@ -70,8 +74,11 @@ public:
 
 protected:
     // ---- building ----
-    // The header label with that caption, then the date box, its picker and the day label.
-    void buildHead(const QString& caption);
+    // The window's size (in twips), the header label with that caption, then the date box, its
+    // picker and the day label.
+    void buildHead(const QString& caption, int widthTwips, int heightTwips);
+    // The picker held to the financial year and its first date, from the vouchers of that kind.
+    void setUpDates(const QString& kind);
     // The read-only total box under the day list, both amount boxes fitted to the largest amount.
     void buildTotalBox();
     // The date (with its picker and day) and "Receipt No." row of the entry grid at row r.
@@ -80,14 +87,35 @@ protected:
     QHBoxLayout* totalsRow();
     // Installs the guard that asks before typed text is lost.
     void installEntryGuard();
+    // The hidden holder boxes (key, party, cash account and kind, the kind set to kind) in frame.
+    void buildHolderBoxes(QFrame* frame, const QString& kind);
+    // The "Remarks" row of the entry grid at row r, then the grid's column stretches.
+    void addRemarksRow(QGridLayout* g, int r);
+    // The buttons row: the lead widget (if any) stretched, then Save, Delete, the extra button (if
+    // any) and Close at the right.
+    QHBoxLayout* buttonsRow(QWidget* lead = nullptr, QPushButton* beforeClose = nullptr);
+    // Below the top of main: the entry grid, the buttons, the day list, the totals and the hidden
+    // holder frame.
+    void layOutBody(QVBoxLayout* main, QGridLayout* g, QHBoxLayout* buttons, QWidget* hidden);
+    // Delete deletes the ticked or reopened vouchers (refs: with their references); Close closes.
+    void connectDeleteAndClose(bool refs);
+    // Sets the tab order along the widgets given.
+    static void chainTabs(std::initializer_list<QWidget*> widgets);
 
     // ---- lists ----
     // Fills the box with the accounts, the first one chosen.
     static void fillAccountBox(QComboBox* box, const QVector<LoanAccountRow>& accounts);
+    // Fills the box with the accounts read (after the message, nothing when they cannot be read).
+    static void loadAccountBox(QComboBox* box, QVector<LoanAccountRow> (*read)());
     // The day list keeps each row's voucher as loaded beside the values it shows.
     static void keepDayStamp(TypedRow& row, const VoucherStamp& stamp);
     static VoucherStamp dayStamp(const TypedListModel* rows, int row);
     static bool isEnter(const QKeyEvent* k);
+    // The key of the cash or bank account chosen in cboAccountName1 (it comes with the listed item;
+    // 0: none).
+    qint64 cashId() const;
+    // The chosen cash or bank account's key into txtAccountID1 (empty for none); returns it.
+    qint64 mirrorCashId();
 
     // ---- save, delete, reopen ----
     bool updateMode() const;
@@ -107,6 +135,14 @@ protected:
     // Puts the window in update mode for the voucher and shows its key, kind, number, date and
     // amount.
     void showLoadedHead(const StoredLoanVoucher& v);
+    // Reads the stored voucher of that key and kind (what names it in the messages) and fills the
+    // window with it in update mode: the shared fields, then the window's own (showLoadedRest);
+    // false (after the message) when it cannot be read.
+    bool reopenVoucher(qint64 voucherId, const QString& kind, const QString& what);
+    // The window's own fields of the voucher reopened.
+    virtual void showLoadedRest(const StoredLoanVoucher& v) = 0;
+    // Back to "&Save" mode with nothing loaded, the entry as it stands counted as untyped.
+    void backToSaveMode();
     // Opens (or raises) the window of that name and reopens the voucher in it, unless the typed
     // text there is kept.
     template <class W>
@@ -116,13 +152,26 @@ protected:
             return;
         (w->*load)(voucherId);
     }
+    // Registers the reopening of the stored vouchers of that kind in the window of that name (opened
+    // when it is not open) through load.
+    template <class W>
+    static void registerLoader(const QString& kind, const QString& windowName, bool (W::*load)(qint64)) {
+        registerVoucherLoader(kind, std::nullopt, [windowName, load](qint64 voucherId, const VoucherKind&) {
+            reopenIn<W>(windowName, voucherId, load);
+        });
+    }
 
     // ---- keys ----
     // The day of the accepted date into lblDay and its vouchers into the list.
     void dateAccepted();
+    // On the number box's focus in "&Save" mode (not back from a list's popup), the next number,
+    // selected.
+    void offerNextNumber(QObject* watched, Qt::FocusReason reason);
     // The entry fields as one text, to tell whether anything was typed since the last clean state.
     virtual QString entrySnapshot() const = 0;
     void markEntryClean();
+    // The entry as it stands counted as untyped, the focus in the date box.
+    void readyForEntry();
 
     VoucherStamp m_loaded;  // the voucher loaded for update; voucherId 0 in "&Save" mode
     QString m_cleanEntry;

@@ -51,9 +51,8 @@ enum LeAccountColumn { laId = 0, laName = 1, laDraws = 2, laGroup = 3, laAddress
 
 }  // namespace
 
-frmLoanEntry::frmLoanEntry(QWidget* parent) : LoanWindowBase(parent) {
-    setObjectName(kLoanEntryWindow);
-    setWindowTitle(QStringLiteral("LOAN ENTRY"));
+frmLoanEntry::frmLoanEntry(QWidget* parent)
+    : LoanWindowBase(parent, kLoanEntryWindow, QStringLiteral("LOAN ENTRY")) {
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
     // The balances shown follow every save, this window's own included.
@@ -68,21 +67,18 @@ frmLoanEntry::frmLoanEntry(QWidget* parent) : LoanWindowBase(parent) {
     // Opening, in order: the lists, the date limits and the first date.
     LoadCashBankAccount();
     LvLoadAccount();
-    datepickaa({dtpDate});
-    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {kLoanEntryKind});
+    setUpDates(kLoanEntryKind);
     fraCheque->hide();
     PaintListViewStripes(Lv1, kWhite, kRestColor);
     PaintListViewStripes(LvAccount, kWhite, kRestColor);
     fraPrint->hide();
     fraAccount->hide();
     TotAmt();
-    markEntryClean();
-    txtDate->setFocus();
+    readyForEntry();
 }
 
 void frmLoanEntry::buildUi() {
-    resize(pxFromTwips(15000), pxFromTwips(9600));
-    buildHead(QStringLiteral("LOAN ENTRY"));
+    buildHead(QStringLiteral("LOAN ENTRY"), 15000, 9600);
     cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
     cmdEdit0 = named(new QPushButton(QStringLiteral("+"), this), "cmdEdit_0");
     cmdEdit1 = named(new QPushButton(QStringLiteral("..."), this), "cmdEdit_1");
@@ -173,13 +169,7 @@ void frmLoanEntry::buildUi() {
     pl->addWidget(Image5);
 
     fraCheque = named(new QFrame(this), "fraCheque");
-    txtAccountID = named(new QLineEdit(fraCheque), "txtAccountID");
-    txtAccountID1 = named(new QLineEdit(fraCheque), "txtAccountID1");
-    txtVoucherID = named(new QLineEdit(fraCheque), "txtVoucherID");
-    txtTranType = named(new QLineEdit(kLoanEntryKind, fraCheque), "txtTranType");
-    auto* hidden = new QHBoxLayout(fraCheque);
-    for (QLineEdit* e : {txtAccountID, txtAccountID1, txtVoucherID, txtTranType})
-        hidden->addWidget(e);
+    buildHolderBoxes(fraCheque, kLoanEntryKind);
 
     // Layout: header; the entry fields in two columns; the search list; the buttons; the day list.
     auto* top = new QHBoxLayout;
@@ -210,36 +200,13 @@ void frmLoanEntry::buildUi() {
     g->addWidget(new QLabel(QStringLiteral("Total Amount"), this), r, 2);
     g->addWidget(txtAmount, r, 3);
     ++r;
-    g->addWidget(new QLabel(QStringLiteral("Remarks"), this), r, 0);
-    g->addWidget(cboShortNarration, r, 1, 1, 3);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(fraPrint, 1);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdClose);
-
-    QHBoxLayout* totals = totalsRow();
+    addRemarksRow(g, r);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
-    main->addLayout(g);
-    main->addLayout(buttons);
-    main->addWidget(Lv1, 1);
-    main->addLayout(totals);
-    main->addWidget(fraCheque);
+    layOutBody(main, g, buttonsRow(fraPrint, cmdPrint), fraCheque);
 
-    setTabOrder(txtDate, cboAccountName1);
-    setTabOrder(cboAccountName1, txtVchNo);
-    setTabOrder(txtVchNo, txtAccountName);
-    setTabOrder(txtAccountName, txtInerestRate);
-    setTabOrder(txtInerestRate, txtAmount);
-    setTabOrder(txtAmount, cboShortNarration);
-    setTabOrder(cboShortNarration, cmdSave);
+    chainTabs({txtDate, cboAccountName1, txtVchNo, txtAccountName, txtInerestRate, txtAmount, cboShortNarration, cmdSave});
 
     // The date, number, party, amount and remarks boxes turn white with the focus.
     FocusColors::install({txtDate, txtVchNo, txtAccountName, txtAmount, cboShortNarration}, kRestColor, kWhite, true);
@@ -249,8 +216,7 @@ void frmLoanEntry::buildUi() {
         o->installEventFilter(this);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmLoanEntry::cmdSave_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmLoanEntry::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmLoanEntry::close);
+    connectDeleteAndClose(false);
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         fraPrint->show();
         growFrameToFit(this);
@@ -282,22 +248,9 @@ void frmLoanEntry::buildUi() {
 
 // ---- lists and lookups ----
 
-qint64 frmLoanEntry::cashId() const {
-    return cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
-}
+void frmLoanEntry::LoadCashBankAccount() { loadAccountBox(cboAccountName1, &loanEntryCashAccounts); }
 
-void frmLoanEntry::LoadCashBankAccount() {
-    try {
-        fillAccountBox(cboAccountName1, loanEntryCashAccounts());
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
-void frmLoanEntry::GETAccount1ID() {
-    const qint64 id = cashId();
-    txtAccountID1->setText(id ? QString::number(id) : QString());
-}
+void frmLoanEntry::GETAccount1ID() { mirrorCashId(); }
 
 void frmLoanEntry::LvLoadAccount() {
     try {
@@ -480,13 +433,8 @@ void frmLoanEntry::Clean() {
     txtInerestRate->clear();
     cboShortNarration->setEditText(QString());
     lblBalance->clear();
-    cmdSave->setText(kSaveCaption);
-    m_mode = EntryMode::New;
-    m_loaded = {};
-    markEntryClean();
+    backToSaveMode();
 }
-
-void frmLoanEntry::cmdDelete_Click() { deleteTickedOrLoaded(false); }
 
 void frmLoanEntry::deleteHighlighted() {
     const int row = currentTypedRow(Lv1);
@@ -521,35 +469,27 @@ void frmLoanEntry::deleteHighlighted() {
 // ---- reopening ----
 
 bool frmLoanEntry::loadEntry(qint64 voucherId) {
-    const std::optional<StoredLoanVoucher> v = readForUpdate(voucherId, kLoanEntryKind, QStringLiteral("loan entry"));
-    if (!v)
-        return false;
-    showLoadedHead(*v);
-    txtInerestRate->setText(plainNumber(v->rate));
-    const int cash = cboAccountName1->findData(v->cashId);
-    if (cash >= 0)
-        cboAccountName1->setCurrentIndex(cash);
-    txtAccountID1->setText(QString::number(v->cashId));
-    m_settingName = true;
-    txtAccountName->setText(v->partyName);
-    m_settingName = false;
-    m_partyId = v->partyId;
-    txtAccountID->setText(QString::number(v->partyId));
-    cboShortNarration->setEditText(v->remarks);
-    fraAccount->hide();
-    GETAccount1ID();
-    markEntryClean();
-    txtDate->setFocus();
-    return true;
+    return reopenVoucher(voucherId, kLoanEntryKind, QStringLiteral("loan entry"));
 }
 
-void frmLoanEntry::LoadLoanEntryForUpdate(qint64 voucherId) {
-    reopenIn<frmLoanEntry>(kLoanEntryWindow, voucherId, &frmLoanEntry::loadEntry);
+void frmLoanEntry::showLoadedRest(const StoredLoanVoucher& v) {
+    txtInerestRate->setText(plainNumber(v.rate));
+    const int cash = cboAccountName1->findData(v.cashId);
+    if (cash >= 0)
+        cboAccountName1->setCurrentIndex(cash);
+    txtAccountID1->setText(QString::number(v.cashId));
+    m_settingName = true;
+    txtAccountName->setText(v.partyName);
+    m_settingName = false;
+    m_partyId = v.partyId;
+    txtAccountID->setText(QString::number(v.partyId));
+    cboShortNarration->setEditText(v.remarks);
+    fraAccount->hide();
+    GETAccount1ID();
 }
 
 void frmLoanEntry::RegisterLoanEntryLoader() {
-    registerVoucherLoader(kLoanEntryKind, std::nullopt,
-                          [](qint64 voucherId, const VoucherKind&) { LoadLoanEntryForUpdate(voucherId); });
+    registerLoader(kLoanEntryKind, kLoanEntryWindow, &frmLoanEntry::loadEntry);
 }
 
 // ---- navigation and account buttons ----
@@ -754,10 +694,8 @@ bool frmLoanEntry::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (type == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason) {
-            GetVchNo();
-            txtVchNo->selectAll();
-        } else if (watched == txtAccountName && fraAccount->isHidden()) {
+        offerNextNumber(watched, reason);
+        if (watched == txtAccountName && fraAccount->isHidden()) {
             fraAccount->show();
             growFrameToFit(this);
         } else if (watched == cboAccountName1 && reason != Qt::PopupFocusReason) {

@@ -30,12 +30,7 @@ public:
     void Lv1Load() override;
     void TotAmt();
     void Clean() override;
-    // Fills the window with the stored loan entry of that key in update mode; false (after the
-    // message) when it cannot be read.
-    bool loadEntry(qint64 voucherId);
-
-    // Reopens a stored loan entry in the window, opening it when it is not open.
-    static void LoadLoanEntryForUpdate(qint64 voucherId);
+    // Registers the reopening of stored loan entries in the window, opening it when it is not open.
     static void RegisterLoanEntryLoader();
 
     // The shared controls (date, number, cash account, amount, remarks, the day list, Save, Delete,
@@ -67,10 +62,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fills the window with the stored loan entry of that key in update mode; false (after the
+    // message) when it cannot be read.
+    bool loadEntry(qint64 voucherId);
     void buildUi();
     void escape();
     void cmdSave_Click();
-    void cmdDelete_Click();
     void deleteHighlighted();
     void cmdFirst_Click();
     void cmdNext_Click();
@@ -82,7 +79,7 @@ private:
     bool fillPrintRow();
     void pickListed(int row);
     QString entrySnapshot() const override;
-    qint64 cashId() const;
+    void showLoadedRest(const StoredLoanVoucher& v) override;
 
     qint64 m_partyId = 0;  // the party the name box names; 0 once its text changes
     bool m_settingName = false;

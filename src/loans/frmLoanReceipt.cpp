@@ -48,25 +48,21 @@ void lrSelectAccount(QComboBox* box, qint64 id, const QString& name) {
 
 }  // namespace
 
-frmLoanReceipt::frmLoanReceipt(QWidget* parent) : LoanWindowBase(parent) {
-    setObjectName(kLoanReceiptWindow);
-    setWindowTitle(QStringLiteral("LOAN RECEIPT"));
+frmLoanReceipt::frmLoanReceipt(QWidget* parent)
+    : LoanWindowBase(parent, kLoanReceiptWindow, QStringLiteral("LOAN RECEIPT")) {
     buildUi();
     WindowKeys::install(this, [this] { close(); });
     installEntryGuard();
 
     LoadAllAccount1();
     LoadAllAccount();
-    datepickaa({dtpDate});
-    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {kLoanReceiptKind});
+    setUpDates(kLoanReceiptKind);
     txtTotalAmount->setText(QStringLiteral("0"));
-    markEntryClean();
-    txtDate->setFocus();
+    readyForEntry();
 }
 
 void frmLoanReceipt::buildUi() {
-    resize(pxFromTwips(14500), pxFromTwips(8200));
-    buildHead(QStringLiteral("LOAN RECEIPT"));
+    buildHead(QStringLiteral("LOAN RECEIPT"), 14500, 8200);
     txtVchNo = named(new QLineEdit(this), "txtVchNo");
     cboAccountName1 = named(new QComboBox(this), "cboAccountName1");
     cboAccountName = named(new QComboBox(this), "cboAccountName");
@@ -98,13 +94,7 @@ void frmLoanReceipt::buildUi() {
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
 
     fraHidden = named(new QFrame(this), "fraHidden");
-    txtVoucherID = named(new QLineEdit(fraHidden), "txtVoucherID");
-    txtAccountID = named(new QLineEdit(fraHidden), "txtAccountID");
-    txtAccountID1 = named(new QLineEdit(fraHidden), "txtAccountID1");
-    txtTranType = named(new QLineEdit(kLoanReceiptKind, fraHidden), "txtTranType");
-    auto* hidden = new QHBoxLayout(fraHidden);
-    for (QLineEdit* e : {txtVoucherID, txtAccountID, txtAccountID1, txtTranType})
-        hidden->addWidget(e);
+    buildHolderBoxes(fraHidden, kLoanReceiptKind);
     fraHidden->hide();
 
     auto* g = new QGridLayout;
@@ -125,35 +115,14 @@ void frmLoanReceipt::buildUi() {
     opts->addWidget(optIntAmt);
     g->addLayout(opts, r, 3);
     ++r;
-    g->addWidget(new QLabel(QStringLiteral("Remarks"), this), r, 0);
-    g->addWidget(cboShortNarration, r, 1, 1, 3);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdClose);
-
-    QHBoxLayout* totals = totalsRow();
+    addRemarksRow(g, r);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(lblHeader);
-    main->addLayout(g);
-    main->addLayout(buttons);
-    main->addWidget(Lv1, 1);
-    main->addLayout(totals);
-    main->addWidget(fraHidden);
+    layOutBody(main, g, buttonsRow(), fraHidden);
 
-    setTabOrder(txtDate, txtVchNo);
-    setTabOrder(txtVchNo, cboAccountName1);
-    setTabOrder(cboAccountName1, cboAccountName);
-    setTabOrder(cboAccountName, txtAmount);
-    setTabOrder(txtAmount, optLoanAmt);
-    setTabOrder(optLoanAmt, optIntAmt);
-    setTabOrder(optIntAmt, cboShortNarration);
-    setTabOrder(cboShortNarration, cmdSave);
+    chainTabs({txtDate, txtVchNo, cboAccountName1, cboAccountName, txtAmount, optLoanAmt, optIntAmt, cboShortNarration,
+               cmdSave});
 
     FocusColors::install({txtDate}, kRestColor, kWhite, false);
     CompleteTypedDate(txtDate, dtpDate, txtVchNo, YearRule::ShortText, [this] { dateAccepted(); });
@@ -162,8 +131,7 @@ void frmLoanReceipt::buildUi() {
         o->installEventFilter(this);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmLoanReceipt::cmdSave_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmLoanReceipt::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmLoanReceipt::close);
+    connectDeleteAndClose(true);
     connect(Lv1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             LoadVoucherForUpdate(dayStamp(Lv1Rows, index.row()).voucherId);
@@ -174,21 +142,9 @@ void frmLoanReceipt::buildUi() {
 
 // ---- lists and lookups ----
 
-void frmLoanReceipt::LoadAllAccount1() {
-    try {
-        fillAccountBox(cboAccountName1, loanReceiptCashAccounts());
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
+void frmLoanReceipt::LoadAllAccount1() { loadAccountBox(cboAccountName1, &loanReceiptCashAccounts); }
 
-void frmLoanReceipt::LoadAllAccount() {
-    try {
-        fillAccountBox(cboAccountName, loanParties());
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
+void frmLoanReceipt::LoadAllAccount() { loadAccountBox(cboAccountName, &loanParties); }
 
 // The ids come with the listed items the user chose.
 void frmLoanReceipt::GetAccountID() {
@@ -197,8 +153,7 @@ void frmLoanReceipt::GetAccountID() {
 }
 
 void frmLoanReceipt::GETAccount1ID() {
-    m_cashId = cboAccountName1->currentIndex() < 0 ? 0 : cboAccountName1->currentData().toLongLong();
-    txtAccountID1->setText(m_cashId ? QString::number(m_cashId) : QString());
+    m_cashId = mirrorCashId();
 }
 
 void frmLoanReceipt::Lv1Load() {
@@ -255,42 +210,28 @@ void frmLoanReceipt::Clean() {
     txtAmount->clear();
     cboShortNarration->setEditText(QString());
     txtVoucherID->clear();
-    cmdSave->setText(kSaveCaption);
-    m_mode = EntryMode::New;
-    m_loaded = {};
-    markEntryClean();
+    backToSaveMode();
     txtDate->setFocus();
 }
-
-void frmLoanReceipt::cmdDelete_Click() { deleteTickedOrLoaded(true); }
 
 // ---- reopening ----
 
 bool frmLoanReceipt::loadReceipt(qint64 voucherId) {
-    const std::optional<StoredLoanVoucher> v =
-        readForUpdate(voucherId, kLoanReceiptKind, QStringLiteral("loan receipt"));
-    if (!v)
-        return false;
-    showLoadedHead(*v);
-    lblHeader->setText(v->stamp.kind.toUpper());
-    lrSelectAccount(cboAccountName1, v->cashId, v->cashName);
-    lrSelectAccount(cboAccountName, v->partyId, v->partyName);
-    cboShortNarration->setEditText(v->remarks);
-    (v->subType == kLoanSubType ? optLoanAmt : optIntAmt)->setChecked(true);
-    GETAccount1ID();
-    GetAccountID();
-    markEntryClean();
-    txtDate->setFocus();
-    return true;
+    return reopenVoucher(voucherId, kLoanReceiptKind, QStringLiteral("loan receipt"));
 }
 
-void frmLoanReceipt::LoadLoanReceiptForUpdate(qint64 voucherId) {
-    reopenIn<frmLoanReceipt>(kLoanReceiptWindow, voucherId, &frmLoanReceipt::loadReceipt);
+void frmLoanReceipt::showLoadedRest(const StoredLoanVoucher& v) {
+    lblHeader->setText(v.stamp.kind.toUpper());
+    lrSelectAccount(cboAccountName1, v.cashId, v.cashName);
+    lrSelectAccount(cboAccountName, v.partyId, v.partyName);
+    cboShortNarration->setEditText(v.remarks);
+    (v.subType == kLoanSubType ? optLoanAmt : optIntAmt)->setChecked(true);
+    GETAccount1ID();
+    GetAccountID();
 }
 
 void frmLoanReceipt::RegisterLoanReceiptLoader() {
-    registerVoucherLoader(kLoanReceiptKind, std::nullopt,
-                          [](qint64 voucherId, const VoucherKind&) { LoadLoanReceiptForUpdate(voucherId); });
+    registerLoader(kLoanReceiptKind, kLoanReceiptWindow, &frmLoanReceipt::loadReceipt);
 }
 
 // ---- keys ----
@@ -329,12 +270,9 @@ bool frmLoanReceipt::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (type == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason) {
-            GetVchNo();
-            txtVchNo->selectAll();
-        } else if ((watched == cboAccountName1 || watched == cboAccountName) && reason != Qt::PopupFocusReason) {
+        offerNextNumber(watched, reason);
+        if ((watched == cboAccountName1 || watched == cboAccountName) && reason != Qt::PopupFocusReason)
             static_cast<QComboBox*>(watched)->showPopup();
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -24,12 +24,7 @@ public:
     void GETAccount1ID();
     void Lv1Load() override;
     void Clean() override;
-    // Fills the window with the stored receipt of that key in update mode; false (after the
-    // message) when it cannot be read.
-    bool loadReceipt(qint64 voucherId);
-
-    // Reopens a stored loan receipt in the window, opening it when it is not open.
-    static void LoadLoanReceiptForUpdate(qint64 voucherId);
+    // Registers the reopening of stored loan receipts in the window, opening it when it is not open.
     static void RegisterLoanReceiptLoader();
 
     // The shared controls (date, number, amount, remarks, the day list, the buttons and the
@@ -43,10 +38,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fills the window with the stored receipt of that key in update mode; false (after the
+    // message) when it cannot be read.
+    bool loadReceipt(qint64 voucherId);
     void buildUi();
     void cmdSave_Click();
-    void cmdDelete_Click();
     QString entrySnapshot() const override;
+    void showLoadedRest(const StoredLoanVoucher& v) override;
 
     // The keys of the accounts chosen in the two boxes (0: none), mirrored in txtAccountID1 and
     // txtAccountID.
