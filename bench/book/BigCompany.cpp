@@ -134,72 +134,18 @@ void bcPostTwoLines(const QString& kind, const QDate& date, double vchNo, const 
                                 VoucherLine{credit.id, credit.name, false, Amount::fromStored(amount), narration}});
 }
 
-// The rows the quick entry's save writes for a new receipt of a case (QuickPosting::GetSaveRecord,
+// The rows the quick entry's save writes for a new receipt of a case (QuickPosting::rowsOf,
 // no agent, cheque or narration), without the save's check of the pending list against what is
 // stored: that check reads every set-off row of the company for each item, which on a year of
 // half a million receipts takes hours. The generator keeps each case's pending list itself and
 // compares it with the stored one now and then (bcCheckPending), and the rows written here with
 // the save's own (bcCheckReceiptRows).
 PostingRows bcQuickReceiptRows(const QuickVoucher& e, qint64 caseVoucherId) {
-    const PostingAccount mode = resolvePostingAccount(e.paymentMode, QStringLiteral("Payment Mode"));
-    const PostingAccount party = resolvePostingAccount(e.party, QStringLiteral("Account Name"));
-    const qint64 amountPaise = e.amount.paise();
-    const qint64 penaltyPaise = e.penalty.paise();
-    std::optional<PostingAccount> penaltyAccount;
-    if (penaltyPaise > 0)
-        penaltyAccount = postingAccountById(QuickPosting::kPenaltyAccountId);
-    const bool bankMode = QuickEntry::isBankGroup(mode.groupId);
-    const QString& R = e.vchNo;
-    const QString& K = e.caseNo;
-    PostingRows rows;
-    rows.replaceRefs = true;
-    VoucherHead& h = rows.head;
-    h.transactionType = e.kind;
-    h.vchNo = Val(R);
-    h.entryDate = e.entryDate;
-    h.billNo = R;
-    h.penalty = Amount::fromPaise(penaltyPaise);
-    h.totalAmount = Amount::fromPaise(amountPaise);
-    h.account = VoucherAccount{mode.id, mode.name};
-    h.party = VoucherAccount{party.id, party.name};
-    h.basicAmount = Amount::fromPaise(amountPaise + penaltyPaise);
-    h.tagNo = K;
-    h.tagId = e.tagId;
-    const auto ledgerLine = [&](int line, const PostingAccount& account, qint64 paise, bool debit,
-                                const QString& otherSide) {
-        VoucherLine l;
-        l.accountId = account.id;
-        l.accountName = account.name;
-        l.debit = debit;
-        l.amount = Amount::fromPaise(paise);
-        l.narration = QuickPosting::lineNarration(line, false, bankMode, R, QString(), QString(), QString(), K);
-        l.receiptNo = R;
-        l.otherSide = otherSide;
-        rows.lines.append(l);
-    };
-    ledgerLine(1, party, amountPaise, false, mode.name);
-    ledgerLine(2, mode, amountPaise + penaltyPaise, true, party.name);
-    if (penaltyAccount)
-        ledgerLine(3, *penaltyAccount, penaltyPaise, false, party.name);
-    for (const PendingRef& r : e.refs) {
-        if (r.adjusted.sign() <= 0)
-            continue;
-        VoucherRef ref;
-        ref.refId = r.refId;
-        ref.refNo = r.refNo.value_or(0);
-        ref.accountId = party.id;
-        ref.accountName = party.name;
-        ref.method = QStringLiteral("Adjustment");
-        ref.amount = r.adjusted;
-        ref.debit = false;
-        ref.dueDate = r.dueDate;
-        ref.whole = ref.amount;
-        ref.before = r.pending;
-        ref.after = r.balance();
-        ref.itemVoucherId = caseVoucherId;
-        rows.refs.append(ref);
-    }
-    return rows;
+    QuickAccounts accounts{resolvePostingAccount(e.paymentMode, QStringLiteral("Payment Mode")),
+                           resolvePostingAccount(e.party, QStringLiteral("Account Name")), std::nullopt, std::nullopt};
+    if (e.penalty.paise() > 0)
+        accounts.penalty = postingAccountById(QuickPosting::kPenaltyAccountId);
+    return QuickPosting::rowsOf(e, accounts, true, [caseVoucherId](qint64) { return caseVoucherId; });
 }
 
 // A new case's pending list: its instalments, nothing set off yet, in the quick entry's order.

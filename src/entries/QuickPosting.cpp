@@ -101,12 +101,95 @@ void QuickPosting::checkSpread(const QVector<PendingRef>& refs, Amount amount) {
         throw SpreadRefused(*refusal);
 }
 
+PostingRows QuickPosting::rowsOf(const QuickVoucher& e, const QuickAccounts& a, bool withRefs,
+                                 const std::function<qint64(qint64)>& itemVoucherOf) {
+    const bool payment = QuickEntry::isPayment(e.kind);
+    const bool bankMode = QuickEntry::isBankGroup(a.mode.groupId);
+    const qint64 amountPaise = e.amount.paise();
+    const qint64 penaltyPaise = e.penalty.paise();
+    const QString& R = e.vchNo;
+    const QString& N = e.narration;
+    const QString& C = e.chequeNo;
+    const QString& D = e.chequeDate;
+    const QString& K = e.caseNo;
+
+    PostingRows rows;
+    rows.replaceRefs = true;
+    VoucherHead& h = rows.head;
+    h.voucherId = e.voucherId;
+    h.loaded = e.loaded;
+    h.transactionType = e.kind;
+    h.vchNo = Val(R);
+    h.entryDate = e.entryDate;
+    h.billNo = R;
+    h.penalty = Amount::fromPaise(penaltyPaise);
+    h.totalAmount = Amount::fromPaise(amountPaise);
+    h.account = VoucherAccount{a.mode.id, a.mode.name};
+    h.party = VoucherAccount{a.party.id, a.party.name};
+    h.basicAmount = Amount::fromPaise(amountPaise + penaltyPaise);
+    h.longNarration = N;
+    h.chequeNo = C;
+    h.chequeDate = D;
+    h.bankName = e.bankName;
+    h.tagNo = K;
+    h.tagId = e.tagId;
+    if (a.agent)
+        h.broker = VoucherAccount{a.agent->id, a.agent->name};
+
+    const auto ledgerLine = [&](int line, const PostingAccount& account, qint64 paise, bool debit,
+                                const QString& otherSide) {
+        VoucherLine l;
+        l.accountId = account.id;
+        l.accountName = account.name;
+        l.debit = debit;
+        l.amount = Amount::fromPaise(paise);
+        l.narration = lineNarration(line, payment, bankMode, R, N, C, D, K);
+        l.shortNarration = N;
+        l.chequeNo = C;
+        l.chequeDate = D;
+        l.bankName = e.bankName;
+        l.receiptNo = R;
+        l.otherSide = otherSide;
+        if (!N.isEmpty())
+            l.remark = N;
+        rows.lines.append(l);
+    };
+    // A receipt credits the party and the penalty account and debits the cash or bank account with
+    // both; a payment the reverse.
+    ledgerLine(1, a.party, amountPaise, payment, a.mode.name);
+    ledgerLine(2, a.mode, amountPaise + penaltyPaise, !payment, a.party.name);
+    if (a.penalty)
+        ledgerLine(3, *a.penalty, penaltyPaise, payment, a.party.name);
+
+    if (withRefs) {
+        for (const PendingRef& r : e.refs) {
+            if (r.adjusted.sign() <= 0)
+                continue;
+            VoucherRef ref;
+            ref.refId = r.refId;
+            ref.refNo = r.refNo.value_or(0);
+            ref.accountId = a.party.id;
+            ref.accountName = a.party.name;
+            ref.method = QStringLiteral("Adjustment");
+            ref.amount = r.adjusted;
+            ref.debit = e.kind == QLatin1String(kQuickPayment);
+            ref.dueDate = r.dueDate;
+            ref.whole = ref.amount;
+            ref.before = r.pending;
+            ref.after = r.balance();
+            ref.itemVoucherId = itemVoucherOf(r.refId);
+            rows.refs.append(ref);
+        }
+    }
+
+    return rows;
+}
+
 QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     QSqlDatabase db = companyDb();
     // What the entry sets off against is read and written in one transaction, so that no other
     // save comes between the check of the pending list and the rows written from it.
     Transaction tx(db);
-    const bool payment = QuickEntry::isPayment(e.kind);
 
     // Every account is settled before anything is written.
     if (e.penalty.sign() < 0)
@@ -117,10 +200,8 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     const QString agentName = e.agent.trimmed();
     if (e.agentSwitch && !agentName.isEmpty() && e.agent != noAgentText())
         agent = quickResolve(AccountPick{0, agentName}, QStringLiteral("Agent Name"));
-    const qint64 amountPaise = e.amount.paise();
-    const qint64 penaltyPaise = e.penalty.paise();
     std::optional<QuickAccount> penaltyAccount;
-    if (penaltyPaise > 0) {
+    if (e.penalty.paise() > 0) {
         penaltyAccount = postingAccountById(kPenaltyAccountId);
         if (!penaltyAccount)
             throw PostingRefused(
@@ -145,85 +226,13 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
         checkSpread(e.refs, e.amount);
     }
 
-    const QString& R = e.vchNo;
-    const QString& N = e.narration;
-    const QString& C = e.chequeNo;
-    const QString& D = e.chequeDate;
-    const QString& K = e.caseNo;
-
-    PostingRows rows;
-    rows.replaceRefs = true;
-    VoucherHead& h = rows.head;
-    h.voucherId = e.voucherId;
-    h.loaded = e.loaded;
-    h.transactionType = e.kind;
-    h.vchNo = Val(R);
-    h.entryDate = e.entryDate;
-    h.billNo = R;
-    h.penalty = Amount::fromPaise(penaltyPaise);
-    h.totalAmount = Amount::fromPaise(amountPaise);
-    h.account = VoucherAccount{mode.id, mode.name};
-    h.party = VoucherAccount{party.id, party.name};
-    h.basicAmount = Amount::fromPaise(amountPaise + penaltyPaise);
-    h.longNarration = N;
-    h.chequeNo = C;
-    h.chequeDate = D;
-    h.bankName = e.bankName;
-    h.tagNo = K;
-    h.tagId = e.tagId;
-    if (agent)
-        h.broker = VoucherAccount{agent->id, agent->name};
-
-    const auto ledgerLine = [&](int line, const QuickAccount& account, qint64 paise, bool debit,
-                                const QString& otherSide) {
-        VoucherLine l;
-        l.accountId = account.id;
-        l.accountName = account.name;
-        l.debit = debit;
-        l.amount = Amount::fromPaise(paise);
-        l.narration = lineNarration(line, payment, bankMode, R, N, C, D, K);
-        l.shortNarration = N;
-        l.chequeNo = C;
-        l.chequeDate = D;
-        l.bankName = e.bankName;
-        l.receiptNo = R;
-        l.otherSide = otherSide;
-        if (!N.isEmpty())
-            l.remark = N;
-        rows.lines.append(l);
-    };
-    // A receipt credits the party and the penalty account and debits the cash or bank account with
-    // both; a payment the reverse.
-    ledgerLine(1, party, amountPaise, payment, mode.name);
-    ledgerLine(2, mode, amountPaise + penaltyPaise, !payment, party.name);
-    if (penaltyAccount)
-        ledgerLine(3, *penaltyAccount, penaltyPaise, payment, party.name);
-
-    if (hasRefs) {
-        for (const PendingRef& r : e.refs) {
-            if (r.adjusted.sign() <= 0)
-                continue;
-            const QVariantMap item = firstRow(db,
-                                              QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
-                                                             "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
-                                              {r.refId});
-            VoucherRef ref;
-            ref.refId = r.refId;
-            ref.refNo = r.refNo.value_or(0);
-            ref.accountId = party.id;
-            ref.accountName = party.name;
-            ref.method = QStringLiteral("Adjustment");
-            ref.amount = r.adjusted;
-            ref.debit = e.kind == QLatin1String(kQuickPayment);
-            ref.dueDate = r.dueDate;
-            ref.whole = ref.amount;
-            ref.before = r.pending;
-            ref.after = r.balance();
-            if (!item.isEmpty())
-                ref.itemVoucherId = item.value(QStringLiteral("VoucherID")).toLongLong();
-            rows.refs.append(ref);
-        }
-    }
+    const PostingRows rows = rowsOf(e, QuickAccounts{mode, party, agent, penaltyAccount}, hasRefs, [&db](qint64 refId) {
+        const QVariantMap item = firstRow(db,
+                                          QStringLiteral("SELECT VoucherID FROM Ref WHERE RefID = ? "
+                                                         "AND Method = 'New Ref' ORDER BY rowid LIMIT 1"),
+                                          {refId});
+        return item.isEmpty() ? qint64(0) : item.value(QStringLiteral("VoucherID")).toLongLong();
+    });
 
     QuickPosted posted;
     posted.saveAction = e.voucherId != 0 ? QStringLiteral("Modify") : QStringLiteral("New");

@@ -10,6 +10,8 @@
 #include "entries/VoucherRecords.h"
 
 #include <QDate>
+#include <functional>
+#include <optional>
 #include <QString>
 #include <QVector>
 
@@ -62,6 +64,14 @@ struct QuickPosted {
     bool bankMode = false;
 };
 
+// The accounts of a quick entry, each settled to one stored account.
+struct QuickAccounts {
+    PostingAccount mode;
+    PostingAccount party;
+    std::optional<PostingAccount> agent;    // written as the broker
+    std::optional<PostingAccount> penalty;  // account 42, when the entry has a penalty
+};
+
 class QuickPosting {
 public:
     // The fixed penalty account.
@@ -75,6 +85,12 @@ public:
     // the amounts set off in it do not add up to the amount (SpreadRefused, checkSpread). A
     // failing statement throws DbError and leaves the books as they were.
     static QuickPosted GetSaveRecord(const QuickVoucher& entry);
+
+    // The rows GetSaveRecord writes for an entry whose accounts are settled, without its checks:
+    // the head, the ledger lines and, when withRefs, one "Adjustment" row per item the entry sets
+    // an amount against; itemVoucherOf gives the voucher of an item's "New Ref" row (0: none).
+    static PostingRows rowsOf(const QuickVoucher& entry, const QuickAccounts& accounts, bool withRefs,
+                              const std::function<qint64(qint64)>& itemVoucherOf);
 
     // Reads, inside the caller's transaction, every item that a row of refs sets an amount
     // (above 0) against: it must still be stored, be an item of the party partyId (named
