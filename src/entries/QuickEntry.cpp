@@ -168,6 +168,19 @@ bool QuickEntry::partyHasRefs(qint64 partyId) {
 }
 
 Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId) {
+    // An item outside the draws, stored once, is settled by its own set-off rows alone: read them
+    // by its key instead of working out every item of its party.
+    const QVariantMap kind = firstRow(companyDb(),
+                                      QStringLiteral("SELECT COUNT(*) AS n, MAX(IFNULL(DrawNo, 0) <> 0) AS draw FROM Ref "
+                                                     "WHERE Method = 'New Ref' AND RefID = ?"),
+                                      {refId});
+    if (kind.value(QStringLiteral("n")).toLongLong() == 1 && kind.value(QStringLiteral("draw")).toInt() == 0)
+        return refAmount - Amount::fromStored(scalar(companyDb(),
+                                                     QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE RefID = ? "
+                                                                    "AND Method = 'Adjustment' AND IFNULL("
+                                                                    "TransactionType, '') <> 'Draw Receipt' AND (? = 0 "
+                                                                    "OR VoucherID IS NULL OR VoucherID <> ?)"),
+                                                     {refId, excludeVoucherId, excludeVoucherId}));
     QVariantList params;
     const qint64 account = scalar(companyDb(), QStringLiteral("SELECT AccountID FROM Ref WHERE Method = 'New Ref' AND "
                                                               "RefID = ? LIMIT 1"), {refId}).toLongLong();
