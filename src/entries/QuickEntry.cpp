@@ -168,36 +168,38 @@ bool QuickEntry::partyHasRefs(qint64 partyId) {
 }
 
 Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId) {
-    // An item outside the draws, stored once, is settled by its own set-off rows alone: read them
-    // by its key instead of working out every item of its party.
+    // What the set-off rows under the key took, read by the key alone.
+    const auto setOffSum = [&](bool withoutDrawReceipts) {
+        return Amount::fromStored(scalar(companyDb(),
+                                         QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE RefID = ? AND Method = "
+                                                        "'Adjustment' AND (? = 0 OR VoucherID IS NULL OR VoucherID <> ?)") +
+                                             (withoutDrawReceipts
+                                                  ? QStringLiteral(" AND IFNULL(TransactionType, '') <> 'Draw Receipt'")
+                                                  : QString()),
+                                         {refId, excludeVoucherId, excludeVoucherId}));
+    };
     const QVariantMap kind = firstRow(companyDb(),
                                       QStringLiteral("SELECT COUNT(*) AS n, MAX(IFNULL(DrawNo, 0) <> 0) AS draw FROM Ref "
                                                      "WHERE Method = 'New Ref' AND RefID = ?"),
                                       {refId});
-    if (kind.value(QStringLiteral("n")).toLongLong() == 1 && kind.value(QStringLiteral("draw")).toInt() == 0)
-        return refAmount - Amount::fromStored(scalar(companyDb(),
-                                                     QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE RefID = ? "
-                                                                    "AND Method = 'Adjustment' AND IFNULL("
-                                                                    "TransactionType, '') <> 'Draw Receipt' AND (? = 0 "
-                                                                    "OR VoucherID IS NULL OR VoucherID <> ?)"),
-                                                     {refId, excludeVoucherId, excludeVoucherId}));
+    const qint64 items = kind.value(QStringLiteral("n")).toLongLong();
+    // No item of that key: what its own set-off rows took.
+    if (items == 0)
+        return refAmount - setOffSum(false);
+    // An item outside the draws, stored once, is settled by its own set-off rows other than draw
+    // receipts' shares: no need to work out every item of its party.
+    if (items == 1 && kind.value(QStringLiteral("draw")).toInt() == 0)
+        return refAmount - setOffSum(true);
     QVariantList params;
     const qint64 account = scalar(companyDb(), QStringLiteral("SELECT AccountID FROM Ref WHERE Method = 'New Ref' AND "
                                                               "RefID = ? LIMIT 1"), {refId}).toLongLong();
     const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, account);
     params << refId;
-    const QVariant s = scalar(companyDb(),
-                              QStringLiteral("SELECT SUM(s.settled) FROM Ref r JOIN ") + settled +
-                                  QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' AND r.RefID = ?"),
-                              params);
-    if (s.isNull())
-        // No item of that key: what its own set-off rows took.
-        return refAmount - Amount::fromStored(scalar(companyDb(),
-                                                     QStringLiteral("SELECT SUM(RefAmount) FROM Ref WHERE Method = "
-                                                                    "'Adjustment' AND RefID = ? AND (? = 0 OR "
-                                                                    "VoucherID IS NULL OR VoucherID <> ?)"),
-                                                     {refId, excludeVoucherId, excludeVoucherId}));
-    return refAmount - Amount::fromStored(s);
+    return refAmount - Amount::fromStored(scalar(companyDb(),
+                                                 QStringLiteral("SELECT SUM(s.settled) FROM Ref r JOIN ") + settled +
+                                                     QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' "
+                                                                    "AND r.RefID = ?"),
+                                                 params));
 }
 
 QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
