@@ -289,10 +289,17 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
 }
 
-// The kept day sums of a file whose lines were written before the tables existed, filled from the
-// lines once; a file that has them is left alone without reading its lines (the upkeep runs at
-// every opening, and a test of emptiness inside the filling statement still walks every line).
-void fillKeptDaySums(const QSqlDatabase& db) {
+// The kept month and day sums and the items' due sums of a file whose lines were written before the tables existed, filled
+// from the lines once; a file that has them is left alone without reading its lines (the upkeep
+// runs at every opening, and a test of emptiness inside the filling statement still walks every
+// line).
+void fillKeptSums(const QSqlDatabase& db) {
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"RefDueSums\")")).toInt() == 0)
+        exec(db, QStringLiteral(R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"));
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerMonthSums\")")).toInt() == 0)
+        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"));
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerBookMonthSums\")")).toInt() == 0)
+        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"));
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerDays\")")).toInt() == 0)
         exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"));
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerAccountDays\")")).toInt() == 0)
@@ -385,7 +392,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
         const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
-        fillKeptDaySums(db);
+        fillKeptSums(db);
         if (otherSchema)
             recountKeptLineSums(db);
         if (secrets.hash && secrets.isHashed)

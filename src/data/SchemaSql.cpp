@@ -574,8 +574,8 @@ CREATE INDEX IF NOT EXISTS ixRefDrawNo ON "Ref"("DrawNo","EntryDate") WHERE "Dra
 -- side, kind or date. Kept up by these triggers whoever writes the reference rows, inside the
 -- writer's own transaction. The dues list of a long period reads its open instalments alone from
 -- ixRefDueSumsOpen instead of summing every item's receipts and reading every instalment of the
--- period. A file made before the table existed gets it filled from its rows once, when the table
--- is still empty.
+-- period. A file made before the table existed gets it filled from its rows once, by the upkeep
+-- (fillKeptSums).
 CREATE TABLE IF NOT EXISTS "RefDueSums" (
   "RefRow" INTEGER PRIMARY KEY,
   "RefID" REAL,
@@ -598,7 +598,6 @@ CREATE INDEX IF NOT EXISTS ixRefDueSumsOpen ON "RefDueSums"("DueDate","RefID","R
 CREATE TRIGGER IF NOT EXISTS trRefDueInsert AFTER INSERT ON "Ref" WHEN NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER) WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER), COALESCE((SELECT SUM(CAST(round(COALESCE(x."RefAmount",0)*100) AS INTEGER)) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueDelete AFTER DELETE ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') BEGIN DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-CAST(round(COALESCE(OLD."RefAmount",0)*100) AS INTEGER) WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueUpdate AFTER UPDATE OF "RefID","RefNo","VoucherID","AccountID","AccountName","Method","RefAmount","DueDate","EntryDate" ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') OR NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-CAST(round(COALESCE(OLD."RefAmount",0)*100) AS INTEGER) WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER) WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", CAST(round(COALESCE(NEW."RefAmount",0)*100) AS INTEGER), COALESCE((SELECT SUM(CAST(round(COALESCE(x."RefAmount",0)*100) AS INTEGER)) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
-INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE NOT EXISTS (SELECT 1 FROM "RefDueSums") AND r."Method"='New Ref';
 CREATE TABLE IF NOT EXISTS "Ref1" (
   "RefID" REAL,
   "RefNo" REAL,
@@ -1905,7 +1904,7 @@ CREATE TABLE IF NOT EXISTS "KeyMark" (
 -- lines without a kind or a date, left out), kept up by these triggers whoever writes the lines.
 -- The trial balance adds up the whole months of its period from here and reads only the lines of
 -- a month the period cuts, instead of summing every line of the year. A file made before the
--- table existed gets it filled from its lines once, when the table is still empty.
+-- table existed gets it filled from its lines once, by the upkeep (fillKeptSums).
 CREATE TABLE IF NOT EXISTS "LedgerMonthSums" (
   "AccountID" INTEGER NOT NULL,
   "AccountsGroupID" INTEGER NOT NULL,
@@ -1916,14 +1915,13 @@ CREATE UNIQUE INDEX IF NOT EXISTS ixLedgerMonthSums ON "LedgerMonthSums"("Accoun
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthInsert AFTER INSERT ON "Ledger" WHEN NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") VALUES (CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER)) ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthDelete AFTER DELETE ON "Ledger" WHEN OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); END;
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthUpdate AFTER UPDATE OF "AccountID","AccountsGroupID","EntryDate","TranType","Amount1" ON "Ledger" BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
-INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE NOT EXISTS (SELECT 1 FROM "LedgerMonthSums") AND "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;
 -- Every account's main-book lines (ON5 0 or empty, every kind) of a month ("yyyy-MM") summed in
 -- paise, kept up by these triggers whoever writes the lines, beside Account.LedgerPaise (the same
 -- lines over all dates). Every balance as on a day inside the year is the kept sum less the months
 -- after the day's month, read from here, and less the lines of the day's month after the day; the
 -- lines without a date stay in every balance, as they do in LedgerPaise. Keyed by month first, so
 -- that the months after a day are one range of this table. A file made before the table existed
--- gets it filled from its lines once, when the table is still empty.
+-- gets it filled from its lines once, by the upkeep (fillKeptSums).
 CREATE TABLE IF NOT EXISTS "LedgerBookMonthSums" (
   "Month" TEXT NOT NULL,
   "AccountID" INTEGER NOT NULL,
@@ -1933,7 +1931,6 @@ CREATE TABLE IF NOT EXISTS "LedgerBookMonthSums" (
 CREATE TRIGGER IF NOT EXISTS trLedgerBookMonthInsert AFTER INSERT ON "Ledger" WHEN NEW."EntryDate" IS NOT NULL AND COALESCE(NEW."ON5",0)=0 BEGIN INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") VALUES (substr(NEW."EntryDate",1,7), CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER)) ON CONFLICT("Month","AccountID") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerBookMonthDelete AFTER DELETE ON "Ledger" WHEN OLD."EntryDate" IS NOT NULL AND COALESCE(OLD."ON5",0)=0 BEGIN UPDATE "LedgerBookMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE "Month"=substr(OLD."EntryDate",1,7) AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER); END;
 CREATE TRIGGER IF NOT EXISTS trLedgerBookMonthUpdate AFTER UPDATE OF "AccountID","EntryDate","ON5","Amount1" ON "Ledger" BEGIN UPDATE "LedgerBookMonthSums" SET "Paise"="Paise"-CAST(round(COALESCE(OLD."Amount1",0)*100) AS INTEGER) WHERE OLD."EntryDate" IS NOT NULL AND COALESCE(OLD."ON5",0)=0 AND "Month"=substr(OLD."EntryDate",1,7) AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER); INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr(NEW."EntryDate",1,7), CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(round(COALESCE(NEW."Amount1",0)*100) AS INTEGER) WHERE NEW."EntryDate" IS NOT NULL AND COALESCE(NEW."ON5",0)=0 ON CONFLICT("Month","AccountID") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
-INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE NOT EXISTS (SELECT 1 FROM "LedgerBookMonthSums") AND "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;
 -- The day book's and the log book's totals kept by day, whoever writes the lines: every line's
 -- debit and credit in paise (a side of exactly "D" is a debit, any other side a credit; an empty
 -- amount counts 0) and the count of lines, over every line of both books with a date. LedgerDays
