@@ -121,7 +121,7 @@ bool FocusColors::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- lists ----
 
-QString largestAmountText() { return QStringLiteral("-") + FormatIndianAmount(double(kMaxAmountPaise) / 100.0); }
+QString largestAmountText() { return QStringLiteral("-") + Amount::fromPaise(kMaxAmountPaise).indian(); }
 
 int largestAmountBoxWidth(const QLineEdit* box) {
     // The text, the box's frame on both sides, its text margins and the two pixels a line edit
