@@ -65,10 +65,11 @@ struct CaseValues {
     QDate caseEnd;          // dtpCaseEndDate
     int days = 0;           // txtDays: a whole number from 0
     QString frequencyType;  // cboFrequency
-    double fine = 0;        // txtFine
+    double fine = 0;        // txtFine: a fine per day, stored as typed (it enters fine x days before rounding)
     QString fineType;       // cboFineType
     double graceDays = 0;   // txtGraceDays
-    // The interest calculator.
+    // The interest calculator. Its figures are stored as typed (a third decimal kept), so they
+    // stay doubles.
     double tempAmt = 0, interestRate = 0, period = 0;
     QString yearsUnit;      // cboYears
     double tempIntAmt = 0;

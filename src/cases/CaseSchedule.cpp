@@ -165,7 +165,8 @@ std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, Schedu
 }
 
 namespace {
-// The total and N of the proposals; nullopt when a term is no number.
+// The total and N of the proposals; nullopt when a term is no number. The figures are taken as
+// typed (a third decimal kept), the proposal being rounded once, when written.
 std::optional<std::pair<double, int>> schedProposalTerms(const ScheduleTexts& in) {
     const std::optional<double> finance = readAmount(in.finance);
     const std::optional<double> interest = readAmount(in.interest);
@@ -193,6 +194,7 @@ std::optional<QString> proposeRestEMI(const ScheduleTexts& in) {
 }
 
 std::optional<QString> cashFromFinance(const QString& financeText) {
+    // The figure as typed (a third decimal kept), so that the cash box repeats what was typed.
     const std::optional<double> v = readAmount(financeText);
     if (!v)
         return std::nullopt;
@@ -256,16 +258,17 @@ bool instalmentHasReceipts(const QSqlDatabase& db, qint64 refId) {
         .isValid();
 }
 
-std::optional<double> CalculateCaseInterest(double amount, double rate, double period, const QString& unit) {
+std::optional<Amount> CalculateCaseInterest(double amount, double rate, double period, const QString& unit) {
+    // Rate products stay doubles to the last one and are taken to paise once, at the end.
     const double month = schedSig15(schedSig15(amount * rate) / 100);
     if (unit == QLatin1String(kUnitMonths))
-        return month * period;
+        return Amount::fromStored(month * period);
     if (unit == QLatin1String(kUnitYears))
-        return schedSig15(month * 12) * period;
+        return Amount::fromStored(schedSig15(month * 12) * period);
     if (unit == QLatin1String(kUnitDays365))
-        return schedSig15(schedSig15(month / 365) * 12) * period;
+        return Amount::fromStored(schedSig15(schedSig15(month / 365) * 12) * period);
     if (unit == QLatin1String(kUnitDays360))
-        return schedSig15(schedSig15(month / 360) * 12) * period;
+        return Amount::fromStored(schedSig15(schedSig15(month / 360) * 12) * period);
     return std::nullopt;
 }
 

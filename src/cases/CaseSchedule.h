@@ -52,7 +52,8 @@ struct Schedule {
 inline constexpr int kMaxInstalments = 32767;
 
 // The case total: finance + interest, with the file charges added only when the charges type is
-// exactly "Adjustment" ("Paid", "Pending" and any other text leave them out).
+// exactly "Adjustment" ("Paid", "Pending" and any other text leave them out). The double form
+// serves the proposals, which work on the figures as typed and are rounded once, when written.
 double caseTotal(double finance, double interest, double charges, const QString& chargesType);
 // The same to the paisa.
 Amount caseTotal(Amount finance, Amount interest, Amount charges, const QString& chargesType);
@@ -158,8 +159,9 @@ inline constexpr const char* kUnitDays360 = "Days (360)";
 // The interest on amount at rate per cent a month for period units: one month's interest
 // M = amount x rate / 100, then M x period ("Months"), M x 12 x period ("Years"),
 // M / 365 x 12 x period ("Days (365)") or M / 360 x 12 x period ("Days (360)"); every
-// intermediate result is taken to 15 significant digits, the last product is not. nullopt for
-// any other unit (nothing is computed).
-std::optional<double> CalculateCaseInterest(double amount, double rate, double period, const QString& unit);
+// intermediate result is taken to 15 significant digits, the last product is taken to paise once.
+// The amount is the figure as typed (more than two decimals kept), for it enters a rate product.
+// nullopt for any other unit (nothing is computed).
+std::optional<Amount> CalculateCaseInterest(double amount, double rate, double period, const QString& unit);
 
 }  // namespace hv

@@ -200,7 +200,8 @@ void CaseWindowBase::setShownCaseKey(qint64 id) {
 
 namespace {
 // A box of the loaded case as the audit row of its delete takes it: the amount it shows, or the
-// number its text begins with when it holds no amount (the row records; it refuses nothing).
+// number its text begins with when it holds no amount (the row records; it refuses nothing). The
+// voucher number and the counts stay as typed; the amounts are taken to paise at the call.
 double cwbAuditNumber(const QString& text) { return readAmount(text).value_or(Val(text)); }
 }  // namespace
 
@@ -782,7 +783,7 @@ void CaseWindowBase::showStoredSchedule(const StoredCase& stored, const QString&
         const int r = GridAddItem();
         setGridCellText(r, StoredRefID, QString::number(qint64(ref.value(QStringLiteral("RefID")).toDouble())));
         setGridCellText(r, StoredNo, storedNumberText(ref.value(QStringLiteral("RefNo"))));
-        setGridCellText(r, StoredAmount, format00(ref.value(amountColumn).toDouble()));
+        setGridCellText(r, StoredAmount, Amount::fromStored(ref.value(amountColumn)).format00());
         setGridCellText(r, StoredDueDate, formatDate(dateFromIso(ref.value(QStringLiteral("DueDate")))));
         setGridCellText(r, StoredChqNo, storedText(ref.value(QStringLiteral("OT4"))));
         if (more)

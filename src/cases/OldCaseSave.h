@@ -43,7 +43,8 @@ struct OldCaseValues {
     Amount receipt;         // txtReceiptAmt: received before the books began
     QString folio;          // txtLedgerFolioNo
     QString gName, gAddress, gPhone, documents;
-    // The interest worksheet (never shown here; a reopened case keeps what it stored).
+    // The interest worksheet (never shown here; a reopened case keeps what it stored, as typed,
+    // so its figures stay doubles).
     double tempAmt = 0, interestRate = 0, period = 0;
     QString yearsUnit = QStringLiteral("Months");
     double tempIntAmt = 0;

@@ -154,6 +154,7 @@ void frmCase::cmdReset_Click() {
 
 void frmCase::cmdInterest_Click() {
     runShowingErrors([&] {
+        // The calculator takes the finance amount as typed (a third decimal kept).
         const std::optional<double> finance = readAmountBoxAsTyped(txtFinanceAmt, QStringLiteral("Finance Amount"));
         if (!finance)
             return;
@@ -176,9 +177,9 @@ void frmCase::CalculateCaseInterest() {
             const std::optional<double> period = readAmountBoxAsTyped(txtPeriod, QStringLiteral("Period"));
             if (!period)
                 return;
-            if (const std::optional<double> interest =
+            if (const std::optional<Amount> interest =
                     hv::CalculateCaseInterest(*amount, *rate, *period, cboYears->currentText()))
-                txtTempIntAmt->setText(format00(*interest));
+                txtTempIntAmt->setText(interest->format00());
         }
         txtTempIntAmt->setFocus(Qt::OtherFocusReason);
     });
@@ -186,6 +187,7 @@ void frmCase::CalculateCaseInterest() {
 
 void frmCase::cmdOK_Click() {
     runShowingErrors([&] {
+        // The case's boxes take the calculator's figures as typed (a third decimal kept).
         const std::optional<double> interest = readAmountBoxAsTyped(txtTempIntAmt, QStringLiteral("Interest Amt"));
         if (!interest)
             return;

@@ -79,8 +79,8 @@ bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
 
     // ---- the schedule: each instalment keeps its RefID in the hidden column ----
     showStoredSchedule(*stored, QStringLiteral("ON1"), [this](int r, const QVariantMap& ref) {
-        setGridCellText(r, GridAdjAmt, format00(ref.value(QStringLiteral("ON2")).toDouble()));
-        setGridCellText(r, GridBalAmt, format00(ref.value(QStringLiteral("ON3")).toDouble()));
+        setGridCellText(r, GridAdjAmt, Amount::fromStored(ref.value(QStringLiteral("ON2"))).format00());
+        setGridCellText(r, GridBalAmt, Amount::fromStored(ref.value(QStringLiteral("ON3"))).format00());
         setGridCellText(r, GridDel, QString());
     });
 

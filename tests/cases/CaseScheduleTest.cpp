@@ -363,9 +363,9 @@ TEST(CaseInterest, UnitsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        const std::optional<double> v = CalculateCaseInterest(c.amount, c.rate, c.period, c.unit);
+        const std::optional<Amount> v = CalculateCaseInterest(c.amount, c.rate, c.period, c.unit);
         ASSERT_TRUE(v);
-        EXPECT_EQ(format00(*v), c.interest) << c.amount << " @ " << c.rate << " for " << c.period;
+        EXPECT_EQ(v->format00(), c.interest) << c.amount << " @ " << c.rate << " for " << c.period;
     }
     EXPECT_FALSE(CalculateCaseInterest(10000, 2, 12, ""));
     EXPECT_FALSE(CalculateCaseInterest(10000, 2, 12, "months"));
