@@ -23,6 +23,7 @@ QVector<ExpenseSeriesRow> generateExpenseSeries(const ExpenseSeriesInput& input,
     QVector<ExpenseSeriesRow> out;
     if (input.dayGap < 1)
         return out;
+    // The random product is worked in rupees (the factor need not be whole) and cut to a rupee once.
     const double min = input.minimum.toDouble();
     const double width = input.maximum.toDouble() - min + input.factor;
     QDate running = input.yearStart.addDays(-1);

@@ -101,8 +101,8 @@ RegisterTotals registerTotals(const QVector<RegisterLine>& lines) {
     Amount debit, credit;
     for (const RegisterLine& l : lines)
         (l.debit ? debit : credit) += l.amount;
-    t.debit = registerTotalText(debit.toDouble());
-    t.credit = registerTotalText(credit.toDouble());
+    t.debit = registerTotalText(debit);
+    t.credit = registerTotalText(credit);
     return t;
 }
 

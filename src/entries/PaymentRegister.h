@@ -64,6 +64,8 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
 // A register total "##0.00#": at least two and at most three decimals, no digit grouping
 // (1000 -> "1000.00", 0.125 -> "0.125", 0.1256 -> "0.126").
 QString registerTotalText(double value);
+// The same for a total of amounts.
+inline QString registerTotalText(Amount total) { return registerTotalText(total.toDouble()); }
 
 // The debit and credit totals of the listed lines' amounts (registerTotalText); "0" and "0" for
 // an empty list.

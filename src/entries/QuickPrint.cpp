@@ -28,7 +28,8 @@ public:
         const qint64 voucherId = line.voucherId;
         const qint64 partyId = line.partyId;
         const Amount amount = line.amount;
-        // The bank name read as a number, as the vouchers print it (a name gives 0).
+        // The bank name read as a number, as the vouchers print it (a name gives 0); any number a
+        // name begins with, so it stays a double and is taken from the balance as it is.
         const double bank = Val(line.bank);
         const Amount penalty = line.penalty;
         const QString day = formatDate(m_context.date);

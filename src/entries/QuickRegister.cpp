@@ -117,7 +117,7 @@ QString quickRegisterTotal(const QVector<Amount>& amounts) {
     Amount sum;
     for (Amount a : amounts)
         sum += a;
-    return registerTotalText(sum.toDouble());
+    return registerTotalText(sum);
 }
 
 void writeQuickRegisterPrinting(const QVector<TypedRow>& rows, const QString& header) {

@@ -45,7 +45,8 @@ struct VoucherCaseTerms {
     QString periodUnit;       // Status: the unit of the interest worksheet's period
     Amount charges;           // Charges: the file charges
     QString chargesType;      // InvoiceTypeName: "Paid", "Pending" or "Adjustment"
-    // The interest worksheet: the amount, the rate, the period and the interest it gave (ON1..ON4).
+    // The interest worksheet: the amount, the rate, the period and the interest it gave (ON1..ON4),
+    // stored as typed (a third decimal kept), so they stay doubles.
     double worksheetAmount = 0, worksheetRate = 0, worksheetPeriod = 0, worksheetInterest = 0;
     std::array<QString, 30> schemeFields;  // OT1..OT30: the loan type's own fields
     // A new case only (an old case leaves them empty).
@@ -53,7 +54,7 @@ struct VoucherCaseTerms {
     std::optional<QString> guarantorFather; // Station
     std::optional<QDate> fromDate, toDate;  // FromDate, ToDate: the first and the last due date
     std::optional<double> graceDays;        // Fuel
-    std::optional<double> fine;             // Surcharge
+    std::optional<double> fine;             // Surcharge: a fine per day, stored as typed
     std::optional<QString> fineType;        // UnitName
     std::optional<std::array<QString, 4>> photos;  // Attachment1..4
 };
