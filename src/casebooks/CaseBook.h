@@ -41,6 +41,7 @@ void caseBookSearchCondition(const CaseBookSearch& s, bool second, const QString
 // The finance-amount range as typed: empty (no condition), "low-high" (both included; a third
 // part after a second hyphen is ignored), "a,b,..." (exactly these amounts) or any other text
 // (amounts whose plain number text begins with it).
+// The bounds are compared with the stored amounts in SQL, as typed, so they stay doubles.
 struct AmountBetween {
     double low = 0;
     double high = 0;
@@ -103,7 +104,8 @@ struct CaseBookTotals {
     QString interest = QStringLiteral("0");
     QString financePlusInterest = QStringLiteral("0");
 };
-// From the finance and interest amounts of the listed rows, in list order.
+// From the finance and interest amounts of the listed rows, in list order, as stored (a stored
+// amount need not be whole paise, and each running total takes the next one before rounding).
 CaseBookTotals caseBookTotals(const QVector<QPair<double, double>>& financeInterest);
 // The totals of the cases that `where` (a condition over Voucher aliased "v", with its bound
 // values) selects, run in the book's `order`, and how many they are.

@@ -13,7 +13,8 @@ namespace hv {
 
 namespace {
 
-// The case with its party's account, as the print reads it.
+// The case with its party's account, as the print reads it. The amounts go to the print rows as
+// stored (a third decimal kept), so they stay doubles.
 struct CrpPrintCase {
     double finance = 0, interest = 0, totalAmount = 0, firstEmi = 0;
     std::array<double, 4> on{};

@@ -31,7 +31,7 @@ struct CsmPrintExtra {
     bool hasCase = false;
     QString guarantor;
     QString guarantorPhone;
-    double firstEmi = 0;
+    double firstEmi = 0;  // as stored: the print shows its plain number, a third decimal kept
     bool hasParty = false;
     QString phone;
     QString mobile;

@@ -150,7 +150,8 @@ QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocum
 namespace {
 
 // The amounts received against the instalments, each item's "Adjustment" rows summed (whatever
-// their side, kind or date), as the database sums and orders them by item.
+// their side, kind or date), as the database sums and orders them by item. The sums stay doubles:
+// stored amounts need not be whole paise, and a sum is taken to paise once, where it is used.
 struct DlReceiptSums {
     QVector<double> ids;  // numeric items, ascending
     QVector<double> sums;
@@ -431,7 +432,7 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     // The parties' own details wait for the page that shows them.
     struct DlCase {
         QString gurName, gurMobile;
-        double surcharge = 0;
+        double surcharge = 0;  // the fine per day, as stored: fine x days is rounded once
     };
     QHash<qint64, DlCase> caseDetails;
     QHash<double, Amount> collected;

@@ -67,7 +67,7 @@ QString refNoRegisterTotal(const QVector<Amount>& amounts) {
     Amount total;
     for (Amount a : amounts)
         total += a;
-    return registerTotalText(total.toDouble());
+    return registerTotalText(total);
 }
 
 void writeRefNoRegisterPrinting(const QVector<RefNoRegisterLine>& lines) {
