@@ -36,6 +36,7 @@ std::optional<QDate> lwLatestBefore(const QVector<QDate>& dates, const QDate& d,
 }  // namespace
 
 Amount loanPerDayInterest(Amount principal, double rate) {
+    // Rate products are carried as doubles between the steps and taken to paise once, at the end.
     const double withRate = lwCarry(principal.toDouble() * rate);
     const double perMonth = lwCarry(withRate / 100.0);
     const double perDay = lwCarry(perMonth / 30.0);

@@ -546,12 +546,12 @@ void frmLoanEntry::cmdEdit_Click(int index) {
 bool frmLoanEntry::fillPrintRow() {
     // The voucher printed is the entry the window shows, saved or not; its rows replace whatever
     // another report left in Printing.
-    const std::optional<double> typed = readAmount(txtAmount->text());
-    if (!typed || Amount::fromStored(*typed).isZero() || txtAccountName->text().trimmed().isEmpty()) {
+    const std::optional<Amount> typed = Amount::fromTyped(txtAmount->text());
+    if (!typed || typed->isZero() || txtAccountName->text().trimmed().isEmpty()) {
         Msg::info(QStringLiteral("Nothing to print: open a saved loan entry or fill in the party and the amount."));
         return false;
     }
-    const Amount amount = Amount::fromStored(*typed);
+    const Amount amount = *typed;
     try {
         PrintingWriter w;
         w.addRow({{QStringLiteral("t1"), txtAccountName->text()},
