@@ -98,7 +98,8 @@ std::optional<PlanMaster> planMasterById(qint64 id) {
 QString proposedInstalment(double fixedAmount, double frequency) {
     if (!(frequency > 0))
         return QString();
-    // Shown to the paisa: the save puts the paise this drops on the last instalment.
+    // Shown to the paisa: the save puts the paise this drops on the last instalment. The fixed
+    // amount is taken as typed (a third decimal kept) and the quotient rounded once.
     return plainNumber(roundHalfAway(fixedAmount / frequency, 2));
 }
 
