@@ -108,10 +108,10 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
             text(4, "DC");
             break;
         case SheetBalance::Closing: {
-            const double closing = Amount::fromStored(a.value(QStringLiteral("Amount1"))).toDouble();
-            book.writeNumber(row, 2, closing);
+            const Amount closing = Amount::fromStored(a.value(QStringLiteral("Amount1")));
+            book.writeNumber(row, 2, closing.toDouble());
             if (selectedIds)
-                book.writeText(row, 3, closing > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+                book.writeText(row, 3, closing.sign() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
             else
                 text(4, "DC");
             break;
