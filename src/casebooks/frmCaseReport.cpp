@@ -6,7 +6,6 @@
 #include "app/WindowKeys.h"
 #include "cases/CaseReLoan.h"
 #include "casebooks/CaseReport.h"
-#include "cases/frmCase.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
 #include "reports/PeriodListFrame.h"
