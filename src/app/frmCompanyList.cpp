@@ -8,7 +8,6 @@
 #include "app/WindowHost.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
-#include "app/frmLogin.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
@@ -298,24 +297,6 @@ void frmCompanyList::LeaveProgram() {
         Msg::error(e);
     }
     Q_EMIT AppEvents::instance().quitRequested();
-}
-
-void ShowLoginForOpenedCompany(const QString& userName) {
-    Q_EMIT AppEvents::instance().companyOpened();
-    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
-        list->close();
-    frmLogin* w = showWindow<frmLogin>(QStringLiteral("frmLogin"));
-    w->Refresh();
-    if (!userName.isEmpty())
-        w->presetUser(userName);
-}
-
-void LeaveLoggedInCompany() {
-    if (!login().loggedIn)
-        return;
-    RecordLogOut();
-    login().loggedIn = false;
-    Q_EMIT AppEvents::instance().companyClosed();
 }
 
 }  // namespace hv

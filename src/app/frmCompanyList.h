@@ -2,6 +2,8 @@
 // Company selection ("SELECT COMPANY"): every company database under the data path with its
 // financial year; Enter or a double-click opens one and the login follows; Close and Esc end
 // the program. Company creation and deletion are reached from here.
+#include "app/CompanyOpeners.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -64,12 +66,5 @@ QString CompanyListText(const TypedListModel* rows, int row, int column);
 int CompanyListRowOf(const TypedListModel* rows, const QString& folder);
 // The width a window needs to show such a list with every column whole (with the margins given).
 int CompanyListWindowWidth(const QTreeView* lv, int margins);
-
-// After a company became the current one (opened or created): tells the program, closes company
-// selection and shows the login (with the user name filled in when given).
-void ShowLoginForOpenedCompany(const QString& userName = QString());
-
-// Leaves the logged-in company, if any, before another one becomes current.
-void LeaveLoggedInCompany();
 
 }  // namespace hv

@@ -118,10 +118,7 @@ void writeBankRegisterPrinting(const QVector<TypedRow>& rows, const QDate& from,
     const QVariantMap same{{QStringLiteral("T16"), QString::fromLatin1(kBankRegisterHeader)},
                            {QStringLiteral("t17"), period},
                            {QStringLiteral("N1"), QVariant()}};
-    PrintingWriter w;
-    for (const TypedRow& r : rows)
-        w.addRow(printingCells(r, kCells, same));
-    w.commit();
+    writePrintingRows(rows, kCells, same);
 }
 
 }  // namespace hv

@@ -292,10 +292,7 @@ void writeBankRecoPrinting(const QVector<TypedRow>& rows, const QString& bank, c
     const QVariantMap same{{QStringLiteral("T16"), QString::fromLatin1(kBankRecoTitle) + bank},
                            {QStringLiteral("t17"), period},
                            {QStringLiteral("N1"), QVariant()}};
-    PrintingWriter w;
-    for (const TypedRow& r : rows)
-        w.addRow(printingCells(r, kCells, same));
-    w.commit();
+    writePrintingRows(rows, kCells, same);
 }
 
 }  // namespace hv

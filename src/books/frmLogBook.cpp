@@ -13,7 +13,8 @@
 #include "books/LogBookPrint.h"
 #include "entries/VoucherDispatch.h"
 #include "masters/AccountLoader.h"
-#include "masters/frmAccountsGroupDetails.h"
+#include "masters/GroupDetails.h"
+#include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -1032,7 +1033,7 @@ void openLedgerForPeriod(const QString& accountName, const QDate& from, const QD
 }
 
 void frmLogBook::RegisterDrillDowns() {
-    frmAccountsGroupDetails::setLedgerOpener(
+    SetGroupDetailsLedgerOpener(
         [](const GroupDetailsLedgerRequest& r) { ShowLedgerOf(r.AccountName, r.FromDate, r.ToDate); });
 }
 

@@ -6,7 +6,7 @@
 #include "app/WindowHost.h"
 #include "casebooks/CaseBook.h"
 #include "casebooks/CaseBookList.h"
-#include "cases/frmCase.h"
+#include "cases/CaseOpeners.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
@@ -98,7 +98,7 @@ void frmCaseRegister::TotAmt() {
 
 void frmCaseRegister::openBlankCase() { ShowNewCase(); }
 
-void frmCaseRegister::reopenCase(const QString& key) { frmCase::OpenNewCaseForUpdate(key); }
+void frmCaseRegister::reopenCase(const QString& key) { ReopenCaseForUpdate(key); }
 
 int frmCaseRegister::keyColumn() const { return CbVoucherID; }
 

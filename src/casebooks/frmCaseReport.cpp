@@ -6,7 +6,6 @@
 #include "app/WindowKeys.h"
 #include "cases/CaseReLoan.h"
 #include "casebooks/CaseReport.h"
-#include "cases/frmCase.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
 #include "reports/PeriodListFrame.h"
@@ -23,16 +22,10 @@
 
 namespace hv {
 
-frmCaseReport::frmCaseReport(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("CASE REPORT"));
+frmCaseReport::frmCaseReport(QWidget* parent) : CaseReportWindow(QStringLiteral("CASE REPORT"), parent) {
     buildUi();
     wire();
-
-    // Load steps: the list stays empty until OK.
-    move(0, 0);
-    cboSearch->setCurrentIndex(0);
-    datepickaa();
-    maxdaterecord();
+    openReport();
 }
 
 void frmCaseReport::buildUi() {
@@ -51,11 +44,7 @@ void frmCaseReport::buildUi() {
                     {"Receive Amount", "txtV2", &txtV2}, {"Balance Amount", "txtV3", &txtV3}};
     shape.totalMaxTwips = 2400;
     shape.totalMinTwips = 1800;
-    // From the year's start to the latest case date (today when there is none or it cannot be read).
-    shape.dates.fromAtYearStart = true;
-    shape.dates.toOnly = true;
-    shape.dates.kinds = {QStringLiteral("New Case")};
-    shape.dates.onError = OnEmpty::Today;
+    shape.dates = caseDates();
     m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromCaption = &lblFrom,
                                                   .fromBox = &txtFromDate, .fromPicker = &dtpFromDate,
                                                   .toCaption = &lblTo, .toBox = &txtToDate, .toPicker = &dtpToDate,
@@ -80,10 +69,6 @@ void frmCaseReport::wire() {
     // Esc closes the report at once.
     WindowKeys::install(this);
 }
-
-void frmCaseReport::datepickaa() { m_frame->datepickaa(); }
-
-void frmCaseReport::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCaseReport::Lv1Load() {
     runShowingErrors([this] {
@@ -144,11 +129,6 @@ frmCase* frmCaseReport::lv1_DblClick() {
     return w;
 }
 
-frmCaseReport* ShowCaseReport() {
-    auto* w = showWindow<frmCaseReport>(QStringLiteral("frmCaseReport"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
-}
+frmCaseReport* ShowCaseReport() { return showFittedReport<frmCaseReport>(QStringLiteral("frmCaseReport")); }
 
 }  // namespace hv

@@ -4,27 +4,19 @@
 // settled ones; one search pair, four totals, print and Excel. A double-click or Enter on a case
 // reopens it in the case window; a settled case is then turned into a re-loan.
 #include "casebooks/CaseReport.h"
+#include "casebooks/CaseReportWindow.h"
 #include "reports/QueryRowSource.h"
 
 #include <QVector>
-#include <QWidget>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeView;
 
 namespace hv {
 
-class DateBox;
-class PeriodListFrame;
-class TypedListModel;
 class frmCase;
 
-class frmCaseReport : public QWidget {
+class frmCaseReport : public CaseReportWindow {
     Q_OBJECT
 public:
     explicit frmCaseReport(QWidget* parent = nullptr);
@@ -32,11 +24,8 @@ public:
     // The fill of OK: the cases of the pickers' period, the search pair and the zero-balance
     // switch, then the totals. A failing query leaves the list and the totals as they were.
     void Lv1Load();
-    // Both pickers limited to the financial year; the From picker at its start.
-    void datepickaa();
-    // The To picker at the latest case date (today when there is no case or it cannot be read);
-    // both boxes show their pickers' dates.
-    void maxdaterecord();
+    // Dates (datepickaa, maxdaterecord): the From picker at the year's start, the To picker at
+    // the latest case date (today when there is no case or it cannot be read).
     // The listed rows into Printing and the report window.
     void cmdPrint_Click();
     // The list into a new workbook, opened; the file's path (empty when it could not be written).
@@ -46,40 +35,19 @@ public:
     // was opened.
     frmCase* lv1_DblClick();
 
-    // ---- top bar ----
-    QFrame* Frame1 = nullptr;
-    QLabel* lblHeader = nullptr;
+    // The shared bars are CaseReportWindow's; the list in CaseReportColumn order; the totals
+    // txtV4 "Total Case", txtV1 "Total Amount", txtV2 "Receive Amount", txtV3 "Balance Amount".
+    QFrame* Frame1 = nullptr;  // the top bar
     QLabel* lblFrom = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    DateBox* dtpFromDate = nullptr;
     QLabel* lblTo = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    DateBox* dtpToDate = nullptr;
     QCheckBox* chkZeroBalance = nullptr;
-    QComboBox* cboSearch = nullptr;
-    QLineEdit* txtSearch = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
-    QPushButton* cmdClose = nullptr;
-
-    // ---- the list ----
-    QTreeView* lv1 = nullptr;
-    TypedListModel* lv1Rows = nullptr;  // the list's rows (CaseReportColumn order)
-    QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
-
-    // ---- totals bar ----
-    QFrame* Frame2 = nullptr;
-    QLineEdit* txtV4 = nullptr;  // "Total Case"
-    QLineEdit* txtV1 = nullptr;  // "Total Amount"
-    QLineEdit* txtV2 = nullptr;  // "Receive Amount"
-    QLineEdit* txtV3 = nullptr;  // "Balance Amount"
+    QFrame* Frame2 = nullptr;  // the totals bar
 
 private:
     void buildUi();
     void wire();
     void totals(const CaseReportTotals& t);
-    PeriodListFrame* m_frame = nullptr;
     // The list's source (owned by the model): the cases read so far, in list order (the print
     // reads them after the rest is fetched).
     KeyedRowSource<CaseReportRow>* m_pages = nullptr;

@@ -22,16 +22,11 @@
 
 namespace hv {
 
-frmCaseWiseEMISummary::frmCaseWiseEMISummary(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("CASE SUMMARY"));
+frmCaseWiseEMISummary::frmCaseWiseEMISummary(QWidget* parent)
+    : CaseReportWindow(QStringLiteral("CASE SUMMARY"), parent) {
     buildUi();
     wire();
-
-    // Load steps.
-    move(0, 0);
-    cboSearch->setCurrentIndex(0);
-    datepickaa();
-    maxdaterecord();
+    openReport();
 }
 
 void frmCaseWiseEMISummary::buildUi() {
@@ -53,11 +48,7 @@ void frmCaseWiseEMISummary::buildUi() {
     shape.totals = {{"Total Case", "txtV4", &txtV4}, {"Total EMI", "txtV1", &txtV1}, {"Receive EMI", "txtV2", &txtV2},
                     {"Balance EMI", "txtV3", &txtV3}};
     shape.totalMaxTwips = 2000;
-    // From the year's start to the latest case date (today when there is none or it cannot be read).
-    shape.dates.fromAtYearStart = true;
-    shape.dates.toOnly = true;
-    shape.dates.kinds = {QStringLiteral("New Case")};
-    shape.dates.onError = OnEmpty::Today;
+    shape.dates = caseDates();
     m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromBox = &txtFromDate,
                                                   .fromPicker = &dtpFromDate, .toBox = &txtToDate,
                                                   .toPicker = &dtpToDate, .searchList = &cboSearch,
@@ -87,10 +78,6 @@ void frmCaseWiseEMISummary::wire() {
     // Esc closes the window at once.
     WindowKeys::install(this, [this] { close(); });
 }
-
-void frmCaseWiseEMISummary::datepickaa() { m_frame->datepickaa(); }
-
-void frmCaseWiseEMISummary::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCaseWiseEMISummary::Lv1Load() {
     const CaseSummaryFilter filter{dtpFromDate->date(), dtpToDate->date(),
@@ -135,10 +122,7 @@ QString frmCaseWiseEMISummary::cmdExport_Click() {
 }
 
 frmCaseWiseEMISummary* ShowCaseWiseEMISummary() {
-    auto* w = showWindow<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedReport<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
 }
 
 }  // namespace hv

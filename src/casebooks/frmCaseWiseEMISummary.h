@@ -3,26 +3,17 @@
 // period, narrowed by one search pair, with their instalment, receipt and pending counts and
 // sums and four totals; printed, copied to a workbook, and a double-click or Enter on a case
 // reopens it in the case window.
+#include "casebooks/CaseReportWindow.h"
 #include "casebooks/CaseSummary.h"
 
 #include <QVector>
-#include <QWidget>
 
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace hv {
 
-class DateBox;
-class PeriodListFrame;
-class TypedListModel;
-
-class frmCaseWiseEMISummary : public QWidget {
+class frmCaseWiseEMISummary : public CaseReportWindow {
     Q_OBJECT
 public:
     explicit frmCaseWiseEMISummary(QWidget* parent = nullptr);
@@ -30,10 +21,8 @@ public:
     // Rebuilds the list and the totals from the pickers, the date option and the search pair.
     // A failing query leaves the list and the totals as they were.
     void Lv1Load();
-    // Both pickers limited to the financial year; the From picker on its first day.
-    void datepickaa();
-    // The To picker on the latest case date (today when there is none); the boxes show both.
-    void maxdaterecord();
+    // Dates (datepickaa, maxdaterecord): the From picker on the year's first day, the To picker
+    // on the latest case date (today when there is none).
     // Reopens the selected case in the case window; nothing for an empty list.
     void lv1_DblClick();
     // The listed rows into Printing and the report window.
@@ -41,35 +30,17 @@ public:
     // The list into a new workbook; the file's path (empty when it could not be written).
     QString cmdExport_Click();
 
-    QFrame* Frame1 = nullptr;
-    QLabel* lblHeader = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    DateBox* dtpFromDate = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    DateBox* dtpToDate = nullptr;
+    // The shared bars are CaseReportWindow's; the list in CaseSummaryColumn order; the totals
+    // txtV4 "Total Case", txtV1 "Total EMI", txtV2 "Receive EMI", txtV3 "Balance EMI".
+    QFrame* Frame1 = nullptr;  // the top bar
     QRadioButton* optCaseDate = nullptr;
     QRadioButton* optCaseEndDate = nullptr;
-    QComboBox* cboSearch = nullptr;
-    QLineEdit* txtSearch = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
-    QPushButton* cmdClose = nullptr;
-
-    QTreeView* lv1 = nullptr;
-    TypedListModel* lv1Rows = nullptr;  // the list's rows (CaseSummaryColumn order)
-    QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
-
-    QFrame* Frame2 = nullptr;
-    QLineEdit* txtV4 = nullptr;  // "Total Case"
-    QLineEdit* txtV1 = nullptr;  // "Total EMI"
-    QLineEdit* txtV2 = nullptr;  // "Receive EMI"
-    QLineEdit* txtV3 = nullptr;  // "Balance EMI"
+    QFrame* Frame2 = nullptr;  // the totals bar
 
 private:
     void buildUi();
     void wire();
-    PeriodListFrame* m_frame = nullptr;
     QVector<CaseSummaryRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 

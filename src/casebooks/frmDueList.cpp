@@ -34,16 +34,10 @@
 
 namespace hv {
 
-frmDueList::frmDueList(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("DUES LIST"));
+frmDueList::frmDueList(QWidget* parent) : CaseReportWindow(QStringLiteral("DUES LIST"), parent) {
     buildUi();
     wire();
-
-    // Opening steps: the list stays empty until OK.
-    move(0, 0);
-    cboSearch->setCurrentIndex(0);
-    datepickaa();
-    maxdaterecord();
+    openReport();
 }
 
 void frmDueList::buildUi() {
@@ -176,10 +170,6 @@ void frmDueList::wire() {
     });
 }
 
-void frmDueList::datepickaa() { m_frame->datepickaa(); }
-
-void frmDueList::maxdaterecord() { m_frame->maxdaterecord(); }
-
 void frmDueList::Lv1Load() {
     // The lines and the totals at once; the list reads the parties' details a page at a time.
     std::shared_ptr<const DuesListing> listing;
@@ -245,7 +235,7 @@ bool frmDueList::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return CaseReportWindow::eventFilter(watched, event);
 }
 
 void frmDueList::placeSmsPanel() {
@@ -257,11 +247,6 @@ void frmDueList::placeSmsPanel() {
     fraSMS->raise();
 }
 
-frmDueList* ShowDueList() {
-    auto* w = showWindow<frmDueList>(QStringLiteral("frmDueList"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
-}
+frmDueList* ShowDueList() { return showFittedReport<frmDueList>(QStringLiteral("frmDueList")); }
 
 }  // namespace hv

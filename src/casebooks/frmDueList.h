@@ -3,31 +3,22 @@
 // balance, the days to the end of the period and the fine, narrowed by one search pair, with four
 // totals; printing, a workbook and WhatsApp messages to the parties of the ticked lines; a
 // double-click or Enter on a line reopens its voucher.
+#include "casebooks/CaseReportWindow.h"
 #include "casebooks/DuesList.h"
 #include "reports/QueryRowSource.h"
 
 #include <QVector>
-#include <QWidget>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QTableWidget;
 class QTimer;
-class QTreeView;
 
 namespace hv {
 
-class DateBox;
-class PeriodListFrame;
-class TypedListModel;
-
-class frmDueList : public QWidget {
+class frmDueList : public CaseReportWindow {
     Q_OBJECT
 public:
     explicit frmDueList(QWidget* parent = nullptr);
@@ -35,10 +26,8 @@ public:
     // Rebuilds the list from the pickers' period, the search pair and chkZeroBalance, then the
     // totals. A failing query leaves the list and the totals as they were.
     void Lv1Load();
-    // Both pickers limited to the financial year.
-    void datepickaa();
-    // Both pickers take the latest voucher date of any kind (today when there is none).
-    void maxdaterecord();
+    // Dates (datepickaa, maxdaterecord): both pickers limited to the financial year and at the
+    // latest voucher date of any kind (today when there is none).
     // Reopens the selected line's voucher; nothing without a selected line.
     void lv1_DblClick();
     // The lines into Printing and the report window.
@@ -51,36 +40,17 @@ public:
     // The lines as listed, in list order (every line is read first), or the ticked ones.
     QVector<DuesListRow> listedRows(bool tickedOnly = false);
 
-    // ---- top bar ----
-    QFrame* Frame5 = nullptr;
-    QLabel* lblHeader = nullptr;
+    // The shared bars are CaseReportWindow's; the list in DuesListColumn order, ticked in the key
+    // column; the totals txtV1 "Installment Receivable", txtV2 "Installment Received", txtV3
+    // "Balance Amt", txtV4 "Fine Amt".
+    QFrame* Frame5 = nullptr;  // the top bar
     QLabel* lblFrom = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    DateBox* dtpFromDate = nullptr;
     QLabel* lblTo = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    DateBox* dtpToDate = nullptr;
     QCheckBox* chkZeroBalance = nullptr;
-    QComboBox* cboSearch = nullptr;
-    QLineEdit* txtSearch = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExcel = nullptr;
     QPushButton* cmdSMS = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QWidget* picGrdClr = nullptr;  // hidden; the list draws its own stripes
-
-    // ---- the list ----
-    QTreeView* lv1 = nullptr;
-    TypedListModel* lv1Rows = nullptr;  // the list's rows (DuesListColumn order), ticked in the key column
-    QProgressBar* ProgressBar1 = nullptr;  // never shown
-
-    // ---- totals ----
-    QFrame* Frame3 = nullptr;
-    QLineEdit* txtV1 = nullptr;  // "Installment Receivable"
-    QLineEdit* txtV2 = nullptr;  // "Installment Received"
-    QLineEdit* txtV3 = nullptr;  // "Balance Amt"
-    QLineEdit* txtV4 = nullptr;  // "Fine Amt"
+    QProgressBar* ProgressBar1 = nullptr;  // under the list, never shown
+    QFrame* Frame3 = nullptr;  // the totals bar
 
     // ---- message panel ----
     QFrame* fraSMS = nullptr;
@@ -102,7 +72,6 @@ private:
     void buildSmsPanel();
     void wire();
     void placeSmsPanel();
-    PeriodListFrame* m_frame = nullptr;
     // The listed lines read so far, in list order: the list reads them a page at a time.
     KeyedRowSource<DuesListRow>* m_pages = nullptr;
 };

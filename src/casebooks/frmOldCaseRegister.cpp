@@ -8,7 +8,7 @@
 #include "casebooks/CaseBookList.h"
 #include "reports/PeriodListFrame.h"
 #include "casebooks/OldCaseBook.h"
-#include "cases/frmOldCase.h"
+#include "cases/CaseOpeners.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
@@ -144,7 +144,7 @@ void frmOldCaseRegister::TotAmt() {
 // A blank case in "&Save": the ids of a case reopened before are not carried over.
 void frmOldCaseRegister::openBlankCase() { ShowOldCase(); }
 
-void frmOldCaseRegister::reopenCase(const QString& key) { frmOldCase::OpenOldCaseForUpdate(key); }
+void frmOldCaseRegister::reopenCase(const QString& key) { ReopenOldCaseForUpdate(key); }
 
 int frmOldCaseRegister::keyColumn() const { return OcbVoucherID; }
 

@@ -10,6 +10,7 @@
 //
 // Object names are the member names; the arrays carry their index: "cmdEdit_0" .. "cmdEdit_18",
 // "cmdEdit_31", "txtOT1" .. "txtOT30", "lblField1" .. "lblField30".
+#include "cases/CaseOpeners.h"
 #include "cases/CaseWindowBase.h"
 
 #include <QDate>
@@ -304,8 +305,5 @@ private:
 
     QString m_defaultsType;    // the loan type whose defaults this entry has taken
 };
-
-// Opens the case window (creating it when needed) for a new case, as the case book's New does.
-frmCase* ShowNewCase();
 
 }  // namespace hv

@@ -11,6 +11,7 @@
 // Object names are the member names; the arrays carry their index: "cmdEdit_0", "cmdEdit_1",
 // "cmdEdit_4", "cmdEdit_5", "cmdEdit_6", "cmdEdit_31", "txtOT1" .. "txtOT30",
 // "lblField1" .. "lblField30"; the hidden work frame Frame3(2) is "Frame3_2".
+#include "cases/CaseOpeners.h"
 #include "cases/CaseWindowBase.h"
 
 #include <QString>
@@ -150,8 +151,5 @@ private:
     void onAccountEnter();
     void onLoanMasterEnter();
 };
-
-// Opens the old case window (creating it when needed), as the old case book's New does.
-frmOldCase* ShowOldCase();
 
 }  // namespace hv

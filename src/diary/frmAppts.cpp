@@ -153,7 +153,7 @@ void frmAppts::CleanBox() {
     txtSubject->clear();
     txtNotes->clear();
     chkCompleted->setChecked(false);
-    cmdAdd->setText(kApptsAdd);
+    setMode(ApptMode::Idle);
     fraCreateAccount->setEnabled(false);
     cmdAdd->setFocus();
 }
@@ -163,11 +163,15 @@ ReminderInput frmAppts::input() const {
             chkCompleted->isChecked()};
 }
 
+void frmAppts::setMode(ApptMode mode) {
+    m_mode = mode;
+    cmdAdd->setText(mode == ApptMode::Idle ? kApptsAdd : mode == ApptMode::New ? kApptsSave : kApptsUpdate);
+}
+
 bool frmAppts::holdsEntry() const {
-    const QString mode = cmdAdd->text();
-    if (mode == kApptsSave)
+    if (m_mode == ApptMode::New)
         return !txtSubject->text().isEmpty() || !txtNotes->toPlainText().isEmpty();
-    if (mode == kApptsUpdate && m_loaded) {
+    if (m_mode == ApptMode::Update && m_loaded) {
         const ReminderInput in = input();
         return in.subject != m_loaded->subject || in.notes != m_loaded->notes || in.date != m_loaded->date ||
                in.completed != m_loaded->completed ||
@@ -177,16 +181,15 @@ bool frmAppts::holdsEntry() const {
 }
 
 void frmAppts::cmdAdd_Click() {
-    const QString mode = cmdAdd->text();
-    if (mode == kApptsAdd) {
-        cmdAdd->setText(kApptsSave);
+    if (m_mode == ApptMode::Idle) {
+        setMode(ApptMode::New);
         fraCreateAccount->setEnabled(true);
         txtSubject->setFocus();
         return;
     }
     try {
         Reminder saved;
-        if (mode == kApptsSave) {
+        if (m_mode == ApptMode::New) {
             saved = ReminderStore::add(companyDb(), input());
         } else {
             if (!m_loaded)
@@ -242,7 +245,7 @@ void frmAppts::loadReminder(qint64 reminderId) {
         Msg::error(e);
         return;
     }
-    cmdAdd->setText(kApptsUpdate);
+    setMode(ApptMode::Update);
     cmdDelete->setEnabled(true);
     fraCreateAccount->setEnabled(true);
     txtSubject->setFocus();

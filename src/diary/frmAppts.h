@@ -1,7 +1,7 @@
 #pragma once
-// "Set Reminder": adds, changes, marks done and deletes the reminders about parties. The caption
-// of cmdAdd is the window's mode: "&Add" (nothing in hand), "&Save" (a new reminder being typed),
-// "&Update" (a stored reminder reopened by LoadReminderForUpdate).
+// "Set Reminder": adds, changes, marks done and deletes the reminders about parties. The window
+// holds its mode, shown by cmdAdd's caption: "&Add" (nothing in hand), "&Save" (a new reminder
+// being typed), "&Update" (a stored reminder reopened by LoadReminderForUpdate).
 #include "diary/Reminders.h"
 
 #include <QWidget>
@@ -60,6 +60,10 @@ protected:
 private:
     ReminderInput input() const;
     bool holdsEntry() const;
+    enum class ApptMode { Idle, New, Update };
+    // Sets the mode together with cmdAdd's caption.
+    void setMode(ApptMode mode);
+    ApptMode m_mode = ApptMode::Idle;  // cmdAdd's caption shows it
     std::optional<Reminder> m_loaded;  // the stored reminder the window acts on
 };
 

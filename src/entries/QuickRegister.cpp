@@ -133,10 +133,7 @@ void writeQuickRegisterPrinting(const QVector<TypedRow>& rows, const QString& he
         PrintingCell::amount("N4", QrCash),
     };
     const QVariantMap same{{QStringLiteral("T16"), header}, {QStringLiteral("N1"), QVariant()}};
-    PrintingWriter w;
-    for (const TypedRow& r : rows)
-        w.addRow(printingCells(r, kCells, same));
-    w.commit();
+    writePrintingRows(rows, kCells, same);
 }
 
 }  // namespace hv

@@ -105,4 +105,21 @@ void InterestWindowFrame::open() {
     account->setFocus();
 }
 
+InterestWindow::InterestWindow(const QString& title, QWidget* parent) : QWidget(parent) { setWindowTitle(title); }
+
+void InterestWindow::LoadAllAccount() { m_frame->LoadAllAccount(); }
+
+void InterestWindow::buildFrame(InterestFrameShape& shape) {
+    shape.parts.fromBox = &txtFromDate;
+    shape.parts.fromPicker = &dtpFromDate;
+    shape.parts.toBox = &txtToDate;
+    shape.parts.toPicker = &dtpToDate;
+    shape.okButton = &cmdOK;
+    shape.printButton = &cmdPrint;
+    shape.closeButton = &cmdclose;
+    shape.accountBox = &cboAccountName;
+    shape.postLabel = &lblPost;
+    m_frame = new InterestWindowFrame(this, shape);
+}
+
 }  // namespace hv

@@ -4,19 +4,24 @@
 // account picker `cboAccountName` and the window's boxes, each under its caption; under the
 // totals, the label `lblPost` "Post Interest Journal Entry To Accounts". Enter moves from the
 // account through the boxes the window names; Tab runs the period, the account, the boxes, the
-// buttons and the list. The windows add their own rows and handlers.
+// buttons and the list. The windows add their own rows and handlers. InterestWindow is the
+// window every interest window is built on.
 #include "reports/PeriodListFrame.h"
 
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QWidget>
 
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace hv {
+
+class DateBox;
 
 struct InterestFrameShape {
     QString header;
@@ -45,21 +50,6 @@ struct InterestFrameShape {
     int enterSteps = -1;
 };
 
-// Points the shape's parts at the members every interest window names alike: txtFromDate,
-// dtpFromDate, txtToDate, dtpToDate, cmdOK, cmdPrint, cmdclose, cboAccountName and lblPost.
-template <class Window>
-void takeInterestParts(InterestFrameShape& shape, Window* w) {
-    shape.parts.fromBox = &w->txtFromDate;
-    shape.parts.fromPicker = &w->dtpFromDate;
-    shape.parts.toBox = &w->txtToDate;
-    shape.parts.toPicker = &w->dtpToDate;
-    shape.okButton = &w->cmdOK;
-    shape.printButton = &w->cmdPrint;
-    shape.closeButton = &w->cmdclose;
-    shape.accountBox = &w->cboAccountName;
-    shape.postLabel = &w->lblPost;
-}
-
 class InterestWindowFrame : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +76,32 @@ protected:
 private:
     QWidget* m_window = nullptr;
     QList<QWidget*> m_enterOrder;
+};
+
+// An interest window: the parts every interest window names alike, built by its frame.
+class InterestWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Every account, by name, the first chosen.
+    void LoadAllAccount();
+
+    QComboBox* cboAccountName = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    DateBox* dtpFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    DateBox* dtpToDate = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdclose = nullptr;
+    QLabel* lblPost = nullptr;
+
+protected:
+    InterestWindow(const QString& title, QWidget* parent);
+    // Points the shape's parts at the members above, then builds the frame into m_frame; the
+    // window names its header, list and totals in the shape first.
+    void buildFrame(InterestFrameShape& shape);
+
+    InterestWindowFrame* m_frame = nullptr;
 };
 
 }  // namespace hv

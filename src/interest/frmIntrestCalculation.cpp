@@ -8,8 +8,8 @@
 
 namespace hv {
 
-frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("INTEREST CALCULATION"));
+frmIntrestCalculation::frmIntrestCalculation(QWidget* parent)
+    : InterestWindow(QStringLiteral("INTEREST CALCULATION"), parent) {
     txtInterestRate = named(new QLineEdit(this), "txtInterestRate");
     txtInterestRate1 = named(new QLineEdit(this), "txtInterestRate1");
     cboPeriod = named(new QComboBox(this), "cboPeriod");
@@ -28,15 +28,12 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
                     {"Cr. Interest % (per 30 days)", txtInterestRate1},
                     {"Interest Period", cboPeriod}};
     shape.enterSteps = 1;  // Enter leaves the account only
-    takeInterestParts(shape, this);
     shape.parts.header = &lblHeader;
     shape.parts.list = &lv1;
-    m_frame = new InterestWindowFrame(this, shape);
+    buildFrame(shape);
     for (QLineEdit* e : {txtIntrestReceivable, txtIntrestPayble})
         e->setEnabled(false);
     m_frame->open();
 }
-
-void frmIntrestCalculation::LoadAllAccount() { m_frame->LoadAllAccount(); }
 
 }  // namespace hv

@@ -13,8 +13,8 @@
 
 namespace hv {
 
-frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("INTEREST CALCULATION"));
+frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance(QWidget* parent)
+    : InterestWindow(QStringLiteral("INTEREST CALCULATION"), parent) {
     txtInterestRateDR = named(new QLineEdit(this), "txtInterestRateDR");
     txtInterestRateCR = named(new QLineEdit(this), "txtInterestRateCR");
     InterestFrameShape shape;
@@ -27,16 +27,13 @@ frmIntrestCalculationOnBalance::frmIntrestCalculationOnBalance(QWidget* parent) 
     shape.totals = {{"Interest Receivable", "txtIntrestReceivable", &txtIntrestReceivable},
                     {"Interest Payble", "txtIntrestPayble", &txtIntrestPayble}};
     shape.fields = {{"Dr. Side Interest %", txtInterestRateDR}, {"Cr. Side Interest %", txtInterestRateCR}};
-    takeInterestParts(shape, this);
     shape.parts.header = &lblHeader;
     shape.parts.list = &lv1;
     shape.parts.model = &lv1Rows;
-    m_frame = new InterestWindowFrame(this, shape);
+    buildFrame(shape);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     m_frame->open();
 }
-
-void frmIntrestCalculationOnBalance::LoadAllAccount() { m_frame->LoadAllAccount(); }
 
 void frmIntrestCalculationOnBalance::cmdOK_Click() {
     const std::optional<double> dr = readRateBox(txtInterestRateDR, QStringLiteral("Dr. Side Interest %"));

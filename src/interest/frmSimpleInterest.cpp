@@ -68,8 +68,7 @@ CellKind siKind(int cell) {
 }  // namespace
 
 SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* parent)
-    : QWidget(parent), m_variant(variant) {
-    setWindowTitle(QStringLiteral("SIMPLE INTEREST"));
+    : InterestWindow(QStringLiteral("SIMPLE INTEREST"), parent), m_variant(variant) {
     // The headings live as long as the program: the columns keep pointers to them.
     static const QList<QByteArray> simpleHeadings = [] {
         QList<QByteArray> out;
@@ -117,12 +116,11 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
                     {"Year Days", cboYearDays},
                     {"Grace Days (Dr.)", txtGraceDays},
                     {"Grace Days(Cr.)", txtGraceDays1}};
-    takeInterestParts(shape, this);
     shape.parts.header = &lblGroup;
     shape.parts.list = &Lv1;
     shape.parts.model = &Lv1Rows;
     shape.parts.totalsFrame = &Frame2;
-    m_frame = new InterestWindowFrame(this, shape);
+    buildFrame(shape);
 
     // Under the boxes: the options, then the variant's own row.
     QGridLayout* grid = m_frame->fields;
@@ -171,8 +169,6 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
     GetOptions();
     m_frame->open();
 }
-
-void SimpleInterestWindow::LoadAllAccount() { m_frame->LoadAllAccount(); }
 
 void SimpleInterestWindow::GetOptions() { m_inclusiveDay = Val(companyOptions().inclusiveDays.toString()) == 1; }
 

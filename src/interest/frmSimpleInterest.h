@@ -6,6 +6,7 @@
 // frmSimpleInterest is the window of the menu, frmSimpleInterestClassic (its own file) the classic
 // variant.
 #include "interest/InterestCalc.h"
+#include "interest/InterestWindowFrame.h"
 
 #include <QVector>
 #include <QWidget>
@@ -20,14 +21,11 @@ class QTreeView;
 
 namespace hv {
 
-class DateBox;
-class InterestWindowFrame;
 class TypedListModel;
 
-class SimpleInterestWindow : public QWidget {
+class SimpleInterestWindow : public InterestWindow {
     Q_OBJECT
 public:
-    void LoadAllAccount();
     void GetOptions();
     void cmdOK_Click();
     // The seven boxes under the list from the ticked rows.
@@ -39,26 +37,18 @@ public:
     // The rows as listed, with the ticks the user left.
     QVector<SimpleInterestRow> listedRows() const;
 
+    // The account, period, buttons and post label are InterestWindow's.
     QLabel* lblGroup = nullptr;
-    QComboBox* cboAccountName = nullptr;
     QLineEdit* txtInterestRate = nullptr;
     QLineEdit* txtInterestRate1 = nullptr;
     QComboBox* cboYearDays = nullptr;
     QLineEdit* txtGraceDays = nullptr;
     QLineEdit* txtGraceDays1 = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    DateBox* dtpFromDate = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    DateBox* dtpToDate = nullptr;
     QCheckBox* chkLastDate = nullptr;
     QCheckBox* chkSalePurchase = nullptr;
     QCheckBox* chkPaymentReceipt = nullptr;
     QCheckBox* chkCommission = nullptr;
     QCheckBox* chkSelectAll = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdclose = nullptr;
-    QLabel* lblPost = nullptr;
     QTreeView* Lv1 = nullptr;
     TypedListModel* Lv1Rows = nullptr;
     QFrame* Frame2 = nullptr;
@@ -81,7 +71,6 @@ protected:
 private:
     void fillList(const QVector<SimpleInterestRow>& rows);
     qint64 accountId() const;
-    InterestWindowFrame* m_frame = nullptr;
     QVector<SimpleInterestRow> m_rows;
     SimpleInterestTotals m_totals;  // as the boxes under the list show them
     bool m_filling = false;

@@ -1,6 +1,7 @@
 #include "maintenance/frmChangeFinancialYear.h"
 
 #include "app/AppEvents.h"
+#include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "app/Helpers.h"
@@ -8,7 +9,6 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "app/frmCompanyList.h"
 #include "maintenance/YearChange.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -234,8 +234,7 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         Q_EMIT AppEvents::instance().companyClosed();
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
-    if (auto* list = openWindow<frmCompanyList>(QStringLiteral("frmCompanyList")))
-        list->reloadAndFocusList();
+    ReloadOpenCompanyList();
     return true;
 }
 

@@ -11,6 +11,10 @@ void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn) 
     showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"))->showGroupFocused(groupId, name, asOn);
 }
 
+void SetGroupDetailsLedgerOpener(std::function<void(const GroupDetailsLedgerRequest&)> opener) {
+    frmAccountsGroupDetails::setLedgerOpener(std::move(opener));
+}
+
 void ShowNarrationsFor(const QString& tag, const QString& kind) {
     auto* w = showWindow<frmStdNarration>(QStringLiteral("frmStdNarration"));
     if (!kind.isEmpty())

@@ -4,12 +4,18 @@
 // hand-back route (HandBack.h). The account master has its own openers in AccountLoader.h.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace hv {
+
+struct GroupDetailsLedgerRequest;
 
 // Opens the group details window on a group's accounts as on asOn (frmAccountsGroupDetails::showGroup),
 // the focus in its list.
 void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn);
+// Where the group details window sends the drill-down on a listed account
+// (frmAccountsGroupDetails::setLedgerOpener); the window that shows account ledgers registers it.
+void SetGroupDetailsLedgerOpener(std::function<void(const GroupDetailsLedgerRequest&)> opener);
 
 // Opens the standard narration window; `kind`, when not empty, presets its kind (see
 // frmStdNarration::setEntryKind).

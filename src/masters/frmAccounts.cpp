@@ -583,9 +583,12 @@ void frmAccounts::chooseGroup(const QString& name) {
 
 void frmAccounts::typeGroup(const QString& name) { cboAccountsGroupName->setCurrentText(name); }
 
-QString frmAccounts::mode() const { return cmdAdd->text(); }
+void frmAccounts::setMode(AccountMode mode) {
+    m_mode = mode;
+    cmdAdd->setText(mode == AccountMode::Idle ? kNewCaption : mode == AccountMode::New ? kSaveCaption : kUpdateCaption);
+}
 
-qint64 frmAccounts::editedId() const { return mode() == kUpdateCaption ? m_accountId : 0; }
+qint64 frmAccounts::editedId() const { return m_mode == AccountMode::Update ? m_accountId : 0; }
 
 void frmAccounts::setAccountId(qint64 id) {
     m_accountId = id;
@@ -816,7 +819,7 @@ void frmAccounts::GetAddItems() {
     const double drawNo = Val(txtDrawNo1->text());
     if (!AlreadyDrawNo(drawNo))
         return;
-    int changing = txtAddItem->text().isEmpty() ? -1 : m_changingRow;
+    int changing = m_changingRow;
     if (changing >= lv1Rows->rowCount())
         changing = -1;
     // One number once in an account's list.
@@ -868,7 +871,7 @@ void frmAccounts::lv1DoubleClick(int row) {
 void frmAccounts::cmdRef_Click() {
     fraRef->show();
     fraRef->raise();
-    if (mode() == kSaveCaption)
+    if (m_mode == AccountMode::New)
         txtDrawName1->setText(txtAccountName->text());
     focusBox(txtDrawNo1);
 }
@@ -888,7 +891,7 @@ void frmAccounts::cmdContinue_Click() {
 
 void frmAccounts::cmdAttach_Click() {
     // A new account's grid starts with empty lines; files already chosen stay until the save or Clean.
-    if (mode() == kSaveCaption && Grid2->rowCount() == 0)
+    if (m_mode == AccountMode::New && Grid2->rowCount() == 0)
         Grid2Load();
     fraAttachements->show();
     fraAttachements->raise();
@@ -981,12 +984,12 @@ void frmAccounts::openGroupMaster() {
 // ---- save and delete ----
 
 void frmAccounts::cmdAdd_Click() {
-    if (mode() == kNewCaption) {
-        cmdAdd->setText(kSaveCaption);
+    if (m_mode == AccountMode::Idle) {
+        setMode(AccountMode::New);
         focusBox(txtAccountName);
         return;
     }
-    if (!requireRight(RightsArea::Accounts, mode() == kUpdateCaption ? Right::Modify : Right::Add))
+    if (!requireRight(RightsArea::Accounts, m_mode == AccountMode::Update ? Right::Modify : Right::Add))
         return;
     if (txtAccountName->text().isEmpty()) {
         Msg::box(QStringLiteral("Fill Up Account Name"), MsgButtons::Ok, MsgIcon::Information, kNoTitle);
@@ -1090,7 +1093,7 @@ void frmAccounts::cmdAdd_Click() {
     txtAccountsGroupID->setText(QString::number(saved.groupId));
     txtUnderGroupID->setText(QString::number(saved.parent.id));
     txtUnderGroupName->setText(saved.parent.name);
-    cmdAdd->setText(kNewCaption);
+    setMode(AccountMode::Idle);
     // The window is emptied or closed next: Delete waits for the next account loaded.
     cmdDelete->setEnabled(false);
     SavedAccountName = rec.name;
@@ -1134,7 +1137,7 @@ void frmAccounts::cmdDelete_Click() {
     Clean();
     setAccountId(0);
     cmdDelete->setEnabled(false);
-    cmdAdd->setText(kSaveCaption);
+    setMode(AccountMode::New);
     cmdAdd->show();
     focusBox(txtAccountName);
 }
@@ -1224,7 +1227,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     lv1Rows->setRows(std::move(draws));
     TotAmt();
 
-    cmdAdd->setText(kUpdateCaption);
+    setMode(AccountMode::Update);
     cmdAdd->setVisible(!txtAccountName->text().isEmpty());
     cmdDelete->setEnabled(true);
     m_loadedName = textOf(v("AccountName"));
@@ -1293,7 +1296,7 @@ void frmAccounts::groupFocusOut() {
     GETGroupID();
     // The side of a new account's opening balance follows the group's nature; a stored account's
     // side changes only when its group is changed.
-    if (mode() != kUpdateCaption || cboAccountsGroupName->currentText() != m_loadedGroup)
+    if (m_mode != AccountMode::Update || cboAccountsGroupName->currentText() != m_loadedGroup)
         GETGroupTag();
     setBackColor(cboAccountsGroupName, oleColor(kRestColor));
     GetGroupSection();

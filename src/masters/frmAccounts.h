@@ -1,8 +1,8 @@
 #pragma once
 // The account master "CREATE ACCOUNT": one ledger account with its party details, group and
 // parent group, opening balance, additional fields, draw memberships and attachments.
-// Save button modes: "&Save" (new account), "&Update" (a stored account, see LoadAccountForUpdate),
-// "&New" (just saved). A caller that opens the window for pick-or-create hands it its context tag
+// The window holds its mode, shown by the Save button's caption: "&Save" (new account), "&Update"
+// (a stored account, see LoadAccountForUpdate), "&New" (just saved). A caller that opens the window for pick-or-create hands it its context tag
 // (ShowAccountForCaller in AccountLoader.h), kept in the hidden txtEntryFocus; closing the window
 // hands the saved name back (HandBack.h).
 #include "masters/HandBack.h"
@@ -213,7 +213,12 @@ private:
     void groupFocusOut();
     void focusBox(QWidget* w);
     bool shown(const QWidget* w) const;
-    QString mode() const;
+    // What cmdAdd does next; its caption shows it: Idle "&New" (starts a new account), New "&Save",
+    // Update "&Update" (the account loaded).
+    enum class AccountMode { Idle, New, Update };
+    // Sets the mode together with cmdAdd's caption.
+    void setMode(AccountMode mode);
+    AccountMode m_mode = AccountMode::New;
     qint64 editedId() const;
     // Holds the key of the account loaded or last saved and mirrors it in txtAccountID.
     void setAccountId(qint64 id);

@@ -1,10 +1,10 @@
 #include "messaging/frmMobileApp.h"
 #include "platform/Clock.h"
 
+#include "app/CompanyOpeners.h"
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "app/frmCompany.h"
 #include "messaging/MobileLink.h"
 #include "messaging/WebService.h"
 #include "platform/Msg.h"
@@ -134,7 +134,7 @@ void frmMobileApp::cmdSendRequest_Click() {
     } catch (const LinkRefused& e) {
         Msg::info(e.text());
         if (e.focus() == QLatin1String("company"))
-            showWindow<frmCompany>(QStringLiteral("frmCompany"));
+            ShowCompanyDetails();
         else if (auto* box = findChild<QLineEdit*>(e.focus()); box && !e.focus().isEmpty())
             box->setFocus();
     } catch (const std::exception& e) {

@@ -353,13 +353,9 @@ void frmSMSTemplate::Lv1_DblClick() {
             AddListBankRect();
         break;
     }
-    if (m_messageId != 0) {
-        txtMessageType->setText(QStringLiteral("Update"));
-        cmdSaveNew->show();
-    } else {
-        txtMessageType->setText(QStringLiteral("New"));
-        cmdSaveNew->hide();
-    }
+    m_mode = m_messageId != 0 ? EntryMode::Update : EntryMode::New;
+    txtMessageType->setText(m_mode == EntryMode::Update ? QStringLiteral("Update") : QStringLiteral("New"));
+    cmdSaveNew->setVisible(m_mode == EntryMode::Update);
     txtMessage->setFocus();
     txtMessage->moveCursor(QTextCursor::End);
 }
@@ -414,7 +410,7 @@ void frmSMSTemplate::cmdOK_Click() {
     }
     try {
         qint64 id = 0;
-        if (txtMessageType->text() == QLatin1String("Update"))
+        if (m_mode == EntryMode::Update)
             id = m_messageId;
         else
             Getida();

@@ -1,6 +1,8 @@
 #pragma once
 // The window "SMS Templates": the message text of each business event, the placeholders that
 // can go into it, and the switch that turns the sending of each event on or off.
+#include "app/EntryMode.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -105,6 +107,8 @@ private:
     bool m_loading = false;
     bool m_placed = false;
     qint64 m_messageId = 0;  // the template in the editor, 0 for none
+    // Whether OK replaces the stored template or adds one; the hidden txtMessageType mirrors it.
+    EntryMode m_mode = EntryMode::New;
     // Holds the template's key and mirrors it in txtMessageID.
     void setMessageId(qint64 id);
 };

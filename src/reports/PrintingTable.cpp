@@ -198,4 +198,11 @@ void PrintingWriter::addRow(const QVariantMap& columns) {
 
 void PrintingWriter::commit() { m_tx->commit(); }
 
+void writePrintingRows(const QVector<TypedRow>& rows, const QVector<PrintingCell>& cells, const QVariantMap& same) {
+    PrintingWriter w;
+    for (const TypedRow& r : rows)
+        w.addRow(printingCells(r, cells, same));
+    w.commit();
+}
+
 }  // namespace hv

@@ -98,5 +98,8 @@ struct PrintingCell {
 // every row of the print carries alike) and the cells read as `cells` says. A cell the row does
 // not have gives an empty text (0 for money).
 QVariantMap printingCells(const TypedRow& row, const QVector<PrintingCell>& cells, const QVariantMap& same = {});
+// Fills `Printing` with one row per list row (its printingCells), in list order, under the
+// default company header: all rows or none. Throws DbError.
+void writePrintingRows(const QVector<TypedRow>& rows, const QVector<PrintingCell>& cells, const QVariantMap& same = {});
 
 }  // namespace hv

@@ -196,7 +196,7 @@ void frmUsers::GetUserPositionModify() {
         if (!right.found)
             return;
         if (right.Modify1 == QLatin1String("Y"))
-            cmdAdd->setText(kUpdateCaption);
+            setMode(UserMode::Update);
         else
             cmdAdd->hide();
         cmdDelete->setVisible(right.Delete1 == QLatin1String("Y"));
@@ -215,16 +215,20 @@ void frmUsers::setPosition(const QString& position) {
     cboPosition->setCurrentIndex(i);
 }
 
+void frmUsers::setMode(UserMode mode) {
+    m_mode = mode;
+    cmdAdd->setText(mode == UserMode::Idle ? kNewCaption : mode == UserMode::New ? kSaveCaption : kUpdateCaption);
+}
+
 void frmUsers::cmdAdd_Click() {
-    const QString caption = cmdAdd->text();
-    if (caption == kNewCaption) {
+    if (m_mode == UserMode::Idle) {
         fraUser->setEnabled(true);
         txtPassword->setReadOnly(false);
         txtUserName->setFocus();
-        cmdAdd->setText(kSaveCaption);
+        setMode(UserMode::New);
         return;
     }
-    const bool isNew = caption == kSaveCaption;
+    const bool isNew = m_mode == UserMode::New;
     const QString name = txtUserName->text().trimmed();
     const QString password = txtPassword->text();
     if (name.isEmpty()) {
@@ -256,7 +260,7 @@ void frmUsers::cmdAdd_Click() {
     txtPassword->setReadOnly(false);
     setUserId(0);
     cmdDelete->setEnabled(false);
-    cmdAdd->setText(kNewCaption);
+    setMode(UserMode::Idle);
     cmdAdd->setFocus();
 }
 
@@ -284,7 +288,7 @@ void frmUsers::LV1_DblClick(int row) {
     fraUser->setEnabled(true);
     txtUserName->setFocus();
     if (login().isSuperUser()) {
-        cmdAdd->setText(kUpdateCaption);
+        setMode(UserMode::Update);
         lblShow->show();
         cmdDelete->setEnabled(true);
     } else {
@@ -309,7 +313,7 @@ void frmUsers::cmdDelete_Click() {
         return;
     if (!RunUsersAction([&] { users::Delete(m_userId); }))
         return;
-    cmdAdd->setText(kNewCaption);
+    setMode(UserMode::Idle);
     fraUser->setEnabled(true);
     Msg::info(QStringLiteral("User Delete"), QStringLiteral(""));
     txtUserName->clear();

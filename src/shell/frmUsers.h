@@ -55,6 +55,12 @@ private:
     void LV1_DblClick(int row);
     void lblShow_Click();
     void setPosition(const QString& position);
+    // What cmdAdd does next; its caption shows it: Idle "&New" (opens the frame for a new user),
+    // New "&Save" (adds the typed user), Update "&Update" (changes the loaded user).
+    enum class UserMode { Idle, New, Update };
+    // Sets the mode together with cmdAdd's caption.
+    void setMode(UserMode mode);
+    UserMode m_mode = UserMode::Idle;
     QString m_loadedName;  // the user loaded for update or delete
     qint64 m_userId = 0;  // the user loaded for update or delete, 0 for none
     // Holds the user's key and mirrors it in txtUserID.
