@@ -36,20 +36,22 @@ QString VoucherPosting::setOffsText() {
 namespace {
 const char* const kVoucherKeyMark = "Voucher.VoucherID";
 const char* const kEditStampMark = "Voucher.EditStamp";
-// The reference rows of a voucher: many of one shape (a month's draw dues) are gathered and
-// written at once, the reference table keeping the instalments' received sums by its triggers.
-void vpInsertRefs(const QSqlDatabase& db, const QVector<QVariantMap>& refRows) {
-    constexpr int kVpGatheredRefs = 64;
-    bool oneShape = refRows.size() >= kVpGatheredRefs;
-    for (int i = 1; oneShape && i < refRows.size(); ++i)
-        oneShape = refRows[i].keys() == refRows[0].keys();
+// The rows of one table of a voucher (its Ledger lines, its Ref rows): many of one shape (a
+// month's draw dues, a line per member) are gathered and written in one statement, the table
+// keeping its sums by its triggers. Written a row at a time, each statement would keep its own
+// undo copy of every page it touches, a few thousand times over.
+void vpInsertRows(const QSqlDatabase& db, const QString& table, const QVector<QVariantMap>& rows) {
+    constexpr int kVpGatheredRows = 64;
+    bool oneShape = rows.size() >= kVpGatheredRows;
+    for (int i = 1; oneShape && i < rows.size(); ++i)
+        oneShape = rows[i].keys() == rows[0].keys();
     if (!oneShape) {
-        for (const QVariantMap& row : refRows)
-            insertRow(db, QStringLiteral("Ref"), row);
+        for (const QVariantMap& row : rows)
+            insertRow(db, table, row);
         return;
     }
-    GatheredRows gathered(db, QStringLiteral("Ref"), refRows[0].keys());
-    for (const QVariantMap& row : refRows)
+    GatheredRows gathered(db, table, rows[0].keys());
+    for (const QVariantMap& row : rows)
         insertRow(db, gathered.name(), row);
     gathered.writeInto();
 }
@@ -369,6 +371,8 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         return it.value();
     };
 
+    QVector<QVariantMap> lineRows;
+    lineRows.reserve(given.lines.size());
     for (const VoucherLine& line : given.lines) {
         const QVariantMap& account = accountRow(line.accountId, line.accountName);
         // A line carries the account as it was picked: its key and its name. When the key now
@@ -382,9 +386,10 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         row.insert(QStringLiteral("VoucherID"), voucherId);
         for (const QString& c : vpGroupColumns())
             row.insert(c, account.value(c));
-        insertRow(db, QStringLiteral("Ledger"), row);
+        lineRows << row;
         touched.insert(line.accountId);
     }
+    vpInsertRows(db, QStringLiteral("Ledger"), lineRows);
 
     QVector<QVariantMap> refRows;
     refRows.reserve(given.refs.size());
@@ -398,7 +403,7 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         }
         refRows << row;
     }
-    vpInsertRefs(db, refRows);
+    vpInsertRows(db, QStringLiteral("Ref"), refRows);
 
     checkSetOffsKept(voucherId, dues);
     refreshBalances(touched);

@@ -12,9 +12,32 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace hv {
 
 namespace {
+
+// A statement that sorts, groups, unions or materializes a subquery builds temporary tables, each
+// with a page cache of its own taken from the heap and freed when the statement ends. Left to the
+// heap's own upkeep, the freed top of the heap went back to the system after such a statement and
+// was faulted in again by the next one, page by page: a draw member's pending dues (a dozen
+// temporary tables) spent more time on those faults than on reading its rows. The heap keeps up
+// to 16 MiB of freed room at its top instead, and serves blocks up to 32 MiB itself (the ceiling
+// its own adjustment of that bound reaches anyway). A long report still hands its memory back when
+// its layout is gone (malloc_trim). Set once, before the first connection opens.
+void keepHeapTop() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 // The open transaction of a connection: how many scopes share it and whether one of them ended
 // without commit, which dooms the whole transaction to roll back.
 struct OpenTransaction {
@@ -53,6 +76,7 @@ DbError makeError(const QSqlError& e, const QString& sql) {
 namespace Db {
 
 QSqlDatabase open(const QString& connection, const QString& file, bool readOnly) {
+    keepHeapTop();
     dropStatements(connection);
     if (QSqlDatabase::contains(connection)) {
         {

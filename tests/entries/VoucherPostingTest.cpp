@@ -690,3 +690,85 @@ TEST_F(VoucherPostingTest, ManyReferencesAreStoredInTheirOrderWithTheirKeptSums)
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM RefDueSums").toLongLong(), 0);
     }
 }
+
+namespace {
+
+// Every column of a voucher's lines as stored (its type and its value), but the key, in the order
+// of the lines.
+QStringList vpStoredLines(const QSqlDatabase& db, const QVector<qint64>& ids) {
+    QStringList columns;
+    for (const QVariantMap& c : rows(db, "SELECT name FROM pragma_table_info('Ledger') WHERE name <> 'VoucherID'"))
+        columns << QString("typeof(\"%1\") || ':' || quote(\"%1\")").arg(c.value("name").toString());
+    QStringList out;
+    for (qint64 id : ids)
+        for (const QVariantMap& r :
+             rows(db, "SELECT " + columns.join(" || '|' || ") + " AS line FROM Ledger WHERE VoucherID = ? ORDER BY rowid",
+                  {id}))
+            out << r.value("line").toString();
+    return out;
+}
+
+// The kept sums of the lines, as stored: by day, by account and day, by month, by book month,
+// and each account's line sum and cached balance.
+QStringList vpKeptSums(const QSqlDatabase& db) {
+    QStringList out;
+    for (const char* sql :
+         {"SELECT EntryDate || ':' || DebitPaise || ':' || CreditPaise || ':' || Lines FROM LedgerDays ORDER BY 1",
+          "SELECT quote(AccountID) || ':' || EntryDate || ':' || DebitPaise || ':' || CreditPaise || ':' || Lines || ':' "
+          "|| OddLines FROM LedgerAccountDays ORDER BY 1",
+          "SELECT AccountID || ':' || AccountsGroupID || ':' || Month || ':' || Paise FROM LedgerMonthSums ORDER BY 1",
+          "SELECT Month || ':' || AccountID || ':' || Paise FROM LedgerBookMonthSums ORDER BY 1",
+          "SELECT AccountID || ':' || quote(LedgerPaise) || ':' || quote(Amount1) FROM Account ORDER BY AccountID"})
+        for (const QVariantMap& r : rows(db, sql))
+            out << r.first().toString();
+    return out;
+}
+
+}  // namespace
+
+// A voucher of many lines of one shape is written in one statement: each line is stored as the
+// same line written on its own is, in the order of the lines, and the kept sums come out as they
+// do for the lines written one at a time, on posting and on deleting.
+TEST_F(VoucherPostingTest, ManyLinesAreStoredAsLinesWrittenOneAtATimeWithTheirKeptSums) {
+    for (const int pairs : {1, 31, 32, 35}) {
+        SCOPED_TRACE(pairs);
+        QVector<VoucherLine> lines;
+        for (int i = 0; i < pairs; ++i) {
+            // amounts of a paisa to thousands, over three days and two months
+            const Amount amount = Amount::fromPaise(1 + 98765 * i % 250000);
+            const QDate day = i % 3 == 0 ? QDate(2024, 4, 30) : i % 3 == 1 ? QDate(2024, 5, 1) : QDate(2024, 5, 2);
+            for (const bool debit : {true, false}) {
+                VoucherLine l = debit ? line(i % 2 ? kA : kB, i % 2 ? "Rent" : "Power", true, 0)
+                                      : line(kC, "Cash", false, 0);
+                l.amount = amount;
+                l.narration = QString("Line %1").arg(i);
+                l.otherSide = debit ? "Cash" : (i % 2 ? "Rent" : "Power");
+                l.monthNo = i + 0.5;
+                l.lineDate = day;
+                lines << l;
+            }
+        }
+        PostingRows many;
+        many.head = head();
+        many.lines = lines;
+        const qint64 id = VoucherPosting::post(many);
+        const QStringList manyLines = vpStoredLines(db(), {id});
+        const QStringList manyKept = vpKeptSums(db());
+        VoucherPosting::remove(VoucherPosting::stampOf(id));
+        const QStringList manyRemoved = vpKeptSums(db());
+
+        QVector<qint64> ones;
+        for (int i = 0; i < pairs; ++i) {
+            PostingRows one;
+            one.head = head();
+            one.lines = {lines[2 * i], lines[2 * i + 1]};
+            ones << VoucherPosting::post(one);
+        }
+        ASSERT_EQ(manyLines.size(), 2 * pairs);
+        EXPECT_EQ(manyLines, vpStoredLines(db(), ones));
+        EXPECT_EQ(manyKept, vpKeptSums(db()));
+        for (qint64 one : ones)
+            VoucherPosting::remove(VoucherPosting::stampOf(one));
+        EXPECT_EQ(manyRemoved, vpKeptSums(db()));
+    }
+}
