@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -223,77 +225,212 @@ void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
             exec(db, kept.create.at(i));
 }
 
+// What the "Adjustment" rows of one item key set against it from each side, summed as SQLite's
+// SUM would sum the rows (each a number, whole numbers exactly) in the order they are read.
+struct YearAdjusted {
+    double c = 0, d = 0;
+};
+
+// The set-off rows by item key: a numeric key by its value, any other by its text, as SQLite
+// compares them.
+struct YearAdjustedByKey {
+    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
+    QHash<double, YearAdjusted> numeric;
+    QHash<QString, YearAdjusted> text;
+
+    YearAdjusted* find(const SqlRows& r, int column, bool make) {
+        switch (r.kind(column)) {
+        case SqlRows::Cell::Null: return nullptr;
+        case SqlRows::Cell::Integer:
+        case SqlRows::Cell::Real: {
+            const double k = r.real(column) == 0 ? 0.0 : r.real(column);  // -0 is 0
+            if (std::abs(k) < 9e15 && double(qint64(k)) == k) {
+                if (make)
+                    return &whole[qint64(k)];
+                auto it = whole.find(qint64(k));
+                return it == whole.end() ? nullptr : &*it;
+            }
+            if (make)
+                return &numeric[k];
+            auto it = numeric.find(k);
+            return it == numeric.end() ? nullptr : &*it;
+        }
+        case SqlRows::Cell::Text: {
+            const QString k = r.text(column);
+            if (make)
+                return &text[k];
+            auto it = text.find(k);
+            return it == text.end() ? nullptr : &*it;
+        }
+        }
+        return nullptr;
+    }
+    const YearAdjusted* zero() const {
+        auto it = whole.constFind(0);
+        return it == whole.constEnd() ? nullptr : &*it;
+    }
+};
+
+// A cell of a key column as SQLite's ORDER BY ranks it: no value first, then numbers by value,
+// then texts by their bytes.
+// then texts by their bytes. A text (never seen in a key written by the program) is kept aside in
+// texts and named by its place there.
+struct YearSortKey {
+    int rank = 0;  // 0 none, 1 a number, 2 a text
+    double number = 0;
+    qsizetype text = -1;
+
+    YearSortKey(const SqlRows& r, int column, QList<QByteArray>& texts) {
+        switch (r.kind(column)) {
+        case SqlRows::Cell::Null: break;
+        case SqlRows::Cell::Integer:
+        case SqlRows::Cell::Real:
+            rank = 1;
+            number = r.real(column);
+            break;
+        case SqlRows::Cell::Text:
+            rank = 2;
+            text = texts.size();
+            texts.append(r.utf8(column).toByteArray());
+            break;
+        }
+    }
+    int compare(const YearSortKey& o, const QList<QByteArray>& texts) const {
+        if (rank != o.rank)
+            return rank < o.rank ? -1 : 1;
+        if (rank == 1)
+            return number < o.number ? -1 : (number > o.number ? 1 : 0);
+        if (rank == 2)
+            return texts.at(text).compare(texts.at(o.text));
+        return 0;
+    }
+};
+
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
-    // Each item's carried size is worked out inside SQLite by the program's own rule, the pending
-    // size signed by its side (above zero a debit, below a credit, zero when settled).
-    addSqlFunction(db, QStringLiteral("hv_year_carried"), 5, [](const QVariantList& c) -> QVariant {
-        const QString dc = c.at(1).toString();
-        const bool debit = isDebit(dc);
-        const Amount drawn = Amount::fromStored(c.at(4));
-        const auto item = carriedItem({Amount::fromStored(c.at(0)), dc,
-                                       Amount::fromStored(debit ? c.at(2) : c.at(3)) + (debit ? drawn : -drawn)});
-        if (!item)
-            return qint64(0);
-        return isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise();
-    });
     addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
+    // What was set against each item from each side: one pass over the set-off rows, summed by
+    // item key here rather than sorted by SQLite (a closing year holds most of a million).
+    YearAdjustedByKey adjusted;
+    adjusted.whole.reserve(1 << 20);
+    {
+        SqlRows r(db, QStringLiteral("SELECT RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL) FROM old.Ref NOT INDEXED"
+                                     " WHERE Method = 'Adjustment' AND RefID IS NOT NULL AND RefAmount IS NOT NULL"));
+        while (r.next()) {
+            YearAdjusted* a = adjusted.find(r, 0, true);
+            const double amount = r.real(3);
+            if (r.integer(1) == 1)
+                a->c += amount;
+            if (r.integer(2) == 1)
+                a->d += amount;
+        }
+    }
+    // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
+    // and name); worked out for the draw dues alone, from the rows of the draws.
+    QHash<qint64, Amount> drawn;
+    {
+        QVariantList drawParams;
+        const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams, 0, true);
+        SqlRows r(db, QStringLiteral("SELECT s.rid, s.drawn FROM ") + settled + QStringLiteral(" s WHERE s.drawn <> 0"),
+                  drawParams);
+        while (r.next())
+            drawn.insert(r.integer(0), yearStoredAmount(r, 1));
+    }
+
     // Every item in the order the carried keys are given (by account, then item), with its
-    // carried size: what was set against it from each side, and for a draw due what draw receipts
-    // paid on its draw number (it goes on carrying that number and name).
-    QVariantList drawParams;
-    const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams);
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.YearCarry"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE YearCarry (ord INTEGER PRIMARY KEY, rid INTEGER, carried INTEGER)"));
-    exec(db, QStringLiteral(
-        "WITH adjusted AS (SELECT RefID, SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END) AS c,"
-        " SUM(CASE WHEN DC = 'D' THEN RefAmount ELSE 0 END) AS d"
-        " FROM old.Ref WHERE Method = 'Adjustment' AND RefID IS NOT NULL GROUP BY RefID)"
-        " INSERT INTO temp.YearCarry (rid, carried)"
-        " SELECT r.rowid, hv_year_carried(r.RefAmount, r.DC, IFNULL(a.c, 0), IFNULL(a.d, 0), IFNULL(s.drawn, 0))"
-        " FROM old.Ref r LEFT JOIN adjusted a ON a.RefID = IFNULL(r.RefID, 0) LEFT JOIN ") + settled +
-        QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' ORDER BY r.AccountID, r.RefID"), drawParams);
+    // carried size by the program's own rule, signed by its side (above zero a debit, below a
+    // credit, zero when settled).
+    struct Item {
+        YearSortKey account, ref;
+        qint64 rid;
+        qint64 carried;
+        qsizetype name;  // its place in names
+    };
+    std::vector<Item> items;
+    QList<QString> names;
+    QList<QByteArray> keyTexts;
+    {
+        // Read in the table's order and put in order here: a sort of every item by SQLite costs
+        // more than the reading.
+        SqlRows r(db, QStringLiteral("SELECT rowid, RefAmount, DC, RefID, AccountName, AccountID FROM old.Ref NOT INDEXED"
+                                     " WHERE Method = 'New Ref'"));
+        const YearAdjusted noAdjustment;
+        QByteArray lastNameUtf8;
+        while (r.next()) {
+            const QString dc = r.text(2);
+            const bool debit = isDebit(dc);
+            const qint64 rid = r.integer(0);
+            // An item without a key takes the set-offs of key 0.
+            const YearAdjusted* a = r.isNull(3) ? adjusted.zero() : adjusted.find(r, 3, false);
+            if (!a)
+                a = &noAdjustment;
+            const Amount drew = drawn.value(rid);
+            const auto item = carriedItem({yearStoredAmount(r, 1), dc,
+                                           Amount::fromStored(debit ? a->c : a->d) + (debit ? drew : -drew)});
+            // The names repeat item after item: each is made once.
+            const QByteArrayView name = r.utf8(4);
+            if (names.isEmpty() || name != QByteArrayView(lastNameUtf8)) {
+                lastNameUtf8 = name.toByteArray();
+                names.append(r.text(4));
+            }
+            items.push_back({YearSortKey(r, 5, keyTexts), YearSortKey(r, 3, keyTexts), rid,
+                             item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0,
+                             names.size() - 1});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [&keyTexts](const Item& a, const Item& b) {
+        if (const int c = a.account.compare(b.account, keyTexts))
+            return c < 0;
+        return a.ref.compare(b.ref, keyTexts) < 0;
+    });
 
     const YearRefIndexes kept = yearDropRefIndexes(db);
     const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
-    const qint64 total = scalar(db, QStringLiteral("SELECT count(*) FROM temp.YearCarry")).toLongLong();
+    const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
-    // accounts as they are reached and the bar moves.
+    // accounts as they are reached and the bar moves. A part's carried items are handed over as
+    // one bound list of [row, carried size] pairs, in their order.
     QSqlQuery ins = yearPrepare(db, QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
         " DrawNo, DrawName)"
-        " SELECT ? - (row_number() OVER (ORDER BY c.ord) - 1), r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
-        " r.AccountName, 'New Ref', abs(c.carried) / 100.0, CASE WHEN c.carried > 0 THEN 'D' ELSE 'C' END,"
+        " SELECT ? - c.key, r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
+        " r.AccountName, 'New Ref', abs(json_extract(c.value, '$[1]')) / 100.0,"
+        " CASE WHEN json_extract(c.value, '$[1]') > 0 THEN 'D' ELSE 'C' END,"
         " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
         " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
-        " WHERE c.ord BETWEEN ? AND ? AND c.carried <> 0 ORDER BY c.ord"));
+        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]') ORDER BY c.key"));
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
     qint64 carried = 0;
     QString lastName;
     if (parts > 0)
         yearProgress(o, 0, parts);
-    {
-    SqlRows names(db, QStringLiteral("SELECT r.AccountName FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
-                                     " ORDER BY c.ord"));
     for (int p = 0; p < parts; ++p) {
-        const qint64 from = 1 + p * part, to = std::min(total, (p + 1) * part);
-        for (qint64 ord = from; ord <= to && names.next(); ++ord) {
-            const QString name = names.text(0);
-            if (ord == 1 || name != lastName)
+        const qint64 from = p * part, to = std::min(total, (p + 1) * part);
+        QByteArray list = "[";
+        qint64 count = 0;
+        for (qint64 i = from; i < to; ++i) {
+            const Item& it = items[size_t(i)];
+            const QString& name = names.at(it.name);
+            if (i == 0 || name != lastName)
                 yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
             lastName = name;
+            if (it.carried == 0)
+                continue;
+            if (count++ > 0)
+                list += ',';
+            list += '[' + QByteArray::number(it.rid) + ',' + QByteArray::number(it.carried) + ']';
         }
-        yearRun(ins, {key - carried, from, to});
-        carried += ins.numRowsAffected();
+        list += ']';
+        if (count > 0) {
+            yearRun(ins, {key - carried, QString::fromLatin1(list)});
+            carried += count;
+        }
         yearProgress(o, p + 1, parts);
     }
-    }
     ins.finish();
-    exec(db, QStringLiteral("DROP TABLE temp.YearCarry"));
     yearRestoreRefIndexes(db, kept);
     if (parts > 0)
         yearProgress(o, 0, 0);
