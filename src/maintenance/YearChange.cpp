@@ -188,7 +188,7 @@ QVariant yearDateValue(const QVariant& v) {
 
 // The indexes and triggers of the new year's references and their kept due sums, taken off while
 // the carried items go in and put back after them: an index is built once over the rows rather
-// than kept up row by row, and the kept sums are filled from the rows by the schema's own upkeep.
+// than kept up row by row, and the kept sums are filled from the rows by the schema's own statement.
 struct YearRefIndexes {
     QStringList tables, names;
     QStringList create;  // the statements that put them back, in their order
@@ -213,66 +213,20 @@ YearRefIndexes yearDropRefIndexes(const QSqlDatabase& db) {
 }
 
 void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
-    for (int i = 0; i < kept.create.size(); ++i)
-        if (kept.tables.at(i) == QLatin1String("Ref"))
-            exec(db, kept.create.at(i));
-    // The schema's upkeep fills the kept due sums of an empty table from the references (and
-    // gives the table its indexes first); whatever it does not make is put back as it was.
+    // The kept due sums are filled from the references by the schema's own statement while their
+    // indexes are off too; then each index is built once over its rows and the triggers put back.
     exec(db, QStringLiteral("DELETE FROM main.RefDueSums"));
+    schema::fillKeptSums(db);
+    // The references' first and then the due sums', as a new company lists them.
+    for (const char* table : {"Ref", "RefDueSums"})
+        for (int i = 0; i < kept.create.size(); ++i)
+            if (kept.tables.at(i) == QLatin1String(table))
+                exec(db, kept.create.at(i));
+    // The schema's upkeep finds the file whole; it is run as on any opening.
     schema::UpdateDatabaseSchema(db);
-    for (int i = 0; i < kept.create.size(); ++i)
-        if (scalar(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = ?"), {kept.names.at(i)}).toInt() == 0)
-            exec(db, kept.create.at(i));
 }
 
-// What the "Adjustment" rows of one item key set against it from each side, summed as SQLite's
-// SUM would sum the rows (each a number, whole numbers exactly) in the order they are read.
-struct YearAdjusted {
-    double c = 0, d = 0;
-};
-
-// The set-off rows by item key: a numeric key by its value, any other by its text, as SQLite
-// compares them.
-struct YearAdjustedByKey {
-    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
-    QHash<double, YearAdjusted> numeric;
-    QHash<QString, YearAdjusted> text;
-
-    YearAdjusted* find(const SqlRows& r, int column, bool make) {
-        switch (r.kind(column)) {
-        case SqlRows::Cell::Null: return nullptr;
-        case SqlRows::Cell::Integer:
-        case SqlRows::Cell::Real: {
-            const double k = r.real(column) == 0 ? 0.0 : r.real(column);  // -0 is 0
-            if (std::abs(k) < 9e15 && double(qint64(k)) == k) {
-                if (make)
-                    return &whole[qint64(k)];
-                auto it = whole.find(qint64(k));
-                return it == whole.end() ? nullptr : &*it;
-            }
-            if (make)
-                return &numeric[k];
-            auto it = numeric.find(k);
-            return it == numeric.end() ? nullptr : &*it;
-        }
-        case SqlRows::Cell::Text: {
-            const QString k = r.text(column);
-            if (make)
-                return &text[k];
-            auto it = text.find(k);
-            return it == text.end() ? nullptr : &*it;
-        }
-        }
-        return nullptr;
-    }
-    const YearAdjusted* zero() const {
-        auto it = whole.constFind(0);
-        return it == whole.constEnd() ? nullptr : &*it;
-    }
-};
-
 // A cell of a key column as SQLite's ORDER BY ranks it: no value first, then numbers by value,
-// then texts by their bytes.
 // then texts by their bytes. A text (never seen in a key written by the program) is kept aside in
 // texts and named by its place there.
 struct YearSortKey {
@@ -280,13 +234,20 @@ struct YearSortKey {
     double number = 0;
     qsizetype text = -1;
 
+    YearSortKey() = default;
+    static YearSortKey ofNumber(double n) {
+        YearSortKey k;
+        k.rank = 1;
+        k.number = n;
+        return k;
+    }
     YearSortKey(const SqlRows& r, int column, QList<QByteArray>& texts) {
         switch (r.kind(column)) {
         case SqlRows::Cell::Null: break;
         case SqlRows::Cell::Integer:
         case SqlRows::Cell::Real:
             rank = 1;
-            number = r.real(column);
+            number = r.real(column) == 0 ? 0.0 : r.real(column);  // -0 is 0
             break;
         case SqlRows::Cell::Text:
             rank = 2;
@@ -306,23 +267,86 @@ struct YearSortKey {
     }
 };
 
+// What the "Adjustment" rows of one item key set against it from each side, summed as SQLite's
+// SUM would sum the rows (each a number, whole numbers exactly) in the order they are read.
+struct YearAdjusted {
+    double c = 0, d = 0;
+};
+
+// The set-off rows by item key, equal keys as SQLite compares them: a number by its value, a
+// text by its bytes.
+struct YearAdjustedByKey {
+    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
+    QHash<double, YearAdjusted> numeric;
+    QHash<QByteArray, YearAdjusted> text;
+
+    YearAdjusted* at(const YearSortKey& k, const QList<QByteArray>& texts, bool make) {
+        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number)
+            return lookUp(whole, qint64(k.number), make);
+        if (k.rank == 1)
+            return lookUp(numeric, k.number, make);
+        if (k.rank == 2)
+            return lookUp(text, texts.at(k.text), make);
+        return nullptr;
+    }
+
+private:
+    template <typename Key>
+    static YearAdjusted* lookUp(QHash<Key, YearAdjusted>& h, const Key& k, bool make) {
+        if (make)
+            return &h[k];
+        auto it = h.find(k);
+        return it == h.end() ? nullptr : &*it;
+    }
+};
+
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
-    // What was set against each item from each side: one pass over the set-off rows, summed by
-    // item key here rather than sorted by SQLite (a closing year holds most of a million).
+    // One pass over the closing year's items and set-offs, in the table's order: what was set
+    // against each item from each side is summed by item key here, and the items are put in
+    // order here, rather than sorted by SQLite (a closing year holds over a million such rows).
+    struct Item {
+        YearSortKey account, ref;
+        qint64 rid;
+        Amount refAmount;
+        qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
+        qsizetype name;  // its place in names
+        bool debit;
+    };
+    std::vector<Item> items;
+    // Room for every row at once (the largest row number bounds them): no copy as it grows.
+    items.reserve(size_t(std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong())));
+    QList<QString> names;
+    QList<QByteArray> keyTexts;
     YearAdjustedByKey adjusted;
     adjusted.whole.reserve(1 << 20);
     {
-        SqlRows r(db, QStringLiteral("SELECT RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL) FROM old.Ref NOT INDEXED"
-                                     " WHERE Method = 'Adjustment' AND RefID IS NOT NULL AND RefAmount IS NOT NULL"));
+        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
+                                     " rowid, RefAmount, DC, AccountName, AccountID FROM old.Ref NOT INDEXED"
+                                     " WHERE Method IN ('Adjustment', 'New Ref')"));
+        QByteArray lastNameUtf8;
         while (r.next()) {
-            YearAdjusted* a = adjusted.find(r, 0, true);
-            const double amount = r.real(3);
-            if (r.integer(1) == 1)
-                a->c += amount;
-            if (r.integer(2) == 1)
-                a->d += amount;
+            if (r.integer(0) == 1) {
+                if (r.isNull(1) || r.isNull(4))
+                    continue;
+                QList<QByteArray> textKey;
+                YearAdjusted* a = adjusted.at(YearSortKey(r, 1, textKey), textKey, true);
+                const double amount = r.real(4);
+                if (r.integer(2) == 1)
+                    a->c += amount;
+                if (r.integer(3) == 1)
+                    a->d += amount;
+                continue;
+            }
+            // The names repeat item after item: each is made once.
+            const QByteArrayView name = r.utf8(8);
+            if (names.isEmpty() || name != QByteArrayView(lastNameUtf8)) {
+                lastNameUtf8 = name.toByteArray();
+                names.append(r.text(8));
+            }
+            items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
+                             yearStoredAmount(r, 6), 0, names.size() - 1, r.utf8(7) == QByteArrayView("D")});
         }
     }
     // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
@@ -337,45 +361,20 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             drawn.insert(r.integer(0), yearStoredAmount(r, 1));
     }
 
-    // Every item in the order the carried keys are given (by account, then item), with its
-    // carried size by the program's own rule, signed by its side (above zero a debit, below a
-    // credit, zero when settled).
-    struct Item {
-        YearSortKey account, ref;
-        qint64 rid;
-        qint64 carried;
-        qsizetype name;  // its place in names
-    };
-    std::vector<Item> items;
-    QList<QString> names;
-    QList<QByteArray> keyTexts;
+    // Every item's carried size by the program's own rule; then the items in the order the
+    // carried keys are given (by account, then item).
     {
-        // Read in the table's order and put in order here: a sort of every item by SQLite costs
-        // more than the reading.
-        SqlRows r(db, QStringLiteral("SELECT rowid, RefAmount, DC, RefID, AccountName, AccountID FROM old.Ref NOT INDEXED"
-                                     " WHERE Method = 'New Ref'"));
         const YearAdjusted noAdjustment;
-        QByteArray lastNameUtf8;
-        while (r.next()) {
-            const QString dc = r.text(2);
-            const bool debit = isDebit(dc);
-            const qint64 rid = r.integer(0);
+        const QString debitSide = QStringLiteral("D"), creditSide = QStringLiteral("C");
+        for (Item& i : items) {
             // An item without a key takes the set-offs of key 0.
-            const YearAdjusted* a = r.isNull(3) ? adjusted.zero() : adjusted.find(r, 3, false);
+            const YearAdjusted* a = adjusted.at(i.ref.rank == 0 ? YearSortKey::ofNumber(0) : i.ref, keyTexts, false);
             if (!a)
                 a = &noAdjustment;
-            const Amount drew = drawn.value(rid);
-            const auto item = carriedItem({yearStoredAmount(r, 1), dc,
-                                           Amount::fromStored(debit ? a->c : a->d) + (debit ? drew : -drew)});
-            // The names repeat item after item: each is made once.
-            const QByteArrayView name = r.utf8(4);
-            if (names.isEmpty() || name != QByteArrayView(lastNameUtf8)) {
-                lastNameUtf8 = name.toByteArray();
-                names.append(r.text(4));
-            }
-            items.push_back({YearSortKey(r, 5, keyTexts), YearSortKey(r, 3, keyTexts), rid,
-                             item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0,
-                             names.size() - 1});
+            const Amount drew = drawn.value(i.rid);
+            const auto item = carriedItem({i.refAmount, i.debit ? debitSide : creditSide,
+                                           Amount::fromStored(i.debit ? a->c : a->d) + (i.debit ? drew : -drew)});
+            i.carried = item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0;
         }
     }
     std::stable_sort(items.begin(), items.end(), [&keyTexts](const Item& a, const Item& b) {
