@@ -289,6 +289,8 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
 }
 
+}  // namespace
+
 // The kept month and day sums and the items' due sums of a file whose lines were written before the tables existed, filled
 // from the lines once; a file that has them is left alone without reading its lines (the upkeep
 // runs at every opening, and a test of emptiness inside the filling statement still walks every
@@ -305,6 +307,8 @@ void fillKeptSums(const QSqlDatabase& db) {
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerAccountDays\")")).toInt() == 0)
         exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"));
 }
+
+namespace {
 
 // The kept line sums of a file that another schema last brought up are counted again from the
 // lines (by the triggers' own rounding): an older program, or the year change of one that copied

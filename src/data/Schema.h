@@ -40,6 +40,12 @@ bool isTemplateGroup(qint64 id);
 // failure, and on the lock when the file still needs the upkeep.
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {});
 
+// Fills each kept sum table that is empty (the month and day sums of the lines, the items' due
+// sums) from the lines and items, one statement each; a table that has rows is left alone. Part
+// of UpdateDatabaseSchema; a builder that has taken the tables' indexes off calls it before
+// putting them back.
+void fillKeptSums(const QSqlDatabase& db);
+
 // Shared databases: create their tables (and default rows) when missing; idempotent.
 void createCompanyList(const QSqlDatabase& db);
 void createPackage(const QSqlDatabase& db);

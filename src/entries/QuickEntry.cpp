@@ -16,7 +16,8 @@ QString quickContinueText(const QString& amount) {
 
 }  // namespace
 
-QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId) {
+QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId,
+                       bool drawDuesOnly) {
     // One account's rows are read through the account and item indexes: its own rows, and the rows set
     // off against its items. An OR of the two would make SQLite read every row of the company.
     const QString cutRows = QStringLiteral("SELECT rowid AS rid, RefID, AccountID, DrawNo, Method, TransactionType, "
@@ -30,6 +31,14 @@ QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVarian
                QStringLiteral(" AND RefID IN (SELECT RefID FROM %1 WHERE Method = 'New Ref' AND AccountID = ?)");
         itemOfAccount = QStringLiteral(" AND n.AccountID = ?");
         params << accountId << excludeVoucherId << excludeVoucherId << accountId << accountId;
+    } else if (drawDuesOnly) {
+        // The rows of the draws (read through the draw index), and every row of an item that
+        // carries a draw number: its own set-offs.
+        cut += QStringLiteral(" AND DrawNo IS NOT NULL AND IFNULL(DrawNo, 0) <> 0 UNION ") + cutRows +
+               QStringLiteral(" AND RefID IN (SELECT RefID FROM %1 WHERE Method = 'New Ref' AND DrawNo IS NOT NULL "
+                              "AND IFNULL(DrawNo, 0) <> 0)");
+        itemOfAccount = QStringLiteral(" AND n.DrawNo IS NOT NULL AND IFNULL(n.DrawNo, 0) <> 0");
+        params << excludeVoucherId << excludeVoucherId;
     }
     // Window functions and a WITH inside a subquery: SQLite's forms.
     const QString sql = QStringLiteral("(WITH cut AS (") + cut + QStringLiteral("), "

@@ -36,8 +36,11 @@ struct QuickCase {
 // negative). So every reader gets one pending figure per item, and a member's pending dues add up
 // to the dues less every set-off. Rows of the voucher excludeVoucherId (0: none) do not count: the
 // entry being reopened. With accountId (0: every account) only that account's items are worked
-// out. Its bound values are added to params.
-QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId = 0);
+// out. With drawDuesOnly only the items that carry a draw number are worked out (any other item
+// has nothing drawn), from the rows of the draws and of those items alone. Its bound values are
+// added to params.
+QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVariantList& params, qint64 accountId = 0,
+                       bool drawDuesOnly = false);
 
 // One row of the pending list (LvRef): a "New Ref" item of the party and the part
 // of this entry set against it.

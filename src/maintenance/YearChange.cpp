@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -186,7 +188,7 @@ QVariant yearDateValue(const QVariant& v) {
 
 // The indexes and triggers of the new year's references and their kept due sums, taken off while
 // the carried items go in and put back after them: an index is built once over the rows rather
-// than kept up row by row, and the kept sums are filled from the rows by the schema's own upkeep.
+// than kept up row by row, and the kept sums are filled from the rows by the schema's own statement.
 struct YearRefIndexes {
     QStringList tables, names;
     QStringList create;  // the statements that put them back, in their order
@@ -211,89 +213,223 @@ YearRefIndexes yearDropRefIndexes(const QSqlDatabase& db) {
 }
 
 void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
-    for (int i = 0; i < kept.create.size(); ++i)
-        if (kept.tables.at(i) == QLatin1String("Ref"))
-            exec(db, kept.create.at(i));
-    // The schema's upkeep fills the kept due sums of an empty table from the references (and
-    // gives the table its indexes first); whatever it does not make is put back as it was.
+    // The kept due sums are filled from the references by the schema's own statement while their
+    // indexes are off too; then each index is built once over its rows and the triggers put back.
     exec(db, QStringLiteral("DELETE FROM main.RefDueSums"));
+    schema::fillKeptSums(db);
+    // The references' first and then the due sums', as a new company lists them.
+    for (const char* table : {"Ref", "RefDueSums"})
+        for (int i = 0; i < kept.create.size(); ++i)
+            if (kept.tables.at(i) == QLatin1String(table))
+                exec(db, kept.create.at(i));
+    // The schema's upkeep finds the file whole; it is run as on any opening.
     schema::UpdateDatabaseSchema(db);
-    for (int i = 0; i < kept.create.size(); ++i)
-        if (scalar(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = ?"), {kept.names.at(i)}).toInt() == 0)
-            exec(db, kept.create.at(i));
 }
 
+// A cell of a key column as SQLite's ORDER BY ranks it: no value first, then numbers by value,
+// then texts by their bytes. A text (never seen in a key written by the program) is kept aside in
+// texts and named by its place there.
+struct YearSortKey {
+    int rank = 0;  // 0 none, 1 a number, 2 a text
+    double number = 0;
+    qsizetype text = -1;
+
+    YearSortKey() = default;
+    static YearSortKey ofNumber(double n) {
+        YearSortKey k;
+        k.rank = 1;
+        k.number = n;
+        return k;
+    }
+    YearSortKey(const SqlRows& r, int column, QList<QByteArray>& texts) {
+        switch (r.kind(column)) {
+        case SqlRows::Cell::Null: break;
+        case SqlRows::Cell::Integer:
+        case SqlRows::Cell::Real:
+            rank = 1;
+            number = r.real(column) == 0 ? 0.0 : r.real(column);  // -0 is 0
+            break;
+        case SqlRows::Cell::Text:
+            rank = 2;
+            text = texts.size();
+            texts.append(r.utf8(column).toByteArray());
+            break;
+        }
+    }
+    int compare(const YearSortKey& o, const QList<QByteArray>& texts) const {
+        if (rank != o.rank)
+            return rank < o.rank ? -1 : 1;
+        if (rank == 1)
+            return number < o.number ? -1 : (number > o.number ? 1 : 0);
+        if (rank == 2)
+            return texts.at(text).compare(texts.at(o.text));
+        return 0;
+    }
+};
+
+// What the "Adjustment" rows of one item key set against it from each side, summed as SQLite's
+// SUM would sum the rows (each a number, whole numbers exactly) in the order they are read.
+struct YearAdjusted {
+    double c = 0, d = 0;
+};
+
+// The set-off rows by item key, equal keys as SQLite compares them: a number by its value, a
+// text by its bytes.
+struct YearAdjustedByKey {
+    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
+    QHash<double, YearAdjusted> numeric;
+    QHash<QByteArray, YearAdjusted> text;
+
+    YearAdjusted* at(const YearSortKey& k, const QList<QByteArray>& texts, bool make) {
+        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number)
+            return lookUp(whole, qint64(k.number), make);
+        if (k.rank == 1)
+            return lookUp(numeric, k.number, make);
+        if (k.rank == 2)
+            return lookUp(text, texts.at(k.text), make);
+        return nullptr;
+    }
+
+private:
+    template <typename Key>
+    static YearAdjusted* lookUp(QHash<Key, YearAdjusted>& h, const Key& k, bool make) {
+        if (make)
+            return &h[k];
+        auto it = h.find(k);
+        return it == h.end() ? nullptr : &*it;
+    }
+};
+
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
-    // Each item's carried size is worked out inside SQLite by the program's own rule, the pending
-    // size signed by its side (above zero a debit, below a credit, zero when settled).
-    addSqlFunction(db, QStringLiteral("hv_year_carried"), 5, [](const QVariantList& c) -> QVariant {
-        const QString dc = c.at(1).toString();
-        const bool debit = isDebit(dc);
-        const Amount drawn = Amount::fromStored(c.at(4));
-        const auto item = carriedItem({Amount::fromStored(c.at(0)), dc,
-                                       Amount::fromStored(debit ? c.at(2) : c.at(3)) + (debit ? drawn : -drawn)});
-        if (!item)
-            return qint64(0);
-        return isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise();
-    });
     addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
-    // Every item in the order the carried keys are given (by account, then item), with its
-    // carried size: what was set against it from each side, and for a draw due what draw receipts
-    // paid on its draw number (it goes on carrying that number and name).
-    QVariantList drawParams;
-    const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams);
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.YearCarry"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE YearCarry (ord INTEGER PRIMARY KEY, rid INTEGER, carried INTEGER)"));
-    exec(db, QStringLiteral(
-        "WITH adjusted AS (SELECT RefID, SUM(CASE WHEN DC = 'C' THEN RefAmount ELSE 0 END) AS c,"
-        " SUM(CASE WHEN DC = 'D' THEN RefAmount ELSE 0 END) AS d"
-        " FROM old.Ref WHERE Method = 'Adjustment' AND RefID IS NOT NULL GROUP BY RefID)"
-        " INSERT INTO temp.YearCarry (rid, carried)"
-        " SELECT r.rowid, hv_year_carried(r.RefAmount, r.DC, IFNULL(a.c, 0), IFNULL(a.d, 0), IFNULL(s.drawn, 0))"
-        " FROM old.Ref r LEFT JOIN adjusted a ON a.RefID = IFNULL(r.RefID, 0) LEFT JOIN ") + settled +
-        QStringLiteral(" s ON s.rid = r.rowid WHERE r.Method = 'New Ref' ORDER BY r.AccountID, r.RefID"), drawParams);
+    // One pass over the closing year's items and set-offs, in the table's order: what was set
+    // against each item from each side is summed by item key here, and the items are put in
+    // order here, rather than sorted by SQLite (a closing year holds over a million such rows).
+    struct Item {
+        YearSortKey account, ref;
+        qint64 rid;
+        Amount refAmount;
+        qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
+        qsizetype name;  // its place in names
+        bool debit;
+    };
+    std::vector<Item> items;
+    // Room for every row at once (the largest row number bounds them): no copy as it grows.
+    items.reserve(size_t(std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong())));
+    QList<QString> names;
+    QList<QByteArray> keyTexts;
+    YearAdjustedByKey adjusted;
+    adjusted.whole.reserve(1 << 20);
+    {
+        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
+                                     " rowid, RefAmount, DC, AccountName, AccountID FROM old.Ref NOT INDEXED"
+                                     " WHERE Method IN ('Adjustment', 'New Ref')"));
+        QByteArray lastNameUtf8;
+        while (r.next()) {
+            if (r.integer(0) == 1) {
+                if (r.isNull(1) || r.isNull(4))
+                    continue;
+                QList<QByteArray> textKey;
+                YearAdjusted* a = adjusted.at(YearSortKey(r, 1, textKey), textKey, true);
+                const double amount = r.real(4);
+                if (r.integer(2) == 1)
+                    a->c += amount;
+                if (r.integer(3) == 1)
+                    a->d += amount;
+                continue;
+            }
+            // The names repeat item after item: each is made once.
+            const QByteArrayView name = r.utf8(8);
+            if (names.isEmpty() || name != QByteArrayView(lastNameUtf8)) {
+                lastNameUtf8 = name.toByteArray();
+                names.append(r.text(8));
+            }
+            items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
+                             yearStoredAmount(r, 6), 0, names.size() - 1, r.utf8(7) == QByteArrayView("D")});
+        }
+    }
+    // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
+    // and name); worked out for the draw dues alone, from the rows of the draws.
+    QHash<qint64, Amount> drawn;
+    {
+        QVariantList drawParams;
+        const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams, 0, true);
+        SqlRows r(db, QStringLiteral("SELECT s.rid, s.drawn FROM ") + settled + QStringLiteral(" s WHERE s.drawn <> 0"),
+                  drawParams);
+        while (r.next())
+            drawn.insert(r.integer(0), yearStoredAmount(r, 1));
+    }
+
+    // Every item's carried size by the program's own rule; then the items in the order the
+    // carried keys are given (by account, then item).
+    {
+        const YearAdjusted noAdjustment;
+        const QString debitSide = QStringLiteral("D"), creditSide = QStringLiteral("C");
+        for (Item& i : items) {
+            // An item without a key takes the set-offs of key 0.
+            const YearAdjusted* a = adjusted.at(i.ref.rank == 0 ? YearSortKey::ofNumber(0) : i.ref, keyTexts, false);
+            if (!a)
+                a = &noAdjustment;
+            const Amount drew = drawn.value(i.rid);
+            const auto item = carriedItem({i.refAmount, i.debit ? debitSide : creditSide,
+                                           Amount::fromStored(i.debit ? a->c : a->d) + (i.debit ? drew : -drew)});
+            i.carried = item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0;
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [&keyTexts](const Item& a, const Item& b) {
+        if (const int c = a.account.compare(b.account, keyTexts))
+            return c < 0;
+        return a.ref.compare(b.ref, keyTexts) < 0;
+    });
 
     const YearRefIndexes kept = yearDropRefIndexes(db);
     const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
-    const qint64 total = scalar(db, QStringLiteral("SELECT count(*) FROM temp.YearCarry")).toLongLong();
+    const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
-    // accounts as they are reached and the bar moves.
+    // accounts as they are reached and the bar moves. A part's carried items are handed over as
+    // one bound list of [row, carried size] pairs, in their order.
     QSqlQuery ins = yearPrepare(db, QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
         " DrawNo, DrawName)"
-        " SELECT ? - (row_number() OVER (ORDER BY c.ord) - 1), r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
-        " r.AccountName, 'New Ref', abs(c.carried) / 100.0, CASE WHEN c.carried > 0 THEN 'D' ELSE 'C' END,"
+        " SELECT ? - c.key, r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
+        " r.AccountName, 'New Ref', abs(json_extract(c.value, '$[1]')) / 100.0,"
+        " CASE WHEN json_extract(c.value, '$[1]') > 0 THEN 'D' ELSE 'C' END,"
         " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
         " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
-        " WHERE c.ord BETWEEN ? AND ? AND c.carried <> 0 ORDER BY c.ord"));
+        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]') ORDER BY c.key"));
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
     qint64 carried = 0;
     QString lastName;
     if (parts > 0)
         yearProgress(o, 0, parts);
-    {
-    SqlRows names(db, QStringLiteral("SELECT r.AccountName FROM temp.YearCarry c JOIN old.Ref r ON r.rowid = c.rid"
-                                     " ORDER BY c.ord"));
     for (int p = 0; p < parts; ++p) {
-        const qint64 from = 1 + p * part, to = std::min(total, (p + 1) * part);
-        for (qint64 ord = from; ord <= to && names.next(); ++ord) {
-            const QString name = names.text(0);
-            if (ord == 1 || name != lastName)
+        const qint64 from = p * part, to = std::min(total, (p + 1) * part);
+        QByteArray list = "[";
+        qint64 count = 0;
+        for (qint64 i = from; i < to; ++i) {
+            const Item& it = items[size_t(i)];
+            const QString& name = names.at(it.name);
+            if (i == 0 || name != lastName)
                 yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
             lastName = name;
+            if (it.carried == 0)
+                continue;
+            if (count++ > 0)
+                list += ',';
+            list += '[' + QByteArray::number(it.rid) + ',' + QByteArray::number(it.carried) + ']';
         }
-        yearRun(ins, {key - carried, from, to});
-        carried += ins.numRowsAffected();
+        list += ']';
+        if (count > 0) {
+            yearRun(ins, {key - carried, QString::fromLatin1(list)});
+            carried += count;
+        }
         yearProgress(o, p + 1, parts);
     }
-    }
     ins.finish();
-    exec(db, QStringLiteral("DROP TABLE temp.YearCarry"));
     yearRestoreRefIndexes(db, kept);
     if (parts > 0)
         yearProgress(o, 0, 0);
