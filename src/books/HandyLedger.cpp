@@ -33,6 +33,7 @@ HandyLedgerView loadHandyLedger(qint64 accountId, const QDate& from, const QDate
                          {isoDate(from), accountId});
     if (!acc.next())
         throw LogBookError(QStringLiteral("No account has the id %1.").arg(accountId));
+    // The opening as stored (a thousandth of an older file kept): the box shows it in "##0.00#".
     const double opening = round15(isDebit(acc.value(1).toString()) ? hlNum(acc.value(0)) : -hlNum(acc.value(0)));
     v.openingBalance = Amount::fromStored(opening);
     v.opening = hlOpeningText(opening);

@@ -84,7 +84,8 @@ private:
     QSqlDatabase m_db;
 };
 
-// The account row of this year's file.
+// The account row of this year's file. The stored REALs stay as read: the ledger's opening adds
+// them before rounding once, and the T-ledger shows their sum with a third decimal.
 struct LbAccountRow {
     qint64 id = 0;
     QString name;
@@ -311,7 +312,7 @@ LbStatementExtras lbStatementExtras(const QSqlDatabase& db, const QString& vouch
         x.sundries[lbPlain(bs.value(0))] += kLbCr + QLatin1Char('(') + bs.value(1).toString() + QStringLiteral(") ") +
                                             bs.value(2).toString() + QStringLiteral(" (") + lbPlain(bs.value(3)) +
                                             QStringLiteral(" x ") + lbPlain(bs.value(4)) + QStringLiteral(")  = ") +
-                                            format00(lbNum(bs.value(5)));
+                                            Amount::fromStored(bs.value(5)).format00();
     return x;
 }
 

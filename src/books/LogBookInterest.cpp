@@ -1,6 +1,7 @@
 #include "books/LogBookInterest.h"
 
 #include "app/Helpers.h"
+#include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/LogBookPrint.h"
 #include "entries/VoucherPosting.h"
@@ -29,13 +30,6 @@ double lbiInterest(double amount, bool debit, double days, const InterestTerms& 
 
 }  // namespace
 
-QString interestAmount3(double value) {
-    QString text = formatFixed(value, 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 QString interestCellText(const InterestRow& r, int column) {
     switch (column) {
     case InDate: return formatDate(r.date);
@@ -46,7 +40,7 @@ QString interestCellText(const InterestRow& r, int column) {
     case InCredit:
         if (r.debit != (column == InDebit))
             return QString();
-        return r.opening ? interestAmount3(*r.opening) : r.amount.format00();
+        return r.opening ? dayBookAmount(*r.opening) : r.amount.format00();
     case InDays: return plainNumber(r.days);
     case InDrInt:
     case InCrInt: return r.debit == (column == InDrInt) ? r.interest.format00() : QString();
@@ -86,7 +80,8 @@ InterestWalk interestWalk(double openingBalance, const QDate& from, const QDate&
         moved += e.debit ? e.amount : -e.amount;
         w.rows << row;
     }
-    w.closingBalance = openingBalance + moved.toDouble();
+    // The opening as read (a thousandth kept) is rounded once, with the movement.
+    w.closingBalance = Amount::fromStored(openingBalance + moved.toDouble());
     return w;
 }
 
@@ -148,7 +143,7 @@ InterestTotals interestTotals(const QVector<InterestRow>& rows, const QVector<bo
         t.totalDebit = t.debit.format00();
     }
     const bool owes = (t.interestDebit - t.interestCredit).sign() > 0;
-    t.net = interestAmount3(t.netSize().toDouble()) + (owes ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    t.net = t.netSize().format00() + (owes ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     return t;
 }
 

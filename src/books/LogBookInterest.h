@@ -81,7 +81,7 @@ QString interestCellText(const InterestRow& row, int column);
 
 struct InterestWalk {
     QVector<InterestRow> rows;  // the opening row first
-    double closingBalance = 0;  // the opening balance moved by every entry
+    Amount closingBalance;  // the opening balance moved by every entry
 };
 
 // The interest list: the opening row (signed opening balance, debit above 0, dated From; its
@@ -95,13 +95,12 @@ InterestWalk interestWalk(double openingBalance, const QDate& from, const QDate&
 // within a date, each with its voucher as stored. Throws DbError, or LogBookError when no
 // account has that id.
 struct InterestSource {
+    // The stored REALs summed as read, not taken to paise: the opening row shows it to three
+    // decimals and its interest runs on that.
     double openingBalance = 0;
     QVector<InterestEntry> entries;
 };
 InterestSource readInterestSource(qint64 accountId, const QDate& from, const QDate& to);
-
-// The "##0.00#" form: two or three decimals, no digit grouping.
-QString interestAmount3(double value);
 
 // ---- totals ----
 
@@ -110,7 +109,7 @@ struct InterestTotals {
     QString totalCredit = QStringLiteral("0");  // txtTotalCrInt
     QString intDebit = QStringLiteral("0");     // txtIntDr
     QString intCredit = QStringLiteral("0");    // txtIntCr
-    QString net;                                 // txtNetInterest: "##0.00#" + " Dr."/" Cr."
+    QString net;                                 // txtNetInterest: "0.00" + " Dr."/" Cr."
     // The sums the boxes show, as amounts: the two interest sums are what the interest journal books.
     Amount debit, credit, interestDebit, interestCredit;
     // The size of the net interest.

@@ -48,7 +48,7 @@ PartyOverview loadPartyOverview(const QString& name, const QDate& from, const QD
                                           "WHERE TransactionType = 'Sale' AND PartyName = ?"),
                            {name});
     if (sales.next()) {
-        o.sales << QStringList{QStringLiteral("Total Sales:"), format00(sales.value(0).isNull() ? 0.0 : sales.value(0).toDouble())}
+        o.sales << QStringList{QStringLiteral("Total Sales:"), Amount::fromStored(sales.value(0)).format00()}
                 << QStringList{QStringLiteral("No. of Bills"), poPlain(sales.value(1))}
                 << QStringList{QString(26, QLatin1Char('-')), QString(15, QLatin1Char('-'))};
     }

@@ -783,7 +783,7 @@ void frmLogBook::GetLedgerLoad() {
         lv1Rows->setTextSource(reader);
         txtOpBal->setText(reader->openingBalance().balanceText());
         txtBalance->setText(reader->closingBalance().balanceText());
-        RunningBalance = reader->closingBalance().toDouble();
+        RunningBalance = reader->closingBalance();
         TotAmt();
     });
 }
@@ -797,7 +797,7 @@ void frmLogBook::GetStatementLoad() {
         lv2Rows->setTextSource(std::make_shared<TextRowsOf<StatementRow>>(
             std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
         txtBalance2->setText(v.closing());
-        RunningBalance = v.closingBalance.toDouble();
+        RunningBalance = v.closingBalance;
         m_statementClosing = v.closingBalance;
         TotAmt2();
     });

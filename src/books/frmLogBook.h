@@ -230,7 +230,7 @@ public:
     QTreeView* LvDraw = nullptr;
 
     // window-level values
-    double RunningBalance = 0;
+    Amount RunningBalance;
     QString InclusiveDayFlag = QStringLiteral("0");
 
     // ---- handy ledger, bill-wise log and party overview (frmLogBookViews.cpp) ----

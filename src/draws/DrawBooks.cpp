@@ -355,8 +355,8 @@ QVector<WinnerRow> winnerList() {
         w.partyName = q.value(3).toString();
         w.drawNo = q.value(4).toDouble();
         w.drawName = q.value(5).toString();
-        w.amount = q.value(6).toDouble();
-        w.drawAmount = q.value(7).toDouble();
+        w.amount = Amount::fromStored(q.value(6));
+        w.drawAmount = Amount::fromStored(q.value(7));
         w.editStamp = q.value(8).toLongLong();
         out.append(w);
     }

@@ -114,8 +114,8 @@ struct WinnerRow {
     QString partyName;
     double drawNo = 0;
     QString drawName;
-    double amount = 0;
-    double drawAmount = 0;
+    Amount amount;
+    Amount drawAmount;
     qint64 editStamp = 0;
 };
 QVector<WinnerRow> winnerList();

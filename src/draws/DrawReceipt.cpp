@@ -105,7 +105,7 @@ std::optional<QString> drawReceiptNoTaken(double number) {
     return QStringLiteral("Reciept No. already exits") + crlf + crlf + QStringLiteral("Party Name : ") +
            r.value(QStringLiteral("PartyName")).toString() + crlf + QStringLiteral("Date : ") +
            formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))) + crlf +
-           QStringLiteral("Amount : ") + format00(r.value(QStringLiteral("TotalAmount")).toDouble());
+           QStringLiteral("Amount : ") + Amount::fromStored(r.value(QStringLiteral("TotalAmount"))).format00();
 }
 
 QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId) {

@@ -765,9 +765,9 @@ void frmDrawReceipt::LvLoadRef() {
 
 void frmDrawReceipt::GridTotAmt() {
     const DrawShareTotals t = drawShareTotals(m_shares);
-    lblRefBillAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.pending.toDouble()));
-    lblRefRectAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.shares.toDouble()));
-    lblRefBalAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : format00(t.balances.toDouble()));
+    lblRefBillAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : t.pending.format00());
+    lblRefRectAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : t.shares.format00());
+    lblRefBalAmt->setText(m_shares.isEmpty() ? QStringLiteral("0") : t.balances.format00());
 }
 
 void frmDrawReceipt::editShare() {

@@ -67,8 +67,8 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
                                   {"Vch No.", 1500, Qt::AlignCenter, CellKind::Number},
                                   {"Party Name", 4000, Qt::AlignLeft},
                                   {"Draw No.", 3000, Qt::AlignLeft},
-                                  {"Amount", 2000, Qt::AlignRight, CellKind::Number},
-                                  {"Draw Amt", 2000, Qt::AlignRight, CellKind::Number}},
+                                  {"Amount", 2000, Qt::AlignRight, CellKind::AmountPlain},
+                                  {"Draw Amt", 2000, Qt::AlignRight, CellKind::AmountPlain}},
                                  LV1);
     setUpTypedList(LV1, LV1Rows);
     root->addWidget(LV1, 1);

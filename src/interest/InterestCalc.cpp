@@ -287,6 +287,7 @@ BalanceInterest balanceInterest(qint64 accountId, const QDate& from, const QDate
         return d.daysTo(next.isValid() ? next : to);
     };
     BalanceInterest out;
+    // The stored REALs summed as read: each row's interest is the product of this sum, rounded once.
     double running = 0;
     const auto addInterest = [&](BalanceInterestRow& r) {
         r.receivable = running > 0;

@@ -62,6 +62,8 @@ struct SimpleInterestEntry {
 // moved by every Ledger row of it dated before From, and its rows of From..To by date. Every
 // kind and both books count. Throws InterestError when no account has the key.
 struct SimpleInterestSource {
+    // The stored REALs summed as read, not taken to paise: the list shows the opening to three
+    // decimals and its interest runs on that.
     double openingBalance = 0;
     QVector<SimpleInterestEntry> entries;
 };
@@ -108,7 +110,9 @@ struct SimpleInterestRow {
     double amount = 0;
     double days = 0;
     Amount interest;            // on the amount's side, to the paisa
-    double ledgerBalance = 0;   // entry rows: the running balance, above zero a debit
+    // Entry rows: the running balance from the opening as read (a thousandth kept), above zero a
+    // debit; a remainder the doubles leave below zero shows "0.00 Cr.", so it is not taken to paise.
+    double ledgerBalance = 0;
     // Entry rows: the balance with the interest as the list shows it, and its side.
     Amount balanceWithInterest;
     InterestSide balanceWithInterestSide = InterestSide::None;

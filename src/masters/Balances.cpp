@@ -30,6 +30,8 @@ std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const Q
     QSqlQuery q = exec(companyDb(), sql, {isoDate(date), id});
     if (!q.next())
         return std::nullopt;
+    // The stored REALs are added as read and rounded once: an opening of an older file may hold a
+    // thousandth, which rounds with the sum as it always has.
     return Amount::fromStored(round15(num(q.value(0)) + num(q.value(1))));
 }
 
@@ -158,6 +160,8 @@ void RefreshMasterBalances(const QList<qint64>& ids) {
                            QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)), 0) "
                                           "FROM Ledger WHERE AccountID = ? AND COALESCE(ON5, 0) = 0"),
                            {key});
+        // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
+        // it is written from the REAL as before, not from paise.
         const double balance = round15(num(opBal) + double(paise.toLongLong()) / 100.0);
         write.bindValue(0, balance);
         write.bindValue(1, paise.toLongLong());
@@ -195,6 +199,8 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
         QSqlQuery update(db);
         if (!update.prepare(QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?")))
             throw DbError(update.lastError().text(), update.lastQuery());
+        // The balances to write, as the stored Amount1 holds them: the opening as stored (a thousandth
+        // of an older file kept) plus the lines' paise.
         QVector<std::pair<QVariant, double>> changed;
         while (accounts.next()) {
             const QVariant id = accounts.value(0);

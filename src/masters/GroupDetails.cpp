@@ -7,9 +7,11 @@
 
 namespace hv {
 
-double GroupDetailClosing(const QVariant& opBal, const QString& dc, double debits, double credits) {
-    const double opening = opBal.isNull() ? 0.0 : opBal.toDouble();
-    return (dc == QLatin1String("D") ? opening : -opening) + debits - credits;
+Amount GroupDetailClosing(const QVariant& opBal, const QString& dc, const QVariant& debits, const QVariant& credits) {
+    // Stored REALs added as read, then rounded once: a remainder below a paisa rounds as it always has.
+    const auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    const double opening = num(opBal);
+    return Amount::fromStored((dc == QLatin1String("D") ? opening : -opening) + num(debits) - num(credits));
 }
 
 QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
@@ -27,11 +29,8 @@ QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
     QVector<GroupDetailRow> out;
     QSqlQuery q = exec(CompanyDb, sql, {to, to, groupId});
     while (q.next()) {
-        const double debits = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
-        const double credits = q.value(6).isNull() ? 0.0 : q.value(6).toDouble();
         // zero and side are decided on paise: a remainder such as 5.55e-17 is no balance
-        const Amount closing =
-            Amount::fromStored(GroupDetailClosing(q.value(4), q.value(3).toString(), debits, credits));
+        const Amount closing = GroupDetailClosing(q.value(4), q.value(3).toString(), q.value(5), q.value(6));
         if (closing.isZero())
             continue;
         out.push_back(GroupDetailRow{q.value(0).toLongLong(), q.value(1).toString(), closing});

@@ -13,8 +13,9 @@
 namespace hv {
 
 // Closing balance of an account from its opening amount (null counts 0; positive only when dc is
-// exactly "D") and the sums of its debit and credit ledger amounts.
-double GroupDetailClosing(const QVariant& opBal, const QString& dc, double debits, double credits);
+// exactly "D") and the sums of its debit and credit ledger amounts (null counts 0), as read; the
+// stored values are added as they are and taken to paise once, so zero and side are decided on paise.
+Amount GroupDetailClosing(const QVariant& opBal, const QString& dc, const QVariant& debits, const QVariant& credits);
 
 // One listed account with its closing balance: above zero on the Debit side, below on the Credit
 // side (never zero: such accounts are not listed).

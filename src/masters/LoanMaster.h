@@ -21,8 +21,9 @@ struct LoanType {
     int NoOfFields = 0;    // 0 to 30
     std::array<QString, kLoanMasterFields> OT;  // captions of fields 1..30 (OT[0] = OT1)
     std::array<QString, kLoanMasterFields> TP;  // kinds "Text", "Numeric", "Date"
-    std::array<double, 6> ON{};                 // finance amount, interest, instalments, file charges,
-                                                // instalment ("Per Day Amount"), fine
+    // Finance amount, interest, instalments, file charges, instalment ("Per Day Amount"), fine: the
+    // stored numbers as the boxes show them back (a count among them, and an older file's values as typed).
+    std::array<double, 6> ON{};
 };
 
 // One line of the window's list: every row of the table, plans included, ordered by name.

@@ -33,22 +33,15 @@ QStringList OpeningFilterItems() {
             QStringLiteral("OpBal")};
 }
 
-std::optional<double> OpeningCellAmount(const QString& text) { return readAmount(text); }
+std::optional<Amount> OpeningCellAmount(const QString& text) { return Amount::fromTyped(text); }
 
 OpeningTotals TotalOpeningCells(const QVector<std::pair<QString, QString>>& drCrCells) {
     OpeningTotals t;
     for (const auto& [dr, cr] : drCrCells) {
-        t.Dr = format00(OpeningCellAmount(t.Dr).value_or(0) + OpeningCellAmount(dr).value_or(0));
-        t.Cr = format00(OpeningCellAmount(t.Cr).value_or(0) + OpeningCellAmount(cr).value_or(0));
+        t.Dr = (OpeningCellAmount(t.Dr).value_or(Amount()) + OpeningCellAmount(dr).value_or(Amount())).format00();
+        t.Cr = (OpeningCellAmount(t.Cr).value_or(Amount()) + OpeningCellAmount(cr).value_or(Amount())).format00();
     }
     return t;
-}
-
-std::optional<Amount> OpeningCellValue(const QString& text) {
-    const std::optional<double> v = OpeningCellAmount(text);
-    if (!v)
-        return std::nullopt;
-    return Amount::fromStored(*v);  // sign and zero are decided on paise
 }
 
 namespace {
@@ -67,7 +60,7 @@ void CheckOpeningAmountSign(const QString& accountName, const QString& column, A
 
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
     auto amount = [&](const QString& text, const QString& column) {
-        const std::optional<Amount> v = OpeningCellValue(text);
+        const std::optional<Amount> v = OpeningCellAmount(text);
         if (!v && isAmountBeyondBound(text))
             throw MasterRefusal(QStringLiteral("Opening Balance of %1: \"%2\" in %3 is too large. ")
                                     .arg(row.AccountName, text.trimmed(), column) +

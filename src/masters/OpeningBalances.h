@@ -36,10 +36,10 @@ struct OpeningRow {
 // Accounts matching all three filters, ordered by name. Throws DbError.
 QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters);
 
-// The amount typed into a cell, read by the typed-amount rule (readAmount): an empty cell is 0,
-// grouping commas in Indian or Western places read as the number shown; nullopt for a text that
-// is no amount ("1.2.3", "1,5", "abc").
-std::optional<double> OpeningCellAmount(const QString& text);
+// The amount typed into a cell, read to paise by the typed-amount rule (Amount::fromTyped), as the
+// list shows it and the save stores it: an empty cell is 0, grouping commas in Indian or Western
+// places read as the number shown; nullopt for a text that is no amount ("1.2.3", "1,5", "abc").
+std::optional<Amount> OpeningCellAmount(const QString& text);
 
 // The two totals as the window keeps them: each row's amount added to the running total,
 // which passes through the "0.00" form (format00) after every row. Starts from "0". A cell that
@@ -56,9 +56,6 @@ struct OpeningValue {
     QString DC;
     Amount OpBal1;
 };
-// The amount of a cell as the save reads it: a blank cell is 0, otherwise the whole text must be
-// an amount; nullopt when it is not ("1.2.3").
-std::optional<Amount> OpeningCellValue(const QString& text);
 
 // One grid row handed to the save: the hidden id cell, the two amount cells as typed and the
 // account's name (for the message when the row is refused).

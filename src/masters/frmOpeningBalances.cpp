@@ -254,7 +254,7 @@ void frmOpeningBalances::onCellChanged(int row, int column) {
     // save refuses it too) and the cell keeps the focus.
     QTableWidgetItem* it = Grid->item(row, column);
     if (it && !it->text().trimmed().isEmpty()) {
-        const std::optional<double> amount = OpeningCellAmount(it->text());
+        const std::optional<Amount> amount = OpeningCellAmount(it->text());
         if (!amount) {
             TotAmt();
             const QString header = Grid->horizontalHeaderItem(column)->text();
@@ -262,7 +262,7 @@ void frmOpeningBalances::onCellChanged(int row, int column) {
             Grid->setCurrentCell(row, column);
             return;
         }
-        const QString shown = format00(*amount);
+        const QString shown = amount->format00();
         if (shown != it->text()) {
             m_filling = true;
             it->setText(shown);

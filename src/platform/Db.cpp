@@ -467,8 +467,6 @@ void Transaction::afterCommit(const QSqlDatabase& db, std::function<void()> fn) 
     it->afterCommit.append(std::move(fn));
 }
 
-double money(double amount) { return roundToPaise(amount); }
-
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 QString isoDateTime(const QDateTime& dt) {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();

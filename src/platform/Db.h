@@ -151,8 +151,6 @@ private:
     bool m_outer = false;  // nested scopes join the outer transaction
 };
 
-// Amounts are written rounded to paise, by the rounding the "0.00" form shows (roundToPaise).
-double money(double amount);
 // Dates and date-times as stored: ISO text.
 QString isoDate(const QDate& d);
 QString isoDateTime(const QDateTime& dt);

@@ -313,15 +313,6 @@ double roundToPaise(double amount) {
     return r == 0.0 ? 0.0 : r;  // no negative zero
 }
 
-bool isZeroAmount(double amount) { return roundToPaise(amount) == 0.0; }
-
-int amountSign(double amount) {
-    const double r = roundToPaise(amount);
-    return r > 0 ? 1 : (r < 0 ? -1 : 0);
-}
-
-bool sameAmount(double a, double b) { return roundToPaise(a) == roundToPaise(b); }
-
 qint64 toPaise(double amount) {
     const double p = roundToPaise(amount) * 100.0;
     // 2^63 is exactly representable; anything at or beyond it is held at the end of the range.
@@ -652,13 +643,6 @@ QString FormatIndianAmount(const QString& text) {
     if (!v)
         throw NumberError(text);
     return FormatIndianAmount(*v);
-}
-
-QString balanceText(double balance) {
-    const double b = roundToPaise(balance);
-    if (amountSign(b) > 0)
-        return format00(b) + QStringLiteral(" Dr.");
-    return format00(-b) + QStringLiteral(" Cr.");
 }
 
 // ---- colours ----

@@ -39,17 +39,11 @@ private:
 };
 
 // Rounds an amount to paise: halves away from zero on the value's 15-digit decimal form, the one
-// rounding used both for writing amounts (money()) and for showing them (format00), so that what
+// rounding used both for writing amounts (Amount::fromStored) and for showing them (format00), so that what
 // is stored is what is shown (1.005 -> 1.01, 2.675 -> 2.68). Stays finite for every finite value
 // (+-1e308 included); infinities and NaN give 0.
 double roundToPaise(double amount);
 
-// Zero, sign and equality of amounts, decided on paise (after roundToPaise), never on the raw
-// double: a remainder such as 5.55e-17 or -0.004 is zero, and so has no side.
-bool isZeroAmount(double amount);
-// -1, 0 or 1.
-int amountSign(double amount);
-bool sameAmount(double a, double b);
 // The amount in paise as a 64-bit whole number. Every value the program meets lies far inside its
 // range: amounts are held to kMaxAmount (below), and the sums of a company's amounts stay below
 // 2^63 paise by a wide margin. Beyond +-2^63 paise (about 9.2 x 10^16 rupees, which only a value
@@ -154,10 +148,6 @@ QString FormatIndianAmount(const QString& text);
 
 // A side code counts as debit only when it is exactly "D".
 inline bool isDebit(const QString& dc) { return dc == QLatin1String("D"); }
-// Balance text: above zero "0.00" + " Dr.", otherwise the negated value + " Cr." (zero shows
-// "0.00 Cr.", never "-0.00"). The side is decided on paise (amountSign), so a remainder below
-// half a paisa counts as zero.
-QString balanceText(double balance);
 
 // ---- amounts in words ----
 

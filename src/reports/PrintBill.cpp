@@ -114,6 +114,7 @@ QString FillBillPrinting(qint64 voucherId) {
     PrintingWriter w;
     for (const QVariantMap& l : lines) {
         const bool debit = isDebit(l.value(QStringLiteral("DC")).toString());
+        // The line's amount goes to the print as stored (a third decimal of an older file kept).
         const double amount = l.value(QStringLiteral("Amount")).toDouble();
         w.addRow({{QStringLiteral("t1"), billPrintText(l.value(QStringLiteral("AccountName")))},
                   {QStringLiteral("t2"), billPrintText(l.value(QStringLiteral("ShortNarration")))},

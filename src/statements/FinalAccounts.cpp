@@ -209,9 +209,9 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
         return out;
     };
     const auto all = [](const SheetAccount&) { return true; };
-    const auto debit = [](const SheetAccount& a) { return a.raw > 0; };
-    const auto credit = [](const SheetAccount& a) { return a.raw < 0; };
-    const auto nonZero = [](const SheetAccount& a) { return a.raw != 0; };
+    const auto debit = [](const SheetAccount& a) { return a.storedSign > 0; };
+    const auto credit = [](const SheetAccount& a) { return a.storedSign < 0; };
+    const auto nonZero = [](const SheetAccount& a) { return a.storedSign != 0; };
     const auto sumOf = [](const QVector<const SheetAccount*>& list) {
         Amount sum;
         for (const SheetAccount* a : list)
@@ -368,8 +368,9 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
         a.groupId = q.value(2).toLongLong();
         a.underGroupId = q.value(3).toLongLong();
         a.underGroupName = q.value(4).toString();
-        a.raw = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
-        a.balance = Amount::fromStored(a.raw);
+        const double stored = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
+        a.balance = Amount::fromStored(stored);
+        a.storedSign = stored > 0 ? 1 : (stored < 0 ? -1 : 0);
         in.accounts.push_back(a);
     }
     QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"));

@@ -83,8 +83,10 @@ struct SheetAccount {
     qint64 groupId = 0;
     qint64 underGroupId = 0;   // the primary group copied into the account (0: none)
     QString underGroupName;
-    double raw = 0;            // Amount1 as stored
-    Amount balance;            // the same in paise
+    Amount balance;            // Amount1 in paise
+    // The side of Amount1 as stored (1, -1, 0): a remainder below half a paisa still places the
+    // account on its side, as it always has.
+    int storedSign = 0;
 };
 struct SheetGroup {
     QString name;

@@ -271,6 +271,7 @@ Amount tradingDefaultClosingStock(const QString& source) {
 Amount profitLossDefaultGross() {
     const QSqlDatabase db = companyDb();
     const auto whole = [&db](const char* kind) {
+        // The stored REALs summed as read and taken to whole rupees once.
         const double sum = stockNum(scalar(db, QStringLiteral("SELECT SUM(TaxableAmt) FROM Inventory WHERE TransactionType = ?"),
                                            {QString::fromLatin1(kind)}));
         return stockWhole(sum);

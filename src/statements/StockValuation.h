@@ -47,6 +47,10 @@ StockMethod chooseStockMethod(const StockOptions& options, StockHost host);
 bool stockRowIndian(StockMethod method);
 
 // ---- the methods over typed records (no database) ----
+//
+// The values in these records are sums of stored REALs as read, not taken to paise: each one
+// enters a rate (value / quantity) that is rounded at its own step, and the product is rounded
+// once at the end, so a value stays a double until then.
 
 // A batch as the average-purchase-price method reads it: its opening quantity, value and
 // conversion factor, and its sums over the period's stock lines.

@@ -64,7 +64,7 @@ protected:
         cashByDay = ledgerCliDayBalances(journal, kBkCash);
     }
     // The cash balance as on a day, by ledger-cli.
-    double balanceAsOn(const QDate& d) const { return Amount::fromPaise(balanceOnDay(cashByDay, d)).toDouble(); }
+    Amount balanceAsOn(const QDate& d) const { return Amount::fromPaise(balanceOnDay(cashByDay, d)); }
     QMap<QDate, qint64> cashByDay;
     QSet<QDate> journalCashDebitDays;
     const QDate from{2024, 4, 1}, to{2025, 3, 31};
@@ -78,12 +78,12 @@ TEST_F(GeneratedYearTest, CashBookSummaryClosingIsTheBalanceAsOnEachDay) {
     EXPECT_EQ(s.opening, Amount::fromPaise(500000));
     for (int i = 0; i < s.rows.size(); ++i) {
         const CashSummaryRow& r = s.rows[i];
-        EXPECT_EQ(r.closing, Amount::fromStored(balanceAsOn(r.date))) << r.date.toString().toStdString();
+        EXPECT_EQ(r.closing, balanceAsOn(r.date)) << r.date.toString().toStdString();
         if (i > 0) {
             EXPECT_EQ(r.opening, s.rows[i - 1].closing);
         }
     }
-    EXPECT_EQ(s.closing(), Amount::fromStored(balanceAsOn(to)));
+    EXPECT_EQ(s.closing(), balanceAsOn(to));
 }
 
 TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
@@ -91,11 +91,11 @@ TEST_F(GeneratedYearTest, DayBookCumCashBookCarriesTheCashBalance) {
     const QDate mid(2024, 10, 1);
     const DetailedBook b = LoadDayBookDetailed(mid, to, false);
     ASSERT_GT(b.days.size(), 80);
-    EXPECT_EQ(b.days.first().opening, Amount::fromStored(balanceAsOn(b.days.first().date.addDays(-1))));
+    EXPECT_EQ(b.days.first().opening, balanceAsOn(b.days.first().date.addDays(-1)));
     for (int i = 0; i < b.days.size(); ++i) {
         const DetailedDay& d = b.days[i];
-        EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
-        EXPECT_EQ(d.opening, Amount::fromStored(balanceAsOn(d.date.addDays(-1))));
+        EXPECT_EQ(d.closing, balanceAsOn(d.date)) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, balanceAsOn(d.date.addDays(-1)));
         if (i > 0) {
             EXPECT_EQ(d.opening, b.days[i - 1].closing);
         }
@@ -119,16 +119,16 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
     for (int i = 0; i < b.days.size(); ++i) {
         const BankBookDay& d = b.days[i];
         // The opening always counts every earlier line.
-        EXPECT_EQ(d.opening, Amount::fromStored(balanceAsOn(d.date.addDays(-1)))) << d.date.toString().toStdString();
+        EXPECT_EQ(d.opening, balanceAsOn(d.date.addDays(-1))) << d.date.toString().toStdString();
         // The closing leaves out the day's journal debits of cash: it is the balance only without them.
         if (!journalCashDebitDays.contains(d.date)) {
-            EXPECT_EQ(d.closing, Amount::fromStored(balanceAsOn(d.date))) << d.date.toString().toStdString();
+            EXPECT_EQ(d.closing, balanceAsOn(d.date)) << d.date.toString().toStdString();
             if (i + 1 < b.days.size()) {
                 EXPECT_EQ(b.days[i + 1].opening, d.closing);
                 ++carried;
             }
         } else {
-            EXPECT_LT(d.closing, Amount::fromStored(balanceAsOn(d.date)));
+            EXPECT_LT(d.closing, balanceAsOn(d.date));
         }
     }
     EXPECT_GT(carried, 100);
@@ -142,7 +142,7 @@ TEST_F(GeneratedYearTest, CashOrBankBookOpensEachDayWithTheBalanceBefore) {
 TEST_F(GeneratedYearTest, AccountBookEndsOnTheBalanceAsOn) {
     const QDate mid(2024, 9, 15);
     const AccountBook b = LoadAccountBook(kBkCash, mid, to);
-    EXPECT_EQ(b.opening, Amount::fromStored(balanceAsOn(mid.addDays(-1))));
-    EXPECT_EQ(b.closing, Amount::fromStored(balanceAsOn(to)));
-    EXPECT_EQ(b.rows.last().balance.balanceText(), balanceText(balanceAsOn(to)));
+    EXPECT_EQ(b.opening, balanceAsOn(mid.addDays(-1)));
+    EXPECT_EQ(b.closing, balanceAsOn(to));
+    EXPECT_EQ(b.rows.last().balance.balanceText(), balanceAsOn(to).balanceText());
 }

@@ -637,11 +637,11 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
             const LedgerView v = LogBook(kBkPartyA, book, p.from, p.to).ledger();
             // The balance as on To counts every line and the main opening (2500 Cr.); the second
             // book opens from its own (320 Dr.) instead, the full book from both.
-            double expected = GetBalanceAsOn(kBkPartyA, p.to)->toDouble();
+            Amount expected = *GetBalanceAsOn(kBkPartyA, p.to);
             if (book == Book::Second)
-                expected += 2500 + 320;
+                expected += Amount::fromPaise((2500 + 320) * 100);
             if (book == Book::Full)
-                expected += 320;
+                expected += Amount::fromPaise(320 * 100);
             // Winner entries of the period move the ledger's balance like every line.
             int winnerRows = 0;
             for (const LedgerListRow& r : v.rows)
@@ -649,8 +649,8 @@ TEST_F(LogBookDataTest, LedgerClosingOverAGeneratedYearEqualsTheBalanceAsOn) {
                     ++winnerRows;
             EXPECT_GT(winnerRows, 0);
             EXPECT_EQ(v.openingBalance + v.totals.debit - v.totals.credit, v.closingBalance);
-            EXPECT_EQ(v.closing(), balanceText(expected));
-            EXPECT_TRUE(sameAmount(v.closingBalance.toDouble(), expected));
+            EXPECT_EQ(v.closing(), expected.balanceText());
+            EXPECT_EQ(v.closingBalance, expected);
             if (!v.rows.isEmpty()) {
                 EXPECT_EQ(v.rows.last()[LgBalance], v.closing());
             }

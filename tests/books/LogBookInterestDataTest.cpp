@@ -109,7 +109,7 @@ TEST(LogBookInterestWalk, GraceBeyondThePeriodGoesNegativeAndNoRateGivesZero) {
     EXPECT_EQ(w.rows[1].interest, Amount::fromPaise(-200));
     EXPECT_EQ(lidStr(lidCells(w.rows[2])[InDays]), "31");
     EXPECT_EQ(lidStr(lidCells(w.rows[2])[InCrInt]), "0.00");
-    EXPECT_DOUBLE_EQ(w.closingBalance, 2750);
+    EXPECT_EQ(w.closingBalance, Amount::fromPaise(275000));
 }
 
 // The boxes add the ticked rows only; the net is " Dr." only when strictly positive, and nothing

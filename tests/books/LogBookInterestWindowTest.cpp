@@ -104,7 +104,7 @@ TEST_F(LogBookInterestWindowTest, InterestButtonLoadsTheTickedListAndItsTotals) 
     EXPECT_EQ(liwStr(w->txtIntDr->text()), "197.50");
     EXPECT_EQ(liwStr(w->txtIntCr->text()), "52.80");
     EXPECT_EQ(liwStr(w->txtNetInterest->text()), "144.70 Dr.");
-    EXPECT_DOUBLE_EQ(w->RunningBalance, 2000);
+    EXPECT_EQ(w->RunningBalance, Amount::fromPaise(200000));
     EXPECT_TRUE(msg->records().empty()) << liwStr(msg->lastText());
 
     // Clearing a tick changes no box; OK loads again with every row ticked.

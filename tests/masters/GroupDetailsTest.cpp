@@ -151,7 +151,8 @@ TEST_F(GroupDetailsTest, ClosingBalanceRule) {
         {1000.0, "d", 0, 0, -1000},     {QVariant(), "D", 10, 0, 10}, {0.0, "D", 5, 5, 0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(GroupDetailClosing(c.opBal, c.dc, c.debits, c.credits), c.closing) << c.dc.toStdString();
+        EXPECT_EQ(GroupDetailClosing(c.opBal, c.dc, c.debits, c.credits), Amount::fromStored(c.closing))
+            << c.dc.toStdString();
 }
 
 TEST_F(GroupDetailsTest, DatePickerKeepsToTheFinancialYear) {
@@ -287,7 +288,8 @@ TEST_F(GroupDetailsTest, ZeroAndSideDecidedOnPaise) {
     const qint64 group = 555;
     addGroupAccount(500, "Remainder", group, 0.1 + 0.2, "D");
     addLine(500, "C", 0.3, "2024-05-01");
-    ASSERT_NE(GroupDetailClosing(0.1 + 0.2, "D", 0, 0.3), 0.0);  // the raw double is not zero
+    ASSERT_NE(0.1 + 0.2 - 0.3, 0.0);  // the raw double is not zero
+    EXPECT_TRUE(GroupDetailClosing(0.1 + 0.2, "D", 0.0, 0.3).isZero());
     addGroupAccount(501, "Under Half Paisa", group, 0.004, "C");
     addGroupAccount(502, "Half Paisa Dr", group, 0.005, "D");
     addGroupAccount(503, "Half Paisa Cr", group, 0.006, "C");

@@ -1,5 +1,6 @@
-// Amounts: the one paise rounding shared by the stored value (money) and the shown "0.00" form,
+// Amounts: the one paise rounding shared by the stored value (roundToPaise) and the shown "0.00" form,
 // zero and side decided on paise, and the reading of typed amounts.
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -47,16 +48,15 @@ TEST(PaiseRounding, StoreAndShowAgree) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value);
-        const double stored = money(c.value);
+        const double stored = roundToPaise(c.value);
         EXPECT_TRUE(std::isfinite(stored));
         EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(roundToPaise(c.value), stored);
         EXPECT_EQ(format00(c.value), QString::fromStdString(c.shown));
         // what is stored shows as the value shows, and the shown text reads back as what is stored
         EXPECT_EQ(format00(stored), format00(c.value));
         EXPECT_EQ(toNumber(format00(c.value)).value_or(-12345.0), stored);
-        EXPECT_EQ(amountSign(c.value), c.sign);
-        EXPECT_EQ(isZeroAmount(c.value), c.sign == 0);
+        EXPECT_EQ(Amount::fromStored(c.value).sign(), c.sign);
+        EXPECT_EQ(Amount::fromStored(c.value).isZero(), c.sign == 0);
         EXPECT_FALSE(std::signbit(stored) && stored == 0) << "negative zero stored";
     }
 }
@@ -64,9 +64,9 @@ TEST(PaiseRounding, StoreAndShowAgree) {
 TEST(PaiseRounding, NotFiniteStoresZero) {
     for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(money(v), 0.0);
+        EXPECT_EQ(roundToPaise(v), 0.0);
         EXPECT_EQ(format00(v), QStringLiteral("0.00"));
-        EXPECT_TRUE(isZeroAmount(v));
+        EXPECT_TRUE(Amount::fromStored(v).isZero());
         EXPECT_EQ(toPaise(v), 0);
     }
 }
@@ -92,16 +92,16 @@ TEST(PaiseRounding, PaiseAsAWholeNumberNeverOverflow) {
 }
 
 TEST(PaiseRounding, EqualityAndBalanceSideOnPaise) {
-    EXPECT_TRUE(sameAmount(0.1 + 0.2, 0.3));
-    EXPECT_TRUE(sameAmount(100.001, 100.004));
-    EXPECT_FALSE(sameAmount(100.004, 100.005));
-    EXPECT_TRUE(sameAmount(-0.004, 0));
+    const auto stored = [](double v) { return Amount::fromStored(v); };
+    EXPECT_EQ(stored(0.1 + 0.2), stored(0.3));
+    EXPECT_EQ(stored(100.001), stored(100.004));
+    EXPECT_NE(stored(100.004), stored(100.005));
+    EXPECT_EQ(stored(-0.004), stored(0));
     // a remainder below half a paisa has no side: zero shows as every other zero does, never "-0.00"
-    EXPECT_EQ(balanceText(5.55e-17), QStringLiteral("0.00 Cr."));
-    EXPECT_EQ(balanceText(-0.004), QStringLiteral("0.00 Cr."));
-    EXPECT_EQ(balanceText(1.005), QStringLiteral("1.01 Dr."));
-    EXPECT_EQ(balanceText(-1.005), QStringLiteral("1.01 Cr."));
-    EXPECT_EQ(balanceText(1e308), QString::fromStdString(kOneE308 + ".00 Dr."));
+    EXPECT_EQ(stored(5.55e-17).balanceText(), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(stored(-0.004).balanceText(), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(stored(1.005).balanceText(), QStringLiteral("1.01 Dr."));
+    EXPECT_EQ(stored(-1.005).balanceText(), QStringLiteral("1.01 Cr."));
 }
 
 // The one rule for every amount box and grid cell.

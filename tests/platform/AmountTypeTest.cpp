@@ -165,7 +165,6 @@ TEST(AmountType, ShownForms) {
         // The type's forms agree with the forms of the stored REAL.
         EXPECT_EQ(a.format00(), format00(a.toDouble()));
         EXPECT_EQ(a.indian(), FormatIndianAmount(a.toDouble()));
-        EXPECT_EQ(a.balanceText(), balanceText(a.toDouble()));
     }
     EXPECT_EQ(Amount::fromStored(1234.50).inWords(), AmountInWords(1234.50));
 }

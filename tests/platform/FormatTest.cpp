@@ -1,5 +1,6 @@
 // The number, text, time and colour rules of platform/Format.
 #include "platform/Format.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 
 #include <QRandomGenerator>
@@ -146,7 +147,7 @@ TEST(BalanceText, DebitAboveZeroOtherwiseCredit) {
         {1234567.891, "1234567.89 Dr."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(balanceText(c.value), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(Amount::fromStored(c.value).balanceText(), QString::fromLatin1(c.text)) << c.value;
     EXPECT_TRUE(isDebit(QStringLiteral("D")));
     EXPECT_FALSE(isDebit(QStringLiteral("d")));
     EXPECT_FALSE(isDebit(QStringLiteral("Dr")));

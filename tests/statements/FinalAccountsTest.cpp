@@ -109,8 +109,9 @@ TEST_F(TradingProfitLossTest, DefaultComputationPostsNoGrossRowButCountsIt) {
 
 // ---- the balance sheet from its accounts ----
 
-SheetAccount sa(qint64 id, const char* name, qint64 group, qint64 under, double raw) {
-    return {id, QString::fromLatin1(name), group, under, QString(), raw, Amount::fromStored(raw)};
+SheetAccount sa(qint64 id, const char* name, qint64 group, qint64 under, double stored) {
+    return {id, QString::fromLatin1(name), group, under, QString(), Amount::fromStored(stored),
+            stored > 0 ? 1 : (stored < 0 ? -1 : 0)};
 }
 
 SheetInputs sheetGroups() {

@@ -283,7 +283,7 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
             s.underGroupId = a.value("UnderGroupID").toLongLong();
             s.underGroupName = a.value("UnderGroupName").toString();
             s.balance = paise(a.value("P"));
-            s.raw = s.balance.toDouble();
+            s.storedSign = s.balance.sign();
             direct.accounts.push_back(s);
         }
         for (const QVariantMap& g : rows(db(), "SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"))
