@@ -648,6 +648,10 @@ void BenchDrawReceipt(benchmark::State& state) {
 void OpenCompanyAndLogin(benchmark::State& state) {
     for (auto _ : state) {
         LeaveLoggedInCompany();
+        // The windows that close with the company are gone before the next login, as the event
+        // loop removes them while the login window waits: the home panel is made anew each time,
+        // with its figures read from the company, as a person opening the company sees it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         openBigCompany();
         Q_EMIT AppEvents::instance().companyOpened();
         Q_EMIT AppEvents::instance().loggedIn();

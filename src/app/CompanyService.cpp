@@ -339,10 +339,18 @@ void OpenCompany(const QString& folder) {
         Db::close(probe);
         throw;
     }
+    // The company's own connection is opened while the probe still holds the file: the connection
+    // it replaces (the same company opened again) and the probe then close without being the
+    // file's last, and so without copying the write-ahead log back into the file on the way.
+    try {
+        Db::open(QString::fromUtf8(CompanyDb), file);
+    } catch (...) {
+        Db::close(probe);
+        throw;
+    }
     Db::close(probe);
     if (mailDropped)
         Msg::info(noKeyringText(), QStringLiteral("Company"));
-    Db::open(QString::fromUtf8(CompanyDb), file);
     LoginState& s = login();
     s.clear();
     s.companyOpen = true;

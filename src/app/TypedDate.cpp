@@ -400,9 +400,17 @@ bool datepickaa(const QList<QDateEdit*>& pickers, QDateEdit* setToStart) {
 }
 
 std::optional<QDate> latestVoucherDate(const QStringList& kinds) {
-    QString sql = QStringLiteral("SELECT MAX(EntryDate) FROM Voucher");
+    // Over every kind: the latest date of each kind, read from the end of that kind's part of the
+    // index by kind and date (the kinds found one after the other through the same index), and of
+    // the vouchers without a kind; not a pass over every voucher of the company.
+    QString sql = QStringLiteral(
+        "WITH RECURSIVE kind(k) AS (SELECT (SELECT MIN(TransactionType) FROM Voucher) UNION ALL "
+        "SELECT (SELECT MIN(TransactionType) FROM Voucher WHERE TransactionType > k) FROM kind WHERE k IS NOT NULL) "
+        "SELECT MAX(d) FROM (SELECT (SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType = k) AS d FROM kind "
+        "WHERE k IS NOT NULL UNION ALL SELECT MAX(EntryDate) FROM Voucher WHERE TransactionType IS NULL)");
     QVariantList params;
     if (!kinds.isEmpty()) {
+        sql = QStringLiteral("SELECT MAX(EntryDate) FROM Voucher");
         QStringList marks;
         for (const QString& k : kinds) {
             marks << QStringLiteral("?");

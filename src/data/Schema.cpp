@@ -357,7 +357,15 @@ int schemaStamp() {
     return stamp;
 }
 
-void markSchema(const QSqlDatabase& db) { exec(db, QStringLiteral("PRAGMA user_version = %1").arg(schemaStamp())); }
+qint64 schemaCookie(const QSqlDatabase& db) { return scalar(db, QStringLiteral("PRAGMA schema_version")).toLongLong(); }
+
+// Stamps the file with the declared schema and keeps its schema cookie as it stands now, after
+// everything the upkeep made (SchemaMark).
+void markSchema(const QSqlDatabase& db) {
+    exec(db, QStringLiteral("PRAGMA user_version = %1").arg(schemaStamp()));
+    exec(db, QStringLiteral("DELETE FROM SchemaMark"));
+    exec(db, QStringLiteral("INSERT INTO SchemaMark (Cookie) VALUES (?)"), {schemaCookie(db)});
+}
 
 // True when the file needs none of the upkeep: stamped with the declared schema, its settings
 // rows present and no user password left in clear. Reads only.
@@ -377,8 +385,49 @@ bool schemaIsCurrent(const QSqlDatabase& db, const ClearSecrets& secrets) {
     return true;
 }
 
+// True when the upkeep would change nothing in the file, told by reads of a few rows: it is
+// stamped with the declared schema (schemaIsCurrent) and nothing has made or dropped a table,
+// column, index or trigger since the upkeep last finished with it (its schema cookie is the one
+// kept in SchemaMark), and each kept-sum table the upkeep fills has rows or has nothing to be
+// filled from. Whatever else, an older file or one whose schema was touched gets the whole upkeep.
+bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    if (scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp() ||
+        !tableExists(db, QStringLiteral("SchemaMark")))
+        return false;
+    const QVariant kept = scalar(db, QStringLiteral("SELECT Cookie FROM SchemaMark LIMIT 1"));
+    if (kept.isNull() || kept.toLongLong() != schemaCookie(db) || !schemaIsCurrent(db, secrets))
+        return false;
+    const struct {
+        const char* kept;
+        const char* from;
+    } fills[] = {{"RefDueSums", "Ref"},
+                 {"LedgerMonthSums", "Ledger"},
+                 {"LedgerBookMonthSums", "Ledger"},
+                 {"LedgerDays", "Ledger"},
+                 {"LedgerAccountDays", "Ledger"}};
+    for (const auto& f : fills)
+        if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1) OR NOT EXISTS (SELECT 1 FROM %2)")
+                           .arg(ident(QString::fromUtf8(f.kept)), ident(QString::fromUtf8(f.from))))
+                .toInt() == 0)
+            return false;
+    return true;
+}
+
 // SQLite's "busy" and "locked": another connection holds the write lock past the wait.
 bool isLockedOut(const DbError& e) { return e.number() == 5 || e.number() == 6; }
+
+// A mail password an older file holds in clear is handed over and emptied, outside the upkeep's
+// transaction: a keyring may take its time.
+void handOverMailPassword(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    if (!secrets.keepMailPassword)
+        return;
+    const QString mail =
+        scalar(db, QStringLiteral("SELECT OT3 FROM Company WHERE OT3 IS NOT NULL AND OT3 <> '' LIMIT 1")).toString();
+    if (!mail.isEmpty()) {
+        secrets.keepMailPassword(mail);
+        exec(db, QStringLiteral("UPDATE Company SET OT3=NULL WHERE OT3 IS NOT NULL"));
+    }
+}
 
 }  // namespace
 
@@ -391,6 +440,17 @@ void createCompanyDatabase(const QSqlDatabase& db) {
 }
 
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
+    // The upkeep runs at every opening: a file it has already brought up to date is only read.
+    bool done = false;
+    try {
+        done = upkeepIsDone(db, secrets);
+    } catch (const DbError&) {
+        // a file that cannot be read so far gets the whole upkeep, which reports what fails
+    }
+    if (done) {
+        handOverMailPassword(db, secrets);
+        return;
+    }
     try {
         Transaction tx(db);
         const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
@@ -410,15 +470,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
             throw;
         return;
     }
-    // The mail password is handed over outside the transaction: a keyring may take its time.
-    if (secrets.keepMailPassword) {
-        const QString mail = scalar(db, QStringLiteral("SELECT OT3 FROM Company WHERE OT3 IS NOT NULL AND OT3 <> '' LIMIT 1"))
-                                 .toString();
-        if (!mail.isEmpty()) {
-            secrets.keepMailPassword(mail);
-            exec(db, QStringLiteral("UPDATE Company SET OT3=NULL WHERE OT3 IS NOT NULL"));
-        }
-    }
+    handOverMailPassword(db, secrets);
 }
 
 void createCompanyList(const QSqlDatabase& db) {

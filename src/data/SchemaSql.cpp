@@ -1899,6 +1899,13 @@ CREATE TABLE IF NOT EXISTS "KeyMark" (
   "Name" TEXT PRIMARY KEY,
   "LastKey" INTEGER NOT NULL
 );
+-- The schema cookie (SQLite's schema_version) the file had when the upkeep last brought it up to
+-- the declared schema. SQLite moves the cookie on with every table, column, index or trigger made
+-- or dropped, so a file still stamped with the declared schema and still carrying this cookie has
+-- nothing for the upkeep to add, and an opening learns that from one read (one row).
+CREATE TABLE IF NOT EXISTS "SchemaMark" (
+  "Cookie" INTEGER
+);
 -- Every account's ledger lines of a month ("yyyy-MM") summed in paise, by the group the lines
 -- carry, over both books and the kinds the trial balance counts (lines of the kinds below, and
 -- lines without a kind or a date, left out), kept up by these triggers whoever writes the lines.

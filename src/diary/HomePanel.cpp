@@ -37,7 +37,9 @@ QDateTime lastClosingBackup() {
     return dateTimeFromIso(scalar(CompanyListDb, QStringLiteral("SELECT OD1 FROM Path LIMIT 1")));
 }
 
-qint64 voucherCount() { return scalar(companyDb(), QStringLiteral("SELECT count(VoucherID) FROM Voucher")).toLongLong(); }
+// Every voucher has its key: counted as rows, which SQLite does from the smallest index's pages
+// without reading a row.
+qint64 voucherCount() { return scalar(companyDb(), QStringLiteral("SELECT count(*) FROM Voucher")).toLongLong(); }
 
 QString homeEntryTextNow() {
     // The latest voucher date is the one every book opens on.

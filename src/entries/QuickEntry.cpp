@@ -211,34 +211,74 @@ Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeV
                                                  params));
 }
 
-QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
-    // One query: each item with the sum of its set-off rows beside it.
-    QVariantList params;
-    const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, partyId);
-    QString sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
-                                 "s.settled AS Settled FROM Ref r LEFT JOIN ") +
-                  settled + QStringLiteral(" s ON s.rid = r.rowid WHERE r.AccountID = ? AND r.Method = 'New Ref'");
-    params << partyId;
-    if (caseVoucherId != 0) {
-        sql += QStringLiteral(" AND r.VoucherID = ?");
-        params << caseVoucherId;
-    }
-    sql += QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
+namespace {
 
+// One pending-list row read from a query whose columns are RefID, RefNo, DueDate, TransactionType,
+// VoucherID, RefAmount and the amount set against the item; false for an item with nothing pending.
+bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
+    row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
+    if (row.pending.isZero())
+        return false;
+    row.refId = q.value(0).toLongLong();
+    if (!q.value(1).isNull())
+        row.refNo = q.value(1).toDouble();
+    row.dueDate = dateFromIso(q.value(2));
+    row.entry = q.value(3).toString();
+    row.itemVoucherId = q.value(4).toLongLong();
+    return true;
+}
+
+}  // namespace
+
+QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
+    QString filter = QStringLiteral(" WHERE r.AccountID = ? AND r.Method = 'New Ref'");
+    QVariantList filterParams{partyId};
+    if (caseVoucherId != 0) {
+        filter += QStringLiteral(" AND r.VoucherID = ?");
+        filterParams << caseVoucherId;
+    }
+    const QString order = QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
+
+    // An item outside the draws is settled by its own set-off rows (by its key) other than draw
+    // receipts' shares, as itemSettledSql counts it: each listed item reads them through the item
+    // index, without working out every item of the party. Only a list with an item of a draw
+    // needs the whole working (the draw receipts' shares laid over the member's dues).
+    QVariantList params{excludeVoucherId, excludeVoucherId};
+    params << filterParams;
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
+                                      "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = "
+                                      "'Adjustment' AND IFNULL(a.TransactionType, '') <> 'Draw Receipt' AND (? = 0 OR "
+                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, "
+                                      "IFNULL(r.DrawNo, 0) <> 0 AS DrawItem FROM Ref r") +
+                           filter + order,
+                       params);
     QVector<PendingRef> out;
-    QSqlQuery q = exec(companyDb(), sql, params);
-    while (q.next()) {
+    bool drawItem = false;
+    while (!drawItem && q.next()) {
+        drawItem = q.value(7).toBool();
         PendingRef row;
-        row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
-        if (row.pending.isZero())
-            continue;
-        row.refId = q.value(0).toLongLong();
-        if (!q.value(1).isNull())
-            row.refNo = q.value(1).toDouble();
-        row.dueDate = dateFromIso(q.value(2));
-        row.entry = q.value(3).toString();
-        row.itemVoucherId = q.value(4).toLongLong();
-        out.append(row);
+        if (!drawItem && qePendingRow(q, row))
+            out.append(row);
+    }
+    q.finish();
+    if (!drawItem)
+        return out;
+
+    // One query: each item with the sum of its set-off rows beside it.
+    params.clear();
+    const QString settled = itemSettledSql(QStringLiteral("Ref"), excludeVoucherId, params, partyId);
+    params << filterParams;
+    out.clear();
+    QSqlQuery all = exec(companyDb(),
+                         QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, "
+                                        "r.RefAmount, s.settled AS Settled FROM Ref r LEFT JOIN ") +
+                             settled + QStringLiteral(" s ON s.rid = r.rowid") + filter + order,
+                         params);
+    while (all.next()) {
+        PendingRef row;
+        if (qePendingRow(all, row))
+            out.append(row);
     }
     return out;
 }

@@ -373,6 +373,33 @@ TEST_F(TypedDateWindowTest, LatestVoucherDates) {
     EXPECT_EQ(picker->date(), QDate(2024, 6, 5));
 }
 
+// The latest voucher over every kind is the latest of all of them, whichever kind holds it: one
+// without a kind, the same kind written in other letter case, and dates spread over many kinds.
+TEST_F(TypedDateWindowTest, LatestVoucherDateOverEveryKind) {
+    EXPECT_FALSE(latestVoucherDate().has_value());
+    const struct {
+        int id;
+        const char* kind;  // nullptr: no kind
+        QDate date;
+        QDate latest;      // latestVoucherDate() once it is stored
+    } vouchers[] = {
+        {1, "Quick Receipt", QDate(2024, 6, 5), QDate(2024, 6, 5)},
+        {2, "Journal", QDate(2024, 5, 1), QDate(2024, 6, 5)},
+        {3, nullptr, QDate(2024, 8, 9), QDate(2024, 8, 9)},
+        {4, "journal", QDate(2024, 9, 30), QDate(2024, 9, 30)},
+        {5, "", QDate(2024, 10, 2), QDate(2024, 10, 2)},
+        {6, "Bank Entry", QDate(2024, 7, 1), QDate(2024, 10, 2)},
+        {7, "Quick Receipt", QDate(2025, 1, 3), QDate(2025, 1, 3)},
+    };
+    for (const auto& v : vouchers) {
+        exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EntryDate) VALUES (?, ?, ?)",
+             {v.id, v.kind ? QVariant(QString::fromUtf8(v.kind)) : QVariant(), isoDate(v.date)});
+        EXPECT_EQ(latestVoucherDate(), v.latest) << v.id;
+    }
+    exec(db(), "DELETE FROM Voucher WHERE VoucherID = 7");
+    EXPECT_EQ(latestVoucherDate(), QDate(2024, 10, 2));
+}
+
 TEST_F(TypedDateWindowTest, DefaultDateByOption) {
     DateTargets targets{{picker}, {{box, picker}}};
     addVoucher(db(), 1, QStringLiteral("Journal"), QDate(2024, 6, 5));

@@ -250,3 +250,55 @@ TEST(Schema, UpgradeGivesAnOlderFileTheLedgerIndexByAccountDateAndVoucher) {
     plain = QSqlDatabase();
     Db::close(QStringLiteral("schema_t_lbo2"));
 }
+
+TEST(Schema, AFileTheUpkeepBroughtUpToDateIsOnlyReadUntilItsSchemaOrKeptRowsChange) {
+    // What is done to a file after the upkeep finished with it, and a count that is above 0 once
+    // the upkeep has put it right again.
+    const struct {
+        const char* change;
+        const char* putRight;
+    } cases[] = {
+        {"DROP INDEX ixRefAccount", "SELECT count(*) FROM sqlite_master WHERE name = 'ixRefAccount'"},
+        {"DROP TRIGGER trLedgerDaysInsert", "SELECT count(*) FROM sqlite_master WHERE name = 'trLedgerDaysInsert'"},
+        {"ALTER TABLE Ref RENAME COLUMN DrawName TO DrawTitle",
+         "SELECT count(*) FROM pragma_table_info('Ref') WHERE name = 'DrawName'"},
+        {"DELETE FROM LedgerDays", "SELECT count(*) FROM LedgerDays"},
+        {"DELETE FROM RefDueSums", "SELECT count(*) FROM RefDueSums"},
+        {"DELETE FROM Options", "SELECT count(*) FROM Options"},
+        {"DELETE FROM SchemaMark", "SELECT count(*) FROM SchemaMark WHERE Cookie IS NOT NULL"},
+        {"PRAGMA user_version = 7", "SELECT user_version <> 7 FROM pragma_user_version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("c.db"));
+        QSqlDatabase db = Db::open(QStringLiteral("schema_mark"), file);
+        QSqlDatabase other = Db::open(QStringLiteral("schema_mark_other"), file);
+        schema::createCompanyDatabase(db);
+        exec(db, "INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount, DC, Amount1, TranType) "
+                 "VALUES (1, 1, '2024-05-01', 10, 'D', 10, 'Journal')");
+        exec(db, "INSERT INTO Ref (RefID, Method, AccountID, RefAmount, DueDate) VALUES (1, 'New Ref', 1, 100, '2024-06-01')");
+        schema::UpdateDatabaseSchema(db);
+        const auto written = [&other] { return scalar(other, "PRAGMA data_version").toLongLong(); };
+
+        // Up to date: the opening reads and writes nothing.
+        const qint64 before = written();
+        schema::UpdateDatabaseSchema(db);
+        EXPECT_EQ(written(), before);
+
+        exec(db, c.change);
+        const qint64 changed = written();
+        schema::UpdateDatabaseSchema(db);
+        EXPECT_NE(written(), changed);
+        EXPECT_GT(scalar(db, c.putRight).toInt(), 0);
+        // and the next opening is only a read again
+        const qint64 after = written();
+        schema::UpdateDatabaseSchema(db);
+        EXPECT_EQ(written(), after);
+
+        db = QSqlDatabase();
+        other = QSqlDatabase();
+        Db::close(QStringLiteral("schema_mark"));
+        Db::close(QStringLiteral("schema_mark_other"));
+    }
+}

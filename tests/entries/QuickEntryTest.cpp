@@ -209,6 +209,71 @@ TEST_F(QuickEntryTest, SettledItemsLeaveAnEmptyList) {
     EXPECT_TRUE(QuickEntry::partyHasRefs(kRavi));
 }
 
+// The list reads each listed item's own set-off rows by its key; what it shows is what the whole
+// working of the party's items (itemSettledSql) gives, for any case and any entry left out, and a
+// list holding a draw due is worked out whole.
+TEST_F(QuickEntryTest, ItemsReadByTheirKeysShowWhatTheWholeWorkingGives) {
+    const qint64 first = writeCase("New Case", "41", kRavi, {1000, 1000, 1000});
+    const qint64 second = writeCase("Old Case", "42", kRavi, {500, 500});
+    writeCase("New Case", "43", kSita, {700});
+    const QVector<qint64> a = refIdsOf(first);
+    const QVector<qint64> b = refIdsOf(second);
+    writeAdjustment(a.at(0), 600, kRavi, 400);
+    writeAdjustment(a.at(0), 601, kRavi, 100.25);
+    writeAdjustment(a.at(1), 602, kRavi, 1000);  // settled: left out
+    writeAdjustment(a.at(2), 603, kRavi, 1200);  // beyond its amount: negative
+    writeAdjustment(b.at(1), 604, kSita, 50.5);  // set off under another account, by the item's key
+    // A draw receipt's share under an instalment's key is no set-off of that instalment.
+    insertRow(db(), "Ref", {{"RefID", b.at(0)}, {"VoucherID", 605}, {"TransactionType", "Draw Receipt"},
+                            {"AccountID", kRavi}, {"Method", "Adjustment"}, {"RefAmount", 200}});
+
+    const auto whole = [this](qint64 caseId, qint64 excluded) {
+        QVariantList params;
+        const QString settled = itemSettledSql("Ref", excluded, params, kRavi);
+        params << kRavi;
+        QString sql = "SELECT r.RefID, r.RefAmount, s.settled FROM Ref r LEFT JOIN " + settled +
+                      " s ON s.rid = r.rowid WHERE r.AccountID = ? AND r.Method = 'New Ref'";
+        if (caseId != 0) {
+            sql += " AND r.VoucherID = ?";
+            params << caseId;
+        }
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), sql + " ORDER BY r.VoucherID, r.RefNo, r.rowid", params)) {
+            const Amount pending = Amount::fromStored(r.value("RefAmount")) - Amount::fromStored(r.value("settled"));
+            if (!pending.isZero())
+                out << QString::number(r.value("RefID").toLongLong()) + "/" + pending.format00();
+        }
+        return out;
+    };
+    const auto listed = [](qint64 caseId, qint64 excluded) {
+        QStringList out;
+        for (const PendingRef& r : QuickEntry::LvLoadRef(kRavi, caseId, excluded))
+            out << QString::number(r.refId) + "/" + r.pendingText();
+        return out;
+    };
+    const struct {
+        qint64 caseId, excluded;
+        int rows;
+    } loads[] = {{0, 0, 4}, {first, 0, 2}, {second, 0, 2}, {first, 602, 3}, {first, 600, 2}, {0, 604, 4}};
+    for (const auto& l : loads) {
+        SCOPED_TRACE(QString("case %1 without %2").arg(l.caseId).arg(l.excluded).toStdString());
+        EXPECT_EQ(listed(l.caseId, l.excluded), whole(l.caseId, l.excluded));
+        EXPECT_EQ(listed(l.caseId, l.excluded).size(), l.rows);
+    }
+    EXPECT_EQ(listed(first, 0), QStringList({QString::number(a.at(0)) + "/499.75", QString::number(a.at(2)) + "/-200.00"}));
+    EXPECT_EQ(listed(second, 0), QStringList({QString::number(b.at(0)) + "/500.00", QString::number(b.at(1)) + "/449.50"}));
+
+    // A draw due of the party, and a draw receipt paid on its number: the due shows what is left.
+    insertRow(db(), "Ref", {{"RefID", nextKey(db(), "Ref", "RefID")}, {"VoucherID", 700}, {"TransactionType", "Draw Month"},
+                            {"AccountID", kRavi}, {"Method", "New Ref"}, {"RefAmount", 300}, {"DrawNo", 5},
+                            {"EntryDate", "2024-05-01"}});
+    insertRow(db(), "Ref", {{"RefID", nextKey(db(), "Ref", "RefID")}, {"VoucherID", 701}, {"TransactionType", "Draw Receipt"},
+                            {"AccountID", kRavi}, {"Method", "Adjustment"}, {"RefAmount", 120}, {"DrawNo", 5}});
+    EXPECT_EQ(listed(0, 0), whole(0, 0));
+    EXPECT_TRUE(listed(0, 0).contains(QString::number(nextKey(db(), "Ref", "RefID") - 2) + "/180.00"));
+    EXPECT_EQ(listed(first, 0), whole(first, 0));
+}
+
 struct SpreadCase {
     const char* what;
     QVector<double> pending;
