@@ -6,9 +6,13 @@
 #include "platform/SqlRows.h"
 #include "reports/PrintingTable.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 
 namespace hv {
@@ -53,21 +57,27 @@ QString dbkLineTest(const DayBookFilter& filter, QVariantList& params) {
 // The day book's query over the period. The amount is matched in its plain-number form (15,
 // 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
 // voucher of the period is listed, and the period's lines are read alone: the voucher test would
-// read every line of the year for nothing. `paged` starts after the date, voucher, side and line
-// of the key (a NULL voucher or side sorts first) and takes a page's length. The order is that of
-// ixLedgerDayBook, so a page reads its own lines and never sorts the period.
-QString dbkSql(const QString& columns, const DayBookFilter& filter, bool paged, bool ordered) {
+// read every line of the year for nothing. `after` starts after the date, voucher, side and line
+// of the key (a NULL voucher or side sorts first); `limited` takes a page's length. The order is
+// that of ixLedgerDayBook, so a page reads its own lines and never sorts the period; ordered
+// DbkOrder::BySide, the lines that tie on date, voucher and side (which the index holds by amount)
+// come in no set order among themselves, for the reader to put in line order (see dbkReadLines).
+enum class DbkOrder { None, BySide, ByLine };
+
+QString dbkSql(const QString& columns, const DayBookFilter& filter, bool after, DbkOrder order, bool limited) {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?");
     if (dbkFiltered(filter)) {
         QVariantList unused;
         sql += QStringLiteral(" AND VoucherID IN (SELECT VoucherID FROM Ledger WHERE ") + dbkLineTest(filter, unused) +
                QLatin1Char(')');
     }
-    if (paged)
+    if (after)
         sql += QStringLiteral(" AND (EntryDate, IFNULL(VoucherID, -9e18), IFNULL(DC, '') COLLATE BINARY, rowid) > (?, ?, ?, ?)");
-    if (ordered)
-        sql += QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid");
-    if (paged)
+    if (order != DbkOrder::None)
+        sql += QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY");
+    if (order == DbkOrder::ByLine)
+        sql += QStringLiteral(", rowid");
+    if (limited)
         sql += QStringLiteral(" LIMIT ?");
     return sql;
 }
@@ -87,24 +97,106 @@ const char* const kDbkColumns = "VoucherID, EntryDate, TranType, AccountName, OM
 // that date, each distinct kind, account and remark once (a month's lines repeat a few thousand
 // names), looked up by their bytes without making a text for every line.
 struct DayBookTexts {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view v) const { return qHashBits(v.data(), v.size()); }
+    // The distinct texts of one column: an open table of the texts' hashes, at most three quarters
+    // full, each slot keeping the hash, the place of the bytes (every text's bytes in one buffer)
+    // and the text, so that a probe past another text rarely reads its bytes. A voucher's lines
+    // mostly repeat the kind and the remark of the line before them, which is tried first. A
+    // reader may ask the memory for a text's slot ahead of its lookup, and then for its bytes and
+    // text (a month's lines name their accounts in no order, so each lookup would otherwise wait for
+    // the memory three times).
+    class Column {
+    public:
+        QString operator()(QByteArrayView bytes) {
+            if (bytes.isEmpty())
+                return QString();
+            if (isLast(bytes))
+                return m_table[m_last].text;
+            return (*this)(bytes, hashOf(bytes));
+        }
+        // The text of the bytes whose hash is h (not empty).
+        QString operator()(QByteArrayView bytes, size_t h) {
+            if ((m_used + 1) * 4 > m_table.size() * 3)
+                grow();
+            const size_t mask = m_table.size() - 1;
+            for (size_t i = h & mask;; i = (i + 1) & mask) {
+                Slot& slot = m_table[i];
+                if (slot.size == 0) {
+                    slot.hash = h;
+                    slot.offset = m_bytes.size();
+                    slot.size = quint32(bytes.size());
+                    slot.text = QString::fromUtf8(bytes);
+                    m_bytes.append(bytes.data(), size_t(bytes.size()));
+                    ++m_used;
+                    m_last = i;
+                    return slot.text;
+                }
+                if (slot.hash == h && slot.size == quint32(bytes.size()) &&
+                    std::memcmp(m_bytes.data() + slot.offset, bytes.data(), slot.size) == 0) {
+                    m_last = i;
+                    return slot.text;
+                }
+            }
+        }
+        // Whether the bytes are those of the text met last; its text is then last().
+        bool isLast(QByteArrayView bytes) const {
+            if (m_last == kNone)
+                return false;
+            const Slot& s = m_table[m_last];
+            return s.size == quint32(bytes.size()) && std::memcmp(m_bytes.data() + s.offset, bytes.data(), s.size) == 0;
+        }
+        QString last() const { return m_table[m_last].text; }
+        static size_t hashOf(QByteArrayView b) { return qHashBits(b.data(), size_t(b.size())); }
+        void prefetchSlot(size_t h) const {
+            if (!m_table.empty())
+                __builtin_prefetch(&m_table[h & (m_table.size() - 1)]);
+        }
+        void prefetchText(size_t h) const {
+            if (m_table.empty())
+                return;
+            const Slot& s = m_table[h & (m_table.size() - 1)];
+            if (s.size != 0) {
+                __builtin_prefetch(m_bytes.data() + s.offset);
+                __builtin_prefetch(s.text.constData());  // the count of its users is beside its characters
+            }
+        }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            size_t offset = 0;
+            quint32 size = 0;  // 0 in a free slot: an empty text is never held
+            QString text;
+        };
+        static constexpr size_t kNone = ~size_t(0);
+
+        void grow() {
+            std::vector<Slot> old(std::max<size_t>(m_table.size() * 2, 1024));
+            old.swap(m_table);
+            const size_t mask = m_table.size() - 1;
+            for (Slot& s : old)
+                if (s.size != 0) {
+                    size_t i = s.hash & mask;
+                    while (m_table[i].size != 0)
+                        i = (i + 1) & mask;
+                    m_table[i] = std::move(s);
+                }
+            m_last = kNone;  // its slot moved
+        }
+
+        std::vector<Slot> m_table;
+        size_t m_used = 0;
+        std::string m_bytes;
+        size_t m_last = kNone;  // the slot of the text met last
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+
+    Column kinds;
+    Column accounts;
+    Column remarks;
     std::string dateBytes;
     QDate date;
 
     static std::string_view view(QByteArrayView b) { return std::string_view(b.data(), size_t(b.size())); }
-    QString operator()(QByteArrayView bytes) {
-        if (bytes.isEmpty())
-            return QString();
-        const std::string_view key = view(bytes);
-        auto it = texts.find(key);
-        if (it == texts.end())
-            it = texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
-        return it->second;
-    }
+    static QByteArrayView bytes(const std::string& s) { return QByteArrayView(s.data(), qsizetype(s.size())); }
     const QDate& dateOf(QByteArrayView bytes) {
         const std::string_view key = view(bytes);
         if (key != dateBytes) {
@@ -117,21 +209,170 @@ struct DayBookTexts {
 
 namespace {
 
-void dbkAppendLine(QVector<DayBookLine>& out, const SqlRows& q, bool& havePrevious, qint64& previous,
-                   DayBookTexts& texts) {
+// Appends the query's current line; its first-of-voucher mark is set by dbkMarkVouchers.
+void dbkAppendLine(QVector<DayBookLine>& out, const SqlRows& q, DayBookTexts& texts) {
     DayBookLine& line = out.emplace_back();
     line.voucherId = qint64(q.real(0));
-    line.firstOfVoucher = !havePrevious || line.voucherId != previous;
     line.date = texts.dateOf(q.utf8(1));
-    line.kind = texts(q.utf8(2));
-    line.account = texts(q.utf8(3));
-    line.remarks = texts(q.utf8(4));
+    line.kind = texts.kinds(q.utf8(2));
+    line.account = texts.accounts(q.utf8(3));
+    line.remarks = texts.remarks(q.utf8(4));
     const QByteArrayView side = q.utf8(5);
     line.debit = side.size() == 1 && side.front() == 'D';
     line.stored = q.real(6);  // empty counts 0
     line.amount = Amount::fromStored(line.stored);
-    previous = line.voucherId;
-    havePrevious = true;
+}
+
+// Marks the first line of each voucher from `start` on, after the voucher of the line before it.
+void dbkMarkVouchers(QVector<DayBookLine>& lines, qsizetype start, bool& havePrevious, qint64& previous) {
+    for (qsizetype i = start; i < lines.size(); ++i) {
+        DayBookLine& line = lines[i];
+        line.firstOfVoucher = !havePrevious || line.voucherId != previous;
+        previous = line.voucherId;
+        havePrevious = true;
+    }
+}
+
+// Two stored dates alike as the date index compares them: letters of either case alike.
+bool dbkSameDate(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x != y) {
+            if (x >= 'A' && x <= 'Z')
+                x = char(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z')
+                y = char(y - 'A' + 'a');
+            if (x != y)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The date, voucher and side of the line read last, as the query ordered by DbkOrder::BySide
+// compares them.
+struct DbkTie {
+    bool set = false;
+    std::string date;
+    SqlRows::Cell voucherKind = SqlRows::Cell::Null;
+    double voucher = 0;
+    std::string voucherText;
+    bool sideNull = true;
+    std::string side;
+
+    static std::string_view view(QByteArrayView b) { return std::string_view(b.data(), size_t(b.size())); }
+    // Whether the query's current line ties with the one read last; takes it as the last one.
+    bool sameAsLast(const SqlRows& q) {
+        const QByteArrayView d = q.utf8(1);
+        const SqlRows::Cell vk = q.kind(0);
+        const bool numeric = vk == SqlRows::Cell::Integer || vk == SqlRows::Cell::Real;
+        const double v = numeric ? q.real(0) : 0;
+        const QByteArrayView vt = vk == SqlRows::Cell::Text ? q.utf8(0) : QByteArrayView();
+        const bool sn = q.isNull(5);
+        const QByteArrayView sd = q.utf8(5);
+        const bool lastNumeric = voucherKind == SqlRows::Cell::Integer || voucherKind == SqlRows::Cell::Real;
+        const bool same = set && dbkSameDate(QByteArrayView(date.data(), qsizetype(date.size())), d) &&
+                          (numeric ? lastNumeric && v == voucher
+                                   : vk == voucherKind && view(vt) == std::string_view(voucherText)) &&
+                          sn == sideNull && view(sd) == std::string_view(side);
+        if (!same) {
+            set = true;
+            date.assign(view(d));
+            voucherKind = vk;
+            voucher = v;
+            voucherText.assign(view(vt));
+            sideNull = sn;
+            side.assign(view(sd));
+        }
+        return same;
+    }
+};
+
+// Appends every line of a query ordered by DbkOrder::BySide (kDbkColumns) in the book's order: the
+// lines of one date, voucher and side, which the date index gives by amount, are put in line order
+// here, a few at a time, rather than SQLite sorting the whole period to break those ties.
+void dbkReadLines(SqlRows& q, QVector<DayBookLine>& out, bool& havePrevious, qint64& previous, DayBookTexts& texts) {
+    const qsizetype start = out.size();
+    DbkTie tie;
+    qsizetype groupStart = start;
+    QVarLengthArray<std::pair<qint64, qsizetype>, 16> group;  // line (rowid), place in the group
+    const auto takeGroup = [&] {
+        if (group.size() > 1 && !std::is_sorted(group.begin(), group.end())) {
+            std::sort(group.begin(), group.end());
+            QVarLengthArray<DayBookLine, 16> lines;
+            for (const auto& g : group)
+                lines.push_back(std::move(out[groupStart + g.second]));
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                out[groupStart + i] = std::move(lines[i]);
+        }
+        group.clear();
+        groupStart = out.size();
+    };
+    // A line's account and remark that are not those of the line before are looked up only after
+    // the next line has been stepped to: their slots, asked of the memory before the step, have
+    // arrived by then. Their bytes are kept here meanwhile, as the step ends the life of the
+    // statement's.
+    struct Pending {
+        qsizetype line = -1;
+        bool account = false, remark = false;
+        std::string accountBytes, remarkBytes;
+        size_t accountHash = 0, remarkHash = 0;
+    } pending;
+    const auto takePending = [&] {
+        if (pending.line < 0)
+            return;
+        DayBookLine& line = out[pending.line];
+        if (pending.account)
+            line.account = texts.accounts(DayBookTexts::bytes(pending.accountBytes), pending.accountHash);
+        if (pending.remark)
+            line.remarks = texts.remarks(DayBookTexts::bytes(pending.remarkBytes), pending.remarkHash);
+        pending.line = -1;
+    };
+    while (q.next()) {
+        if (pending.line >= 0) {
+            if (pending.account)
+                texts.accounts.prefetchText(pending.accountHash);
+            if (pending.remark)
+                texts.remarks.prefetchText(pending.remarkHash);
+        }
+        const bool tied = tie.sameAsLast(q);
+        takePending();
+        if (!tied)
+            takeGroup();
+        group.push_back({q.integer(7), out.size() - groupStart});
+        DayBookLine& line = out.emplace_back();
+        line.voucherId = qint64(q.real(0));
+        line.date = texts.dateOf(q.utf8(1));
+        line.kind = texts.kinds(q.utf8(2));
+        const QByteArrayView side = q.utf8(5);
+        line.debit = side.size() == 1 && side.front() == 'D';
+        line.stored = q.real(6);  // empty counts 0
+        line.amount = Amount::fromStored(line.stored);
+        const QByteArrayView account = q.utf8(3);
+        pending.account = !account.isEmpty() && !texts.accounts.isLast(account);
+        if (pending.account) {
+            pending.accountBytes.assign(account.data(), size_t(account.size()));
+            pending.accountHash = DayBookTexts::Column::hashOf(account);
+            texts.accounts.prefetchSlot(pending.accountHash);
+        } else if (!account.isEmpty()) {
+            line.account = texts.accounts.last();
+        }
+        const QByteArrayView remark = q.utf8(4);
+        pending.remark = !remark.isEmpty() && !texts.remarks.isLast(remark);
+        if (pending.remark) {
+            pending.remarkBytes.assign(remark.data(), size_t(remark.size()));
+            pending.remarkHash = DayBookTexts::Column::hashOf(remark);
+            texts.remarks.prefetchSlot(pending.remarkHash);
+        } else if (!remark.isEmpty()) {
+            line.remarks = texts.remarks.last();
+        }
+        pending.line = out.size() - 1;
+    }
+    takePending();
+    takeGroup();
+    dbkMarkVouchers(out, start, havePrevious, previous);
 }
 
 // The number of lines of the period, from the days' kept sums; 0 when a filter is typed.
@@ -174,13 +415,12 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
         return out;
     const QString fromIso = isoDate(from);
     out.reserve(dbkKeptLines(fromIso, to, filter));
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, false, true),
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, false, DbkOrder::BySide, false),
               dbkParams(fromIso, to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
     DayBookTexts texts;
-    while (q.next())
-        dbkAppendLine(out, q, havePrevious, previous, texts);
+    dbkReadLines(q, out, havePrevious, previous, texts);
     return out;
 }
 
@@ -206,7 +446,7 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
         dbkFiltered(filter)
             ? dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
                                     "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
-                     filter, false, false)
+                     filter, false, DbkOrder::None, false)
             : QStringLiteral("SELECT COALESCE(SUM(Lines), 0), SUM(DebitPaise), SUM(CreditPaise) FROM LedgerDays "
                              "WHERE EntryDate >= ? AND EntryDate < ?");
     SqlRows q(companyDb(), sql, dbkParams(m_key.date, to, filter));
@@ -221,15 +461,25 @@ DayBookReader::~DayBookReader() = default;
 
 void DayBookReader::readPage(qsizetype rows) {
     QVariantList params = dbkParams(m_key.date, m_to, m_filter);
-    params << m_key.date << m_key.voucher << m_key.side << m_key.line << (rows < 0 ? qint64(-1) : qint64(rows));
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, true), params);
+    params << m_key.date << m_key.voucher << m_key.side << m_key.line;
+    if (rows < 0) {
+        // Every remaining line: their ties put in line order as they come, and no key kept, as
+        // the read ends here.
+        SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, DbkOrder::BySide, false), params);
+        dbkReadLines(q, m_rows, m_havePrevious, m_previousVoucher, *m_lineTexts);
+        return;
+    }
+    params << qint64(rows);
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, DbkOrder::ByLine, true), params);
+    const qsizetype start = m_rows.size();
     while (q.next()) {
-        dbkAppendLine(m_rows, q, m_havePrevious, m_previousVoucher, *m_lineTexts);
+        dbkAppendLine(m_rows, q, *m_lineTexts);
         m_key.date = q.text(1);
         m_key.voucher = q.isNull(0) ? -9e18 : q.real(0);
         m_key.side = q.text(5);
         m_key.line = q.integer(7);
     }
+    dbkMarkVouchers(m_rows, start, m_havePrevious, m_previousVoucher);
 }
 
 TypedRow dayBookRow(const DayBookLine& l) {

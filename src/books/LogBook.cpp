@@ -635,6 +635,45 @@ struct LedgerReader::CellTexts {
 
 namespace {
 
+// A row's voucher cell as the query hands it, compared as QVariant compares the cells (numbers by
+// value, texts by their characters, an empty cell equal only to another), without a QVariant made
+// for each row.
+class LbVoucherCell {
+public:
+    LbVoucherCell() = default;
+    LbVoucherCell(const SqlRows& q, int column) : m_kind(q.kind(column)) {
+        if (m_kind == SqlRows::Cell::Integer)
+            m_integer = q.integer(column);
+        else if (m_kind == SqlRows::Cell::Real)
+            m_real = q.real(column);
+        else if (m_kind == SqlRows::Cell::Text)
+            m_text = q.value(column);
+    }
+    QVariant value() const {
+        switch (m_kind) {
+        case SqlRows::Cell::Null: return QVariant();
+        case SqlRows::Cell::Integer: return QVariant(m_integer);
+        case SqlRows::Cell::Real: return QVariant(m_real);
+        case SqlRows::Cell::Text: break;
+        }
+        return m_text;
+    }
+    friend bool operator==(const LbVoucherCell& a, const LbVoucherCell& b) {
+        if (a.m_kind == SqlRows::Cell::Real && b.m_kind == SqlRows::Cell::Real)
+            return a.m_real == b.m_real;
+        if (a.m_kind == SqlRows::Cell::Null || b.m_kind == SqlRows::Cell::Null)
+            return a.m_kind == b.m_kind;
+        return a.value() == b.value();
+    }
+    friend bool operator!=(const LbVoucherCell& a, const LbVoucherCell& b) { return !(a == b); }
+
+private:
+    SqlRows::Cell m_kind = SqlRows::Cell::Null;
+    qint64 m_integer = 0;
+    double m_real = 0;
+    QVariant m_text;  // a text cell only
+};
+
 bool lbBytesAre(QByteArrayView bytes, std::string_view text) {
     return size_t(bytes.size()) == text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
 }
@@ -727,7 +766,7 @@ void LedgerReader::readPage(qsizetype rows) {
     const qsizetype before = m_rows.size() - added;
     qsizetype groupStart = m_rows.size();
     QVarLengthArray<qint64, 8> groupLines;
-    QVariant groupVoucher;
+    LbVoucherCell groupVoucher;
     bool keyMoved = false;
     const auto takeGroup = [&] {
         if (groupLines.size() > 1) {
@@ -759,7 +798,7 @@ void LedgerReader::readPage(qsizetype rows) {
             return;
         m_started = true;
         m_lastDate = t.dateText;
-        m_lastVoucher = groupVoucher;
+        m_lastVoucher = groupVoucher.value();
     };
     // A row's name and remark are looked up in the shared texts only after the next row has been
     // stepped to: their slots and texts, asked of the memory before the step, have arrived by then
@@ -791,9 +830,9 @@ void LedgerReader::readPage(qsizetype rows) {
         }
         const QByteArrayView dateBytes = q.utf8(0);
         const bool newDate = t.dateBytes != CellTexts::view(dateBytes);
-        const QVariant voucher = q.value(2);
+        const LbVoucherCell voucher(q, 2);
         takePending();
-        if (!groupLines.isEmpty() && (newDate || voucher != groupVoucher || voucher.isNull() != groupVoucher.isNull())) {
+        if (!groupLines.isEmpty() && (newDate || voucher != groupVoucher)) {
             takeGroup();
             if (added >= wanted) {
                 moveKey();

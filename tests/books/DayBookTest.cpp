@@ -280,6 +280,55 @@ TEST_F(DayBookTest, NoFilterListsEveryLineOfThePeriod) {
     EXPECT_EQ(LoadDayBook(QDate(2024, 6, 3), QDate(2024, 6, 3), {QStringLiteral("Party"), QString(), QString()}).size(), 2);
 }
 
+// The lines of one voucher and side on one date stand in the order they were written, whatever
+// their amounts (the date index holds them by amount): read at once, page by page, or the rest at
+// once after a first page, filtered or not.
+TEST_F(DayBookTest, TiedLinesKeepTheOrderWritten) {
+    const QDate day(2024, 6, 5);
+    // Voucher 9400: twenty debits of falling amounts, their names and remarks repeating or not,
+    // with credits written among them; voucher 9399, written after it, comes before it.
+    QStringList credits, debits;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QString("Acc %1").arg(i % 3), remark = i % 2 ? QString("same") : QString("r%1").arg(i);
+        ledger(9400, "Journal", day, kBkRent, name, 500 - i * 10, "D", remark);
+        debits << name + "/" + remark;
+        if (i % 4 == 0) {
+            ledger(9400, "Journal", day, kBkCash, "Cash", 100 - i, "C", QString("c%1").arg(i));
+            credits << QString("Cash/c%1").arg(i);
+        }
+    }
+    ledger(9399, "Receipt", day, kBkCash, "Cash", 9, "D", "x");
+    ledger(9399, "Receipt", day, kBkPartyA, "Party A", 9, "C", "y");
+    const QStringList expected = QStringList{"Party A/y", "Cash/x"} + credits + debits;
+    const auto listed = [](const QVector<DayBookLine>& lines) {
+        QStringList out;
+        for (const DayBookLine& l : lines)
+            out << l.account + "/" + l.remarks + (l.firstOfVoucher ? " first" : "");
+        return out;
+    };
+    QStringList withFirsts = expected;
+    withFirsts[0] += " first";
+    withFirsts[2] += " first";
+    const QVector<DayBookLine> all = LoadDayBook(day, day, {});
+    EXPECT_EQ(listed(all), withFirsts);
+    // Page by page, and the rest at once after a first page (as a print after the first screen).
+    for (qsizetype first : {qsizetype(1), qsizetype(5), qsizetype(7)}) {
+        SCOPED_TRACE(first);
+        DayBookReader paged(day, day, {});
+        while (!paged.atEnd())
+            paged.readMore(first);
+        EXPECT_EQ(listed(paged.lines()), withFirsts);
+        DayBookReader rest(day, day, {});
+        rest.readMore(first);
+        rest.readMore(-1);
+        EXPECT_EQ(listed(rest.lines()), withFirsts);
+    }
+    // A filter keeps voucher 9400 whole, in the same order.
+    QStringList filtered = credits + debits;
+    filtered[0] += " first";
+    EXPECT_EQ(listed(LoadDayBook(day, day, {QStringLiteral("Acc"), QString(), QString()})), filtered);
+}
+
 // Enter in the From picker moves to the To picker and on to OK without loading; a date picked
 // in a picker leaves its box's text and is the one OK uses.
 TEST_F(DayBookTest, PickersLeadToOKAndKeepTheirBoxes) {
