@@ -291,21 +291,41 @@ void runUpgradeSteps(const QSqlDatabase& db) {
 
 }  // namespace
 
+namespace {
+
+// Each kept-sum table, the table it is counted from, and the statement that fills it from there.
+struct KeptSumFill {
+    const char* kept;
+    const char* from;
+    const char* fill;
+};
+const KeptSumFill kKeptSumFills[] = {
+    {"RefDueSums", "Ref",
+     R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"},
+    {"LedgerMonthSums", "Ledger",
+     R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"},
+    {"LedgerBookMonthSums", "Ledger",
+     R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"},
+    {"LedgerDays", "Ledger",
+     R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"},
+    {"LedgerAccountDays", "Ledger",
+     R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"},
+};
+
+bool keptSumsHaveRows(const QSqlDatabase& db, const KeptSumFill& f) {
+    return scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ident(QString::fromUtf8(f.kept)))).toInt() != 0;
+}
+
+}  // namespace
+
 // The kept month and day sums and the items' due sums of a file whose lines were written before the tables existed, filled
 // from the lines once; a file that has them is left alone without reading its lines (the upkeep
 // runs at every opening, and a test of emptiness inside the filling statement still walks every
 // line).
 void fillKeptSums(const QSqlDatabase& db) {
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"RefDueSums\")")).toInt() == 0)
-        exec(db, QStringLiteral(R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"));
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerMonthSums\")")).toInt() == 0)
-        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"));
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerBookMonthSums\")")).toInt() == 0)
-        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"));
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerDays\")")).toInt() == 0)
-        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"));
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"LedgerAccountDays\")")).toInt() == 0)
-        exec(db, QStringLiteral(R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"));
+    for (const KeptSumFill& f : kKeptSumFills)
+        if (!keptSumsHaveRows(db, f))
+            exec(db, QString::fromUtf8(f.fill));
 }
 
 namespace {
@@ -397,18 +417,9 @@ bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
     const QVariant kept = scalar(db, QStringLiteral("SELECT Cookie FROM SchemaMark LIMIT 1"));
     if (kept.isNull() || kept.toLongLong() != schemaCookie(db) || !schemaIsCurrent(db, secrets))
         return false;
-    const struct {
-        const char* kept;
-        const char* from;
-    } fills[] = {{"RefDueSums", "Ref"},
-                 {"LedgerMonthSums", "Ledger"},
-                 {"LedgerBookMonthSums", "Ledger"},
-                 {"LedgerDays", "Ledger"},
-                 {"LedgerAccountDays", "Ledger"}};
-    for (const auto& f : fills)
-        if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1) OR NOT EXISTS (SELECT 1 FROM %2)")
-                           .arg(ident(QString::fromUtf8(f.kept)), ident(QString::fromUtf8(f.from))))
-                .toInt() == 0)
+    for (const KeptSumFill& f : kKeptSumFills)
+        if (!keptSumsHaveRows(db, f) &&
+            scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ident(QString::fromUtf8(f.from)))).toInt() != 0)
             return false;
     return true;
 }
