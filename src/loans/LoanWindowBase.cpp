@@ -87,10 +87,16 @@ void LoanWindowBase::buildHolderBoxes(QFrame* frame, const QString& kind) {
     txtVoucherID = named(new QLineEdit(frame), "txtVoucherID");
     txtAccountID = named(new QLineEdit(frame), "txtAccountID");
     txtAccountID1 = named(new QLineEdit(frame), "txtAccountID1");
-    txtTranType = named(new QLineEdit(kind, frame), "txtTranType");
+    txtTranType = named(new QLineEdit(frame), "txtTranType");
+    setKind(kind);
     auto* hidden = new QHBoxLayout(frame);
     for (QLineEdit* e : {txtVoucherID, txtAccountID, txtAccountID1, txtTranType})
         hidden->addWidget(e);
+}
+
+void LoanWindowBase::setKind(const QString& kind) {
+    m_kind = kind;
+    txtTranType->setText(kind);
 }
 
 void LoanWindowBase::addRemarksRow(QGridLayout* g, int r) {
@@ -173,7 +179,7 @@ qint64 LoanWindowBase::mirrorCashId() {
 
 void LoanWindowBase::GetVchNo() {
     try {
-        txtVchNo->setText(plainNumber(nextLoanVchNo(txtTranType->text())));
+        txtVchNo->setText(plainNumber(nextLoanVchNo(m_kind)));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -185,7 +191,7 @@ bool LoanWindowBase::updateMode() const { return m_mode == EntryMode::Update; }
 
 std::optional<Amount> LoanWindowBase::readSaveAmount(const QString& field) {
     const qint64 replaced = updateMode() ? m_loaded.voucherId : 0;
-    if (!requireSaveRight(txtTranType->text(), replaced))
+    if (!requireSaveRight(m_kind, replaced))
         return std::nullopt;
     const std::optional<Amount> typed = readAmountBox(txtAmount, field);
     if (!typed)
@@ -220,7 +226,7 @@ void LoanWindowBase::deleteTickedOrLoaded(bool refs) {
         ids.append(ticked.last().voucherId);
     }
     const QChar cr(13);
-    const QString kind = txtTranType->text();
+    const QString kind = m_kind;
     if (ticked.isEmpty()) {
         // Only a voucher reopened for change is deleted: after a save the window holds none.
         if (!updateMode()) {
@@ -285,7 +291,7 @@ void LoanWindowBase::showLoadedHead(const StoredLoanVoucher& v) {
     m_mode = EntryMode::Update;
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(v.stamp.voucherId));
-    txtTranType->setText(v.stamp.kind);
+    setKind(v.stamp.kind);
     txtVchNo->setText(plainNumber(v.vchNo));
     txtDate->setText(formatDate(v.date));
     txtAmount->setText(v.amount.plain());

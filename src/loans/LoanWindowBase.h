@@ -46,7 +46,7 @@ public:
     // The window of that object name and title.
     LoanWindowBase(QWidget* parent, const QString& windowName, const QString& title);
 
-    // The next number of the window's kind into txtVchNo.
+    // The next number of the window's kind (m_kind) into txtVchNo.
     void GetVchNo();
     // Refills the day list (and its total) for the date picked.
     virtual void Lv1Load() = 0;
@@ -87,8 +87,11 @@ protected:
     QHBoxLayout* totalsRow();
     // Installs the guard that asks before typed text is lost.
     void installEntryGuard();
-    // The hidden holder boxes (key, party, cash account and kind, the kind set to kind) in frame.
+    // The hidden holder boxes (key, party, cash account and kind) in frame; the window's kind is
+    // kind.
     void buildHolderBoxes(QFrame* frame, const QString& kind);
+    // The kind of voucher the window holds, into m_kind and the kind box that shows it.
+    void setKind(const QString& kind);
     // The "Remarks" row of the entry grid at row r, then the grid's column stretches.
     void addRemarksRow(QGridLayout* g, int r);
     // The buttons row: the lead widget (if any) stretched, then Save, Delete, the extra button (if
@@ -173,6 +176,7 @@ protected:
     // The entry as it stands counted as untyped, the focus in the date box.
     void readyForEntry();
 
+    QString m_kind;         // the kind of voucher the window holds ("Loan Entry", ...); txtTranType shows it
     VoucherStamp m_loaded;  // the voucher loaded for update; voucherId 0 in "&Save" mode
     QString m_cleanEntry;
 };

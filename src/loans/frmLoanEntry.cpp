@@ -378,7 +378,7 @@ bool frmLoanEntry::alreadyrecno() {
     if (updateMode())
         return true;
     try {
-        const std::optional<UsedLoanNumber> used = loanNumberUsed(txtTranType->text(), Val(txtVchNo->text()));
+        const std::optional<UsedLoanNumber> used = loanNumberUsed(m_kind, Val(txtVchNo->text()));
         if (!used)
             return true;
         Msg::box(loanNumberUsedText(*used), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral(""));
@@ -503,7 +503,7 @@ void frmLoanEntry::moveToDate(const QDate& date) {
 
 void frmLoanEntry::cmdFirst_Click() {
     try {
-        if (const std::optional<QDate> d = firstLoanDate(txtTranType->text()))
+        if (const std::optional<QDate> d = firstLoanDate(m_kind))
             moveToDate(*d);
         else
             Msg::box(QStringLiteral("No Record Found"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
@@ -514,7 +514,7 @@ void frmLoanEntry::cmdFirst_Click() {
 
 void frmLoanEntry::cmdLast_Click() {
     try {
-        if (const std::optional<QDate> d = lastLoanDate(txtTranType->text()))
+        if (const std::optional<QDate> d = lastLoanDate(m_kind))
             moveToDate(*d);
         else
             Msg::box(QStringLiteral("No Record Found"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
@@ -526,7 +526,7 @@ void frmLoanEntry::cmdLast_Click() {
 void frmLoanEntry::cmdNext_Click() {
     try {
         const QDate next = dtpDate->date().addDays(1);
-        if (loanDayHolds(txtTranType->text(), next))
+        if (loanDayHolds(m_kind, next))
             moveToDate(next);
     } catch (const std::exception& e) {
         Msg::error(e);

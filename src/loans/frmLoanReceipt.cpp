@@ -199,7 +199,7 @@ void frmLoanReceipt::cmdSave_Click() {
     f.loginNo = login().CurrentLoginNo;
     if (!runPosting([&] { saveLoanReceipt(f); }))
         return;
-    Msg::box(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
+    Msg::box(m_kind + QStringLiteral(" Saved Sucessfully"), MsgButtons::Ok, MsgIcon::Information,
              QStringLiteral(""));
     Clean();
     Lv1Load();
