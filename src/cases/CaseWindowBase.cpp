@@ -198,6 +198,11 @@ void CaseWindowBase::setShownCaseKey(qint64 id) {
     txtVoucherID->setText(id ? QString::number(id) : QString());
 }
 
+void CaseWindowBase::setCaseKind(const QString& kind) {
+    m_kind = kind;
+    txtTranType->setText(kind);
+}
+
 namespace {
 // A box of the loaded case as the audit row of its delete takes it: the amount it shows, or the
 // number its text begins with when it holds no amount (the row records; it refuses nothing). The
@@ -209,7 +214,7 @@ CaseDeleteValues CaseWindowBase::GetDeleteValues() const {
     CaseDeleteValues d;
     d.voucherId = shownCaseKey();
     d.loaded = m_loaded;
-    d.tranType = txtTranType->text();
+    d.tranType = m_kind;
     d.vchNo = cwbAuditNumber(txtvchno->text());
     d.entryDate = dtpDate->date();
     d.customerName = txtAccount->text();
@@ -639,11 +644,11 @@ void CaseWindowBase::caseDateLeft() {
     dtpStartOn->setDate(dtpDate->date());
 }
 
-void CaseWindowBase::GetVchNo() { txtvchno->setText(plainNumber(CaseLists::nextVchNo(txtTranType->text()))); }
+void CaseWindowBase::GetVchNo() { txtvchno->setText(plainNumber(CaseLists::nextVchNo(m_kind))); }
 
 void CaseWindowBase::proposeCaseNumber() {
     runShowingErrors([this] {
-        const double no = CaseLists::nextVchNo(txtTranType->text());
+        const double no = CaseLists::nextVchNo(m_kind);
         txtvchno->setText(plainNumber(no));
         txtPurchaseBillNo->setText(plainNumber(no));
     });
@@ -736,7 +741,7 @@ void CaseWindowBase::showStoredCase(const StoredCase& stored) {
     auto col = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
     m_loaded = stored.stamp;
     setShownCaseKey(col("VoucherID").toLongLong());
-    txtTranType->setText(col("TransactionType").toString());
+    setCaseKind(col("TransactionType").toString());
     txtvchno->setText(storedNumberText(col("VchNo")));
     txtPurchaseBillNo->setText(storedText(col("PurchaseBillNo")));
     dtpDate->setDate(dateFromIso(col("EntryDate")));

@@ -81,7 +81,7 @@ public:
     bool GetPickAccName();
     void LoadAllBroker();
     void LoadLoanMaster();
-    // Proposes the next VchNo of the window's kind (txtTranType) into txtvchno.
+    // Proposes the next VchNo of the window's kind (caseKind) into txtvchno.
     void GetVchNo();
 
     // ---- attachments (the new case window; the old case window's panel has no rows) ----
@@ -125,6 +125,11 @@ public:
     // True while the window is in "&Update" (a stored case being edited).
     bool inUpdateMode() const;
     void setShownCaseKey(qint64 id);
+    // The kind of case the window holds: its own ("New Case", "Old Case") until a stored case is
+    // shown, then the kind as that case stores it; txtTranType shows it. The setter also writes
+    // the box.
+    const QString& caseKind() const { return m_kind; }
+    void setCaseKind(const QString& kind);
     // The loaded case's values as its delete hands them on (the audit row takes them): the key,
     // number, date, customer, the amounts of the terms and the schedule's RefIDs.
     CaseDeleteValues GetDeleteValues() const;
@@ -353,6 +358,7 @@ private:
     bool m_termsLocked = false;
     qint64 m_customerId = 0;
     qint64 m_caseKey = 0;
+    QString m_kind;
     bool m_attachmentRows = false;
     QVector<QPair<QPushButton*, QFrame*>> m_pages;
     QVector<QFrame*> m_escPopups;

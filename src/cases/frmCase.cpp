@@ -484,7 +484,7 @@ void frmCase::buildHiddenFields() {
     txtVoucherID = hidden(QStringLiteral("txtVoucherID"));
     txtvchno = hidden(QStringLiteral("txtvchno"));
     txtTranType = hidden(QStringLiteral("txtTranType"));
-    txtTranType->setText(QStringLiteral("New Case"));
+    setCaseKind(QStringLiteral("New Case"));
     txtAccountID = hidden(QStringLiteral("txtAccountID"));
     txtAccountID1 = hidden(QStringLiteral("txtAccountID1"));
     cboAccountName1 = fcNamed(new QComboBox(Frame3_2), QStringLiteral("cboAccountName1"));

@@ -87,7 +87,7 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     FcsReader read;
     v.update = inUpdateMode();
     v.loaded = m_loaded;
-    v.tranType = txtTranType->text();
+    v.tranType = caseKind();
     // The voucher number as typed after F3 (the number it begins with).
     v.vchNo = Val(txtvchno->text());
     v.caseNo = txtPurchaseBillNo->text();

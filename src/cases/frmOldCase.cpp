@@ -258,7 +258,7 @@ void frmOldCase::buildHiddenFields() {
     Frame3_2 = ocNamed(new QFrame(this), QStringLiteral("Frame3_2"));
     auto hidden = [this](const QString& name) { return ocNamed(new QLineEdit(Frame3_2), name); };
     txtTranType = hidden(QStringLiteral("txtTranType"));
-    txtTranType->setText(QStringLiteral("Old Case"));
+    setCaseKind(QStringLiteral("Old Case"));
     txtvchno = hidden(QStringLiteral("txtvchno"));
     txtVoucherID = hidden(QStringLiteral("txtVoucherID"));
     txtAccountID = hidden(QStringLiteral("txtAccountID"));

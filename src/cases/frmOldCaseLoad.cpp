@@ -48,9 +48,9 @@ bool frmOldCase::LoadOldCaseForUpdate(const QString& key) {
             f->hide();
     setCustomerKey(0);
     setShownCaseKey(0);
-    for (QLineEdit* e : {txtTranType, txtvchno, txtAccountID1, txtLoanMasterID, txtRefID,
-                         txtRestEMI, txtNarration, txtLedgerFolioNo, txtTempAmt, txtInterestRate, txtPeriod,
-                         txtTempIntAmt})
+    // The kind is the case's own: showStoredCase sets it below.
+    for (QLineEdit* e : {txtvchno, txtAccountID1, txtLoanMasterID, txtRefID, txtRestEMI, txtNarration,
+                         txtLedgerFolioNo, txtTempAmt, txtInterestRate, txtPeriod, txtTempIntAmt})
         e->clear();
     const int noAgent = cboBrokerName->findText(QuickEntryLists::noAgentText());
     cboBrokerName->setCurrentIndex(noAgent >= 0 ? noAgent : (cboBrokerName->count() > 0 ? 0 : -1));
