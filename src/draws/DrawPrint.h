@@ -23,7 +23,7 @@ struct DrawPrintLine {
 
 // What the window adds to every printed row.
 struct DrawPrintContext {
-    QString kind;      // txtTranType: "Draw Receipt"
+    QString kind;      // the window's kind: "Draw Receipt"
     QDate date;        // the window's date: printed, and the date of both balances
     QString cashName;  // the payment mode
     QString userName;  // the logged-in user

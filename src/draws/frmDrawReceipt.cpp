@@ -347,7 +347,8 @@ void frmDrawReceipt::buildUi() {
     // Frame2: the hidden fields.
     Frame2 = named(new QFrame(this), "Frame2");
     auto* hl = new QHBoxLayout(Frame2);
-    txtTranType = named(new QLineEdit(drawReceiptKind(), Frame2), "txtTranType");
+    txtTranType = named(new QLineEdit(Frame2), "txtTranType");
+    setKind(drawReceiptKind());
     txtVoucherID = named(new QLineEdit(Frame2), "txtVoucherID");
     txtAccountID = named(new QLineEdit(Frame2), "txtAccountID");
     txtAccountID1 = named(new QLineEdit(Frame2), "txtAccountID1");
@@ -642,6 +643,11 @@ void frmDrawReceipt::setMember(qint64 id) {
         txtAccountID->setText(QString::number(id));
 }
 
+void frmDrawReceipt::setKind(const QString& kind) {
+    m_kind = kind;
+    txtTranType->setText(kind);
+}
+
 void frmDrawReceipt::setCashAccount(qint64 id, qint64 groupId) {
     m_cashId = id;
     m_cashGroupId = groupId;
@@ -930,7 +936,7 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
     if (!r)
         return;
     txtVoucherID->setText(QString::number(voucherId));
-    txtTranType->setText(r->stamp.kind);
+    setKind(r->stamp.kind);
     txtVchNo->setText(r->numberText);
     dtpDate->setDate(r->date);
     txtDate->setText(formatDate(r->date));
@@ -990,7 +996,7 @@ void frmDrawReceipt::cmdDelete_Click() {
     QVector<VoucherStamp> ticked;
     for (int i : Lv1Rows->tickedRows())
         ticked << dayRowStamp(i);
-    const QString kind = txtTranType->text();
+    const QString kind = m_kind;
     if (ticked.isEmpty()) {
         // The receipt open in the window, and only while one is.
         if (m_loaded.voucherId == 0) {
@@ -1156,7 +1162,7 @@ bool frmDrawReceipt::fillPrinting() {
         lines << l;
     }
     try {
-        fillDrawReceiptPrint(lines, {txtTranType->text(), dtpDate->date(), cboAccountName1->currentText(),
+        fillDrawReceiptPrint(lines, {m_kind, dtpDate->date(), cboAccountName1->currentText(),
                                      login().CurrentUserName});
         return true;
     } catch (const std::exception& e) {

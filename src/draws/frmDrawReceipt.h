@@ -171,6 +171,8 @@ private:
     void setDayListLayout(bool cash);
     void showShareRow(int row);
     void setMember(qint64 id);
+    // The kind of voucher the window holds, into m_kind and txtTranType.
+    void setKind(const QString& kind);
     void setCashAccount(qint64 id, qint64 groupId);
     void showShares();
     void showShareRows();
@@ -182,6 +184,7 @@ private:
     QString m_agentSwitch;     // Options: the agent box in use ("Y")
     QString m_saveFocus;       // Options: "Y" sends the focus to the date after a save
     VoucherStamp m_loaded;     // "&Update": the receipt as loaded
+    QString m_kind;            // the kind of voucher the window holds ("Draw Receipt"); txtTranType shows it
     QVector<DrawShare> m_shares;
     qint64 m_spreadMember = 0;
     qint64 m_memberId = 0;
