@@ -170,7 +170,8 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
             h->addWidget(e);
             return e;
         };
-        txtTranType = hidden("txtTranType", QString::fromLatin1(kPlanKind));
+        m_kind = QString::fromLatin1(kPlanKind);
+        txtTranType = hidden("txtTranType", m_kind);
         txtFrequency = hidden("txtFrequency", QStringLiteral("12"));
         txtLoanMasterID = hidden("txtLoanMasterID");
         txtLoanMasterAccountID = hidden("txtLoanMasterAccountID");
@@ -375,7 +376,7 @@ void frmFixedPlan::cmdSave_Click() {
         Msg::error(e);
         return;
     }
-    Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"));
+    Msg::info(m_kind + QStringLiteral(" Saved Sucessfully"));
     Clean();
 }
 
@@ -393,7 +394,7 @@ void frmFixedPlan::cmdDelete_Click() {
     const int n = Lv1Rows->rowCount();
     if (n == 0 || n != m_rows.size())
         return;
-    const QString done = txtTranType->text() + QStringLiteral(" Delete Sucessfully");
+    const QString done = m_kind + QStringLiteral(" Delete Sucessfully");
     try {
         if (Lv1Rows->isTicked(n - 1)) {
             // The ticked rows go without a question.
@@ -414,14 +415,14 @@ void frmFixedPlan::cmdDelete_Click() {
             // The voucher the window holds; none is held unless one was opened from a book.
             const qint64 held = m_heldVoucherId;
             if (held > 0) {
-                const QString question = QStringLiteral("Entries : ") + txtTranType->text() + QStringLiteral("\r") +
+                const QString question = QStringLiteral("Entries : ") + m_kind + QStringLiteral("\r") +
                                          QStringLiteral("Date ") + formatDate(dtpDate->date()) +
                                          QStringLiteral("\r\rAre you sure to Delete this entry?");
                 if (Msg::box(question, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Confirm Delete")) ==
                     MsgResult::Yes) {
                     if (!requireVoucherRight({held}, Right::Delete))
                         return;
-                    deletePlanVouchers({VoucherStamp{held, txtTranType->text(), m_heldStamp}});
+                    deletePlanVouchers({VoucherStamp{held, m_kind, m_heldStamp}});
                     Msg::info(done);
                     Clean();
                     cmdSave->setText(QStringLiteral("&Save"));

@@ -89,6 +89,7 @@ protected:
 private:
     EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     QVector<PlanDayRow> m_rows;  // Lv1's rows as loaded, in list order
+    QString m_kind;  // the kind of voucher the window holds ("Plan"); txtTranType shows it
     qint64 m_heldVoucherId = 0;  // the voucher txtVoucherID shows (0: none)
     qint64 m_heldStamp = 0;  // the edit stamp of the voucher txtVoucherID holds
     // OpenPlanVoucher's showing: the voucher's day (nothing more when the picker refuses it), its
