@@ -6,6 +6,7 @@
 #include "app/WindowKeys.h"
 #include "books/BookList.h"
 #include "books/DayBook.h"
+#include "books/LogBook.h"
 #include "entries/VoucherDispatch.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
@@ -44,6 +45,19 @@ QVector<TypedColumn> dbkListColumns() {
     return c;
 }
 
+// The caption of each book.
+QString dbkCaption(Book book) {
+    switch (book) {
+    case Book::Main:
+        return QStringLiteral("DAY BOOK");
+    case Book::Second:
+        return QStringLiteral("MY DAY BOOK");
+    case Book::Full:
+        break;
+    }
+    return QStringLiteral("FULL DAY BOOK");
+}
+
 }  // namespace
 
 frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
@@ -51,7 +65,7 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
 
     PeriodListShape shape;
     shape.frameName = "Frame1";
-    shape.header = QStringLiteral("DAY BOOK");
+    shape.header = dbkCaption(m_book);
     shape.fromCaption = QStringLiteral("From Date");
     shape.toCaption = QStringLiteral("To Date");
     shape.calendarPopup = true;
@@ -170,13 +184,8 @@ void frmDayBook::Lvw1_DblClick() {
 }
 
 void frmDayBook::cycleBook() {
-    const QString t = lblHeader->text();
-    if (t == QLatin1String("DAY BOOK"))
-        lblHeader->setText(QStringLiteral("MY DAY BOOK"));
-    else if (t == QLatin1String("MY DAY BOOK"))
-        lblHeader->setText(QStringLiteral("FULL DAY BOOK"));
-    else
-        lblHeader->setText(QStringLiteral("DAY BOOK"));
+    m_book = nextLogBook(m_book);
+    lblHeader->setText(dbkCaption(m_book));
 }
 
 void frmDayBook::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 // by account, kind and amount prefixes, with the debit and credit totals; Enter or a
 // double-click reopens a line's voucher; Print sends the list to the report window.
 #include "books/DayBook.h"
+#include "masters/Balances.h"
 
 #include <QWidget>
 
@@ -31,7 +32,8 @@ public:
     void cmdPrint_Click();
     // Reopens the voucher of the selected line.
     void Lvw1_DblClick();
-    // F9: "DAY BOOK" -> "MY DAY BOOK" -> "FULL DAY BOOK" -> "DAY BOOK"; the list stays.
+    // F9: "DAY BOOK" -> "MY DAY BOOK" -> "FULL DAY BOOK" -> "DAY BOOK" (the main, second and full
+    // book); the list stays.
     void cycleBook();
 
     QFrame* Frame1 = nullptr;
@@ -57,6 +59,7 @@ public:
 private:
     PeriodListFrame* m_frame = nullptr;
     DayBookTotals m_totals;  // the totals of the period listed
+    Book m_book = Book::Main;  // lblHeader shows it
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
