@@ -142,9 +142,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     // ---- header strip ----
     auto* fra = fraDisplayLedgerInformation = logBookFrame(this, "fraDisplayLedgerInformation");
     fra->setFixedHeight(pxFromTwips(1335));
-    lblHeader = bookCaption(QString::fromUtf8(kMainBook), fra);
+    lblHeader = bookCaption(logBookCaption(m_book), fra);
     name(lblHeader, "lblHeader");
-    lblHeader->setMinimumWidth(lblHeader->fontMetrics().horizontalAdvance(QString::fromUtf8(kFullBook)) + 12);
+    lblHeader->setMinimumWidth(lblHeader->fontMetrics().horizontalAdvance(logBookCaption(Book::Full)) + 12);
     Label10 = new QLabel(QStringLiteral("Account Name"), fra);
     name(Label10, "Label10");
     cboAccountName = new QComboBox(fra);
@@ -571,8 +571,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
 
 void frmLogBook::watchKeys(QWidget* w) { w->installEventFilter(this); }
 
-QString frmLogBook::book() const { return lblHeader->text(); }
-
 // ---- window ----
 
 void frmLogBook::GetButtonValue() {
@@ -700,9 +698,8 @@ void frmLogBook::LoadAllAccount() {
 }
 
 void frmLogBook::cycleBook() {
-    const std::optional<Book> b = logBookFromCaption(lblHeader->text());
-    if (b)
-        lblHeader->setText(logBookCaption(nextLogBook(*b)));
+    m_book = nextLogBook(m_book);
+    lblHeader->setText(logBookCaption(m_book));
 }
 
 void frmLogBook::setLastYearLimits(bool lowered) {
@@ -773,10 +770,9 @@ bool frmLogBook::loadListView(TypedListModel* list, std::initializer_list<QLineE
 
 void frmLogBook::GetLedgerLoad() {
     loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] {
-        const std::optional<Book> b = logBookFromCaption(book());
         // The opening, the closing and the totals come at once; the rows are read as the list
         // scrolls (a print reads the rest).
-        auto reader = std::make_shared<LedgerReader>(m_accountId, b.value_or(Book::Main),
+        auto reader = std::make_shared<LedgerReader>(m_accountId, m_book,
                                                      dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
                                                      login().PreviousYearFolder);
         reader->readMore(TypedListModel::kTextPageRows);
@@ -790,8 +786,7 @@ void frmLogBook::GetLedgerLoad() {
 
 void frmLogBook::GetStatementLoad() {
     loadListView(lv2Rows, {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2}, [this] {
-        const std::optional<Book> b = logBookFromCaption(book());
-        const LogBook lb(m_accountId, b.value_or(Book::Main), dtpFromDate->date(),
+        const LogBook lb(m_accountId, m_book, dtpFromDate->date(),
                          dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
         StatementView v = lb.statement();
         lv2Rows->setTextSource(std::make_shared<TextRowsOf<StatementRow>>(

@@ -1,13 +1,14 @@
 #pragma once
 // "LOG BOOK": the report of one account. The user picks an account and a period, presses one of
 // nine view buttons and OK to load the view, Print to print it. F9 switches between the main
-// book, the second book and the full book (the caption of lblHeader); the loaders read the book
-// from that caption. The ledger, the statement and the T ledger are loaded and printed here; the
+// book, the second book and the full book (lblHeader shows its caption); the ledger and the
+// statement load the book chosen. The ledger, the statement and the T ledger are loaded and printed here; the
 // other views have their buttons and frames.
 //
 // The window keeps the years with which its own date boxes complete a date typed without a year
 // to itself: the years of its pickers' limits (lowered to the previous year's start while a
 // last-year box is ticked). The login state's years are never changed by it.
+#include "masters/Balances.h"
 #include "platform/Amount.h"
 
 #include <QDate>
@@ -41,11 +42,6 @@ class frmLogBook : public QWidget {
 public:
     explicit frmLogBook(QWidget* parent = nullptr);
 
-    // The three books, in the order F9 steps through them.
-    static inline const char* const kMainBook = "LOG BOOK";
-    static inline const char* const kSecondBook = "MY LOG BOOK";
-    static inline const char* const kFullBook = "FULL LOG BOOK";
-
     // ---- window ----
     // Shows the pressed view's frame; loads the views that load when pressed.
     void GetButtonValue();
@@ -63,7 +59,7 @@ public:
     qint64 accountId() const { return m_accountId; }
     // Fills the account box with every account name, the first one selected.
     void LoadAllAccount();
-    // F9: the next book's caption; nothing is reloaded.
+    // F9: the next book (main, second, full), its caption shown; nothing is reloaded.
     void cycleBook();
     // The Click of a last-year box (chkLastYear or chkLastYear2): ticked, the pickers may start at
     // the previous year's start; unticked, they are limited to this year again.
@@ -268,7 +264,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString book() const;
+    Book m_book = Book::Main;  // the book the ledger and the statement load; lblHeader shows it
     // The statement's rows as listed (none before a load).
     QVector<StatementRow> statementRows() const;
     Amount m_statementClosing;  // the closing of the listed statement
