@@ -1,5 +1,6 @@
 #include "books/BooksFixture.h"
 #include "books/BookList.h"
+#include "books/LogBook.h"
 #include "books/frmLogBook.h"
 
 #include "app/LoginState.h"
@@ -146,6 +147,29 @@ TEST_F(LogBookWindowTest, F9SwitchesTheBookAndOKLoadsItsOpening) {
     QTest::keyClick(w->cboAccountName, Qt::Key_F9);
     EXPECT_EQ(lbwStr(w->lblHeader->text()), "FULL LOG BOOK");
     EXPECT_EQ(lbwStr(w->txtOpBal->text()), "800.00 Cr.");
+    EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
+}
+
+// The statement loads the book F9 chose, as the ledger does: a main-book receipt of 60 and a
+// second-book payment of 500 give each book its own rows and closing; the caption names the book.
+TEST_F(LogBookWindowTest, StatementLoadsTheBookF9Chose) {
+    const QDate from(2024, 4, 1), to(2025, 3, 31);
+    ledger(1, "Receipt", QDate(2024, 5, 1), kBkPartyA, "Party A", 60, "D");
+    ledger(2, "Payment", QDate(2024, 5, 2), kBkPartyA, "Party A", 500, "C", "", 1);
+    auto w = lbwOpen("Party A", from, to);
+    QTest::mouseClick(w->cmdStatement, Qt::LeftButton);
+    const struct {
+        Book book;
+        const char* closing;
+    } cases[] = {{Book::Main, "60.00 Dr."}, {Book::Second, "500.00 Cr."}, {Book::Full, "440.00 Cr."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(logBookCaption(c.book).toStdString());
+        EXPECT_EQ(w->lblHeader->text(), logBookCaption(c.book));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(lbwRows(w->lv2), LogBook(kBkPartyA, c.book, from, to).statement().rows.size());
+        EXPECT_EQ(lbwStr(w->txtBalance2->text()), c.closing);
+        QTest::keyClick(w->txtToDate, Qt::Key_F9);
+    }
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
 }
 
