@@ -70,7 +70,8 @@ TEST_F(HandyLedgerTest, GroupsByDateKindAndSideWithARunningBalance) {
     ASSERT_TRUE(w.dtpToDate->setDate(QDate(2024, 5, 31)));
     w.lv1->setFocus();
     ASSERT_TRUE(showActive(&w));
-    w.lblHeader->setText("MY LOG BOOK");  // the book plays no part
+    QTest::keyClick(w.lv1, Qt::Key_F9);  // the second book: the book plays no part
+    ASSERT_EQ(hltStr(w.lblHeader->text()), "MY LOG BOOK");
     QTest::mouseClick(w.cmdHandyLedger, Qt::LeftButton);
     EXPECT_EQ(w.viewArea->currentWidget(), w.fraHandyLedger);
     EXPECT_EQ(hltRows(w.lv3), expected);
