@@ -396,17 +396,19 @@ void lbStatementRows(const QSqlDatabase& db, qint64 accountId, const QString& pa
 
 // ---- books ----
 
-QString logBookCaption(Book book) {
+QString captionOfBook(Book book, const QString& name) {
     switch (book) {
     case Book::Main:
-        return QStringLiteral("LOG BOOK");
+        return name;
     case Book::Second:
-        return QStringLiteral("MY LOG BOOK");
+        return QStringLiteral("MY ") + name;
     case Book::Full:
         break;
     }
-    return QStringLiteral("FULL LOG BOOK");
+    return QStringLiteral("FULL ") + name;
 }
+
+QString logBookCaption(Book book) { return captionOfBook(book, QStringLiteral("LOG BOOK")); }
 
 std::optional<Book> logBookFromCaption(const QString& caption) {
     for (Book b : {Book::Main, Book::Second, Book::Full})

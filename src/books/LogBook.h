@@ -26,11 +26,14 @@ namespace hv {
 
 // ---- books ----
 
+// The caption a book window shows for a book: its name ("LOG BOOK", "DAY BOOK") for the main
+// book, "MY " and "FULL " before it for the second and the full book.
+QString captionOfBook(Book book, const QString& name);
 // The book's caption: "LOG BOOK" (main), "MY LOG BOOK" (second), "FULL LOG BOOK" (full).
 QString logBookCaption(Book book);
 // The book of a caption; nullopt for any other text.
 std::optional<Book> logBookFromCaption(const QString& caption);
-// F9: main -> second -> full -> main.
+// F9 in the log book and the day book: main -> second -> full -> main.
 Book nextLogBook(Book book);
 
 // ---- account, period, completion years ----

@@ -45,18 +45,7 @@ QVector<TypedColumn> dbkListColumns() {
     return c;
 }
 
-// The caption of each book.
-QString dbkCaption(Book book) {
-    switch (book) {
-    case Book::Main:
-        return QStringLiteral("DAY BOOK");
-    case Book::Second:
-        return QStringLiteral("MY DAY BOOK");
-    case Book::Full:
-        break;
-    }
-    return QStringLiteral("FULL DAY BOOK");
-}
+QString dbkCaption(Book book) { return captionOfBook(book, QStringLiteral("DAY BOOK")); }
 
 }  // namespace
 
