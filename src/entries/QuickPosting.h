@@ -19,7 +19,7 @@ namespace hv {
 
 // The values of one quick entry as the window (or an import) holds them.
 struct QuickVoucher {
-    QString kind = QString::fromUtf8(kQuickReceipt);  // txtTranType
+    QString kind = QString::fromUtf8(kQuickReceipt);  // the window's kind
     qint64 voucherId = 0;     // 0: a new voucher; else the stored voucher to replace under its key
     VoucherStamp loaded;      // a replace: the voucher as the window loaded it
     QString vchNo;            // the receipt or payment number as typed (R)

@@ -37,7 +37,7 @@ enum QuickDayColumn { QuickDayVoucherId = 0, QuickDayRecNo = 1, QuickDayCaseNo =
 
 // What the window adds to every printed row.
 struct QuickPrintContext {
-    QString kind;         // txtTranType
+    QString kind;         // the window's kind
     QDate date;           // the window's date
     QString paymentMode;  // the text of the payment-mode list
     QString userName;     // the logged-in user

@@ -33,8 +33,8 @@ const QVector<int>& quickRegisterListedTwips() {
 
 const QVector<QuickRegisterKind>& quickRegisterKinds() {
     static const QVector<QuickRegisterKind> kinds = {
-        {"QUICK PAYMENT", "QUICK PAYMENT REGISTER", "Quick Payment"},
-        {"QUICK RECEIPT", "QUICK RECEIPT REGISTER", "Quick Receipt"},
+        {"QUICK PAYMENT", "QUICK PAYMENT REGISTER", "Quick Payment", "SIMPLE PAYMENT REGISTER"},
+        {"QUICK RECEIPT", "QUICK RECEIPT REGISTER", "Quick Receipt", "SIMPLE RECEIPT REGISTER"},
         {"DRAW RECEIPT", "DRAW RECEIPT REGISTER", "Draw Receipt"},
     };
     return kinds;
@@ -48,15 +48,13 @@ QString quickRegisterTransactionType(const QString& header) {
 }
 
 QString quickRegisterToggledHeader(const QString& header) {
-    static const std::pair<const char*, const char*> pairs[] = {
-        {"QUICK PAYMENT REGISTER", "SIMPLE PAYMENT REGISTER"},
-        {"QUICK RECEIPT REGISTER", "SIMPLE RECEIPT REGISTER"},
-    };
-    for (const auto& [quick, simple] : pairs) {
-        if (header == QLatin1String(quick))
-            return QString::fromLatin1(simple);
-        if (header == QLatin1String(simple))
-            return QString::fromLatin1(quick);
+    for (const QuickRegisterKind& k : quickRegisterKinds()) {
+        if (!k.simpleHeader)
+            continue;
+        if (header == QLatin1String(k.header))
+            return QString::fromLatin1(k.simpleHeader);
+        if (header == QLatin1String(k.simpleHeader))
+            return QString::fromLatin1(k.header);
     }
     return header;
 }

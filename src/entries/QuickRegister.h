@@ -22,11 +22,13 @@ const QVector<TypedColumn>& quickRegisterColumns();
 const QVector<int>& quickRegisterListedTwips();
 inline constexpr const char* kQuickRegisterNoCaption = "Receipt No.";
 
-// The three registers: caption, header and the kind listed.
+// The three registers: caption, header and the kind listed, and the header's "SIMPLE" form that
+// F9 switches to and back (none for the draw receipts; the simple form lists no kind).
 struct QuickRegisterKind {
     const char* caption;
     const char* header;
     const char* transactionType;
+    const char* simpleHeader = nullptr;
 };
 const QVector<QuickRegisterKind>& quickRegisterKinds();
 // The kind a header lists (exact comparison); an empty text for any other header.

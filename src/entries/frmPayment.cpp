@@ -124,7 +124,7 @@ void frmPayment::setFileChooser(FileChooser chooser) {
 
 frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setObjectName(kPaymentWindow);
-    setWindowTitle(QStringLiteral("PAYMENT"));
+    setWindowTitle(header());
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
     // A balance shown follows every save, this window's own included.
@@ -140,7 +140,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     datepickaa({dtpDate});
     // The kind is written after the window opens, so the last date "of the kind" is that of no
     // kind yet: today.
-    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {txtTranType->text()});
+    datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, {entryKind()});
     GetVchNumber();
     loadnarration();
 
@@ -153,7 +153,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
 void frmPayment::buildUi() {
     resize(pxFromTwips(13500), pxFromTwips(8400));
 
-    lblHeader = named(new QLabel(QStringLiteral("PAYMENT"), this), "lblHeader");
+    lblHeader = named(new QLabel(header(), this), "lblHeader");
     QFont hf = lblHeader->font();
     hf.setBold(true);
     hf.setPointSize(hf.pointSize() + 6);
@@ -318,12 +318,17 @@ void frmPayment::buildUi() {
     connect(cboAccountName, &QComboBox::editTextChanged, txtAccountID, [this] { txtAccountID->clear(); });
 }
 
-QString frmPayment::header() const { return lblHeader->text(); }
+QString frmPayment::header() const { return m_kind ? m_kind->toUpper() : QStringLiteral("PAYMENT"); }
+
+void frmPayment::showKind(const QString& kind) {
+    m_kind = kind;
+    txtTranType->setText(kind);
+    setWindowTitle(header());
+    lblHeader->setText(header());
+}
 
 void frmPayment::setKind(const QString& kind) {
-    txtTranType->setText(kind);
-    setWindowTitle(kind.toUpper());
-    lblHeader->setText(kind.toUpper());
+    showKind(kind);
     loadnarration();
     cmdSave->setEnabled(true);
 }
@@ -331,7 +336,7 @@ void frmPayment::setKind(const QString& kind) {
 bool frmPayment::switchKind(const QString& kind) {
     // The same kind again (a journal pre-filled by a caller, the menu chosen twice) keeps the
     // lines; another kind starts a clean entry, after asking when one is being typed.
-    if (kind != txtTranType->text()) {
+    if (kind != entryKind()) {
         if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
             return false;
         startCleanEntry();
@@ -603,7 +608,7 @@ void frmPayment::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
     const qint64 replaced = m_mode == EntryMode::Update ? m_loaded.voucherId : 0;
-    if (!requireSaveRight(txtTranType->text(), replaced))
+    if (!requireSaveRight(entryKind(), replaced))
         return;
     if (const PyTotals t = pyTotals(Lvw1Rows); t.debit != t.credit) {
         Msg::info(VoucherPosting::unbalancedText());
@@ -617,7 +622,7 @@ void frmPayment::cmdSave_Click() {
     VoucherHead head;
     head.voucherId = update ? m_loaded.voucherId : 0;
     head.loaded = m_loaded;
-    head.transactionType = txtTranType->text();
+    head.transactionType = entryKind();
     head.vchNo = Val(txtVchNo->text());
     head.entryDate = dtpDate->date();
     head.longNarration = txtLongNarration->text();
@@ -648,7 +653,7 @@ void frmPayment::cmdSave_Click() {
                  QStringLiteral(""));
         return;
     }
-    Msg::box(txtTranType->text() + QStringLiteral(" Entry Saved"), MsgButtons::Ok, MsgIcon::Information,
+    Msg::box(entryKind() + QStringLiteral(" Entry Saved"), MsgButtons::Ok, MsgIcon::Information,
              QStringLiteral(""));
     Clear();
     cmdSave->setText(kSaveCaption);
@@ -681,7 +686,7 @@ void frmPayment::cmDelete_Click() {
         Msg::box(QString::fromUtf8(e.what()));
         return;
     }
-    Msg::info(txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
+    Msg::info(entryKind() + QStringLiteral(" Delete Sucessfully"));
     cmdSave->setText(kSaveCaption);
     m_mode = EntryMode::New;
     m_loaded = {};
@@ -745,9 +750,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
     setPickerDate(dtpDate, v.entryDate);
     txtDate->setText(formatDate(v.entryDate));
     txtVchNo->setText(plainNumber(v.vchNo));
-    txtTranType->setText(v.transactionType);
-    setWindowTitle(v.transactionType.toUpper());
-    lblHeader->setText(v.transactionType.toUpper());
+    showKind(v.transactionType);
     txtLongNarration->setText(v.longNarration);
     cmdSave->setText(kUpdateCaption);
     m_mode = EntryMode::Update;

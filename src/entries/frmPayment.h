@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -33,8 +34,8 @@ class frmPayment : public QWidget {
 public:
     explicit frmPayment(QWidget* parent = nullptr);
 
-    // Writes the kind ("Payment", "Receipt", "Contra", "Journal") into txtTranType and its upper
-    // case into the caption and lblHeader, refills the standard narrations of the kind and lets
+    // Takes the kind ("Payment", "Receipt", "Contra", "Journal"), shows it in txtTranType and its
+    // upper case in the caption and lblHeader, refills the standard narrations of the kind and lets
     // the window save again after a failed load. Lines already entered stay.
     void setKind(const QString& kind);
     // The menu's choice of kind: the same kind keeps what is entered; another kind starts a clean
@@ -117,11 +118,19 @@ protected:
 
 private:
     EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
+    // The kind the entry is of: set by setKind or a reopened voucher (as stored), read by every
+    // step; txtTranType and lblHeader only show it. None until the first kind is taken.
+    std::optional<QString> m_kind;
     void buildUi();
     void cboAccountName_Enter();
     void cboShortNarration_Enter();
     void deleteSelectedLine();
+    // The kind's header: its upper case, or the window's own "PAYMENT" before a kind is taken.
     QString header() const;
+    // The kind of the entry as it is saved, rights-checked and named in the messages; empty before
+    // a kind is taken.
+    QString entryKind() const { return m_kind.value_or(QString()); }
+    void showKind(const QString& kind);
     void failedLoad();
     void startCleanEntry();
     // The entry as typed, to tell an unsaved entry from the one last saved, loaded or cleared.

@@ -56,7 +56,7 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
             [this](qint64 voucherId, const QString& kind) {
                 if (!m_loaded)
                     return;
-                bool listed = kind == registerKind(lblHeader->text());
+                bool listed = kind == m_kind;
                 for (int i = 0; !listed && i < lvw1Rows->rowCount(); ++i)
                     listed = lvw1Rows->cellInteger(i, RgVoucherID) == voucherId;
                 if (listed)
@@ -132,7 +132,9 @@ void frmPaymentRegister::buildUi() {
 }
 
 void frmPaymentRegister::setHeader(const QString& header) {
-    const bool otherKind = header != lblHeader->text();
+    const QString kind = registerKind(header);
+    const bool otherKind = kind != m_kind;
+    m_kind = kind;
     lblHeader->setText(header);
     setWindowTitle(header);
     // A list of the former kind never stands under the new header.
@@ -180,7 +182,7 @@ void frmPaymentRegister::cmdok_Click() {
     ProgressBar1->setVisible(true);
     QVector<RegisterLine> lines;
     try {
-        lines = loadRegister(registerKind(lblHeader->text()), dtpFromDate->date(), dtpToDate->date(),
+        lines = loadRegister(m_kind, dtpFromDate->date(), dtpToDate->date(),
                              RegisterFilter{txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
     } catch (const std::exception& e) {
         ProgressBar1->setVisible(false);

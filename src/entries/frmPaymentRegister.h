@@ -2,8 +2,8 @@
 // The register window of the journal kinds: the lines of the payments, receipts, contras or
 // journals of a period, with filters on the account, narration and amount of a line, the debit
 // and credit totals, and a double-click that reopens a voucher in the voucher window. The kind is
-// the header the menu writes ("PAYMENT REGISTER", "RECEIPT REGISTER", "JOURNAL REGISTER",
-// "CONTRA REGISTER"). Once loaded, the list follows the data: a voucher of its kind saved or
+// the one the header the menu gives names ("PAYMENT REGISTER", "RECEIPT REGISTER", "JOURNAL
+// REGISTER", "CONTRA REGISTER"); the window keeps it from then on. Once loaded, the list follows the data: a voucher of its kind saved or
 // removed anywhere reloads it in place, and a header of another kind reloads it at once.
 #include "entries/PaymentRegister.h"
 
@@ -28,14 +28,15 @@ class frmPaymentRegister : public QWidget {
 public:
     explicit frmPaymentRegister(QWidget* parent = nullptr);
 
-    // Writes the header into lblHeader and the caption; a list already loaded is loaded again
-    // for the new header's kind at once (before the first OK the list stays empty).
+    // Takes the kind the header names (none for any other header) and shows the header in
+    // lblHeader and the caption; a list already loaded is loaded again for a kind other than the
+    // one it holds at once (before the first OK the list stays empty).
     void setHeader(const QString& header);
     // Loads the list again as cmdok_Click does, keeping the current line (by its voucher) where it
     // is still listed and the scroll position.
     void reloadKeepingPlace();
 
-    // Loads the lines of the header's kind over the pickers' period with the three filters, then
+    // Loads the lines of the window's kind over the pickers' period with the three filters, then
     // the totals. A failing query shows the error box and leaves the list as it was.
     void cmdok_Click();
     // Recomputes txtV1 and txtV2 from the Debit and Credit cells of the list.
@@ -76,6 +77,9 @@ protected:
 private:
     void buildUi();
     PeriodListFrame* m_frame = nullptr;
+    // The kind listed ("Payment", ...; empty: none), set by setHeader only; lblHeader shows its
+    // header.
+    QString m_kind;
     QVector<RegisterLine> m_listed;  // the listed lines, in list order
     bool m_loaded = false;  // OK has listed the lines at least once
 };

@@ -92,8 +92,6 @@ void qpWhite(QWidget* w) {
     w->setAutoFillBackground(true);
 }
 
-QString qpKindHeader(const QString& kind) { return kind.toUpper(); }
-
 // The party pick list's columns: the key hidden first, the name in the column type-to-find searches.
 QVector<TypedColumn> qpPartyColumns() {
     return {{"AccountID", 0, Qt::AlignLeft, CellKind::Integer},
@@ -117,7 +115,7 @@ QVector<TypedColumn> qpPartyColumns() {
 }  // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("QUICK PAYMENT"));
+    setWindowTitle(kindHeader());
     buildUi();
 
     // Load steps.
@@ -154,7 +152,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
             [this](qint64 voucherId, const QString& kind) {
                 if (!m_dayListShown || m_dayListReloadQueued)
                     return;
-                bool listed = kind == txtTranType->text();
+                bool listed = kind == entryKind();
                 for (int i = 0; !listed && i < Lv1Rows->rowCount(); ++i)
                     listed = Lv1Rows->cellInteger(i, QuickDayVoucherId) == voucherId;
                 if (!listed)
@@ -185,7 +183,7 @@ void frmQuickPayment::buildUi() {
     // ---- header frame ----
     fraVoucher = named(new QFrame(this), "fraVoucher");
     fraVoucher->setFrameShape(QFrame::StyledPanel);
-    lblHeader = named(new QLabel(QStringLiteral("QUICK PAYMENT"), fraVoucher), "lblHeader");
+    lblHeader = named(new QLabel(kindHeader(), fraVoucher), "lblHeader");
     setHeaderFont(lblHeader);
     Label4 = named(new QLabel(QStringLiteral("Date"), fraVoucher), "Label4");
     txtDate = named(new QLineEdit(fraVoucher), "txtDate");
@@ -544,17 +542,22 @@ void frmQuickPayment::buildUi() {
 
 // ---- kinds, settings and numbering ----
 
+QString frmQuickPayment::kindHeader() const {
+    return m_kind ? m_kind->toUpper() : QStringLiteral("QUICK PAYMENT");
+}
+
 void frmQuickPayment::setKind(const QString& kind) {
+    m_kind = kind;
     txtTranType->setText(kind);
-    lblHeader->setText(qpKindHeader(kind));
-    setWindowTitle(qpKindHeader(kind));
+    lblHeader->setText(kindHeader());
+    setWindowTitle(kindHeader());
     GetVchNumber();
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
     // A window already showing a kind lists the day's entries of the new one at once.
-    const bool otherKind = kind != txtTranType->text() && !txtTranType->text().isEmpty();
-    if (kind != txtTranType->text()) {
+    const bool otherKind = kind != entryKind() && !entryKind().isEmpty();
+    if (kind != entryKind()) {
         if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
             return false;
         // A clean entry of the new kind: nothing of the last entry, nor its reopened key.
@@ -600,7 +603,7 @@ void frmQuickPayment::GetVchNumber() {
     // The mode belongs to the kind written into the window (never to the design-time header);
     // the simple kinds have no column and keep the mode they had.
     try {
-        if (const std::optional<QString> mode = QuickEntry::numberingMode(txtTranType->text()))
+        if (const std::optional<QString> mode = QuickEntry::numberingMode(entryKind()))
             m_numberingMode = *mode;
         m_modeErrorShown = false;
     } catch (const std::exception& e) {
@@ -614,7 +617,7 @@ void frmQuickPayment::GetVchNumber() {
 
 void frmQuickPayment::GetVchNo() {
     try {
-        txtVchNo->setText(QuickEntry::proposeVchNo(txtTranType->text(), m_numberingMode));
+        txtVchNo->setText(QuickEntry::proposeVchNo(entryKind(), m_numberingMode));
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -732,7 +735,7 @@ void frmQuickPayment::LoadAllBroker() {
 void frmQuickPayment::LoadAllRemarks() {
     QStringList names;
     try {
-        names = QuickEntryLists::narrations(lblHeader->text());
+        names = QuickEntryLists::narrations(kindHeader());
     } catch (const std::exception&) {
         // the list keeps what it had
     }
@@ -800,7 +803,7 @@ bool frmQuickPayment::alreadyrecno() {
         return false;
     }
     try {
-        if (QuickEntry::alreadyrecno(txtTranType->text(), txtVchNo->text(), m_entryMode == EntryMode::New))
+        if (QuickEntry::alreadyrecno(entryKind(), txtVchNo->text(), m_entryMode == EntryMode::New))
             return true;
         Msg::critical(QuickEntry::receiptNoTakenText(), QStringLiteral(""));
     } catch (const std::exception& e) {

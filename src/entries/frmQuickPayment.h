@@ -1,9 +1,9 @@
 #pragma once
 // The quick entry window "QUICK PAYMENT": the day's receipts from parties and payments to parties,
 // one voucher after another, for four kinds ("Quick Payment", "Quick Receipt"; "Simple Payment" and
-// "Simple Receipt" only by reopening). The kind sits in the hidden txtTranType and, in upper case,
-// in lblHeader. A receipt against a party with pending instalments is spread over them in the
-// pop-up frame fraRef before it is saved.
+// "Simple Receipt" only by reopening). The window holds the kind itself; the hidden txtTranType
+// shows it and lblHeader its upper case. A receipt against a party with pending instalments is
+// spread over them in the pop-up frame fraRef before it is saved.
 #include "entries/QuickEntry.h"
 #include "entries/QuickEntryLists.h"
 #include "entries/QuickSms.h"
@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,9 +35,12 @@ class frmQuickPayment : public QWidget {
 public:
     explicit frmQuickPayment(QWidget* parent = nullptr);
 
-    // Writes the kind into txtTranType and its upper case into lblHeader and the window caption
+    // Takes the kind, shows it in txtTranType and its upper case in lblHeader and the window caption
     // (a reopened receipt is captioned as one); then reads the numbering mode of that kind.
     void setKind(const QString& kind);
+    // The kind of the entry as it is saved, listed, numbered, rights-checked and named in the
+    // messages; empty before a kind is taken.
+    QString entryKind() const { return m_kind.value_or(QString()); }
     // The menu's choice of kind: another kind than the one held starts a clean entry in
     // "&Save" mode, asking first when an unsaved entry would be lost; false when the user keeps
     // it (the kind then stays). A window that held another kind lists the day's entries of the
@@ -45,7 +49,7 @@ public:
 
     // Load steps and settings.
     void GetEntrySetting();
-    // Numbering (the mode of the kind in txtTranType; the simple kinds keep the mode they had).
+    // Numbering (the mode of the window's kind; the simple kinds keep the mode they had).
     void GetVchNumber();
     void GetVchNo();
     bool alreadyrecno();
@@ -260,7 +264,13 @@ private:
     // button's caption shows it.
     enum class EntryMode { New, Update };
     void setEntryMode(EntryMode mode);
+    // The kind's header: its upper case, or the window's own "QUICK PAYMENT" before a kind is
+    // taken (the standard narrations and the SMS event follow it).
+    QString kindHeader() const;
 
+    // The kind the entry is of: set by setKind only (the menu's choice or a reopened voucher, as
+    // stored); txtTranType and lblHeader only show it. None until the first kind is taken.
+    std::optional<QString> m_kind;
     QString m_agentSwitch;
     QString m_saveFocusSwitch;
     QString m_numberingMode;

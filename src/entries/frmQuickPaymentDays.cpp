@@ -68,7 +68,7 @@ VoucherStamp qpListStamp(const TypedListModel* list, int row) {
 void frmQuickPayment::Lvwload() {
     QVector<QuickDayRow> found;
     try {
-        found = QuickEntryLists::dayList(dtpDate->date(), txtTranType->text(), cboAccountName1->currentText());
+        found = QuickEntryLists::dayList(dtpDate->date(), entryKind(), cboAccountName1->currentText());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -130,7 +130,7 @@ void frmQuickPayment::TotAmt() {
 void frmQuickPayment::browse(QuickStore::Browse step) {
     // Moves only when a voucher date of the kind is found and the picker takes it; never a message.
     try {
-        const std::optional<QDate> found = QuickStore::browseDate(txtTranType->text(), step, dtpDate->date());
+        const std::optional<QDate> found = QuickStore::browseDate(entryKind(), step, dtpDate->date());
         if (!found)
             return;
         dtpDate->setDate(*found);
@@ -176,7 +176,7 @@ void frmQuickPayment::deleteSelectedRow() {
 }
 
 void frmQuickPayment::cmdDelete_Click() {
-    const QString kind = txtTranType->text();
+    const QString kind = entryKind();
     QVector<VoucherStamp> ticked;
     for (int i : Lv1Rows->tickedRows())
         ticked << qpListStamp(Lv1Rows, i);

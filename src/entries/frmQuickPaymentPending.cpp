@@ -76,7 +76,7 @@ void frmQuickPayment::onAmountEnter() {
             txtAccountName->setFocus();
             return;
         }
-        const QString kind = txtTranType->text();
+        const QString kind = entryKind();
         if (m_partyHasRefs == QLatin1String("Y") && QuickEntry::opensPendingList(kind)) {
             fraRef->show();
             growFrameToFit(this);

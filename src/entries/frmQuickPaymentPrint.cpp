@@ -25,7 +25,7 @@ namespace {
 bool qppFill(frmQuickPayment* w) {
     try {
         QuickPrint::fill(QuickPrint::linesOf(w->Lv1Rows),
-                         {w->txtTranType->text(), w->dtpDate->date(), w->cboAccountName1->currentText(),
+                         {w->entryKind(), w->dtpDate->date(), w->cboAccountName1->currentText(),
                           login().CurrentUserName});
         return true;
     } catch (const std::exception& e) {
@@ -36,7 +36,7 @@ bool qppFill(frmQuickPayment* w) {
 
 // The Print right of the row governing the window's kind; refused, the print panel closes.
 bool qppMayPrint(frmQuickPayment* w) {
-    const std::optional<RightsArea> row = rightsAreaOfKind(w->txtTranType->text());
+    const std::optional<RightsArea> row = rightsAreaOfKind(w->entryKind());
     if (!row || requireRight(*row, Right::Print))
         return true;
     w->fraPrint->hide();
@@ -83,7 +83,7 @@ void frmQuickPayment::cmdPrint_Click() {
         Msg::error(e);
         return;
     }
-    const bool cheque = QuickPrint::offersCheque(txtTranType->text(), m_modeGroupId);
+    const bool cheque = QuickPrint::offersCheque(entryKind(), m_modeGroupId);
     optCheque->setVisible(cheque);
     fraPrint->show();
     qppPlace(this);

@@ -27,11 +27,10 @@
 namespace hv {
 
 frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent) : QWidget(parent) {
-    const QuickRegisterKind& first = quickRegisterKinds().first();
-    setWindowTitle(QString::fromLatin1(first.caption));
+    setWindowTitle(QString::fromLatin1(quickRegisterKinds().at(m_register).caption));
 
     PeriodListShape shape;
-    shape.header = QString::fromLatin1(first.header);
+    shape.header = header();
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"&Print", "cmdPrint", false, &cmdPrint},
                      {"&Close", "cmdClose", true, &cmdClose}};
@@ -94,16 +93,28 @@ bool frmQuickPaymentRegister::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QString frmQuickPaymentRegister::header() const {
+    const QuickRegisterKind& k = quickRegisterKinds().at(m_register);
+    return QString::fromLatin1(m_simple ? k.simpleHeader : k.header);
+}
+
+QString frmQuickPaymentRegister::listedKind() const {
+    return m_simple ? QString() : QString::fromLatin1(quickRegisterKinds().at(m_register).transactionType);
+}
+
 void frmQuickPaymentRegister::setRegister(int kind) {
     if (kind < 0 || kind >= quickRegisterKinds().size())
         return;
-    const QuickRegisterKind& k = quickRegisterKinds().at(kind);
-    setWindowTitle(QString::fromLatin1(k.caption));
-    lblHeader->setText(QString::fromLatin1(k.header));
+    m_register = kind;
+    m_simple = false;
+    setWindowTitle(QString::fromLatin1(quickRegisterKinds().at(m_register).caption));
+    lblHeader->setText(header());
 }
 
 void frmQuickPaymentRegister::toggleHeader() {
-    lblHeader->setText(quickRegisterToggledHeader(lblHeader->text()));
+    if (quickRegisterKinds().at(m_register).simpleHeader)
+        m_simple = !m_simple;
+    lblHeader->setText(header());
 }
 
 void frmQuickPaymentRegister::cmdOK_Click() {
@@ -116,7 +127,7 @@ void frmQuickPaymentRegister::cmdOK_Click() {
         s.slipNo = txtSearch4->text();
         s.remarks = txtSearch8->text();
         s.agent = txtSearch10->text();
-        rows = loadQuickRegister(quickRegisterTransactionType(lblHeader->text()), dtpFromDate->date(),
+        rows = loadQuickRegister(listedKind(), dtpFromDate->date(),
                                  dtpToDate->date(), s);
     } catch (const std::exception& e) {
         showHandlerError(e);
@@ -148,12 +159,12 @@ void frmQuickPaymentRegister::TotAmt() {
 }
 
 void frmQuickPaymentRegister::cmdPrint_Click() {
-    const QString kind = quickRegisterTransactionType(lblHeader->text());
+    const QString kind = listedKind();
     if (const auto area = rightsAreaOfKind(kind); area && !requireRight(*area, Right::Print))
         return;
     runShowingErrors([this] {
         Lv1Rows->fetchAll();
-        writeQuickRegisterPrinting(Lv1Rows->rows(), lblHeader->text());
+        writeQuickRegisterPrinting(Lv1Rows->rows(), header());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kQuickRegisterTemplate)), 115);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The quick entry registers: one window lists the quick payments, the quick receipts or the draw
-// receipts of a period (which, its header says), narrowed by six prefix searches, with the totals
+// receipts of a period (which, the window holds and its header shows), narrowed by six prefix searches, with the totals
 // of the amount, penalty and cash columns, the print through the report window, F9 between the
 // quick and the simple headers, and a double-click (or Enter) that reopens a voucher in its entry
 // window.
@@ -22,7 +22,7 @@ class frmQuickPaymentRegister : public QWidget {
 public:
     explicit frmQuickPaymentRegister(QWidget* parent = nullptr);
 
-    // Lists the vouchers of the header's kind in the pickers' period with the searches, then the
+    // Lists the vouchers of the register's kind in the pickers' period with the searches, then the
     // totals. A failing query shows its error and leaves the list and the totals as they were.
     void cmdOK_Click();
     // The sums of the three amount columns into their boxes.
@@ -31,9 +31,10 @@ public:
     void cmdPrint_Click();
     // Reopens the voucher of the current row; nothing without a row.
     void Lv1_DblClick();
-    // F9: the quick header to its simple form and back.
+    // F9: the quick register to its simple form and back (the draw receipts have none).
     void toggleHeader();
-    // Caption and header of one of the three registers (index into quickRegisterKinds()).
+    // One of the three registers (index into quickRegisterKinds()) in its quick form, shown in the
+    // caption and the header; any other index changes nothing.
     void setRegister(int kind);
 
     QLabel* lblHeader = nullptr;
@@ -60,7 +61,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The header of the register held, in its quick or simple form.
+    QString header() const;
+    // The kind the register lists: none in the simple form.
+    QString listedKind() const;
     PeriodListFrame* m_frame = nullptr;
+    // The register held (index into quickRegisterKinds()) and whether F9 has put it in its simple
+    // form; set by setRegister and toggleHeader only, shown by lblHeader.
+    int m_register = 0;
+    bool m_simple = false;
 };
 
 // Opens the register (bringing an open one forward with its rows) as the kind's menu item does:

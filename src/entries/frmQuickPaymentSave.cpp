@@ -62,7 +62,7 @@ void frmQuickPayment::cmdSave_Click() {
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
     const qint64 replaced = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
-    if (!requireSaveRight(txtTranType->text(), replaced))
+    if (!requireSaveRight(entryKind(), replaced))
         return;
     if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
         Msg::exclamation(*refusal);
@@ -106,7 +106,7 @@ void frmQuickPayment::cmdSave_Click() {
         }
 
         QuickVoucher v;
-        v.kind = txtTranType->text();
+        v.kind = entryKind();
         v.voucherId = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
         v.loaded = m_loaded;
         v.vchNo = txtVchNo->text();
@@ -167,7 +167,7 @@ void frmQuickPayment::cmdSave_Click() {
     // that still hold the entry; a failed request is reported on its own and the window goes on.
     sendPartySms(typed);
 
-    Msg::info(txtTranType->text() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
+    Msg::info(entryKind() + QStringLiteral(" Saved Sucessfully"), QStringLiteral(""));
     Clean();
     if (m_entryMode == EntryMode::Update) {
         setEntryMode(EntryMode::New);
@@ -218,7 +218,7 @@ void frmQuickPayment::GetSMSEntryOptions() {
 }
 
 void frmQuickPayment::GetSMSOptions() {
-    m_smsTemplate = QuickSms::templateOf(QuickSms::eventFor(lblHeader->text(), m_modeGroupId));
+    m_smsTemplate = QuickSms::templateOf(QuickSms::eventFor(kindHeader(), m_modeGroupId));
 }
 
 void frmQuickPayment::Clean() {

@@ -493,6 +493,37 @@ TEST_F(PaymentWindowTest, NarrationsFollowTheKind) {
     EXPECT_TRUE(items().isEmpty());
 }
 
+// A window first brought up by a reopen that failed holds no kind yet: it keeps the header it
+// opens with and the payment narrations under it; the menu's kind is then taken without a
+// question, since nothing was typed.
+TEST_F(PaymentWindowTest, WindowUpFromAFailedReopenHoldsNoKindUntilTheMenuGivesOne) {
+    insertRow(db(), "StdNarration", {{"StdNarrationName", "Rent paid"}, {"Entry", "Payment"}});
+    insertRow(db(), "StdNarration", {{"StdNarrationName", "Fees received"}, {"Entry", "Receipt"}});
+    LoadPaymentForUpdate(QString("abc"));
+    frmPayment* w = openWindow<frmPayment>("frmPayment");
+    ASSERT_NE(w, nullptr);
+    auto items = [w] {
+        QStringList out;
+        for (int i = 0; i < w->cboShortNarration->count(); ++i)
+            out << w->cboShortNarration->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(w->lblHeader->text(), "PAYMENT");
+    EXPECT_EQ(w->windowTitle(), "PAYMENT");
+    EXPECT_EQ(w->txtTranType->text(), "");
+    EXPECT_EQ(items(), QStringList{"Rent paid"});
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+
+    msg->clear();
+    EXPECT_EQ(ShowPaymentWindow("Receipt"), w);
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(w->lblHeader->text(), "RECEIPT");
+    EXPECT_EQ(w->windowTitle(), "RECEIPT");
+    EXPECT_EQ(w->txtTranType->text(), "Receipt");
+    EXPECT_EQ(items(), QStringList{"Fees received"});
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+}
+
 struct NumberCase {
     const char* mode;
     const char* kind;

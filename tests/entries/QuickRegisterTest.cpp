@@ -198,4 +198,49 @@ TEST_F(QuickRegisterTest, WindowListsTotalsSwitchesPrintsAndReopens) {
     EXPECT_TRUE(ReadPrintingRows().isEmpty());
 }
 
+// The register the window holds decides its header, its caption, what OK lists and the print's
+// title. F9 puts the held register in its simple form, which lists no kind, and back; the draw
+// receipts have no simple form; a register chosen from the menu comes in its quick form, and an
+// index of no register changes nothing.
+TEST_F(QuickRegisterTest, HeldRegisterDecidesHeaderListAndPrint) {
+    seed();
+    QPointer<frmQuickPaymentRegister> w = ShowQuickPaymentRegister(0);
+    ASSERT_TRUE(showActive(w));
+    w->dtpFromDate->setDate(QDate(2024, 5, 1));
+    w->dtpToDate->setDate(QDate(2024, 5, 31));
+    constexpr int kF9 = -1;
+    struct Step {
+        int menu;  // the register chosen from the menu, or kF9
+        const char* header;
+        const char* caption;
+        QVector<qint64> listed;
+    };
+    const QVector<qint64> receipts{11, 13, 14, 12};
+    for (const Step& s : {Step{0, "QUICK PAYMENT REGISTER", "QUICK PAYMENT", {16}},
+                          Step{kF9, "SIMPLE PAYMENT REGISTER", "QUICK PAYMENT", {}},
+                          Step{1, "QUICK RECEIPT REGISTER", "QUICK RECEIPT", receipts},
+                          Step{kF9, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {}},
+                          Step{7, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {}},
+                          Step{kF9, "QUICK RECEIPT REGISTER", "QUICK RECEIPT", receipts},
+                          Step{2, "DRAW RECEIPT REGISTER", "DRAW RECEIPT", {17}},
+                          Step{kF9, "DRAW RECEIPT REGISTER", "DRAW RECEIPT", {17}}}) {
+        SCOPED_TRACE(s.header);
+        if (s.menu == kF9) {
+            pressKey(w->Lv1, Qt::Key_F9);
+        } else {
+            EXPECT_EQ(ShowQuickPaymentRegister(s.menu), w.data());
+        }
+        EXPECT_EQ(w->lblHeader->text(), s.header);
+        EXPECT_EQ(w->windowTitle(), s.caption);
+        w->cmdOK_Click();
+        EXPECT_EQ(ids(w->Lv1Rows->rows()), s.listed);
+        w->cmdPrint_Click();
+        const QVector<QVariantMap> printed = ReadPrintingRows();
+        ASSERT_EQ(printed.size(), s.listed.size());
+        if (!printed.isEmpty()) {
+            EXPECT_EQ(printed[0].value("t16").toString(), s.header);
+        }
+    }
+}
+
 }  // namespace

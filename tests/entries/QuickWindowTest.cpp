@@ -83,6 +83,32 @@ TEST_F(QuickWindowTest, ShowingTheOpenWindowAsAnotherKindStartsACleanEntry) {
     EXPECT_EQ(win->windowTitle(), "SIMPLE RECEIPT");
 }
 
+// A window first brought up by a reopen that found nothing holds no kind yet: it keeps the header
+// it opens with, whose narrations are the payment ones; the menu's kind is then taken without a
+// question.
+TEST_F(QuickWindowTest, WindowUpFromAFailedReopenHoldsNoKindUntilTheMenuGivesOne) {
+    for (const auto& [name, entry] : {std::pair{"Weekly collection", "Receipt"}, std::pair{"Office rent", "Payment"}})
+        insertRow(db(), "StdNarration", {{"StdNarrationName", name}, {"Entry", entry}});
+    LoadQuickEntryForUpdate(QString("abc"));
+    EXPECT_EQ(msg->texts(), QStringList{"No entry to open."});
+    win = openWindow<frmQuickPayment>("frmQuickPayment");
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->lblHeader->text(), "QUICK PAYMENT");
+    EXPECT_EQ(win->windowTitle(), "QUICK PAYMENT");
+    EXPECT_EQ(win->txtTranType->text(), "");
+    win->LoadAllRemarks();
+    EXPECT_EQ(items(win->cboShortNarration), QStringList{"Office rent"});
+
+    msg->clear();
+    EXPECT_EQ(ShowQuickEntry("Quick Receipt"), win.data());
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(win->lblHeader->text(), "QUICK RECEIPT");
+    EXPECT_EQ(win->windowTitle(), "QUICK RECEIPT");
+    EXPECT_EQ(win->txtTranType->text(), "Quick Receipt");
+    win->LoadAllRemarks();
+    EXPECT_EQ(items(win->cboShortNarration), QStringList{"Weekly collection"});
+}
+
 TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
     open();
     struct Col {
