@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
+#include <memory>
 #include <new>
 #include <limits>
 #include <string>
@@ -183,11 +185,10 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
 // voucher on one date are put in line (rowid) order by the reader. The same columns as
 // lbLedgerSql. Bound: account, From, To, then (after the first page) the date ?4 and voucher ?5 of
 // the last voucher read.
+// The line's voucher is not joined: LbLineVouchers tells whether it exists and its terms.
 const char* const kLbPageSql =
-    "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, "
-    "V.VoucherID, V.FinanceAmt, V.Surcharge, L.rowid "
+    "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, L.rowid "
     "FROM Ledger L INDEXED BY ixLedgerAccountOrder "
-    "LEFT JOIN Voucher V INDEXED BY ixVoucherCaseTerms ON V.VoucherID = L.VoucherID "
     "WHERE L.AccountID = ?1 AND L.EntryDate BETWEEN ?2 AND ?3 ";
 // The vouchers after the last one read: a later date, or on its date a later voucher (after an
 // empty voucher, any voucher).
@@ -676,6 +677,107 @@ private:
     QVariant m_text;  // a text cell only
 };
 
+// The vouchers of a ledger's lines as the join of a line to its voucher (V.VoucherID =
+// L.VoucherID) finds them, without looking up every line's voucher: a whole id names a voucher
+// unless it is among the kept ids that may have none (LedgerVoucherGaps), and its finance terms
+// are found among the few financed vouchers (ixVoucherFinanced), read in id order beside the lines,
+// which come by date and mostly by rising voucher. A line whose id is kept as a gap, or is no plain
+// whole number, is joined to its voucher by itself.
+class LbLineVouchers {
+public:
+    enum class Kind { Missing, Plain, Financed };
+    struct Found {
+        Kind kind = Kind::Missing;
+        const SqlRows* terms = nullptr;  // a financed voucher's FinanceAmt and Surcharge in cells 1 and 2
+    };
+
+    explicit LbLineVouchers(const QSqlDatabase& db) : m_db(db) {
+        SqlRows gaps(db, QStringLiteral("SELECT VoucherID FROM LedgerVoucherGaps ORDER BY VoucherID"));
+        while (gaps.next())
+            m_gaps.push_back(gaps.integer(0));
+    }
+
+    // The voucher of the query's current line: its id in `idColumn`, the line's rowid in `rowColumn`.
+    Found of(const SqlRows& q, int idColumn, int rowColumn) {
+        qint64 id = 0;
+        switch (q.kind(idColumn)) {
+        case SqlRows::Cell::Null:
+            return {};
+        case SqlRows::Cell::Integer:
+            id = q.integer(idColumn);
+            break;
+        case SqlRows::Cell::Real: {
+            const double d = q.real(idColumn);
+            if (!(std::fabs(d) < 9007199254740992.0) || d != std::trunc(d))
+                return joined(q.integer(rowColumn));
+            id = qint64(d);
+            break;
+        }
+        case SqlRows::Cell::Text:
+            return joined(q.integer(rowColumn));
+        }
+        if (std::binary_search(m_gaps.begin(), m_gaps.end(), id))
+            return joined(q.integer(rowColumn));
+        if (financedAt(id))
+            return {Kind::Financed, m_financed.get()};
+        return {Kind::Plain, nullptr};
+    }
+
+private:
+    // The line joined to its voucher, as the whole ledger's query joins them.
+    Found joined(qint64 line) {
+        if (!m_line)
+            m_line = std::make_unique<SqlRows>(
+                m_db, QStringLiteral("SELECT V.VoucherID, V.FinanceAmt, V.Surcharge FROM Ledger L LEFT JOIN Voucher V "
+                                     "INDEXED BY ixVoucherCaseTerms ON V.VoucherID = L.VoucherID WHERE L.rowid = ?1"),
+                QVariantList{line});
+        else
+            m_line->restart(line);
+        if (!m_line->next() || m_line->isNull(0))
+            return {};
+        if (m_line->real(1) != 0.0)
+            return {Kind::Financed, m_line.get()};
+        return {Kind::Plain, nullptr};
+    }
+
+    // True when the voucher `id` has finance terms. The financed vouchers are walked in id order
+    // from the one asked before up to this one; an id below the one asked before, or one more than a
+    // few financed vouchers on, is sought from the index's top instead.
+    bool financedAt(qint64 id) {
+        bool seek = !m_financed || id < m_lastAsked;
+        if (!seek) {
+            for (int steps = 0; m_onFinanced && m_financed->integer(0) < id; ++steps) {
+                if (steps == kWalk) {
+                    seek = true;
+                    break;
+                }
+                m_onFinanced = m_financed->next();
+            }
+        }
+        if (seek) {
+            if (!m_financed)
+                m_financed = std::make_unique<SqlRows>(
+                    m_db, QStringLiteral("SELECT VoucherID, FinanceAmt, Surcharge FROM Voucher INDEXED BY ixVoucherFinanced "
+                                         "WHERE VoucherID >= ?1 AND FinanceAmt <> 0 ORDER BY VoucherID"),
+                    QVariantList{id});
+            else
+                m_financed->restart(id);
+            m_onFinanced = m_financed->next();
+        }
+        m_lastAsked = id;
+        return m_onFinanced && m_financed->integer(0) == id && m_financed->real(1) != 0.0;
+    }
+
+    static constexpr int kWalk = 8;
+
+    QSqlDatabase m_db;
+    std::vector<qint64> m_gaps;
+    std::unique_ptr<SqlRows> m_financed;
+    bool m_onFinanced = false;
+    qint64 m_lastAsked = 0;
+    std::unique_ptr<SqlRows> m_line;
+};
+
 bool lbBytesAre(QByteArrayView bytes, std::string_view text) {
     return size_t(bytes.size()) == text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
 }
@@ -823,6 +925,7 @@ void LedgerReader::readPage(qsizetype rows) {
             row.remarks = t.remarks(CellTexts::view(pending.remark), pending.remarkHash);
         pending.row = -1;
     };
+    LbLineVouchers vouchers(companyDb());
     SqlRows q(companyDb(), sql, params);
     while (q.next()) {
         if (pending.row >= 0) {
@@ -846,8 +949,9 @@ void LedgerReader::readPage(qsizetype rows) {
         pending.name.assign(nameBytes.data(), size_t(nameBytes.size()));
         pending.nameHash = CellTexts::Shared::hashOf(nameBytes);
         t.names.prefetchSlot(pending.nameHash);
-        const bool hasVoucher = !q.isNull(8);
-        const bool financed = hasVoucher && q.real(9) != 0.0;
+        const LbLineVouchers::Found found = vouchers.of(q, 2, 8);
+        const bool hasVoucher = found.kind != LbLineVouchers::Kind::Missing;
+        const bool financed = found.kind == LbLineVouchers::Kind::Financed;
         pending.sharedRemark = hasVoucher && !financed;
         if (pending.sharedRemark) {
             const QByteArrayView remarkBytes = q.utf8(4);
@@ -868,11 +972,11 @@ void LedgerReader::readPage(qsizetype rows) {
         else
             row.side = debit ? LedgerSide::Debit : LedgerSide::Credit;
         if (financed)
-            row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(q.value(9)) +
-                                  QStringLiteral(",Plenty ") + lbPlain(q.value(10)));
+            row.remarks = QString(q.text(4) + QStringLiteral(", Fin. Amt : ") + lbPlain(found.terms->value(1)) +
+                                  QStringLiteral(",Plenty ") + lbPlain(found.terms->value(2)));
         pending.row = m_rows.size();
         m_rows.push_back(std::move(row));
-        groupLines.push_back(q.integer(11));
+        groupLines.push_back(q.integer(8));
     }
     takePending();
     if (!groupLines.isEmpty())

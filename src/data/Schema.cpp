@@ -330,6 +330,23 @@ void fillKeptSums(const QSqlDatabase& db) {
 
 namespace {
 
+// The voucher ids the lines name without a voucher row, counted afresh from the lines whenever the
+// upkeep runs: a file the triggers have not always kept (an older one, or one whose schema was
+// touched) gets the whole set. Each distinct id once from the lines' voucher index, each looked up
+// by its voucher's own key.
+void fillLedgerVoucherGaps(const QSqlDatabase& db) {
+    exec(db, QStringLiteral("DELETE FROM \"LedgerVoucherGaps\""));
+    exec(db, QStringLiteral(
+                 "INSERT OR IGNORE INTO \"LedgerVoucherGaps\"(\"VoucherID\") SELECT CAST(L.\"VoucherID\" AS INTEGER) FROM "
+                 "(SELECT DISTINCT \"VoucherID\" FROM \"Ledger\" INDEXED BY ixLedgerVoucher WHERE typeof(\"VoucherID\") IN "
+                 "('integer','real') AND \"VoucherID\" = CAST(\"VoucherID\" AS INTEGER)) L "
+                 "WHERE NOT EXISTS (SELECT 1 FROM \"Voucher\" V WHERE V.\"VoucherID\" = L.\"VoucherID\")"));
+}
+
+}  // namespace
+
+namespace {
+
 // The kept line sums of a file that another schema last brought up are counted again from the
 // lines (by the triggers' own rounding): an older program, or the year change of one that copied
 // the closing year's sums into the new year, may have left them wrong. An account whose kept sum
@@ -468,6 +485,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
         fillKeptSums(db);
+        fillLedgerVoucherGaps(db);
         if (otherSchema)
             recountKeptLineSums(db);
         if (secrets.hash && secrets.isHashed)

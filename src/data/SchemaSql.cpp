@@ -1978,6 +1978,22 @@ CREATE INDEX IF NOT EXISTS ixLedgerTrialCut ON "Ledger"("EntryDate","AccountID",
 -- The accounts by name with the columns the trial balance lists and filters, read in name order
 -- from the index alone instead of sorting the wide Account rows.
 CREATE INDEX IF NOT EXISTS ixAccountTrial ON "Account"("AccountName","AccountsGroupName","AccountsGroupID","DC","OpBal");
+-- The vouchers with finance terms (a finance amount other than nought), with the terms: an
+-- account's ledger finds the few financed vouchers among its lines' from these entries instead of
+-- looking up the voucher of every line.
+CREATE INDEX IF NOT EXISTS ixVoucherFinanced ON "Voucher"("VoucherID","FinanceAmt","Surcharge") WHERE "FinanceAmt" <> 0;
+-- The whole voucher ids that ledger lines name and that may have no voucher row (a voucher deleted
+-- under its lines, or lines written before their voucher): every such id is here, and an id here
+-- may have its voucher again, so a reader looks up only these ids to know which lines' vouchers are
+-- missing instead of looking up every line's voucher. Kept by the triggers below whoever writes the
+-- lines and vouchers; an id whose lines are gone stays until its voucher is written again. The
+-- upkeep counts it afresh from the lines. Only a whole number can name a voucher's id.
+CREATE TABLE IF NOT EXISTS "LedgerVoucherGaps" ("VoucherID" INTEGER PRIMARY KEY);
+CREATE TRIGGER IF NOT EXISTS trVoucherGapsLineInsert AFTER INSERT ON "Ledger" WHEN typeof(NEW."VoucherID") IN ('integer','real') AND NEW."VoucherID" = CAST(NEW."VoucherID" AS INTEGER) AND NOT EXISTS (SELECT 1 FROM "Voucher" WHERE "VoucherID" = NEW."VoucherID") BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") VALUES (CAST(NEW."VoucherID" AS INTEGER)); END;
+CREATE TRIGGER IF NOT EXISTS trVoucherGapsLineUpdate AFTER UPDATE OF "VoucherID" ON "Ledger" WHEN typeof(NEW."VoucherID") IN ('integer','real') AND NEW."VoucherID" = CAST(NEW."VoucherID" AS INTEGER) AND NOT EXISTS (SELECT 1 FROM "Voucher" WHERE "VoucherID" = NEW."VoucherID") BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") VALUES (CAST(NEW."VoucherID" AS INTEGER)); END;
+CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherInsert AFTER INSERT ON "Voucher" BEGIN DELETE FROM "LedgerVoucherGaps" WHERE "VoucherID" = NEW."VoucherID"; END;
+CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherDelete AFTER DELETE ON "Voucher" WHEN typeof(OLD."VoucherID") IN ('integer','real') AND OLD."VoucherID" = CAST(OLD."VoucherID" AS INTEGER) AND EXISTS (SELECT 1 FROM "Ledger" WHERE "VoucherID" = OLD."VoucherID") BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") VALUES (CAST(OLD."VoucherID" AS INTEGER)); END;
+CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherUpdate AFTER UPDATE OF "VoucherID" ON "Voucher" BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") SELECT CAST(OLD."VoucherID" AS INTEGER) WHERE typeof(OLD."VoucherID") IN ('integer','real') AND OLD."VoucherID" = CAST(OLD."VoucherID" AS INTEGER) AND EXISTS (SELECT 1 FROM "Ledger" WHERE "VoucherID" = OLD."VoucherID") AND NOT EXISTS (SELECT 1 FROM "Voucher" WHERE "VoucherID" = OLD."VoucherID"); DELETE FROM "LedgerVoucherGaps" WHERE "VoucherID" = NEW."VoucherID"; END;
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

@@ -165,6 +165,12 @@ SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList&
 
 SqlRows::~SqlRows() { sqlite3_finalize(m_stmt); }
 
+void SqlRows::restart(qint64 first) {
+    sqlite3_reset(m_stmt);
+    if (sqlite3_bind_int64(m_stmt, 1, first) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
+}
+
 bool SqlRows::next() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)

@@ -24,6 +24,10 @@ public:
 
     // The next row; false at the end. Throws DbError on a failing step.
     bool next();
+    // Starts the statement again from its first row with a whole number in place of its first
+    // parameter (the others keep their values): a reader that looks up many keys one after the
+    // other prepares its statement once. Throws DbError.
+    void restart(qint64 first);
     bool isNull(int column) const;
     // What the cell holds as stored; ask before reading it as a text, which may change a number's form.
     enum class Cell { Null, Integer, Real, Text };

@@ -205,6 +205,93 @@ TEST_F(BookPagingTest, LedgerRowsShowTheirOwnNamesAndRemarksAmongThousandsOfShar
     }
 }
 
+// What decides a line's remark: its voucher exists (else no remark) and has finance terms (then
+// they follow the remark). The reader learns this from the kept ids of missing vouchers and the
+// financed vouchers' index; it must agree with a join of each line to its voucher however the
+// vouchers came and went, for ids that are no whole number, and for lines whose vouchers go back and
+// forth and jump far among the financed ones.
+TEST_F(BookPagingTest, LedgerRemarksFollowWhetherTheVoucherExistsAndItsFinanceTerms) {
+    const auto voucher = [](qint64 id, const QVariant& finance = QVariant(), const QVariant& surcharge = QVariant()) {
+        insertRow(companyDb(), "Voucher",
+                  {{"VoucherID", id}, {"TransactionType", "Receipt"}, {"EntryDate", isoDate(kBpFrom)},
+                   {"FinanceAmt", finance}, {"Surcharge", surcharge}});
+    };
+    struct Case {
+        QVariant id;
+        const char* remark;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {100, "plain", "plain"},
+        {101, "never a voucher", ""},
+        {102, "voucher deleted", ""},
+        {103, "voucher after its lines", "voucher after its lines"},
+        {104, "financed", "financed, Fin. Amt : 500,Plenty 1.5"},
+        {105, "financed after its lines", "financed after its lines, Fin. Amt : 700.25,Plenty "},
+        {106, "finance amount no number", "finance amount no number"},
+        {107, "deleted and written again", "deleted and written again"},
+        {108.5, "no whole id", ""},
+        {QVariant(), "no id", ""},
+        {109, "kept as a gap but there", "kept as a gap but there"},
+        {110, "renumbered onto", "renumbered onto"},
+        {111, "renumbered away", ""},
+        {113, "line moved to no voucher", ""},
+        {114, "", ", Fin. Amt : 7,Plenty 0"},
+        {4090, "far on", "far on, Fin. Amt : 4090,Plenty 1"},
+        {4010, "back", "back, Fin. Amt : 4010,Plenty 1"},
+        {4095, "on again", "on again, Fin. Amt : 4095,Plenty 1"},
+        {4001, "far back", "far back"},
+        {4099, "to the last", "to the last"},
+        {4003, "back once more", "back once more"},
+        {4060, "on", "on, Fin. Amt : 4060,Plenty 1"},
+        {4065, "a few on", "a few on, Fin. Amt : 4065,Plenty 1"},
+        {4066, "the next", "the next"},
+        {4150, "past the walk", "past the walk, Fin. Amt : 4150,Plenty 1"},
+        {4000, "to the first", "to the first, Fin. Amt : 4000,Plenty 1"},
+        {4203, "past every financed one", "past every financed one"},
+    };
+    exec(companyDb(), "BEGIN");
+    voucher(100);
+    voucher(102);
+    voucher(104, 500.0, 1.5);
+    voucher(106, "n/a");
+    voucher(107);
+    voucher(109);
+    voucher(111);
+    voucher(112);
+    voucher(114, 7, 0);
+    for (qint64 id = 4000; id <= 4203; ++id)
+        voucher(id, id % 5 == 0 ? QVariant(double(id)) : QVariant(), 1);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        insertRow(companyDb(), "Ledger",
+                  {{"VoucherID", c.id.isValid() && c.id.toLongLong() == 113 ? QVariant(112) : c.id},
+                   {"TranType", "Receipt"}, {"EntryDate", isoDate(kBpFrom.addDays(i))}, {"AccountID", kBkPartyA},
+                   {"AccountName", "Party A"}, {"Amount", 10 + i}, {"DC", i % 2 ? "D" : "C"},
+                   {"Amount1", i % 2 ? 10 + i : -(10 + i)}, {"OT5", "Party A"}, {"OM6", c.remark}, {"ON5", 0}});
+    }
+    voucher(103);
+    voucher(105, 700.25);
+    exec(companyDb(), "DELETE FROM Voucher WHERE VoucherID IN (102, 107)");
+    voucher(107);
+    exec(companyDb(), "INSERT OR IGNORE INTO LedgerVoucherGaps VALUES (109)");
+    exec(companyDb(), "UPDATE Voucher SET VoucherID = 110 WHERE VoucherID = 111");
+    exec(companyDb(), "UPDATE Ledger SET VoucherID = 113 WHERE VoucherID = 112");
+    exec(companyDb(), "COMMIT");
+    const QDate to = kBpFrom.addDays(int(std::size(cases)) - 1);
+    const LedgerView all = LogBook(kBkPartyA, Book::Main, kBpFrom, to).ledger();
+    ASSERT_EQ(all.rows.size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(all.rows[i].text(LgRemarks), QString::fromUtf8(cases[i].shown)) << i;
+    for (qsizetype page : {-1, 1, 4}) {
+        SCOPED_TRACE(page);
+        LedgerReader reader(kBkPartyA, Book::Main, kBpFrom, to);
+        while (!reader.atEnd())
+            reader.readMore(page);
+        bpExpectSameLedger(reader.rows(), all.rows);
+    }
+}
+
 TEST_F(BookPagingTest, LedgerOfAnEmptyPeriodHasNothingToReadAndShowsZeroTotals) {
     bpPartyLines();
     LedgerReader reader(kBkPartyA, Book::Main, QDate(2024, 8, 1), QDate(2024, 8, 31));

@@ -302,3 +302,56 @@ TEST(Schema, AFileTheUpkeepBroughtUpToDateIsOnlyReadUntilItsSchemaOrKeptRowsChan
         Db::close(QStringLiteral("schema_mark_other"));
     }
 }
+
+// The voucher ids that lines name without a voucher row are kept whoever writes the lines and the
+// vouchers: every such id is in the table (the log book's reader trusts every other whole id to
+// name a voucher), and an id whose voucher comes back leaves it. An older file gets the whole set
+// counted from its lines.
+TEST(Schema, LedgerVoucherGapsHoldEveryIdTheLinesNameWithoutAVoucher) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_gaps"), dir.filePath(QStringLiteral("c.db")));
+    schema::createCompanyDatabase(db);
+    const auto gaps = [&] {
+        QList<qint64> out;
+        QSqlQuery q = exec(db, "SELECT VoucherID FROM LedgerVoucherGaps ORDER BY VoucherID");
+        while (q.next())
+            out << q.value(0).toLongLong();
+        return out;
+    };
+    const auto line = [&](const QVariant& voucher) {
+        exec(db, "INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount, DC) VALUES (?, 5, '2024-06-01', 1, 'D')",
+             {voucher});
+    };
+    exec(db, "INSERT INTO Voucher (VoucherID) VALUES (1), (2), (3), (4)");
+    line(1);
+    line(2.0);
+    line(10);       // written before its voucher
+    line(11);       // never has one
+    line(12.5);     // no whole number: names no voucher, and is no gap to keep
+    line("x13");
+    line(QVariant());
+    EXPECT_EQ(gaps(), (QList<qint64>{10, 11}));
+    exec(db, "INSERT INTO Voucher (VoucherID) VALUES (10)");
+    EXPECT_EQ(gaps(), (QList<qint64>{11}));
+    exec(db, "DELETE FROM Voucher WHERE VoucherID IN (2, 3)");  // 3 names no line
+    EXPECT_EQ(gaps(), (QList<qint64>{2, 11}));
+    exec(db, "UPDATE Voucher SET VoucherID = 20 WHERE VoucherID = 1");
+    EXPECT_EQ(gaps(), (QList<qint64>{1, 2, 11}));
+    exec(db, "UPDATE Voucher SET VoucherID = 2 WHERE VoucherID = 4");
+    EXPECT_EQ(gaps(), (QList<qint64>{1, 11}));
+    exec(db, "UPDATE Ledger SET VoucherID = 30 WHERE VoucherID = 2");
+    EXPECT_EQ(gaps(), (QList<qint64>{1, 11, 30}));
+    exec(db, "INSERT OR REPLACE INTO Voucher (VoucherID) VALUES (30)");
+    EXPECT_EQ(gaps(), (QList<qint64>{1, 11}));
+
+    // A file the triggers did not keep: its gaps are counted from its lines at the next upkeep.
+    exec(db, "DELETE FROM LedgerVoucherGaps");
+    exec(db, "INSERT INTO LedgerVoucherGaps VALUES (99)");
+    exec(db, "DROP TRIGGER trVoucherGapsVoucherDelete");
+    exec(db, "DELETE FROM Voucher WHERE VoucherID = 10");
+    schema::UpdateDatabaseSchema(db);
+    EXPECT_EQ(gaps(), (QList<qint64>{1, 10, 11}));
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE name = 'trVoucherGapsVoucherDelete'").toInt(), 1);
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_gaps"));
+}
