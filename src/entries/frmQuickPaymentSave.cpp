@@ -61,6 +61,12 @@ void frmQuickPayment::cmdSave_Click() {
         bool& flag;
         ~SavingDone() { flag = false; }
     } savingDone{m_saving};
+    // A window brought up by a reopen that found nothing holds no kind until the menu gives it
+    // one: a voucher of no kind would be listed nowhere.
+    if (entryKind().isEmpty()) {
+        Msg::exclamation(QStringLiteral("Choose the kind of entry from the menu first."));
+        return;
+    }
     const qint64 replaced = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(entryKind(), replaced))
         return;

@@ -148,6 +148,24 @@ TEST_F(QuickSaveTest, ZeroAmountsAreRefusedAndANegativeOneIsPosted) {
     EXPECT_EQ(value("SELECT Description FROM TimeLine").toString(), "Sita Devi (-500+0)");
 }
 
+// A window brought up by a reopen that found nothing holds no kind of entry: Save stores nothing
+// until the menu gives it one.
+TEST_F(QuickSaveTest, AWindowWithNoKindSavesNothing) {
+    LoadQuickEntryForUpdate(QString("abc"));
+    win = openWindow<frmQuickPayment>("frmQuickPayment");
+    ASSERT_TRUE(win);
+    msg->clear();
+    save("Sita Devi", "500");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+    EXPECT_EQ(msg->texts(), QStringList{"Choose the kind of entry from the menu first."});
+    ShowQuickEntry("Quick Receipt");
+    msg->clear();
+    save("Sita Devi", "500");
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(value("SELECT TransactionType FROM Voucher").toString(), "Quick Receipt");
+}
+
 // ---- the activity row ----
 
 TEST_F(QuickSaveTest, EachSaveAddsItsActivityRowNewThenModify) {
