@@ -33,17 +33,20 @@ const QVector<int>& quickRegisterListedTwips() {
 
 const QVector<QuickRegisterKind>& quickRegisterKinds() {
     static const QVector<QuickRegisterKind> kinds = {
-        {"QUICK PAYMENT", "QUICK PAYMENT REGISTER", "Quick Payment", "SIMPLE PAYMENT REGISTER"},
-        {"QUICK RECEIPT", "QUICK RECEIPT REGISTER", "Quick Receipt", "SIMPLE RECEIPT REGISTER"},
+        {"QUICK PAYMENT", "QUICK PAYMENT REGISTER", "Quick Payment", "SIMPLE PAYMENT REGISTER", "Simple Payment"},
+        {"QUICK RECEIPT", "QUICK RECEIPT REGISTER", "Quick Receipt", "SIMPLE RECEIPT REGISTER", "Simple Receipt"},
         {"DRAW RECEIPT", "DRAW RECEIPT REGISTER", "Draw Receipt"},
     };
     return kinds;
 }
 
 QString quickRegisterTransactionType(const QString& header) {
-    for (const QuickRegisterKind& k : quickRegisterKinds())
+    for (const QuickRegisterKind& k : quickRegisterKinds()) {
         if (header == QLatin1String(k.header))
             return QString::fromLatin1(k.transactionType);
+        if (k.simpleHeader && header == QLatin1String(k.simpleHeader))
+            return QString::fromLatin1(k.simpleTransactionType);
+    }
     return {};
 }
 

@@ -23,15 +23,17 @@ const QVector<int>& quickRegisterListedTwips();
 inline constexpr const char* kQuickRegisterNoCaption = "Receipt No.";
 
 // The three registers: caption, header and the kind listed, and the header's "SIMPLE" form that
-// F9 switches to and back (none for the draw receipts; the simple form lists no kind).
+// F9 switches to and back with the kind it lists (none for the draw receipts).
 struct QuickRegisterKind {
     const char* caption;
     const char* header;
     const char* transactionType;
     const char* simpleHeader = nullptr;
+    const char* simpleTransactionType = nullptr;
 };
 const QVector<QuickRegisterKind>& quickRegisterKinds();
-// The kind a header lists (exact comparison); an empty text for any other header.
+// The kind a header lists, its simple form's included (exact comparison); an empty text for any
+// other header.
 QString quickRegisterTransactionType(const QString& header);
 // F9: the payment and receipt headers to their "SIMPLE" forms and back; any other unchanged.
 QString quickRegisterToggledHeader(const QString& header);

@@ -99,7 +99,8 @@ QString frmQuickPaymentRegister::header() const {
 }
 
 QString frmQuickPaymentRegister::listedKind() const {
-    return m_simple ? QString() : QString::fromLatin1(quickRegisterKinds().at(m_register).transactionType);
+    const QuickRegisterKind& k = quickRegisterKinds().at(m_register);
+    return QString::fromLatin1(m_simple ? k.simpleTransactionType : k.transactionType);
 }
 
 void frmQuickPaymentRegister::setRegister(int kind) {

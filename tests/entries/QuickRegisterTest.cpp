@@ -54,6 +54,8 @@ protected:
         voucher(15, "Quick Receipt", "2024-06-01", 6, "ABC Traders", 501, 1, 0);
         voucher(16, "Quick Payment", "2024-05-02", 1, "ABC Traders", 501, 300, 0);
         voucher(17, "Draw Receipt", "2024-05-03", 2, "ABC Traders", 501, 400, 0);
+        voucher(18, "Simple Payment", "2024-05-04", 3, "ABC Traders", 501, 60, 0);
+        voucher(19, "Simple Receipt", "2024-05-05", 4, "Abbot Stores", 502, 70, 0);
     }
     QVector<qint64> ids(const QVector<TypedRow>& rows) {
         QVector<qint64> out;
@@ -75,7 +77,8 @@ TEST_F(QuickRegisterTest, HeadersNameTheKindAndF9SwitchesThem) {
     for (const Case& c : {Case{"QUICK PAYMENT REGISTER", "Quick Payment", "SIMPLE PAYMENT REGISTER"},
                           Case{"QUICK RECEIPT REGISTER", "Quick Receipt", "SIMPLE RECEIPT REGISTER"},
                           Case{"DRAW RECEIPT REGISTER", "Draw Receipt", "DRAW RECEIPT REGISTER"},
-                          Case{"SIMPLE PAYMENT REGISTER", "", "QUICK PAYMENT REGISTER"},
+                          Case{"SIMPLE PAYMENT REGISTER", "Simple Payment", "QUICK PAYMENT REGISTER"},
+                          Case{"SIMPLE RECEIPT REGISTER", "Simple Receipt", "QUICK RECEIPT REGISTER"},
                           Case{"Quick Payment Register", "", "Quick Payment Register"}}) {
         SCOPED_TRACE(c.header);
         EXPECT_EQ(quickRegisterTransactionType(c.header), c.kind);
@@ -199,7 +202,7 @@ TEST_F(QuickRegisterTest, WindowListsTotalsSwitchesPrintsAndReopens) {
 }
 
 // The register the window holds decides its header, its caption, what OK lists and the print's
-// title. F9 puts the held register in its simple form, which lists no kind, and back; the draw
+// title. F9 puts the held register in its simple form, which lists the simple kind, and back; the draw
 // receipts have no simple form; a register chosen from the menu comes in its quick form, and an
 // index of no register changes nothing.
 TEST_F(QuickRegisterTest, HeldRegisterDecidesHeaderListAndPrint) {
@@ -217,10 +220,10 @@ TEST_F(QuickRegisterTest, HeldRegisterDecidesHeaderListAndPrint) {
     };
     const QVector<qint64> receipts{11, 13, 14, 12};
     for (const Step& s : {Step{0, "QUICK PAYMENT REGISTER", "QUICK PAYMENT", {16}},
-                          Step{kF9, "SIMPLE PAYMENT REGISTER", "QUICK PAYMENT", {}},
+                          Step{kF9, "SIMPLE PAYMENT REGISTER", "QUICK PAYMENT", {18}},
                           Step{1, "QUICK RECEIPT REGISTER", "QUICK RECEIPT", receipts},
-                          Step{kF9, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {}},
-                          Step{7, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {}},
+                          Step{kF9, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {19}},
+                          Step{7, "SIMPLE RECEIPT REGISTER", "QUICK RECEIPT", {19}},
                           Step{kF9, "QUICK RECEIPT REGISTER", "QUICK RECEIPT", receipts},
                           Step{2, "DRAW RECEIPT REGISTER", "DRAW RECEIPT", {17}},
                           Step{kF9, "DRAW RECEIPT REGISTER", "DRAW RECEIPT", {17}}}) {
