@@ -40,7 +40,7 @@ QString interestCellText(const InterestRow& r, int column) {
     case InCredit:
         if (r.debit != (column == InDebit))
             return QString();
-        return r.opening ? dayBookAmount(*r.opening) : r.amount.format00();
+        return r.opening ? format00Third(*r.opening) : r.amount.format00();
     case InDays: return plainNumber(r.days);
     case InDrInt:
     case InCrInt: return r.debit == (column == InDrInt) ? r.interest.format00() : QString();
