@@ -1,6 +1,5 @@
 #include "books/HandyLedger.h"
 
-#include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/RunningBalance.h"
 #include "masters/Balances.h"

@@ -1,7 +1,6 @@
 #include "books/LogBook.h"
 
 #include "app/Helpers.h"
-#include "books/DayBook.h"
 #include "books/RunningBalance.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"

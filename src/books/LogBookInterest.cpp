@@ -1,7 +1,6 @@
 #include "books/LogBookInterest.h"
 
 #include "app/Helpers.h"
-#include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/LogBookPrint.h"
 #include "entries/VoucherPosting.h"
