@@ -39,14 +39,6 @@ bool tlmIsAmountKind(CellKind kind) {
            kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank || kind == CellKind::AmountThird;
 }
 
-// A stored number with two decimals and a third one only when it is not zero.
-QString tlmThirdDecimal(double v) {
-    QString text = formatFixed(v, 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 // The order of two cells of one column: empty cells first, then numbers by value, dates by day,
 // texts without regard to case; cells of different types by their type.
 int tlmCompare(const TypedCell& a, const TypedCell& b) {
@@ -84,7 +76,7 @@ QString formatCell(const TypedCell& cell, CellKind kind) {
             } else if constexpr (std::is_same_v<T, qint64>) {
                 return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromPaise(v * 100), kind) : QString::number(v);
             } else if (kind == CellKind::AmountThird) {
-                return tlmThirdDecimal(v);
+                return format00Third(v);
             } else {
                 return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromStored(v), kind) : plainNumber(v);
             }

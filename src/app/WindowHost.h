@@ -70,6 +70,16 @@ T* showWindow(const QString& name) {
     return w;
 }
 
+// Shows the one instance of window T as showWindow does, its frame then fitted to the work area
+// (the windows that fill it: registers, case windows, case reports). Returns the window.
+template <class T>
+T* showFittedWindow(const QString& name) {
+    auto* w = showWindow<T>(name);
+    if (WindowHost* host = WindowHost::instance())
+        host->fitToWorkArea(w);
+    return w;
+}
+
 // The open instance of T, or nullptr, without creating it.
 template <class T>
 T* openWindow(const QString& name) {

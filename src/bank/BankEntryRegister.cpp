@@ -93,12 +93,7 @@ QVector<TypedRow> loadBankRegister(const QDate& from, const QDate& to, const QSt
     return out;
 }
 
-QString bankRegisterTotal(const QVector<Amount>& amounts) {
-    Amount sum;
-    for (Amount a : amounts)
-        sum += a;
-    return sum.format00();
-}
+QString bankRegisterTotal(const QVector<Amount>& amounts) { return sumOf(amounts).format00(); }
 
 void writeBankRegisterPrinting(const QVector<TypedRow>& rows, const QDate& from, const QDate& to) {
     const QString period =

@@ -144,10 +144,7 @@ void frmBankEntryRegister::Lv1_DblClick() {
 }
 
 frmBankEntryRegister* ShowBankEntryRegister() {
-    auto* w = showWindow<frmBankEntryRegister>(QStringLiteral("frmBankEntryRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmBankEntryRegister>(QStringLiteral("frmBankEntryRegister"));
 }
 
 }  // namespace hv

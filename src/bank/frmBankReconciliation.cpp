@@ -285,10 +285,7 @@ void frmBankReconciliation::cmdPrint_Click() {
 }
 
 frmBankReconciliation* ShowBankReconciliation() {
-    auto* w = showWindow<frmBankReconciliation>(QStringLiteral("frmBankReconciliation"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmBankReconciliation>(QStringLiteral("frmBankReconciliation"));
 }
 
 }  // namespace hv

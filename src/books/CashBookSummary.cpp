@@ -7,19 +7,9 @@
 
 namespace hv {
 
-Amount CashSummary::receipts() const {
-    Amount sum;
-    for (const CashSummaryRow& r : rows)
-        sum += r.receipt;
-    return sum;
-}
+Amount CashSummary::receipts() const { return sumOf(rows, &CashSummaryRow::receipt); }
 
-Amount CashSummary::payments() const {
-    Amount sum;
-    for (const CashSummaryRow& r : rows)
-        sum += r.payment;
-    return sum;
-}
+Amount CashSummary::payments() const { return sumOf(rows, &CashSummaryRow::payment); }
 
 Amount cashOpeningBefore(qint64 accountId, const QDate& date) {
     static const QString sql = QStringLiteral(

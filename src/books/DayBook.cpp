@@ -29,14 +29,6 @@ QString dayBookShortType(const QString& tranType) {
     return tranType;
 }
 
-QString dayBookAmount(double amount) {
-    // Three decimals, the third one dropped when it is a zero.
-    QString text = formatFixed(amount, 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 namespace {
 
 bool dbkFiltered(const DayBookFilter& filter) {
@@ -401,9 +393,9 @@ QString DayBookLine::text(int column) const {
     case DbRemarks:
         return remarks;
     case DbDebit:
-        return debit ? dayBookAmount(stored) : QString();
+        return debit ? format00Third(stored) : QString();
     case DbCredit:
-        return debit ? QString() : dayBookAmount(stored);
+        return debit ? QString() : format00Third(stored);
     default:
         return QString();
     }

@@ -17,10 +17,6 @@ namespace hv {
 // other kind is shown as stored.
 QString dayBookShortType(const QString& tranType);
 
-// An amount in the "##0.00#" form: two decimals, a third one only when it is not zero
-// (1500 -> "1500.00", 12.345 -> "12.345"), no digit grouping.
-QString dayBookAmount(double amount);
-
 struct DayBookFilter {
     QString account;  // the account name begins with it
     QString type;     // the stored kind begins with it

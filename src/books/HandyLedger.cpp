@@ -1,6 +1,5 @@
 #include "books/HandyLedger.h"
 
-#include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/RunningBalance.h"
 #include "masters/Balances.h"
@@ -17,7 +16,7 @@ double hlNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // The master's opening in the "##0.00#" form of the opening box.
 QString hlOpeningText(double opening) {
-    return opening > 0 ? dayBookAmount(opening) + QStringLiteral(" Dr.") : dayBookAmount(-opening) + QStringLiteral(" Cr.");
+    return opening > 0 ? format00Third(opening) + QStringLiteral(" Dr.") : format00Third(-opening) + QStringLiteral(" Cr.");
 }
 
 }  // namespace

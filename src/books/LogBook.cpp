@@ -1,7 +1,6 @@
 #include "books/LogBook.h"
 
 #include "app/Helpers.h"
-#include "books/DayBook.h"
 #include "books/RunningBalance.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
@@ -989,8 +988,8 @@ TLedgerView LogBook::tLedger() const {
     TLedgerView v;
     const LbAccountRow acc = lbThisYearAccount(m_accountId, m_from);
     const double opening = round15(acc.opening + acc.before);
-    v.opening = opening > 0 ? dayBookAmount(opening) + QStringLiteral(" Dr.")
-                            : dayBookAmount(-opening) + QStringLiteral(" Cr.");
+    v.opening = opening > 0 ? format00Third(opening) + QStringLiteral(" Dr.")
+                            : format00Third(-opening) + QStringLiteral(" Cr.");
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT EntryDate, TranType, ShortNarration, Amount, DC FROM Ledger "
                                       "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ? AND "

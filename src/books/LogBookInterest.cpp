@@ -1,7 +1,6 @@
 #include "books/LogBookInterest.h"
 
 #include "app/Helpers.h"
-#include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/LogBookPrint.h"
 #include "entries/VoucherPosting.h"
@@ -40,7 +39,7 @@ QString interestCellText(const InterestRow& r, int column) {
     case InCredit:
         if (r.debit != (column == InDebit))
             return QString();
-        return r.opening ? dayBookAmount(*r.opening) : r.amount.format00();
+        return r.opening ? format00Third(*r.opening) : r.amount.format00();
     case InDays: return plainNumber(r.days);
     case InDrInt:
     case InCrInt: return r.debit == (column == InDrInt) ? r.interest.format00() : QString();

@@ -180,12 +180,7 @@ QVector<OutstandingParty> LoadOutstandingPayable(const QDate& asOn, bool custome
     return out;
 }
 
-QString OutstandingTotalText(const QVector<Amount>& balances) {
-    Amount sum;
-    for (Amount a : balances)
-        sum += a;
-    return sum.indian();
-}
+QString OutstandingTotalText(const QVector<Amount>& balances) { return sumOf(balances).indian(); }
 
 QVector<QPair<QString, qint64>> OutstandingGroupChoices() {
     QVariantList p;

@@ -348,10 +348,7 @@ const QVector<TypedColumn>& billByBillColumns() {
 QString billByBillTotal(const QVector<Amount>& balances) {
     if (balances.isEmpty())
         return QStringLiteral("0");
-    Amount total;
-    for (Amount a : balances)
-        total += a;
-    return total.format00();
+    return sumOf(balances).format00();
 }
 
 void writeBillByBillPrinting(const QVector<BillByBillLine>& lines, const QDate& asOn) {

@@ -66,13 +66,4 @@ protected:
     PeriodListFrame* m_frame = nullptr;
 };
 
-// Shows the one report window T (as showWindow does), fitted to the work area.
-template <class T>
-T* showFittedReport(const QString& name) {
-    auto* w = showWindow<T>(name);
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
-}
-
 }  // namespace hv

@@ -267,10 +267,7 @@ QString CollectionBook::partyBalanceText(Amount balance) {
 QString CollectionBook::total(const QVector<Amount>& balances) {
     if (balances.isEmpty())
         return QStringLiteral("0");
-    Amount t;
-    for (Amount a : balances)
-        t += a;
-    return t.format00();
+    return sumOf(balances).format00();
 }
 
 TypedRow CollectionLine::typedRow() const {

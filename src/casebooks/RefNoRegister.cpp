@@ -64,10 +64,7 @@ const QVector<TypedColumn>& refNoRegisterColumns() {
 QString refNoRegisterTotal(const QVector<Amount>& amounts) {
     if (amounts.isEmpty())
         return QStringLiteral("0");
-    Amount total;
-    for (Amount a : amounts)
-        total += a;
-    return registerTotalText(total);
+    return registerTotalText(sumOf(amounts));
 }
 
 void writeRefNoRegisterPrinting(const QVector<RefNoRegisterLine>& lines) {

@@ -110,11 +110,6 @@ const char* frmCaseRegister::writePrinting() {
 
 QString frmCaseRegister::exportTitle() const { return QStringLiteral("Case Book"); }
 
-frmCaseRegister* ShowCaseRegister() {
-    auto* w = showWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
-}
+frmCaseRegister* ShowCaseRegister() { return showFittedWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister")); }
 
 }  // namespace hv

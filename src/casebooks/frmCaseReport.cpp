@@ -129,6 +129,6 @@ frmCase* frmCaseReport::lv1_DblClick() {
     return w;
 }
 
-frmCaseReport* ShowCaseReport() { return showFittedReport<frmCaseReport>(QStringLiteral("frmCaseReport")); }
+frmCaseReport* ShowCaseReport() { return showFittedWindow<frmCaseReport>(QStringLiteral("frmCaseReport")); }
 
 }  // namespace hv

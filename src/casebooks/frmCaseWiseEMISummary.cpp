@@ -122,7 +122,7 @@ QString frmCaseWiseEMISummary::cmdExport_Click() {
 }
 
 frmCaseWiseEMISummary* ShowCaseWiseEMISummary() {
-    return showFittedReport<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
+    return showFittedWindow<frmCaseWiseEMISummary>(QStringLiteral("frmCaseWiseEMISummary"));
 }
 
 }  // namespace hv

@@ -212,10 +212,7 @@ QString frmCollectionRegister::cmdExcel_Click() {
 }
 
 frmCollectionRegister* ShowCollectionRegister() {
-    auto* w = showWindow<frmCollectionRegister>(QStringLiteral("frmCollectionRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmCollectionRegister>(QStringLiteral("frmCollectionRegister"));
 }
 
 }  // namespace hv

@@ -243,10 +243,7 @@ bool frmCollectionRegisterAuto::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmCollectionRegisterAuto* ShowCollectionRegisterAuto() {
-    auto* w = showWindow<frmCollectionRegisterAuto>(QStringLiteral("frmCollectionRegisterAuto"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmCollectionRegisterAuto>(QStringLiteral("frmCollectionRegisterAuto"));
 }
 
 }  // namespace hv

@@ -247,6 +247,6 @@ void frmDueList::placeSmsPanel() {
     fraSMS->raise();
 }
 
-frmDueList* ShowDueList() { return showFittedReport<frmDueList>(QStringLiteral("frmDueList")); }
+frmDueList* ShowDueList() { return showFittedWindow<frmDueList>(QStringLiteral("frmDueList")); }
 
 }  // namespace hv

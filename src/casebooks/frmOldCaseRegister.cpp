@@ -168,10 +168,7 @@ bool frmOldCaseRegister::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmOldCaseRegister* ShowOldCaseRegister() {
-    auto* w = showWindow<frmOldCaseRegister>(QStringLiteral("frmOldCaseRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmOldCaseRegister>(QStringLiteral("frmOldCaseRegister"));
 }
 
 }  // namespace hv

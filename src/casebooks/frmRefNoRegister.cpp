@@ -161,11 +161,6 @@ void frmRefNoRegister::Lv1_DblClick() {
     LoadVoucherForUpdate(key);
 }
 
-frmRefNoRegister* ShowRefNoRegister() {
-    auto* w = showWindow<frmRefNoRegister>(QStringLiteral("frmRefNoRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
-}
+frmRefNoRegister* ShowRefNoRegister() { return showFittedWindow<frmRefNoRegister>(QStringLiteral("frmRefNoRegister")); }
 
 }  // namespace hv

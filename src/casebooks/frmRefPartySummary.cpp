@@ -342,10 +342,7 @@ bool frmRefPartySummary::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmRefPartySummary* ShowRefPartySummary() {
-    auto* w = showWindow<frmRefPartySummary>(QStringLiteral("frmRefPartySummary"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmRefPartySummary>(QStringLiteral("frmRefPartySummary"));
 }
 
 }  // namespace hv

@@ -203,9 +203,7 @@ std::optional<QString> cashFromFinance(const QString& financeText) {
 
 std::optional<QString> scheduleTotalRefusal(const QVector<Amount>& amounts, Amount finance, Amount interest,
                                             Amount charges, const QString& chargesType) {
-    Amount schedule;
-    for (Amount a : amounts)
-        schedule += a;
+    const Amount schedule = sumOf(amounts);
     const Amount total = caseTotal(finance, interest, charges, chargesType);
     if (schedule == total)
         return std::nullopt;

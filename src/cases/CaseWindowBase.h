@@ -137,10 +137,6 @@ public:
     // shown case (its stored ones or the grid's).
     bool caseFreeOfReceipts();
 
-    // Opens (or brings forward) the case window of that name, fitted to the work area.
-    template <class W>
-    static W* openCaseWindow(const QString& name);
-
     // ---- top buttons ----
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdDelete = nullptr;
@@ -370,16 +366,8 @@ W* CaseWindowBase::openStoredCase(const QString& name, const QString& key, const
                                   const QStringList& required, bool (W::*load)(const QString&)) {
     if (!readCaseToOpen(key, kind, required))
         return nullptr;
-    auto* w = openCaseWindow<W>(name);
+    auto* w = showFittedWindow<W>(name);
     return (w->*load)(key) ? w : nullptr;
-}
-
-template <class W>
-W* CaseWindowBase::openCaseWindow(const QString& name) {
-    auto* w = showWindow<W>(name);
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
 }
 
 }  // namespace hv

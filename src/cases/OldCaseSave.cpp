@@ -68,13 +68,8 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     // The spread of the amount received and the balance are worked out together: the balance
     // posted is what the instalments still hold (T - R without a schedule).
     const QVector<OldCaseSpread> spread = oldCaseSpread(amounts, v.receipt);
-    Amount due;
-    if (spread.isEmpty()) {
-        due = total(v.finance, v.interest, v.fileCharge, v.chargesType) - v.receipt;
-    } else {
-        for (const OldCaseSpread& s : spread)
-            due += s.balance;
-    }
+    const Amount due = spread.isEmpty() ? total(v.finance, v.interest, v.fileCharge, v.chargesType) - v.receipt
+                                        : sumOf(spread, &OldCaseSpread::balance);
 
     QSqlDatabase db = companyDb();
     Transaction tx(db);

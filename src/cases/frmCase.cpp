@@ -1162,7 +1162,7 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
 // ---- opening ----
 
 frmCase* ShowNewCase() {
-    auto* w = frmCase::openCaseWindow<frmCase>(QStringLiteral("frmCase"));
+    auto* w = showFittedWindow<frmCase>(QStringLiteral("frmCase"));
     w->startNewEntry();
     return w;
 }

@@ -624,7 +624,7 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
 // ---- opening ----
 
 frmOldCase* ShowOldCase() {
-    auto* w = frmOldCase::openCaseWindow<frmOldCase>(QStringLiteral("frmOldCase"));
+    auto* w = showFittedWindow<frmOldCase>(QStringLiteral("frmOldCase"));
     w->startNewEntry();
     return w;
 }

@@ -68,10 +68,7 @@ QVector<DrawMemberRow> drawMemberList(const DrawMemberSearch& s) {
 QString drawMemberCountText(int count) { return QStringLiteral("Member Count : ") + QString::number(count); }
 
 QString drawMemberAmountText(const QVector<DrawMemberRow>& rows) {
-    Amount total;
-    for (const DrawMemberRow& r : rows)
-        total += r.amount;
-    return QStringLiteral("Amount : ") + total.plain();
+    return QStringLiteral("Amount : ") + sumOf(rows, &DrawMemberRow::amount).plain();
 }
 
 QStringList subLedgerAccounts() {

@@ -348,13 +348,7 @@ QVector<DrawDayRow> drawReceiptDay(const QDate& date, const QString& cashName) {
 QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
     if (rows.isEmpty())
         return QStringLiteral("0");
-    Amount total;
-    for (const DrawDayRow& r : rows)
-        total += r.amount;
-    QString text = formatFixed(total.toDouble(), 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return format00Third(sumOf(rows, &DrawDayRow::amount).toDouble());
 }
 
 std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {

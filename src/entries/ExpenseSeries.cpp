@@ -40,12 +40,7 @@ QVector<ExpenseSeriesRow> generateExpenseSeries(const ExpenseSeriesInput& input,
     return out;
 }
 
-Amount expenseSeriesTotal(const QVector<ExpenseSeriesRow>& rows) {
-    Amount sum;
-    for (const ExpenseSeriesRow& r : rows)
-        sum += r.amount;
-    return sum;
-}
+Amount expenseSeriesTotal(const QVector<ExpenseSeriesRow>& rows) { return sumOf(rows, &ExpenseSeriesRow::amount); }
 
 QString expenseAccountMissingText(const QString& name) {
     return QStringLiteral("Account \"%1\" not found. Choose an expense account from the list.").arg(name);

@@ -59,12 +59,7 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
     return out;
 }
 
-QString registerTotalText(double value) {
-    QString text = formatFixed(value, 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
+QString registerTotalText(double value) { return format00Third(value); }
 
 TypedRow RegisterLine::typedRow() const {
     QVector<TypedCell> c(RgColumnCount);

@@ -115,10 +115,7 @@ QVector<TypedRow> loadQuickRegister(const QString& transactionType, const QDate&
 QString quickRegisterTotal(const QVector<Amount>& amounts) {
     if (amounts.isEmpty())
         return QStringLiteral("0");
-    Amount sum;
-    for (Amount a : amounts)
-        sum += a;
-    return registerTotalText(sum);
+    return registerTotalText(sumOf(amounts));
 }
 
 void writeQuickRegisterPrinting(const QVector<TypedRow>& rows, const QString& header) {

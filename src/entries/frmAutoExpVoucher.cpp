@@ -407,10 +407,7 @@ void frmAutoExpVoucher::cmdSave_Click() {
 }
 
 frmAutoExpVoucher* ShowAutoExpVoucher() {
-    auto* w = showWindow<frmAutoExpVoucher>(QStringLiteral("frmAutoExpVoucher"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmAutoExpVoucher>(QStringLiteral("frmAutoExpVoucher"));
 }
 
 }  // namespace hv

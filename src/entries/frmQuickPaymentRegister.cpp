@@ -179,9 +179,7 @@ void frmQuickPaymentRegister::Lv1_DblClick() {
 }
 
 frmQuickPaymentRegister* ShowQuickPaymentRegister(int kind) {
-    auto* w = showWindow<frmQuickPaymentRegister>(QStringLiteral("frmQuickPaymentRegister"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
+    auto* w = showFittedWindow<frmQuickPaymentRegister>(QStringLiteral("frmQuickPaymentRegister"));
     w->setRegister(kind);
     return w;
 }

@@ -142,10 +142,7 @@ void frmTraceAmountInLedger::TotAmt() {
 }
 
 frmTraceAmountInLedger* ShowTraceAmountInLedger() {
-    auto* w = showWindow<frmTraceAmountInLedger>(QStringLiteral("frmTraceAmountInLedger"));
-    if (WindowHost* host = WindowHost::instance())
-        host->fitToWorkArea(w);
-    return w;
+    return showFittedWindow<frmTraceAmountInLedger>(QStringLiteral("frmTraceAmountInLedger"));
 }
 
 }  // namespace hv

@@ -13,14 +13,6 @@ namespace hv {
 
 namespace {
 
-// "##0.00#": two decimals, a third only when it is not zero.
-QString icAmount3(double value) {
-    QString text = formatFixed(value, 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 // "0.00" with the side: a negative value shows its size with " Cr.", any other " Dr.".
 QString icSide(double value, bool zeroIsDebit) {
     const bool debit = zeroIsDebit ? value >= 0 : value > 0;
@@ -162,7 +154,7 @@ QString simpleInterestCellText(const SimpleInterestRow& r, SimpleInterestColumn 
     case SiVoucherId: return r.opening ? QString() : QString::number(r.voucherId);
     case SiName: return r.name;
     case SiDebit:
-    case SiCredit: return r.debit == (cell == SiDebit) ? icAmount3(r.amount) : QString();
+    case SiCredit: return r.debit == (cell == SiDebit) ? format00Third(r.amount) : QString();
     case SiDays: return plainNumber(r.days);
     case SiDrInterest:
     case SiCrInterest: return r.debit == (cell == SiDrInterest) ? r.interest.format00() : QString();

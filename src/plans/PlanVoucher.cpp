@@ -223,12 +223,7 @@ QVector<PlanDayRow> planDayList(const QDate& date) {
     return out;
 }
 
-Amount planDayTotal(const QVector<PlanDayRow>& rows) {
-    Amount total;
-    for (const PlanDayRow& r : rows)
-        total += r.instalment;
-    return total;
-}
+Amount planDayTotal(const QVector<PlanDayRow>& rows) { return sumOf(rows, &PlanDayRow::instalment); }
 
 void deletePlanVouchers(const QVector<VoucherStamp>& vouchers) {
     if (vouchers.isEmpty())

@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <functional>
 #include <optional>
 
 namespace hv {
@@ -82,5 +83,16 @@ private:
     constexpr explicit Amount(qint64 paise) : m_paise(paise) {}
     qint64 m_paise = 0;
 };
+
+// The sum of a list of amounts, or of one amount taken from each row (a member, `&Row::amount`,
+// also through a pointer to the row, or any call that gives an Amount); zero for an empty list.
+// Exact on paise, as the sums of every total box and print.
+template <class Range, class Take = std::identity>
+Amount sumOf(const Range& rows, Take take = {}) {
+    Amount total;
+    for (const auto& row : rows)
+        total += std::invoke(take, row);
+    return total;
+}
 
 }  // namespace hv

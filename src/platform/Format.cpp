@@ -339,6 +339,13 @@ QString amountBoundText() {
 
 QString format00(double value) { return formatFixed(roundToPaise(value), 2); }
 
+QString format00Third(double value) {
+    QString text = formatFixed(value, 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value))
         return value;

@@ -71,6 +71,10 @@ QString amountBoundText();
 QString formatFixed(double value, int decimals);
 // The "0.00" format: the amount rounded by roundToPaise, written with two decimals.
 QString format00(double value);
+// The "##0.00#" form: two decimals and a third one only when it is not zero (1500 -> "1500.00",
+// 12.345 -> "12.345"), the value first taken to three decimals as formatFixed does (0.1256 ->
+// "0.126", 1.0005 -> "1.001"). No digit grouping; a result of zero carries no minus sign.
+QString format00Third(double value);
 // Rounds halves away from zero to the given decimals (on the 15-digit decimal form).
 double roundHalfAway(double value, int decimals = 0);
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2) to the given decimals.

@@ -63,10 +63,7 @@ FinalRow finalComputed(const char* caption, const QString& text, Amount value) {
 }
 
 Amount finalSum(const QVector<FinalRow>& rows) {
-    Amount sum;
-    for (const FinalRow& r : rows)
-        sum += r.value.value_or(Amount());
-    return sum;
+    return sumOf(rows, [](const FinalRow& r) { return r.value.value_or(Amount()); });
 }
 
 }  // namespace
@@ -113,14 +110,10 @@ TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const Stoc
 }
 
 Amount ProfitLossBalance(const QDate& from, const QDate& to) {
-    Amount sum;
-    for (const FinalBalance& b : finalPeriodBalances(
-             QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
-                 .arg(groupId(AccountGroup::ProfitAndLoss))
-                 .arg(groupList(kFinalTradingGroups)),
-             from, to))
-        sum += b.balance;
-    return sum;
+    const QString condition = QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
+                                  .arg(groupId(AccountGroup::ProfitAndLoss))
+                                  .arg(groupList(kFinalTradingGroups));
+    return sumOf(finalPeriodBalances(condition, from, to), &FinalBalance::balance);
 }
 
 ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options) {
@@ -212,12 +205,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     const auto debit = [](const SheetAccount& a) { return a.storedSign > 0; };
     const auto credit = [](const SheetAccount& a) { return a.storedSign < 0; };
     const auto nonZero = [](const SheetAccount& a) { return a.storedSign != 0; };
-    const auto sumOf = [](const QVector<const SheetAccount*>& list) {
-        Amount sum;
-        for (const SheetAccount* a : list)
-            sum += a->balance;
-        return sum;
-    };
+    const auto balances = [](const QVector<const SheetAccount*>& list) { return sumOf(list, &SheetAccount::balance); };
 
     // Capital (group 1): every account of the primary group, zero balances included. In the final
     // layout the net result goes on the heading and is shared equally by the accounts of group 1
@@ -226,7 +214,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     if (in.groups.contains(capital)) {
         const QVector<const SheetAccount*> accounts = under(capital, all);
         const Amount finalNet = in.final ? in.netResult : Amount();
-        L.push_back(sheetHeading(capital, groupName(capital, QString()), -sumOf(accounts) - finalNet));
+        L.push_back(sheetHeading(capital, groupName(capital, QString()), -balances(accounts) - finalNet));
         QVector<const SheetAccount*> sharing;
         for (const SheetAccount* a : accounts)
             if (a->groupId == capital && !a->balance.isZero())
@@ -253,7 +241,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
             if (a->groupId != capital && a->groupId != groupId(AccountGroup::FixedAssets))
                 accounts.push_back(a);
         if (!accounts.isEmpty()) {
-            L.push_back(sheetHeading(current, groupName(current, accounts.first()->underGroupName), -sumOf(accounts)));
+            L.push_back(sheetHeading(current, groupName(current, accounts.first()->underGroupName), -balances(accounts)));
             for (const SheetAccount* a : accounts)
                 if (!a->balance.isZero())
                     L.push_back(sheetAccountRow(*a, -a->balance));
@@ -264,7 +252,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     const qint64 fixed = groupId(AccountGroup::FixedAssets);
     if (in.groups.contains(fixed)) {
         const QVector<const SheetAccount*> accounts = under(fixed, nonZero);
-        A.push_back(sheetHeading(fixed, groupName(fixed, QString()), sumOf(accounts)));
+        A.push_back(sheetHeading(fixed, groupName(fixed, QString()), balances(accounts)));
         for (const SheetAccount* a : accounts)
             A.push_back(sheetAccountRow(*a, a->balance));
     }
@@ -291,7 +279,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
         });
         for (const auto& [name, id] : order) {
             const QVector<const SheetAccount*>& accounts = byGroup.value(id);
-            const Amount total = sumOf(accounts);
+            const Amount total = balances(accounts);
             const bool liability = total.sign() < 0;
             QVector<FinalRow>& side = liability ? L : A;
             side.push_back(sheetHeading(id, name, liability ? -total : total));
@@ -308,7 +296,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
         if (!in.groups.contains(id))
             return;
         const QVector<const SheetAccount*> accounts = under(id, take);
-        const Amount total = sumOf(accounts);
+        const Amount total = balances(accounts);
         if (!(dropEmptyHeading && total.isZero()))
             side.push_back(sheetHeading(id, caption ? QString::fromLatin1(caption) : groupName(id, QString()),
                                         negate ? -total : total));

@@ -49,14 +49,6 @@ TEST(DayBookRules, ShortTypesAreTheWindowsOwn) {
         EXPECT_EQ(dbStr(dayBookShortType(kind)), shown) << kind;
 }
 
-TEST(DayBookRules, AmountsKeepAThirdDecimalOnlyWhenItCounts) {
-    const std::pair<double, const char*> cases[] = {
-        {1500, "1500.00"}, {12.345, "12.345"}, {15.75, "15.75"}, {0, "0.00"}, {123456.5, "123456.50"}, {0.1, "0.10"},
-    };
-    for (const auto& [value, shown] : cases)
-        EXPECT_EQ(dbStr(dayBookAmount(value)), shown) << value;
-}
-
 // Two dates: each voucher's credit lines come before its debit lines, the date and the short type
 // stand on its first line only, and every line carries the voucher's key.
 TEST_F(DayBookTest, ListsVoucherByVoucherWithCreditsFirst) {

@@ -4,6 +4,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <QVector>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,6 +259,42 @@ TEST(ToNumber, GroupingOnlyInIndianOrWesternPlaces) {
         }
     }
     EXPECT_THROW(FormatIndianAmount(QStringLiteral("1,5")), NumberError);
+}
+
+// Sums of amounts are exact on paise whatever the list: empty, mixed signs, or many small rows
+// whose doubles would drift; a row's amount is taken by member, through a pointer or by a call.
+TEST(AmountSum, ListsAndRowsAddUpOnPaise) {
+    EXPECT_EQ(sumOf(QVector<Amount>{}), Amount());
+    EXPECT_EQ(sumOf(QVector<Amount>{Amount::fromPaise(-250)}), Amount::fromPaise(-250));
+    EXPECT_EQ(sumOf(QVector<Amount>{Amount::fromPaise(10050), Amount::fromPaise(-25025), Amount::fromPaise(14975)}),
+              Amount());
+    EXPECT_EQ(sumOf(QVector<Amount>{Amount::fromPaise(-1), Amount::fromPaise(-2), Amount::fromPaise(4)}),
+              Amount::fromPaise(1));
+
+    // A hundred thousand rows of ten paise: the doubles' sum is not 10000, the paise sum is.
+    const QVector<Amount> tens(100000, Amount::fromStored(0.1));
+    double doubles = 0;
+    for (Amount a : tens)
+        doubles += a.toDouble();
+    ASSERT_NE(doubles, 10000.0);
+    EXPECT_EQ(sumOf(tens), Amount::fromPaise(1000000));
+    EXPECT_EQ(sumOf(tens).format00(), QStringLiteral("10000.00"));
+
+    struct Row {
+        QString name;
+        Amount amount;
+    };
+    const QVector<Row> rows{{QStringLiteral("a"), Amount::fromPaise(123456)},
+                            {QStringLiteral("b"), Amount::fromPaise(-99)},
+                            {QStringLiteral("c"), Amount::fromPaise(kMaxAmountPaise)}};
+    const Amount expected = Amount::fromPaise(123456 - 99 + kMaxAmountPaise);
+    EXPECT_EQ(sumOf(rows, &Row::amount), expected);
+    QVector<const Row*> pointers;
+    for (const Row& r : rows)
+        pointers << &r;
+    EXPECT_EQ(sumOf(pointers, &Row::amount), expected);
+    EXPECT_EQ(sumOf(rows, [](const Row& r) { return r.amount.abs(); }), Amount::fromPaise(123456 + 99 + kMaxAmountPaise));
+    EXPECT_EQ(sumOf(QVector<Row>{}, &Row::amount), Amount());
 }
 
 }  // namespace

@@ -29,6 +29,36 @@ TEST(Format00, HalvesGoAwayFromZero) {
         EXPECT_EQ(format00(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
+// The "##0.00#" form of the day book, the log book's openings, the interest lists and the
+// register totals: two decimals always, the third only when the value has one.
+TEST(Format00Third, AThirdDecimalOnlyWhenItCounts) {
+    const FixedCase cases[] = {
+        {0, "0.00"},
+        {-0.0, "0.00"},
+        {1500, "1500.00"},
+        {-1500, "-1500.00"},
+        {0.1, "0.10"},
+        {123456.5, "123456.50"},
+        {15.75, "15.75"},
+        {-12.5, "-12.50"},
+        {12.345, "12.345"},
+        {0.125, "0.125"},
+        {-12.345, "-12.345"},
+        {-0.001, "-0.001"},
+        {0.1256, "0.126"},      // taken to three decimals, halves away from zero
+        {1.0005, "1.001"},
+        {-1.0005, "-1.001"},
+        {2.0004, "2.00"},       // the third decimal rounds to zero and is dropped
+        {9.9995, "10.00"},
+        {-0.0004, "0.00"},      // a zero carries no minus sign
+        {999999999.99, "999999999.99"},
+        {123456789012.345, "123456789012.345"},
+        {1e15, "1000000000000000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format00Third(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
 TEST(FormatFixed, OtherDecimalCounts) {
     EXPECT_EQ(formatFixed(2.5, 0), QStringLiteral("3"));
     EXPECT_EQ(formatFixed(-2.5, 0), QStringLiteral("-3"));
