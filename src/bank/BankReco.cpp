@@ -192,13 +192,15 @@ BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to,
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     const QString fromIso = isoDate(from);
     const QString toIso = isoDate(to);
-    // Every line's side and amount from the narrow ixLedgerAccountSums alone, each amount taken to
-    // paise before it is added, as the list's cells are; then what of it the bank has cleared.
+    // Every line's side and amount from the account's covering index alone, each amount taken to
+    // paise before it is added, as the list's cells are; then what of it the bank has cleared. (The
+    // kept day sums cannot stand in: they take a side other than "D" as a credit, where the list
+    // takes any side but "C" as a deposit.)
     const QVariantMap r = firstRow(
         companyDb(),
         QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE ROUND(Amount * 100) END) AS dep, "
                        "TOTAL(CASE WHEN DC = 'C' THEN ROUND(Amount * 100) ELSE 0 END) AS wdl, "
-                       "COUNT(*) AS n FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+                       "COUNT(*) AS n FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
         {bankId, fromIso, toIso});
     const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;

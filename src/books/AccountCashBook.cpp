@@ -76,18 +76,34 @@ AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const 
     m_lastDate = isoDate(from);
     m_lastVoucher = -9e18;
     m_lastLine = std::numeric_limits<qint64>::min();
-    // The column totals in one statement over ixLedgerAccountSums, each line taken to paise first
-    // as the rows take it (Amount::fromStored).
-    SqlRows q(companyDb(),
-              QStringLiteral("SELECT COUNT(*),"
-                             " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END),"
-                             " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"
-                             " FROM Ledger WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
-              {accountId, m_lastDate, isoDate(to.addDays(1))});
-    q.next();
-    m_lineCount = q.integer(0);
-    m_receipts = Amount::fromPaise(q.integer(1));
-    m_payments = Amount::fromPaise(q.integer(2));
+    // The column totals from the account's kept day sums (LedgerAccountDays), which take each line
+    // to paise as the rows take it (Amount::fromStored). A period holding a line of part of a paisa
+    // (which the kept sums leave out) is summed from its lines in one statement instead, over the
+    // account's covering index.
+    const QVariantList period{accountId, m_lastDate, isoDate(to.addDays(1))};
+    SqlRows kept(companyDb(),
+                 QStringLiteral("SELECT COALESCE(SUM(Lines), 0), COALESCE(SUM(OddLines), 0), SUM(DebitPaise), "
+                                "SUM(CreditPaise) FROM LedgerAccountDays "
+                                "WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
+                 period);
+    kept.next();
+    if (kept.integer(1) == 0) {
+        m_lineCount = kept.integer(0);
+        m_receipts = Amount::fromPaise(kept.integer(2));
+        m_payments = Amount::fromPaise(kept.integer(3));
+    } else {
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT COUNT(*),"
+                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END),"
+                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"
+                                 " FROM Ledger INDEXED BY ixLedgerAccountOrder"
+                                 " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
+                  period);
+        q.next();
+        m_lineCount = q.integer(0);
+        m_receipts = Amount::fromPaise(q.integer(1));
+        m_payments = Amount::fromPaise(q.integer(2));
+    }
     m_atEnd = m_lineCount == 0;
 }
 

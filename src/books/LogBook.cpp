@@ -800,9 +800,9 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     m_balance = m_opening;
     // The totals of the whole period from the account's kept day sums (LedgerAccountDays), which
     // take each line to paise as its row does. A period holding a line of part of a paisa is summed
-    // from its lines instead, in one pass over the narrow covering index ixLedgerAccountSums
-    // (date, side, kind and amount of every line): the debits and the credits, winner entries on
-    // their side like every line. The database names each line's side (1 debit, 0 credit) and the
+    // from its lines instead, in one pass over the account's covering index ixLedgerAccountOrder
+    // (date, side and amount of every line): the debits and the credits, winner entries on their
+    // side like every line. The database names each line's side (1 debit, 0 credit) and the
     // sums are made here: cheaper than the database summing under two conditions.
     const QVariantList period{accountId, isoDate(from), isoDate(to)};
     qint64 count = 0;
@@ -819,7 +819,7 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     } else {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
-                                 "FROM Ledger INDEXED BY ixLedgerAccountSums "
+                                 "FROM Ledger INDEXED BY ixLedgerAccountOrder "
                                  "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
                   period);
         while (q.next()) {

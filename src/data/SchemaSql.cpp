@@ -444,10 +444,10 @@ DROP INDEX IF EXISTS ixLedgerDate;
 -- reads its first page of lines in this order without sorting the month, starts each further page
 -- where the one before it ended, and sums its debit and credit totals from the index alone.
 CREATE INDEX IF NOT EXISTS ixLedgerDayBook ON "Ledger"("EntryDate","VoucherID","DC" COLLATE BINARY,"Amount");
--- An account's lines by date with only the side, the kind and the amount: the log book sums the
--- debits, credits and winner entries of a period from this narrow index in one statement, several
--- times faster than over the wide ixLedgerAccountOrder, before it reads its first page of rows.
-CREATE INDEX IF NOT EXISTS ixLedgerAccountSums ON "Ledger"("AccountID","EntryDate","DC","TranType","Amount");
+-- The narrow account index ixLedgerAccountSums is gone: the totals of an account's period come
+-- from its kept day sums (LedgerAccountDays), and the few periods that need their lines read them
+-- from ixLedgerAccountOrder. Every line written changed a page of it apart from the next account's.
+DROP INDEX IF EXISTS ixLedgerAccountSums;
 -- Account.LedgerPaise: the sum of the account's live Ledger lines (ON5 0 or empty) in paise, kept up
 -- by these triggers whoever writes the lines, so that refreshing an account's cached balance after
 -- a save costs one row and not a pass over all its lines. NULL means not known yet: the balance

@@ -52,7 +52,7 @@ void vpInsertRows(const QSqlDatabase& db, const QString& table, const QVector<QV
     }
     GatheredRows gathered(db, table, rows[0].keys());
     for (const QVariantMap& row : rows)
-        insertRow(db, gathered.name(), row);
+        gathered.add(row.values());
     gathered.writeInto();
 }
 

@@ -285,7 +285,7 @@ int updateRow(const QString& connection, const QString& table, const QVariantMap
 }
 
 GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-    : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table) {
+    : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table), m_count(columns.size()), m_insert(db) {
     QStringList quoted;
     for (const QString& c : columns)
         quoted << ident(c);
@@ -293,9 +293,30 @@ GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const Q
     exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(ident(m_name)));
     exec(m_db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM main.%3 WHERE 0")
                    .arg(ident(m_name), m_columns, ident(m_table)));
+    QStringList marks;
+    for (qsizetype i = 0; i < m_count; ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+                            .arg(ident(m_name), m_columns, marks.join(QLatin1Char(',')));
+    if (!m_insert.prepare(sql))
+        throw makeError(m_insert.lastError(), sql);
+}
+
+void GatheredRows::add(const QVariantList& values) {
+    if (values.size() != m_count)
+        throw DbError(QStringLiteral("A gathered row of %1 has %2 values for %3 columns")
+                          .arg(m_table)
+                          .arg(values.size())
+                          .arg(m_count),
+                      m_insert.lastQuery());
+    for (qsizetype i = 0; i < m_count; ++i)
+        m_insert.bindValue(int(i), values.at(i));
+    if (!m_insert.exec())
+        throw makeError(m_insert.lastError(), m_insert.lastQuery());
 }
 
 void GatheredRows::writeInto() {
+    m_insert.finish();
     exec(m_db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%3 ORDER BY rowid")
                    .arg(ident(m_table), m_columns, ident(m_name)));
     exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(ident(m_name)));

@@ -87,12 +87,17 @@ public:
     const QString& name() const { return m_name; }
     // The column list as it stands in SQL.
     const QString& columnList() const { return m_columns; }
+    // Gathers one row: its values in the order of the columns given, each bound as insertRow
+    // binds it. The statement is prepared once for all the rows.
+    void add(const QVariantList& values);
     // Writes the gathered rows into the target and drops the temporary table.
     void writeInto();
 
 private:
     QSqlDatabase m_db;
     QString m_table, m_name, m_columns;
+    qsizetype m_count = 0;
+    QSqlQuery m_insert;
 };
 
 // Escapes % _ and \ for a LIKE pattern used with ESCAPE '\'. Use: "col LIKE ? ESCAPE '\\'" with

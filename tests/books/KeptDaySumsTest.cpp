@@ -1,11 +1,14 @@
 // The day book's and the log book's totals come from the kept day sums: whatever writes, changes
 // or removes the lines, the kept rows equal the lines summed directly, and the totals the windows
 // show equal the totals of the lines they list.
+#include "bank/BankReco.h"
+#include "books/AccountCashBook.h"
 #include "books/BooksFixture.h"
 #include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
+#include "platform/SqlRows.h"
 
 using namespace hv;
 using namespace hv::test;
@@ -107,4 +110,97 @@ TEST_F(KeptDaySumsTest, AFileWithoutThemGetsThemFilled) {
     schema::UpdateDatabaseSchema(companyDb());
     expectKeptEqualsLines();
     EXPECT_EQ(scalar(companyDb(), "SELECT SUM(Lines) FROM LedgerDays").toInt(), 3);
+}
+
+// The totals of an account's period (log book, account cash book, bank reconciliation) against
+// the same totals summed from every line of the period, read from the table itself: periods of
+// whole paise (which the books take from the kept day sums), periods holding a line of part of a
+// paisa or no number (which they sum from the lines), odd and empty sides, another book, an empty
+// amount, an empty period.
+TEST_F(KeptDaySumsTest, PeriodTotalsEqualTheirLinesSummed) {
+    post("Receipt", QDate(2024, 6, 1), {dr(kBkBank, "State Bank", 1500), cr(kBkPartyA, "Party A", 1500)});
+    post("Payment", QDate(2024, 6, 1), {dr(kBkRent, "Rent", 250.75), cr(kBkBank, "State Bank", 250.75)});
+    ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", QVariant(), "D");
+    ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 40, "d");
+    ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 60, "", {}, 1);
+    ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 12.5, "c");
+    ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 33.33, QString());
+    ledger(9401, "Journal", QDate(2024, 6, 3), kBkBank, "State Bank", 12.375, "D");
+    ledger(9402, "Journal", QDate(2024, 6, 4), kBkBank, "State Bank", QStringLiteral("abc"), "C");
+    post("Payment", QDate(2024, 6, 5), {dr(kBkRent, "Rent", 99.99), cr(kBkBank, "State Bank", 99.99)});
+    ledger(9403, "Journal", QDate(2024, 6, 30), kBkBank, "State Bank", 0.005, "D");
+    post("Receipt", QDate(2024, 7, 1), {dr(kBkBank, "State Bank", 10), cr(kBkPartyA, "Party A", 10)});
+    ASSERT_EQ(scalar(companyDb(), "SELECT SUM(OddLines) FROM LedgerAccountDays WHERE AccountID = ?", {kBkBank}).toInt(), 3);
+
+    struct Period {
+        QDate from, to;
+        bool odd;  // holds a line the kept sums leave out
+    };
+    const Period periods[] = {
+        {QDate(2024, 6, 1), QDate(2024, 6, 1), false}, {QDate(2024, 6, 1), QDate(2024, 6, 2), false},
+        {QDate(2024, 6, 1), QDate(2024, 6, 3), true},  {QDate(2024, 6, 4), QDate(2024, 6, 5), true},
+        {QDate(2024, 6, 5), QDate(2024, 6, 29), false}, {QDate(2024, 6, 1), QDate(2024, 7, 31), true},
+        {QDate(2024, 7, 1), QDate(2024, 7, 31), false}, {QDate(2024, 8, 1), QDate(2024, 8, 31), false},
+        {QDate(2024, 4, 1), QDate(2025, 3, 31), true},
+    };
+    for (const qint64 account : {kBkBank, kBkRent, kBkPartyA})
+        for (const Period& p : periods) {
+            const std::string where = std::to_string(account) + " " + isoDate(p.from).toStdString() + ".." +
+                                      isoDate(p.to).toStdString();
+            const QVariantList params{account, isoDate(p.from), isoDate(p.to)};
+            const qint64 odd = scalar(companyDb(),
+                                      "SELECT COALESCE(SUM(OddLines), 0) FROM LedgerAccountDays WHERE AccountID = ? "
+                                      "AND EntryDate BETWEEN ? AND ?",
+                                      params)
+                                   .toLongLong();
+            EXPECT_EQ(odd > 0, account == kBkBank && p.odd) << where;
+
+            // The log book: every line taken to paise as its row takes it, on its side.
+            Amount debit, credit;
+            qint64 lines = 0;
+            SqlRows q(companyDb(),
+                      "SELECT DC = 'D' COLLATE BINARY, Amount FROM Ledger NOT INDEXED "
+                      "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?",
+                      params);
+            while (q.next()) {
+                ++lines;
+                (q.integer(0) ? debit : credit) += Amount::fromStored(q.real(1));
+            }
+            const LedgerReader log(account, Book::Main, p.from, p.to);
+            EXPECT_EQ(log.totals().rows, lines) << where;
+            EXPECT_EQ(log.totals().debit, debit) << where;
+            EXPECT_EQ(log.totals().credit, credit) << where;
+
+            // The account cash book's columns.
+            const QVariantMap cash = firstRow(
+                companyDb(),
+                "SELECT COUNT(*) AS n,"
+                " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END) AS r,"
+                " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END) AS p"
+                " FROM Ledger NOT INDEXED WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?",
+                {account, isoDate(p.from), isoDate(p.to.addDays(1))});
+            const AccountBookReader book(account, p.from, p.to);
+            EXPECT_EQ(book.lineCount(), cash.value("n").toLongLong()) << where;
+            EXPECT_EQ(book.receipts(), Amount::fromPaise(cash.value("r").toLongLong())) << where;
+            EXPECT_EQ(book.payments(), Amount::fromPaise(cash.value("p").toLongLong())) << where;
+
+            // The bank reconciliation's deposits (any side but "C") and withdrawals.
+            const QVariantMap bank = firstRow(
+                companyDb(),
+                "SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE ROUND(Amount * 100) END) AS d, "
+                "TOTAL(CASE WHEN DC = 'C' THEN ROUND(Amount * 100) ELSE 0 END) AS w, COUNT(*) AS n "
+                "FROM Ledger NOT INDEXED WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?",
+                params);
+            const BankRecoTotals reco = bankRecoSums(account, p.from, p.to);
+            EXPECT_EQ(reco.rows, bank.value("n").toInt()) << where;
+            EXPECT_EQ(reco.deposit, Amount::fromPaise(qint64(bank.value("d").toDouble()))) << where;
+            EXPECT_EQ(reco.withdrawal, Amount::fromPaise(qint64(bank.value("w").toDouble()))) << where;
+        }
+}
+
+// The narrow account index the totals were once summed over is dropped from a file that has it.
+TEST_F(KeptDaySumsTest, TheRetiredAccountSumsIndexIsDropped) {
+    exec(companyDb(), "CREATE INDEX ixLedgerAccountSums ON Ledger(AccountID, EntryDate, DC, TranType, Amount)");
+    schema::UpdateDatabaseSchema(companyDb());
+    EXPECT_EQ(scalar(companyDb(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ixLedgerAccountSums'").toInt(), 0);
 }
