@@ -186,6 +186,22 @@ QVariant yearDateValue(const QVariant& v) {
     return v;
 }
 
+// Whether a stored text is a day as yearDateValue gives it ("yyyy-MM-dd", a real day), so that it
+// is carried as it is: the dates the program writes, read without a date made of each.
+bool yearDateKept(QByteArrayView t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    int digits[8];
+    int n = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+        digits[n++] = t[i] - '0';
+    }
+    return QDate::isValid(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                          digits[6] * 10 + digits[7]);
+}
+
 // The indexes and triggers of the new year's references and their kept due sums, taken off while
 // the carried items go in and put back after them: an index is built once over the rows rather
 // than kept up row by row, and the kept sums are filled from the rows by the schema's own statement.
@@ -274,15 +290,29 @@ struct YearAdjusted {
 };
 
 // The set-off rows by item key, equal keys as SQLite compares them: a number by its value, a
-// text by its bytes.
+// text by its bytes. The program numbers the items from 1 up: the whole-number keys below a bound
+// are kept by place in one array (an item whose key has no set-off finds nothing there, as in the
+// hash); any other key is kept in a hash.
 struct YearAdjustedByKey {
-    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
+    std::vector<YearAdjusted> placed;  // by key, for the whole-number keys from 0 to below placedBound
+    qint64 placedBound = 0;
+    QHash<qint64, YearAdjusted> whole;  // the other whole-number keys
     QHash<double, YearAdjusted> numeric;
     QHash<QByteArray, YearAdjusted> text;
 
     YearAdjusted* at(const YearSortKey& k, const QList<QByteArray>& texts, bool make) {
-        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number)
-            return lookUp(whole, qint64(k.number), make);
+        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number) {
+            const qint64 key = qint64(k.number);
+            if (key >= 0 && key < placedBound) {
+                if (size_t(key) >= placed.size()) {
+                    if (!make)
+                        return nullptr;
+                    placed.resize(size_t(std::min(placedBound, std::max(key + 1, qint64(placed.size()) * 2))));
+                }
+                return &placed[size_t(key)];
+            }
+            return lookUp(whole, key, make);
+        }
         if (k.rank == 1)
             return lookUp(numeric, k.number, make);
         if (k.rank == 2)
@@ -301,7 +331,7 @@ private:
 };
 
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
-    addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
+    addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
     // One pass over the closing year's items and set-offs, in the table's order: what was set
     // against each item from each side is summed by item key here, and the items are put in
@@ -316,11 +346,14 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     };
     std::vector<Item> items;
     // Room for every row at once (the largest row number bounds them): no copy as it grows.
-    items.reserve(size_t(std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong())));
+    const qint64 maxRow = std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong());
+    items.reserve(size_t(maxRow));
     QList<QString> names;
     QList<QByteArray> keyTexts;
     YearAdjustedByKey adjusted;
-    adjusted.whole.reserve(1 << 20);
+    // Item keys are numbered up from 1, one per item at most: twice the rows bound the keys the
+    // array keeps, and so its size.
+    adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
     {
         SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
                                      " rowid, RefAmount, DC, AccountName, AccountID FROM old.Ref NOT INDEXED"
@@ -377,11 +410,43 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             i.carried = item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0;
         }
     }
-    std::stable_sort(items.begin(), items.end(), [&keyTexts](const Item& a, const Item& b) {
-        if (const int c = a.account.compare(b.account, keyTexts))
-            return c < 0;
-        return a.ref.compare(b.ref, keyTexts) < 0;
-    });
+    // The set-offs are summed into the sizes: their room goes before the new year is written.
+    adjusted = YearAdjustedByKey();
+    drawn = QHash<qint64, Amount>();
+    // The items' places in the order the carried keys are given: by account, then item, equal keys
+    // in the table's order. Where both keys of every item are numbers, as the program writes them,
+    // the order is worked out on the two numbers and the place alone.
+    std::vector<size_t> order(items.size());
+    const bool numbersOnly = std::all_of(items.begin(), items.end(), [](const Item& i) { return i.account.rank == 1 && i.ref.rank == 1; });
+    if (numbersOnly) {
+        struct Placed {
+            double account, ref;
+            size_t at;
+        };
+        std::vector<Placed> keys;
+        keys.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            keys.push_back({items[i].account.number, items[i].ref.number, i});
+        std::sort(keys.begin(), keys.end(), [](const Placed& a, const Placed& b) {
+            if (a.account != b.account)
+                return a.account < b.account;
+            if (a.ref != b.ref)
+                return a.ref < b.ref;
+            return a.at < b.at;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].at;
+    } else {
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&items, &keyTexts](size_t x, size_t y) {
+            const Item& a = items[x];
+            const Item& b = items[y];
+            if (const int c = a.account.compare(b.account, keyTexts))
+                return c < 0;
+            return a.ref.compare(b.ref, keyTexts) < 0;
+        });
+    }
 
     const YearRefIndexes kept = yearDropRefIndexes(db);
     const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
@@ -411,7 +476,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         QByteArray list = "[";
         qint64 count = 0;
         for (qint64 i = from; i < to; ++i) {
-            const Item& it = items[size_t(i)];
+            const Item& it = items[order[size_t(i)]];
             const QString& name = names.at(it.name);
             if (i == 0 || name != lastName)
                 yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
@@ -550,6 +615,10 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // The build is synced to the disk as a whole before anything names it (below); a
             // build cut short is thrown away. Its pages need no sync of their own meanwhile.
             exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
+            // Nor does it go through the log: its pages are written into the file once, not into
+            // the log and then copied from there, and what a failed statement undoes is kept in
+            // memory. The file takes its log back once whole (below), as every company file has it.
+            exec(db, QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
             exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
             // The carry sorts and joins a few hundred thousand items: in memory, not in files.
             exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -572,6 +641,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 yearResetKeptSums(db);
                 tx.commit();
             }
+            exec(db, QStringLiteral("PRAGMA main.journal_mode = WAL"));
             exec(db, QStringLiteral("DETACH DATABASE old"));
         }
         // Closing the last connection folds the log into the file: the build is whole in the
