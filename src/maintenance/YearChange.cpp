@@ -453,7 +453,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. A part's carried items are handed over as
-    // one bound list of [row, carried size] pairs, in their order.
+    // one bound list of [row, carried size] pairs, in their order: the list's elements come in
+    // that order, each one reading its row, and the rows go in as they come, without a sort.
     QSqlQuery ins = yearPrepare(db, QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
@@ -464,7 +465,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
         " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]') ORDER BY c.key"));
+        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]')"));
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
     qint64 carried = 0;

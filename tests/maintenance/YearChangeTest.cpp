@@ -251,6 +251,9 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
     EXPECT_EQ(items[2].value("RefAmount").toDouble(), 700);
     EXPECT_EQ(items[2].value("DC").toString(), "C");
     EXPECT_EQ(scalar(n, "SELECT count(*) FROM Ref WHERE Method = 'Adjustment'").toInt(), 0);
+    // They are written in that order too: the file keeps them from the highest key down.
+    EXPECT_EQ(scalar(n, "SELECT group_concat(CAST(RefID AS INTEGER), ',') FROM (SELECT RefID FROM Ref ORDER BY rowid)").toString(),
+              "-1,-2,-3");
     // The new year's kept received sums: each carried item open, nothing received against it.
     const auto kept = rows(n, "SELECT k.RefID, k.Paise, k.ReceivedPaise, k.DueDate FROM RefDueSums k "
                               "JOIN Ref r ON r.rowid = k.RefRow AND r.RefID = k.RefID ORDER BY k.RefID DESC");
