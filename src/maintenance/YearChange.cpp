@@ -624,6 +624,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // The carry sorts and joins a few hundred thousand items: in memory, not in files.
             exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
             exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            // The draw dues are read three times over through the closing year's draw index: their
+            // pages read the first time are still held the second and third (8 MB, not the file).
+            exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
