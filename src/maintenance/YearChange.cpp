@@ -246,9 +246,9 @@ void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
 // then texts by their bytes. A text (never seen in a key written by the program) is kept aside in
 // texts and named by its place there.
 struct YearSortKey {
-    int rank = 0;  // 0 none, 1 a number, 2 a text
     double number = 0;
-    qsizetype text = -1;
+    qint32 text = -1;
+    qint8 rank = 0;  // 0 none, 1 a number, 2 a text
 
     YearSortKey() = default;
     static YearSortKey ofNumber(double n) {
@@ -267,7 +267,7 @@ struct YearSortKey {
             break;
         case SqlRows::Cell::Text:
             rank = 2;
-            text = texts.size();
+            text = qint32(texts.size());
             texts.append(r.utf8(column).toByteArray());
             break;
         }
@@ -336,12 +336,14 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     // One pass over the closing year's items and set-offs, in the table's order: what was set
     // against each item from each side is summed by item key here, and the items are put in
     // order here, rather than sorted by SQLite (a closing year holds over a million such rows).
+    // Over half a million are held at once, each written once as the table is read: kept small
+    // (64 bytes), as the two keys are (16 each).
     struct Item {
         YearSortKey account, ref;
         qint64 rid;
         Amount refAmount;
         qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
-        qsizetype name;  // its place in names
+        qint32 name;     // its place in names
         bool debit;
     };
     std::vector<Item> items;
@@ -379,7 +381,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                 names.append(r.text(8));
             }
             items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
-                             yearStoredAmount(r, 6), 0, names.size() - 1, r.utf8(7) == QByteArrayView("D")});
+                             yearStoredAmount(r, 6), 0, qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D")});
         }
     }
     // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
