@@ -186,6 +186,22 @@ QVariant yearDateValue(const QVariant& v) {
     return v;
 }
 
+// Whether a stored text is a day as yearDateValue gives it ("yyyy-MM-dd", a real day), so that it
+// is carried as it is: the dates the program writes, read without a date made of each.
+bool yearDateKept(QByteArrayView t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    int digits[8];
+    int n = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+        digits[n++] = t[i] - '0';
+    }
+    return QDate::isValid(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                          digits[6] * 10 + digits[7]);
+}
+
 // The indexes and triggers of the new year's references and their kept due sums, taken off while
 // the carried items go in and put back after them: an index is built once over the rows rather
 // than kept up row by row, and the kept sums are filled from the rows by the schema's own statement.
@@ -230,9 +246,9 @@ void yearRestoreRefIndexes(const QSqlDatabase& db, const YearRefIndexes& kept) {
 // then texts by their bytes. A text (never seen in a key written by the program) is kept aside in
 // texts and named by its place there.
 struct YearSortKey {
-    int rank = 0;  // 0 none, 1 a number, 2 a text
     double number = 0;
-    qsizetype text = -1;
+    qint32 text = -1;
+    qint8 rank = 0;  // 0 none, 1 a number, 2 a text
 
     YearSortKey() = default;
     static YearSortKey ofNumber(double n) {
@@ -251,7 +267,7 @@ struct YearSortKey {
             break;
         case SqlRows::Cell::Text:
             rank = 2;
-            text = texts.size();
+            text = qint32(texts.size());
             texts.append(r.utf8(column).toByteArray());
             break;
         }
@@ -274,15 +290,29 @@ struct YearAdjusted {
 };
 
 // The set-off rows by item key, equal keys as SQLite compares them: a number by its value, a
-// text by its bytes.
+// text by its bytes. The program numbers the items from 1 up: the whole-number keys below a bound
+// are kept by place in one array (an item whose key has no set-off finds nothing there, as in the
+// hash); any other key is kept in a hash.
 struct YearAdjustedByKey {
-    QHash<qint64, YearAdjusted> whole;  // the keys that are whole numbers, as nearly all are
+    std::vector<YearAdjusted> placed;  // by key, for the whole-number keys from 0 to below placedBound
+    qint64 placedBound = 0;
+    QHash<qint64, YearAdjusted> whole;  // the other whole-number keys
     QHash<double, YearAdjusted> numeric;
     QHash<QByteArray, YearAdjusted> text;
 
     YearAdjusted* at(const YearSortKey& k, const QList<QByteArray>& texts, bool make) {
-        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number)
-            return lookUp(whole, qint64(k.number), make);
+        if (k.rank == 1 && std::abs(k.number) < 9e15 && double(qint64(k.number)) == k.number) {
+            const qint64 key = qint64(k.number);
+            if (key >= 0 && key < placedBound) {
+                if (size_t(key) >= placed.size()) {
+                    if (!make)
+                        return nullptr;
+                    placed.resize(size_t(std::min(placedBound, std::max(key + 1, qint64(placed.size()) * 2))));
+                }
+                return &placed[size_t(key)];
+            }
+            return lookUp(whole, key, make);
+        }
         if (k.rank == 1)
             return lookUp(numeric, k.number, make);
         if (k.rank == 2)
@@ -301,26 +331,31 @@ private:
 };
 
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
-    addSqlFunction(db, QStringLiteral("hv_year_date"), 1, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
+    addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
     // One pass over the closing year's items and set-offs, in the table's order: what was set
     // against each item from each side is summed by item key here, and the items are put in
     // order here, rather than sorted by SQLite (a closing year holds over a million such rows).
+    // Over half a million are held at once, each written once as the table is read: kept small
+    // (64 bytes), as the two keys are (16 each).
     struct Item {
         YearSortKey account, ref;
         qint64 rid;
         Amount refAmount;
         qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
-        qsizetype name;  // its place in names
+        qint32 name;     // its place in names
         bool debit;
     };
     std::vector<Item> items;
     // Room for every row at once (the largest row number bounds them): no copy as it grows.
-    items.reserve(size_t(std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong())));
+    const qint64 maxRow = std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong());
+    items.reserve(size_t(maxRow));
     QList<QString> names;
     QList<QByteArray> keyTexts;
     YearAdjustedByKey adjusted;
-    adjusted.whole.reserve(1 << 20);
+    // Item keys are numbered up from 1, one per item at most: twice the rows bound the keys the
+    // array keeps, and so its size.
+    adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
     {
         SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
                                      " rowid, RefAmount, DC, AccountName, AccountID FROM old.Ref NOT INDEXED"
@@ -346,7 +381,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                 names.append(r.text(8));
             }
             items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
-                             yearStoredAmount(r, 6), 0, names.size() - 1, r.utf8(7) == QByteArrayView("D")});
+                             yearStoredAmount(r, 6), 0, qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D")});
         }
     }
     // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
@@ -377,18 +412,51 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             i.carried = item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0;
         }
     }
-    std::stable_sort(items.begin(), items.end(), [&keyTexts](const Item& a, const Item& b) {
-        if (const int c = a.account.compare(b.account, keyTexts))
-            return c < 0;
-        return a.ref.compare(b.ref, keyTexts) < 0;
-    });
+    // The set-offs are summed into the sizes: their room goes before the new year is written.
+    adjusted = YearAdjustedByKey();
+    drawn = QHash<qint64, Amount>();
+    // The items' places in the order the carried keys are given: by account, then item, equal keys
+    // in the table's order. Where both keys of every item are numbers, as the program writes them,
+    // the order is worked out on the two numbers and the place alone.
+    std::vector<size_t> order(items.size());
+    const bool numbersOnly = std::all_of(items.begin(), items.end(), [](const Item& i) { return i.account.rank == 1 && i.ref.rank == 1; });
+    if (numbersOnly) {
+        struct Placed {
+            double account, ref;
+            size_t at;
+        };
+        std::vector<Placed> keys;
+        keys.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            keys.push_back({items[i].account.number, items[i].ref.number, i});
+        std::sort(keys.begin(), keys.end(), [](const Placed& a, const Placed& b) {
+            if (a.account != b.account)
+                return a.account < b.account;
+            if (a.ref != b.ref)
+                return a.ref < b.ref;
+            return a.at < b.at;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].at;
+    } else {
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&items, &keyTexts](size_t x, size_t y) {
+            const Item& a = items[x];
+            const Item& b = items[y];
+            if (const int c = a.account.compare(b.account, keyTexts))
+                return c < 0;
+            return a.ref.compare(b.ref, keyTexts) < 0;
+        });
+    }
 
     const YearRefIndexes kept = yearDropRefIndexes(db);
     const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. A part's carried items are handed over as
-    // one bound list of [row, carried size] pairs, in their order.
+    // one bound list of [row, carried size] pairs, in their order: the list's elements come in
+    // that order, each one reading its row, and the rows go in as they come, without a sort.
     QSqlQuery ins = yearPrepare(db, QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
@@ -399,7 +467,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
         " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]') ORDER BY c.key"));
+        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]')"));
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
     qint64 carried = 0;
@@ -411,7 +479,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         QByteArray list = "[";
         qint64 count = 0;
         for (qint64 i = from; i < to; ++i) {
-            const Item& it = items[size_t(i)];
+            const Item& it = items[order[size_t(i)]];
             const QString& name = names.at(it.name);
             if (i == 0 || name != lastName)
                 yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
@@ -550,10 +618,17 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // The build is synced to the disk as a whole before anything names it (below); a
             // build cut short is thrown away. Its pages need no sync of their own meanwhile.
             exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
+            // Nor does it go through the log: its pages are written into the file once, not into
+            // the log and then copied from there, and what a failed statement undoes is kept in
+            // memory. The file takes its log back once whole (below), as every company file has it.
+            exec(db, QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
             exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
             // The carry sorts and joins a few hundred thousand items: in memory, not in files.
             exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
             exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            // The draw dues are read three times over through the closing year's draw index: their
+            // pages read the first time are still held the second and third (8 MB, not the file).
+            exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
@@ -572,6 +647,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 yearResetKeptSums(db);
                 tx.commit();
             }
+            exec(db, QStringLiteral("PRAGMA main.journal_mode = WAL"));
             exec(db, QStringLiteral("DETACH DATABASE old"));
         }
         // Closing the last connection folds the log into the file: the build is whole in the

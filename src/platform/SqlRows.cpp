@@ -35,8 +35,7 @@ QVariant srCell(sqlite3_value* v) {
     }
 }
 
-void srCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const auto* fn = static_cast<const SqlFunction*>(sqlite3_user_data(ctx));
+void srCallWith(const SqlFunction* fn, sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QVariantList cells;
     cells.reserve(argc);
     for (int i = 0; i < argc; ++i)
@@ -69,7 +68,42 @@ void srCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+void srCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    srCallWith(static_cast<const SqlFunction*>(sqlite3_user_data(ctx)), ctx, argc, argv);
+}
+
+// A function of one cell with the texts it gives back as they are.
+struct SqlTextKeepingFunction {
+    std::function<bool(QByteArrayView)> keepsText;
+    SqlFunction fn;
+};
+
+void srCallKeeping(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* f = static_cast<const SqlTextKeepingFunction*>(sqlite3_user_data(ctx));
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        if (text && f->keepsText(QByteArrayView(text, sqlite3_value_bytes(argv[0])))) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+    }
+    srCallWith(&f->fn, ctx, argc, argv);
+}
+
 }  // namespace
+
+void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<bool(QByteArrayView utf8)> keepsText,
+                    SqlFunction fn) {
+    sqlite3* handle = srHandle(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), name);
+    auto* held = new SqlTextKeepingFunction{std::move(keepsText), std::move(fn)};
+    const int rc = sqlite3_create_function_v2(
+        handle, name.toUtf8().constData(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, held, srCallKeeping, nullptr,
+        nullptr, [](void* p) { delete static_cast<SqlTextKeepingFunction*>(p); });
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), name);
+}
 
 void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCount, SqlFunction fn) {
     sqlite3* handle = srHandle(db);

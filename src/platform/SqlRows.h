@@ -55,6 +55,12 @@ private:
 void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCount,
                     std::function<QVariant(const QVariantList& cells)> fn);
 
+// As above, for a function of one cell that gives some texts back as they are: a text cell for
+// which keepsText (shown its UTF-8 bytes) answers true is the result itself, handed back without
+// the cells made or fn called. fn must give every such text back unchanged too.
+void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<bool(QByteArrayView utf8)> keepsText,
+                    std::function<QVariant(const QVariantList& cells)> fn);
+
 // Writes the database of the connection, as one read of it sees it, to a new file at path: SQLite's
 // own copy of its pages, under one read transaction, so that entries saved meanwhile are either
 // all in the copy or none of them. The copy is a database of its own (no log beside it). An

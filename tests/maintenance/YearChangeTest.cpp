@@ -251,6 +251,9 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
     EXPECT_EQ(items[2].value("RefAmount").toDouble(), 700);
     EXPECT_EQ(items[2].value("DC").toString(), "C");
     EXPECT_EQ(scalar(n, "SELECT count(*) FROM Ref WHERE Method = 'Adjustment'").toInt(), 0);
+    // They are written in that order too: the file keeps them from the highest key down.
+    EXPECT_EQ(scalar(n, "SELECT group_concat(CAST(RefID AS INTEGER), ',') FROM (SELECT RefID FROM Ref ORDER BY rowid)").toString(),
+              "-1,-2,-3");
     // The new year's kept received sums: each carried item open, nothing received against it.
     const auto kept = rows(n, "SELECT k.RefID, k.Paise, k.ReceivedPaise, k.DueDate FROM RefDueSums k "
                               "JOIN Ref r ON r.rowid = k.RefRow AND r.RefID = k.RefID ORDER BY k.RefID DESC");
@@ -322,6 +325,50 @@ TEST_F(YearChangeTest, DrawDuesCarryWhatDrawReceiptsLeftWithTheirDrawNumber) {
     EXPECT_EQ(draws[0].value("EntryDate").toString(), "2024-07-01");
     // The other items are carried as before.
     EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref'").toInt(), 4);
+    n = QSqlDatabase();
+    Db::close("NewYearCheck");
+}
+
+// A carried item keeps the day of its stored due and entry dates: a day as it is, the day of a
+// date-time, and any text that is no real day unchanged.
+TEST_F(YearChangeTest, CarriedItemsKeepTheDayOfTheirStoredDates) {
+    struct Case {
+        const char* stored;
+        const char* carried;
+    };
+    const Case cases[] = {
+        {"2024-07-01", "2024-07-01"},
+        {"2024-07-01 10:30:00", "2024-07-01"},
+        {" 2024-07-01", "2024-07-01"},
+        {"2024-02-29", "2024-02-29"},
+        {"2023-02-29", "2023-02-29"},  // no such day: kept as stored
+        {"2024-13-01", "2024-13-01"},
+        {"0000-01-01", "0000-01-01"},
+        {"0999-01-05", "0999-01-05"},
+        {"01-07-2024", "01-07-2024"},
+        {"2024/07/01", "2024/07/01"},
+        {"2024-07-1x", "2024-07-1x"},
+        {"later", "later"},
+    };
+    QSqlDatabase d = db();
+    int refId = 40;
+    for (const Case& c : cases) {
+        ++refId;
+        exec(d, "INSERT INTO Ref (RefID, AccountID, AccountName, Method, RefAmount, DC, DueDate, EntryDate, OT1)"
+                " VALUES (?, 101, 'P101', 'New Ref', 10, 'D', ?, ?, ?)",
+             {refId, c.stored, c.stored, "D-" + QString::number(refId)});
+    }
+    const YearChangeResult r = ChangeFinancialYear(request, {});
+    QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+    refId = 40;
+    for (const Case& c : cases) {
+        ++refId;
+        const QVariantMap row = firstRow(n, "SELECT DueDate, EntryDate, typeof(DueDate) AS kind FROM Ref WHERE OT1 = ?",
+                                         {"D-" + QString::number(refId)});
+        EXPECT_EQ(row.value("DueDate").toString(), c.carried) << c.stored;
+        EXPECT_EQ(row.value("EntryDate").toString(), c.carried) << c.stored;
+        EXPECT_EQ(row.value("kind").toString(), "text") << c.stored;
+    }
     n = QSqlDatabase();
     Db::close("NewYearCheck");
 }
