@@ -181,6 +181,34 @@ struct DayBookTexts {
         size_t m_last = kNone;  // the slot of the text met last
     };
 
+    // One column's text of a line whose lookup is put off until the next line has been stepped to
+    // (see the reader): its bytes are kept meanwhile, as the step ends the life of the statement's,
+    // and its slot is asked of the memory at once.
+    struct Waiting {
+        bool on = false;
+        std::string bytes;
+        size_t hash = 0;
+        // The column's text of the bytes: set at once when it is the text met last, else put off.
+        void hold(Column& column, QByteArrayView b, QString& text) {
+            on = !b.isEmpty() && !column.isLast(b);
+            if (on) {
+                bytes.assign(b.data(), size_t(b.size()));
+                hash = Column::hashOf(b);
+                column.prefetchSlot(hash);
+            } else if (!b.isEmpty()) {
+                text = column.last();
+            }
+        }
+        void prefetch(const Column& column) const {
+            if (on)
+                column.prefetchText(hash);
+        }
+        void take(Column& column, QString& text) const {
+            if (on)
+                text = column(DayBookTexts::bytes(bytes), hash);
+        }
+    };
+
     Column kinds;
     Column accounts;
     Column remarks;
@@ -308,26 +336,20 @@ void dbkReadLines(SqlRows& q, QVector<DayBookLine>& out, bool& havePrevious, qin
     // statement's.
     struct Pending {
         qsizetype line = -1;
-        bool account = false, remark = false;
-        std::string accountBytes, remarkBytes;
-        size_t accountHash = 0, remarkHash = 0;
+        DayBookTexts::Waiting account, remark;
     } pending;
     const auto takePending = [&] {
         if (pending.line < 0)
             return;
         DayBookLine& line = out[pending.line];
-        if (pending.account)
-            line.account = texts.accounts(DayBookTexts::bytes(pending.accountBytes), pending.accountHash);
-        if (pending.remark)
-            line.remarks = texts.remarks(DayBookTexts::bytes(pending.remarkBytes), pending.remarkHash);
+        pending.account.take(texts.accounts, line.account);
+        pending.remark.take(texts.remarks, line.remarks);
         pending.line = -1;
     };
     while (q.next()) {
         if (pending.line >= 0) {
-            if (pending.account)
-                texts.accounts.prefetchText(pending.accountHash);
-            if (pending.remark)
-                texts.remarks.prefetchText(pending.remarkHash);
+            pending.account.prefetch(texts.accounts);
+            pending.remark.prefetch(texts.remarks);
         }
         const bool tied = tie.sameAsLast(q);
         takePending();
@@ -342,24 +364,8 @@ void dbkReadLines(SqlRows& q, QVector<DayBookLine>& out, bool& havePrevious, qin
         line.debit = side.size() == 1 && side.front() == 'D';
         line.stored = q.real(6);  // empty counts 0
         line.amount = Amount::fromStored(line.stored);
-        const QByteArrayView account = q.utf8(3);
-        pending.account = !account.isEmpty() && !texts.accounts.isLast(account);
-        if (pending.account) {
-            pending.accountBytes.assign(account.data(), size_t(account.size()));
-            pending.accountHash = DayBookTexts::Column::hashOf(account);
-            texts.accounts.prefetchSlot(pending.accountHash);
-        } else if (!account.isEmpty()) {
-            line.account = texts.accounts.last();
-        }
-        const QByteArrayView remark = q.utf8(4);
-        pending.remark = !remark.isEmpty() && !texts.remarks.isLast(remark);
-        if (pending.remark) {
-            pending.remarkBytes.assign(remark.data(), size_t(remark.size()));
-            pending.remarkHash = DayBookTexts::Column::hashOf(remark);
-            texts.remarks.prefetchSlot(pending.remarkHash);
-        } else if (!remark.isEmpty()) {
-            line.remarks = texts.remarks.last();
-        }
+        pending.account.hold(texts.accounts, q.utf8(3), line.account);
+        pending.remark.hold(texts.remarks, q.utf8(4), line.remarks);
         pending.line = out.size() - 1;
     }
     takePending();
