@@ -2,6 +2,7 @@
 
 #include "books/BookList.h"
 #include "books/CashBookSummary.h"
+#include "books/KeptAccountSums.h"
 #include "books/RunningBalance.h"
 #include "masters/AccountStore.h"
 #include "masters/Balances.h"
@@ -81,16 +82,11 @@ AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const 
     // (which the kept sums leave out) is summed from its lines in one statement instead, over the
     // account's covering index.
     const QVariantList period{accountId, m_lastDate, isoDate(to.addDays(1))};
-    SqlRows kept(companyDb(),
-                 QStringLiteral("SELECT COALESCE(SUM(Lines), 0), COALESCE(SUM(OddLines), 0), SUM(DebitPaise), "
-                                "SUM(CreditPaise) FROM LedgerAccountDays "
-                                "WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
-                 period);
-    kept.next();
-    if (kept.integer(1) == 0) {
-        m_lineCount = kept.integer(0);
-        m_receipts = Amount::fromPaise(kept.integer(2));
-        m_payments = Amount::fromPaise(kept.integer(3));
+    if (const std::optional<AccountPeriodSums> kept =
+            keptAccountSums(accountId, m_lastDate, isoDate(to.addDays(1)), false)) {
+        m_lineCount = kept->lines;
+        m_receipts = kept->debit;
+        m_payments = kept->credit;
     } else {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT COUNT(*),"

@@ -1,6 +1,7 @@
 #include "books/LogBook.h"
 
 #include "app/Helpers.h"
+#include "books/KeptAccountSums.h"
 #include "books/RunningBalance.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
@@ -807,15 +808,10 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
     const QVariantList period{accountId, isoDate(from), isoDate(to)};
     qint64 count = 0;
     Amount sums[2];  // credit, debit
-    SqlRows kept(companyDb(),
-                 QStringLiteral("SELECT COALESCE(SUM(Lines), 0), COALESCE(SUM(OddLines), 0), SUM(CreditPaise), "
-                                "SUM(DebitPaise) FROM LedgerAccountDays WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
-                 period);
-    kept.next();
-    if (kept.integer(1) == 0) {
-        count = kept.integer(0);
-        sums[0] = Amount::fromPaise(kept.integer(2));
-        sums[1] = Amount::fromPaise(kept.integer(3));
+    if (const std::optional<AccountPeriodSums> kept = keptAccountSums(accountId, isoDate(from), isoDate(to), true)) {
+        count = kept->lines;
+        sums[0] = kept->credit;
+        sums[1] = kept->debit;
     } else {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE 0 END, Amount "
