@@ -422,14 +422,15 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     drawn = QHash<qint64, Amount>();
     // What draw receipts paid on a member's draw number that has no due at all: paid ahead as a
     // whole, carried on the member's last receipt of the number, as [row, signed paise, 1] items
-    // of the list the carried rows are written from.
+    // of the list the carried rows are written from. Read through the draw index (grouped by draw
+    // number first), each number's dues looked up there too.
     QByteArray paidAhead;
     qint64 paidAheadCount = 0;
     {
         SqlRows r(db, QStringLiteral(
             "SELECT g.rid, g.paid FROM (SELECT MAX(rowid) AS rid, SUM(RefAmount) AS paid, AccountID, DrawNo"
             " FROM old.Ref WHERE DrawNo IS NOT NULL AND IFNULL(DrawNo, 0) <> 0 AND Method = 'Adjustment'"
-            " AND TransactionType = 'Draw Receipt' GROUP BY AccountID, DrawNo) g"
+            " AND TransactionType = 'Draw Receipt' GROUP BY DrawNo, AccountID) g"
             " WHERE NOT EXISTS (SELECT 1 FROM old.Ref n WHERE n.DrawNo = g.DrawNo AND n.AccountID = g.AccountID"
             " AND n.Method = 'New Ref') ORDER BY g.AccountID, g.DrawNo"));
         while (r.next()) {
