@@ -297,7 +297,7 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     EXPECT_TRUE(msg->lastText().contains("add up to 66.66, the amount received is 100")) << msg->lastText().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     // The third takes what the second left.
-    w->fraRef->show();
+    EXPECT_TRUE(w->fraRef->isVisible());  // open again at the row typed last
     w->LvRef->setCurrentIndex(w->LvRefRows->index(2, 0));
     enter(w->LvRef);
     ASSERT_TRUE(w->txtAdjAmt->isVisible());
