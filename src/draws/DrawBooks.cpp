@@ -58,6 +58,12 @@ QString drawAccountMissingText() {
     return QStringLiteral("The draw account (account 4) is missing from this company's accounts. Nothing was saved.");
 }
 
+QString drawNoActiveMembershipText(double monthNo) {
+    return QStringLiteral("No draw number is active, so Draw No. ") + dbNumber(monthNo) +
+           QStringLiteral(" has no dues to post. Give the members their draw numbers in the account master first; "
+                          "nothing was posted.");
+}
+
 double drawMonthNumber(const QString& typed) { return Val(typed); }
 
 double proposeDrawMonthNo() {
@@ -165,6 +171,10 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
         total += due;
     }
     closeMember();
+    // No member owes anything this month: a voucher of one empty line to the draw account is no
+    // posting of dues.
+    if (rows.refs.isEmpty())
+        throw PostingRefused(drawNoActiveMembershipText(post.monthNo));
 
     VoucherLine credit;
     credit.accountId = kDrawAccountId;

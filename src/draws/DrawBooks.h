@@ -24,6 +24,7 @@ QString drawMonthPostedText(double monthNo);     // "Draw No. 7 Post All Ledger"
 QString drawMonthTakenText(double monthNo);      // a month number that is already posted
 QString drawMemberMissingText(const QString& name, qint64 id);
 QString drawAccountMissingText();
+QString drawNoActiveMembershipText(double monthNo);
 
 // The month number as the posting takes it from its box: the leading number of the text
 // ("5abc" is 5), 0 when there is none.
@@ -42,8 +43,9 @@ struct DrawMonthPost {
 // Posts (or reposts under its key) the dues of every active membership: a due row per
 // membership, one debit line per member with the sum of its dues, one credit line of the total
 // to the draw account. Refuses a month number of 0, a month number that another posting already
-// carries, a membership whose member account is gone, and a repost of a posting that is no longer
-// stored as loaded. Returns the posting's key.
+// carries, a company without an active membership (there would be no dues, only an empty line to
+// the draw account), a membership whose member account is gone, and a repost of a posting that is
+// no longer stored as loaded. Returns the posting's key.
 qint64 postDrawMonth(const DrawMonthPost& post);
 
 // Deletes a posting as loaded (its Voucher, Ledger and Ref rows); memberships are not touched.

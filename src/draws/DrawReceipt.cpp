@@ -196,12 +196,15 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
     if (shares.isEmpty())
         return;  // a member without an active draw: the receipt is taken on account
     Amount total;
-    for (const DrawShare& s : shares) {
+    qint64 holding = 0;  // rows holding a share
+    for (int row = 0; row < shares.size(); ++row) {
+        const DrawShare& s = shares.at(row);
         if (s.share.sign() < 0)
-            throw PostingRefused(drawShareNegativeText(s.drawNo));
+            throw DrawSharesRefused(drawShareNegativeText(s.drawNo), row);
         total += s.share;
         if (s.share.isZero())
             continue;
+        ++holding;
         // The membership as listed: still the member's and still active, read inside the save's
         // transaction. A receipt being replaced keeps the shares it already set against a draw of
         // this member, even one closed since.
@@ -220,13 +223,14 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
                    {replacedId, member.id, s.drawNo})
                     .toLongLong() > 0;
         if (!held && !keptFromReplaced)
-            throw PostingRefused(drawShareNotMembersText(member.name, s.drawNo, s.drawName));
+            throw DrawSharesRefused(drawShareNotMembersText(member.name, s.drawNo, s.drawName), row);
     }
-    // The equal spread rounds each row to the paisa and carries no remainder: a total within half a
-    // paisa a row of the amount is the spread itself; anything else was typed over.
+    // The equal spread rounds each share to the paisa and carries no remainder: each row holding a
+    // share may leave half a paisa of the amount; a row without a share leaves nothing, and
+    // anything more was typed over.
     const qint64 off = std::llabs((total - amount).paise());
-    if (2 * off > qint64(shares.size()))
-        throw PostingRefused(drawSharesTotalText(total, amount));
+    if (2 * off > holding)
+        throw DrawSharesRefused(drawSharesTotalText(total, amount), -1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and checked receipt number, the equal spread of an amount over the member's active draw numbers
 // and the posting of the receipt (one "Draw Receipt" voucher, the member credited, the cash or
 // bank account debited, one "Adjustment" row per draw number with a share above zero).
+#include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
 #include "platform/Amount.h"
 
@@ -87,6 +88,17 @@ struct DrawShareTotals {
 };
 DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows);
 
+// A refusal of the spread as it stands, naming the place in the spread of the row to put right
+// (-1 when no one row is wrong: the shares do not add up to the amount).
+class DrawSharesRefused : public PostingRefused {
+public:
+    DrawSharesRefused(const QString& message, int row) : PostingRefused(message), m_row(row) {}
+    int row() const { return m_row; }
+
+private:
+    int m_row;
+};
+
 struct DrawReceiptInput {
     VoucherStamp loaded;  // a replace: the receipt as loaded; voucherId 0 for a new receipt
     QDate date;
@@ -106,7 +118,10 @@ struct DrawReceiptInput {
 };
 // Writes (or replaces under its key) the receipt in one transaction and returns its key. Refuses
 // an amount of 0, a member or cash name that is no account or several, and a replace of a receipt
-// no longer stored as loaded. The spread written comes back through writtenShares.
+// no longer stored as loaded; and (DrawSharesRefused) a negative share, a share on a draw number
+// the member no longer holds, and shares that do not add up to the amount: the equal spread rounds
+// each share to the paisa and carries no remainder, so each row holding a share may leave half a
+// paisa, and nothing more. The spread written comes back through writtenShares.
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares = nullptr);
 
 // One receipt of the day list.

@@ -39,6 +39,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -758,6 +760,7 @@ void frmDrawReceipt::LvLoadRef() {
     m_shares = rows;
     m_spreadMember = member;
     m_spreadFor = amount;
+    m_handRow = -1;
     if (m_shares.isEmpty()) {
         fraRef->hide();
         cboShortNarration->setFocus();
@@ -802,6 +805,7 @@ void frmDrawReceipt::commitShare() {
         return;
     }
     m_shares[row].share = *share;
+    m_handRow = row;
     showShareRow(row);
     txtAdjAmt->hide();
     if (row + 1 < m_shares.size()) {
@@ -844,6 +848,10 @@ void frmDrawReceipt::cmdSave_Click() {
     try {
         const qint64 key = saveDrawReceipt(in);
         txtVoucherID->setText(QString::number(key));
+    } catch (const DrawSharesRefused& e) {
+        Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
+        runShowingErrors([this, &e] { showRefusedShare(e.row()); });
+        return;
     } catch (const PostingRefused& e) {
         Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
         return;
@@ -860,6 +868,30 @@ void frmDrawReceipt::cmdSave_Click() {
     runShowingErrors([this] { Lv1Load(); });
 }
 
+void frmDrawReceipt::showRefusedShare(int row) {
+    // The save puts its own equal spread in place of one made for another member or amount, and
+    // that is the spread it refused: the window shows it too. Otherwise the list stays as the
+    // user left it, hand edits and all.
+    const std::optional<DrawAccountInfo> member = drawAccountByName(txtAccountName->text());
+    const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
+    if (!member || member->id != m_spreadMember || amount != m_spreadFor) {
+        if (member)
+            setMember(member->id);
+        LvLoadRef();
+    }
+    if (m_shares.isEmpty())
+        return;
+    // The row named by the refusal; for a total that does not add up, the row last typed by hand.
+    const int at = row >= 0 && row < m_shares.size() ? row : std::max(m_handRow, 0);
+    showOverList(fraRef);
+    txtAdjAmt->hide();
+    const QModelIndex index = LvRefRows->index(at, 0);
+    LvRef->setCurrentIndex(index);
+    LvRef->scrollTo(index);
+    txtIndex->setText(QString::number(at + 1));
+    LvRef->setFocus();
+}
+
 void frmDrawReceipt::Clean() {
     for (QLineEdit* e : {txtAccountName, txtVchNo, txtAmount, txtChequeDt, txtChequeNo})
         e->clear();
@@ -869,6 +901,7 @@ void frmDrawReceipt::Clean() {
     m_shares.clear();
     m_spreadMember = 0;
     m_spreadFor = Amount();
+    m_handRow = -1;
     m_loaded = {};
     cmdSave->setText(kDrSave);
     m_mode = EntryMode::New;
@@ -956,6 +989,7 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
     m_shares = r->shares;
     m_spreadMember = r->memberId;
     m_spreadFor = r->amount;
+    m_handRow = -1;
     txtAdjAmt->hide();
     showShares();
     runShowingErrors([this] { GETAccount1ID(); });

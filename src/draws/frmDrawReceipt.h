@@ -176,6 +176,7 @@ private:
     void setCashAccount(qint64 id, qint64 groupId);
     void showShares();
     void showShareRows();
+    void showRefusedShare(int row);
     VoucherStamp dayRowStamp(int row) const;
     void leaveUpdateMode();
     void updateDeleteEnabled();
@@ -191,6 +192,7 @@ private:
     qint64 m_cashId = 0;
     qint64 m_cashGroupId = 0;
     Amount m_spreadFor;
+    int m_handRow = -1;  // the row of the spread whose share was last typed by hand
 };
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "entries/QuickEntry.h"
 
+#include "app/Helpers.h"
 #include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
 #include "entries/VoucherPosting.h"
@@ -67,6 +68,13 @@ QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVarian
 
 QString PendingRef::refNoText() const {
     return refNo ? plainNumber(*refNo) : QString();
+}
+QString PendingRef::emiText() const {
+    if (!drawNo)
+        return refNoText();
+    // The winner's row carries the winner entry's number, no month: the list names it by its kind.
+    const QString of = entry == QLatin1String("Winner Entry") ? GetShortVoucherType(entry) : refNoText();
+    return plainNumber(*drawNo) + QLatin1Char('/') + of;
 }
 QString PendingRef::dueDateText() const {
     return formatDate(dueDate);
@@ -214,7 +222,8 @@ Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeV
 namespace {
 
 // One pending-list row read from a query whose columns are RefID, RefNo, DueDate, TransactionType,
-// VoucherID, RefAmount and the amount set against the item; false for an item with nothing pending.
+// VoucherID, RefAmount, the amount set against the item and DrawNo; false for an item with nothing
+// pending.
 bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
     if (row.pending.isZero())
@@ -222,6 +231,8 @@ bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.refId = q.value(0).toLongLong();
     if (!q.value(1).isNull())
         row.refNo = q.value(1).toDouble();
+    if (const double drawNo = q.value(7).toDouble(); drawNo != 0)
+        row.drawNo = drawNo;
     row.dueDate = dateFromIso(q.value(2));
     row.entry = q.value(3).toString();
     row.itemVoucherId = q.value(4).toLongLong();
@@ -249,14 +260,14 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
                        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
                                       "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = "
                                       "'Adjustment' AND IFNULL(a.TransactionType, '') <> 'Draw Receipt' AND (? = 0 OR "
-                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, "
+                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, r.DrawNo, "
                                       "IFNULL(r.DrawNo, 0) <> 0 AS DrawItem FROM Ref r") +
                            filter + order,
                        params);
     QVector<PendingRef> out;
     bool drawItem = false;
     while (!drawItem && q.next()) {
-        drawItem = q.value(7).toBool();
+        drawItem = q.value(8).toBool();
         PendingRef row;
         if (!drawItem && qePendingRow(q, row))
             out.append(row);
@@ -272,7 +283,7 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     out.clear();
     QSqlQuery all = exec(companyDb(),
                          QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, "
-                                        "r.RefAmount, s.settled AS Settled FROM Ref r LEFT JOIN ") +
+                                        "r.RefAmount, s.settled AS Settled, r.DrawNo FROM Ref r LEFT JOIN ") +
                              settled + QStringLiteral(" s ON s.rid = r.rowid") + filter + order,
                          params);
     while (all.next()) {

@@ -47,6 +47,7 @@ QString itemSettledSql(const QString& refTable, qint64 excludeVoucherId, QVarian
 struct PendingRef {
     qint64 refId = 0;              // "RefID": the item's key, shared by its "Adjustment" rows
     std::optional<double> refNo;   // "RefNo" / "EMI No.": the instalment number; none when the row has none
+    std::optional<double> drawNo;  // the draw number of a draw due or winner row; none outside the draws
     QDate dueDate;                 // "Date": shown "dd-MM-yyyy", invalid when the item has none
     QString entry;                 // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
     qint64 itemVoucherId = 0;      // VoucherID of the item (the case voucher for instalments)
@@ -57,6 +58,9 @@ struct PendingRef {
     // The cells as the list shows them: the number as plain number text (empty when none),
     // "0.00" for the three amounts, "dd-MM-yyyy" for the date.
     QString refNoText() const;
+    // "EMI No." as the list shows it: the instalment number, and on a row of the draws its draw
+    // number before it, "4/1" (draw 4, month 1), or "4/Winner" for the winner's row of draw 4.
+    QString emiText() const;
     QString dueDateText() const;
     QString pendingText() const;
     QString adjustedText() const;

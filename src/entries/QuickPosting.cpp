@@ -16,9 +16,10 @@ QuickAccount quickResolve(const AccountPick& pick, const QString& role) {
     return resolvePostingAccount(pick, role);
 }
 
-// A pending item as the messages name it: "EMI No. 3 (New Case, due 05-07-2024)".
+// A pending item as the messages name it: "EMI No. 3 (New Case, due 05-07-2024)", "EMI No. 4/1
+// (Journal)" for a draw due, as the list names it.
 QString quickItemText(const PendingRef& r) {
-    QString text = !r.refNo ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.refNoText();
+    QString text = !r.refNo && !r.drawNo ? QStringLiteral("A pending item") : QStringLiteral("EMI No. ") + r.emiText();
     QStringList about;
     if (!r.entry.isEmpty())
         about << r.entry;

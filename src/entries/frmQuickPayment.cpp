@@ -60,7 +60,7 @@ constexpr quint32 kQpRefStripe = 16115898;
 QVector<TypedColumn> qpRefColumns() {
     return {{"RefID", 0, Qt::AlignLeft, CellKind::Integer},
             {"RefNo", 0, Qt::AlignLeft, CellKind::Number},
-            {"EMI No.", 1200, Qt::AlignHCenter, CellKind::Number},
+            {"EMI No.", 1200, Qt::AlignHCenter},
             {"Date", 1300, Qt::AlignLeft, CellKind::Date},
             {"Entry", 1400, Qt::AlignLeft},
             {"Ref. Amt.", 1500, Qt::AlignRight, CellKind::Amount00},

@@ -55,7 +55,7 @@ namespace {
 TypedRow qpRefRow(const PendingRef& r) {
     const TypedCell number = r.refNo ? TypedCell(*r.refNo) : TypedCell();
     const TypedCell due = r.dueDate.isValid() ? TypedCell(r.dueDate) : TypedCell();
-    return TypedRow{{r.refId, number, number, due, r.entry, r.pending, r.adjusted, r.balance()}};
+    return TypedRow{{r.refId, number, r.emiText(), due, r.entry, r.pending, r.adjusted, r.balance()}};
 }
 
 }  // namespace

@@ -345,6 +345,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
         qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
         qint32 name;     // its place in names
         bool debit;
+        bool draw;       // a due of a draw number
+        // A draw due paid beyond what it asked: what is over is paid ahead on the draw number, and
+        // goes on as the draw receipts' set-off it is, against that number's later dues.
+        bool advance() const { return draw && debit && carried < 0; }
     };
     std::vector<Item> items;
     // Room for every row at once (the largest row number bounds them): no copy as it grows.
@@ -358,8 +362,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
     {
         SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
-                                     " rowid, RefAmount, DC, AccountName, AccountID FROM old.Ref NOT INDEXED"
-                                     " WHERE Method IN ('Adjustment', 'New Ref')"));
+                                     " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
+                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')"));
         QByteArray lastNameUtf8;
         while (r.next()) {
             if (r.integer(0) == 1) {
@@ -381,7 +385,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                 names.append(r.text(8));
             }
             items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
-                             yearStoredAmount(r, 6), 0, qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D")});
+                             yearStoredAmount(r, 6), 0, qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D"),
+                             r.integer(10) == 1});
         }
     }
     // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
@@ -415,6 +420,27 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     // The set-offs are summed into the sizes: their room goes before the new year is written.
     adjusted = YearAdjustedByKey();
     drawn = QHash<qint64, Amount>();
+    // What draw receipts paid on a member's draw number that has no due at all: paid ahead as a
+    // whole, carried on the member's last receipt of the number, as [row, signed paise, 1] items
+    // of the list the carried rows are written from. Read through the draw index (grouped by draw
+    // number first), each number's dues looked up there too.
+    QByteArray paidAhead;
+    qint64 paidAheadCount = 0;
+    {
+        SqlRows r(db, QStringLiteral(
+            "SELECT g.rid, g.paid FROM (SELECT MAX(rowid) AS rid, SUM(RefAmount) AS paid, AccountID, DrawNo"
+            " FROM old.Ref WHERE DrawNo IS NOT NULL AND IFNULL(DrawNo, 0) <> 0 AND Method = 'Adjustment'"
+            " AND TransactionType = 'Draw Receipt' GROUP BY DrawNo, AccountID) g"
+            " WHERE NOT EXISTS (SELECT 1 FROM old.Ref n WHERE n.DrawNo = g.DrawNo AND n.AccountID = g.AccountID"
+            " AND n.Method = 'New Ref') ORDER BY g.AccountID, g.DrawNo"));
+        while (r.next()) {
+            const Amount paid = yearStoredAmount(r, 1);
+            if (paid.isZero())
+                continue;
+            paidAhead += (paidAheadCount++ > 0 ? "," : "") + QByteArray("[") + QByteArray::number(r.integer(0)) + ',' +
+                         QByteArray::number(-paid.paise()) + ",1]";
+        }
+    }
     // The items' places in the order the carried keys are given: by account, then item, equal keys
     // in the table's order. Where both keys of every item are numbers, as the program writes them,
     // the order is worked out on the two numbers and the place alone.
@@ -455,19 +481,29 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. A part's carried items are handed over as
-    // one bound list of [row, carried size] pairs, in their order: the list's elements come in
-    // that order, each one reading its row, and the rows go in as they come, without a sort.
+    // one bound list of [row, carried size, paid ahead] triples, in their order: the list's
+    // elements come in that order, each one reading its row, and the rows go in as they come,
+    // without a sort. An item still open goes in as a "New Ref" of its size and side; what was
+    // paid ahead on a draw number goes in as a draw receipt's set-off on that number (a credit of
+    // what was paid; its key is its own), as a draw receipt writes it, so that it is set against
+    // the number's dues of the new year as it would have been against later dues of the old.
     QSqlQuery ins = yearPrepare(db, QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
         " DrawNo, DrawName)"
-        " SELECT ? - c.key, r.RefNo, 0, 0, r.TransactionType, r.AccountID,"
-        " r.AccountName, 'New Ref', abs(json_extract(c.value, '$[1]')) / 100.0,"
-        " CASE WHEN json_extract(c.value, '$[1]') > 0 THEN 'D' ELSE 'C' END,"
-        " hv_year_date(r.DueDate), hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
+        " SELECT ? - c.key, CASE WHEN c.ahead THEN r.DrawNo ELSE r.RefNo END, 0, 0,"
+        " CASE WHEN c.ahead THEN 'Draw Receipt' ELSE r.TransactionType END, r.AccountID, r.AccountName,"
+        " CASE WHEN c.ahead THEN 'Adjustment' ELSE 'New Ref' END,"
+        " CASE WHEN c.ahead THEN -c.size ELSE abs(c.size) END / 100.0,"
+        " CASE WHEN c.size > 0 AND NOT c.ahead THEN 'D' ELSE 'C' END,"
+        " CASE WHEN c.ahead THEN NULL ELSE hv_year_date(r.DueDate) END,"
+        " hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
-        " r.OT1, r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]')"));
+        " CASE WHEN c.ahead THEN NULL ELSE r.OT1 END,"
+        " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
+        " FROM (SELECT key, json_extract(value, '$[0]') AS rid, json_extract(value, '$[1]') AS size,"
+        "   IFNULL(json_extract(value, '$[2]'), 0) = 1 AS ahead FROM json_each(?)) c"
+        " JOIN old.Ref r ON r.rowid = c.rid"));
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
     qint64 carried = 0;
@@ -488,7 +524,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                 continue;
             if (count++ > 0)
                 list += ',';
-            list += '[' + QByteArray::number(it.rid) + ',' + QByteArray::number(it.carried) + ']';
+            list += '[' + QByteArray::number(it.rid) + ',' + QByteArray::number(it.carried) +
+                    (it.advance() ? ",1]" : "]");
         }
         list += ']';
         if (count > 0) {
@@ -496,6 +533,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             carried += count;
         }
         yearProgress(o, p + 1, parts);
+    }
+    if (paidAheadCount > 0) {
+        yearRun(ins, {key - carried, QString::fromLatin1("[" + paidAhead + "]")});
+        carried += paidAheadCount;
     }
     ins.finish();
     yearRestoreRefIndexes(db, kept);

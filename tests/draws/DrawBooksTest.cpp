@@ -69,12 +69,32 @@ TEST_F(DrawBooksTest, MonthNumberIsTheLeadingNumberAndZeroIsRefused) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
 }
 
-TEST_F(DrawBooksTest, WithoutActiveMembershipsOnlyTheZeroCreditIsWritten) {
-    addMembership(kDrRavi, 11, 200, "Close");
+// A month without an active membership has no dues: it is refused, and nothing is stored (no
+// voucher of an empty line to the draw account); a repost of it keeps the posting as it was.
+TEST_F(DrawBooksTest, WithoutActiveMembershipsNothingIsPosted) {
+    const auto refused = [&](double month, const VoucherStamp& loaded = {}) {
+        try {
+            post(month, QDate(2024, 6, 1), loaded);
+            ADD_FAILURE() << "month " << month << " was posted";
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), drawNoActiveMembershipText(month));
+        }
+    };
+    refused(1);  // no membership at all
+    const qint64 ravi = addMembership(kDrRavi, 11, 200, "Close");
+    refused(1);  // only a closed one
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
+    EXPECT_TRUE(drawNoActiveMembershipText(1).contains("nothing was posted"));
+
+    exec(db(), "UPDATE Ref1 SET SubType = 'Active' WHERE RefID = ?", {ravi});
     const qint64 id = post(1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {id}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND AccountID = 4 AND Amount = 0", {id}), 1);
+    exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {ravi});
+    refused(1, stamp(id));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND AccountID = ?", {id, kDrRavi}), 1);
+    EXPECT_DOUBLE_EQ(sum("SELECT Amount FROM Ledger WHERE VoucherID = ? AND AccountID = 4", {id}), 200);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
 }
 
 TEST_F(DrawBooksTest, AMonthIsPostedOnce) {

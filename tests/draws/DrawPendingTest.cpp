@@ -83,6 +83,23 @@ TEST_F(DrawPendingTest, ASeasonPaidInFullLeavesNothingPendingAnywhere) {
     EXPECT_TRUE(stored->shares[0].balance().isZero());
 }
 
+// A part payment settles the oldest dues first: the dues left open are the latest months, each row
+// naming its draw and month.
+TEST_F(DrawPendingTest, APartPaymentLeavesTheLatestDuesOpen) {
+    const auto open = [](qint64 member) {
+        QStringList out;
+        for (const PendingRef& r : QuickEntry::LvLoadRef(member))
+            out << r.emiText() + " " + r.pendingText();
+        return out;
+    };
+    EXPECT_EQ(open(kDrRavi), (QStringList{"1/1 2000.00", "1/2 2000.00", "1/3 2000.00"}));
+    pay("Ravi Kumar", kDrRavi, 3000, "1");
+    EXPECT_EQ(open(kDrRavi), (QStringList{"1/2 1000.00", "1/3 2000.00"}));
+    pay("Ravi Kumar", kDrRavi, 1500, "2");
+    EXPECT_EQ(open(kDrRavi), (QStringList{"1/3 1500.00"}));
+    EXPECT_EQ(open(kDrSita), (QStringList{"2/1 2000.00", "2/2 2000.00", "2/3 2000.00"}));
+}
+
 TEST_F(DrawPendingTest, PaidAboveTheDuesStandsAsAnAdvanceOnTheLastDue) {
     pay("Ravi Kumar", kDrRavi, 6500, "1");
     EXPECT_EQ(quickRows(kDrRavi), QStringList{"/-500.00"});

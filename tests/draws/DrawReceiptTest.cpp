@@ -214,6 +214,65 @@ TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE RefAmount > 100"), 0);
 }
 
+// Only the rows holding a share may each leave half a paisa of the amount: the equal spread's own
+// rounding. A long list with a few shares typed short does not pass on its empty rows.
+TEST_F(DrawReceiptTest, SharesShortOfTheAmountPassByHalfAPaisaForEachRowHoldingAShare) {
+    for (int drawNo = 1; drawNo <= 26; ++drawNo)
+        addMembership(kDrRavi, drawNo, 100);
+    struct Case {
+        const char* what;
+        QVector<double> shares;  // from the first row on; the rows after them hold no share
+        bool saved;
+    };
+    const QVector<double> spreadOf1000(26, 38.46);  // 999.96: four paise short on 26 rows
+    const Case cases[] = {
+        {"13 paise short on one row", {999.87}, false},
+        {"one paisa short on one row", {999.99}, false},
+        {"two paise short on two rows", {500, 499.98}, false},
+        {"13 paise short on 25 rows", QVector<double>(24, 38.46) << 76.83, false},
+        {"one paisa short on two rows", {500, 499.99}, true},
+        {"the equal spread", spreadOf1000, true},
+        {"the whole amount on one row", {1000}, true},
+    };
+    for (const Case& c : cases) {
+        DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 1000, QString::number(count("SELECT COUNT(*) FROM Voucher") + 1));
+        ASSERT_EQ(in.shares.size(), 26);
+        for (int i = 0; i < in.shares.size(); ++i)
+            in.shares[i].share = i < c.shares.size() ? Amount::fromStored(c.shares[i]) : Amount();
+        const int before = count("SELECT COUNT(*) FROM Voucher");
+        try {
+            saveDrawReceipt(in);
+            EXPECT_TRUE(c.saved) << c.what;
+        } catch (const DrawSharesRefused& e) {
+            EXPECT_FALSE(c.saved) << c.what << ": " << e.message().toStdString();
+            EXPECT_EQ(e.row(), -1) << c.what;
+            EXPECT_TRUE(e.message().contains("the amount received is 1000")) << e.message().toStdString();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), before) << c.what;
+        }
+    }
+}
+
+// A refusal of one row names its place in the spread, for the window to show it.
+TEST_F(DrawReceiptTest, ARefusedShareNamesItsRow) {
+    addMembership(kDrRavi, 1, 100);
+    addMembership(kDrRavi, 2, 100);
+    const qint64 third = addMembership(kDrRavi, 3, 100);
+    DrawReceiptInput negative = spread("Ravi Kumar", kDrRavi, 100);
+    negative.shares[1].share = Amount::fromStored(-10);
+    negative.shares[2].share = Amount::fromStored(76.67);
+    DrawReceiptInput closed = spread("Ravi Kumar", kDrRavi, 100);
+    exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {third});
+    for (const auto& [in, row] : {std::pair{negative, 1}, std::pair{closed, 2}}) {
+        try {
+            saveDrawReceipt(in);
+            ADD_FAILURE() << "saved";
+        } catch (const DrawSharesRefused& e) {
+            EXPECT_EQ(e.row(), row) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+}
+
 TEST_F(DrawReceiptTest, ASpreadForAnotherAmountOrMemberIsMadeAgain) {
     addMembership(kDrRavi, 1, 100);
     addMembership(kDrRavi, 2, 100);

@@ -297,7 +297,7 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     EXPECT_TRUE(msg->lastText().contains("add up to 66.66, the amount received is 100")) << msg->lastText().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     // The third takes what the second left.
-    w->fraRef->show();
+    EXPECT_TRUE(w->fraRef->isVisible());  // open again at the row typed last
     w->LvRef->setCurrentIndex(w->LvRefRows->index(2, 0));
     enter(w->LvRef);
     ASSERT_TRUE(w->txtAdjAmt->isVisible());
@@ -323,6 +323,80 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Amount can not be zero");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+}
+
+// A refused spread leaves the list open at the row to put right, with the shares typed by hand;
+// putting that row right saves.
+TEST_F(DrawReceiptWindowTest, ARefusedSpreadStaysOpenAtItsRowWithTheHandEdits) {
+    auto* w = openReceipt();
+    w->cboAccountName1->setCurrentText("Cash");
+    w->confirmCashAccount();
+    w->txtAccountName->setText("Ravi Kumar");
+    w->GetPickAccName();
+    w->txtAmount->setText("100");
+    enter(w->txtAmount);
+    ASSERT_EQ(w->LvRefRows->rowCount(), 3);
+    const auto shareBy = [&](int row, const QString& share) {
+        w->LvRef->setCurrentIndex(w->LvRefRows->index(row, 0));
+        enter(w->LvRef);
+        ASSERT_TRUE(w->txtAdjAmt->isVisible());
+        w->txtAdjAmt->setText(share);
+        enter(w->txtAdjAmt);
+    };
+    const auto shares = [&] {
+        QStringList out;
+        for (int i = 0; i < w->LvRefRows->rowCount(); ++i)
+            out << w->LvRefRows->cellText(i, 4);
+        return out;
+    };
+    shareBy(0, "40");
+    shareBy(1, "10");  // 40 + 10 + 33.33: short of 100
+    w->cmdContinue->click();
+    ASSERT_FALSE(w->fraRef->isVisible());
+    w->txtVchNo->setText("12");
+    w->cmdSave->click();
+    EXPECT_TRUE(msg->lastText().contains("add up to 83.33, the amount received is 100")) << msg->lastText().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    // Open at the row typed last, the shares as typed.
+    EXPECT_TRUE(w->fraRef->isVisible());
+    EXPECT_EQ(shares(), (QStringList{"40.00", "10.00", "33.33"}));
+    EXPECT_EQ(w->lblRefRectAmt->text(), "83.33");
+    EXPECT_EQ(w->LvRef->currentIndex().row(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->LvRef);
+
+    // A negative share: open at its row.
+    shareBy(2, "-3.33");
+    w->cmdContinue->click();
+    w->cmdSave->click();
+    EXPECT_TRUE(msg->lastText().contains("Draw No. 3 can not be negative")) << msg->lastText().toStdString();
+    EXPECT_TRUE(w->fraRef->isVisible());
+    EXPECT_EQ(w->LvRef->currentIndex().row(), 2);
+    EXPECT_EQ(shares(), (QStringList{"40.00", "10.00", "-3.33"}));
+
+    // Enter there opens the share at that row; the shares made right save as typed.
+    enter(w->LvRef);
+    ASSERT_TRUE(w->txtAdjAmt->isVisible());
+    w->txtAdjAmt->setText("50");
+    enter(w->txtAdjAmt);
+    w->cmdContinue->click();
+    w->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment' AND DrawNo = 1 AND RefAmount = 40"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment' AND DrawNo = 2 AND RefAmount = 10"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment' AND DrawNo = 3 AND RefAmount = 50"), 1);
+}
+
+TEST_F(DrawWindowsTest, AMonthWithoutActiveMembershipsIsRefusedAndNothingPosted) {
+    exec(db(), "UPDATE Ref1 SET SubType = 'Close'");
+    auto* w = open<frmTransferMonthlyDraw>("frmTransferMonthlyDraw");
+    setPickerDate(w->dtpDate, QDate(2024, 5, 1));
+    w->txtVchNo->setFocus();
+    w->cmdNew->click();
+    EXPECT_EQ(msg->lastText(), drawNoActiveMembershipText(1));
+    EXPECT_FALSE(msg->texts().contains(drawMonthPostedText(1)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+    EXPECT_EQ(w->LV1->model()->rowCount(), 0);
 }
 
 TEST_F(DrawReceiptWindowTest, BadAmountsAndUnknownMembersWriteNothing) {
