@@ -2,6 +2,7 @@
 
 #include "app/DataEvents.h"
 #include "masters/Balances.h"
+#include "masters/Groups.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -78,12 +79,14 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
     if (balance == SheetBalance::Closing) {
         // Each written account's cached balance is brought up to its entries first.
         Transaction t(db);
-        for (QVariantMap& a : accounts) {
-            RefreshMasterBalance(a.value(QStringLiteral("AccountID")).toLongLong());
+        QList<qint64> ids;
+        for (const QVariantMap& a : accounts)
+            ids << a.value(QStringLiteral("AccountID")).toLongLong();
+        RefreshMasterBalances(ids);
+        for (QVariantMap& a : accounts)
             a.insert(QStringLiteral("Amount1"),
                      scalar(db, QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID=?"),
                             {a.value(QStringLiteral("AccountID"))}));
-        }
         t.commit();
     }
 
@@ -108,12 +111,14 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
             text(4, "DC");
             break;
         case SheetBalance::Closing: {
+            // The balance's size beside its own side, whatever side the opening stood on.
             const Amount closing = Amount::fromStored(a.value(QStringLiteral("Amount1")));
-            book.writeNumber(row, 2, closing.toDouble());
+            const bool debit = closing.sign() > 0;
+            book.writeNumber(row, 2, closing.abs().toDouble());
             if (selectedIds)
-                book.writeText(row, 3, closing.sign() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+                book.writeText(row, 3, debit ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
             else
-                text(4, "DC");
+                book.writeText(row, 3, debit ? QStringLiteral("D") : QStringLiteral("C"));
             break;
         }
         case SheetBalance::None:
@@ -217,6 +222,20 @@ QVariant asSheetDate(const SheetCellAt& at, const QString& what) {
     at.refuse(QStringLiteral("the %1 \"%2\" is not a date.").arg(what, cell.toText()));
 }
 
+// The side cell of a balance: "D", "Dr", "Dr." or "Debit" is a debit; "C", "Cr", "Cr.", "Credit" or
+// an empty cell a credit, letter case and blanks around ignored. Anything else is refused.
+bool asSheetDebit(const SheetCellAt& at) {
+    const QString t = at.cell().toText().trimmed();
+    const QString side = t.toLower();
+    for (const char* d : {"d", "dr", "dr.", "debit"})
+        if (side == QLatin1String(d))
+            return true;
+    for (const char* c : {"", "c", "cr", "cr.", "credit"})
+        if (side == QLatin1String(c))
+            return false;
+    at.refuse(QStringLiteral("the side \"%1\" is neither debit (D, Dr., Debit) nor credit (C, Cr., Credit).").arg(t));
+}
+
 // The rows of a table whose name column equals name, letter case ignored (the name columns
 // compare without case).
 QVector<QVariantMap> byName(const QSqlDatabase& db, const QString& table, const QString& column,
@@ -262,11 +281,12 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
 
         QVariantMap values;
         const Amount opBal = asSheetAmount(at(3), QStringLiteral("opening balance"));
-        const QString dc = cell(4).toText();
+        const bool debit = asSheetDebit(at(4));
+        const QString dc = debit ? QStringLiteral("D") : QStringLiteral("C");
         values.insert(QStringLiteral("AccountName"), name);
         values.insert(QStringLiteral("OpBal"), opBal.toVariant());
         values.insert(QStringLiteral("DC"), dc);
-        values.insert(QStringLiteral("OpBal1"), (dc == QLatin1String("D") ? opBal : -opBal).toVariant());
+        values.insert(QStringLiteral("OpBal1"), (debit ? opBal : -opBal).toVariant());
         for (const AsTextColumn& c : kAsTextColumns)
             values.insert(QLatin1String(c.field), cell(c.col).toText());
         values.insert(QStringLiteral("Birthday"), cell(13).toText());
@@ -280,36 +300,40 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
         values.insert(QStringLiteral("ON3"), asSheetCount(at(41), QStringLiteral("UCard No.")));
         values.insert(QStringLiteral("OT24"), cell(46).toText());
 
-        // The group: found by name, or made under no parent when the user says so.
+        // The group: found by name, or made by the group master under the group the user picks.
         const auto groups = byName(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupName"), groupName);
         if (groups.size() > 1)
             throw SheetRowError(r, QStringLiteral("the group name \"%1\" matches more than one group.").arg(groupName));
-        if (groups.isEmpty() && !(askNewGroup && askNewGroup(r, groupName)))
-            throw SheetRowError(r, QStringLiteral("the group \"%1\" of the account \"%2\" is not in the books.")
-                                       .arg(groupName, name));
+        qint64 gid = 0;
         if (groups.isEmpty()) {
-            const qint64 gid = nextKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
-            insertRow(db, QStringLiteral("AccountsGroup"),
-                      {{QStringLiteral("AccountsGroupID"), gid},
-                       {QStringLiteral("AccountsGroupName"), groupName},
-                       {QStringLiteral("PrimaryGroup"), QStringLiteral("N")},
-                       {QStringLiteral("UnderGroupID"), 0},
-                       {QStringLiteral("UnderGroup"), QStringLiteral("N.A.")},
-                       {QStringLiteral("DC"), QStringLiteral("D")},
-                       {QStringLiteral("Tag"), QStringLiteral("Y")},
-                       {QStringLiteral("OT1"), QStringLiteral("ANNEXURE")}});
+            const std::optional<QString> under = askNewGroup ? askNewGroup(r, groupName) : std::nullopt;
+            if (!under)
+                throw SheetRowError(r, QStringLiteral("the group \"%1\" of the account \"%2\" is not in the books.")
+                                           .arg(groupName, name));
+            // Never under nothing: the group that holds it must be one in the books.
+            const std::optional<GroupRow> holder = groupByName(*under);
+            if (!holder || holder->name == QLatin1String("N.A."))
+                throw SheetRowError(r, QStringLiteral("the group \"%1\" chosen to hold the new group \"%2\" is not in "
+                                                      "the books.")
+                                           .arg(*under, groupName));
+            try {
+                gid = saveGroup(GroupEntry{groupName, false, holder->name, true});
+            } catch (const MasterRefusal& refusal) {
+                throw SheetRowError(r, refusal.text());
+            }
             ++result.groupsCreated;
-            values.insert(QStringLiteral("AccountsGroupID"), gid);
-            values.insert(QStringLiteral("AccountsGroupName"), groupName);
-            values.insert(QStringLiteral("UnderGroupID"), 0);
-            values.insert(QStringLiteral("UnderGroupName"), QStringLiteral("N.A."));
         } else {
-            const QVariantMap& g = groups.first();
-            values.insert(QStringLiteral("AccountsGroupID"), g.value(QStringLiteral("AccountsGroupID")));
-            values.insert(QStringLiteral("AccountsGroupName"), g.value(QStringLiteral("AccountsGroupName")));
-            values.insert(QStringLiteral("UnderGroupID"), g.value(QStringLiteral("UnderGroupID")));
-            values.insert(QStringLiteral("UnderGroupName"), g.value(QStringLiteral("UnderGroup")));
+            gid = groups.first().value(QStringLiteral("AccountsGroupID")).toLongLong();
         }
+        // The four group columns as the account master fills them for the same group.
+        const std::optional<GroupRow> group = groupById(gid);
+        if (!group)
+            throw SheetRowError(r, QStringLiteral("the group \"%1\" is no longer in the books.").arg(groupName));
+        const GroupParent parent = accountParentOf(*group);
+        values.insert(QStringLiteral("AccountsGroupID"), group->id);
+        values.insert(QStringLiteral("AccountsGroupName"), group->name);
+        values.insert(QStringLiteral("UnderGroupID"), parent.id);
+        values.insert(QStringLiteral("UnderGroupName"), parent.name);
 
         const auto existing = byName(db, QStringLiteral("Account"), QStringLiteral("AccountName"), name);
         if (!existing.isEmpty()) {

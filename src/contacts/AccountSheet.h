@@ -22,7 +22,9 @@ enum class SheetBalance { Opening, Closing, None };
 // Writes the account sheet to a new workbook at path. selectedIds empty: every account in
 // ascending AccountID; otherwise the accounts of those ids in the order given, an id without an
 // account passed over. Under Closing each written account's cached balance is refreshed first
-// (all in one transaction) and column 3 is the signed balance. Returns the number of accounts
+// (all in one transaction); column 3 is the balance's size and column 4 its own side, debit when
+// above 0 ("D" in the sheet of all accounts, "Dr." in that of selected ones), else credit ("C",
+// "Cr."). Under Opening and None column 4 is the account's DC. Returns the number of accounts
 // written. Throws DbError or XlsxError.
 int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>& selectedIds,
                        SheetBalance balance);
@@ -55,14 +57,18 @@ struct AccountImportResult {
     int imported() const { return created + updated; }
 };
 
-// Asked for a group name that no group has (row, name): true makes it a new group under no parent.
-using NewGroupQuestion = std::function<bool(int row, const QString& group)>;
+// Asked for a group name that no group has (row, name): the name of the existing group to make it
+// under, or nullopt to refuse the import.
+using NewGroupQuestion = std::function<std::optional<QString>(int row, const QString& group)>;
 
 // Imports the rows below the header that hold data as accounts, at most maxRecords of them (0: all),
 // all in one transaction. A group named on a row is found by its name (letter case ignored); a name
-// no group has is made only when askNewGroup answers yes, otherwise the import is refused naming
-// the row. A row without a name and a name already in the books (letter case ignored) are listed
-// in skipped with the reason; with overwrite an existing account takes the row's details instead.
+// no group has is made, as the group master makes it, under the group askNewGroup names, otherwise
+// the import is refused naming the row. An account takes its four group columns as the account
+// master gives them for its group. Column 4 reads "D", "Dr", "Dr." or "Debit" as debit and "C",
+// "Cr", "Cr.", "Credit" or an empty cell as credit, letter case ignored; DC is stored as "D" or
+// "C". A row without a name and a name already in the books (letter case ignored) are listed in
+// skipped with the reason; with overwrite an existing account takes the row's details instead.
 // Throws SheetRowError for a row whose value its column cannot take (nothing written), DbError.
 AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, bool overwrite,
                                        const NewGroupQuestion& askNewGroup = {});

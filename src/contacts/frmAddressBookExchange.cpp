@@ -8,6 +8,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 #include "contacts/frmAddressBook.h"
+#include "masters/Groups.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -276,12 +277,21 @@ void frmAddressBook::ImportNewRecord() {
         const XlsxSheet sheet = readFirstSheet(txtPath->text().trimmed());
         ProgressBar1->setRange(0, 0);
         ProgressBar1->show();
-        // The count limits the rows of data read; a group the books do not have is asked about.
-        const auto askGroup = [](int row, const QString& group) {
-            return Msg::yesNo(QStringLiteral("Row %1 names the group \"%2\", which is not in the books.\n"
-                                             "Create it as a new group?")
-                                  .arg(row)
-                                  .arg(group));
+        // The count limits the rows of data read; a group the books do not have is asked about,
+        // and made only under a group the user picks.
+        const auto askGroup = [](int row, const QString& group) -> std::optional<QString> {
+            if (!Msg::yesNo(QStringLiteral("Row %1 names the group \"%2\", which is not in the books.\n"
+                                           "Create it as a new group?")
+                                .arg(row)
+                                .arg(group)))
+                return std::nullopt;
+            QStringList names;
+            for (const GroupRow& g : allGroups())
+                names << g.name;
+            return Msg::choose(QStringLiteral("Row %1: choose the group under which the new group \"%2\" is made.")
+                                   .arg(row)
+                                   .arg(group),
+                               names, QStringLiteral("Under Group"));
         };
         const AccountImportResult res = importAccountSheet(sheet, int(*count), optOverwrite->isChecked(), askGroup);
         ProgressBar1->hide();

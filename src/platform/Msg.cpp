@@ -74,6 +74,14 @@ public:
             return std::nullopt;
         return s;
     }
+    std::optional<QString> choose(const QString& prompt, const QString& title, const QStringList& items) override {
+        bool ok = false;
+        QString s = QInputDialog::getItem(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
+                                          items, 0, false, &ok);
+        if (!ok)
+            return std::nullopt;
+        return s;
+    }
 };
 
 MsgHandler& current() {
@@ -106,6 +114,18 @@ std::optional<QString> Msg::input(const QString& prompt, const QString& title, c
 
 std::optional<QString> Msg::secret(const QString& prompt, const QString& title) {
     return current().secret(prompt, defaultTitle(title));
+}
+
+std::optional<QString> Msg::choose(const QString& prompt, const QStringList& items, const QString& title) {
+    const std::optional<QString> answer = current().choose(prompt, defaultTitle(title), items);
+    if (!answer)
+        return std::nullopt;
+    if (items.contains(*answer))
+        return answer;
+    for (const QString& item : items)
+        if (item.compare(*answer, Qt::CaseInsensitive) == 0)
+            return item;
+    return std::nullopt;
 }
 
 void Msg::error(int number, const QString& description) {

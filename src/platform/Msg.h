@@ -2,6 +2,7 @@
 // Every message box, question and input box of the program goes through Msg, so that tests can
 // replace the dialogs by a script (see tests/support/ScriptedMsg.h).
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,11 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) = 0;
     // An input box whose text is not shown (a password); by default an ordinary input box.
     virtual std::optional<QString> secret(const QString& prompt, const QString& title) { return input(prompt, title, QString()); }
+    // One item picked from a list; nullopt when the user cancels. By default an input box whose
+    // text is taken as the pick.
+    virtual std::optional<QString> choose(const QString& prompt, const QString& title, const QStringList& /*items*/) {
+        return input(prompt, title, QString());
+    }
 };
 
 class Msg {
@@ -37,6 +43,10 @@ public:
                                         const QString& initial = QString());
     // An input box for a password: the typed text is not shown; nullopt when the user cancels.
     static std::optional<QString> secret(const QString& prompt, const QString& title = QString());
+    // One of the items, picked from a list; nullopt when the user cancels or the answer is no item
+    // of the list (an answer that differs from an item in letter case alone gives that item).
+    static std::optional<QString> choose(const QString& prompt, const QStringList& items,
+                                         const QString& title = QString());
 
     // The standard error box: "Error ", the number, a carriage return, a blank and the description;
     // the error icon, empty title.

@@ -28,37 +28,53 @@ QByteArray sheetPython(const QString& program, const QStringList& args) {
     return p.readAllStandardOutput();
 }
 
-// The first sheet as openpyxl reads it: rows of [kind, value] pairs ("n", "s", "" for empty).
-QJsonArray openpyxlRows(const QString& path) {
+// The first sheet of each workbook as openpyxl reads it, in one run: for each path, rows of
+// [kind, value] pairs ("n", "s", "" for empty).
+QJsonArray openpyxlRowsOf(const QStringList& paths) {
     const QString prog = QStringLiteral(
         "import sys, json, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "out = []\n"
-        "for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=48):\n"
-        "    r = []\n"
-        "    for c in row:\n"
-        "        v = c.value\n"
-        "        if v is None: r.append(['', ''])\n"
-        "        elif isinstance(v, str): r.append(['s', v])\n"
-        "        else: r.append(['n', v])\n"
-        "    out.append(r)\n"
-        "print(json.dumps(out))\n");
-    return QJsonDocument::fromJson(sheetPython(prog, {path})).array();
+        "books = []\n"
+        "for path in sys.argv[1:]:\n"
+        "    ws = openpyxl.load_workbook(path).worksheets[0]\n"
+        "    out = []\n"
+        "    for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=48):\n"
+        "        r = []\n"
+        "        for c in row:\n"
+        "            v = c.value\n"
+        "            if v is None: r.append(['', ''])\n"
+        "            elif isinstance(v, str): r.append(['s', v])\n"
+        "            else: r.append(['n', v])\n"
+        "        out.append(r)\n"
+        "    books.append(out)\n"
+        "print(json.dumps(books))\n");
+    return QJsonDocument::fromJson(sheetPython(prog, paths)).array();
 }
 
-// Writes a sheet with openpyxl from JSON rows; each value a string, a number, null, or
-// {"date": "yyyy-mm-dd"} or {"float": "nan"} (a number Python reads from the text).
-void openpyxlWrite(const QString& path, const QJsonArray& rows) {
+QJsonArray openpyxlRows(const QString& path) {
+    return openpyxlRowsOf({path}).at(0).toArray();
+}
+
+// Writes workbooks with openpyxl from JSON rows, in one run; each value a string, a number, null,
+// or {"date": "yyyy-mm-dd"} or {"float": "nan"} (a number Python reads from the text).
+void openpyxlWriteAll(const QVector<std::pair<QString, QJsonArray>>& books) {
     const QString prog = QStringLiteral(
         "import sys, json, datetime, openpyxl\n"
-        "wb = openpyxl.Workbook(); ws = wb.active\n"
-        "for r, row in enumerate(json.loads(sys.argv[2]), start=1):\n"
-        "    for c, v in enumerate(row, start=1):\n"
-        "        if isinstance(v, dict) and 'float' in v: v = float(v['float'])\n"
-        "        elif isinstance(v, dict): v = datetime.datetime.strptime(v['date'], '%Y-%m-%d')\n"
-        "        if v is not None: ws.cell(row=r, column=c, value=v)\n"
-        "wb.save(sys.argv[1])\n");
-    sheetPython(prog, {path, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
+        "for path, rows in json.loads(sys.argv[1]):\n"
+        "    wb = openpyxl.Workbook(); ws = wb.active\n"
+        "    for r, row in enumerate(rows, start=1):\n"
+        "        for c, v in enumerate(row, start=1):\n"
+        "            if isinstance(v, dict) and 'float' in v: v = float(v['float'])\n"
+        "            elif isinstance(v, dict): v = datetime.datetime.strptime(v['date'], '%Y-%m-%d')\n"
+        "            if v is not None: ws.cell(row=r, column=c, value=v)\n"
+        "    wb.save(path)\n");
+    QJsonArray all;
+    for (const auto& [path, rows] : books)
+        all.append(QJsonArray{path, rows});
+    sheetPython(prog, {QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact))});
+}
+
+void openpyxlWrite(const QString& path, const QJsonArray& rows) {
+    openpyxlWriteAll({{path, rows}});
 }
 
 QJsonArray sheetRow(std::initializer_list<std::pair<int, QJsonValue>> cells) {
@@ -68,6 +84,11 @@ QJsonArray sheetRow(std::initializer_list<std::pair<int, QJsonValue>> cells) {
     for (const auto& [col, v] : cells)
         row[col - 1] = v;
     return row;
+}
+
+// The answer to "Create it as a new group?" that makes it under Current Assets.
+std::optional<QString> underCurrentAssets(int, const QString&) {
+    return QStringLiteral("Current Assets");
 }
 
 class AccountSheetTest : public AddressBookTest {
@@ -128,7 +149,7 @@ TEST_F(AccountSheetTest, SelectedAccountsWithClosingBalances) {
     const QJsonArray rows = openpyxlRows(file("s.xlsx"));
     ASSERT_EQ(rows.size(), 4);
     struct Case { int row; const char* name; double bal; const char* side; };
-    for (const Case& c : {Case{1, "Dev", 100, "Dr."}, Case{2, "Anil", -2500, "Cr."}, Case{3, "Bala", 0, "Cr."}}) {
+    for (const Case& c : {Case{1, "Dev", 100, "Dr."}, Case{2, "Anil", 2500, "Cr."}, Case{3, "Bala", 0, "Cr."}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rows[c.row][0][1].toString(), c.name);
         EXPECT_DOUBLE_EQ(rows[c.row][2][1].toDouble(), c.bal);
@@ -143,6 +164,102 @@ TEST_F(AccountSheetTest, NoBalanceWritesZeroText) {
     const QJsonArray rows = openpyxlRows(file("n.xlsx"));
     EXPECT_EQ(rows[1][2][1].toString(), "0.00");
     EXPECT_EQ(rows[0][2][1].toString(), "Op Bal");
+}
+
+// Every export of the sheet (each balance option, all and selected accounts), read back by openpyxl
+// and imported into an empty company with the same groups, gives each account the balance it had
+// on its own side: its opening; its closing (main book, whichever side the opening stood on); or
+// zero beside its opening side.
+TEST_F(AccountSheetTest, EveryExportRoundTripsBalancesAndSides) {
+    struct Source { const char* name; const char* group; double opBal; const char* dc; double lines; };
+    const Source sources[] = {
+        {"Turned Debit", "Sundry Debtors", 1000, "C", 61000.5},  // closes 60,000.50 Dr
+        {"Turned Credit", "Sundry Creditors", 1500, "D", -4000},  // closes 2,500.00 Cr
+        {"Settled", "Cash-in-hand", 200, "D", -200},              // closes at nothing
+        {"Plain Credit", "Capital Account", 750.25, "C", 0},      // closes 750.25 Cr
+    };
+    struct Expected { double opening; double closing; QString dc; };
+    QHash<QString, Expected> expected;
+    QVector<qint64> ids;
+    qint64 voucher = 1;
+    for (const Source& a : sources) {
+        const double opening = QLatin1String(a.dc) == QLatin1String("D") ? a.opBal : -a.opBal;
+        // A cached balance left stale by an older file: the export brings it up to the lines.
+        const qint64 id = add(a.name, {{"AccountsGroupName", a.group}, {"OpBal", a.opBal}, {"DC", a.dc},
+                                       {"OpBal1", opening}, {"Amount1", 12345}});
+        if (a.lines != 0)
+            ledgerLine(voucher++, id, a.name, "2024-05-01", a.lines);
+        ledgerLine(voucher++, id, a.name, "2024-05-02", 99, 1);  // a second-book line, not in the closing balance
+        expected.insert(a.name, {opening, opening + a.lines, a.dc});
+        ids.prepend(id);
+    }
+
+    struct Export { SheetBalance balance; bool selected; QString file; };
+    QVector<Export> exports;
+    QStringList files;
+    for (const SheetBalance balance : {SheetBalance::Opening, SheetBalance::Closing, SheetBalance::None})
+        for (const bool selected : {false, true}) {
+            const QString path = file(QStringLiteral("x%1%2.xlsx").arg(int(balance)).arg(selected));
+            EXPECT_EQ(exportAccountSheet(path, selected ? std::optional(ids) : std::nullopt, balance), 4);
+            exports.append({balance, selected, path});
+            files << path;
+        }
+
+    // Read back by an independent reader: the size in column 3, a side in column 4.
+    const QJsonArray books = openpyxlRowsOf(files);
+    ASSERT_EQ(books.size(), exports.size());
+    for (int i = 0; i < exports.size(); ++i) {
+        const Export& x = exports.at(i);
+        const QJsonArray rows = books.at(i).toArray();
+        ASSERT_EQ(rows.size(), 5);
+        for (int r = 1; r < rows.size(); ++r) {
+            const QString name = rows[r][0][1].toString();
+            SCOPED_TRACE(QStringLiteral("export %1, %2").arg(i).arg(name).toStdString());
+            ASSERT_TRUE(expected.contains(name));
+            const Expected& e = expected.value(name);
+            const QString side = rows[r][3][1].toString();
+            const bool debit = side == "D" || side == "Dr.";
+            EXPECT_TRUE(debit || side == "C" || side == "Cr.") << side.toStdString();
+            switch (x.balance) {
+            case SheetBalance::Opening:
+                EXPECT_DOUBLE_EQ(rows[r][2][1].toDouble(), qAbs(e.opening));
+                EXPECT_EQ(debit, e.dc == "D");
+                break;
+            case SheetBalance::Closing:
+                EXPECT_EQ(rows[r][2][0].toString(), "n");
+                EXPECT_DOUBLE_EQ(rows[r][2][1].toDouble(), qAbs(e.closing));
+                EXPECT_EQ(debit, e.closing > 0);
+                break;
+            case SheetBalance::None:
+                EXPECT_EQ(rows[r][2][1].toString(), "0.00");
+                EXPECT_EQ(debit, e.dc == "D");
+                break;
+            }
+        }
+    }
+
+    // Imported into a company that holds the same groups and no account.
+    for (const Export& x : exports) {
+        SCOPED_TRACE(x.file.toStdString());
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Account");
+        const AccountImportResult res = importAccountSheet(readFirstSheet(x.file), 0, false);
+        EXPECT_EQ(res.created, 4);
+        EXPECT_EQ(res.groupsCreated, 0);
+        for (const Source& a : sources) {
+            SCOPED_TRACE(a.name);
+            const Expected& e = expected.value(a.name);
+            const double balance = x.balance == SheetBalance::Opening   ? e.opening
+                                   : x.balance == SheetBalance::Closing ? e.closing
+                                                                        : 0.0;
+            const QString side = x.balance == SheetBalance::Closing ? (e.closing > 0 ? "D" : "C") : e.dc;
+            const QVariantMap got = account(a.name);
+            EXPECT_DOUBLE_EQ(got.value("OpBal1").toDouble(), balance);
+            EXPECT_DOUBLE_EQ(got.value("OpBal").toDouble(), qAbs(balance));
+            EXPECT_EQ(got.value("DC").toString(), side);
+            EXPECT_EQ(got.value("AccountsGroupName").toString(), a.group);
+        }
+    }
 }
 
 // What an account sheet carries back (an empty text column comes back as an empty text).
@@ -163,10 +280,11 @@ TEST_F(AccountSheetTest, ExportReimportedIntoAnEmptyCompanyGivesTheSameAccountsA
     const XlsxSheet sheet = readFirstSheet(file("r.xlsx"));
     EXPECT_EQ(sheet.usedRows(), 3);
     QStringList asked;
-    const AccountImportResult res = importAccountSheet(sheet, 0, false, [&](int row, const QString& group) {
-        asked << QStringLiteral("%1 %2").arg(row).arg(group);
-        return true;
-    });
+    const AccountImportResult res =
+        importAccountSheet(sheet, 0, false, [&](int row, const QString& group) -> std::optional<QString> {
+            asked << QStringLiteral("%1 %2").arg(row).arg(group);
+            return QStringLiteral("Loans & Advances (Asset)");
+        });
     EXPECT_EQ(res.created, 2);
     EXPECT_EQ(res.groupsCreated, 1);
     EXPECT_EQ(asked, QStringList{"3 Staff Loans"}) << "asked once, for the row that first names it";
@@ -174,7 +292,10 @@ TEST_F(AccountSheetTest, ExportReimportedIntoAnEmptyCompanyGivesTheSameAccountsA
     EXPECT_EQ(after, before);
     const auto group = firstRow(db(), "SELECT * FROM AccountsGroup WHERE AccountsGroupName='Staff Loans'");
     EXPECT_EQ(group.value("PrimaryGroup").toString(), "N");
-    EXPECT_EQ(group.value("OT1").toString(), "ANNEXURE");
+    EXPECT_EQ(group.value("UnderGroupID").toInt(), 7) << "under the group the user picked";
+    EXPECT_EQ(group.value("UnderGroup").toString(), "Loans & Advances (Asset)");
+    EXPECT_EQ(group.value("OT1").toString(), "Annexure") << "as the group master writes it";
+    EXPECT_EQ(account("Sita's Stores").value("UnderGroupID").toInt(), 7);
 }
 
 TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
@@ -186,7 +307,7 @@ TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
     rows.append(sheetRow({}));  // an empty row inside the count
     openpyxlWrite(file("o.xlsx"), rows);
     const XlsxSheet sheet = readFirstSheet(file("o.xlsx"));
-    const AccountImportResult res = importAccountSheet(sheet, 5, false, [](int, const QString&) { return true; });
+    const AccountImportResult res = importAccountSheet(sheet, 5, false, underCurrentAssets);
     EXPECT_EQ(res.created, 3);
     EXPECT_EQ(res.groupsCreated, 1) << "one group for three spellings of one name";
 
@@ -204,8 +325,8 @@ TEST_F(AccountSheetTest, OpenpyxlSheetImportsDatesTextNumbersAndEmptyCells) {
     EXPECT_EQ(asha.value("AccountsGroupName").toString(), "staff loans");
     EXPECT_EQ(account("Bhim").value("AccountsGroupName").toString(), "staff loans");
     EXPECT_DOUBLE_EQ(account("Bhim").value("OpBal1").toDouble(), 2500);
-    EXPECT_EQ(account("Chand").value("DC").toString(), "Dr.");
-    EXPECT_DOUBLE_EQ(account("Chand").value("OpBal1").toDouble(), -10);
+    EXPECT_EQ(account("Chand").value("DC").toString(), "D");
+    EXPECT_DOUBLE_EQ(account("Chand").value("OpBal1").toDouble(), 10);
 }
 
 TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
@@ -233,7 +354,7 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
         rows.append(bad);
         openpyxlWrite(file("b.xlsx"), rows);
         try {
-            importAccountSheet(readFirstSheet(file("b.xlsx")), 0, false, [](int, const QString&) { return true; });
+            importAccountSheet(readFirstSheet(file("b.xlsx")), 0, false, underCurrentAssets);
             ADD_FAILURE() << "imported";
         } catch (const SheetRowError& e) {
             EXPECT_EQ(e.row(), 3);
@@ -244,27 +365,120 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
     }
 }
 
-// A group the books do not have is never made without a word: refused naming the row, or made
-// when the question is answered yes.
-TEST_F(AccountSheetTest, AnUnknownGroupIsRefusedUnlessTheUserAgrees) {
+// A group the books do not have is never made without a word, nor under nothing: refused naming
+// the row unless the user names an existing group to make it under.
+TEST_F(AccountSheetTest, AnUnknownGroupIsRefusedUnlessTheUserPicksItsParent) {
     QJsonArray rows{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Asha"}, {2, "Sundry Debtors"}}),
                     sheetRow({{1, "Bala"}, {2, "Staf Loans"}})};
     openpyxlWrite(file("g.xlsx"), rows);
     const XlsxSheet sheet = readFirstSheet(file("g.xlsx"));
-    for (const bool withQuestion : {false, true}) {
+    const QString notInBooks = QStringLiteral("Row 3 of the sheet: the group \"Staf Loans\" of the account \"Bala\" is "
+                                              "not in the books.\nNothing was imported.");
+    struct Case { NewGroupQuestion ask; QString message; };
+    const Case cases[] = {
+        {{}, notInBooks},
+        {[](int, const QString&) { return std::optional<QString>(); }, notInBooks},
+        {[](int, const QString&) { return std::optional<QString>(QStringLiteral("Nowhere")); },
+         "Row 3 of the sheet: the group \"Nowhere\" chosen to hold the new group \"Staf Loans\" is not in the "
+         "books.\nNothing was imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
         try {
-            if (withQuestion)
-                importAccountSheet(sheet, 0, false, [](int, const QString&) { return false; });
-            else
-                importAccountSheet(sheet, 0, false);
+            importAccountSheet(sheet, 0, false, c.ask);
             ADD_FAILURE() << "imported";
         } catch (const SheetRowError& e) {
-            EXPECT_EQ(e.message(), "Row 3 of the sheet: the group \"Staf Loans\" of the account \"Bala\" is not in "
-                                   "the books.\nNothing was imported.");
+            EXPECT_EQ(e.message(), c.message);
         }
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Staf Loans'").toInt(), 0);
     }
+
+    // Made under the group picked, with its account filed beneath it as the account window files it.
+    importAccountSheet(sheet, 0, false, underCurrentAssets);
+    const auto group = firstRow(db(), "SELECT * FROM AccountsGroup WHERE AccountsGroupName='Staf Loans'");
+    EXPECT_EQ(group.value("UnderGroupID").toInt(), 6);
+    EXPECT_EQ(group.value("UnderGroup").toString(), "Current Assets");
+    const QVariantMap bala = account("Bala");
+    EXPECT_EQ(bala.value("AccountsGroupID"), group.value("AccountsGroupID"));
+    EXPECT_EQ(bala.value("UnderGroupID").toInt(), 6);
+    EXPECT_EQ(bala.value("UnderGroupName").toString(), "Current Assets");
+}
+
+// Column 4 as people write it (the sheet's own header asks for "Dr."/"Cr."): every common
+// spelling of a side, in any letter case, and an empty cell as credit; DC stored as one letter.
+TEST_F(AccountSheetTest, SideLettersReadInEveryCommonSpelling) {
+    struct Case { QJsonValue side; bool debit; };
+    const Case cases[] = {{"D", true},      {"d", true},     {"Dr", true},     {"Dr.", true},       {"dR.", true},
+                          {"Debit", true},  {"DEBIT", true}, {" Dr. ", true},  {"C", false},        {"c", false},
+                          {"Cr", false},    {"Cr.", false},  {"CR.", false},   {"Credit", false},   {"credit", false},
+                          {"", false},      {QJsonValue::Null, false}};
+    QJsonArray rows{sheetRow({{1, "Account Name"}})};
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows.append(
+            sheetRow({{1, QStringLiteral("Party %1").arg(i)}, {2, "Sundry Debtors"}, {3, 1200}, {4, cases[i].side}}));
+    openpyxlWrite(file("s.xlsx"), rows);
+    const AccountImportResult res = importAccountSheet(readFirstSheet(file("s.xlsx")), 0, false);
+    EXPECT_EQ(res.created, int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].side.toString().toStdString());
+        const QVariantMap a = account(QStringLiteral("Party %1").arg(i));
+        EXPECT_EQ(a.value("DC").toString(), cases[i].debit ? "D" : "C");
+        EXPECT_DOUBLE_EQ(a.value("OpBal").toDouble(), 1200);
+        EXPECT_DOUBLE_EQ(a.value("OpBal1").toDouble(), cases[i].debit ? 1200 : -1200);
+    }
+}
+
+// A side that is neither refuses the whole sheet, naming its row and column.
+TEST_F(AccountSheetTest, AnUnknownSideRefusesTheWholeSheet) {
+    const QJsonValue sides[] = {"X", "Dx", "Debt", "Dr/Cr", "Cr..", 1};
+    QVector<std::pair<QString, QJsonArray>> books;
+    for (int i = 0; i < int(std::size(sides)); ++i)
+        books.append({file(QStringLiteral("u%1.xlsx").arg(i)),
+                      QJsonArray{sheetRow({{1, "Account Name"}}),
+                                 sheetRow({{1, "Good"}, {2, "Sundry Debtors"}, {3, 5}, {4, "Dr."}}),
+                                 sheetRow({{1, "Bad"}, {2, "Sundry Debtors"}, {3, 1200}, {4, sides[i]}})}});
+    openpyxlWriteAll(books);
+    for (int i = 0; i < int(std::size(sides)); ++i) {
+        const QString text = sides[i].isDouble() ? QString::number(sides[i].toInt()) : sides[i].toString();
+        SCOPED_TRACE(text.toStdString());
+        try {
+            importAccountSheet(readFirstSheet(books[i].first), 0, false);
+            ADD_FAILURE() << "imported";
+        } catch (const SheetRowError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Sheet \"Sheet\", row 3, column D: the side \"%1\" is neither debit "
+                                                  "(D, Dr., Debit) nor credit (C, Cr., Credit).\nNothing was imported.")
+                                       .arg(text));
+        }
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+    }
+}
+
+// An account imported into a group takes the four group columns the account window gives an
+// account of that group (a debtor stands under Sundry Debtors itself, not its parent).
+TEST_F(AccountSheetTest, AnImportedAccountTakesTheGroupColumnsOfTheAccountWindow) {
+    const char* groups[] = {"Sundry Debtors", "Sundry Creditors", "CUSTOMERS", "Cash-in-hand", "Capital Account",
+                            "Stock-in-hand"};
+    QJsonArray rows{sheetRow({{1, "Account Name"}})};
+    for (int i = 0; i < int(std::size(groups)); ++i) {
+        newAccount(QStringLiteral("Window %1").arg(i), QString::fromLatin1(groups[i]));
+        rows.append(sheetRow({{1, QStringLiteral("Sheet %1").arg(i)}, {2, groups[i]}}));
+    }
+    openpyxlWrite(file("w.xlsx"), rows);
+    importAccountSheet(readFirstSheet(file("w.xlsx")), 0, false);
+    const char* columns = "SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account "
+                          "WHERE AccountName=?";
+    for (int i = 0; i < int(std::size(groups)); ++i) {
+        SCOPED_TRACE(groups[i]);
+        const QVariantMap window = firstRow(db(), columns, {QStringLiteral("Window %1").arg(i)});
+        const QVariantMap sheet = firstRow(db(), columns, {QStringLiteral("Sheet %1").arg(i)});
+        ASSERT_FALSE(sheet.isEmpty());
+        for (const char* c : {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"})
+            EXPECT_EQ(sheet.value(c).toString(), window.value(c).toString()) << c;
+    }
+    const QVariantMap debtor = account("Sheet 0");
+    EXPECT_EQ(debtor.value("UnderGroupID").toInt(), 16);
+    EXPECT_EQ(debtor.value("UnderGroupName").toString(), "Sundry Debtors");
 }
 
 // The typed number counts the rows that hold data (not the header): empty rows between them are

@@ -105,8 +105,9 @@ TEST_F(AddressBookExchangeTest, ImportFrameCountsRowsAndImports) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 1);
 }
 
-// A group the books lack is asked about, naming the row: No imports nothing, Yes makes it.
-TEST_F(AddressBookExchangeTest, AnUnknownGroupIsAskedAbout) {
+// A group the books lack is asked about, naming the row: No imports nothing; Yes asks for the
+// group to make it under, from the list of groups, and cancelling that pick imports nothing.
+TEST_F(AddressBookExchangeTest, AnUnknownGroupIsAskedAboutAndMadeUnderTheGroupPicked) {
     add("Asha", {{"OpBal", 10}, {"DC", "D"}, {"OpBal1", 10}, {"AccountsGroupName", "Field Staff"}});
     const QString path = dir.filePath("accounts.xlsx");
     exportAccountSheet(path, std::nullopt, SheetBalance::Opening);
@@ -115,18 +116,41 @@ TEST_F(AddressBookExchangeTest, AnUnknownGroupIsAskedAbout) {
     click("cmdImport");
     child<QLineEdit>("txtPath")->setText(path);
     child<QLineEdit>("txtNoofRecords")->setText("1");
+    const QString question =
+        QStringLiteral("Row 2 names the group \"Field Staff\", which is not in the books.\nCreate it as a new group?");
+    const QString refused = QStringLiteral("Row 2 of the sheet: the group \"Field Staff\" of the account \"Asha\" is "
+                                           "not in the books.\nNothing was imported.");
+    const QString pick = QStringLiteral("Row 2: choose the group under which the new group \"Field Staff\" is made.");
+
     msg->answer(MsgResult::No);
     click("cmdImportData");
-    ASSERT_GE(msg->texts().size(), 2);
-    EXPECT_EQ(msg->texts().at(msg->texts().size() - 2),
-              "Row 2 names the group \"Field Staff\", which is not in the books.\nCreate it as a new group?");
-    EXPECT_EQ(msg->lastText(), "Row 2 of the sheet: the group \"Field Staff\" of the account \"Asha\" is not in the "
-                               "books.\nNothing was imported.");
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+    EXPECT_EQ(msg->texts(), (QStringList{question, refused}));
+
+    msg->clear();
     msg->answer(MsgResult::Yes);
+    msg->answerInput(std::nullopt);
     click("cmdImportData");
+    EXPECT_EQ(msg->texts(), (QStringList{question, pick, refused}));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Field Staff'").toInt(), 0);
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    msg->answerInput(QStringLiteral("Current Assets"));
+    click("cmdImportData");
+    ASSERT_EQ(msg->records().size(), 3u);
+    EXPECT_EQ(msg->records()[1].text, pick);
+    EXPECT_TRUE(msg->records()[1].items.contains("Current Assets"));
+    EXPECT_TRUE(msg->records()[1].items.contains("Sundry Debtors"));
     EXPECT_EQ(msg->lastText(), "1 records sucessfully fetched");
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Field Staff'").toInt(), 1);
+    const auto group = firstRow(db(), "SELECT * FROM AccountsGroup WHERE AccountsGroupName='Field Staff'");
+    EXPECT_EQ(group.value("PrimaryGroup").toString(), "N");
+    EXPECT_EQ(group.value("UnderGroupID").toInt(), 6);
+    EXPECT_EQ(group.value("UnderGroup").toString(), "Current Assets");
+    const auto asha = firstRow(db(), "SELECT * FROM Account WHERE AccountName='Asha'");
+    EXPECT_EQ(asha.value("AccountsGroupID"), group.value("AccountsGroupID"));
+    EXPECT_EQ(asha.value("UnderGroupID").toInt(), 6);
+    EXPECT_EQ(asha.value("UnderGroupName").toString(), "Current Assets");
 }
 
 TEST_F(AddressBookExchangeTest, ReferenceImportNeedsACountAndReportsIt) {

@@ -58,3 +58,33 @@ TEST(MsgTest, OtherBoxesKeepTheirIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pick from a list gives one of its items or nothing: an answer of another letter case gives the
+// item as listed, an answer outside the list counts as cancelled.
+TEST(MsgTest, APickGivesAnItemOfTheListOrNothing) {
+    const QStringList items{QStringLiteral("Current Assets"), QStringLiteral("Sundry Debtors")};
+    struct Case {
+        std::optional<QString> answer;
+        std::optional<QString> picked;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Sundry Debtors"), QStringLiteral("Sundry Debtors")},
+        {QStringLiteral("current assets"), QStringLiteral("Current Assets")},
+        {QStringLiteral("Fixed Assets"), std::nullopt},
+        {QString(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScriptedMsg msg;
+        msg.answerInput(c.answer);
+        EXPECT_EQ(Msg::choose(QStringLiteral("Under which group?"), items), c.picked)
+            << c.answer.value_or(QStringLiteral("(cancel)")).toStdString();
+        ASSERT_EQ(msg.records().size(), 1u);
+        EXPECT_EQ(msg.records().back().text, "Under which group?");
+        EXPECT_EQ(msg.records().back().items, items);
+    }
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ bool ScriptedMsg::saw(const QString& text) const {
 }
 
 MsgResult ScriptedMsg::box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    m_records.push_back({MsgRecord::Box, text, title, buttons, icon});
+    m_records.push_back({MsgRecord::Box, text, title, buttons, icon, {}});
     if (!m_answers.empty()) {
         MsgResult r = m_answers.front();
         m_answers.pop_front();
@@ -34,7 +34,17 @@ MsgResult ScriptedMsg::box(const QString& text, MsgButtons buttons, MsgIcon icon
 }
 
 std::optional<QString> ScriptedMsg::input(const QString& prompt, const QString& title, const QString& initial) {
-    m_records.push_back({MsgRecord::Input, prompt, title, MsgButtons::OkCancel, MsgIcon::None});
+    m_records.push_back({MsgRecord::Input, prompt, title, MsgButtons::OkCancel, MsgIcon::None, {}});
+    if (!m_inputs.empty()) {
+        auto r = m_inputs.front();
+        m_inputs.pop_front();
+        return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ScriptedMsg::choose(const QString& prompt, const QString& title, const QStringList& items) {
+    m_records.push_back({MsgRecord::Input, prompt, title, MsgButtons::OkCancel, MsgIcon::None, items});
     if (!m_inputs.empty()) {
         auto r = m_inputs.front();
         m_inputs.pop_front();

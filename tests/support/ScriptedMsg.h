@@ -15,6 +15,7 @@ struct MsgRecord {
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    QStringList items;  // the list a pick offered
 };
 
 class ScriptedMsg : public MsgHandler {
@@ -25,7 +26,8 @@ public:
     // Answers for the coming boxes, in order; when the script is empty a box answers Yes for
     // Yes/No questions and Ok otherwise.
     void answer(MsgResult r) { m_answers.push_back(r); }
-    // Answers for the coming input boxes; nullopt = Cancel. When empty an input box is cancelled.
+    // Answers for the coming input boxes and picks from a list; nullopt = Cancel. When empty an
+    // input box is cancelled.
     void answerInput(std::optional<QString> s) { m_inputs.push_back(std::move(s)); }
 
     const std::vector<MsgRecord>& records() const { return m_records; }
@@ -36,6 +38,7 @@ public:
 
     MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> choose(const QString& prompt, const QString& title, const QStringList& items) override;
 
 private:
     MsgHandler* m_previous = nullptr;
