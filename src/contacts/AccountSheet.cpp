@@ -391,7 +391,9 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
             throw SheetRowError(r, QStringLiteral("the name \"%1\" matches more than one account.").arg(name));
         const QVariantMap& a = accounts.first();
         const Amount bill = asSheetAmount(at(7), QStringLiteral("amount"));
-        const QString side = cell(8).toText();
+        // The bill's side reads as the account sheet's side letters do, and is kept as "D" or "C".
+        const bool billDebit = asSheetDebit(at(8));
+        const QString side = billDebit ? QStringLiteral("D") : QStringLiteral("C");
         const QVariant entryDate = asSheetDate(at(5), QStringLiteral("entry date"));
         const QVariant dueDate = asSheetDate(at(6), QStringLiteral("due date"));
         const QVariant accountId = a.value(QStringLiteral("AccountID"));
@@ -403,7 +405,7 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
                                       ? Amount::fromStored(a.value(QStringLiteral("OpBal")))
                                       : -Amount::fromStored(a.value(QStringLiteral("OpBal"))))
                                : Amount::fromStored(stored1);
-        signedBal += side == QLatin1String("D") ? bill : -bill;
+        signedBal += billDebit ? bill : -bill;
         if (!signedBal.isWithinBound())
             at(7).refuse(QStringLiteral("the opening balance of \"%1\" would come to %2, beyond the largest amount.")
                              .arg(a.value(QStringLiteral("AccountName")).toString(), signedBal.format00()));

@@ -552,8 +552,8 @@ TEST_F(AccountSheetTest, OpeningReferencesMoveTheSignedBalance) {
     QJsonArray rows{
         QJsonArray{"Account Name", "Type", "Method", "Bill", "Date", "Due", "Amount", "Side"},
         QJsonArray{"ravi", "Sale", "New Ref", "B-1", QJsonObject{{"date", "2024-04-01"}}, "30-04-2024", 500, "D"},
-        QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonObject{{"date", "2024-04-02"}}, QJsonValue::Null, "200", "C"},
-        QJsonArray{"Credit Co", "Sale", "New Ref", "B-3", QJsonValue::Null, QJsonValue::Null, 300, "D"},
+        QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonObject{{"date", "2024-04-02"}}, QJsonValue::Null, "200", "Cr."},
+        QJsonArray{"Credit Co", "Sale", "New Ref", "B-3", QJsonValue::Null, QJsonValue::Null, 300, "Dr."},
         QJsonArray{"Nobody", "Sale", "New Ref", "B-4", QJsonValue::Null, QJsonValue::Null, 300, "D"},
         QJsonArray{},
         QJsonArray{"Ravi", "Sale", "New Ref", "B-9", QJsonValue::Null, QJsonValue::Null, 999, "D"},
@@ -572,6 +572,8 @@ TEST_F(AccountSheetTest, OpeningReferencesMoveTheSignedBalance) {
     EXPECT_EQ(refs[0].value("DueDate").toString(), "2024-04-30");
     EXPECT_DOUBLE_EQ(refs[1].value("RefAmount").toDouble(), 200);
     EXPECT_EQ(refs[1].value("VoucherID").toInt(), 0);
+    EXPECT_EQ(refs[1].value("DC").toString(), "C") << "a bill's side is kept as one letter";
+    EXPECT_EQ(refs[2].value("DC").toString(), "D");
 
     const QVariantMap ravi = firstRow(db(), "SELECT * FROM Account WHERE AccountID=?", {id});
     EXPECT_DOUBLE_EQ(ravi.value("OpBal").toDouble(), 1300);
@@ -623,6 +625,22 @@ TEST_F(AccountSheetTest, ReferencesSummingPastTheBoundImportNothing) {
 }
 
 // A number cell that holds no number names its sheet, row and column.
+// A bill's side that is no side letter refuses the sheet, as the account sheet's does.
+TEST_F(AccountSheetTest, AReferenceSideThatIsNoSideLetterImportsNothing) {
+    add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    openpyxlWrite(file("s.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null, QJsonValue::Null, 5, "Debit"},
+                                             QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonValue::Null, QJsonValue::Null, 5, "Dx"}});
+    try {
+        importOpeningRefSheet(readFirstSheet(file("s.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.row(), 2);
+        EXPECT_EQ(e.column(), 8);
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+    EXPECT_DOUBLE_EQ(account("Ravi").value("OpBal").toDouble(), 1000);
+}
+
 TEST_F(AccountSheetTest, AReferenceAmountThatIsNoNumberIsNamed) {
     add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
     openpyxlWrite(file("n.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null,
