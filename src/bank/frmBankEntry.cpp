@@ -808,7 +808,7 @@ bool frmBankEntry::fillPrinting() {
 }
 
 void frmBankEntry::cmdPrint_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    if (!requirePrintRight({m_kind}))
         return;
     fraPrint->setVisible(!fraPrint->isVisible());
     if (fraPrint->isVisible())
@@ -817,7 +817,7 @@ void frmBankEntry::cmdPrint_Click() {
 }
 
 void frmBankEntry::cmdPreview_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    if (!requirePrintRight({m_kind}))
         return;
     // The rows ticked now, whatever another window printed since the panel opened.
     if (!fillPrinting())

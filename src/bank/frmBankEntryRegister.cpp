@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
+#include "entries/VoucherRights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -126,7 +127,9 @@ void frmBankEntryRegister::TotalAmt() {
 }
 
 void frmBankEntryRegister::cmdPrint_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    // The kinds the register lists (every bank kind for a choice it does not know).
+    const QStringList kinds = bankRegisterKinds(cboEntryType->currentText());
+    if (!requirePrintRight(kinds.isEmpty() ? bankStoredKinds() : kinds))
         return;
     runShowingErrors([this] {
         Lv1Rows->fetchAll();

@@ -2,6 +2,7 @@
 #include "app/LoginState.h"
 #include "platform/Clock.h"
 #include "app/Rights.h"
+#include "entries/VoucherRights.h"
 #include "app/TypedDate.h"
 #include "cases/CasePrint.h"
 #include "cases/CaseSms.h"
@@ -77,7 +78,7 @@ void frmCase::GetPrintRecord() {
 }
 
 void frmCase::cmdPrint_Click() {
-    if (!requireRight(RightsArea::CaseEntry, Right::Print))
+    if (!requirePrintRight({caseKind()}))
         return;
     try {
         GetPrintRecord();
