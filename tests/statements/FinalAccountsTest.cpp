@@ -348,6 +348,14 @@ TEST_F(BalanceSheetTest, AccountsOutsideEveryPrimaryGroupTallyWithTheTrialBalanc
     EXPECT_TRUE(trial.difference.isEmpty());
     EXPECT_EQ(trial.totals.debit.format00(), s->assetsTotal);
     EXPECT_EQ(trial.totals.credit.format00(), s->liabilitiesTotal);
+    // The trial balance by groups lists every account too: the one of no stored group last.
+    const TrialView grouped = LoadClosingTrialGroup(yearStart, yearEnd);
+    EXPECT_TRUE(grouped.difference.isEmpty()) << grouped.difference.toStdString();
+    EXPECT_EQ(grouped.totals.debit.format00(), s->assetsTotal);
+    EXPECT_EQ(grouped.totals.credit.format00(), s->liabilitiesTotal);
+    EXPECT_EQ(heads(grouped).mid(heads(grouped).size() - 3),
+              (QStringList{"Not classified", "Stray", TrialGroupTotalCaption()}));
+    EXPECT_EQ(cr(grouped.rows.last()), "25.00");
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
