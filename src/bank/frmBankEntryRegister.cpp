@@ -2,12 +2,12 @@
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
-#include "entries/VoucherRights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "bank/BankEntryRegister.h"
 #include "bank/frmBankEntry.h"
+#include "entries/VoucherRights.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
