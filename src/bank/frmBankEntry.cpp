@@ -807,8 +807,13 @@ bool frmBankEntry::fillPrinting() {
     return true;
 }
 
+QStringList frmBankEntry::printedKinds() const {
+    // The kind the window holds; before one is chosen, the bank kinds its day list shows.
+    return m_kind.isEmpty() ? bankStoredKinds() : QStringList{m_kind};
+}
+
 void frmBankEntry::cmdPrint_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    if (!requirePrintRight(printedKinds()))
         return;
     fraPrint->setVisible(!fraPrint->isVisible());
     if (fraPrint->isVisible())
@@ -817,7 +822,7 @@ void frmBankEntry::cmdPrint_Click() {
 }
 
 void frmBankEntry::cmdPreview_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    if (!requirePrintRight(printedKinds()))
         return;
     // The rows ticked now, whatever another window printed since the panel opened.
     if (!fillPrinting())

@@ -128,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The stored kinds a print of the window is governed by.
+    QStringList printedKinds() const;
     EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     // The stored name of the kind ("Chq Issd", ...), as the day list, the rights and the save
     // read it; txtTranType only shows it.

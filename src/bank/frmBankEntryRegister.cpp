@@ -7,6 +7,7 @@
 #include "app/WindowKeys.h"
 #include "bank/BankEntryRegister.h"
 #include "bank/frmBankEntry.h"
+#include "entries/VoucherRights.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
@@ -126,7 +127,9 @@ void frmBankEntryRegister::TotalAmt() {
 }
 
 void frmBankEntryRegister::cmdPrint_Click() {
-    if (!requireRight(RightsArea::Bank, Right::Print))
+    // The kinds the register lists (every bank kind for a choice it does not know).
+    const QStringList kinds = bankRegisterKinds(cboEntryType->currentText());
+    if (!requirePrintRight(kinds.isEmpty() ? bankStoredKinds() : kinds))
         return;
     runShowingErrors([this] {
         Lv1Rows->fetchAll();

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "casebooks/CaseBookList.h"
+#include "entries/VoucherRights.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
@@ -158,6 +159,8 @@ void CaseBookWindow::Lv1_DblClick() {
 }
 
 void CaseBookWindow::cmdPrint_Click() {
+    if (!requirePrintRight({listedKind()}))
+        return;
     try {
         // The print reads every listed case.
         Lv1Rows->fetchAll();
@@ -169,6 +172,8 @@ void CaseBookWindow::cmdPrint_Click() {
 }
 
 QString CaseBookWindow::cmdSendtoExcel_Click() {
+    if (!requirePrintRight({listedKind()}))
+        return QString();
     try {
         Lv1Rows->fetchAll();
         return ExportListViewToExcel(Lv1, exportTitle());

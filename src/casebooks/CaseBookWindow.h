@@ -112,6 +112,9 @@ protected:
     // Fills Printing with every listed case (the list is read whole first) and names its template.
     virtual const char* writePrinting() = 0;
     virtual QString exportTitle() const = 0;
+    // The stored kind of the cases the book lists ("New Case", "Old Case"): its print and its
+    // workbook need that kind's Print right.
+    virtual QString listedKind() const = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

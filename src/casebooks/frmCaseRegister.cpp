@@ -110,6 +110,8 @@ const char* frmCaseRegister::writePrinting() {
 
 QString frmCaseRegister::exportTitle() const { return QStringLiteral("Case Book"); }
 
+QString frmCaseRegister::listedKind() const { return QStringLiteral("New Case"); }
+
 frmCaseRegister* ShowCaseRegister() { return showFittedWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister")); }
 
 }  // namespace hv

@@ -33,6 +33,7 @@ protected:
     int keyColumn() const override;
     const char* writePrinting() override;
     QString exportTitle() const override;
+    QString listedKind() const override;
 
 private:
     void buildUi();

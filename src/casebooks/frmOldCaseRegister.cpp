@@ -156,6 +156,8 @@ const char* frmOldCaseRegister::writePrinting() {
 
 QString frmOldCaseRegister::exportTitle() const { return QStringLiteral("Old Case Book"); }
 
+QString frmOldCaseRegister::listedKind() const { return QStringLiteral("Old Case"); }
+
 bool frmOldCaseRegister::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && watched == lblClose) {
         fraSMS->hide();

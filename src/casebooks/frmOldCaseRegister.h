@@ -49,6 +49,7 @@ protected:
     int keyColumn() const override;
     const char* writePrinting() override;
     QString exportTitle() const override;
+    QString listedKind() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

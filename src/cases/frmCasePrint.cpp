@@ -6,6 +6,7 @@
 #include "cases/CasePrint.h"
 #include "cases/CaseSms.h"
 #include "cases/frmCase.h"
+#include "entries/VoucherRights.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 #include "reports/ReportOutput.h"
@@ -77,7 +78,7 @@ void frmCase::GetPrintRecord() {
 }
 
 void frmCase::cmdPrint_Click() {
-    if (!requireRight(RightsArea::CaseEntry, Right::Print))
+    if (!requirePrintRight({caseKind()}))
         return;
     try {
         GetPrintRecord();

@@ -299,7 +299,7 @@ void frmCase::GetSaveCase() {
                              : QStringLiteral("New Case has been Saved") + QChar(13) + reply,
              MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
     // A user without the Print right is not offered the print.
-    const bool print = can(RightsArea::CaseEntry, Right::Print) &&
+    const bool print = canKind(caseKind(), Right::Print) &&
                        Msg::box(QStringLiteral("Do You want to Print"), MsgButtons::YesNo, MsgIcon::Question,
                                          QStringLiteral("Print")) == MsgResult::Yes;
     CleanBox();

@@ -1182,6 +1182,8 @@ void frmDrawReceipt::cmdEdit_Click(int index) {
 // ---- printing ----
 
 bool frmDrawReceipt::fillPrinting() {
+    if (!requirePrintRight({m_kind}))
+        return false;
     QVector<DrawPrintLine> lines;
     for (int i = 0; i < Lv1Rows->rowCount(); ++i) {
         DrawPrintLine l;
@@ -1210,6 +1212,8 @@ void frmDrawReceipt::cmdPrint_Click() {
         fraPrint->hide();
         return;
     }
+    if (!requirePrintRight({m_kind}))
+        return;
     runShowingErrors([this] { GETAccount1ID(); });
     showOverList(fraPrint);
     optCheque->hide();

@@ -31,4 +31,11 @@ bool requireSaveRight(const QString& kind, qint64 replacedId) {
     return replacedId == 0 || requireVoucherRight({replacedId}, Right::Modify);
 }
 
+bool requirePrintRight(const QStringList& kinds) {
+    for (const QString& kind : kinds)
+        if (!requireKindRight(kind, Right::Print))
+            return false;
+    return true;
+}
+
 }  // namespace hv

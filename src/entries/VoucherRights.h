@@ -1,9 +1,11 @@
 #pragma once
-// The right the logged-in user needs to replace or delete stored vouchers: the right of the rights
-// row governing each voucher's stored kind (app/Rights.h), whatever window acts on it. A window
-// asks it before it hands a replace or a delete to the posting writer.
+// The right the logged-in user needs to replace, delete or print stored vouchers: the right of the
+// rights row governing each voucher's stored kind (app/Rights.h), whatever window acts on it. A
+// window asks it before it hands a replace or a delete to the posting writer, and before it writes
+// `Printing`, shows a preview, prints or writes a file of entries.
 #include "app/Rights.h"
 
+#include <QStringList>
 #include <QVector>
 
 namespace hv {
@@ -17,5 +19,11 @@ bool requireVoucherRight(const QVector<qint64>& voucherIds, Right right);
 // (replacedId 0); for a replace, Modify of the kind's row and of the replaced voucher's stored
 // kind. Shows the one refusal and returns false when a right is missing.
 bool requireSaveRight(const QString& kind, qint64 replacedId);
+
+// The right to print entries of these stored kinds: a voucher's print, its preview, a register's
+// print and its workbook. Print of the row governing each kind, by the mapping Add, Modify and
+// Delete use (a kind no row governs: the super user only). Shows the one refusal and returns false
+// when a right is missing; then nothing may be written or shown.
+bool requirePrintRight(const QStringList& kinds);
 
 }  // namespace hv

@@ -7,6 +7,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/PaymentRegister.h"
+#include "entries/VoucherRights.h"
 #include "entries/frmPayment.h"
 #include "platform/Msg.h"
 #include "reports/PeriodListFrame.h"
@@ -222,8 +223,11 @@ bool frmPaymentRegister::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier) {
             if (const int row = currentTypedRow(lvw1); row >= 0) {
+                const qint64 voucherId = lvw1Rows->cellInteger(row, RgVoucherID);
+                if (!requireVoucherRight({voucherId}, Right::Print))
+                    return true;
                 try {
-                    OpenPrintBill(FillBillPrinting(lvw1Rows->cellInteger(row, RgVoucherID)));
+                    OpenPrintBill(FillBillPrinting(voucherId));
                 } catch (const std::exception& e) {
                     Msg::error(e);
                 }

@@ -2,6 +2,7 @@
 // ticked in the day list.
 #include "app/LoginState.h"
 #include "app/Rights.h"
+#include "entries/VoucherRights.h"
 #include "app/TypedDate.h"
 #include "entries/QuickPrint.h"
 #include "entries/frmQuickPayment.h"
@@ -36,8 +37,7 @@ bool qppFill(frmQuickPayment* w) {
 
 // The Print right of the row governing the window's kind; refused, the print panel closes.
 bool qppMayPrint(frmQuickPayment* w) {
-    const std::optional<RightsArea> row = rightsAreaOfKind(w->entryKind());
-    if (!row || requireRight(*row, Right::Print))
+    if (requirePrintRight({w->entryKind()}))
         return true;
     w->fraPrint->hide();
     return false;

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/Rights.h"
+#include "entries/VoucherRights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -160,8 +161,7 @@ void frmQuickPaymentRegister::TotAmt() {
 }
 
 void frmQuickPaymentRegister::cmdPrint_Click() {
-    const QString kind = listedKind();
-    if (const auto area = rightsAreaOfKind(kind); area && !requireRight(*area, Right::Print))
+    if (!requirePrintRight({listedKind()}))
         return;
     runShowingErrors([this] {
         Lv1Rows->fetchAll();

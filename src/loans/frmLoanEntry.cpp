@@ -218,6 +218,8 @@ void frmLoanEntry::buildUi() {
     connect(cmdSave, &QPushButton::clicked, this, &frmLoanEntry::cmdSave_Click);
     connectDeleteAndClose(false);
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        if (!requirePrintRight({kLoanEntryKind}))
+            return;
         fraPrint->show();
         growFrameToFit(this);
         cmdPreview->setFocus();
@@ -546,6 +548,10 @@ void frmLoanEntry::cmdEdit_Click(int index) {
 bool frmLoanEntry::fillPrintRow() {
     // The voucher printed is the entry the window shows, saved or not; its rows replace whatever
     // another report left in Printing.
+    if (!requirePrintRight({kLoanEntryKind})) {
+        fraPrint->hide();
+        return false;
+    }
     const std::optional<Amount> typed = Amount::fromTyped(txtAmount->text());
     if (!typed || typed->isZero() || txtAccountName->text().trimmed().isEmpty()) {
         Msg::info(QStringLiteral("Nothing to print: open a saved loan entry or fill in the party and the amount."));

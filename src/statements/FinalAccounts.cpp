@@ -8,6 +8,7 @@
 #include "reports/PrintingTable.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -109,11 +110,17 @@ TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const Stoc
     return t;
 }
 
+namespace {
+// The profit-and-loss accounts: those whose primary group is 9, outside the trading groups.
+QString finalProfitLossCondition() {
+    return QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
+        .arg(groupId(AccountGroup::ProfitAndLoss))
+        .arg(groupList(kFinalTradingGroups));
+}
+}  // namespace
+
 Amount ProfitLossBalance(const QDate& from, const QDate& to) {
-    const QString condition = QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
-                                  .arg(groupId(AccountGroup::ProfitAndLoss))
-                                  .arg(groupList(kFinalTradingGroups));
-    return sumOf(finalPeriodBalances(condition, from, to), &FinalBalance::balance);
+    return sumOf(finalPeriodBalances(finalProfitLossCondition(), from, to), &FinalBalance::balance);
 }
 
 ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options) {
@@ -126,12 +133,8 @@ ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const Stock
         else
             p.right.push_back(finalComputed(FinalGrossProfit, (-gross).indian(), -gross));
     }
-    for (const FinalBalance& b : finalPeriodBalances(
-             QStringLiteral("A.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = %1) "
-                            "AND A.AccountsGroupID NOT IN (%2)")
-                 .arg(groupId(AccountGroup::ProfitAndLoss))
-                 .arg(groupList(kFinalTradingGroups)),
-             from, to)) {
+    // Every account the net result counts, so that the two sides always meet.
+    for (const FinalBalance& b : finalPeriodBalances(finalProfitLossCondition(), from, to)) {
         if (b.balance.sign() > 0)
             p.left.push_back(finalRow(b.id, b.name, b.balance.indian(), b.balance));
         else if (b.balance.sign() < 0)
@@ -194,10 +197,37 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
         const auto it = in.groups.constFind(id);
         return it != in.groups.constEnd() && !it->name.isEmpty() ? it->name : fallback;
     };
-    const auto under = [&in](qint64 primary, bool (*take)(const SheetAccount&)) {
+    const qint64 capital = groupId(AccountGroup::CapitalAccount);
+    const qint64 fixed = groupId(AccountGroup::FixedAssets);
+    const qint64 profitLoss = groupId(AccountGroup::ProfitAndLoss);
+    // True when the chain of parents from `id` ends at a primary group: every group on the way is
+    // stored and none comes twice.
+    const auto reachesPrimary = [&in](qint64 id) {
+        QSet<qint64> seen;
+        for (;;) {
+            const auto it = in.groups.constFind(id);
+            if (it == in.groups.constEnd() || seen.contains(id))
+                return false;
+            if (it->underId == 0)
+                return it->primary;
+            seen.insert(id);
+            id = it->underId;
+        }
+    };
+    // The accounts no section takes (the profit-and-loss accounts count through the net result).
+    QSet<qint64> loose;
+    for (const SheetAccount& a : in.accounts) {
+        if (sheetIsStock(a.groupId) || a.underGroupId == profitLoss)
+            continue;
+        if (a.underGroupId == 0 || !reachesPrimary(a.underGroupId) || !reachesPrimary(a.groupId) ||
+            ((a.groupId == capital || a.groupId == fixed) && a.underGroupId != a.groupId))
+            loose.insert(a.id);
+    }
+    const auto classified = [&loose](const SheetAccount& a) { return !loose.contains(a.id); };
+    const auto under = [&in, &classified](qint64 primary, bool (*take)(const SheetAccount&)) {
         QVector<const SheetAccount*> out;
         for (const SheetAccount& a : in.accounts)
-            if (a.underGroupId == primary && !sheetIsStock(a.groupId) && take(a))
+            if (a.underGroupId == primary && !sheetIsStock(a.groupId) && classified(a) && take(a))
                 out.push_back(&a);
         return out;
     };
@@ -210,7 +240,6 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     // Capital (group 1): every account of the primary group, zero balances included. In the final
     // layout the net result goes on the heading and is shared equally by the accounts of group 1
     // itself with a balance, the paise left over on the last of them.
-    const qint64 capital = groupId(AccountGroup::CapitalAccount);
     if (in.groups.contains(capital)) {
         const QVector<const SheetAccount*> accounts = under(capital, all);
         const Amount finalNet = in.final ? in.netResult : Amount();
@@ -249,7 +278,6 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     }
 
     // Fixed assets (group 4): every account with a balance, a credit balance as a negative amount.
-    const qint64 fixed = groupId(AccountGroup::FixedAssets);
     if (in.groups.contains(fixed)) {
         const QVector<const SheetAccount*> accounts = under(fixed, nonZero);
         A.push_back(sheetHeading(fixed, groupName(fixed, QString()), balances(accounts)));
@@ -264,12 +292,13 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
                                    capital,
                                    current,
                                    fixed,
-                                   groupId(AccountGroup::ProfitAndLoss),
+                                   profitLoss,
                                    groupId(AccountGroup::SundryDebtors),
                                    groupId(AccountGroup::SundryCreditors)};
         QMap<qint64, QVector<const SheetAccount*>> byGroup;
         for (const SheetAccount& a : in.accounts)
-            if (!own.contains(a.underGroupId) && !sheetIsStock(a.groupId) && a.groupId != capital && a.groupId != fixed)
+            if (!own.contains(a.underGroupId) && !sheetIsStock(a.groupId) && classified(a) && a.groupId != capital &&
+                a.groupId != fixed)
                 byGroup[a.underGroupId].push_back(&a);
         QVector<std::pair<QString, qint64>> order;
         for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
@@ -312,6 +341,24 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     partySection(AccountGroup::SundryCreditors, credit, L, true, nullptr, true);
     partySection(AccountGroup::SundryDebtors, credit, L, true, FinalAdvanceFromCustomers, false);
     partySection(AccountGroup::SundryCreditors, debit, A, false, FinalAdvanceToSuppliers, true);
+
+    // The accounts not classified, each on the side of its balance under a heading of its own.
+    const auto looseSection = [&](bool (*take)(const SheetAccount&), QVector<FinalRow>& side, bool negate) {
+        QVector<const SheetAccount*> accounts;
+        for (const SheetAccount& a : in.accounts)
+            if (loose.contains(a.id) && !a.balance.isZero() && take(a))
+                accounts.push_back(&a);
+        if (accounts.isEmpty())
+            return;
+        const Amount total = balances(accounts);
+        FinalRow heading = sheetHeading(0, QString::fromLatin1(FinalNotClassified), negate ? -total : total);
+        heading.kind.clear();  // no group to open
+        side.push_back(heading);
+        for (const SheetAccount* a : accounts)
+            side.push_back(sheetAccountRow(*a, negate ? -a->balance : a->balance));
+    };
+    looseSection(credit, L, true);
+    looseSection(debit, A, false);
 
     // The closing stock, the net result and the opening difference.
     if (in.closingStock.sign() > 0)
@@ -361,9 +408,12 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
         a.storedSign = stored > 0 ? 1 : (stored < 0 ? -1 : 0);
         in.accounts.push_back(a);
     }
-    QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"));
+    QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1, UnderGroupID, PrimaryGroup "
+                                          "FROM AccountsGroup"));
     while (g.next())
-        in.groups.insert(g.value(0).toLongLong(), {g.value(1).toString(), g.value(2).toString()});
+        in.groups.insert(g.value(0).toLongLong(),
+                         {g.value(1).toString(), g.value(2).toString(), g.value(3).toLongLong(),
+                          g.value(4).toString().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0});
     const QVariantMap opening =
         firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN CAST(round(COALESCE(OpBal, 0) * 100) AS "
                                     "INTEGER) END), 0) AS d, COALESCE(SUM(CASE WHEN DC = 'C' THEN "

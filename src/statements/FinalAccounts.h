@@ -25,6 +25,7 @@ inline constexpr const char* FinalOpeningDifference = "Diiffercence In Op. Bal";
 inline constexpr const char* FinalAdvanceFromCustomers = "Advance From Customers";
 inline constexpr const char* FinalAdvanceToSuppliers = "Advance to Suplliers";
 inline constexpr const char* FinalAnnexure = "     (As Per Annexure)";
+inline constexpr const char* FinalNotClassified = "Not classified";
 
 // One row of a statement list: the hidden key (0 on computed rows and annexure lines), the
 // caption, the account's own amount (balance sheet account rows), the amount that counts in the
@@ -62,8 +63,9 @@ struct TradingAccount : FinalSides {
 TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const StockOptions& options);
 
 // The profit and loss account over the period: the gross row of the stock valuation, the
-// accounts of the groups directly under group 9 other than the trading groups (each on the side
-// of its balance, by name), the net profit or loss and both totals. Throws DbError.
+// accounts whose primary group is 9, outside the trading groups (each on the side of its balance,
+// by name: every account the net result counts), the net profit or loss and both totals. Throws
+// DbError.
 struct ProfitLossAccount : FinalSides {
     Amount net;  // debit-positive: a net loss is positive
 };
@@ -90,7 +92,9 @@ struct SheetAccount {
 };
 struct SheetGroup {
     QString name;
-    QString layout;  // OT1: "Annexure" shows one line in place of the accounts
+    QString layout;      // OT1: "Annexure" shows one line in place of the accounts
+    qint64 underId = 0;  // UnderGroupID: the parent group (0: none)
+    bool primary = true; // false when PrimaryGroup is "N": a group under no group that is no primary group
 };
 // What the sections are built from.
 struct SheetInputs {
@@ -112,9 +116,15 @@ struct BalanceSheet {
     StockRun stock;
 };
 // The sheet's rows from the accounts: capital, current liabilities, fixed assets, the other
-// primary groups, debtors, creditors and the two advances, then the closing stock, the net result
-// (unless final) and the opening difference, and both totals. Every account outside the
-// profit-and-loss and stock groups stands in exactly one section.
+// primary groups, debtors, creditors and the two advances, the accounts not classified, then the
+// closing stock, the net result (unless final) and the opening difference, and both totals. Every
+// account outside the profit-and-loss and stock groups stands in exactly one section.
+//
+// An account is not classified when its group or the primary group stored with it reaches no
+// primary group (the primary group is 0, a group on the way is missing or comes back, or the
+// chain ends at a group marked "N"), or when a capital or fixed-assets account carries another
+// primary group. Such accounts stand under a "Not classified" heading of their own on the side of
+// each one's balance (debit: assets, credit: liabilities), so that no balance is left out.
 BalanceSheet BuildBalanceSheet(const SheetInputs& in);
 
 // Refreshes every account's cached balance as on `to` (a failure is shown in the error box and

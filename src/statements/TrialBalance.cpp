@@ -6,6 +6,7 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace hv {
@@ -248,6 +249,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         Amount balance;
     };
     QHash<qint64, QVector<GroupAccount>> accounts;
+    QVector<std::pair<qint64, GroupAccount>> byName;  // every account with its group, by name
     {
         SqlRows q(companyDb(), QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
                                               "FROM Account ORDER BY AccountName"));
@@ -257,17 +259,13 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
             if (balance.isZero())
                 continue;
             accounts[trialKeyOf(q, 4)].push_back(GroupAccount{q.text(1), id, balance});
+            byName.push_back({trialKeyOf(q, 4), GroupAccount{q.text(1), id, balance}});
         }
     }
 
     TrialView view;
-    QSqlQuery groups = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
-                                                      "ORDER BY AccountsGroupName"));
-    while (groups.next()) {
-        const qint64 id = trialKey(groups.value(0));
-        if (groupPaise.value(id) == 0)
-            continue;
-        const QString name = groups.value(1).toString();
+    // A group's heading, its accounts and its total row (no key: the accounts of no stored group).
+    const auto section = [&view](const QString& name, std::optional<qint64> id, const QVector<GroupAccount>& list) {
         TrialRow heading;
         heading.head = name;
         heading.key = id;
@@ -277,7 +275,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         heading.groupLook = true;
         view.rows.push_back(heading);
         Amount debit, credit;
-        for (const GroupAccount& a : accounts.value(id)) {
+        for (const GroupAccount& a : list) {
             view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, false, name, true));
             (a.balance.sign() > 0 ? debit : credit) += a.balance.abs();
         }
@@ -291,7 +289,25 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
         total.bold = true;
         total.groupLook = true;
         view.rows.push_back(total);
+    };
+    QSet<qint64> stored;
+    QSqlQuery groups = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
+                                                      "ORDER BY AccountsGroupName"));
+    while (groups.next()) {
+        const qint64 id = trialKey(groups.value(0));
+        stored.insert(id);
+        if (groupPaise.value(id) == 0)
+            continue;
+        section(groups.value(1).toString(), id, accounts.value(id));
     }
+    // The accounts whose group is not in the books stand together at the end, so that none is
+    // left out of the totals.
+    QVector<GroupAccount> loose;
+    for (const auto& [group, account] : byName)
+        if (!stored.contains(group))
+            loose.push_back(account);
+    if (!loose.isEmpty())
+        section(QString::fromLatin1(TrialNotClassifiedCaption), std::nullopt, loose);
     CloseTrialView(view, true);
     return view;
 }

@@ -17,6 +17,8 @@ namespace hv {
 
 // The caption of the row that makes the two sides meet.
 inline constexpr const char* TrialDifferenceCaption = "Difference in Op. Balances";
+// The heading of the grouped view's accounts whose group is not in the books.
+inline constexpr const char* TrialNotClassifiedCaption = "Not classified";
 
 // The filter boxes: each matches the column's text from its start, letter case ignored, typed
 // characters taken literally; an empty box matches every row whose column is not empty (null).
@@ -71,7 +73,8 @@ TrialView LoadClosingTrialAlphabetic(const QDate& to, const TrialFilters& filter
 // stand as groups of their own) with a heading, its accounts with a balance and a total row; an
 // account's balance is its opening balance plus its lines from `from` to `to`. A group whose
 // own figures (OpBal1 of its accounts and its ledger lines of the period) come to zero is left
-// out. Throws DbError.
+// out. The accounts with a balance whose group is not in the books stand last, under "Not
+// classified" (a heading and a total row without a key). Throws DbError.
 TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to);
 
 // The opening trial balance: every account with an opening balance above zero, by name, on the

@@ -457,7 +457,8 @@ void frmTrial::GridClosingGrouped_DrillDown() {
     const TrialRow row = m_closingGrouped.at(current.row());
     try {
         if (row.kind == QLatin1String("Group")) {
-            ShowGroupDetailsOf(row.key.value_or(0), row.head, dtpToDate->date());
+            if (row.key)  // the accounts of no stored group have no group to open
+                ShowGroupDetailsOf(*row.key, row.head, dtpToDate->date());
         } else if (row.kind == QLatin1String("Account")) {
             // The difference row has no account: nothing opens.
             const QVariantMap a = firstRow(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),

@@ -157,6 +157,12 @@ TEST_F(RightsTest, KindsOfStoredVouchersAndTheirRows) {
         {"New Case", RightsArea::CaseEntry},     {"Old Case", RightsArea::CaseEntry},
         {"Chq Issd", RightsArea::Bank},          {"DD Issd", RightsArea::Bank},
         {"Withdrawl", RightsArea::Bank},         {"Online Trf", RightsArea::Bank},
+        {"Chq Recd", RightsArea::Bank},          {"Deposit", RightsArea::Bank},
+        {"Bank Exp.", RightsArea::Bank},
+        // The draws, the loans and the plans.
+        {"Draw Receipt", RightsArea::Receipt},   {"Loan Receipt", RightsArea::Receipt},
+        {"Loan Entry", RightsArea::Payment},     {"Winner Entry", RightsArea::Payment},
+        {"Plan", RightsArea::CaseEntry},
         {"journal", std::nullopt},               {"Opening", std::nullopt},
         {"", std::nullopt},
     };

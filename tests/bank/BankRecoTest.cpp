@@ -200,10 +200,26 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         EXPECT_EQ(sums.withdrawal, rows.withdrawal);
         EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
         EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
-        EXPECT_EQ(sums.bank(), rows.bank());
         // The books' balance starts from the bank's balance before the first day.
         EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
-        EXPECT_EQ(sums.books(), sums.opening + sums.deposit - sums.withdrawal);
+        // The balance in the books and the bank's, summed straight from the bank's opening and its
+        // lines of the period: every line, and the lines of the cleared vouchers only.
+        const Amount opening = Amount::fromPaise(
+            scalar(db(), "SELECT CAST(round(OpBal1 * 100) AS INTEGER) FROM Account WHERE AccountID = ?", {kBkState})
+                .toLongLong());
+        const auto linesOf = [&](const char* cleared) {
+            return Amount::fromPaise(
+                scalar(db(),
+                       QString("SELECT COALESCE(SUM(CASE WHEN L.DC = 'D' THEN 1 ELSE -1 END * CAST(round(L.Amount * 100) "
+                               "AS INTEGER)), 0) FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+                               "WHERE L.AccountID = ? AND L.EntryDate >= ? AND L.EntryDate <= ? %1")
+                           .arg(cleared),
+                       {kBkState, isoDate(from), isoDate(to)})
+                    .toLongLong());
+        };
+        EXPECT_EQ(sums.books(), opening + linesOf(""));
+        EXPECT_EQ(sums.bank(), opening + linesOf("AND V.OD2 IS NOT NULL"));
+        EXPECT_EQ(rows.bank(), opening + linesOf("AND V.OD2 IS NOT NULL"));
     }
 }
 

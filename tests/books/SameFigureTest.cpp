@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace hv;
 using namespace hv::test;
@@ -45,53 +46,84 @@ protected:
     }
 };
 
-// The balance each screen shows for an account as on a date, with whether its boxes add up.
+// The balance each screen shows for an account as on a date, and the boxes it shows beside it:
+// the opening as on the screen's From date and the period's debits and credits (none where the
+// screen has no such box).
 struct ShownBalance {
     Amount balance;
-    bool boxesAddUp = true;
+    QDate from;
+    std::optional<Amount> opening, debit, credit;
+    bool lastRowAgrees = true;  // the running balance of the last row is the balance
 };
 struct BalanceScreen {
     const char* name;
     std::function<ShownBalance(qint64 account, const QDate& asOn)> shown;
 };
 
+// The account's figures summed straight from its row and its lines of every kind and book: the
+// opening as on `from` (OpBal on its side and every earlier line), the debits and the credits
+// from `from` to `to`.
+struct SfDirect {
+    Amount opening, debit, credit;
+};
+SfDirect sfDirect(qint64 account, const QDate& from, const QDate& to) {
+    const auto paise = [](const char* sql, const QVariantList& params) {
+        return Amount::fromPaise(scalar(companyDb(), sql, params).toLongLong());
+    };
+    SfDirect d;
+    d.opening = paise("SELECT CASE WHEN DC = 'D' THEN 1 ELSE -1 END * CAST(round(COALESCE(OpBal, 0) * 100) AS INTEGER) "
+                      "FROM Account WHERE AccountID = ?",
+                      {account}) +
+                paise("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN 1 ELSE -1 END * CAST(round(Amount * 100) AS INTEGER)), "
+                      "0) FROM Ledger WHERE AccountID = ? AND EntryDate < ?",
+                      {account, isoDate(from)});
+    const char* side = "SELECT COALESCE(SUM(CAST(round(Amount * 100) AS INTEGER)), 0) FROM Ledger WHERE AccountID = ? "
+                       "AND DC = ? AND EntryDate >= ? AND EntryDate <= ?";
+    d.debit = paise(side, {account, "D", isoDate(from), isoDate(to)});
+    d.credit = paise(side, {account, "C", isoDate(from), isoDate(to)});
+    return d;
+}
+
 TEST_F(SameFigureTest, EveryScreenThatSaysBalanceShowsTheAccountsBalance) {
     const QVector<BalanceScreen> screens = {
         {"log book ledger",
          [](qint64 a, const QDate& d) {
              const LedgerView v = LogBook(a, Book::Full, kSfFrom, d).ledger();
-             return ShownBalance{v.closingBalance,
-                                 v.openingBalance + v.totals.debit - v.totals.credit == v.closingBalance &&
-                                     (v.rows.isEmpty() || v.rows.last()[LgBalance] == v.closing())};
+             return ShownBalance{v.closingBalance, kSfFrom, v.openingBalance, v.totals.debit, v.totals.credit,
+                                 v.rows.isEmpty() || v.rows.last()[LgBalance] == v.closing()};
          }},
         {"log book ledger from mid-year",
          [](qint64 a, const QDate& d) {
              const LedgerView v = LogBook(a, Book::Full, kSfMid, d).ledger();
-             return ShownBalance{v.closingBalance, v.openingBalance + v.totals.debit - v.totals.credit == v.closingBalance};
+             return ShownBalance{v.closingBalance, kSfMid, v.openingBalance, v.totals.debit, v.totals.credit};
          }},
         {"log book read in pages",
          [](qint64 a, const QDate& d) {
              LedgerReader r(a, Book::Full, kSfFrom, d);
              r.readMore(-1);
              const Amount last = r.rows().isEmpty() ? r.openingBalance() : r.rows().last().balance;
-             return ShownBalance{r.closingBalance(), r.openingBalance() + r.totals().debit - r.totals().credit ==
-                                                             r.closingBalance() &&
-                                                         last == r.closingBalance()};
+             return ShownBalance{r.closingBalance(), kSfFrom, r.openingBalance(), r.totals().debit, r.totals().credit,
+                                 last == r.closingBalance()};
          }},
         {"over-all balance report",
          [](qint64 a, const QDate& d) {
+             // The opening stands on its side within the debits or the credits, from the first line.
              for (const OverAllBalanceRow& r : LoadOverAllBalance(d, "AccountName", "", true))
                  if (r.accountId == a)
-                     return ShownBalance{r.balance, r.debit - r.credit == r.balance};
-             return ShownBalance{Amount::fromPaise(-1), false};
+                     return ShownBalance{r.balance, QDate(), std::nullopt, r.debit, r.credit};
+             return ShownBalance{Amount::fromPaise(-1), QDate(), std::nullopt, std::nullopt, std::nullopt};
          }},
         {"all ledger",
          [](qint64 a, const QDate& d) {
              const auto ledgers = LoadContinuousLedgers({ContinuousLedgerChoice::OneAccount, a}, kSfFrom, d);
-             Amount b = ledgers.isEmpty() ? Amount::fromPaise(-1) : ledgers.first().opening;
-             for (const ContinuousLedgerLine& l : ledgers.value(0).lines)
+             if (ledgers.isEmpty())
+                 return ShownBalance{Amount::fromPaise(-1), kSfFrom, std::nullopt, std::nullopt, std::nullopt};
+             Amount b = ledgers.first().opening, debit, credit;
+             for (const ContinuousLedgerLine& l : ledgers.first().lines) {
                  b += l.debit ? l.amount : -l.amount;
-             return ShownBalance{b, true};
+                 (l.debit ? debit : credit) += l.amount;
+             }
+             return ShownBalance{b, kSfFrom, ledgers.first().opening, debit, credit};
          }},
     };
     struct Case {
@@ -109,7 +141,19 @@ TEST_F(SameFigureTest, EveryScreenThatSaysBalanceShowsTheAccountsBalance) {
                 continue;  // lists parties only
             const ShownBalance shown = s.shown(c.account, c.asOn);
             EXPECT_EQ(shown.balance.format00(), books.format00());
-            EXPECT_TRUE(shown.boxesAddUp);
+            EXPECT_TRUE(shown.lastRowAgrees);
+            // The boxes beside the balance, each against the account's own row and lines.
+            if (shown.from.isValid()) {
+                const SfDirect direct = sfDirect(c.account, shown.from, c.asOn);
+                EXPECT_EQ(shown.opening, direct.opening);
+                EXPECT_EQ(shown.debit, direct.debit);
+                EXPECT_EQ(shown.credit, direct.credit);
+            } else {
+                // From the first line, with the opening on its side.
+                const SfDirect direct = sfDirect(c.account, QDate(1900, 1, 1), c.asOn);
+                EXPECT_EQ(shown.debit, direct.debit + (direct.opening.sign() > 0 ? direct.opening : Amount()));
+                EXPECT_EQ(shown.credit, direct.credit + (direct.opening.sign() < 0 ? -direct.opening : Amount()));
+            }
         }
     }
     // The figures of the example: 1000 + 2000 - 5000 + 4000.

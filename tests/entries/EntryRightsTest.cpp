@@ -110,11 +110,13 @@ TEST_F(EntryRightsTest, EveryStoredKindIsGovernedByItsRowForEveryAction) {
         EXPECT_EQ(rightsAreaOfKind(k.kind), std::optional<RightsArea>(k.row)) << k.kind;
         stored.insert(k.kind, post(k.kind, 10));
     }
-    enum class Action { AddNew, ModifyStored, DeleteStored };
+    enum class Action { AddNew, ModifyStored, DeleteStored, PrintKind, PrintStored };
     const struct {
         Action action;
         Right right;
-    } actions[] = {{Action::AddNew, Right::Add}, {Action::ModifyStored, Right::Modify}, {Action::DeleteStored, Right::Delete}};
+    } actions[] = {{Action::AddNew, Right::Add},          {Action::ModifyStored, Right::Modify},
+                   {Action::DeleteStored, Right::Delete}, {Action::PrintKind, Right::Print},
+                   {Action::PrintStored, Right::Print}};
     const auto act = [&](const StoredKind& k, Action a) {
         switch (a) {
         case Action::AddNew:
@@ -123,16 +125,20 @@ TEST_F(EntryRightsTest, EveryStoredKindIsGovernedByItsRowForEveryAction) {
             return requireSaveRight(k.kind, stored.value(k.kind));
         case Action::DeleteStored:
             return requireVoucherRight({stored.value(k.kind)}, Right::Delete);
+        case Action::PrintKind:
+            return requirePrintRight({k.kind});
+        case Action::PrintStored:
+            return requireVoucherRight({stored.value(k.kind)}, Right::Print);
         }
         return false;
     };
-    // One row refused at a time (its Add, Modify and Delete): exactly the kinds it governs are refused,
+    // One row refused at a time (its Add, Modify, Delete and Print): exactly the kinds it governs are refused,
     // each with the row's own refusal, and every other kind goes on.
     LoginWithout({});
     for (const RightsAreaDef& refusedRow : RightsAreas()) {
         // The clerk's rights as the login reads them from a profile refusing that row.
         login().Rights = UserRights();
-        for (Right r : {Right::Add, Right::Modify, Right::Delete})
+        for (Right r : {Right::Add, Right::Modify, Right::Delete, Right::Print})
             login().Rights.refuse(refusedRow.row, r);
         for (const StoredKind& k : kStoredKinds)
             for (const auto& a : actions) {

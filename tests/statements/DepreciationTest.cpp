@@ -129,17 +129,24 @@ TEST_F(DepreciationTest, DepreciationStopsAtTheAssetsValue) {
     line(5102, QDate(y, 6, 1), 8000, "C", "Sale");  // 2000 left; half of 10000 would be 5000
     asset(5103, "Drill", 4000, "D", -30);
     asset(5104, "Van", 3000, "D", 100);
+    asset(5105, "Scooter", 1000, "D", 100);
+    line(5105, QDate(y, 7, 1), 0.01, "C", "Sale");  // one paisa sold: the full rate would take 1000.00
     const auto rows = LoadDepreciationChart(QDate(y + 1, 3, 31), half());
+    // The net value worked out from the openings and the sales above.
     const struct {
         qint64 id;
-        const char *dep, *balance;
-    } cases[] = {{5101, "20000.00", "0.00"}, {5102, "2000.00", "0.00"}, {5103, "0.00", "4000.00"}, {5104, "3000.00", "0.00"}};
+        const char *net, *dep, *balance;
+    } cases[] = {{5101, "20000.00", "20000.00", "0.00"},
+                 {5102, "2000.00", "2000.00", "0.00"},
+                 {5103, "4000.00", "0.00", "4000.00"},
+                 {5104, "3000.00", "3000.00", "0.00"},
+                 {5105, "999.99", "999.99", "0.00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const DepreciationRow r = rowOf(rows, c.id);
+        EXPECT_EQ(r.net.format00(), c.net);
         EXPECT_EQ(r.depreciation.format00(), c.dep);
         EXPECT_EQ(r.balance.format00(), c.balance);
-        EXPECT_GE(r.balance.sign(), 0);
     }
     EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(50000.0), Amount::fromStored(20000.0)).format00(), "20000.00");
     EXPECT_EQ(DepreciationWithinValue(Amount::fromStored(-10.0), Amount::fromStored(20000.0)).format00(), "0.00");

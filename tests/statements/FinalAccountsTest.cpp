@@ -87,6 +87,22 @@ TEST_F(TradingProfitLossTest, ProfitAndLossGrossAccountsAndNet) {
     EXPECT_EQ(part.net, faRs(-3100 - 1500));
 }
 
+// An account filed straight under Profit & Loss counts in the net result and stands on the list,
+// so that the two sides meet.
+TEST_F(TradingProfitLossTest, ProfitAndLossListsEveryAccountItsNetCounts) {
+    acc(24, "General Charges", 9);
+    entry(1, QDate(2024, 6, 1), 20, 1, 500);
+    entry(2, QDate(2024, 6, 2), 24, 1, 100);
+    // Gross: the opening stock 1000 with no closing stock; net 1000 + 500 + 100.
+    const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, StockOptions::ofCompany());
+    EXPECT_EQ(shown(p.left),
+              (QStringList{"Gross Loss for the Period=1,000.00", "General Charges=100.00", "Rent=500.00"}));
+    EXPECT_EQ(shown(p.right), (QStringList{"Net Loss for the Period=1,600.00"}));
+    EXPECT_EQ(p.leftTotal, "1,600.00");
+    EXPECT_EQ(p.rightTotal, "1,600.00");
+    EXPECT_EQ(p.net, faRs(1600));
+}
+
 TEST_F(TradingProfitLossTest, EmptyCompanyShowsZeroGrossAndNetLoss) {
     exec(db(), "DELETE FROM Account WHERE AccountID = 2");
     const ProfitLossAccount p = LoadProfitLoss(yearStart, yearEnd, StockOptions::ofCompany());
@@ -116,10 +132,16 @@ SheetAccount sa(qint64 id, const char* name, qint64 group, qint64 under, double 
 
 SheetInputs sheetGroups() {
     SheetInputs in;
-    for (auto [id, name] : std::initializer_list<std::pair<qint64, const char*>>{
-             {1, "Capital Account"}, {3, "Current Liabilities"}, {4, "Fixed Assets"}, {6, "Current Assets"},
-             {16, "Sundry Debtors"}, {17, "Sundry Creditors"}, {5, "Investments"}})
-        in.groups.insert(id, {QString::fromLatin1(name), QStringLiteral("Detailed")});
+    const struct {
+        qint64 id;
+        const char* name;
+        qint64 under;
+    } groups[] = {{1, "Capital Account", 0},   {3, "Current Liabilities", 0}, {4, "Fixed Assets", 0},
+                  {5, "Investments", 0},       {6, "Current Assets", 0},      {9, "Profit & Loss", 0},
+                  {11, "Cash-in-hand", 6},     {12, "Bank Accounts", 6},      {15, "Stock-in-hand", 6},
+                  {16, "Sundry Debtors", 6},   {17, "Sundry Creditors", 3},   {25, "Indirect Expenses", 9}};
+    for (const auto& g : groups)
+        in.groups.insert(g.id, {QString::fromLatin1(g.name), QStringLiteral("Detailed"), g.under});
     return in;
 }
 
@@ -177,7 +199,7 @@ TEST(BalanceSheetSections, PartiesSplitBySignAndAnnexure) {
 
 TEST(BalanceSheetSections, EveryAccountStandsInOneSection) {
     SheetInputs in = sheetGroups();
-    in.groups.insert(40, {"Plant", "Detailed"});
+    in.groups.insert(40, {"Plant", "Detailed", 4});
     // In the order of their names, as the sheet reads them.
     in.accounts = {sa(5, "Bonds", 5, 5, 0),
                    sa(8, "Cash", 11, 6, 0),            // a group whose accounts net to 0: heading 0.00
@@ -198,6 +220,41 @@ TEST(BalanceSheetSections, EveryAccountStandsInOneSection) {
                            "Closing Stock=40.00", "Diiffercence In Op. Bal=500.00"}));
     EXPECT_EQ(s.liabilitiesTotal, "790.00");
     EXPECT_EQ(s.assetsTotal, "700.00");
+}
+
+// An account whose group reaches no primary group stands under "Not classified" on the side of
+// its balance, so that a book whose balances meet gives a sheet whose sides meet.
+TEST(BalanceSheetSections, AccountsOutsideEveryPrimaryGroupStandOnTheSideOfTheirBalance) {
+    SheetInputs in = sheetGroups();
+    in.groups.insert(60, {"Imported", "ANNEXURE", 0, false});  // made under no group, and no primary group
+    in.groups.insert(61, {"Loop A", "Detailed", 62});          // parents that come back
+    in.groups.insert(62, {"Loop B", "Detailed", 61});
+    in.groups.insert(63, {"Orphan", "Detailed", 70});          // its parent is gone
+    // In the order of their names, as the sheet reads them.
+    in.accounts = {sa(2, "Cash", 11, 6, 500),
+                   sa(7, "Gone", 77, 6, -60),            // its own group is missing
+                   sa(4, "Imported Cr", 60, 60, -40),    // its group ends at a group marked "N"
+                   sa(3, "Imported Dr", 60, 0, 300),     // no primary group stored
+                   sa(5, "Looping", 61, 62, 200),
+                   sa(6, "Orphaned", 63, 63, 90),
+                   sa(1, "Owner", 1, 1, -1000),
+                   sa(8, "Stray Capital", 1, 3, 10),     // a capital account filed under another group
+                   sa(9, "Zero", 60, 0, 0)};             // nothing to show
+    const BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.liabilities),
+              (QStringList{"Capital Account=1000.00", "     Owner/1000.00", "Advance From Customers=0.00",
+                           "Not classified=100.00", "     Gone/60.00", "     Imported Cr/40.00"}));
+    EXPECT_EQ(shown(s.assets),
+              (QStringList{"Fixed Assets=0.00", "Current Assets=500.00", "     Cash/500.00", "Sundry Debtors=0.00",
+                           "Not classified=600.00", "     Imported Dr/300.00", "     Looping/200.00",
+                           "     Orphaned/90.00", "     Stray Capital/10.00"}));
+    EXPECT_EQ(s.liabilitiesTotal, "1100.00");
+    EXPECT_EQ(s.assetsTotal, "1100.00");
+    // The heading opens no group: it stands for no group.
+    const FinalRow& heading = s.assets.at(4);
+    EXPECT_TRUE(heading.heading);
+    EXPECT_EQ(heading.key, 0);
+    EXPECT_TRUE(heading.kind.isEmpty());
 }
 
 TEST(BalanceSheetSections, NetResultRowsAndEmptySides) {
@@ -256,6 +313,50 @@ TEST_F(BalanceSheetTest, BalancedBookMeetsOnBothSides) {
     // Twice the same build: the same sheet.
     const auto again = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
     EXPECT_EQ(shown(again->assets), shown(s->assets));
+}
+
+// A company holding accounts outside every primary group (a group made by an import under no
+// group, groups whose parents come back, a group that is gone): the sheet lists each of them, and
+// its two sides equal each other and the trial balance's totals.
+TEST_F(BalanceSheetTest, AccountsOutsideEveryPrimaryGroupTallyWithTheTrialBalance) {
+    options("Manual", "", "Manual");
+    group(60, "Imported Group");
+    exec(db(), "UPDATE AccountsGroup SET PrimaryGroup = 'N', UnderGroup = 'N.A.' WHERE AccountsGroupID = 60");
+    group(61, "Loop A", 62);
+    group(62, "Loop B", 61);
+    acc(1, "Owner", 1, 1000, "C");
+    acc(2, "Cash", 11, 950, "D");
+    acc(3, "Imported", 60, 100, "D");
+    exec(db(), "UPDATE Account SET UnderGroupID = 0, UnderGroupName = 'N.A.' WHERE AccountID = 3");
+    acc(4, "Looping", 61, 50, "C");
+    acc(5, "Stray", 555);  // its group is not in the books
+    entry(1, QDate(2024, 5, 1), 3, 2, 200);
+    entry(2, QDate(2024, 6, 1), 2, 5, 25);
+
+    const std::optional<BalanceSheet> s = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
+    ASSERT_TRUE(s.has_value());
+    // Cash 950 - 200 + 25 = 775; Imported 100 + 200 = 300; Looping 50 and Stray 25 in credit.
+    EXPECT_EQ(shown(s->liabilities),
+              (QStringList{"Capital Account=1000.00", "     Owner/1000.00", "Advance From Customers=0.00",
+                           "Not classified=75.00", "     Looping/50.00", "     Stray/25.00"}));
+    EXPECT_EQ(shown(s->assets), (QStringList{"Fixed Assets=0.00", "Current Assets=775.00", "     Cash/775.00",
+                                             "Sundry Debtors=0.00", "Not classified=300.00", "     Imported/300.00"}));
+    EXPECT_EQ(s->liabilitiesTotal, "1075.00");
+    EXPECT_EQ(s->assetsTotal, "1075.00");
+
+    const TrialView trial = LoadClosingTrialAlphabetic(yearEnd, {}, true);
+    EXPECT_TRUE(trial.difference.isEmpty());
+    EXPECT_EQ(trial.totals.debit.format00(), s->assetsTotal);
+    EXPECT_EQ(trial.totals.credit.format00(), s->liabilitiesTotal);
+    // The trial balance by groups lists every account too: the one of no stored group last.
+    const TrialView grouped = LoadClosingTrialGroup(yearStart, yearEnd);
+    EXPECT_TRUE(grouped.difference.isEmpty()) << grouped.difference.toStdString();
+    EXPECT_EQ(grouped.totals.debit.format00(), s->assetsTotal);
+    EXPECT_EQ(grouped.totals.credit.format00(), s->liabilitiesTotal);
+    EXPECT_EQ(heads(grouped).mid(heads(grouped).size() - 3),
+              (QStringList{"Not classified", "Stray", TrialGroupTotalCaption()}));
+    EXPECT_EQ(cr(grouped.rows.last()), "25.00");
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
 }  // namespace

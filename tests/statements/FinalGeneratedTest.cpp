@@ -286,9 +286,11 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
             s.storedSign = s.balance.sign();
             direct.accounts.push_back(s);
         }
-        for (const QVariantMap& g : rows(db(), "SELECT AccountsGroupID, AccountsGroupName, OT1 FROM AccountsGroup"))
+        for (const QVariantMap& g :
+             rows(db(), "SELECT AccountsGroupID, AccountsGroupName, OT1, UnderGroupID, PrimaryGroup FROM AccountsGroup"))
             direct.groups.insert(g.value("AccountsGroupID").toLongLong(),
-                                 {g.value("AccountsGroupName").toString(), g.value("OT1").toString()});
+                                 {g.value("AccountsGroupName").toString(), g.value("OT1").toString(),
+                                  g.value("UnderGroupID").toLongLong(), g.value("PrimaryGroup").toString() != "N"});
         // The profit and loss accounts: their openings and every line of the period, of any book and kind.
         const QString plLines =
             "CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + (SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) "
