@@ -10,8 +10,6 @@
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
 
-#include <cmath>
-#include <limits>
 
 namespace hv {
 
@@ -59,14 +57,15 @@ AccountBook LoadAccountBook(qint64 accountId, const QDate& from, const QDate& to
 
 namespace {
 
-// The book's lines in its order (that of LoadAccountBook), from the date, voucher and line of the
-// key on (a NULL voucher sorts first), a page's length at a time. The account's index
-// (ixLedgerAccountOrder) gives the lines by date; each page sorts only the dates it reaches.
+// The book's lines in its order (that of LoadAccountBook), from the day of the page key on and
+// after the key (%1, BookPageKey::after over kAcbOrder), a page's length at a time. The account's
+// index (ixLedgerAccountOrder) gives the lines by date; each page sorts only the dates it reaches.
 const char* const kAcbPageSql =
     "SELECT VoucherID, EntryDate, TranType, OT5, Amount, DC, OM6, rowid FROM Ledger"
-    " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
-    " AND (EntryDate, IFNULL(VoucherID, -9e18), rowid) > (?, ?, ?)"
+    " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? AND %1"
     " ORDER BY EntryDate, VoucherID, rowid LIMIT ?";
+// The key's cells are those of the page's columns 1, 0 and 7.
+const QStringList kAcbOrder{QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("rowid")};
 
 }  // namespace
 
@@ -74,16 +73,13 @@ AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const 
     : m_accountId(accountId), m_to(to) {
     m_opening = cashOpeningBefore(accountId, from);
     m_balance = m_opening;
-    m_lastDate = isoDate(from);
-    m_lastVoucher = -9e18;
-    m_lastLine = std::numeric_limits<qint64>::min();
+    m_from = isoDate(from);
     // The column totals from the account's kept day sums (LedgerAccountDays), which take each line
     // to paise as the rows take it (Amount::fromStored). A period holding a line of part of a paisa
     // (which the kept sums leave out) is summed from its lines in one statement instead, over the
     // account's covering index.
-    const QVariantList period{accountId, m_lastDate, isoDate(to.addDays(1))};
-    if (const std::optional<AccountPeriodSums> kept =
-            keptAccountSums(accountId, m_lastDate, isoDate(to.addDays(1)), false)) {
+    const QVariantList period{accountId, m_from, isoDate(to.addDays(1))};
+    if (const std::optional<AccountPeriodSums> kept = keptAccountSums(accountId, m_from, isoDate(to.addDays(1)), false)) {
         m_lineCount = kept->lines;
         m_receipts = kept->debit;
         m_payments = kept->credit;
@@ -107,9 +103,10 @@ qsizetype AccountBookReader::readMore(qsizetype rows) {
     if (m_atEnd)
         return 0;
     const qsizetype before = m_rows.size();
-    SqlRows q(companyDb(), QString::fromLatin1(kAcbPageSql),
-              {m_accountId, m_lastDate, isoDate(m_to.addDays(1)), m_lastDate, m_lastVoucher, m_lastLine,
-               rows < 0 ? qint64(-1) : qint64(rows)});
+    QVariantList params{m_accountId, m_key.isSet() ? m_key.cell(0).toString() : m_from, isoDate(m_to.addDays(1))};
+    const QString after = m_key.after(kAcbOrder, params);
+    params << (rows < 0 ? qint64(-1) : qint64(rows));
+    SqlRows q(companyDb(), QString::fromLatin1(kAcbPageSql).arg(after), params);
     while (q.next()) {
         AccountBookRow r;
         r.voucherId = qint64(q.real(0));
@@ -121,9 +118,7 @@ qsizetype AccountBookReader::readMore(qsizetype rows) {
         r.balance = moveBalance(m_balance, r.receipt, r.amount);
         r.narration = q.text(6);
         m_rows.push_back(r);
-        m_lastDate = q.text(1);
-        m_lastVoucher = q.isNull(0) ? -9e18 : q.real(0);
-        m_lastLine = q.integer(7);
+        m_key.take(q, {1, 0, 7});
     }
     const qsizetype added = m_rows.size() - before;
     if (rows < 0 || added < rows)

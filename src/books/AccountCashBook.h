@@ -4,6 +4,7 @@
 // column totals.
 #include "platform/Amount.h"
 #include "app/TypedListModel.h"
+#include "books/BookPages.h"
 
 #include <QDate>
 #include <QString>
@@ -82,10 +83,8 @@ private:
     qint64 m_lineCount = 0;
     QVector<AccountBookRow> m_rows;
     bool m_atEnd = false;
-    // Where the next page starts: after this date, voucher and line of the last row read.
-    QString m_lastDate;
-    double m_lastVoucher = 0;
-    qint64 m_lastLine = 0;
+    QString m_from;    // the From date as stored dates compare
+    BookPageKey m_key;  // the date, voucher and line of the last row read
     Amount m_balance;  // the running balance after the last row read
 };
 

@@ -1,23 +1,43 @@
 #pragma once
 // What the paged book readers share: the rows read so far, the place the next page starts (after
-// the date, voucher, side and line of the last row read), the end of the read, and the texts of
-// the rows held once each.
+// the cells of the last row read in the book's order), the end of the read, and the texts of the
+// rows held once each.
 #include "books/BookList.h"
+#include "platform/SqlRows.h"
 
 #include <QSet>
 #include <QString>
 #include <QVector>
-#include <limits>
+#include <initializer_list>
 
 namespace hv {
 
-// Where the next page of a book starts: after this date, voucher, side and line (a NULL voucher or
-// side sorts first, so the first page starts before every row).
-struct BookPageKey {
-    QString date;
-    double voucher = -9e18;
-    QString side;
-    qint64 line = std::numeric_limits<qint64>::min();
+// Where the next page of a book starts: after the line read last, in the terms the book is
+// ordered by. The cells of that line are kept as stored (NULL, a whole number, a real, a text or a
+// blob) and bound as they are, so that the test compares them as the book's ORDER BY does: NULL
+// first, then the numbers by value, the texts by the term's collation, the blobs last. (A voucher
+// key that is a text, taken for the number 0, would start every later page before that line again.)
+class BookPageKey {
+public:
+    // Whether a line has been read; until then every line comes after the key.
+    bool isSet() const { return !m_cells.isEmpty(); }
+    // The cell of the term at `term` of the line read last.
+    const QVariant& cell(qsizetype term) const { return m_cells.at(term); }
+    // The query's current line becomes the key: its cells in `columns`, in the order of the terms.
+    void take(const SqlRows& q, std::initializer_list<int> columns) {
+        m_cells.clear();
+        for (int c : columns)
+            m_cells.push_back(q.stored(c));
+    }
+    void set(QVector<QVariant> cells) { m_cells = std::move(cells); }
+    // The condition that a line comes after the key in the order of `terms` (the ORDER BY's terms,
+    // each a column with the COLLATE the order gives it), its cells appended to `params` in the
+    // order they stand; "1" while no line has been read. The terms are compared without their
+    // columns' affinity, as the order compares the stored cells.
+    QString after(const QStringList& terms, QVariantList& params) const;
+
+private:
+    QVector<QVariant> m_cells;
 };
 
 // The distinct texts of a book's rows, each held once: a ledger of 100,000 lines repeats a few

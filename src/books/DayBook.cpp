@@ -49,22 +49,22 @@ QString dbkLineTest(const DayBookFilter& filter, QVariantList& params) {
 // The day book's query over the period. The amount is matched in its plain-number form (15,
 // 150.5), never with the ".0" of SQLite's own text for a REAL. With no filter typed every
 // voucher of the period is listed, and the period's lines are read alone: the voucher test would
-// read every line of the year for nothing. `after` starts after the date, voucher, side and line
-// of the key (a NULL voucher or side sorts first); `limited` takes a page's length. The order is
+// read every line of the year for nothing. `after` is the condition of the lines after the page
+// key (BookPageKey::after over kDbkOrder); `limited` takes a page's length. The order is
 // that of ixLedgerDayBook, so a page reads its own lines and never sorts the period; ordered
 // DbkOrder::BySide, the lines that tie on date, voucher and side (which the index holds by amount)
 // come in no set order among themselves, for the reader to put in line order (see dbkReadLines).
 enum class DbkOrder { None, BySide, ByLine };
 
-QString dbkSql(const QString& columns, const DayBookFilter& filter, bool after, DbkOrder order, bool limited) {
+QString dbkSql(const QString& columns, const DayBookFilter& filter, const QString& after, DbkOrder order, bool limited) {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?");
     if (dbkFiltered(filter)) {
         QVariantList unused;
         sql += QStringLiteral(" AND VoucherID IN (SELECT VoucherID FROM Ledger WHERE ") + dbkLineTest(filter, unused) +
                QLatin1Char(')');
     }
-    if (after)
-        sql += QStringLiteral(" AND (EntryDate, IFNULL(VoucherID, -9e18), IFNULL(DC, '') COLLATE BINARY, rowid) > (?, ?, ?, ?)");
+    if (!after.isEmpty())
+        sql += QStringLiteral(" AND ") + after;
     if (order != DbkOrder::None)
         sql += QStringLiteral(" ORDER BY EntryDate, VoucherID, DC COLLATE BINARY");
     if (order == DbkOrder::ByLine)
@@ -82,6 +82,10 @@ QVariantList dbkParams(const QString& fromIso, const QDate& to, const DayBookFil
 }
 
 const char* const kDbkColumns = "VoucherID, EntryDate, TranType, AccountName, OM6, DC, Amount, rowid";
+// The book's order, line by line, as the page key compares it; the key's cells are those of
+// kDbkColumns 1, 0, 5 and 7.
+const QStringList kDbkOrder{QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("DC COLLATE BINARY"),
+                            QStringLiteral("rowid")};
 
 }  // namespace
 
@@ -413,7 +417,7 @@ QVector<DayBookLine> LoadDayBook(const QDate& from, const QDate& to, const DayBo
         return out;
     const QString fromIso = isoDate(from);
     out.reserve(dbkKeptLines(fromIso, to, filter));
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, false, DbkOrder::BySide, false),
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), filter, QString(), DbkOrder::BySide, false),
               dbkParams(fromIso, to, filter));
     bool havePrevious = false;
     qint64 previous = 0;
@@ -435,7 +439,6 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
         m_atEnd = true;
         return;
     }
-    m_key.date = isoDate(from);
     // The totals in one statement: with no filter typed, from the days' kept sums (LedgerDays, the
     // same lines each taken to paise as below); otherwise over ixLedgerDayBook alone, each line
     // taken to whole paise (the stored amounts hold whole paise) as Amount::fromStored takes it,
@@ -444,10 +447,10 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
         dbkFiltered(filter)
             ? dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
                                     "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
-                     filter, false, DbkOrder::None, false)
+                     filter, QString(), DbkOrder::None, false)
             : QStringLiteral("SELECT COALESCE(SUM(Lines), 0), SUM(DebitPaise), SUM(CreditPaise) FROM LedgerDays "
                              "WHERE EntryDate >= ? AND EntryDate < ?");
-    SqlRows q(companyDb(), sql, dbkParams(m_key.date, to, filter));
+    SqlRows q(companyDb(), sql, dbkParams(isoDate(from), to, filter));
     q.next();
     m_totals.rows = q.integer(0);
     m_atEnd = m_totals.rows == 0;
@@ -458,24 +461,22 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
 DayBookReader::~DayBookReader() = default;
 
 void DayBookReader::readPage(qsizetype rows) {
-    QVariantList params = dbkParams(m_key.date, m_to, m_filter);
-    params << m_key.date << m_key.voucher << m_key.side << m_key.line;
+    // The period from the day of the page key on, then the lines after the key.
+    QVariantList params = dbkParams(m_key.isSet() ? m_key.cell(0).toString() : isoDate(m_from), m_to, m_filter);
+    const QString after = m_key.after(kDbkOrder, params);
     if (rows < 0) {
         // Every remaining line: their ties put in line order as they come, and no key kept, as
         // the read ends here.
-        SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, DbkOrder::BySide, false), params);
+        SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, after, DbkOrder::BySide, false), params);
         dbkReadLines(q, m_rows, m_havePrevious, m_previousVoucher, *m_lineTexts);
         return;
     }
     params << qint64(rows);
-    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, true, DbkOrder::ByLine, true), params);
+    SqlRows q(companyDb(), dbkSql(QString::fromLatin1(kDbkColumns), m_filter, after, DbkOrder::ByLine, true), params);
     const qsizetype start = m_rows.size();
     while (q.next()) {
         dbkAppendLine(m_rows, q, *m_lineTexts);
-        m_key.date = q.text(1);
-        m_key.voucher = q.isNull(0) ? -9e18 : q.real(0);
-        m_key.side = q.text(5);
-        m_key.line = q.integer(7);
+        m_key.take(q, {1, 0, 5, 7});
     }
     dbkMarkVouchers(m_rows, start, m_havePrevious, m_previousVoucher);
 }

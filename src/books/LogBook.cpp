@@ -183,19 +183,18 @@ QString lbLedgerSql(const QString& accountWhere, const QString& bookCond, bool c
 // This year's ledger a page at a time, in the order of ixLedgerAccountOrder (account, date,
 // voucher), so that the rows come by date and voucher from the index alone; the few lines of one
 // voucher on one date are put in line (rowid) order by the reader. The same columns as
-// lbLedgerSql. Bound: account, From, To, then (after the first page) the date ?4 and voucher ?5 of
-// the last voucher read.
+// lbLedgerSql. Bound: account, From, To, then (after the first page) the date ?4 of the last
+// voucher read and the cells of the page key.
 // The line's voucher is not joined: LbLineVouchers tells whether it exists and its terms.
 const char* const kLbPageSql =
     "SELECT L.EntryDate, L.TranType, L.VoucherID, L.OT5, L.OM6, L.OM7, L.Amount, L.DC, L.rowid "
     "FROM Ledger L INDEXED BY ixLedgerAccountOrder "
     "WHERE L.AccountID = ?1 AND L.EntryDate BETWEEN ?2 AND ?3 ";
-// The vouchers after the last one read: a later date, or on its date a later voucher (after an
-// empty voucher, any voucher).
-const char* const kLbPageAfter =
-    "AND L.EntryDate >= ?4 AND (L.EntryDate > ?4 OR (?5 IS NULL AND L.VoucherID IS NOT NULL) "
-    "OR L.VoucherID > ?5) ";
+// The vouchers after the last one read (the page key over kLbPageOrderTerms): a later date, or on
+// its date a later voucher (after an empty voucher, any voucher).
+const char* const kLbPageAfter = "AND L.EntryDate >= ?4 AND %1 ";
 const char* const kLbPageOrder = "ORDER BY L.EntryDate, L.VoucherID";
+const QStringList kLbPageOrderTerms{QStringLiteral("L.EntryDate"), QStringLiteral("L.VoucherID")};
 
 // The short kinds met so far: each kind is shortened once and its text shared by its rows.
 using LbShortKinds = QHash<QString, LedgerText>;
@@ -650,7 +649,7 @@ public:
         else if (m_kind == SqlRows::Cell::Real)
             m_real = q.real(column);
         else if (m_kind == SqlRows::Cell::Text)
-            m_text = q.value(column);
+            m_text = q.stored(column);
     }
     QVariant value() const {
         switch (m_kind) {
@@ -674,7 +673,7 @@ private:
     SqlRows::Cell m_kind = SqlRows::Cell::Null;
     qint64 m_integer = 0;
     double m_real = 0;
-    QVariant m_text;  // a text cell only
+    QVariant m_text;  // a text (or blob) cell only
 };
 
 // The vouchers of a ledger's lines as the join of a line to its voucher (V.VoucherID =
@@ -849,9 +848,9 @@ void LedgerReader::readPage(qsizetype rows) {
         return;
     QString sql = QString::fromLatin1(kLbPageSql);
     QVariantList params{m_accountId, isoDate(m_from), isoDate(m_to)};
-    if (m_started) {
-        sql += QString::fromLatin1(kLbPageAfter);
-        params << m_lastDate << m_lastVoucher;
+    if (m_key.isSet()) {
+        params << m_key.cell(0);
+        sql += QString::fromLatin1(kLbPageAfter).arg(m_key.after(kLbPageOrderTerms, params));
     }
     sql += QString::fromLatin1(kLbPageOrder);
     // Reading every row, their number is known: room for them is made once rather than as they
@@ -895,9 +894,7 @@ void LedgerReader::readPage(qsizetype rows) {
     const auto moveKey = [&] {
         if (!keyMoved)
             return;
-        m_started = true;
-        m_lastDate = t.dateText;
-        m_lastVoucher = groupVoucher.value();
+        m_key.set({t.dateText, groupVoucher.value()});
     };
     // A row's name and remark are looked up in the shared texts only after the next row has been
     // stepped to: their slots and texts, asked of the memory before the step, have arrived by then

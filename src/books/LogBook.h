@@ -355,11 +355,8 @@ private:
     Amount m_closing;
     LedgerTotals m_totals;
     Amount m_balance;  // the running balance after the last row read
-    // The last voucher read, in the ledger's order (date, voucher, an empty one first): the next
-    // page starts after it; the rows of it that no page has taken yet wait for the next page.
-    bool m_started = false;
-    QString m_lastDate;
-    QVariant m_lastVoucher;
+    // The next page starts after the last voucher read (m_key: its date and voucher, in the
+    // ledger's order); the rows of it that no page has taken yet wait for the next page.
     QVector<LedgerListRow> m_waiting;
     qsizetype m_nextWaiting = 0;
     bool m_readEveryLine = false;

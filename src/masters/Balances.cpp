@@ -1,5 +1,6 @@
 #include "masters/Balances.h"
 
+#include "masters/WholeDays.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -39,18 +40,18 @@ std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const Q
 // A month's first day, as stored dates compare.
 QString monthStart(const QDate& d) { return isoDate(QDate(d.year(), d.month(), 1)); }
 
-// Adds each account's main-book lines dated from `low` to `high` (each day itself taken when
-// lowIn / highIn) to `sums`, with the sign given; read from the narrow date index alone.
-void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const QString& low, bool lowIn,
-                      const QString& high, bool highIn, int sign) {
+// Adds each account's main-book lines that `condition` takes (its values bound from `params`) to
+// `sums`, with the sign given; read from the narrow date index alone.
+void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const QString& condition,
+                      const QVariantList& params, int sign) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
-                             "INDEXED BY ixLedgerDateCover WHERE EntryDate %1 ? AND EntryDate %2 ? AND COALESCE(ON5, 0) = 0 "
+                             "INDEXED BY ixLedgerDateCover WHERE %1 AND COALESCE(ON5, 0) = 0 "
                              "GROUP BY AccountID")
-                  .arg(lowIn ? QStringLiteral(">=") : QStringLiteral(">"), highIn ? QStringLiteral("<=") : QStringLiteral("<")));
-    q.addBindValue(low);
-    q.addBindValue(high);
+                  .arg(condition));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
     if (!q.exec())
         throw DbError(q.lastError().text(), q.lastQuery());
     while (q.next())
@@ -60,28 +61,40 @@ void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const
 // Each account's main-book lines dated after `asOn`, in paise. The whole months after the day's
 // month come from the kept month sums; the rest of the day's month is read from its lines, or,
 // when the day is early in its month, taken as the month's kept sum less the lines up to the day,
-// whichever reads fewer days. At the year end there is nothing after the day to read.
+// whichever reads fewer days. At the year end there is nothing after the day to read. A line whose
+// date is no whole day is read by itself (see WholeDays.h): taken out of the kept months it stands
+// in and counted when its date compares after the day.
 QHash<qint64, qint64> mainBookAfter(const QSqlDatabase& db, const QDate& asOn) {
     QHash<qint64, qint64> later;
     const QString month = asOn.toString(QStringLiteral("yyyy-MM"));
     const int daysAfter = asOn.daysInMonth() - asOn.day();
     const bool fromMonthSum = daysAfter > asOn.day();
+    const QString keptAfter = fromMonthSum ? QStringLiteral(">=") : QStringLiteral(">");
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT AccountID, Paise FROM LedgerBookMonthSums WHERE Month %1 ?")
-                      .arg(fromMonthSum ? QStringLiteral(">=") : QStringLiteral(">")));
+        q.prepare(QStringLiteral("SELECT AccountID, Paise FROM LedgerBookMonthSums WHERE Month %1 ?").arg(keptAfter));
         q.addBindValue(month);
         if (!q.exec())
             throw DbError(q.lastError().text(), q.lastQuery());
         while (q.next())
             later[q.value(0).toLongLong()] += q.value(1).toLongLong();
     }
+    const bool odd = anyOddLedgerDate(db);
+    const QString wholeDays = odd ? QStringLiteral(" AND NOT ") + oddDateCondition(QStringLiteral("EntryDate")) : QString();
     const QString nextMonth = monthStart(asOn.addMonths(1));
     if (fromMonthSum)
-        addMainBookLines(db, later, monthStart(asOn), true, isoDate(asOn), true, -1);
+        addMainBookLines(db, later, QStringLiteral("EntryDate >= ? AND EntryDate <= ?") + wholeDays,
+                         {monthStart(asOn), isoDate(asOn)}, -1);
     else
-        addMainBookLines(db, later, isoDate(asOn), false, nextMonth, false, 1);
+        addMainBookLines(db, later, QStringLiteral("EntryDate > ? AND EntryDate < ?") + wholeDays,
+                         {isoDate(asOn), nextMonth}, 1);
+    if (odd) {
+        const QString oddDates = oddDateCondition(QStringLiteral("EntryDate"));
+        addMainBookLines(db, later, oddDates + QStringLiteral(" AND substr(EntryDate, 1, 7) COLLATE BINARY %1 ?").arg(keptAfter),
+                         {month}, -1);
+        addMainBookLines(db, later, oddDates + QStringLiteral(" AND EntryDate > ?"), {isoDate(asOn)}, 1);
+    }
     return later;
 }
 

@@ -183,6 +183,13 @@ SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList&
         case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, i + 1, p.toLongLong()); break;
         case QMetaType::Double:
         case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i + 1, p.toDouble()); break;
+        case QMetaType::QByteArray: {
+            // An empty blob stays a blob (a blob bound from no bytes at all would be NULL).
+            const QByteArray b = p.toByteArray();
+            rc = b.isEmpty() ? sqlite3_bind_zeroblob(m_stmt, i + 1, 0)
+                             : sqlite3_bind_blob(m_stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QString s = p.toString();
             rc = sqlite3_bind_text16(m_stmt, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
@@ -250,6 +257,13 @@ QVariant SqlRows::value(int column) const {
     case SQLITE_FLOAT: return QVariant(real(column));
     default: return QVariant(text(column));
     }
+}
+
+QVariant SqlRows::stored(int column) const {
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_BLOB)
+        return value(column);
+    const void* p = sqlite3_column_blob(m_stmt, column);
+    return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, column));
 }
 
 }  // namespace hv

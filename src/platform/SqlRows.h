@@ -15,8 +15,8 @@ namespace hv {
 
 class SqlRows {
 public:
-    // Prepares and binds; throws DbError when the connection is not an open SQLite one or the
-    // statement cannot be prepared.
+    // Prepares and binds (a QByteArray as a blob); throws DbError when the connection is not an
+    // open SQLite one or the statement cannot be prepared.
     SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
     ~SqlRows();
     SqlRows(const SqlRows&) = delete;
@@ -40,6 +40,8 @@ public:
     qint64 integer(int column) const;
     // The cell as QSqlQuery::value would hand it: NULL, a whole number, a real or a text.
     QVariant value(int column) const;
+    // The cell as stored, to be bound again as it is: as value() gives it, a blob as its bytes.
+    QVariant stored(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

@@ -1,5 +1,6 @@
 #include "statements/TrialBalance.h"
 
+#include "masters/WholeDays.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
@@ -52,10 +53,17 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
         if (withGroups)
             out.groups[trialKeyOf(q, 1)] += paise;
     };
+    // A line whose date is no whole day is read by itself (see WholeDays.h): left out of the cut
+    // months' lines, taken out of the kept months it stands in, and counted when its date compares
+    // inside the period.
+    const bool odd = anyOddLedgerDate(companyDb());
+    const QString oddDates = oddDateCondition(QStringLiteral("EntryDate"));
+    QVector<std::pair<QString, QString>> keptMonths;
     // Summed in the index's order (account, then group), so that the read never sorts.
     const auto months = [&](const QString& first, const QString& last) {
         if (first > last)
             return;
+        keptMonths.push_back({first, last});
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT AccountID, AccountsGroupID, SUM(Paise) FROM LedgerMonthSums INDEXED BY "
                                  "ixLedgerMonthSumsCover WHERE Month >= ? AND Month <= ? GROUP BY AccountID, AccountsGroupID"),
@@ -63,17 +71,36 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
         while (q.next())
             add(q, q.integer(2));
     };
+    // The counted lines the condition takes (its values bound from `params`), added or, with sign
+    // -1, taken off.
+    const auto linesWhere = [&](const QString& condition, const QVariantList& params, int sign) {
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
+                                 "%2 AND %3")
+                      .arg(QLatin1String(kTrialOneLinePaise), condition, QLatin1String(kTrialCountedKinds)),
+                  params);
+        while (q.next())
+            add(q, sign * q.integer(2));
+    };
     // The lines dated from `low` (taken when lowIn, else only after it) to before `high` (taken
     // when highIn), added or, with sign -1, taken off.
     const auto lines = [&](const QString& low, bool lowIn, const QString& high, bool highIn, int sign) {
-        SqlRows q(companyDb(),
-                  QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
-                                 "EntryDate %2 ? AND EntryDate %3 ? AND %4")
-                      .arg(QLatin1String(kTrialOneLinePaise), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
-                           highIn ? QStringLiteral("<=") : QStringLiteral("<"), QLatin1String(kTrialCountedKinds)),
-                  {low, high});
-        while (q.next())
-            add(q, sign * q.integer(2));
+        linesWhere(QStringLiteral("EntryDate %1 ? AND EntryDate %2 ?%3")
+                       .arg(lowIn ? QStringLiteral(">=") : QStringLiteral(">"), highIn ? QStringLiteral("<=") : QStringLiteral("<"),
+                            odd ? QStringLiteral(" AND NOT ") + oddDates : QString()),
+                   {low, high}, sign);
+    };
+    // The lines of dates that are no whole day: out of the kept months read, and in by the period.
+    const auto oddLines = [&] {
+        if (!odd)
+            return;
+        for (const auto& [first, last] : keptMonths)
+            linesWhere(oddDates + QStringLiteral(" AND substr(EntryDate, 1, 7) COLLATE BINARY BETWEEN ? AND ?"),
+                       {first, last}, -1);
+        if (from.isValid())
+            linesWhere(oddDates + QStringLiteral(" AND EntryDate BETWEEN ? AND ?"), {isoDate(from), isoDate(to)}, 1);
+        else
+            linesWhere(oddDates + QStringLiteral(" AND EntryDate <= ?"), {isoDate(to)}, 1);
     };
     const QDate toMonth(to.year(), to.month(), 1);
     const QDate afterToMonth = toMonth.addMonths(1);
@@ -91,6 +118,7 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
             if (!toIsMonthEnd)
                 lines(isoDate(to), false, isoDate(afterToMonth), false, -1);
         }
+        oddLines();
         return out;
     }
 
@@ -124,6 +152,7 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
         }
     }
     months(firstKept, lastKept);
+    oddLines();
     return out;
 }
 

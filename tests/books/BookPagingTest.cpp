@@ -369,6 +369,102 @@ TEST_F(BookPagingTest, DayBookPagesGiveTheLinesOfTheWholeReadWithTheirTotals) {
     EXPECT_EQ(day[2].text(DbCredit), "5.00");
 }
 
+// Voucher keys as an older file or another program may have stored them: texts, fractions, none,
+// below zero and a blob, among whole numbers, a key's lines on two days, sides empty and missing.
+// However short its pages, each reader lists every line once, in the order the stored cells sort
+// in (NULL, numbers, texts, blobs), as reading everything at once does.
+TEST_F(BookPagingTest, PagesOverVoucherKeysOfEveryStoredKindListEachLineOnce) {
+    const QVariant keys[] = {QVariant(5000), QVariant("A-12"), QVariant(2.5),  QVariant(),
+                             QVariant(-7),   QVariant("b"),    QVariant(2.25), QVariant(-7.5),
+                             QVariant(QByteArray("\x01\x02", 2)), QVariant(5001), QVariant("A-12 ")};
+    // Sides of a key's lines on a day, written in this order: the empty side before the missing
+    // one, which sorts first.
+    const QVariant sides[] = {QVariant("D"), QVariant(""), QVariant(), QVariant("C")};
+    int n = 0;
+    exec(companyDb(), "BEGIN");
+    for (const QDate& day : {kBpFrom.addDays(1), kBpFrom}) {
+        for (const QVariant& key : keys) {
+            for (int i = 0; i < 3; ++i, ++n) {
+                const bool party = (n + i) % 3 != 0;
+                const QString tag = QString("line %1").arg(n, 3, 10, QChar('0'));
+                const QVariant& side = sides[(n + i) % 4];
+                insertRow(companyDb(), "Ledger",
+                          {{"VoucherID", key}, {"TranType", "Journal"}, {"EntryDate", isoDate(day)},
+                           {"AccountID", party ? kBkPartyA : kBkCash}, {"AccountName", party ? "Party A" : "Cash"},
+                           {"Amount", 1 + n}, {"DC", side}, {"Amount1", side.toString() == "D" ? 1 + n : -(1 + n)},
+                           {"OT5", tag}, {"OM6", tag}, {"ON5", 0}});
+            }
+        }
+    }
+    exec(companyDb(), "COMMIT");
+    ASSERT_EQ(scalar(companyDb(), "SELECT COUNT(DISTINCT typeof(VoucherID)) FROM Ledger").toInt(), 4);  // real, text, null, blob
+    const auto tags = [](const QString& sql, const QVariantList& params) {
+        QStringList out;
+        for (const QVariantMap& r : rows(companyDb(), sql, params))
+            out << r.value("OM6").toString();
+        return out;
+    };
+    const QVariantList period{isoDate(kBpFrom), isoDate(kBpTo)};
+    const QStringList dayOrder = tags("SELECT OM6 FROM Ledger WHERE EntryDate BETWEEN ? AND ? "
+                                      "ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid", period);
+    const QStringList filteredOrder =
+        tags("SELECT OM6 FROM Ledger WHERE EntryDate BETWEEN ? AND ? AND VoucherID IN (SELECT VoucherID FROM Ledger "
+             "WHERE AccountName LIKE 'Party%') ORDER BY EntryDate, VoucherID, DC COLLATE BINARY, rowid", period);
+    const QStringList accountOrder = tags("SELECT OM6 FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ? "
+                                          "ORDER BY EntryDate, VoucherID, rowid", QVariantList{kBkPartyA} + period);
+    ASSERT_EQ(dayOrder.size(), n);
+    ASSERT_EQ(QSet<QString>(dayOrder.begin(), dayOrder.end()).size(), n);
+    ASSERT_GT(accountOrder.size(), n / 2);
+    ASSERT_LT(filteredOrder.size(), n);
+
+    // Reads a reader to its end in pages of `page` rows (every row at once for -1); a reader whose
+    // pages start before lines already read never ends, so the pages are counted.
+    const auto readAll = [n](auto& reader, qsizetype page) {
+        int pages = 0;
+        while (!reader.atEnd() && pages <= n + 1) {
+            reader.readMore(page);
+            ++pages;
+        }
+        return pages <= n + 1;
+    };
+    for (qsizetype page : {1, 2, 3, -1}) {
+        SCOPED_TRACE(page);
+        for (const bool filtered : {false, true}) {
+            SCOPED_TRACE(filtered ? "filtered" : "every line");
+            const DayBookFilter filter = filtered ? DayBookFilter{"Party", "", ""} : DayBookFilter{};
+            DayBookReader reader(kBpFrom, kBpTo, filter);
+            ASSERT_TRUE(readAll(reader, page)) << "the day book's pages never end";
+            QStringList read, whole;
+            for (const DayBookLine& l : reader.lines())
+                read << l.remarks;
+            for (const DayBookLine& l : LoadDayBook(kBpFrom, kBpTo, filter))
+                whole << l.remarks;
+            EXPECT_EQ(read, filtered ? filteredOrder : dayOrder);
+            EXPECT_EQ(whole, filtered ? filteredOrder : dayOrder);
+        }
+        {
+            AccountBookReader reader(kBkPartyA, kBpFrom, kBpTo);
+            ASSERT_TRUE(readAll(reader, page)) << "the account book's pages never end";
+            QStringList read;
+            for (const AccountBookRow& r : reader.rows())
+                read << r.narration;
+            EXPECT_EQ(read, accountOrder);
+            ASSERT_FALSE(reader.rows().isEmpty());
+            EXPECT_EQ(reader.rows().last().balance, reader.closing());
+            EXPECT_EQ(reader.rows().last().balance, LoadAccountBook(kBkPartyA, kBpFrom, kBpTo).closing);
+        }
+        {
+            LedgerReader reader(kBkPartyA, Book::Main, kBpFrom, kBpTo);
+            ASSERT_TRUE(readAll(reader, page)) << "the ledger's pages never end";
+            QStringList read;
+            for (const LedgerListRow& r : reader.rows())
+                read << r.name;
+            EXPECT_EQ(read, accountOrder);
+            bpExpectSameLedger(reader.rows(), LogBook(kBkPartyA, Book::Main, kBpFrom, kBpTo).ledger().rows);
+        }
+    }
+}
+
 // A ledger of several pages: the window shows the first page with the whole period's totals
 // and closing; its print reads every row.
 TEST_F(BookPagingTest, LogBookWindowShowsTheFirstPageAndPrintsEveryRow) {

@@ -179,6 +179,25 @@ TEST_F(TransactionScopeTest, RowsReadStraightFromTheDatabase) {
         ASSERT_TRUE(rows.next());
         EXPECT_EQ(rows.integer(0), 2);
     }
+    {
+        // A cell handed back as stored is bound again as it was stored, a blob (an empty one too)
+        // as a blob: it finds itself and nothing of another kind.
+        exec(conn, QStringLiteral("CREATE TABLE K (k)"));
+        exec(conn, QStringLiteral("INSERT INTO K VALUES (NULL), (7), (2.5), ('ab'), (X'6162'), (X'')"));
+        SqlRows cells(Db::get(conn), QStringLiteral("SELECT k FROM K ORDER BY rowid"));
+        QVariantList stored;
+        while (cells.next())
+            stored << cells.stored(0);
+        ASSERT_EQ(stored.size(), 6);
+        EXPECT_EQ(stored[3], QVariant(QStringLiteral("ab")));
+        EXPECT_EQ(stored[4], QVariant(QByteArray("ab")));
+        for (qsizetype i = 1; i < stored.size(); ++i) {
+            SqlRows same(Db::get(conn), QStringLiteral("SELECT count(*), min(rowid) FROM K WHERE k = ?"), {stored[i]});
+            ASSERT_TRUE(same.next());
+            EXPECT_EQ(same.integer(0), 1) << i;
+            EXPECT_EQ(same.integer(1), i + 1) << i;
+        }
+    }
     EXPECT_THROW(SqlRows(Db::get(conn), QStringLiteral("SELECT nothing FROM Nowhere")), DbError);
     EXPECT_THROW(SqlRows(QSqlDatabase(), QStringLiteral("SELECT 1")), DbError);
 }
