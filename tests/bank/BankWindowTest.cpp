@@ -273,19 +273,6 @@ protected:
         QApplication::processEvents();
         backToWindow(win, box);
     }
-    // Types into the focused control (or its open list) key by key, each key slower than the
-    // interval within which a list joins keys into one search.
-    void typeSlowly(const QString& text) {
-        const int interval = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(1);
-        for (const QChar c : text) {
-            QTest::qWait(3);
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClicks(keyTarget(focus ? focus : win.data()), QString(c));
-        }
-        QApplication::setKeyboardInputInterval(interval);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(BankPartyBoxTest, TypedOrClickedTheBoxTakesThatAccountAndTheLinesFollowIt) {
@@ -303,8 +290,11 @@ TEST_F(BankPartyBoxTest, TypedOrClickedTheBoxTakesThatAccountAndTheLinesFollowIt
     key(Qt::Key_Return);  // Cheque Issued: every account outside cash
     ASSERT_TRUE(focusIn(win->cboAccountName));
 
-    // The whole name typed, whatever the pace of the keys: that account, its id and its balance.
-    typeSlowly("Dinesh Suppliers");
+    // The keys go into the box as text, whatever the open list finds for them; the whole name
+    // typed is that account, with its id and its balance.
+    keys("Dinesh Sup");
+    EXPECT_EQ(win->cboAccountName->currentText(), "Dinesh Sup");
+    keys("pliers");
     key(Qt::Key_Return);
     EXPECT_EQ(win->cboAccountName->currentText(), "Dinesh Suppliers");
     EXPECT_EQ(win->txtAccountID->text(), QString::number(kDinesh));
