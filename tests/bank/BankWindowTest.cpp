@@ -7,6 +7,7 @@
 #include "entries/VoucherDispatch.h"
 #include "bank/frmBankEntry.h"
 #include "reports/PrintingTable.h"
+#include "support/BalanceLines.h"
 #include "support/KeyPress.h"
 
 #include <QAbstractItemView>
@@ -247,19 +248,7 @@ protected:
                                    {"EntryDate", date}, {"DC", dc}, {"Amount", amount},
                                    {"Amount1", dc == "D" ? amount : -amount}, {"ON5", book}});
     }
-    // The balance line of an account as on a day, worked out here from its opening balance and its
-    // Ledger rows (amount and side) dated on or before the day.
-    QString expectedLine(qint64 accountId, const QDate& asOn) {
-        const QVariantMap a = firstRow(db(), "SELECT OpBal, DC FROM Account WHERE AccountID = ?", {accountId});
-        qint64 paise = qRound64(a.value("OpBal").toDouble() * 100) * (a.value("DC").toString() == "D" ? 1 : -1);
-        for (const QVariantMap& r : rows(db(), "SELECT Amount, DC FROM Ledger WHERE AccountID = ? AND EntryDate <= ?",
-                                         {accountId, asOn.toString("yyyy-MM-dd")}))
-            paise += qRound64(r.value("Amount").toDouble() * 100) * (r.value("DC").toString() == "D" ? 1 : -1);
-        return QString("(Bal = %1.%2 %3)")
-            .arg(qAbs(paise) / 100)
-            .arg(qAbs(paise) % 100, 2, 10, QChar('0'))
-            .arg(paise > 0 ? "Dr." : "Cr.");
-    }
+    QString expectedLine(qint64 accountId, const QDate& asOn) { return ledgerBalanceLine(db(), accountId, asOn); }
     // Chooses a name in a combo's list with the mouse, as the user clicks it in the open list.
     void clickInList(QComboBox* box, const QString& name) {
         if (!box->view()->isVisible())
