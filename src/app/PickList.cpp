@@ -1,6 +1,7 @@
 #include "app/PickList.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QString>
 #include <QTreeView>
 
@@ -19,6 +20,22 @@ int highlightedPick(const QString& typed, QTreeView* list, int nameColumn) {
     if (row >= 0)
         list->setCurrentIndex(rows->index(row, nameColumn));
     return row;
+}
+
+int listedNameIndex(const QComboBox* box, const QString& typed) {
+    const QString name = typed.trimmed();
+    if (!box || name.isEmpty())
+        return -1;
+    const int current = box->currentIndex();
+    if (current >= 0 && box->itemText(current).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+        return current;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(name, Qt::CaseInsensitive))
+            return i;
+    return -1;
 }
 
 }  // namespace hv

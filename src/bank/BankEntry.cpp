@@ -250,26 +250,6 @@ QVector<int> bankDayListWidths(const QString& kindText) {
     return {280, 4950, 2500, 2000, 2000, 0, 0, 2800};
 }
 
-Amount bankAccountBalance(qint64 accountId) {
-    QSqlDatabase db = companyDb();
-    // Ledger (AccountID, EntryDate) index.
-    const Amount lines = Amount::fromStored(scalar(
-        db,
-        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN COALESCE(Amount, 0) ELSE -COALESCE(Amount, 0) END) "
-                       "FROM Ledger WHERE AccountID = ?"),
-        {accountId}));
-    const Amount opening = Amount::fromStored(scalar(
-        db,
-        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN COALESCE(OpBal, 0) ELSE -COALESCE(OpBal, 0) END) "
-                       "FROM Account WHERE AccountID = ?"),
-        {accountId}));
-    return lines + opening;
-}
-
-QString bankBalanceLabel(Amount balance) {
-    return QStringLiteral("(Bal = ") + balance.balanceText() + QLatin1Char(')');
-}
-
 std::optional<QString> issuedChequeText(qint64 bankId, const QString& chequeNo) {
     const QVariantMap r = firstRow(companyDb(),
                                    QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE AccountID = ? "

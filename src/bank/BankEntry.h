@@ -134,12 +134,6 @@ QVector<BankDayRow> bankDayList(qint64 bankId, const QString& stored, const QDat
 // the seven.
 QVector<int> bankDayListWidths(const QString& kindText);
 
-// An account's balance over every Ledger line (every date, both books) and its opening balance.
-// Throws DbError.
-Amount bankAccountBalance(qint64 accountId);
-// "(Bal = 1250.00 Dr.)", "(Bal = 0.00 Cr.)".
-QString bankBalanceLabel(Amount balance);
-
 // The issued cheque of that number at the bank (letter case ignored), when one is stored: the text
 // that tells it ("Cheque No. n has been already punched" CR "Party : p" CR "Date : d"). Throws DbError.
 std::optional<QString> issuedChequeText(qint64 bankId, const QString& chequeNo);

@@ -5,6 +5,7 @@
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/PickList.h"
 #include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -16,6 +17,7 @@
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
 #include "masters/AccountStore.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "masters/MasterOpeners.h"
 #include "masters/Narration.h"
@@ -26,6 +28,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -77,6 +80,28 @@ void beFillAccounts(QComboBox* box, const QVector<PickerAccount>& accounts, cons
     if (at < 0 && box->count() > 0)
         at = 0;
     box->setCurrentIndex(at);
+}
+
+// The key of the listed account whose whole name the box shows (letter case aside; the entry
+// chosen first), 0 when its text names none.
+qint64 beNamedAccount(const QComboBox* box) {
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty())
+        return 0;
+    int at = box->currentIndex();
+    if (at < 0 || box->itemText(at).trimmed().compare(text, Qt::CaseInsensitive) != 0) {
+        at = -1;
+        for (int i = 0; i < box->count() && at < 0; ++i)
+            if (box->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0)
+                at = i;
+    }
+    return at >= 0 ? box->itemData(at).toLongLong() : 0;
+}
+
+QString beNoSuchAccountText(const QString& typed, const QString& field) {
+    return QStringLiteral("No account in the list is named \"%1\" or begins with it.\nPick the %2 from the list, "
+                          "or add the account with F3.")
+        .arg(typed.trimmed(), field);
 }
 
 }  // namespace
@@ -151,6 +176,9 @@ void frmBankEntry::buildUi() {
     lblMode = named(new QLabel(QStringLiteral("Select Bank"), fraVoucher), "lblMode");
     cboAccountName1 = named(new QComboBox(fraVoucher), "cboAccountName1");
     cboAccountName1->setMinimumWidth(pxFromTwips(4500));
+    // A name may be typed: Enter, leaving the box or the save takes the listed account it names.
+    cboAccountName1->setEditable(true);
+    cboAccountName1->setInsertPolicy(QComboBox::NoInsert);
     lblBalance1 = named(new QLabel(fraVoucher), "lblBalance1");
     for (int i = 0; i < 4; ++i) {
         cmdEdit[i] = new QToolButton(fraVoucher);
@@ -176,6 +204,8 @@ void frmBankEntry::buildUi() {
 
     cboAccountName = named(new QComboBox(fraVoucher), "cboAccountName");
     cboAccountName->setMinimumWidth(pxFromTwips(4500));
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     lblBalance = named(new QLabel(fraVoucher), "lblBalance");
     auto* partyRow = new QHBoxLayout;
     partyRow->addWidget(cboAccountName, 1);
@@ -343,8 +373,14 @@ void frmBankEntry::buildUi() {
 void frmBankEntry::wire() {
     CompleteTypedDate(txtDate, dtpDate, cboAccountName1, YearRule::ShortText, [this] { showDay(); });
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
+    // The ids, and so the balances beside the boxes, follow whatever each box shows: a pick from
+    // its list by mouse or keys, a typed name, an entry reopened.
+    m_bankBalance = BalanceLabel::attach(lblBalance1, BalanceForm::Equals, dtpDate, [this] { return m_bankId; });
+    m_partyBalance = BalanceLabel::attach(lblBalance, BalanceForm::Equals, dtpDate, [this] { return m_partyId; });
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GETAccount1ID(); });
+    connect(cboAccountName1, &QComboBox::editTextChanged, this, [this] { GETAccount1ID(); });
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
+    connect(cboAccountName, &QComboBox::editTextChanged, this, [this] { GetAccountID(); });
     connect(cboEntryType, &QComboBox::currentIndexChanged, this, [this] { onKindChanged(); });
     connect(txtAmount, &QLineEdit::textChanged, this, [this] { updateTotals(); });
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, [this] { updateTotals(); });
@@ -374,6 +410,8 @@ void frmBankEntry::wire() {
         w->installEventFilter(this);
     txtChequeNo->lineEdit()->installEventFilter(this);
     cboShortNarration->lineEdit()->installEventFilter(this);
+    cboAccountName1->lineEdit()->installEventFilter(this);
+    cboAccountName->lineEdit()->installEventFilter(this);
 }
 
 // ---- kinds ----
@@ -425,29 +463,8 @@ void frmBankEntry::LoadAllAccount() {
     const QVector<PickerAccount> parties =
         pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
-    const qint64 shownFor = m_partyId;
     beFillAccounts(cboAccountName, parties, cboAccountName->currentText());
     GetAccountID();
-    // The party's balance is never left standing beside another account.
-    if (m_partyId != shownFor)
-        refreshShownBalances();
-}
-
-// A balance already shown is read again for the account now in its box (or cleared when the box
-// holds none); a label not yet asked for stays empty.
-void frmBankEntry::refreshShownBalances() {
-    if (!lblBalance1->text().isEmpty()) {
-        if (m_bankId == 0)
-            lblBalance1->clear();
-        else
-            GetPartyBalance1();
-    }
-    if (!lblBalance->text().isEmpty()) {
-        if (m_partyId == 0)
-            lblBalance->clear();
-        else
-            GetPartyBalance();
-    }
 }
 
 void frmBankEntry::LoadAllRemarks() {
@@ -466,15 +483,41 @@ void frmBankEntry::LoadAllRemarks() {
 }
 
 void frmBankEntry::GETAccount1ID() {
-    const QVariant id = cboAccountName1->currentData();
-    m_bankId = id.isValid() ? id.toLongLong() : 0;
-    txtAccountID1->setText(id.isValid() ? QString::number(m_bankId) : QString());
+    m_bankId = beNamedAccount(cboAccountName1);
+    txtAccountID1->setText(m_bankId ? QString::number(m_bankId) : QString());
+    GetPartyBalance1();
 }
 
 void frmBankEntry::GetAccountID() {
-    const QVariant id = cboAccountName->currentData();
-    m_partyId = id.isValid() ? id.toLongLong() : 0;
-    txtAccountID->setText(id.isValid() ? QString::number(m_partyId) : QString());
+    m_partyId = beNamedAccount(cboAccountName);
+    txtAccountID->setText(m_partyId ? QString::number(m_partyId) : QString());
+    GetPartyBalance();
+}
+
+bool frmBankEntry::takeTypedAccount(QComboBox* box) {
+    const QString typed = box->currentText();
+    if (typed.trimmed().isEmpty())
+        return true;  // nothing chosen: the save asks for it
+    const int at = listedNameIndex(box, typed);
+    if (at < 0) {
+        if (m_takingName)
+            return false;
+        m_takingName = true;
+        Msg::exclamation(beNoSuchAccountText(typed, box == cboAccountName1 ? QStringLiteral("Bank")
+                                                                             : QStringLiteral("Party Name")));
+        m_takingName = false;
+        box->setFocus();
+        return false;
+    }
+    if (at != box->currentIndex())
+        box->setCurrentIndex(at);
+    if (box->currentText() != box->itemText(at))
+        box->setEditText(box->itemText(at));
+    if (box == cboAccountName1)
+        GETAccount1ID();
+    else
+        GetAccountID();
+    return true;
 }
 
 // ---- day list and balances ----
@@ -507,15 +550,13 @@ void frmBankEntry::Lvwload() {
 }
 
 void frmBankEntry::GetPartyBalance1() {
-    runShowingErrors([this] {
-        lblBalance1->setText(bankBalanceLabel(bankAccountBalance(m_bankId)));
-    });
+    if (m_bankBalance)
+        m_bankBalance->refresh();
 }
 
 void frmBankEntry::GetPartyBalance() {
-    runShowingErrors([this] {
-        lblBalance->setText(bankBalanceLabel(bankAccountBalance(m_partyId)));
-    });
+    if (m_partyBalance)
+        m_partyBalance->refresh();
 }
 
 // ---- amounts, cheque and dates ----
@@ -619,6 +660,9 @@ void frmBankEntry::cmdSave_Click() {
         if (!expenses)
             return;
     }
+    // A name typed and not yet taken is taken now, or said.
+    if (!takeTypedAccount(cboAccountName1) || !takeTypedAccount(cboAccountName))
+        return;
     GETAccount1ID();
     GetAccountID();
     GetTranType();
@@ -685,7 +729,9 @@ void frmBankEntry::cmdSave_Click() {
     markEntryClean();
     txtDate->setFocus();
     Lvwload();
-    refreshShownBalances();  // the shown balances now include this entry
+    // The balances shown now count this entry.
+    GetPartyBalance1();
+    GetPartyBalance();
 }
 
 void frmBankEntry::cmdDelete_Click() {
@@ -716,7 +762,8 @@ void frmBankEntry::cmdDelete_Click() {
     txtDate->setFocus();
     Clean();
     markEntryClean();
-    refreshShownBalances();
+    GetPartyBalance1();
+    GetPartyBalance();
 }
 
 bool frmBankEntry::loadForUpdate(qint64 voucherId) {
@@ -866,11 +913,13 @@ void frmBankEntry::escape() {
 bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == txtDate || watched == txtChequeDt))
         SelectAllText(static_cast<QWidget*>(watched));
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == cboAccountName1)
-            GETAccount1ID();
-        else if (watched == cboAccountName)
-            GetAccountID();
+    if (event->type() == QEvent::FocusOut && (watched == cboAccountName1 || watched == cboAccountName)) {
+        // Leaving for the box's own list or another window takes nothing yet.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* box = static_cast<QComboBox*>(watched);
+        const bool ownList = box->view() && box->view()->isVisible();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !ownList)
+            takeTypedAccount(box);
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -882,8 +931,10 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
     // The window's own keys, whichever field has the focus.
     if (k == Qt::Key_F1 && plain) {
         fraSettings->show();
-        if (watched == cboAccountName1 || watched == cboAccountName)
-            editAccount(static_cast<QComboBox*>(watched));
+        if (watched == cboAccountName1 || watched == cboAccountName1->lineEdit())
+            editAccount(cboAccountName1);
+        else if (watched == cboAccountName || watched == cboAccountName->lineEdit())
+            editAccount(cboAccountName);
         else
             chkTab[0]->setFocus();
         return true;
@@ -895,11 +946,10 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
         stepDate(k == Qt::Key_Up ? 1 : -1);
         return true;
     }
-    if (watched == cboAccountName1) {
+    if (watched == cboAccountName1 || watched == cboAccountName1->lineEdit()) {
         if (enter) {
-            GETAccount1ID();
-            GetPartyBalance1();
-            cboEntryType->setFocus();
+            if (takeTypedAccount(cboAccountName1))
+                cboEntryType->setFocus();
             return true;
         }
         if (k == Qt::Key_F3 && plain) {
@@ -916,11 +966,10 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
         cboAccountName->setFocus();
         return true;
     }
-    if (watched == cboAccountName) {
+    if (watched == cboAccountName || watched == cboAccountName->lineEdit()) {
         if (enter) {
-            GetAccountID();
-            txtAmount->setFocus();
-            GetPartyBalance();
+            if (takeTypedAccount(cboAccountName))
+                txtAmount->setFocus();
             return true;
         }
         if (k == Qt::Key_F3 && plain) {

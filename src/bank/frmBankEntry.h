@@ -23,6 +23,7 @@ class QTreeView;
 
 namespace hv {
 
+class BalanceLabel;
 class TypedListModel;
 
 class DateBox;
@@ -51,10 +52,10 @@ public:
     // The day list of the bank, kind and date, and its columns for the kind.
     void Lvwload();
     void LoadLvwColoumHeader();
-    // The balances of the bank and of the party into lblBalance1 and lblBalance.
+    // The balances of the bank and of the party into lblBalance1 and lblBalance, as on the entry's
+    // date; each label follows its box's account, the date and every save by itself.
     void GetPartyBalance1();
     void GetPartyBalance();
-    void refreshShownBalances();
 
     void cmdSave_Click();
     void cmdDelete_Click();
@@ -138,6 +139,12 @@ private:
     // The keys of the accounts in the two boxes (0: none), mirrored in txtAccountID1 and txtAccountID.
     qint64 m_bankId = 0;
     qint64 m_partyId = 0;
+    BalanceLabel* m_bankBalance = nullptr;   // lblBalance1
+    BalanceLabel* m_partyBalance = nullptr;  // lblBalance
+    // A name typed into an account box becomes the listed account it names; a name that names
+    // none is said and stays as typed. False after the message.
+    bool takeTypedAccount(QComboBox* box);
+    bool m_takingName = false;  // the message of a refused name is up
     void buildUi();
     void wire();
     void onKindChanged();

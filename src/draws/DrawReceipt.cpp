@@ -80,10 +80,6 @@ QStringList drawAgentNames() {
 
 QStringList drawRemarks() { return StdNarrationsFor(companyDb(), drawReceiptKind()); }
 
-QString drawBalanceLabel(Amount balance) {
-    return QStringLiteral("(Bal : ") + balance.balanceText() + QStringLiteral(")");
-}
-
 std::optional<double> proposeDrawReceiptNo() {
     const QVariantMap r = firstRow(companyDb(),
                                    QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = (SELECT MAX(VoucherID) "

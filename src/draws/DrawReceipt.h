@@ -53,8 +53,6 @@ QStringList drawCashBankNames();  // cash, bank and e-wallet accounts by name
 QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 
-// "(Bal : 1234.50 Dr.)", "(Bal : 250.00 Cr.)"; zero shows as a credit.
-QString drawBalanceLabel(Amount balance);
 
 // The number after the draw receipt saved last (the highest key): nullopt when there is none.
 std::optional<double> proposeDrawReceiptNo();

@@ -1,7 +1,6 @@
 #include "draws/frmDrawReceipt.h"
 
 #include "app/CompanyOptions.h"
-#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -15,7 +14,7 @@
 #include "entries/VoucherRights.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountLoader.h"
-#include "masters/Balances.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "masters/MasterOpeners.h"
 #include "platform/Format.h"
@@ -430,11 +429,8 @@ void frmDrawReceipt::wire() {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         keyFor(LvAccount, &enter);
     });
-    // The balance shown follows every save, this window's own included.
-    DataEvents::follow(this, [this] {
-        if (!lblBalance->text().isEmpty())
-            runShowingErrors([this] { GetPartyBalance(); });
-    });
+    // The member's balance follows the member held, the date and every save.
+    m_balance = BalanceLabel::attach(lblBalance, BalanceForm::Colon, dtpDate, [this] { return m_memberId; });
     WindowKeys::install(this, [this] {
         if (fraPrint->isVisible())
             fraPrint->hide();
@@ -632,9 +628,8 @@ void frmDrawReceipt::GetPickAccName() {
 }
 
 void frmDrawReceipt::GetPartyBalance() {
-    const std::optional<Amount> b = m_memberId == 0 ? std::optional<Amount>(Amount())
-                                                    : GetBalanceAsOn(m_memberId, dtpDate->date());
-    lblBalance->setText(drawBalanceLabel(b.value_or(Amount())));
+    if (m_balance)
+        m_balance->refresh();
 }
 
 void frmDrawReceipt::setMember(qint64 id) {
@@ -643,6 +638,7 @@ void frmDrawReceipt::setMember(qint64 id) {
         txtAccountID->clear();
     else
         txtAccountID->setText(QString::number(id));
+    GetPartyBalance();
 }
 
 void frmDrawReceipt::setKind(const QString& kind) {

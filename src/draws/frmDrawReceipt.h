@@ -21,6 +21,7 @@ class QTreeView;
 
 namespace hv {
 
+class BalanceLabel;
 class DateBox;
 class TypedListModel;
 
@@ -41,6 +42,8 @@ public:
     // ---- member, cash or bank account, agent, remarks ----
     void LvLoadAccount();
     void GetPickAccName();
+    // lblBalance: the member's balance as on the receipt's date; it follows the member, the date and
+    // every save by itself.
     void GetPartyBalance();
     void GetAccountID();
     void GETAccount1ID();
@@ -189,6 +192,7 @@ private:
     QVector<DrawShare> m_shares;
     qint64 m_spreadMember = 0;
     qint64 m_memberId = 0;
+    BalanceLabel* m_balance = nullptr;  // lblBalance, of m_memberId
     qint64 m_cashId = 0;
     qint64 m_cashGroupId = 0;
     Amount m_spreadFor;

@@ -50,22 +50,6 @@ std::optional<NamedAccount> accountByName(const QString& name) {
     return NamedAccount{r.account.id, r.account.name};
 }
 
-Amount paymentPartyBalance(const QString& name) {
-    QSqlDatabase db = companyDb();
-    Amount balance;
-    QSqlQuery l = exec(db, QStringLiteral("SELECT Amount, DC FROM Ledger WHERE AccountName = ? COLLATE NOCASE"), {name});
-    while (l.next()) {
-        const Amount amount = Amount::fromStored(l.value(0));
-        balance += isDebit(l.value(1).toString()) ? amount : -amount;
-    }
-    QSqlQuery a = exec(db, QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountName = ? COLLATE NOCASE"), {name});
-    while (a.next()) {
-        const Amount amount = Amount::fromStored(a.value(0));
-        balance += isDebit(a.value(1).toString()) ? amount : -amount;
-    }
-    return balance;
-}
-
 QStringList paymentNarrations(const QString& kind) {
     QStringList out;
     QSqlQuery q = exec(companyDb(),

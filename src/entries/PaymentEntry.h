@@ -33,11 +33,6 @@ struct NamedAccount {
 // bears it.
 std::optional<NamedAccount> accountByName(const QString& name);
 
-// The balance of the account of that name (letter case ignored) over every Ledger row of the
-// name, whatever its date or book, plus its opening balance signed by DC: positive is a debit
-// balance.
-Amount paymentPartyBalance(const QString& name);
-
 // The standard narrations kept for an entry kind ("Payment", "Receipt", "Contra", "Journal"), in
 // the order they were entered.
 QStringList paymentNarrations(const QString& kind);

@@ -123,29 +123,6 @@ QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<in
     return out;
 }
 
-Amount QuickEntryLists::balanceOf(const QString& name, const QDate& asOn) {
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT A.OpBal, A.DC, (SELECT SUM(L.Amount1) FROM Ledger L "
-                                      "WHERE L.AccountID = A.AccountID AND L.EntryDate <= ?) AS AccBal "
-                                      "FROM Account A WHERE A.AccountName = ? COLLATE NOCASE ORDER BY A.AccountID"),
-                       {isoDate(asOn), name.trimmed()});
-    Amount balance;
-    while (q.next()) {
-        const Amount opening = Amount::fromStored(q.value(0));
-        const Amount movement = Amount::fromStored(q.value(2));
-        balance = isDebit(q.value(1).toString()) ? movement + opening : movement - opening;
-    }
-    return balance;
-}
-
-QString QuickEntryLists::partyBalanceCaption(Amount balance) {
-    return QStringLiteral("(Bal : ") + balance.balanceText() + QLatin1Char(')');
-}
-
-QString QuickEntryLists::paymentModeBalanceCaption(Amount balance) {
-    return QStringLiteral("(Bal = ") + balance.balanceText() + QLatin1Char(')');
-}
-
 QString QuickEntryLists::nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field) {
     switch (lookup.match) {
     case NameMatch::Empty:

@@ -90,15 +90,6 @@ public:
     // With groups, only accounts of those groups count.
     static QuickNameLookup findAccount(const QString& name, const QList<int>& groups = {});
 
-    // The balance of the account named `name` as on `asOn`: the movement total of its Ledger rows
-    // dated on or before the date, plus the opening balance when DC is "D", less it otherwise.
-    // 0 when no account has the name; with several, the last one read.
-    static Amount balanceOf(const QString& name, const QDate& asOn);
-    // "(Bal : 500.00 Dr.)" / "(Bal : 0.00 Cr.)" for the party.
-    static QString partyBalanceCaption(Amount balance);
-    // "(Bal = 200.00 Dr.)" / "(Bal = 0.00 Cr.)" for the payment mode.
-    static QString paymentModeBalanceCaption(Amount balance);
-
     // Refusal of a name that is not exactly one account; `field` names the box ("Account Name").
     static QString nameRefusal(const QuickNameLookup& lookup, const QString& typed, const QString& field);
 };

@@ -7,6 +7,7 @@
 #include "app/SmsTemplateStore.h"
 #include "data/AccountGroups.h"
 #include "entries/QuickEntryLists.h"
+#include "masters/BalanceLabel.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -49,7 +50,7 @@ QuickSmsTemplate QuickSms::templateOf(const QString& event) {
 }
 
 QString QuickSms::message(const QString& templateText, const QuickSmsValues& v) {
-    const QString balance = v.partyBalance ? QuickEntryLists::partyBalanceCaption(*v.partyBalance) : QString();
+    const QString balance = v.partyBalance ? balanceCaption(*v.partyBalance, BalanceForm::Colon) : QString();
     const QMap<QString, QString> values{
         {QStringLiteral("Date"), formatDate(v.date)},
         {QStringLiteral("Payment Mode"), v.paymentMode},

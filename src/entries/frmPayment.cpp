@@ -1,7 +1,6 @@
 #include "entries/frmPayment.h"
 
 #include "app/Captions.h"
-#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -14,6 +13,7 @@
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -127,11 +127,6 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setWindowTitle(header());
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
-    // A balance shown follows every save, this window's own included.
-    DataEvents::follow(this, [this] {
-        if (!lblBalance->text().isEmpty())
-            GetPartyBalance();
-    });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
 
     // Opening, in order: the side, the stripes, the dates, the numbering mode.
@@ -315,7 +310,20 @@ void frmPayment::buildUi() {
             Lvw1_DblClick(index.row());
     });
     // The id always belongs to the name in the box: a changed name drops it until it is resolved.
-    connect(cboAccountName, &QComboBox::editTextChanged, txtAccountID, [this] { txtAccountID->clear(); });
+    // The balance follows the account the box names at once: typed, picked, or a line taken back.
+    m_balance = BalanceLabel::attach(lblBalance, BalanceForm::Equals, dtpDate, [this]() -> qint64 {
+        try {
+            const std::optional<NamedAccount> account = accountByName(cboAccountName->currentText());
+            return account ? account->id : 0;
+        } catch (const std::exception& e) {
+            Msg::error(e);
+            return 0;
+        }
+    });
+    connect(cboAccountName, &QComboBox::editTextChanged, txtAccountID, [this] {
+        txtAccountID->clear();
+        GetPartyBalance();
+    });
 }
 
 QString frmPayment::header() const { return m_kind ? m_kind->toUpper() : QStringLiteral("PAYMENT"); }
@@ -353,7 +361,7 @@ void frmPayment::startCleanEntry() {
     txtAmount->clear();
     cboShortNarration->setEditText(QString());
     txtLongNarration->clear();
-    lblBalance->clear();
+    GetPartyBalance();
     txtVoucherID->clear();
     txtVchNo->clear();
     cmdSave->setText(kSaveCaption);
@@ -416,16 +424,9 @@ bool frmPayment::GetAccountID() {
 }
 
 void frmPayment::GetPartyBalance() {
-    try {
-        // A name that is no account's has no balance to show.
-        if (!accountByName(cboAccountName->currentText())) {
-            lblBalance->clear();
-            return;
-        }
-        lblBalance->setText(QStringLiteral("(Bal = %1)").arg(paymentPartyBalance(cboAccountName->currentText()).balanceText()));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    // A name that is no account's has no balance to show.
+    if (m_balance)
+        m_balance->refresh();
 }
 
 bool frmPayment::loadnarration() {

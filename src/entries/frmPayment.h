@@ -25,6 +25,7 @@ class QTreeView;
 
 namespace hv {
 
+class BalanceLabel;
 class TypedListModel;
 
 class DateBox;
@@ -67,6 +68,8 @@ public:
     // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
     // single account); true when it was resolved.
     bool GetAccountID();
+    // lblBalance: the balance of the account the box names, as on the entry's date; empty when the
+    // name is no account's. It follows the box, the date and every save by itself.
     void GetPartyBalance();
     bool loadnarration();
     void Clear();
@@ -118,6 +121,7 @@ protected:
 
 private:
     EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
+    BalanceLabel* m_balance = nullptr;  // lblBalance: the account the box names, as on the entry's date
     // The kind the entry is of: set by setKind or a reopened voucher (as stored), read by every
     // step; txtTranType and lblHeader only show it. None until the first kind is taken.
     std::optional<QString> m_kind;

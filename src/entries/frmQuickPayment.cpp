@@ -24,6 +24,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "masters/MasterOpeners.h"
 #include "platform/Db.h"
@@ -162,13 +163,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
             });
 
     WindowKeys::install(this, [this] { escape(); });
-    // The balances shown follow every save, this window's own included.
-    DataEvents::follow(this, [this] {
-        if (!lblBalance->text().isEmpty())
-            GetPartyBalance();
-        if (!lblBalance1->text().isEmpty())
-            GetPartyBalance1();
-    });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
     markEntryClean();
 }
@@ -514,6 +508,17 @@ void frmQuickPayment::buildUi() {
                                                       cboBankName, LvRef, txtAdjAmt})
         w->installEventFilter(this);
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] { onPartyTextChanged(); });
+    // The balances follow the accounts the window holds: the party's and the payment mode's, the
+    // latter as soon as another mode is chosen in its list.
+    m_partyBalanceLabel = BalanceLabel::attach(lblBalance, BalanceForm::Colon, dtpDate, [this] { return m_partyId; });
+    m_modeBalanceLabel = BalanceLabel::attach(lblBalance1, BalanceForm::Equals, dtpDate, [this] { return m_modeId; });
+    connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            GETAccount1ID();
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    });
     connect(txtAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
     connect(txtDiscountAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
     connect(cmdSave, &QPushButton::clicked, this, &frmQuickPayment::cmdSave_Click);
@@ -641,11 +646,13 @@ void frmQuickPayment::setPaymentMode(qint64 accountId, qint64 groupId) {
     m_modeGroupId = groupId;
     txtAccountID1->setText(accountId ? QString::number(accountId) : QString());
     txtUnderGroupID1->setText(accountId ? QString::number(groupId) : QString());
+    GetPartyBalance1();
 }
 
 void frmQuickPayment::setPartyId(qint64 accountId) {
     m_partyId = accountId;
     txtAccountID->setText(accountId ? QString::number(accountId) : QString());
+    GetPartyBalance();
 }
 
 void frmQuickPayment::setCaseVoucherId(qint64 voucherId) {
@@ -716,12 +723,8 @@ void frmQuickPayment::onPaymentModeEnter() {
 }
 
 void frmQuickPayment::GetPartyBalance1() {
-    try {
-        lblBalance1->setText(QuickEntryLists::paymentModeBalanceCaption(
-            QuickEntryLists::balanceOf(cboAccountName1->currentText(), dtpDate->date())));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    if (m_modeBalanceLabel)
+        m_modeBalanceLabel->refresh();
 }
 
 // ---- agent and narration ----

@@ -27,6 +27,7 @@ class QTreeView;
 
 namespace hv {
 
+class BalanceLabel;
 class DateBox;
 class TypedListModel;
 
@@ -61,6 +62,8 @@ public:
     void LvLoadAccount();
     bool GetPickAccName();
     bool GetAccountID();
+    // The balances of the party and of the payment mode as on the entry's date; each label follows
+    // its account, the date and every save by itself.
     void GetPartyBalance();
     void GetPartyBalance1();
     void LoadAllBroker();
@@ -275,7 +278,8 @@ private:
     QString m_saveFocusSwitch;
     QString m_numberingMode;
     QString m_partyMobile;
-    std::optional<Amount> m_partyBalance;  // the balance lblBalance shows; none before any was shown
+    BalanceLabel* m_partyBalanceLabel = nullptr;  // lblBalance, of m_partyId
+    BalanceLabel* m_modeBalanceLabel = nullptr;   // lblBalance1, of m_modeId
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with

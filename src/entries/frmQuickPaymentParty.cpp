@@ -23,6 +23,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -135,13 +136,8 @@ void frmQuickPayment::onPartyTextChanged() {
 }
 
 void frmQuickPayment::GetPartyBalance() {
-    try {
-        const Amount balance = QuickEntryLists::balanceOf(txtAccountName->text(), dtpDate->date());
-        m_partyBalance = balance;
-        lblBalance->setText(QuickEntryLists::partyBalanceCaption(balance));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    if (m_partyBalanceLabel)
+        m_partyBalanceLabel->refresh();
 }
 
 void frmQuickPayment::onPartyEnter() {

@@ -23,6 +23,7 @@
 #include "entries/VoucherDispatch.h"
 #include "entries/VoucherRights.h"
 #include "masters/AccountLoader.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -199,7 +200,7 @@ void frmQuickPayment::sendPartySms(const QuickAmounts& typed) {
     values.chequeNo = txtChequeNo->text();
     values.chequeDate = txtChequeDt->text();
     values.bankName = cboBankName->currentText();
-    values.partyBalance = m_partyBalance;
+    values.partyBalance = m_partyBalanceLabel->shown();  // as lblBalance shows it
     values.companyName = login().CurrentCompanyName;
     values.today = clockToday();
     QuickSmsOutcome outcome;

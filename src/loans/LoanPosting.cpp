@@ -282,25 +282,4 @@ QVector<LoanAccountRow> loanParties() {
     return out;
 }
 
-QString loanPartyBalanceText(Amount balance) {
-    return QStringLiteral("(Bal : %1 %2)")
-        .arg(balance.sign() > 0 ? balance.format00() : (-balance).format00(),
-             balance.sign() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
-}
-
-QString loanCashBalanceText(Amount balance) {
-    return QStringLiteral("(Bal = %1)").arg(balance.balanceText());
-}
-
-Amount loanBalanceAsOn(qint64 accountId, const QDate& asOn) {
-    const QVariantMap r = firstRow(companyDb(),
-                                   QStringLiteral("SELECT A.OpBal1 AS OpBal1, (SELECT SUM(L.Amount1) FROM Ledger L "
-                                                  "WHERE L.AccountID = A.AccountID AND L.EntryDate <= ?) AS Moved "
-                                                  "FROM Account A WHERE A.AccountID = ?"),
-                                   {isoDate(asOn), accountId});
-    if (r.isEmpty())
-        return Amount();
-    return Amount::fromStored(r.value(QStringLiteral("OpBal1"))) + Amount::fromStored(r.value(QStringLiteral("Moved")));
-}
-
 }  // namespace hv

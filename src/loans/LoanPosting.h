@@ -152,11 +152,4 @@ QVector<LoanAccountRow> loanReceiptCashAccounts();
 // The accounts that are the party of at least one loan entry, by name.
 QVector<LoanAccountRow> loanParties();
 
-// The balance lines: "(Bal : 1500.00 Dr.)" for a party and "(Bal = 250.50 Dr.)" for the cash or
-// bank account; zero takes the credit form.
-QString loanPartyBalanceText(Amount balance);
-QString loanCashBalanceText(Amount balance);
-// The balance of the account as on the date, of every book (0 for no account). Throws DbError.
-Amount loanBalanceAsOn(qint64 accountId, const QDate& asOn);
-
 }  // namespace hv

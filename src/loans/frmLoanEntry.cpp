@@ -1,7 +1,6 @@
 #include "loans/frmLoanEntry.h"
 
 #include "app/Captions.h"
-#include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -14,6 +13,7 @@
 #include "loans/LoanPosting.h"
 #include "masters/AccountLoader.h"
 #include "masters/AccountNameResolver.h"
+#include "masters/BalanceLabel.h"
 #include "masters/HandBack.h"
 #include "masters/MasterOpeners.h"
 #include "platform/Db.h"
@@ -55,13 +55,6 @@ frmLoanEntry::frmLoanEntry(QWidget* parent)
     : LoanWindowBase(parent, kLoanEntryWindow, QStringLiteral("LOAN ENTRY")) {
     buildUi();
     WindowKeys::install(this, [this] { escape(); });
-    // The balances shown follow every save, this window's own included.
-    DataEvents::follow(this, [this] {
-        if (!lblBalance->text().isEmpty())
-            GetPartyBalance();
-        if (!lblBalance1->text().isEmpty())
-            GetPartyBalance1();
-    });
     installEntryGuard();
 
     // Opening, in order: the lists, the date limits and the first date.
@@ -236,13 +229,18 @@ void frmLoanEntry::buildUi() {
         if (index.isValid())
             loadEntry(dayStamp(Lv1Rows, index.row()).voucherId);
     });
+    // The balances follow the party taken and the cash or bank account chosen, the date and
+    // every save.
+    m_partyBalance = BalanceLabel::attach(lblBalance, BalanceForm::Colon, dtpDate, [this] { return m_partyId; });
+    m_cashBalance = BalanceLabel::attach(lblBalance1, BalanceForm::Equals, dtpDate, [this] { return cashId(); });
     // The cash or bank account is the listed item chosen; its id comes with it.
-    connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { lblBalance1->clear(); });
+    connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GetPartyBalance1(); });
     // The party's id belongs to the name in the box: a changed name drops it until it is taken.
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] {
         if (!m_settingName) {
             m_partyId = 0;
             txtAccountID->clear();
+            GetPartyBalance();
         }
         LvLoadAccount();
     });
@@ -331,22 +329,17 @@ void frmLoanEntry::GetAccountID() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+    GetPartyBalance();
 }
 
 void frmLoanEntry::GetPartyBalance() {
-    try {
-        lblBalance->setText(loanPartyBalanceText(loanBalanceAsOn(m_partyId, dtpDate->date())));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    if (m_partyBalance)
+        m_partyBalance->refresh();
 }
 
 void frmLoanEntry::GetPartyBalance1() {
-    try {
-        lblBalance1->setText(loanCashBalanceText(loanBalanceAsOn(cashId(), dtpDate->date())));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    if (m_cashBalance)
+        m_cashBalance->refresh();
 }
 
 void frmLoanEntry::Lv1Load() {
@@ -434,7 +427,7 @@ void frmLoanEntry::Clean() {
     txtAmount->clear();
     txtInerestRate->clear();
     cboShortNarration->setEditText(QString());
-    lblBalance->clear();
+    GetPartyBalance();
     backToSaveMode();
 }
 
@@ -485,6 +478,7 @@ void frmLoanEntry::showLoadedRest(const StoredLoanVoucher& v) {
     m_settingName = false;
     m_partyId = v.partyId;
     txtAccountID->setText(QString::number(v.partyId));
+    GetPartyBalance();
     cboShortNarration->setEditText(v.remarks);
     fraAccount->hide();
     GETAccount1ID();

@@ -13,6 +13,8 @@ class QRadioButton;
 
 namespace hv {
 
+class BalanceLabel;
+
 class frmLoanEntry : public LoanWindowBase {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     void LvLoadAccount();
     void GetPickAccName();
     void GetAccountID();
+    // The balances of the party and of the cash or bank account as on the entry's date; each label
+    // follows its account, the date and every save by itself.
     void GetPartyBalance();
     void GetPartyBalance1();
     bool alreadyrecno();
@@ -82,6 +86,8 @@ private:
     void showLoadedRest(const StoredLoanVoucher& v) override;
 
     qint64 m_partyId = 0;  // the party the name box names; 0 once its text changes
+    BalanceLabel* m_partyBalance = nullptr;  // lblBalance
+    BalanceLabel* m_cashBalance = nullptr;   // lblBalance1
     bool m_settingName = false;
 };
 

@@ -3,6 +3,7 @@
 #include "bank/BankEntry.h"
 #include "bank/BankFixture.h"
 #include "bank/BankEntryRegister.h"
+#include "masters/BalanceLabel.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "reports/ReportFiles.h"
@@ -257,20 +258,18 @@ TEST_F(BankPostingTest, DayListWidthsFollowTheKind) {
     EXPECT_TRUE(bankDayListWidths("cheque issued").isEmpty());
 }
 
-TEST_F(BankPostingTest, BalanceLabels) {
-    EXPECT_EQ(bankBalanceLabel(Amount::fromStored(1250)), "(Bal = 1250.00 Dr.)");
-    EXPECT_EQ(bankBalanceLabel(Amount()), "(Bal = 0.00 Cr.)");
-    EXPECT_EQ(bankBalanceLabel(Amount::fromStored(-1234.5)), "(Bal = 1234.50 Cr.)");
-    // Opening balance and every line, also dated after the window's date.
-    EXPECT_EQ(bankAccountBalance(kBkState), Amount::fromStored(1000));
+TEST_F(BankPostingTest, BalancesAsOnTheEntryDate) {
+    // The opening balance and the lines dated on or before the day; a later line counts from its day.
+    EXPECT_EQ(balanceForLabel(kBkState, QDate(2024, 4, 10)), Amount::fromStored(1000));
     BankPosting::save(entry("Cheque Issued", 300));
     BankEntryInput later = entry("Cheque / Draft / RTGS Received", 50);
     later.entryDate = QDate(2025, 3, 1);
     BankPosting::save(later);
-    EXPECT_EQ(bankAccountBalance(kBkState), Amount::fromStored(750));
+    EXPECT_EQ(balanceForLabel(kBkState, QDate(2024, 4, 10)), Amount::fromStored(700));
+    EXPECT_EQ(balanceForLabel(kBkState, QDate(2025, 3, 1)), Amount::fromStored(750));
     // A name with an apostrophe is only text: the account is found by its id.
-    EXPECT_EQ(bankAccountBalance(kBkSupplier), Amount::fromStored(-250));
-    EXPECT_TRUE(bankAccountBalance(99999).isZero());
+    EXPECT_EQ(balanceForLabel(kBkSupplier, QDate(2024, 4, 10)), Amount::fromStored(-250));
+    EXPECT_FALSE(balanceForLabel(99999, QDate(2024, 4, 10)).has_value());
 }
 
 TEST_F(BankPostingTest, IssuedChequeAtTheSameBankOnly) {

@@ -7,8 +7,10 @@
 #include "entries/VoucherDispatch.h"
 #include "bank/frmBankEntry.h"
 #include "reports/PrintingTable.h"
+#include "support/BalanceLines.h"
 #include "support/KeyPress.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,6 +218,192 @@ TEST_F(BankWindowTest, APartyBalanceIsClearedWhenTheReloadedListHoldsNoParty) {
     EXPECT_EQ(win->txtAccountID->text(), "");
     EXPECT_EQ(win->lblBalance->text(), "");
     EXPECT_EQ(win->lblBalance1->text(), bankShown);  // the bank is still chosen
+}
+
+// The party box takes a typed name as the account it names, and both balance lines follow the
+// account in their box however it got there, always as on the entry's date.
+class BankPartyBoxTest : public BankWindowTest {
+protected:
+    static constexpr qint64 kDinesh = 3020, kSales = 3021;
+    void SetUp() override {
+        BankWindowTest::SetUp();
+        account(kDinesh, "Dinesh Suppliers", 17, "Sundry Creditors", 2500, "C");
+        account(kSales, "Sales A/c", 21, "Sales Accounts", 0, "C");
+        // Lines before, on and after the entry's day (10-04-2024), in both books.
+        line(80, kSales, "Sales A/c", "2024-04-05", "C", 1000, 0);
+        line(81, kSales, "Sales A/c", "2024-05-20", "C", 125501.29, 0);
+        line(82, kDinesh, "Dinesh Suppliers", "2024-04-08", "D", 400, 1);
+        line(83, kDinesh, "Dinesh Suppliers", "2024-04-10", "C", 75.5, 0);
+        line(84, kDinesh, "Dinesh Suppliers", "2024-06-01", "D", 1000, 0);
+        line(85, kBkState, "State Bank", "2024-07-01", "D", 90, 0);
+    }
+    void account(qint64 id, const QString& name, int group, const QString& groupName, double opBal, const QString& dc) {
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group},
+                                    {"AccountsGroupName", groupName}, {"OpBal", opBal}, {"DC", dc},
+                                    {"OpBal1", dc == "D" ? opBal : -opBal}, {"Amount1", 0.0}});
+    }
+    void line(qint64 voucherId, qint64 accountId, const QString& name, const QString& date, const QString& dc,
+              double amount, int book) {
+        insertRow(db(), "Ledger", {{"VoucherID", voucherId}, {"AccountID", accountId}, {"AccountName", name},
+                                   {"EntryDate", date}, {"DC", dc}, {"Amount", amount},
+                                   {"Amount1", dc == "D" ? amount : -amount}, {"ON5", book}});
+    }
+    QString expectedLine(qint64 accountId, const QDate& asOn) { return ledgerBalanceLine(db(), accountId, asOn); }
+    // Chooses a name in a combo's list with the mouse, as the user clicks it in the open list.
+    void clickInList(QComboBox* box, const QString& name) {
+        if (!box->view()->isVisible())
+            box->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = box->view();
+        const QModelIndex item = list->model()->index(box->findText(name), 0);
+        ASSERT_TRUE(item.isValid()) << name.toStdString();
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QApplication::processEvents();
+        backToWindow(win, box);
+    }
+};
+
+TEST_F(BankPartyBoxTest, TypedOrClickedTheBoxTakesThatAccountAndTheLinesFollowIt) {
+    const QDate day(2024, 4, 10);
+    open();
+    keys("10.4");
+    key(Qt::Key_Return);
+    ASSERT_EQ(win->dtpDate->date(), day);
+    ASSERT_TRUE(focusIn(win->cboAccountName1));
+    keys("S");
+    key(Qt::Key_Return);
+    ASSERT_EQ(win->cboAccountName1->currentText(), "State Bank");
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkState, day));
+    ASSERT_TRUE(focusIn(win->cboEntryType));
+    key(Qt::Key_Return);  // Cheque Issued: every account outside cash
+    ASSERT_TRUE(focusIn(win->cboAccountName));
+
+    // The keys go into the box as text, whatever the open list finds for them; the whole name
+    // typed is that account, with its id and its balance.
+    keys("Dinesh Sup");
+    EXPECT_EQ(win->cboAccountName->currentText(), "Dinesh Sup");
+    keys("pliers");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->cboAccountName->currentText(), "Dinesh Suppliers");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(kDinesh));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, day));
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 2175.50 Cr.)");
+
+    // Picked with the mouse: the line follows at once, without Enter.
+    win->cboAccountName->setFocus();
+    clickInList(win->cboAccountName, "Sales A/c");
+    EXPECT_EQ(win->cboAccountName->currentText(), "Sales A/c");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(kSales));
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kSales, day));
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 1000.00 Cr.)");
+    clickInList(win->cboAccountName, "Dinesh Suppliers");
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(kDinesh));
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, day));
+
+    // Picked with the keys in the open list, likewise.
+    win->cboAccountName->setFocus();
+    QApplication::processEvents();
+    if (!win->cboAccountName->view()->isVisible())
+        win->cboAccountName->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = win->cboAccountName->view();
+    list->setCurrentIndex(list->model()->index(win->cboAccountName->findText("Sales A/c"), 0));
+    key(Qt::Key_Return);
+    backToWindow(win, win->cboAccountName);
+    EXPECT_EQ(win->cboAccountName->currentText(), "Sales A/c");
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kSales, day));
+
+    // The bank picked with the mouse: its line follows too.
+    clickInList(win->cboAccountName1, "HDFC Bank");
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkHdfc, day));
+    clickInList(win->cboAccountName1, "State Bank");
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkState, day));
+}
+
+TEST_F(BankPartyBoxTest, APartNameTakesTheFirstListedAndAnUnknownNameIsSaid) {
+    const QDate day(2024, 4, 10);
+    open();
+    win->dtpDate->setDate(day);
+    win->cboEntryType->setFocus();
+    closeDropDown(win, win->cboEntryType);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusIn(win->cboAccountName));
+    closeDropDown(win, win->cboAccountName);
+
+    struct NameCase {
+        const char* typed;
+        const char* taken;  // empty: no account; the message is shown and the text stays
+    };
+    const NameCase cases[] = {
+        {"sales a/c", "Sales A/c"},           // the whole name, letter case aside
+        {"  Dinesh Suppliers ", "Dinesh Suppliers"},
+        {"din", "Dinesh Suppliers"},          // the first listed name that begins so
+        {"Ravi", "Ravi Kumar"},
+        {"Zeta Traders", ""},
+        {"Sales Return", ""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        win->cboAccountName->setFocus();
+        closeDropDown(win, win->cboAccountName);
+        win->cboAccountName->setEditText(QString());
+        keys(c.typed);
+        msg->clear();
+        key(Qt::Key_Return);
+        if (QString(c.taken).isEmpty()) {
+            ASSERT_EQ(msg->records().size(), 1u);
+            EXPECT_TRUE(msg->lastText().contains(QString(c.typed).trimmed())) << msg->lastText().toStdString();
+            EXPECT_EQ(win->cboAccountName->currentText(), c.typed);
+            EXPECT_EQ(QApplication::focusWidget(), win->cboAccountName);
+            EXPECT_EQ(win->txtAccountID->text(), "");
+            EXPECT_EQ(win->lblBalance->text(), "");
+        } else {
+            EXPECT_TRUE(msg->texts().isEmpty()) << msg->lastText().toStdString();
+            EXPECT_EQ(win->cboAccountName->currentText(), c.taken);
+            EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+            const qint64 id = win->cboAccountName->currentData().toLongLong();
+            EXPECT_EQ(win->txtAccountID->text(), QString::number(id));
+            EXPECT_EQ(win->lblBalance->text(), expectedLine(id, day));
+        }
+    }
+
+    // An unknown name is not saved to some other account: the save says so and writes nothing.
+    win->txtAmount->setText("500");
+    msg->clear();
+    win->cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_TRUE(msg->lastText().contains("Sales Return"));
+    EXPECT_EQ(count("Voucher"), 0);
+}
+
+TEST_F(BankPartyBoxTest, AfterTheSaveAndADateChangeTheLinesShowTheBalanceAsOnTheEntryDate) {
+    const QDate day(2024, 4, 10);
+    open();
+    win->dtpDate->setDate(day);
+    win->txtDate->setText("10-04-2024");
+    fill("Cheque Issued", "State Bank", "Dinesh Suppliers", "500");
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, day));
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkState, day));
+    msg->clear();
+    win->cmdSave_Click();
+    ASSERT_EQ(msg->texts(), QStringList{"Chq Issd Entry Saved"});
+    // The entry counts; the lines dated after the day do not.
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, day));
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 1675.50 Cr.)");
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkState, day));
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 500.00 Dr.)");
+    QApplication::processEvents();  // the notices of the save
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, day));
+
+    // Another day: both lines are read again as on that day.
+    const QDate later(2024, 7, 1);
+    win->dtpDate->setDate(later);
+    EXPECT_EQ(win->lblBalance->text(), expectedLine(kDinesh, later));
+    EXPECT_EQ(win->lblBalance->text(), "(Bal = 675.50 Cr.)");
+    EXPECT_EQ(win->lblBalance1->text(), expectedLine(kBkState, later));
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 590.00 Dr.)");
 }
 
 TEST_F(BankWindowTest, FieldsTotalsAndExpensesFollowTheKind) {

@@ -320,10 +320,6 @@ TEST_F(DrawReceiptTest, ProposalFollowsTheReceiptSavedLast) {
 }
 
 TEST_F(DrawReceiptTest, BalanceLabelAndLists) {
-    EXPECT_EQ(drawBalanceLabel(Amount::fromPaise(123450)), "(Bal : 1234.50 Dr.)");
-    EXPECT_EQ(drawBalanceLabel(Amount::fromPaise(-25000)), "(Bal : 250.00 Cr.)");
-    EXPECT_EQ(drawBalanceLabel(Amount()), "(Bal : 0.00 Cr.)");
-
     for (int i = 0; i < 60; ++i)
         insertRow(db(), "Account", {{"AccountID", 5000 + i},
                                     {"AccountName", QString("Member %1").arg(i, 2, 10, QChar('0'))},

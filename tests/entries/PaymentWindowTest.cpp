@@ -10,6 +10,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
+#include "support/BalanceLines.h"
 #include "support/KeyPress.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
@@ -398,7 +399,56 @@ TEST_F(PaymentWindowTest, DoubleClickEditsAndDeleteRemovesALine) {
     EXPECT_EQ(w->Lvw1Rows->rowCount(), 1);
 }
 
-// The balance caption: opening balance by its side plus every ledger row of the name.
+// A line taken back for editing by a double-click brings its own account's balance, as on the
+// entry's date, at once; the balance follows the date as well.
+TEST_F(PaymentWindowTest, ALineTakenBackShowsItsAccountsBalanceAtOnce) {
+    constexpr qint64 kSales = 5120;
+    insertRow(db(), "Account", {{"AccountID", kSales}, {"AccountName", "Sales A/c"}, {"AccountsGroupID", 21},
+                                {"AccountsGroupName", "Sales Accounts"}, {"OpBal", 0.0}, {"DC", "C"}, {"OpBal1", 0.0}});
+    const auto ledgerRow = [this](qint64 voucherId, qint64 account, const QString& name, const QString& date,
+                                  const QString& dc, double amount) {
+        insertRow(db(), "Ledger", {{"VoucherID", voucherId}, {"AccountID", account}, {"AccountName", name},
+                                   {"EntryDate", date}, {"DC", dc}, {"Amount", amount},
+                                   {"Amount1", dc == "D" ? amount : -amount}});
+    };
+    ledgerRow(93, kRent, "Rent", "2024-04-02", "D", 2500.50);
+    ledgerRow(94, kSales, "Sales A/c", "2024-04-05", "C", 1000);
+    ledgerRow(95, kSales, "Sales A/c", "2024-06-01", "C", 125501.29);
+    const QDate day(2024, 4, 10);
+    frmPayment* w = open("Journal");
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(setPickerDate(w->dtpDate, day));
+    w->txtDate->setText(formatDate(day));
+    addLine(w, "C", "Sales A/c", "100");
+    addLine(w, "D", "Rent", "100");
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
+    w->cboAccountName->setEditText("Rent");
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    ASSERT_EQ(w->lblBalance->text(), "(Bal = 2500.50 Dr.)");
+
+    // The user double-clicks the Sales A/c line: a click, then the second press.
+    w->Lvw1->scrollTo(w->Lvw1Rows->index(0, 2));
+    const QPoint at = w->Lvw1->visualRect(w->Lvw1Rows->index(0, 2)).center();
+    QTest::mouseClick(w->Lvw1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w->Lvw1->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(w->cboAccountName->currentText(), "Sales A/c");
+    EXPECT_EQ(w->lblBalance->text(), ledgerBalanceLine(db(), kSales, day));
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 1000.00 Cr.)");
+    // Another date: the balance as on that day.
+    const QDate later(2024, 6, 15);
+    ASSERT_TRUE(setPickerDate(w->dtpDate, later));
+    EXPECT_EQ(w->lblBalance->text(), ledgerBalanceLine(db(), kSales, later));
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 126501.29 Cr.)");
+    // A name typed that is no account's shows none; the account's name typed shows its balance.
+    w->cboAccountName->setEditText("Sales");
+    EXPECT_EQ(w->lblBalance->text(), "");
+    w->cboAccountName->setEditText("rent");
+    EXPECT_EQ(w->lblBalance->text(), ledgerBalanceLine(db(), kRent, later));
+}
+
+// The balance caption: opening balance by its side plus the ledger rows of the account dated on
+// or before the entry's date, of both books.
 TEST_F(PaymentWindowTest, BalanceCaptionOfTheChosenAccount) {
     insertRow(db(), "Ledger", {{"VoucherID", 90}, {"AccountID", kOwner}, {"AccountName", "Owner's Loan"},
                                {"Amount", 300}, {"DC", "D"}, {"Amount1", 300}, {"EntryDate", "2024-05-01"}});
@@ -420,6 +470,11 @@ TEST_F(PaymentWindowTest, BalanceCaptionOfTheChosenAccount) {
     w->cboAccountName->setEditText("Nobody Known");
     QTest::keyClick(w->cboAccountName, Qt::Key_Return);
     EXPECT_EQ(w->lblBalance->text(), "");
+    // Before the second book's credit of 2025: only the opening and the debit count.
+    w->cboAccountName->setEditText("Owner's Loan");
+    ASSERT_TRUE(setPickerDate(w->dtpDate, QDate(2024, 6, 1)));
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal = 1300.00 Dr.)");
 }
 
 struct ListCase {

@@ -301,11 +301,11 @@ TEST_F(QuickSaveTest, TheBalancePlaceholderIsTheBalanceShownForTheParty) {
     open("Quick Receipt");
     setPickerDate(win->dtpDate, QDate(2024, 6, 10));
     mode("Cash");
-    // No balance shown yet: the placeholder is empty.
+    // The balance shown for the party when the entry is saved, before it counts.
     save("Ravi Kumar", "1000");
     ASSERT_EQ(requests(), 1);
     EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
-              "Ravi Kumar|");
+              "Ravi Kumar|(Bal : 0.00 Cr.)");
     // Enter in the party box shows the balance, which the next message repeats.
     win->txtAccountName->setText("Ravi Kumar");
     press(win->txtAccountName, Qt::Key_Return);

@@ -734,8 +734,8 @@ TEST_F(QuickWindowTest, BalanceCaptionsAsOnTheEntryDate) {
         delete win.data();
         ++id;
     }
-    // The payment mode's caption, when its list loses the focus.
-    exec(db(), "UPDATE Account SET OpBal = 200, DC = 'D' WHERE AccountID = 1");
+    // The payment mode's caption.
+    exec(db(), "UPDATE Account SET OpBal = 200, DC = 'D', OpBal1 = 200 WHERE AccountID = 1");
     open();
     win->cboAccountName1->setCurrentIndex(win->cboAccountName1->findText("Cash"));
     press(win->cboAccountName1, Qt::Key_Return);

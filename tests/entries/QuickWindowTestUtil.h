@@ -78,7 +78,9 @@ protected:
             more.insert("OpBal", 0.0);
         if (!more.contains("DC"))
             more.insert("DC", "D");
-        more.insert("OpBal1", 0.0);
+        // The signed opening, as every writer of an account keeps it beside OpBal and DC.
+        const double opBal = more.value("OpBal").toDouble();
+        more.insert("OpBal1", more.value("DC").toString() == "D" ? opBal : -opBal);
         more.insert("Amount1", 0.0);
         insertRow(QString::fromUtf8(CompanyDb), "Account", more);
     }

@@ -3,6 +3,7 @@
 #include "LoanFixture.h"
 
 #include "app/LoginState.h"
+#include "masters/BalanceLabel.h"
 #include "platform/Format.h"
 
 namespace hv::test {
@@ -231,17 +232,11 @@ TEST_F(LoanPostingTest, ListsOfTheWindows) {
     EXPECT_TRUE(cash.contains(cashName()));
 }
 
-TEST_F(LoanPostingTest, BalanceLines) {
-    EXPECT_EQ(loanPartyBalanceText(Amount()), "(Bal : 0.00 Cr.)");
-    EXPECT_EQ(loanPartyBalanceText(Amount::fromStored(1500.0)), "(Bal : 1500.00 Dr.)");
-    EXPECT_EQ(loanPartyBalanceText(Amount::fromStored(-20.0)), "(Bal : 20.00 Cr.)");
-    EXPECT_EQ(loanCashBalanceText(Amount::fromStored(250.5)), "(Bal = 250.50 Dr.)");
-    EXPECT_EQ(loanCashBalanceText(Amount()), "(Bal = 0.00 Cr.)");
-
+TEST_F(LoanPostingTest, BalanceAsOnTheEntryDate) {
     saveLoanEntry(entryForm("1", 1500));
-    EXPECT_EQ(loanBalanceAsOn(kLoanRavi, QDate(2024, 4, 10)).format00(), "1500.00");
-    EXPECT_EQ(loanBalanceAsOn(kLoanRavi, QDate(2024, 4, 9)).format00(), "0.00");
-    EXPECT_EQ(loanBalanceAsOn(99999, QDate(2024, 4, 10)).format00(), "0.00");
+    EXPECT_EQ(balanceForLabel(kLoanRavi, QDate(2024, 4, 10)), Amount::fromStored(1500.0));
+    EXPECT_EQ(balanceForLabel(kLoanRavi, QDate(2024, 4, 9)), Amount());
+    EXPECT_FALSE(balanceForLabel(99999, QDate(2024, 4, 10)).has_value());
 }
 
 }  // namespace
