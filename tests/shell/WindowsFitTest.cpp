@@ -1,5 +1,7 @@
 // Every window opened from the menus fits the work area of a 1366×768 screen beside the side bar:
-// its frame, title bar included, lies within the main window's work area.
+// its frame, title bar included, lies within the main window's work area. The sweep at the end
+// opens every window at the main window's restored size as well, and reads each box, list and
+// window for what it cannot show.
 #include "app/BoxWidths.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -519,6 +521,13 @@ protected:
         for (QWidget* win : openWindows()) {
             const QString name = win->objectName();
             QWidget* body = windowBody(win);
+            if (QWidget* frame = win->parentWidget(); frame && !frame->rect().contains(win->geometry()))
+                out << QStringLiteral("%1: %2x%3 in a frame that shows %4x%5")
+                           .arg(name)
+                           .arg(win->width())
+                           .arg(win->height())
+                           .arg(frame->width())
+                           .arg(frame->height());
             if (QLayout* l = body->layout()) {
                 l->activate();
                 const QSize least = body->minimumSizeHint().expandedTo(body->minimumSize());
