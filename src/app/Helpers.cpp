@@ -1,4 +1,6 @@
 #include "app/Helpers.h"
+#include "app/BoxWidths.h"
+#include "app/WindowHost.h"
 #include "platform/Clock.h"
 
 #include "app/LoginState.h"
@@ -132,8 +134,10 @@ int largestAmountBoxWidth(const QLineEdit* box) {
 }
 
 void fitLargestAmount(const QList<QLineEdit*>& boxes) {
-    for (QLineEdit* box : boxes)
+    for (QLineEdit* box : boxes) {
+        markBoxValue(box, BoxValue::Amount);
         box->setMinimumWidth(std::max(box->minimumWidth(), largestAmountBoxWidth(box)));
+    }
 }
 
 void fitLargestAmount(QTreeView* list, const QList<int>& columns) {
@@ -246,8 +250,10 @@ public:
 }  // namespace
 
 void setAmountBox(QLineEdit* box) {
-    if (box)
-        box->setValidator(new AmountKeys(box));
+    if (!box)
+        return;
+    box->setValidator(new AmountKeys(box));
+    markBoxValue(box, BoxValue::Amount);
 }
 
 std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
@@ -379,11 +385,17 @@ void growFrameToFit(QWidget* window) {
     auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr);
     if (!frame || frame->isMaximized() || frame->isMinimized())
         return;
-    if (QLayout* l = window->layout())
+    // The content's least height, in the scroll area the host keeps it in (with the scroll bar
+    // under it when it is wider than the window).
+    QWidget* body = windowBody(window);
+    if (QLayout* l = body->layout())
         l->activate();
+    int least = std::max(body->minimumSizeHint().height(), body->minimumHeight());
+    if (body != window && std::max(body->minimumSizeHint().width(), body->minimumWidth()) > window->width())
+        least += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
     // The window stands below the title bar; under it the frame's bottom edge.
     const int edge = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int need = window->y() + std::max(window->minimumSizeHint().height(), window->minimumHeight()) + edge;
+    const int need = window->y() + least + edge;
     if (need <= frame->height())
         return;
     QWidget* area = frame->parentWidget();

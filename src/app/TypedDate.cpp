@@ -1,4 +1,5 @@
 #include "app/TypedDate.h"
+#include "app/BoxWidths.h"
 
 #include "app/LoginState.h"
 #include "app/WindowKeys.h"
@@ -374,6 +375,7 @@ bool runTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rul
 
 void CompleteTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule,
                        std::function<void()> followUp) {
+    markBoxValue(box, BoxValue::Date);
     box->installEventFilter(new TypedDateFilter(box, picker, next, rule, std::move(followUp)));
 }
 
@@ -471,6 +473,7 @@ PeriodBoxes makePeriodBoxes(QWidget* parent, const QString& fromText, const char
     const auto typed = [parent](const char* name) {
         auto* box = new QLineEdit(parent);
         box->setObjectName(QString::fromLatin1(name));
+        markBoxValue(box, BoxValue::Date);
         return box;
     };
     const auto picker = [parent](const char* name) {

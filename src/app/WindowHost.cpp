@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -28,7 +32,79 @@ public:
         return false;
     }
 };
+const char* const kScrollerName = "WindowScroller";
+
+// The scroll area a hosted window's content lies in: no frame of its own, its body as large as
+// the room there is and never smaller than the content's least size, the window's background
+// showing through.
+class WhScroller : public QScrollArea {
+public:
+    explicit WhScroller(QWidget* window) : QScrollArea(window) {
+        setObjectName(QString::fromLatin1(kScrollerName));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        viewport()->setAutoFillBackground(false);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now, 8, 8);
+        });
+    }
+    // As large as the content would like: the host sizes the window by it.
+    QSize sizeHint() const override {
+        const QWidget* body = widget();
+        if (!body)
+            return QScrollArea::sizeHint();
+        const QSize hint = body->layout() ? body->sizeHint() : body->size();
+        return hint.expandedTo(body->minimumSize());
+    }
+
+protected:
+    // Arrows and page keys belong to the window's own steps.
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
 }  // namespace
+
+void hostInScrollArea(QWidget* w) {
+    if (!w || windowBody(w) != w)
+        return;
+    const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* scroller = new WhScroller(w);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("WindowBody"));
+    // (the body joins the window before the controls move, so that their tab order stays)
+    scroller->setWidget(body);
+    // The layout first, with the controls it places (a control leaving the window while the
+    // window's layout holds it would be dropped from the layout), then the controls placed by hand.
+    if (QLayout* own = w->layout())
+        body->setLayout(own);
+    for (QWidget* c : children) {
+        if (c->isWindow() || c->parentWidget() != w)
+            continue;
+        const bool hidden = c->isHidden();
+        const QRect place = c->geometry();
+        c->setParent(body);
+        c->setGeometry(place);
+        if (c->isHidden() != hidden)
+            c->setVisible(!hidden);
+    }
+    // the controls lie over each other as they did
+    for (QWidget* c : children)
+        if (c->parentWidget() == body)
+            c->raise();
+    body->setMinimumSize(w->minimumSize());
+    w->setMinimumSize(0, 0);
+    auto* frame = new QVBoxLayout(w);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(scroller);
+}
+
+QWidget* windowBody(QWidget* w) {
+    if (!w)
+        return w;
+    auto* scroller = w->findChild<QScrollArea*>(QString::fromLatin1(kScrollerName), Qt::FindDirectChildrenOnly);
+    return scroller && scroller->widget() ? scroller->widget() : w;
+}
 
 WindowHost* WindowHost::instance() { return g_host; }
 void WindowHost::setInstance(WindowHost* host) { g_host = host; }

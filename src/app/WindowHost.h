@@ -43,6 +43,17 @@ bool centreInWorkArea(QWidget* w);
 // is centred as centreInWorkArea does; later showings leave it where it is.
 void centreWhenFirstShown(QWidget* w);
 
+// Puts a window's content into a scroll area that fills the window (the host does this to every
+// window it shows). The controls keep their parent frames, names, places, shown state and tab
+// order; the window's layout and its least size go to the scroll area's body. A window given less
+// room than its content needs then scrolls, its content never squeezed below its least size nor
+// cut; a control that takes the focus is scrolled into view. Keys the scroll area would take
+// (arrows, page keys) go on to the window. Nothing happens to a window already hosted so.
+void hostInScrollArea(QWidget* w);
+// The widget that holds a window's content: the scroll area's body when the window is hosted in
+// one, else the window itself.
+QWidget* windowBody(QWidget* w);
+
 // The open window with that object name, or nullptr (host or top-level widgets).
 QWidget* findWindow(const QString& name);
 

@@ -192,6 +192,10 @@ std::optional<HandBackWrite> frmAccounts::handBackWriteOf(const QString& tag) {
 frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CREATE ACCOUNT"));
     buildUi();
+    // The controls are placed by hand: the window is never smaller than what they cover, so that
+    // in a smaller work area it scrolls rather than cutting its right column or its foot.
+    const QRect used = childrenRect();
+    setMinimumSize(used.right() + 1, used.bottom() + 1);
     wireKeys();
     WindowKeys::install(this, [this] { escape(); });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });

@@ -140,8 +140,10 @@ void ReportPageView::setReport(ReportPager* pages) {
     m_cache.clear();
     m_rendered = 0;
     updateBars();
+    // the first page from its left edge (a page wider than the view, a landscape one, reads from
+    // there; a narrower one stands in the middle)
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+    horizontalScrollBar()->setValue(0);
     viewport()->update();
 }
 
@@ -154,7 +156,7 @@ void ReportPageView::setZoom(int percent) {
     m_zoom = percent;
     m_cache.clear();
     updateBars();
-    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+    horizontalScrollBar()->setValue(0);
     if (page > 0)
         setCurrentPage(page);
     viewport()->update();
@@ -276,10 +278,7 @@ void ReportPageView::paintEvent(QPaintEvent* event) {
 
 void ReportPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const bool atMiddle = horizontalScrollBar()->value() == horizontalScrollBar()->maximum() / 2;
     updateBars();
-    if (atMiddle)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
 }
 
 void ReportPageView::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include "app/AppEvents.h"
+#include "app/BoxWidths.h"
 #include "app/CompanyService.h"
 #include "app/CompanyOptions.h"
 #include "app/DataEvents.h"
@@ -738,7 +739,10 @@ void MDIForm1::shortcutClicked(int index) {
 // child windows and the window bar
 
 void MDIForm1::showChild(QWidget* w) {
+    // No box narrower than its longest value; a window given less room than its content scrolls.
+    fitBoxesToValues(w);
     QSize want = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    hostInScrollArea(w);
     QMdiSubWindow* sw = mdiArea->addSubWindow(w);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     m_openOrder.append(w);

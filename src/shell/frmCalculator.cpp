@@ -60,13 +60,13 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
 
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(twips(0, 1520, 14175, 255));
+    Label5->setGeometry(twips(0, 1520, 14130, 255));
     Label5->setFont(makeFont("Calibri", 11.25));
     Label5->setStyleSheet(bandStyle);
 
     Label4 = new QLabel(QStringLiteral("Calculator"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(twips(0, 0, 14175, 255));
+    Label4->setGeometry(twips(0, 0, 14130, 255));
     Label4->setFont(makeFont("Verdana", 11.25));
     Label4->setStyleSheet(bandStyle);
 

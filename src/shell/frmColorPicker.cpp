@@ -199,6 +199,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
         box->setReadOnly(readOnly);
         if (!readOnly)
             box->setValidator(new QIntValidator(0, 255, box));
+        box->setMaxLength(3);  // 0 to 255, or a percentage
         return box;
     };
     // The boxes lie over the two gaps of the labels' text; where the font is not the designed
@@ -214,6 +215,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
     txtBp = valueBox("txtBp", x2, 46, 27, true);
     Label2 = place(new QLabel(QStringLiteral("Hex:"), picColorData), "Label2", 21, 76, 30, 13);
     txtHEX = valueBox("txtHEX", 52, 73, 49, true);
+    txtHEX->setMaxLength(6);
     txtR->setText(QStringLiteral("255"));
     txtG->setText(QStringLiteral("0"));
     txtB->setText(QStringLiteral("0"));

@@ -257,3 +257,24 @@ TEST_F(ReportPageViewTest, AClosedPreviewInTheMainWindowIsDeletedWithItsFrame) {
     main.reset();
     settle();
 }
+
+// A landscape report wider than the view opens with its pages' left edge in view (the case report's
+// first column whole), and keeps it there when the window is made smaller or the zoom changes.
+TEST_F(ReportPageViewTest, ALandscapeReportWiderThanTheViewOpensAtItsLeftEdge) {
+    PrintingWriter rows;
+    for (int i = 1; i <= 5; ++i)
+        rows.addRow({{"t1", "15-12-2026"}, {"t2", QString::number(i)}, {"t4", "Dinesh Suppliers"}, {"N2", 1000.0 * i}});
+    rows.commit();
+    frmPrint1* w = ShowReportPreview(ReportTemplatePath(QStringLiteral("CaseReport.rpt")), 100);
+    w->resize(800, 600);
+    paint(w);
+    ReportPageView* v = w->CRViewer1;
+    ASSERT_GT(v->pageRect(0).width(), v->viewport()->width()) << "the page should be wider than the view";
+    const auto leftEdgeShown = [v] { return v->pageRect(0).left() - v->horizontalScrollBar()->value() >= 0; };
+    EXPECT_TRUE(leftEdgeShown());
+    w->resize(700, 600);
+    paint(w);
+    EXPECT_TRUE(leftEdgeShown());
+    v->setZoom(150);
+    EXPECT_TRUE(leftEdgeShown());
+}

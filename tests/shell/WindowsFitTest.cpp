@@ -1,5 +1,8 @@
 // Every window opened from the menus fits the work area of a 1366×768 screen beside the side bar:
-// its frame, title bar included, lies within the main window's work area.
+// its frame, title bar included, lies within the main window's work area. The sweep at the end
+// opens every window at the main window's restored size as well, and reads each box, list and
+// window for what it cannot show.
+#include "app/BoxWidths.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
@@ -10,6 +13,10 @@
 #include "bank/frmBankEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
+#include "casebooks/frmCaseLedger.h"
+#include "casebooks/frmCaseRegister.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "reports/frmPrintBill.h"
 #include "loans/frmLoanEntry.h"
 #include "loans/frmLoanLedger.h"
 #include "loans/frmLoanLedger11.h"
@@ -34,6 +41,15 @@
 #include "MainWindowSession.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLayout>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QApplication>
 #include <QFrame>
 #include <QMdiArea>
@@ -198,6 +214,7 @@ TEST_F(WindowsFitTest, QuickEntrySpreadFrameTotalsStayBelowItsRows) {
     frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
     ASSERT_NE(q, nullptr);
     q->fraRef->show();
+    growFrameToFit(q);  // as the window does when it opens the frame
     QVector<TypedRow> eight;
     for (int i = 0; i < 8; ++i)
         eight << TypedRow{{qint64(1), 77.0, double(i + 1)}};
@@ -370,5 +387,240 @@ TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
     expectAllFit();
     closeAll();
 }
+
+}  // namespace
+
+// ---- the sweep: every window at the restored and at the maximized size ----
+
+namespace {
+
+// The main window as it opens where nothing maximizes it, and maximized on a 1366×768 screen.
+struct SweepScreen {
+    const char* name;
+    int width, height;
+};
+constexpr SweepScreen kRestored{"restored", 1024, 700};
+constexpr SweepScreen kMaximized{"maximized", 1366, 768 - 30};
+void PrintTo(const SweepScreen& screen, std::ostream* os) { *os << screen.name; }
+// The windows are opened in this many groups, so that ctest's shards share them.
+constexpr int kSweepGroups = 4;
+
+// The width of the part of w that its parents up to `top` leave uncut.
+int sweepUncutWidth(const QWidget* w, const QWidget* top) {
+    QRect r = w->rect();
+    const QWidget* child = w;
+    for (const QWidget* p = w->parentWidget(); p && child != top; child = p, p = p->parentWidget()) {
+        r = r.translated(child->pos()).intersected(p->rect());
+        if (p == top)
+            break;
+    }
+    return std::max(0, r.width());
+}
+
+// The width in which a box shows its text, as its style draws it.
+int sweepTextRoom(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = edit->rect();
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        r = r.marginsRemoved(edit->textMargins());
+        return r.width() - 2 * 2;  // a line edit keeps two pixels on either side of its text
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect r = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        // an editable combo's field keeps two pixels on either side of its text, a label one
+        return r.width() - (combo->isEditable() ? 2 * 2 : 2 * 1);
+    }
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(box)) {
+        const auto* field = picker->findChild<QLineEdit*>();
+        return field ? field->width() - 2 * 2 : 0;
+    }
+    return 0;
+}
+
+bool sweepIsPartOfAnotherControl(const QWidget* box) {
+    for (const QWidget* p = box->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if ((p == box->parentWidget() && (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p))) ||
+            qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+class WindowsSweepTest : public WindowsFitTest, public ::testing::WithParamInterface<std::tuple<SweepScreen, int>> {
+protected:
+    void SetUp() override {
+        WindowsFitTest::SetUp();
+        const SweepScreen screen = std::get<0>(GetParam());
+        w->setGeometry(0, kTitleBar, screen.width, screen.height);
+        QApplication::processEvents();
+    }
+    using Opener = std::pair<QString, std::function<void()>>;
+    // Everything that opens a window: the menus' items, the side bar's own links, F3 in a party
+    // box, and the windows other windows open with a button.
+    QVector<Opener> openers() {
+        QVector<Opener> out;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            const QString name = a->objectName();
+            if (name.isEmpty() || !MDIForm1::isWired(name) || name == "mnuSelectCompany" ||
+                name == "mnuCreateCompany" || name == "mnuDeleteCompany" || name == "mnuCloseCompany")
+                continue;
+            out.append({name, [name] { MDIForm1::runOpener(name); }});
+        }
+        for (int i = 0; i < 24; ++i) {
+            const QString link = QStringLiteral("lblShortcut_%1").arg(i);
+            if (MDIForm1::isWired(link))
+                out.append({link, [link] { MDIForm1::runOpener(link); }});
+        }
+        out.append({"F3 in the bank entry's party box", [] {
+                        frmBankEntry* b = ShowBankEntry();
+                        b->cboAccountName->setFocus();
+                        QTest::keyClick(b->cboAccountName, Qt::Key_F3);
+                    }});
+        out.append({"New in the case book", [] {
+                        MDIForm1::runOpener(QStringLiteral("mnuNewCase"));
+                        if (auto* book = openWindow<frmCaseRegister>(QStringLiteral("frmCaseRegister")))
+                            book->cmdNew->click();
+                    }});
+        const auto window = [&out](const char* name, std::function<void()> open) { out.append({name, std::move(open)}); };
+        window("frmAccounts", [] { showWindow<frmAccounts>(QStringLiteral("frmAccounts")); });
+        window("frmOldCase", [] { showWindow<frmOldCase>(QStringLiteral("frmOldCase")); });
+        window("frmLoanLedger11", [] { showWindow<frmLoanLedger11>(QStringLiteral("frmLoanLedger11")); });
+        window("frmSimpleInterestClassic", [] { showWindow<frmSimpleInterestClassic>(QStringLiteral("frmSimpleInterestClassic")); });
+        window("frmIntrestCalculationOnBalance",
+               [] { showWindow<frmIntrestCalculationOnBalance>(QStringLiteral("frmIntrestCalculationOnBalance")); });
+        window("frmIntrestCalculation", [] { showWindow<frmIntrestCalculation>(QStringLiteral("frmIntrestCalculation")); });
+        window("frmCalList", [] { showWindow<frmCalList>(QStringLiteral("frmCalList")); });
+        window("frmAutoBackup", [] { showWindow<frmAutoBackup>(QStringLiteral("frmAutoBackup")); });
+        window("frmBackupEmail", [] { showWindow<frmBackupEmail>(QStringLiteral("frmBackupEmail")); });
+        window("frmSMSLog", [] { showWindow<frmSMSLog>(QStringLiteral("frmSMSLog")); });
+        window("frmWhatsapp", [] { showWindow<frmWhatsapp>(QStringLiteral("frmWhatsapp")); });
+        window("frmMobileApp", [] { showWindow<frmMobileApp>(QStringLiteral("frmMobileApp")); });
+        window("frmFeedbackRating", [] { showWindow<frmFeedbackRating>(QStringLiteral("frmFeedbackRating")); });
+        window("frmYoutubeVideo", [] { showWindow<frmYoutubeVideo>(QStringLiteral("frmYoutubeVideo")); });
+        window("frmAccountsGroupDetails", [] { showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails")); });
+        window("frmCaseLedger", [] { ShowCaseLedger(); });
+        window("frmPrintBill", [] { showWindow<frmPrintBill>(QStringLiteral("frmPrintBill")); });
+        window("frmChangeFinancialYear",
+               [this] { ShowChangeFinancialYear(QStringLiteral("Test Finance"), login().CompanyFolder); });
+        return out;
+    }
+
+    // What is wrong with the open windows: frames past the work area, content cut, boxes too
+    // narrow for their longest values, lists whose last column cannot be reached.
+    QStringList faults() {
+        QStringList out = framesPastTheWorkArea();
+        for (QWidget* win : openWindows()) {
+            const QString name = win->objectName();
+            QWidget* body = windowBody(win);
+            if (QWidget* frame = win->parentWidget(); frame && !frame->rect().contains(win->geometry()))
+                out << QStringLiteral("%1: %2x%3 in a frame that shows %4x%5")
+                           .arg(name)
+                           .arg(win->width())
+                           .arg(win->height())
+                           .arg(frame->width())
+                           .arg(frame->height());
+            if (QLayout* l = body->layout()) {
+                l->activate();
+                const QSize least = body->minimumSizeHint().expandedTo(body->minimumSize());
+                if (body->width() < least.width() || body->height() < least.height())
+                    out << QStringLiteral("%1: content squeezed to %2x%3, needs %4x%5")
+                               .arg(name)
+                               .arg(body->width())
+                               .arg(body->height())
+                               .arg(least.width())
+                               .arg(least.height());
+            } else {
+                QRect used;
+                for (QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (c->isVisibleTo(body) && !c->isWindow())
+                        used |= c->geometry();
+                if (!body->rect().contains(used))
+                    out << QStringLiteral("%1: content %2x%3 cut at %4x%5")
+                               .arg(name)
+                               .arg(used.right() + 1)
+                               .arg(used.bottom() + 1)
+                               .arg(body->width())
+                               .arg(body->height());
+            }
+            for (QWidget* box : win->findChildren<QWidget*>()) {
+                if (!(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QDateTimeEdit*>(box)) ||
+                    !box->isVisibleTo(win) || sweepIsPartOfAnotherControl(box))
+                    continue;
+                QString text = longestBoxValue(box);
+                if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+                    const QSignalBlocker quiet(edit);
+                    edit->setText(text);
+                    text = edit->text();
+                } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+                    const QSignalBlocker quiet(combo);
+                    if (combo->isEditable())
+                        combo->setEditText(text);
+                    else
+                        combo->setCurrentIndex(combo->findText(text));
+                }
+                const int need = box->fontMetrics().horizontalAdvance(text);
+                const int room = sweepTextRoom(box) - (box->width() - sweepUncutWidth(box, body));
+                if (need > room)
+                    out << QStringLiteral("%1/%2: \"%3\" needs %4 px, shows %5").arg(name, box->objectName(), text).arg(need).arg(room);
+            }
+            for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
+                QHeaderView* header = nullptr;
+                if (auto* tree = qobject_cast<QTreeView*>(list))
+                    header = tree->header();
+                else if (auto* table = qobject_cast<QTableView*>(list))
+                    header = table->horizontalHeader();
+                if (!header || !list->isVisibleTo(win) || header->count() == 0)
+                    continue;
+                // what lies past the part of the list its window shows
+                const int shown = list->viewport()->width() - (list->width() - sweepUncutWidth(list, body));
+                const int past = header->length() - shown;
+                const int reach = list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                                      ? 0
+                                      : list->horizontalScrollBar()->maximum();
+                if (past > reach)
+                    out << QStringLiteral("%1/%2: last column %3 px past the view, reached %4")
+                               .arg(name, list->objectName())
+                               .arg(past)
+                               .arg(reach);
+            }
+        }
+        return out;
+    }
+};
+
+// Each window opened at the main window's restored and maximized sizes: it fits the work area or
+// scrolls, its content whole; every box shows its longest value; every list's columns can be reached.
+TEST_P(WindowsSweepTest, EveryWindowShowsWhatItHolds) {
+    const int group = std::get<1>(GetParam());
+    QStringList failures, notOpened;
+    const QVector<Opener> all = openers();
+    for (int i = group; i < all.size(); i += kSweepGroups) {
+        all[i].second();
+        QApplication::processEvents();
+        if (openWindows().isEmpty())
+            notOpened << all[i].first;
+        for (const QString& f : faults())
+            failures << all[i].first + " - " + f;
+        closeAll();
+    }
+    EXPECT_TRUE(notOpened.isEmpty()) << "no window opened: " << notOpened.join(", ").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsSweepTest,
+                         ::testing::Combine(::testing::Values(kRestored, kMaximized), ::testing::Range(0, kSweepGroups)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// How wide an entry box must be to show the longest value it holds, whole, in its own font:
+//   - a date box (a typed date box, or a date picker with its button): a date "dd-MM-yyyy";
+//   - an amount box: the largest amount the program takes ("-99,99,99,999.99");
+//   - any other text box: a number of 8 digits (a voucher number), or of its greatest length when
+//     that is shorter;
+//   - a combo: its longest item (a number of 8 digits when it has none).
+// A text box is a date box when a typed-date rule serves it (markBoxValue) or its name says so
+// ("txtDate", "txtChequeDt"); an amount box when it is marked so (setAmountBox, fitLargestAmount)
+// or its name says so ("txtAmount", "txtTotalDr", "txtOpBal", "txtIntCr").
+//
+// fitBoxesToValues gives every box of a window laid out by a layout that least width, so that a
+// window narrower than its content keeps its boxes whole and scrolls instead (WindowHost). Boxes
+// placed by hand keep the places and widths their window gives them.
+#include <QString>
+
+class QFontMetrics;
+class QLineEdit;
+class QWidget;
+
+namespace hv {
+
+enum class BoxValue { Number, Date, Amount };
+
+// Marks a text box as holding that kind of value.
+void markBoxValue(QLineEdit* box, BoxValue value);
+// The kind of value a text box holds (see above).
+BoxValue boxValue(const QLineEdit* box);
+
+// A text of `count` of the font's widest digit.
+QString widestDigits(const QFontMetrics& fm, int count);
+// The longest value the box (a text box, a combo or a date picker) must show whole, in its font.
+QString longestBoxValue(const QWidget* box);
+// The width at which the box shows `text` whole.
+int boxWidthFor(const QWidget* box, const QString& text);
+
+// Every text box, combo and date picker inside root that a layout places gets at least the width
+// of its longest value (its greatest width grows to it where it was smaller).
+void fitBoxesToValues(QWidget* root);
+
+}  // namespace hv
