@@ -17,7 +17,7 @@ const char* const kTrialCountedKinds =
     "TranType NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt')";
 
 // A line's signed amount in paise, as the kept sums of the books count it.
-const char* const kTrialOneLinePaise = "CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)";
+QString trialOneLinePaise() { return storedPaiseSql(QStringLiteral("Amount1")); }
 
 // A stored key as the whole number it holds.
 qint64 trialKey(const QVariant& v) {
@@ -68,7 +68,7 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
                                  "EntryDate %2 ? AND EntryDate %3 ? AND %4")
-                      .arg(QLatin1String(kTrialOneLinePaise), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
+                      .arg(trialOneLinePaise(), lowIn ? QStringLiteral(">=") : QStringLiteral(">"),
                            highIn ? QStringLiteral("<=") : QStringLiteral("<"), QLatin1String(kTrialCountedKinds)),
                   {low, high});
         while (q.next())
@@ -235,8 +235,8 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     // carry the group.
     QHash<qint64, qint64>& groupPaise = sums.groups;
     {
-        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
-                                                     "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
+        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(%1) FROM Account GROUP BY AccountsGroupID")
+                                          .arg(storedPaiseSql(QStringLiteral("OpBal1"))));
         while (q.next())
             groupPaise[trialKey(q.value(0))] += q.value(1).toLongLong();
     }
