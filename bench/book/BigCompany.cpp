@@ -13,6 +13,7 @@
 #include "cases/CaseSave.h"
 #include "loans/LoanPosting.h"
 #include "masters/AccountService.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
@@ -361,7 +362,7 @@ qint64 bcMakeLoans(const BigCompanySize& size, const QDate& yearStart, const QDa
 }  // namespace
 
 void checkKeptSums(const QString& conn) {
-    const QString paise = QStringLiteral("CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)");
+    const QString paise = storedPaiseSql(QStringLiteral("Amount1"));
     const auto differing = [&](const QString& fromLines, const QString& kept) {
         // Rows of either side the other lacks; sums that came to 0 are left out on both sides (a
         // deleted voucher leaves its kept month at 0).
@@ -394,8 +395,8 @@ void checkKeptSums(const QString& conn) {
                                     "RefDueSums)"))
             .toLongLong() +
         scalar(conn, QStringLiteral("SELECT COUNT(*) FROM RefDueSums d WHERE d.ReceivedPaise <> COALESCE((SELECT "
-                                    "SUM(CAST(round(COALESCE(x.RefAmount, 0) * 100) AS INTEGER)) FROM Ref x WHERE "
-                                    "x.Method = 'Adjustment' AND x.RefID = d.RefID), 0)"))
+                                    "SUM(%1) FROM Ref x WHERE x.Method = 'Adjustment' AND x.RefID = d.RefID), 0)")
+                         .arg(storedPaiseSql(QStringLiteral("x.RefAmount"))))
             .toLongLong();
     if (accounts != 0 || months != 0 || bookMonths != 0 || dues != 0)
         throw std::runtime_error(QStringLiteral("the kept sums differ from the lines: %1 account sums, %2 month sums, "

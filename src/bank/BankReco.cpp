@@ -150,9 +150,11 @@ struct BrcCleared {
     qint64 deposit = 0;
     qint64 withdrawal = 0;
 };
-const char* const kBrcClearedSums =
-    "SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE ROUND(L.Amount * 100) END), "
-    "TOTAL(CASE WHEN L.DC = 'C' THEN ROUND(L.Amount * 100) ELSE 0 END) ";
+QString brcClearedSumsSql() {
+    return QStringLiteral("SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE %1 END), "
+                          "TOTAL(CASE WHEN L.DC = 'C' THEN %1 ELSE 0 END) ")
+        .arg(storedPaiseSql(QStringLiteral("L.Amount")));
+}
 
 BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to, int lines) {
     BrcCleared out;
@@ -169,7 +171,7 @@ BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to,
             .toInt();
     if (cleared == 0)
         return out;
-    QString sql = QLatin1String(kBrcClearedSums);
+    QString sql = brcClearedSumsSql();
     if (cleared < cap)
         // Each cleared voucher's lines by ixLedgerVoucher (the "+" keeps the planner off the
         // bank's index, which would read all of the bank's lines for every voucher).
@@ -198,9 +200,10 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     // takes any side but "C" as a deposit.)
     const QVariantMap r = firstRow(
         companyDb(),
-        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE ROUND(Amount * 100) END) AS dep, "
-                       "TOTAL(CASE WHEN DC = 'C' THEN ROUND(Amount * 100) ELSE 0 END) AS wdl, "
-                       "COUNT(*) AS n FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
+        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE %1 END) AS dep, "
+                       "TOTAL(CASE WHEN DC = 'C' THEN %1 ELSE 0 END) AS wdl, "
+                       "COUNT(*) AS n FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
+            .arg(storedPaiseSql(QStringLiteral("Amount"))),
         {bankId, fromIso, toIso});
     const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
@@ -209,7 +212,8 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     const QVariantMap before = firstRow(
         companyDb(),
         QStringLiteral("SELECT (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op, "
-                       "(SELECT TOTAL(ROUND(Amount1 * 100)) FROM Ledger WHERE AccountID = ? AND EntryDate < ?) AS moved"),
+                       "(SELECT TOTAL(%1) FROM Ledger WHERE AccountID = ? AND EntryDate < ?) AS moved")
+            .arg(storedPaiseSql(QStringLiteral("Amount1"))),
         {bankId, bankId, fromIso});
     t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) +
                 Amount::fromPaise(qint64(before.value(QStringLiteral("moved")).toDouble()));

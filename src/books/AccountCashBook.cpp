@@ -86,10 +86,11 @@ AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const 
     } else {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT COUNT(*),"
-                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END),"
-                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END)"
+                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN %1 ELSE 0 END),"
+                                 " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE %1 END)"
                                  " FROM Ledger INDEXED BY ixLedgerAccountOrder"
-                                 " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"),
+                                 " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?")
+                      .arg(storedPaiseSql(QStringLiteral("Amount"))),
                   period);
         q.next();
         m_lineCount = q.integer(0);

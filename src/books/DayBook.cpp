@@ -445,8 +445,9 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
     // and these whole numbers summed exactly (below 2^53 paise) without casting every line.
     const QString sql =
         dbkFiltered(filter)
-            ? dbkSql(QStringLiteral("COUNT(*), SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), "
-                                    "SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)"),
+            ? dbkSql(QStringLiteral("COUNT(*), SUM(%1) FILTER (WHERE DC = 'D' COLLATE BINARY), "
+                                    "SUM(%1) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)")
+                         .arg(storedPaiseSql(QStringLiteral("Amount"))),
                      filter, QString(), DbkOrder::None, false)
             : QStringLiteral("SELECT COALESCE(SUM(Lines), 0), SUM(DebitPaise), SUM(CreditPaise) FROM LedgerDays "
                              "WHERE EntryDate >= ? AND EntryDate < ?");

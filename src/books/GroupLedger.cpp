@@ -44,13 +44,14 @@ QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedge
     // the period (both read through the index by account and date).
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.City, "
-                                      " CASE WHEN a.DC = 'D' THEN 1 ELSE -1 END * CAST(ROUND(COALESCE(a.OpBal, 0) * 100) AS INTEGER) "
+                                      " CASE WHEN a.DC = 'D' THEN 1 ELSE -1 END * %1 "
                                       " + COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' THEN 1 ELSE -1 END * "
-                                      "   CAST(ROUND(COALESCE(l.Amount, 0) * 100) AS INTEGER)) FROM Ledger l "
+                                      "   %2) FROM Ledger l "
                                       "   WHERE l.AccountID = a.AccountID AND l.EntryDate < ?), 0), "
                                       " (SELECT COUNT(*) FROM Ledger n WHERE n.AccountID = a.AccountID AND n.EntryDate >= ? "
                                       "   AND n.EntryDate <= ?) "
-                                      "FROM Account a WHERE ") +
+                                      "FROM Account a WHERE ")
+                               .arg(storedPaiseSql(QStringLiteral("a.OpBal")), storedPaiseSql(QStringLiteral("l.Amount"))) +
                            cond + QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),
                        params);
     QVector<ContinuousLedgerAccount> out;

@@ -58,9 +58,13 @@ double lbSigned(const QVariant& amount, const QVariant& dc) {
 // A master's opening: OpBal positive for "D", negative for anything else.
 double lbOpening(const QVariant& opBal, const QVariant& dc) { return lbSigned(opBal, dc); }
 
-// The sum of a row's signed amounts in SQL, "D" compared exactly.
-const char* const kLbSignedSum =
-    "SUM(CASE WHEN L.DC = 'D' COLLATE BINARY THEN IFNULL(L.Amount,0) ELSE -IFNULL(L.Amount,0) END)";
+// The sum of the rows' signed amounts in SQL, "D" compared exactly, each row taken to paise as
+// its row in the list takes it (so that the balance before a period is the close of the rows
+// before it), in rupees.
+QString lbSignedSum() {
+    return QStringLiteral("SUM(CASE WHEN L.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END * %1) / 100.0")
+        .arg(storedPaiseSql(QStringLiteral("L.Amount")));
+}
 
 // The previous year's company file, open read-only for one load and closed by the destructor.
 class LbPreviousYear {
@@ -101,7 +105,7 @@ struct LbAccountRow {
 std::optional<LbAccountRow> lbAccountRow(const QSqlDatabase& db, const QString& where, const QVariant& key,
                                          const QDate& from, const QString& cond) {
     QString sub = QStringLiteral("SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate < ?")
-                      .arg(QString::fromLatin1(kLbSignedSum));
+                      .arg(lbSignedSum());
     if (!cond.isEmpty())
         sub += QStringLiteral(" AND ") + cond;
     QSqlQuery q = exec(db,
@@ -148,11 +152,6 @@ Amount lbBookOpening(const LbAccountRow& acc, Book book) {
     }
     return Amount::fromStored(acc.opening) + Amount::fromStored(acc.myOpening);
 }
-
-// A line's amount in whole paise in SQL, to be summed: the stored amounts hold whole paise, which
-// this takes exactly, as Amount::fromStored does; an empty line adds nothing. The sum of these
-// whole numbers is exact while it stays below 2^53 paise, and cheaper than casting every line.
-const char* const kLbSumPaise = "round(Amount*100)";
 
 QStringList lbEmptyRow(int count) {
     QStringList row;

@@ -53,10 +53,11 @@ QString osBalanceExpression(bool leaveOutKinds, const QDate& asOn, QVariantList&
         kinds = QStringLiteral(" AND l.TranType NOT IN (") + marks + QLatin1Char(')');
     }
     params.prepend(isoDate(asOn));
-    return QStringLiteral("(CASE WHEN a.DC = 'D' THEN 1 ELSE -1 END * CAST(ROUND(COALESCE(a.OpBal, 0) * 100) AS INTEGER) "
+    return QStringLiteral("(CASE WHEN a.DC = 'D' THEN 1 ELSE -1 END * %1 "
                           "+ COALESCE((SELECT SUM(CASE l.DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * "
-                          "CAST(ROUND(COALESCE(l.Amount, 0) * 100) AS INTEGER)) FROM Ledger l "
-                          "WHERE l.AccountID = a.AccountID AND l.EntryDate <= ?") +
+                          "%2) FROM Ledger l "
+                          "WHERE l.AccountID = a.AccountID AND l.EntryDate <= ?")
+               .arg(storedPaiseSql(QStringLiteral("a.OpBal")), storedPaiseSql(QStringLiteral("l.Amount"))) +
            kinds + QStringLiteral("), 0))");
 }
 
@@ -336,12 +337,13 @@ QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& 
     else
         where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("a.AccountName"), text, params);
     const QString sum = QStringLiteral(
-        "COALESCE((SELECT SUM(CAST(ROUND(COALESCE(l.Amount, 0) * 100) AS INTEGER)) FROM Ledger l WHERE l.AccountID = "
+        "COALESCE((SELECT SUM(%2) FROM Ledger l WHERE l.AccountID = "
         "a.AccountID AND l.DC = '%1' AND l.EntryDate <= ?), 0)");
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OM5, (SELECT COUNT(*) FROM Ref1 r WHERE "
                                       "r.AccountID = a.AccountID AND r.DrawNo IS NOT NULL), ") +
-                           sum.arg(QLatin1Char('D')) + QStringLiteral(", ") + sum.arg(QLatin1Char('C')) +
+                           sum.arg(QLatin1Char('D')).arg(storedPaiseSql(QStringLiteral("l.Amount"))) + QStringLiteral(", ") +
+                           sum.arg(QLatin1Char('C')).arg(storedPaiseSql(QStringLiteral("l.Amount"))) +
                            QStringLiteral(", a.OpBal1") +
                            QStringLiteral(" FROM Account a WHERE ") + where +
                            QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),

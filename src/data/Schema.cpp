@@ -2,9 +2,11 @@
 #include "platform/Clock.h"
 
 #include "data/SchemaSql.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -23,6 +25,23 @@ struct ParsedSchema {
     QStringList otherStatements;  // indexes
 };
 
+// A statement of the schema names the one rounding of a stored amount to paise as {paise CELL}
+// (CELL a column of the statement's own text): written out here as storedPaiseSql gives it, so
+// that every trigger and fill rounds as the program reads the amount.
+QString withPaise(const QString& text) {
+    static const QRegularExpression mark(QStringLiteral("\\{paise ([^{}]+)\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = mark.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += storedPaiseSql(m.captured(1));
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 // The statements of a schema text, without its comment lines ("--" at the start of a line), so
 // that a comment may stand before a table or beside a column.
 QStringList statements(const char* sql) {
@@ -30,6 +49,7 @@ QStringList statements(const char* sql) {
                                                 QRegularExpression::MultilineOption);
     QString text = QString::fromUtf8(sql);
     text.remove(commentLine);
+    text = withPaise(text);
     QStringList out;
     for (const QString& s : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
         QString t = s.trimmed();
@@ -301,15 +321,15 @@ struct KeptSumFill {
 };
 const KeptSumFill kKeptSumFills[] = {
     {"RefDueSums", "Ref",
-     R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", CAST(round(COALESCE(r."RefAmount",0)*100) AS INTEGER), COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM(CAST(round(COALESCE("RefAmount",0)*100) AS INTEGER)) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"},
+     R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", {paise r."RefAmount"}, COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM({paise "RefAmount"}) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"},
     {"LedgerMonthSums", "Ledger",
-     R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"},
+     R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM({paise "Amount1"}) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"},
     {"LedgerBookMonthSums", "Ledger",
-     R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM(CAST(round(COALESCE("Amount1",0)*100) AS INTEGER)) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"},
+     R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM({paise "Amount1"}) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"},
     {"LedgerDays", "Ledger",
-     R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"},
+     R"SQL(INSERT INTO "LedgerDays"("EntryDate","DebitPaise","CreditPaise","Lines") SELECT "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN {paise "Amount"} ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY THEN 0 ELSE {paise "Amount"} END), COUNT(*) FROM "Ledger" WHERE "EntryDate" IS NOT NULL GROUP BY "EntryDate";)SQL"},
     {"LedgerAccountDays", "Ledger",
-     R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN CAST(round(COALESCE("Amount",0)*100) AS INTEGER) ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE CAST(round(COALESCE("Amount",0)*100) AS INTEGER) END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"},
+     R"SQL(INSERT INTO "LedgerAccountDays"("AccountID","EntryDate","DebitPaise","CreditPaise","Lines","OddLines") SELECT "AccountID", "EntryDate", SUM(CASE WHEN "DC"='D' COLLATE BINARY AND ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN {paise "Amount"} ELSE 0 END), SUM(CASE WHEN "DC"='D' COLLATE BINARY OR NOT ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE {paise "Amount"} END), COUNT(*), SUM(CASE WHEN ("Amount" IS NULL OR (typeof("Amount") IN ('real','integer') AND abs("Amount")<1e12 AND round("Amount"*100)/100.0="Amount")) THEN 0 ELSE 1 END) FROM "Ledger" WHERE "AccountID" IS NOT NULL AND "EntryDate" IS NOT NULL GROUP BY "AccountID", "EntryDate";)SQL"},
 };
 
 bool keptSumsHaveRows(const QSqlDatabase& db, const KeptSumFill& f) {
@@ -325,7 +345,7 @@ bool keptSumsHaveRows(const QSqlDatabase& db, const KeptSumFill& f) {
 void fillKeptSums(const QSqlDatabase& db) {
     for (const KeptSumFill& f : kKeptSumFills)
         if (!keptSumsHaveRows(db, f))
-            exec(db, QString::fromUtf8(f.fill));
+            exec(db, withPaise(QString::fromUtf8(f.fill)));
 }
 
 namespace {
@@ -354,12 +374,41 @@ namespace {
 // sum not known yet (NULL) is left for the balance refresh to count. One pass over the account
 // index of the lines, once per schema.
 void recountKeptLineSums(const QSqlDatabase& db) {
-    const QString lines = QStringLiteral(
-        "COALESCE((SELECT SUM(CAST(round(COALESCE(L.Amount1, 0) * 100) AS INTEGER)) FROM Ledger L "
-        "WHERE L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0), 0)");
+    const QString lines = QStringLiteral("COALESCE((SELECT SUM(%1) FROM Ledger L WHERE L.AccountID = Account.AccountID "
+                                         "AND COALESCE(L.ON5, 0) = 0), 0)")
+                              .arg(storedPaiseSql(QStringLiteral("L.Amount1")));
     exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = %1, Amount1 = COALESCE(OpBal1, 0) + %1 / 100.0 "
                             "WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> %1")
                  .arg(lines));
+}
+
+// Drops each trigger of the file whose text is not the declared one, for the schema to make again
+// as declared. True when a declared trigger was missing or had another text (an older program's,
+// or one a tool put back otherwise): the lines written meanwhile, or counted by another rounding,
+// have left the kept sums that trigger keeps wrong.
+bool dropTriggersNotAsDeclared(const QSqlDatabase& db) {
+    static const QString declaredPrefix = QStringLiteral("CREATE TRIGGER IF NOT EXISTS ");
+    QHash<QString, QString> stored;  // by name in lower case: SQLite's own text of the trigger
+    {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'"));
+        while (q.next())
+            stored.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
+    bool putBack = false;
+    for (const QString& st : parse(kCompanySql).otherStatements) {
+        if (!st.startsWith(declaredPrefix))
+            continue;
+        // SQLite keeps a trigger's text from its name on, after "CREATE TRIGGER ".
+        const QString rest = st.mid(declaredPrefix.size());
+        const QString name = rest.section(QLatin1Char(' '), 0, 0);
+        const auto it = stored.constFind(name.toLower());
+        if (it != stored.constEnd() && *it == QStringLiteral("CREATE TRIGGER ") + rest)
+            continue;
+        putBack = true;
+        if (it != stored.constEnd())
+            exec(db, QStringLiteral("DROP TRIGGER %1").arg(ident(name)));
+    }
+    return putBack;
 }
 
 // Users' passwords still held in clear by an older database are replaced by their hashes.
@@ -386,9 +435,11 @@ void hashClearPasswords(const QSqlDatabase& db, const ClearSecrets& secrets) {
 // taking the write lock. (FNV-1a, folded to 31 bits: the same on every machine and every run.)
 int schemaStamp() {
     static const int stamp = [] {
+        // The schema as it is made, the rounding of its triggers written out.
+        const QByteArray text = withPaise(QString::fromUtf8(kCompanySql)).toUtf8();
         quint32 h = 2166136261u;
-        for (const char* p = kCompanySql; *p; ++p)
-            h = (h ^ quint8(*p)) * 16777619u;
+        for (const char c : text)
+            h = (h ^ quint8(c)) * 16777619u;
         return int(h & 0x7fffffff) | 1;  // never 0, the mark of a file nothing has stamped
     }();
     return stamp;
@@ -459,6 +510,15 @@ void handOverMailPassword(const QSqlDatabase& db, const ClearSecrets& secrets) {
 
 }  // namespace
 
+void recountKeptSums(const QSqlDatabase& db) {
+    for (const KeptSumFill& f : kKeptSumFills) {
+        exec(db, QStringLiteral("DELETE FROM %1").arg(ident(QString::fromUtf8(f.kept))));
+        exec(db, withPaise(QString::fromUtf8(f.fill)));
+    }
+    fillLedgerVoucherGaps(db);
+    recountKeptLineSums(db);
+}
+
 void createCompanyDatabase(const QSqlDatabase& db) {
     Transaction tx(db);
     applySchema(db, kCompanySql);
@@ -482,12 +542,19 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
     try {
         Transaction tx(db);
         const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
+        const bool triggersPutBack = dropTriggersNotAsDeclared(db);
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
-        fillKeptSums(db);
-        fillLedgerVoucherGaps(db);
-        if (otherSchema)
-            recountKeptLineSums(db);
+        if (triggersPutBack) {
+            // Lines may have been written while a trigger was missing, or counted by another
+            // rounding: every kept table is counted again from the lines.
+            recountKeptSums(db);
+        } else {
+            fillKeptSums(db);
+            fillLedgerVoucherGaps(db);
+            if (otherSchema)
+                recountKeptLineSums(db);
+        }
         if (secrets.hash && secrets.isHashed)
             hashClearPasswords(db, secrets);
         markSchema(db);

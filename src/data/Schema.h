@@ -34,7 +34,9 @@ struct ClearSecrets {
 bool isTemplateGroup(qint64 id);
 
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
-// column is added once, a clear secret is dealt with once; a second run changes nothing).
+// column is added once, a clear secret is dealt with once; a second run changes nothing). A
+// trigger of a kept table that is missing, or whose text is not the declared one, is made again
+// as declared and every kept table counted afresh (recountKeptSums).
 // While another program holds the write lock past the wait, a file that the upkeep has already
 // brought up to this schema is left as it is and the call returns. Throws DbError on a real
 // failure, and on the lock when the file still needs the upkeep.
@@ -45,6 +47,14 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = 
 // of UpdateDatabaseSchema; a builder that has taken the tables' indexes off calls it before
 // putting them back.
 void fillKeptSums(const QSqlDatabase& db);
+
+// Counts every kept table afresh from the lines and items: the month and day sums of the lines,
+// the items' due sums, the voucher ids without a voucher row, and each account's live line sum
+// (Account.LedgerPaise, with its cached balance Amount1 where the sum changes; a sum not known yet
+// stays so). Each amount is taken to paise as the program reads it. Runs in the caller's
+// transaction; the upkeep runs it whenever it puts back a trigger of a kept table, and the repair
+// of a file left inconsistent runs it too. Throws DbError.
+void recountKeptSums(const QSqlDatabase& db);
 
 // Shared databases: create their tables (and default rows) when missing; idempotent.
 void createCompanyList(const QSqlDatabase& db);

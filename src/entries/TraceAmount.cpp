@@ -43,11 +43,13 @@ std::optional<TraceRefusal> traceRefusal(Amount from, Amount to) {
 }
 
 QVector<TypedRow> loadTrace(Amount from, Amount to) {
-    // The stored amounts are compared on paise, so that 150.5 stored as 150.49999... is found.
+    // The stored amounts are compared on paise as the list shows them, so that 150.5 stored as
+    // 150.49999... is found, and a stored 1.005 (shown 1.01) is found at 1.01.
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, OM6, Amount, DC FROM Ledger "
-                                      "WHERE ROUND(COALESCE(Amount, 0) * 100) BETWEEN ? AND ? "
-                                      "ORDER BY EntryDate, VoucherID, DC"),
+                                      "WHERE %1 BETWEEN ? AND ? "
+                                      "ORDER BY EntryDate, VoucherID, DC")
+                           .arg(storedPaiseSql(QStringLiteral("Amount"))),
                        {double(from.paise()), double(to.paise())});
     QVector<TypedRow> out;
     while (q.next()) {

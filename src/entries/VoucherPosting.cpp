@@ -414,6 +414,27 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     return voucherId;
 }
 
+std::optional<bool> VoucherPosting::moveAccountLinesToOtherBook(qint64 voucherId, qint64 accountId) {
+    if (voucherId == 0)
+        return std::nullopt;
+    QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    const QVariant first = scalar(db,
+                                  QStringLiteral("SELECT IFNULL(ON5, 0) FROM Ledger WHERE VoucherID = ? AND AccountID = ? "
+                                                 "ORDER BY rowid LIMIT 1"),
+                                  {voucherId, accountId});
+    if (!first.isValid())
+        return std::nullopt;
+    const bool toSecond = first.toDouble() != 1;
+    exec(db, QStringLiteral("UPDATE Ledger SET ON5 = ? WHERE VoucherID = ? AND AccountID = ?"),
+         {toSecond ? 1 : 0, voucherId, accountId});
+    // The cached balance counts the main book only.
+    refreshBalances({accountId});
+    DataEvents::voucherChangedAfterCommit(db, voucherId, stampOf(voucherId).kind, DataEvents::Change::Replaced);
+    tx.commit();
+    return toSecond;
+}
+
 void VoucherPosting::remove(const VoucherStamp& loaded, bool refs) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QVector>
+#include <optional>
 #include <stdexcept>
 
 namespace hv {
@@ -83,6 +84,14 @@ public:
     // when the voucher is no longer stored as loaded, and (setOffsText) when it would
     // delete a due that a receipt of another voucher is set off against.
     static void remove(const VoucherStamp& loaded, bool refs = false);
+
+    // Moves the lines of one account under a voucher key to the other book (the main book, ON5 0
+    // or empty, to the second, ON5 1, or back; the account's first line under the key decides
+    // which way), refreshes the account's cached balance and raises the writer's change notice
+    // (Replaced, with the stored voucher's kind), in one transaction. Returns true when the lines
+    // are now in the second book; nullopt, with nothing written, when the key is 0 or holds no
+    // line of the account.
+    static std::optional<bool> moveAccountLinesToOtherBook(qint64 voucherId, qint64 accountId);
 
     // The key a new voucher would take now: a key once issued is never given again.
     static qint64 nextVoucherId();

@@ -1,7 +1,7 @@
 #include "interest/InterestCalc.h"
 
-#include "app/DataEvents.h"
 #include "app/Helpers.h"
+#include "entries/VoucherPosting.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -245,24 +245,11 @@ void writeSimpleInterestPrinting(InterestVariant variant, const QVector<SimpleIn
 }
 
 QString toggleInterestEntryBook(qint64 voucherId, qint64 accountId) {
-    const QSqlDatabase db = companyDb();
-    Transaction tx(db);
-    const QVariant first = scalar(db,
-                                  QStringLiteral("SELECT IFNULL(ON5, 0) FROM Ledger WHERE VoucherID = ? AND AccountID = ? "
-                                                 "ORDER BY rowid LIMIT 1"),
-                                  {voucherId, accountId});
-    if (!first.isValid() || voucherId == 0)
+    // Through the posting writer: the balance refresh and the change notice come with the move.
+    const std::optional<bool> second = VoucherPosting::moveAccountLinesToOtherBook(voucherId, accountId);
+    if (!second)
         return QString();
-    const bool heldOut = first.toDouble() == 1;
-    exec(db, QStringLiteral("UPDATE Ledger SET ON5 = ? WHERE VoucherID = ? AND AccountID = ?"),
-         {heldOut ? 0 : 1, voucherId, accountId});
-    // The cached balance counts the main book only.
-    RefreshMasterBalance(accountId);
-    const QString kind =
-        scalar(db, QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {voucherId}).toString();
-    DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
-    tx.commit();
-    return QString::fromLatin1(heldOut ? kInterestEntryRestored : kInterestEntryRemoved);
+    return QString::fromLatin1(*second ? kInterestEntryRemoved : kInterestEntryRestored);
 }
 
 BalanceInterest balanceInterest(qint64 accountId, const QDate& from, const QDate& to, double debitRate,

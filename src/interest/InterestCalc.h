@@ -181,8 +181,10 @@ inline constexpr const char* kInterestEntryRemoved = "This Entry Temp. Remove in
 inline constexpr const char* kInterestEntryRestored = "This Entry Reverse in Ledger";
 
 // Moves the account's Ledger rows of the voucher out of the main books (ON5 1), or back (ON5 0)
-// when the first of them stored is out already, in one transaction. Returns the message to show,
-// or an empty text when the account has no row in that voucher.
+// when the first of them stored is out already, through the posting writer
+// (VoucherPosting::moveAccountLinesToOtherBook: one transaction, the balance refreshed, the change
+// notice raised). Returns the message to show, or an empty text when the account has no row in
+// that voucher.
 QString toggleInterestEntryBook(qint64 voucherId, qint64 accountId);
 
 // ---- interest on a running balance ----

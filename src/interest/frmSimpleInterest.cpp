@@ -1,6 +1,7 @@
 #include "interest/frmSimpleInterest.h"
 
 #include "app/CompanyOptions.h"
+#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "entries/JournalHandOver.h"
@@ -166,6 +167,8 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
                 if (!m_filling && roles.contains(Qt::CheckStateRole))
                     TotAmt();
             });
+    // The list follows every save and move of the lines, this window's own included.
+    DataEvents::follow(this, [this] { reloadList(); });
     GetOptions();
     m_frame->open();
 }
@@ -260,6 +263,7 @@ void SimpleInterestWindow::cmdOK_Click() {
         const QDate to = dtpToDate->date();
         const SimpleInterestSource s = readSimpleInterestSource(accountId(), from, to);
         fillList(simpleInterestRows(m_variant, s.openingBalance, from, to, s.entries, terms));
+        m_listedFrom = ListedFrom{accountId(), from, to, terms};
     } catch (const InterestError& e) {
         Msg::error(e);
         return;
@@ -267,6 +271,27 @@ void SimpleInterestWindow::cmdOK_Click() {
         Msg::error(e);
         return;
     }
+    TotAmt();
+}
+
+void SimpleInterestWindow::reloadList() {
+    if (!m_listedFrom)
+        return;
+    const ListedFrom& l = *m_listedFrom;
+    const QVector<SimpleInterestRow> before = listedRows();
+    QVector<SimpleInterestRow> rows;
+    try {
+        const SimpleInterestSource s = readSimpleInterestSource(l.accountId, l.from, l.to);
+        rows = simpleInterestRows(m_variant, s.openingBalance, l.from, l.to, s.entries, l.terms);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
+    // A row keeps its tick while the same voucher stands in the same place.
+    for (int i = 0; i < rows.size() && i < before.size(); ++i)
+        if (rows[i].opening == before[i].opening && rows[i].voucherId == before[i].voucherId)
+            rows[i].ticked = before[i].ticked;
+    fillList(rows);
     TotAmt();
 }
 

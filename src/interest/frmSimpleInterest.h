@@ -11,6 +11,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -70,7 +72,18 @@ protected:
 
 private:
     void fillList(const QVector<SimpleInterestRow>& rows);
+    // Reads the listed account's lines again for the period and terms the list was made with
+    // (a line moved to the other book here, or any save elsewhere), keeping the ticks of the rows
+    // still listed.
+    void reloadList();
     qint64 accountId() const;
+    // What the list shown was made from, once OK has made one.
+    struct ListedFrom {
+        qint64 accountId = 0;
+        QDate from, to;
+        SimpleInterestTerms terms;
+    };
+    std::optional<ListedFrom> m_listedFrom;
     QVector<SimpleInterestRow> m_rows;
     SimpleInterestTotals m_totals;  // as the boxes under the list show them
     bool m_filling = false;

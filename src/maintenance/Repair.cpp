@@ -1,7 +1,9 @@
 #include "maintenance/Repair.h"
 
+#include "data/Schema.h"
 #include "entries/VoucherPosting.h"
 #include "masters/Balances.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 
 #include <QStringList>
@@ -182,8 +184,11 @@ void UpdateGroupColumns(const QSqlDatabase& db) {
         "WHERE EXISTS (SELECT 1 FROM Account a WHERE a.AccountID = Ledger.AccountID)"));
     exec(db, QStringLiteral(
         "UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(OpBal, 0) ELSE -COALESCE(OpBal, 0) END"));
-    exec(db, QStringLiteral(
-        "UPDATE Ledger SET Amount1 = round(CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(Amount, 0) ELSE -COALESCE(Amount, 0) END, 2)"));
+    // The signed amount is the stored amount taken to paise as the program reads it.
+    exec(db, QStringLiteral("UPDATE Ledger SET Amount1 = (CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * %1 / 100.0")
+                 .arg(storedPaiseSql(QStringLiteral("Amount"))));
+    // A file left inconsistent may hold kept sums its lines no longer give: all counted afresh.
+    schema::recountKeptSums(db);
     tx.commit();
 }
 

@@ -60,7 +60,9 @@ void DeleteVoucherById(const VoucherStamp& loaded);
 int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen);
 
 // Ledger lines take their account's group columns; Account.OpBal1 and Ledger.Amount1 are made
-// the signed values of OpBal and Amount ("D" exactly is a debit; any other side a credit).
+// the signed values of OpBal and Amount ("D" exactly is a debit; any other side a credit; the
+// amount taken to paise as the program reads it); then every kept sum is counted afresh from the
+// lines (schema::recountKeptSums). All in one transaction.
 void UpdateGroupColumns(const QSqlDatabase& db);
 
 // Deletes the account numbered 0 (its ledger lines stay).

@@ -5,6 +5,9 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 
+#include <QSqlQuery>
+#include <QVector>
+
 #include <algorithm>
 
 namespace hv {
@@ -61,11 +64,33 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     const qint64 id = result.id;
 
     if (update) {
-        // The account's name and groups wherever they were copied.
+        // The account's name and groups wherever they were copied. The posting writer (a room
+        // above this one) cannot be called from here: its change notice is raised here instead,
+        // once for every voucher whose lines took the new name or groups, as the writer raises it
+        // for a voucher it replaces, so that open lists of those vouchers read them again.
+        const QString changedLines = QStringLiteral(
+            "FROM Ledger L WHERE L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
+            "OR L.UnderGroupName IS NOT ? COLLATE BINARY OR L.AccountsGroupID IS NOT ? OR L.AccountsGroupName IS NOT ? "
+            "COLLATE BINARY)");
+        const QVariantList changedParams{id, rec.name, result.parent.id, result.parent.name, group->id, rec.groupName};
+        QVector<std::pair<qint64, QString>> renamedVouchers;
+        {
+            QSqlQuery q = exec(db,
+                               QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
+                                              "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID %1) v")
+                                   .arg(changedLines),
+                               changedParams);
+            while (q.next())
+                renamedVouchers.append({q.value(0).toLongLong(), q.value(1).toString()});
+        }
         exec(db,
              QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                            "AccountsGroupName=? WHERE AccountID=?"),
-             {rec.name, result.parent.id, result.parent.name, group->id, rec.groupName, id});
+                            "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid %1)")
+                 .arg(changedLines),
+             QVariantList{rec.name, result.parent.id, result.parent.name, group->id, rec.groupName} + changedParams);
+        for (const auto& [voucherId, kind] : renamedVouchers)
+            if (voucherId != 0)
+                DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
         exec(db,
              QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
                             "AccountsGroupName=? WHERE AccountID=?"),

@@ -25,15 +25,16 @@ std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const Q
     QString where = QStringLiteral("L.AccountID = A.AccountID AND L.EntryDate %1 ?").arg(dateOp);
     if (!cond.isEmpty())
         where += QStringLiteral(" AND ") + cond;
-    const QString sql = QStringLiteral("SELECT A.%1, (SELECT SUM(L.Amount1) FROM Ledger L WHERE %2) AS AccBal "
+    const QString sql = QStringLiteral("SELECT A.%1, (SELECT SUM(%3) FROM Ledger L WHERE %2) AS AccPaise "
                                        "FROM Account A WHERE A.AccountID = ?")
-                            .arg(openingColumn, where);
+                            .arg(openingColumn, where, storedPaiseSql(QStringLiteral("L.Amount1")));
     QSqlQuery q = exec(companyDb(), sql, {isoDate(date), id});
     if (!q.next())
         return std::nullopt;
-    // The stored REALs are added as read and rounded once: an opening of an older file may hold a
-    // thousandth, which rounds with the sum as it always has.
-    return Amount::fromStored(round15(num(q.value(0)) + num(q.value(1))));
+    // Each line is taken to paise as the program reads it, as the kept sums take it; the opening
+    // as stored is added to their sum and rounded once with it, as the cached balance is: an
+    // opening of an older file may hold a thousandth.
+    return Amount::fromStored(round15(num(q.value(0)) + double(q.value(1).toLongLong()) / 100.0));
 }
 
 
@@ -46,10 +47,10 @@ void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const
                       const QVariantList& params, int sign) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT AccountID, SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)) FROM Ledger "
+    q.prepare(QStringLiteral("SELECT AccountID, SUM(%2) FROM Ledger "
                              "INDEXED BY ixLedgerDateCover WHERE %1 AND COALESCE(ON5, 0) = 0 "
                              "GROUP BY AccountID")
-                  .arg(condition));
+                  .arg(condition, storedPaiseSql(QStringLiteral("Amount1"))));
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
@@ -170,8 +171,9 @@ void RefreshMasterBalances(const QList<qint64>& ids) {
         // known yet gets it counted once here.
         if (paise.isNull())
             paise = scalar(db,
-                           QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)), 0) "
-                                          "FROM Ledger WHERE AccountID = ? AND COALESCE(ON5, 0) = 0"),
+                           QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
+                                          "COALESCE(ON5, 0) = 0")
+                               .arg(storedPaiseSql(QStringLiteral("Amount1"))),
                            {key});
         // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
         // it is written from the REAL as before, not from paise.
@@ -201,9 +203,9 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
         // Each account's live lines are summed in LedgerPaise (kept up by the Ledger triggers); an
         // account whose sum is not known yet gets it counted once here. The balance as on the day
         // is that sum less the lines dated after the day (see mainBookAfter).
-        exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(CAST(round(COALESCE(L.Amount1, 0) "
-                                "* 100) AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = Account.AccountID AND "
-                                "COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL"));
+        exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(%1), 0) FROM Ledger L WHERE "
+                                "L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL")
+                     .arg(storedPaiseSql(QStringLiteral("L.Amount1"))));
         const QHash<qint64, qint64> later = mainBookAfter(db, asOn);
         QSqlQuery accounts(db);
         accounts.setForwardOnly(true);

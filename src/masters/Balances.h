@@ -8,8 +8,9 @@
 //   second book - Ledger.ON5 = 1 (the "MY" views)                   opening: Account.MyOpBal1
 //   full book   - every row (the "FULL" views)                      opening: Account.OpBal1
 // A balance is the opening balance plus the sum of Ledger.Amount1 over the chosen rows; positive
-// is a debit balance, negative a credit balance. The sum is kept to 15 significant digits before it
-// is taken to paise.
+// is a debit balance, negative a credit balance. Each line is taken to paise as the program reads
+// a stored amount (Amount::fromStored, storedPaiseSql in SQL); the opening as stored is added to
+// their sum, kept to 15 significant digits and taken to paise once.
 #include "platform/Amount.h"
 
 #include <QDate>

@@ -84,6 +84,15 @@ private:
     qint64 m_paise = 0;
 };
 
+// The SQL expression that takes the stored amount in `cell` to whole paise exactly as
+// Amount::fromStored reads the cell: the one rounding of a stored amount for every statement,
+// kept sum and trigger that counts in paise (SQL's round(x * 100) would read a stored 1.005 as 100
+// and 0.285 as 28, where the program reads 101 and 29). Plain SQLite, so that the triggers keep
+// the sums whoever writes the lines. `cell` is a column (or NEW./OLD. column) named in the
+// program's own statement text, never typed text; the expression names it several times. NULL,
+// infinities, a text (which a REAL column keeps only when it is no number) and a blob read 0.
+QString storedPaiseSql(const QString& cell);
+
 // The sum of a list of amounts, or of one amount taken from each row (a member, `&Row::amount`,
 // also through a pointer to the row, or any call that gives an Amount); zero for an empty list.
 // Exact on paise, as the sums of every total box and print.

@@ -27,11 +27,12 @@ struct FinalBalance {
 // of every book and kind, by name. Each account's lines are read through its own index.
 QVector<FinalBalance> finalPeriodBalances(const QString& condition, const QDate& from, const QDate& to) {
     const QString sql = QStringLiteral(
-        "SELECT A.AccountID, A.AccountName, CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + "
-        "COALESCE((SELECT SUM(CAST(round(COALESCE(L.Amount1, 0) * 100) AS INTEGER)) FROM Ledger L "
+        "SELECT A.AccountID, A.AccountName, %2 + "
+        "COALESCE((SELECT SUM(%3) FROM Ledger L "
         "WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?), 0) "
         "FROM Account A WHERE %1 ORDER BY A.AccountName, A.AccountID")
-                            .arg(condition);
+                            .arg(condition, storedPaiseSql(QStringLiteral("A.OpBal1")),
+                                 storedPaiseSql(QStringLiteral("L.Amount1")));
     QVector<FinalBalance> out;
     QSqlQuery q = exec(companyDb(), sql, {isoDate(from), isoDate(to)});
     while (q.next())
@@ -415,9 +416,9 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
                          {g.value(1).toString(), g.value(2).toString(), g.value(3).toLongLong(),
                           g.value(4).toString().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0});
     const QVariantMap opening =
-        firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN CAST(round(COALESCE(OpBal, 0) * 100) AS "
-                                    "INTEGER) END), 0) AS d, COALESCE(SUM(CASE WHEN DC = 'C' THEN "
-                                    "CAST(round(COALESCE(OpBal, 0) * 100) AS INTEGER) END), 0) AS c FROM Account"));
+        firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN %1 END), 0) AS d, "
+                                    "COALESCE(SUM(CASE WHEN DC = 'C' THEN %1 END), 0) AS c FROM Account")
+                         .arg(storedPaiseSql(QStringLiteral("OpBal"))));
     in.openingDebit = Amount::fromPaise(opening.value(QStringLiteral("d")).toLongLong());
     in.openingCredit = Amount::fromPaise(opening.value(QStringLiteral("c")).toLongLong());
     BalanceSheet sheet = BuildBalanceSheet(in);

@@ -42,10 +42,9 @@ QString stockTradingGroupsCondition() {
         .arg(g);
 }
 
-const char* const kStockPaise = "COALESCE(SUM(CAST(round(COALESCE(%1, 0) * 100) AS INTEGER)), 0)";
-
+// The sum of a column's stored amounts, each taken to paise as the program reads it.
 QString stockPaiseOf(const char* column) {
-    return QString::fromLatin1(kStockPaise).arg(QLatin1String(column));
+    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(storedPaiseSql(QLatin1String(column)));
 }
 
 }  // namespace
@@ -283,9 +282,9 @@ Amount tradingGroupsBalance() {
     // Account by account (each account's lines through its own index), so that the whole book is
     // not read: the lines carry the groups of their account.
     const QString condition = stockTradingGroupsCondition();
-    return stockSum(QStringLiteral("SELECT COALESCE(SUM(CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + "
+    return stockSum(QStringLiteral("SELECT COALESCE(SUM(%3 + "
                                    "(SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID)), 0) FROM Account A WHERE %2")
-                        .arg(stockPaiseOf("L.Amount1"), condition));
+                        .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseSql(QStringLiteral("A.OpBal1"))));
 }
 
 StockRun runStockValuation(StockHost host, const StockOptions& options, const QDate& from, const QDate& to) {

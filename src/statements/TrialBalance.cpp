@@ -19,7 +19,7 @@ const char* const kTrialCountedKinds =
     "TranType NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt')";
 
 // A line's signed amount in paise, as the kept sums of the books count it.
-const char* const kTrialOneLinePaise = "CAST(round(COALESCE(Amount1, 0) * 100) AS INTEGER)";
+QString trialOneLinePaise() { return storedPaiseSql(QStringLiteral("Amount1")); }
 
 // A stored key as the whole number it holds.
 qint64 trialKey(const QVariant& v) {
@@ -77,7 +77,7 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
         SqlRows q(companyDb(),
                   QStringLiteral("SELECT AccountID, AccountsGroupID, %1 FROM Ledger INDEXED BY ixLedgerTrialCut WHERE "
                                  "%2 AND %3")
-                      .arg(QLatin1String(kTrialOneLinePaise), condition, QLatin1String(kTrialCountedKinds)),
+                      .arg(trialOneLinePaise(), condition, QLatin1String(kTrialCountedKinds)),
                   params);
         while (q.next())
             add(q, sign * q.integer(2));
@@ -265,8 +265,8 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     // carry the group.
     QHash<qint64, qint64>& groupPaise = sums.groups;
     {
-        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(CAST(round(COALESCE(OpBal1, 0) * 100) "
-                                                     "AS INTEGER)) FROM Account GROUP BY AccountsGroupID"));
+        QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(%1) FROM Account GROUP BY AccountsGroupID")
+                                          .arg(storedPaiseSql(QStringLiteral("OpBal1"))));
         while (q.next())
             groupPaise[trialKey(q.value(0))] += q.value(1).toLongLong();
     }

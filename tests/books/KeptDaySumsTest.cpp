@@ -9,6 +9,8 @@
 #include "data/Schema.h"
 #include "platform/Db.h"
 #include "platform/SqlRows.h"
+#include "masters/Balances.h"
+#include "support/KeptSums.h"
 
 using namespace hv;
 using namespace hv::test;
@@ -17,32 +19,10 @@ namespace {
 
 class KeptDaySumsTest : public BooksTest {
 protected:
-    // Every day's (and every account's day's) kept row against its lines summed directly; the
-    // account rows only where no line of part of a paisa makes the log book sum the lines itself.
-    static void expectKeptEqualsLines() {
-        EXPECT_EQ(scalar(companyDb(),
-                         "SELECT COUNT(*) FROM (SELECT EntryDate, COUNT(*) AS n, "
-                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), 0) AS d, "
-                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY), 0) AS c "
-                         "FROM Ledger WHERE EntryDate IS NOT NULL GROUP BY EntryDate) x "
-                         "LEFT JOIN LedgerDays k USING (EntryDate) "
-                         "WHERE k.Lines IS NOT x.n OR k.DebitPaise <> x.d OR k.CreditPaise <> x.c")
-                      .toInt(),
-                  0);
-        EXPECT_EQ(scalar(companyDb(), "SELECT COUNT(*) FROM LedgerDays k WHERE Lines <> (SELECT COUNT(*) FROM Ledger L "
-                                      "WHERE L.EntryDate = k.EntryDate)")
-                      .toInt(),
-                  0);
-        EXPECT_EQ(scalar(companyDb(),
-                         "SELECT COUNT(*) FROM (SELECT AccountID, EntryDate, COUNT(*) AS n, "
-                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC = 'D' COLLATE BINARY), 0) AS d, "
-                         "COALESCE(SUM(round(Amount*100)) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY), 0) AS c "
-                         "FROM Ledger WHERE EntryDate IS NOT NULL AND AccountID IS NOT NULL GROUP BY AccountID, EntryDate) x "
-                         "LEFT JOIN LedgerAccountDays k USING (AccountID, EntryDate) "
-                         "WHERE k.Lines IS NOT x.n OR (k.OddLines = 0 AND (k.DebitPaise <> x.d OR k.CreditPaise <> x.c))")
-                      .toInt(),
-                  0);
-    }
+    // Every kept figure of the lines and items (the day sums, the account day sums, the month
+    // sums of both kinds, each account's line sum, the due sums) against the rows counted one by
+    // one, each amount read as the program reads it.
+    static void expectKeptEqualsLines() { EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList()); }
     // The log book's totals of an account's period against the rows it lists.
     static void expectLogBookTotalsOfRows(qint64 account, const QDate& from, const QDate& to) {
         LedgerReader reader(account, Book::Main, from, to);
@@ -86,6 +66,45 @@ TEST_F(KeptDaySumsTest, FollowEveryWriteOfTheLines) {
     expectDayBookTotalsOfLines(QDate(2024, 6, 1), QDate(2024, 6, 30));
     for (qint64 account : {kBkCash, kBkPartyA, kBkRent})
         expectLogBookTotalsOfRows(account, QDate(2024, 6, 2), QDate(2024, 6, 5));
+
+    // Lines changed in place: a signed amount from 200 to 500 (both books' month sums take the
+    // old amount off and the new one on), a line moved to the other book and back to another
+    // month, a line of part of a paisa, and a kind the trial balance leaves out.
+    const qint64 rent = post("Journal", QDate(2024, 4, 3), {dr(kBkPartyB, "Party B", 200), cr(kBkRent, "Rent", 200)});
+    post("Journal", QDate(2024, 4, 20), {dr(kBkRent, "Rent", 100), cr(kBkPartyB, "Party B", 100)});
+    exec(companyDb(), "UPDATE Ledger SET Amount = 500, Amount1 = 500 WHERE VoucherID = ? AND AccountID = ?", {rent, kBkPartyB});
+    exec(companyDb(), "UPDATE Ledger SET Amount = 500, Amount1 = -500 WHERE VoucherID = ? AND AccountID = ?", {rent, kBkRent});
+    expectKeptEqualsLines();
+    // Party B as on 09-04: 500 Dr then; the month's later line is taken off the kept month.
+    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 9)));
+    EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkPartyB})),
+              Amount::fromPaise(50000));
+    EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkRent})),
+              Amount::fromPaise(-50000));
+    exec(companyDb(), "UPDATE Ledger SET ON5 = 1 WHERE VoucherID = ? AND AccountID = ?", {rent, kBkRent});
+    expectKeptEqualsLines();
+    exec(companyDb(), "UPDATE Ledger SET ON5 = 0, EntryDate = '2024-05-31', Amount = 1.005, Amount1 = -1.005 "
+                      "WHERE VoucherID = ? AND AccountID = ?",
+         {rent, kBkRent});
+    exec(companyDb(), "UPDATE Ledger SET TranType = 'Stock Issue', AccountsGroupID = 27 WHERE VoucherID = ?", {later});
+    expectKeptEqualsLines();
+
+    // The items' due sums: a due, receipts set off against it, one changed, one moved to another
+    // item, one removed.
+    const auto ref = [](double refId, const char* method, const QVariant& amount) {
+        insertRow(companyDb(), "Ref", {{"RefID", refId}, {"RefNo", 1}, {"VoucherID", 9100}, {"AccountID", kBkPartyA},
+                                       {"Method", method}, {"RefAmount", amount}, {"DueDate", "2024-06-30"}});
+    };
+    ref(501, "New Ref", 1000);
+    ref(502, "New Ref", 0.285);
+    ref(501, "Adjustment", 250.5);
+    ref(501, "adjustment", 1.005);
+    ref(502, "Adjustment", 0.285);
+    expectKeptEqualsLines();
+    exec(companyDb(), "UPDATE Ref SET RefAmount = 300 WHERE RefID = 501 AND RefAmount = 250.5");
+    exec(companyDb(), "UPDATE Ref SET RefID = 502 WHERE RefAmount = 1.005");
+    exec(companyDb(), "DELETE FROM Ref WHERE RefID = 502 AND RefAmount = 0.285 AND Method = 'Adjustment'");
+    expectKeptEqualsLines();
 }
 
 // A line holding part of a paisa is taken to paise by the log book as its row takes it: such a
@@ -126,11 +145,14 @@ TEST_F(KeptDaySumsTest, PeriodTotalsEqualTheirLinesSummed) {
     ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 12.5, "c");
     ledger(9400, "Journal", QDate(2024, 6, 2), kBkBank, "State Bank", 33.33, QString());
     ledger(9401, "Journal", QDate(2024, 6, 3), kBkBank, "State Bank", 12.375, "D");
+    // Amounts that SQL's round(x * 100) reads a paisa short (the program reads 1.01 and 0.29).
+    ledger(9401, "Journal", QDate(2024, 6, 3), kBkBank, "State Bank", 1.005, "D");
+    ledger(9401, "Journal", QDate(2024, 6, 3), kBkBank, "State Bank", 0.285, "C");
     ledger(9402, "Journal", QDate(2024, 6, 4), kBkBank, "State Bank", QStringLiteral("abc"), "C");
     post("Payment", QDate(2024, 6, 5), {dr(kBkRent, "Rent", 99.99), cr(kBkBank, "State Bank", 99.99)});
     ledger(9403, "Journal", QDate(2024, 6, 30), kBkBank, "State Bank", 0.005, "D");
     post("Receipt", QDate(2024, 7, 1), {dr(kBkBank, "State Bank", 10), cr(kBkPartyA, "Party A", 10)});
-    ASSERT_EQ(scalar(companyDb(), "SELECT SUM(OddLines) FROM LedgerAccountDays WHERE AccountID = ?", {kBkBank}).toInt(), 3);
+    ASSERT_EQ(scalar(companyDb(), "SELECT SUM(OddLines) FROM LedgerAccountDays WHERE AccountID = ?", {kBkBank}).toInt(), 5);
 
     struct Period {
         QDate from, to;
@@ -155,16 +177,19 @@ TEST_F(KeptDaySumsTest, PeriodTotalsEqualTheirLinesSummed) {
                                    .toLongLong();
             EXPECT_EQ(odd > 0, account == kBkBank && p.odd) << where;
 
-            // The log book: every line taken to paise as its row takes it, on its side.
-            Amount debit, credit;
+            // Every line taken to paise as its row takes it, on its side: "D" exactly for the log
+            // book and the cash book, any side but "C" (in any case) for the bank reconciliation.
+            Amount debit, credit, deposit, withdrawal;
             qint64 lines = 0;
-            SqlRows q(companyDb(),
-                      "SELECT DC = 'D' COLLATE BINARY, Amount FROM Ledger NOT INDEXED "
-                      "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?",
-                      params);
+            QSqlQuery q = exec(companyDb(),
+                               "SELECT DC = 'D' COLLATE BINARY, DC = 'C', Amount FROM Ledger NOT INDEXED "
+                               "WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?",
+                               params);
             while (q.next()) {
                 ++lines;
-                (q.integer(0) ? debit : credit) += Amount::fromStored(q.real(1));
+                const Amount amount = Amount::fromStored(q.value(2));
+                (q.value(0).toInt() ? debit : credit) += amount;
+                (q.value(1).toInt() ? withdrawal : deposit) += amount;
             }
             const LedgerReader log(account, Book::Main, p.from, p.to);
             EXPECT_EQ(log.totals().rows, lines) << where;
@@ -172,29 +197,16 @@ TEST_F(KeptDaySumsTest, PeriodTotalsEqualTheirLinesSummed) {
             EXPECT_EQ(log.totals().credit, credit) << where;
 
             // The account cash book's columns.
-            const QVariantMap cash = firstRow(
-                companyDb(),
-                "SELECT COUNT(*) AS n,"
-                " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN CAST(round(IFNULL(Amount,0)*100) AS INTEGER) ELSE 0 END) AS r,"
-                " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE CAST(round(IFNULL(Amount,0)*100) AS INTEGER) END) AS p"
-                " FROM Ledger NOT INDEXED WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?",
-                {account, isoDate(p.from), isoDate(p.to.addDays(1))});
             const AccountBookReader book(account, p.from, p.to);
-            EXPECT_EQ(book.lineCount(), cash.value("n").toLongLong()) << where;
-            EXPECT_EQ(book.receipts(), Amount::fromPaise(cash.value("r").toLongLong())) << where;
-            EXPECT_EQ(book.payments(), Amount::fromPaise(cash.value("p").toLongLong())) << where;
+            EXPECT_EQ(book.lineCount(), lines) << where;
+            EXPECT_EQ(book.receipts(), debit) << where;
+            EXPECT_EQ(book.payments(), credit) << where;
 
             // The bank reconciliation's deposits (any side but "C") and withdrawals.
-            const QVariantMap bank = firstRow(
-                companyDb(),
-                "SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE ROUND(Amount * 100) END) AS d, "
-                "TOTAL(CASE WHEN DC = 'C' THEN ROUND(Amount * 100) ELSE 0 END) AS w, COUNT(*) AS n "
-                "FROM Ledger NOT INDEXED WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?",
-                params);
             const BankRecoTotals reco = bankRecoSums(account, p.from, p.to);
-            EXPECT_EQ(reco.rows, bank.value("n").toInt()) << where;
-            EXPECT_EQ(reco.deposit, Amount::fromPaise(qint64(bank.value("d").toDouble()))) << where;
-            EXPECT_EQ(reco.withdrawal, Amount::fromPaise(qint64(bank.value("w").toDouble()))) << where;
+            EXPECT_EQ(reco.rows, lines) << where;
+            EXPECT_EQ(reco.deposit, deposit) << where;
+            EXPECT_EQ(reco.withdrawal, withdrawal) << where;
         }
 }
 

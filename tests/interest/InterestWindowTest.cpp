@@ -1,6 +1,7 @@
 // The interest windows driven as a user drives them: the calculation, ticks and totals, the
 // journal hand-over, the print, the classic window's book toggle, the running balance and the
 // cumulative form.
+#include "app/DataEvents.h"
 #include "app/TypedDate.h"
 #include "entries/frmPayment.h"
 #include "app/TypedListModel.h"
@@ -180,6 +181,33 @@ TEST_F(InterestWindowTest, ClassicWindowTogglesTheBookAndLeavesSelectAllAlone) {
     w.Lv1->setCurrentIndex(w.Lv1->model()->index(0, 0));
     QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);  // the opening row has no voucher
     EXPECT_TRUE(msg->records().empty());
+}
+
+// The move of a line to the other book goes through the posting writer: its change notice is
+// raised, and the window's own list (as every open window that follows the notices) reads the
+// lines again at once, the ticks kept, the moved line in red and out of the ledger balance.
+TEST_F(InterestWindowTest, TheMovedLineShowsInTheListWithoutAnotherOk) {
+    frmSimpleInterestClassic w;
+    ASSERT_TRUE(showActive(&w));
+    fill(w);
+    w.cmdOK->click();
+    ASSERT_EQ(w.Lv1->model()->rowCount(), 3);
+    w.Lv1->model()->setData(w.Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    QVector<std::pair<qint64, QString>> notices;
+    const QMetaObject::Connection c = QObject::connect(
+        &DataEvents::instance(), &DataEvents::voucherChanged,
+        [&notices](qint64 id, const QString& kind) { notices.append({id, kind}); });
+    w.Lv1->setFocus();
+    w.Lv1->setCurrentIndex(w.Lv1->model()->index(2, 0));
+    QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QObject::disconnect(c);
+    EXPECT_EQ(msg->lastText(), kInterestEntryRemoved);
+    EXPECT_EQ(notices, (QVector<std::pair<qint64, QString>>{{2, "Receipt"}}));
+    EXPECT_EQ(w.Lv1->model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(w.Lv1->model()->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    // The cached balance counts the main book only: 1000 + 3000, the receipt of 600 moved out.
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kPiQuote}).toDouble(), 4000.0);
 }
 
 TEST_F(InterestWindowTest, RunningBalanceWindowListsAndTotals) {

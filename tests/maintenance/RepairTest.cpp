@@ -7,8 +7,11 @@
 #include "maintenance/YearReset.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
+#include "support/KeptSums.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace hv;
 using namespace hv::test;
@@ -63,6 +66,29 @@ TEST_F(RepairTest, GroupColumnsAndSignedAmounts) {
         EXPECT_EQ(r.value("AccountsGroupName").toString(), "Debtor's Group");  // an apostrophe is no fault
         EXPECT_EQ(r.value("UnderGroupID").toInt(), 6);
     }
+}
+
+// A file left inconsistent (kept sums a tool or a cut-short write left wrong, lines without their
+// signed amounts): "Update Groups" makes each line's signed amount from its amount as the program
+// reads it, and counts every kept table again from the lines, in its transaction.
+TEST_F(RepairTest, UpdateGroupsCountsEveryKeptSumAgain) {
+    exec(db(), "UPDATE Account SET LedgerPaise = 0 WHERE AccountID IN (1, 7)");
+    for (const auto& [account, amount, dc] : {std::tuple{1, 1.005, "D"}, std::tuple{7, 1.005, "C"},
+                                              std::tuple{1, 0.285, "C"}, std::tuple{7, 0.285, "D"}})
+        exec(db(), "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, Amount, DC) "
+                   "VALUES (51, 'Journal', '2024-06-10', ?, ?, ?)",
+             {account, amount, dc});
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, AccountID, Method, RefAmount) VALUES (61, 51, 7, 'New Ref', 90)");
+    exec(db(), "UPDATE LedgerDays SET Lines = Lines + 3, DebitPaise = 1");
+    exec(db(), "DELETE FROM LedgerBookMonthSums");
+    exec(db(), "UPDATE LedgerMonthSums SET Paise = Paise + 1");
+    exec(db(), "UPDATE RefDueSums SET Paise = 1");
+    exec(db(), "UPDATE Account SET LedgerPaise = 5 WHERE AccountID = 1");
+    UpdateGroupColumns(db());
+    EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Ledger WHERE AccountID = 1 AND DC = 'D'").toDouble(), 1.01);
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Ledger WHERE AccountID = 1 AND DC = 'C'").toDouble(), -0.29);
+    EXPECT_EQ(scalar(db(), "SELECT LedgerPaise FROM Account WHERE AccountID = 1").toLongLong(), 72);
 }
 
 TEST_F(RepairTest, EntryDatesKeepAScheduleAndDateEveryOtherLineByItsVoucher) {
