@@ -26,6 +26,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Tab, a click elsewhere or an access key leaving a typed date box meet its text first.
+        if (typedDateExitEvent(watched, event))
+            return true;
         if (event->type() == QEvent::Show && watched == m_typedInto)
             m_typedInto = nullptr;  // a list opened again starts untyped
         if (event->type() == QEvent::FocusIn && watched == m_searched)
@@ -60,17 +63,17 @@ protected:
         }
         if (mods == Qt::AltModifier && !QApplication::activePopupWidget()) {
             if (QAbstractButton* button = accessKeyButton(key)) {
-                if (!key->isAutoRepeat()) {
+                // (a typed date box left this way completes its date first, or keeps the focus)
+                if (!key->isAutoRepeat() && settleTypedDate(QApplication::focusWidget(), DateExit::Leave)) {
                     button->setFocus(Qt::ShortcutFocusReason);
                     button->click();
                 }
                 return true;
             }
         }
-        // A date typed into a date box is completed before Enter or Tab goes on to the window's
-        // own steps; a text that is no date keeps the key and the focus.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Backtab) {
+        // A date typed into a date box is completed before Enter goes on to the window's own
+        // steps; a text that is no date keeps the key and the focus.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (auto* date = qobject_cast<DateBox*>(watched); date && date->isTyping() && !date->finishTyping())
                 return true;
         }

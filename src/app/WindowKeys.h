@@ -2,7 +2,9 @@
 // Keys every window shares: Esc first closes a list or popup that is open (a combo's drop-down
 // list, a completer's list, a calendar, a menu) and only an Esc that finds none closes the
 // window; Enter on a focused push button presses it, as Space does; Tab in a date box moves on
-// to the next box (the day, month and year of a date box are reached by typing and the arrows).
+// to the next box (the day, month and year of a date box are reached by typing and the arrows); a
+// typed date box left by Tab, a click or an access key meets the typed-date rule first
+// (app/TypedDate.h).
 #include <QObject>
 #include <functional>
 

@@ -342,6 +342,9 @@ void frmBankEntry::buildUi() {
 
 void frmBankEntry::wire() {
     CompleteTypedDate(txtDate, dtpDate, cboAccountName1, YearRule::ShortText, [this] { showDay(); });
+    // Every cheque date takes the financial year's year; a cheque date may be left out.
+    CompleteTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear, {},
+                      TypedDateOptions{.emptyAllowed = true});
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
     connect(cboAccountName1, &QComboBox::currentIndexChanged, this, [this] { GETAccount1ID(); });
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { GetAccountID(); });
@@ -551,15 +554,6 @@ bool frmBankEntry::already() {
         Msg::error(e);
     }
     return true;
-}
-
-void frmBankEntry::onChequeDateEnter() {
-    if (txtChequeDt->text().isEmpty()) {
-        cboShortNarration->setFocus();
-        return;
-    }
-    // Every cheque date takes the financial year's year.
-    runTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear);
 }
 
 void frmBankEntry::showDay() {
@@ -942,17 +936,11 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
                 txtChequeDt->setFocus();
             return true;
         }
-        if (watched == txtChequeDt) {
-            onChequeDateEnter();
-            return true;
-        }
         if (watched == cboShortNarration || watched == cboShortNarration->lineEdit()) {
             cmdSave->setFocus();
             return true;
         }
     }
-    if (watched == txtChequeDt && !isTypedDateKey(key))
-        return true;
     if ((watched == cboShortNarration || watched == cboShortNarration->lineEdit()) && k == Qt::Key_F3 && plain) {
         openNarrationWindow();
         return true;

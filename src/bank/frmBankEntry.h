@@ -141,7 +141,6 @@ private:
     void onKindChanged();
     void updateTotals();
     void onAmountEnter();
-    void onChequeDateEnter();
     void stepDate(int days);
     void showDay();
     void escape();
