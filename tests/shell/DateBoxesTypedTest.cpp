@@ -197,15 +197,15 @@ struct RuleCase {
 class TypedDateRuleTest : public MainWindowSession {
 protected:
     // The typed date boxes and the typed-into pickers of window that the user can reach.
-    static QList<TypedBox> typedBoxesOf(QWidget* window) {
+    static QList<TypedBox> typedBoxesOf(QWidget* window, const QString& openedBy) {
         QList<TypedBox> out;
         const auto reachable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
         for (QLineEdit* e : window->findChildren<QLineEdit*>())
             if (QDateEdit* picker = typedDatePicker(e); picker && reachable(e) && !e->isReadOnly())
-                out << TypedBox{window->objectName() + "." + e->objectName(), e, picker};
+                out << TypedBox{openedBy + " " + window->objectName() + "." + e->objectName(), e, picker};
         for (DateBox* d : window->findChildren<DateBox*>())
             if (reachable(d) && d->focusPolicy() != Qt::NoFocus && !d->isReadOnly())
-                out << TypedBox{window->objectName() + "." + d->objectName(), d, d};
+                out << TypedBox{openedBy + " " + window->objectName() + "." + d->objectName(), d, d};
         return out;
     }
     static QLineEdit* textOf(QWidget* box) {
@@ -309,7 +309,7 @@ protected:
         return wrong;
     }
     // Each case left each way in each box of the windows open now.
-    void checkOpenWindows(QStringList& failures, QStringList& seen) {
+    void checkOpenWindows(const QString& openedBy, QStringList& failures, QStringList& seen) {
         // The company's year runs from 01-04-2024 to 31-03-2025.
         static const RuleCase cases[] = {
             {"01062024", {}},                     // eight digits, no separator
@@ -325,7 +325,7 @@ protected:
         };
         const QDate from(2024, 8, 1);
         for (QWidget* window : openWindows()) {
-            for (const TypedBox& b : typedBoxesOf(window)) {
+            for (const TypedBox& b : typedBoxesOf(window, openedBy)) {
                 seen << b.where;
                 for (Leaving how : {Leaving::Enter, Leaving::Tab, Leaving::Click}) {
                     const char* way = how == Leaving::Enter ? "Enter" : how == Leaving::Tab ? "Tab" : "a click";
@@ -361,18 +361,20 @@ protected:
 // other windows) answers a typed text by the one rule, whichever way it is left.
 TEST_F(TypedDateRuleTest, EveryBoxAnswersByTheOneRuleLeftByEnterTabOrAClick) {
     QStringList failures, seen;
-    forEachMenuWindow([&](const QString&) { checkOpenWindows(failures, seen); });
+    forEachMenuWindow([&](const QString& item) { checkOpenWindows(item, failures, seen); });
     // The case windows, as the case books' New opens them.
     ShowNewCase();
     QApplication::processEvents();
-    checkOpenWindows(failures, seen);
+    checkOpenWindows("New case", failures, seen);
     closeAll();
     ShowOldCase();
     QApplication::processEvents();
-    checkOpenWindows(failures, seen);
+    checkOpenWindows("New old case", failures, seen);
     closeAll();
-    for (const char* wanted : {"frmPayment.txtDate", "frmCase.txtDate", "frmCase.txtStartOnDate", "frmOldCase.txtDate",
-                               "frmDrawReceipt.dtpDate", "frmQuickPayment.txtDate", "frmBankEntry.txtDate"})
+    for (const char* wanted :
+         {"mnuJournal frmPayment.txtDate", "mnuJournal frmPayment.dtpDate", "New case frmCase.txtDate",
+          "New case frmCase.txtStartOnDate", "New old case frmOldCase.txtDate", "mnuDrawReceipt frmDrawReceipt.dtpDate",
+          "mnuQuickReceipt frmQuickPayment.txtDate", "mnuBankEntry frmBankEntry.txtDate"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(wanted))) << wanted << " not found among " << seen.size();
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " wrong answers:\n"
                                     << failures.mid(0, 60).join('\n').toStdString();
