@@ -8,12 +8,16 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace hv {
 
@@ -97,19 +101,119 @@ void setLatestDate(const QStringList& kinds, const DateTargets& targets, OnEmpty
     showPickerDates(targets);
 }
 
-class TypedDateFilter : public QObject {
+QString notADateText() { return QStringLiteral("Date not valid!!!"); }
+
+// The years a date typed without a year is completed with.
+struct TypedYears {
+    int start = 0;
+    int end = 0;
+};
+
+TypedYears loginYears() {
+    const LoginState& ls = login();
+    const int start = yearOf(ls.FyStartYear(), clockToday().year());
+    return {start, yearOf(ls.FyEndYear(), start + 1)};
+}
+
+// What a typed text comes to: the box's new text and the date its picker then holds; nothing for
+// a text that is no date, or a date the picker cannot hold (the box would show another date than
+// its picker).
+std::optional<std::pair<QString, QDate>> typedDateIn(const QString& text, const QDateEdit* picker, YearRule rule,
+                                                     TypedYears years) {
+    const QDate low = picker->minimumDate();
+    const QDate high = picker->maximumDate();
+    const TypedDateResult r =
+        completeTypedDate(text, rule, low, high, picker->date(), years.start, years.end, clockToday());
+    const QDate held = r.pickerDate;
+    if (!r.valid || !held.isValid() || held < low || held > high || formatDate(held) != r.boxText)
+        return std::nullopt;
+    return std::pair{r.boxText, held};
+}
+
+// The Enter step of a typed date box, and the common part of every way of leaving it: a date is
+// written back and handed to the picker, the focus moves to next (when given) and followUp runs;
+// a text that is no date gets the message and the box keeps the focus.
+bool takeTypedText(QLineEdit* box, QDateEdit* picker, YearRule rule, TypedYears years, QWidget* next,
+                   const std::function<void()>& followUp) {
+    const auto taken = typedDateIn(box->text(), picker, rule, years);
+    if (!taken) {
+        Msg::info(notADateText());
+        box->setFocus();
+        return false;
+    }
+    box->setText(taken->first);
+    if (taken->second != picker->date())
+        setPickerDate(picker, taken->second);
+    if (next)
+        next->setFocus();
+    if (followUp)
+        followUp();
+    return true;
+}
+
+const QString kLinkName = QStringLiteral("TypedDateLink");
+
+// What makes a line edit a typed date box: its picker, the control Enter moves to, the year rule
+// and the window's follow-up. A child of the box, found by its name.
+class TypedDateLink : public QObject {
 public:
-    TypedDateFilter(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule, std::function<void()> followUp)
-        : QObject(box), m_box(box), m_picker(picker), m_next(next), m_rule(rule), m_followUp(std::move(followUp)) {}
+    TypedDateLink(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule, std::function<void()> followUp,
+                  TypedDateOptions options)
+        : QObject(box), m_box(box), m_picker(picker), m_next(next), m_rule(rule), m_followUp(std::move(followUp)),
+          m_options(options) {
+        setObjectName(kLinkName);
+    }
+    static TypedDateLink* of(const QObject* w) {
+        if (!qobject_cast<const QLineEdit*>(w))
+            return nullptr;
+        return dynamic_cast<TypedDateLink*>(w->findChild<QObject*>(kLinkName, Qt::FindDirectChildrenOnly));
+    }
+    QDateEdit* picker() const { return m_picker; }
+    void setNext(QWidget* next) { m_next = next; }
+    // True while the box holds a text the user typed that is not the date its picker holds.
+    bool pending() const {
+        return m_box && m_picker && m_box->isModified() && m_box->text() != formatDate(m_picker->date());
+    }
+    bool settle(DateExit how) {
+        if (!m_box || !m_picker)
+            return true;
+        if (how != DateExit::Enter && !pending())
+            return true;
+        QWidget* next = how == DateExit::Enter ? m_next.data() : nullptr;
+        if (m_options.emptyAllowed && m_box->text().trimmed().isEmpty()) {
+            if (next)
+                next->setFocus();
+            return true;
+        }
+        return takeTypedText(m_box, m_picker, m_rule, years(), next, m_followUp);
+    }
+    // The window's own move of the focus away from the box: a good date is taken without a word,
+    // a text that is no date waits as typed.
+    void takeQuietly() {
+        if (!pending() || (m_options.emptyAllowed && m_box->text().trimmed().isEmpty()))
+            return;
+        const auto taken = typedDateIn(m_box->text(), m_picker, m_rule, years());
+        if (!taken)
+            return;
+        m_box->setText(taken->first);
+        if (taken->second != m_picker->date())
+            setPickerDate(m_picker, taken->second);
+        if (m_followUp)
+            m_followUp();
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    TypedYears years() const {
+        if (m_options.yearsOfPickerLimits)
+            return {m_picker->minimumDate().year(), m_picker->maximumDate().year()};
+        return loginYears();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (m_box && m_picker)
-                runTypedDate(m_box, m_picker, m_next, m_rule, m_followUp);
+            settle(DateExit::Enter);
             return true;
         }
         return !isTypedDateKey(key);
@@ -121,7 +225,63 @@ private:
     QPointer<QWidget> m_next;
     YearRule m_rule;
     std::function<void()> m_followUp;
+    TypedDateOptions m_options;
 };
+
+// True while w holds a typed text that leaving it would complete.
+bool pendingTypedDate(const QWidget* w) {
+    if (const TypedDateLink* link = TypedDateLink::of(w))
+        return link->pending();
+    const auto* date = qobject_cast<const DateBox*>(w);
+    return date && date->isTyping();
+}
+
+// A click that a box refused: the widget the click gave the focus to before the box took it
+// back (its press goes no further), and the receiver of a refused press (its release goes no
+// further either).
+QPointer<QWidget> g_refusedClickTaker;
+QPointer<QObject> g_spentPress;
+
+// The widget a press at position in the top-level window handle lands on.
+QWidget* pressedWidget(QObject* watched, const QMouseEvent* mouse) {
+    if (auto* w = qobject_cast<QWidget*>(watched))
+        return w;
+    auto* handle = qobject_cast<QWindow*>(watched);
+    if (!handle)
+        return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == handle) {
+            QWidget* child = top->childAt(mouse->position().toPoint());
+            return child ? child : top;
+        }
+    return nullptr;
+}
+
+// A press elsewhere leaves the focused box: true when it is spent (a text that is no date).
+bool pressLeavesBox(QObject* watched, const QMouseEvent* mouse) {
+    if (auto* w = qobject_cast<QWidget*>(watched); w && g_refusedClickTaker) {
+        // the press whose focus the box took back
+        const bool same = w == g_refusedClickTaker || g_refusedClickTaker->isAncestorOf(w);
+        g_refusedClickTaker = nullptr;
+        if (same) {
+            g_spentPress = watched;
+            return true;
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || QApplication::activePopupWidget() || !pendingTypedDate(focus))
+        return false;
+    QWidget* target = pressedWidget(watched, mouse);
+    // In the box itself, on a window that holds it (its frame, title bar, background) or in
+    // another window: the box is not left.
+    if (!target || target == focus || focus->isAncestorOf(target) || target->isAncestorOf(focus) ||
+        target->window() != focus->window())
+        return false;
+    if (settleTypedDate(focus, DateExit::Leave))
+        return false;
+    g_spentPress = watched;
+    return true;
+}
 
 }  // namespace
 
@@ -146,11 +306,11 @@ bool DateBox::setDate(const QDate& date) {
     return true;
 }
 
-void DateBox::showTyped() {
+void DateBox::showTyped(int cursor) {
     QLineEdit* edit = lineEdit();
     const QSignalBlocker quiet(edit);  // the text is the box's own until it is completed
     edit->setText(m_typed);
-    edit->setCursorPosition(int(m_typed.size()));
+    edit->setCursorPosition(cursor);
 }
 
 void DateBox::dropTyping() {
@@ -164,23 +324,56 @@ void DateBox::dropTyping() {
 bool DateBox::finishTyping() {
     if (!m_typing)
         return true;
-    const LoginState& ls = login();
-    const int thisYear = clockToday().year();
-    const int fyStart = yearOf(ls.FyStartYear(), thisYear);
-    const int fyEnd = yearOf(ls.FyEndYear(), fyStart + 1);
-    const TypedDateResult r = completeTypedDate(m_typed, YearRule::ShortText, minimumDate(), maximumDate(), date(),
-                                                fyStart, fyEnd, clockToday());
-    if (!r.valid || !r.pickerDate.isValid()) {
-        Msg::info(QStringLiteral("Date not valid!!!"));
-        showTyped();
+    const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears());
+    if (!taken) {
+        Msg::info(notADateText());
+        showTyped(int(m_typed.size()));
         return false;
     }
-    if (r.pickerDate == date())
+    if (taken->second == date())
         dropTyping();
     else
-        setDate(r.pickerDate);
+        setDate(taken->second);
     return true;
 }
+
+namespace {
+
+// The keys that move the caret or select within a typed text, or copy it: they leave the text
+// as typed.
+bool selectsWithinText(const QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy))
+        return true;
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that only holds a modifier down for the next one.
+bool modifierOnly(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -188,22 +381,46 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     const QChar c = text.isEmpty() ? QChar() : text.at(0);
     const bool typedChar = mods == Qt::NoModifier && (c.isDigit() || c == QLatin1Char('-') ||
                                                        c == QLatin1Char('.') || c == QLatin1Char('/'));
+    QLineEdit* edit = lineEdit();
+    // Where the typed text is changed: the selection, or the caret.
+    const int from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int to = edit->hasSelectedText() ? edit->selectionEnd() : from;
     if (typedChar && c.unicode() < 128) {
-        if (!m_typing)
-            m_typed.clear();
-        m_typing = true;
-        m_typed += c;
-        showTyped();
+        if (m_typing) {
+            m_typed.replace(from, to - from, c);
+            showTyped(from + 1);
+        } else {
+            m_typing = true;  // the first key replaces the date shown
+            m_typed = c;
+            showTyped(1);
+        }
         event->accept();
         return;
     }
     if (m_typing) {
-        if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
-            m_typed.chop(1);
+        if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && mods == Qt::NoModifier) {
+            int at = from;
+            if (to > from)
+                m_typed.remove(from, to - from);
+            else if (event->key() == Qt::Key_Backspace && from > 0)
+                m_typed.remove(--at, 1);
+            else if (event->key() == Qt::Key_Delete)
+                m_typed.remove(from, 1);
             if (m_typed.isEmpty())
                 dropTyping();
             else
-                showTyped();
+                showTyped(at);
+            event->accept();
+            return;
+        }
+        if (modifierOnly(event)) {
+            event->accept();  // Shift or Ctrl held for the key that follows
+            return;
+        }
+        if (selectsWithinText(event)) {
+            // (the picker must not take the caret's moves for a choice of its date's parts)
+            const QSignalBlocker quiet(edit);
+            static_cast<QObject*>(edit)->event(event);
             event->accept();
             return;
         }
@@ -220,13 +437,28 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+void DateBox::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    if (m_typing)
+        showTyped(int(m_typed.size()));  // the picker shows its date again on some focus reasons
+}
+
 void DateBox::focusOutEvent(QFocusEvent* event) {
-    const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (m_typing && leaving && !finishTyping())
-        dropTyping();
+    // A click or an access key that leaves met the typed text before (typedDateExitEvent); here
+    // the window's own moves of the focus take a good date, and a text that is no date waits as
+    // typed.
+    const Qt::FocusReason reason = event->reason();
+    if (m_typing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears())) {
+            if (taken->second == date())
+                dropTyping();
+            else
+                setDate(taken->second);
+        }
+    }
     QDateEdit::focusOutEvent(event);
     if (m_typing)
-        showTyped();  // a message or a menu over the window: the text waits as typed
+        showTyped(int(m_typed.size()));  // a message or a menu over the window: the text waits as typed
 }
 
 bool setPickerDate(QDateEdit* picker, const QDate& date) {
@@ -352,31 +584,88 @@ bool isTypedDateKey(const QKeyEvent* e) {
 
 bool runTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule,
                   const std::function<void()>& followUp) {
-    const LoginState& ls = login();
-    const int thisYear = clockToday().year();
-    const int fyStart = yearOf(ls.FyStartYear(), thisYear);
-    const int fyEnd = yearOf(ls.FyEndYear(), fyStart + 1);
-    const TypedDateResult r = completeTypedDate(box->text(), rule, picker->minimumDate(), picker->maximumDate(),
-                                                picker->date(), fyStart, fyEnd, clockToday());
-    if (!r.valid) {
-        Msg::info(QStringLiteral("Date not valid!!!"));
-        box->setFocus();
-        return false;
-    }
-    box->setText(r.boxText);
-    if (r.pickerDate != picker->date())
-        setPickerDate(picker, r.pickerDate);
-    if (next)
-        next->setFocus();
-    if (followUp)
-        followUp();
-    return true;
+    return takeTypedText(box, picker, rule, loginYears(), next, followUp);
 }
 
 void CompleteTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule,
-                       std::function<void()> followUp) {
+                       std::function<void()> followUp, TypedDateOptions options) {
     markBoxValue(box, BoxValue::Date);
-    box->installEventFilter(new TypedDateFilter(box, picker, next, rule, std::move(followUp)));
+    installApplicationKeys();  // Tab and a click elsewhere meet the typed text there
+    box->installEventFilter(new TypedDateLink(box, picker, next, rule, std::move(followUp), options));
+}
+
+void setTypedDateNext(QLineEdit* box, QWidget* next) {
+    if (TypedDateLink* link = TypedDateLink::of(box))
+        link->setNext(next);
+}
+
+QDateEdit* typedDatePicker(const QWidget* box) {
+    const TypedDateLink* link = TypedDateLink::of(box);
+    return link ? link->picker() : nullptr;
+}
+
+bool settleTypedDate(QWidget* w, DateExit how) {
+    if (TypedDateLink* link = TypedDateLink::of(w))
+        return link->settle(how);
+    if (auto* date = qobject_cast<DateBox*>(w))
+        return date->finishTyping();
+    return true;
+}
+
+bool typedDateExitEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !pendingTypedDate(w))
+            return false;
+        if (!settleTypedDate(w, DateExit::Tab))
+            return true;
+        // a follow-up that moved the focus has chosen where it goes
+        return QApplication::focusWidget() != w;
+    }
+    case QEvent::FocusOut: {
+        const auto* focus = static_cast<const QFocusEvent*>(event);
+        const Qt::FocusReason reason = focus->reason();
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !pendingTypedDate(w))
+            return false;
+        if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (TypedDateLink* link = TypedDateLink::of(w))
+                link->takeQuietly();  // (a date box takes it as its focus leaves)
+            return false;
+        }
+        if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason)
+            return false;
+        QPointer<QWidget> taker = QApplication::focusWidget();
+        if (settleTypedDate(w, DateExit::Leave))
+            return false;
+        // The box was never left: the focus goes back to it, and the click that took it goes no
+        // further (met as it arrives, at once after this).
+        if (QApplication::focusWidget() != w)
+            w->setFocus(Qt::MouseFocusReason);
+        if (reason == Qt::MouseFocusReason && taker && taker != w) {
+            g_refusedClickTaker = taker;
+            QTimer::singleShot(0, qApp, [] { g_refusedClickTaker = nullptr; });
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        g_spentPress = nullptr;
+        return event->spontaneous() && pressLeavesBox(watched, static_cast<const QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        if (g_spentPress && watched == g_spentPress) {
+            g_spentPress = nullptr;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 // ---- default dates ----

@@ -16,21 +16,36 @@
 #include <tuple>
 
 class QLineEdit;
+class QEvent;
 class QKeyEvent;
 
 class QLabel;
 
 namespace hv {
 
+// The typed-date rule, the same in every date box a user types into (a typed date box paired
+// with its picker, or a DateBox typed into): the text typed is completed by the box's year rule
+// when the user leaves it, by Enter, by Tab or Shift+Tab, or by a click elsewhere (or an access
+// key). A date is written back "dd-MM-yyyy" and its picker holds it; a text that is no date, or a
+// date the picker cannot hold, gets "Date not valid!!!" once, the click or key that would have
+// left goes no further, and the focus stays in the box with the text as typed, to be selected
+// (Ctrl+A, Home, End, Shift+Home) and typed over. A box never shows a date its picker does not
+// hold. Only Enter moves on to the box's next control; Tab goes on in the tab order, and a click
+// goes where it points. When the window itself moves the focus away (another window opened from
+// it, the window closing) a good date is taken without a word and a text that is no date waits as
+// typed; a message or a menu over the window leaves the text as it is.
+enum class DateExit { Enter, Tab, Leave };
+
 // A date picker shown "dd-MM-yyyy" that refuses a date outside its range and keeps its own
 // (a plain QDateEdit would move the date to the nearest limit instead).
 //
 // A date is typed into it as into a typed date box, wherever its cursor stands: the digits and
-// "-", "." and "/" typed make a text ("7.4", "18-2", "18-02-2025") that Enter, Tab, another key
-// or leaving the box completes by the typed-date rule (YearRule::ShortText, the financial years
-// of the login state, the box's range). A text that is no date, or a date outside the range,
-// gives "Date not valid!!!": after Enter or Tab the focus stays with the text as typed; leaving
-// the box otherwise shows its date again. Backspace takes back a typed character.
+// "-", ".", "/" typed make a text ("7.4", "18-2", "18-02-2025"), which is completed by the
+// typed-date rule (YearRule::ShortText, the financial years of the login state, the box's range)
+// when it is left, or when another key that steps the date (Up, Down) is pressed. While the
+// text waits, Ctrl+A, Home, End, the arrows and Shift with them select within it, and a key
+// typed replaces what is selected; Backspace and Delete take characters back, and Esc drops the
+// text and shows the date again.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
@@ -46,10 +61,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void showTyped();
+    void showTyped(int cursor);
     void dropTyping();
     bool m_typing = false;
     QString m_typed;
@@ -98,16 +114,40 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
 // copy the text. Letters, blanks and other Ctrl combinations such as Ctrl+V are dropped.
 bool isTypedDateKey(const QKeyEvent* event);
 
-// Makes box a typed date box for picker. Keys are filtered as isTypedDateKey says; Enter
-// completes the date by the rule (years from the login state): a text that is no date gives
-// "Date not valid!!!" and the focus stays in the box with the text as typed; a good date is
-// written back "dd-MM-yyyy", handed to the picker (which refuses a date outside its limits), the
-// focus moves to next (when given) and followUp runs (weekday label, list reload ...).
+// What a typed date box takes besides the rule.
+struct TypedDateOptions {
+    // An empty box is let go without a word (a date that may be left out); Enter in it moves on.
+    bool emptyAllowed = false;
+    // A date typed without a year takes the years of the picker's earliest and latest dates in
+    // place of the login state's financial year (a window whose pickers may reach another year).
+    bool yearsOfPickerLimits = false;
+};
+
+// Makes box a typed date box for picker, under the typed-date rule above. Keys are filtered as
+// isTypedDateKey says. Enter completes the date by the rule (years from the login state): a text
+// that is no date gives "Date not valid!!!" and the focus stays in the box with the text as typed;
+// a good date is written back "dd-MM-yyyy", handed to the picker, the focus moves to next (when
+// given) and followUp runs (weekday label, list reload ...). Tab and a click elsewhere complete
+// a text the user typed the same way, followUp included, and go on as they would.
 void CompleteTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule = YearRule::ShortText,
-                       std::function<void()> followUp = {});
+                       std::function<void()> followUp = {}, TypedDateOptions options = {});
+// The control Enter in a typed date box moves to, named after the box was made one.
+void setTypedDateNext(QLineEdit* box, QWidget* next);
+// The picker of a typed date box, or nullptr for any other widget.
+QDateEdit* typedDatePicker(const QWidget* box);
 // Runs the Enter step on the box's current text, as pressing Enter does. False for a bad date.
 bool runTypedDate(QLineEdit* box, QDateEdit* picker, QWidget* next, YearRule rule = YearRule::ShortText,
                   const std::function<void()>& followUp = {});
+// Completes what the user typed into w (a typed date box, a DateBox typed into) as leaving it
+// the given way does. True when w may be left: nothing typed waits, or the date was taken. False
+// after the message for a text that is no date; the focus is then in w. Every other widget may
+// be left.
+bool settleTypedDate(QWidget* w, DateExit how);
+// The typed-date rule's part of an event the application sees before any window does (installed
+// with the program's keys, app/WindowKeys.h): Tab and Shift+Tab out of a box, a click elsewhere
+// and the focus taken away by a click or an access key. True when the event is spent: a text
+// that is no date keeps the box.
+bool typedDateExitEvent(QObject* watched, QEvent* event);
 
 // ---- the window's default dates ----
 

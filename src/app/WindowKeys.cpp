@@ -26,10 +26,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Tab, a click elsewhere or an access key leaving a typed date box meet its text first.
+        if (typedDateExitEvent(watched, event))
+            return true;
         if (event->type() == QEvent::Show && watched == m_typedInto)
             m_typedInto = nullptr;  // a list opened again starts untyped
         if (event->type() == QEvent::FocusIn && watched == m_searched)
             m_search.clear();  // a list-only combo entered again starts a new search
+        // (the key of an Esc that closed a popup goes on as a press up the widgets it reaches,
+        // and ends with its release)
+        if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
+            m_escapeSpent = false;
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -53,6 +60,7 @@ protected:
             }
             if (QApplication::activePopupWidget() && key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
                 closeOpenPopup();
+                m_escapeSpent = true;
                 key->accept();
                 return true;
             }
@@ -60,17 +68,32 @@ protected:
         }
         if (mods == Qt::AltModifier && !QApplication::activePopupWidget()) {
             if (QAbstractButton* button = accessKeyButton(key)) {
-                if (!key->isAutoRepeat()) {
+                // (a typed date box left this way completes its date first, or keeps the focus)
+                if (!key->isAutoRepeat() && settleTypedDate(QApplication::focusWidget(), DateExit::Leave)) {
                     button->setFocus(Qt::ShortcutFocusReason);
                     button->click();
                 }
                 return true;
             }
         }
-        // A date typed into a date box is completed before Enter or Tab goes on to the window's
-        // own steps; a text that is no date keeps the key and the focus.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Backtab) {
+        // An Esc that no window's Esc took, because its window is not the active one (a message
+        // box closed and left no window active), is that window's Esc all the same.
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !m_escapeSpent &&
+            !QApplication::activePopupWidget()) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && QApplication::activeWindow() != w->window()) {
+                // (the window of the widget, not one that a dialog or popup window belongs to)
+                for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+                    if (auto* keys = p->findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
+                        w->window()->activateWindow();
+                        keys->escape();
+                        return true;
+                    }
+            }
+        }
+        // A date typed into a date box is completed before Enter goes on to the window's own
+        // steps; a text that is no date keeps the key and the focus.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (auto* date = qobject_cast<DateBox*>(watched); date && date->isTyping() && !date->finishTyping())
                 return true;
         }
@@ -122,6 +145,7 @@ protected:
     }
 
 private:
+    bool m_escapeSpent = false;     // the Esc at hand closed a popup
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
     QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
     QPointer<QComboBox> m_searched;  // the list-only combo searched by typing

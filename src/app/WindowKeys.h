@@ -1,8 +1,10 @@
 #pragma once
 // Keys every window shares: Esc first closes a list or popup that is open (a combo's drop-down
 // list, a completer's list, a calendar, a menu) and only an Esc that finds none closes the
-// window; Enter on a focused push button presses it, as Space does; Tab in a date box moves on
-// to the next box (the day, month and year of a date box are reached by typing and the arrows).
+// window, also when the window is not the active one; Enter on a focused push button presses it,
+// as Space does; Tab in a date box moves on to the next box (the day, month and year of a date
+// box are reached by typing and the arrows); a typed date box left by Tab, a click or an access
+// key meets the typed-date rule first (app/TypedDate.h).
 #include <QObject>
 #include <functional>
 
@@ -26,10 +28,11 @@ public:
     // Gives window its Esc key: onEscape runs for an Esc that finds no popup open (none: the
     // window closes). The object lives as long as the window.
     static WindowKeys* install(QWidget* window, std::function<void()> onEscape = {});
+    // The window's Esc: closes an open popup, or runs onEscape (closes the window).
+    void escape();
 
 private:
     WindowKeys(QWidget* window, std::function<void()> onEscape);
-    void escape();
     QWidget* m_window;
     std::function<void()> m_onEscape;
 };

@@ -372,6 +372,9 @@ void frmBankEntry::buildUi() {
 
 void frmBankEntry::wire() {
     CompleteTypedDate(txtDate, dtpDate, cboAccountName1, YearRule::ShortText, [this] { showDay(); });
+    // Every cheque date takes the financial year's year; a cheque date may be left out.
+    CompleteTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear, {},
+                      TypedDateOptions{.emptyAllowed = true});
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
     // The ids, and so the balances beside the boxes, follow whatever each box shows: a pick from
     // its list by mouse or keys, a typed name, an entry reopened.
@@ -592,15 +595,6 @@ bool frmBankEntry::already() {
         Msg::error(e);
     }
     return true;
-}
-
-void frmBankEntry::onChequeDateEnter() {
-    if (txtChequeDt->text().isEmpty()) {
-        cboShortNarration->setFocus();
-        return;
-    }
-    // Every cheque date takes the financial year's year.
-    runTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear);
 }
 
 void frmBankEntry::showDay() {
@@ -996,17 +990,11 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
                 txtChequeDt->setFocus();
             return true;
         }
-        if (watched == txtChequeDt) {
-            onChequeDateEnter();
-            return true;
-        }
         if (watched == cboShortNarration || watched == cboShortNarration->lineEdit()) {
             cmdSave->setFocus();
             return true;
         }
     }
-    if (watched == txtChequeDt && !isTypedDateKey(key))
-        return true;
     if ((watched == cboShortNarration || watched == cboShortNarration->lineEdit()) && k == Qt::Key_F3 && plain) {
         openNarrationWindow();
         return true;

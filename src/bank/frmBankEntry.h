@@ -150,7 +150,6 @@ private:
     void onKindChanged();
     void updateTotals();
     void onAmountEnter();
-    void onChequeDateEnter();
     void stepDate(int days);
     void showDay();
     void escape();

@@ -552,6 +552,10 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
 
     for (QWidget* w : findChildren<QWidget*>())
         watchKeys(w);
+    // The typed dates take their years from the pickers' limits, which the last-year boxes lower.
+    const TypedDateOptions pickerYears{.yearsOfPickerLimits = true};
+    CompleteTypedDate(txtFromDate, dtpFromDate, txtToDate, YearRule::ShortText, {}, pickerYears);
+    CompleteTypedDate(txtToDate, dtpToDate, cmdOK, YearRule::ShortText, {}, pickerYears);
     WindowKeys::install(this);
 
     // ---- load ----
@@ -942,27 +946,6 @@ bool frmLogBook::eventFilter(QObject* watched, QEvent* event) {
             LoadAccountForCaller(QStringLiteral("LOGBOOK"), cboAccountName->currentText());
             return true;
         }
-    }
-    if (watched == txtFromDate || watched == txtToDate) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (logBookIsEnter(k)) {
-            QDateEdit* picker = box == txtFromDate ? static_cast<QDateEdit*>(dtpFromDate) : dtpToDate;
-            QWidget* next = box == txtFromDate ? static_cast<QWidget*>(txtToDate) : cmdOK;
-            const TypedDateResult r =
-                completeTypedDate(box->text(), YearRule::ShortText, picker->minimumDate(), picker->maximumDate(),
-                                  picker->date(), completionStartYear(), completionEndYear());
-            if (!r.valid) {
-                Msg::info(QStringLiteral("Date not valid!!!"));
-                box->setFocus();
-                return true;
-            }
-            box->setText(r.boxText);
-            if (r.pickerDate != picker->date())
-                setPickerDate(picker, r.pickerDate);
-            next->setFocus();
-            return true;
-        }
-        return !isTypedDateKey(k);
     }
     if (logBookIsEnter(k)) {
         if (watched == lv1) {

@@ -27,9 +27,27 @@ void widenForTitle(QMessageBox& box, const QString& title) {
                   grid->columnCount());
 }
 
+// The window that was active when a box opened is the active one again once it has closed:
+// where no desktop gives the activation back, the window would otherwise go on without one, its
+// shortcuts (Esc among them) dead while its boxes still take typing.
+class GiveActivationBack {
+public:
+    GiveActivationBack() : m_window(QApplication::activeWindow()) {}
+    ~GiveActivationBack() {
+        if (m_window && m_window->isVisible() && !QApplication::activeWindow())
+            m_window->activateWindow();
+    }
+    GiveActivationBack(const GiveActivationBack&) = delete;
+    GiveActivationBack& operator=(const GiveActivationBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 class DialogHandler : public MsgHandler {
 public:
     MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+        const GiveActivationBack activation;
         QMessageBox mb(g_parent ? g_parent.data() : QApplication::activeWindow());
         mb.setText(text);
         mb.setWindowTitle(title);
@@ -59,6 +77,7 @@ public:
         }
     }
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override {
+        const GiveActivationBack activation;
         bool ok = false;
         QString s = QInputDialog::getText(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
                                           QLineEdit::Normal, initial, &ok);
@@ -67,6 +86,7 @@ public:
         return s;
     }
     std::optional<QString> secret(const QString& prompt, const QString& title) override {
+        const GiveActivationBack activation;
         bool ok = false;
         QString s = QInputDialog::getText(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
                                           QLineEdit::Password, QString(), &ok);

@@ -153,10 +153,7 @@ PeriodListFrame::PeriodListFrame(QWidget* w, const PeriodListShape& shape, const
         m_enterTarget = buttons.first();
     if (fromBox)
         CompleteTypedDate(fromBox, fromPicker, toBox, shape.yearRule);
-    CompleteTypedDate(toBox, toPicker, nullptr, shape.yearRule, [this] {
-        if (m_enterTarget)
-            m_enterTarget->setFocus();
-    });
+    CompleteTypedDate(toBox, toPicker, m_enterTarget, shape.yearRule);
     QVector<std::pair<QLineEdit*, DateBox*>> boxes{{toBox, toPicker}};
     if (fromBox)
         boxes.prepend({fromBox, fromPicker});
@@ -216,7 +213,10 @@ void PeriodListFrame::bind(const FrameParts& p) const {
         put(m_shape.totals[i].member, totals[i]);
 }
 
-void PeriodListFrame::setEnterTarget(QWidget* target) { m_enterTarget = target; }
+void PeriodListFrame::setEnterTarget(QWidget* target) {
+    m_enterTarget = target;
+    setTypedDateNext(toBox, target);
+}
 
 QPushButton* PeriodListFrame::button(const char* name) const {
     const QString n = QString::fromLatin1(name);

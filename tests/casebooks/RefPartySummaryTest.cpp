@@ -456,32 +456,42 @@ TEST_F(RefPartySummaryTest, OptionsZeroBalanceAndSearchTakeEffectOnOK) {
     EXPECT_EQ(w->txtV1->text(), "0");
 }
 
-TEST_F(RefPartySummaryTest, TypedDateCountsOnlyAfterEnter) {
+TEST_F(RefPartySummaryTest, TypedDateCountsOnceTheBoxIsLeft) {
     book();
     frmRefPartySummary* w = open();
     build("31-05-2024");
     ASSERT_EQ(w->GridRows->rowCount(), 9);
-    // Typed without Enter: the picker keeps the end of May.
+    // Typed and left by a click on OK: the date is taken before OK builds with it.
     w->txtDate->setFocus();
     w->txtDate->selectAll();
     QTest::keyClicks(w->txtDate, "30-04-2024");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(w->GridRows->rowCount(), 9);
+    EXPECT_EQ(w->dtpDate->date(), QDate(2024, 4, 30));
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
     // Enter moves the focus to "As On Date"; Enter there to OK.
     w->txtDate->setFocus();
+    w->txtDate->selectAll();
+    QTest::keyClicks(w->txtDate, "31-05-2024");
     QTest::keyClick(w->txtDate, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->optAsOn);
     QTest::keyClick(w->optAsOn, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->cmdOK);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(w->GridRows->rowCount(), 0);
-    // A date that is no date is refused in the box.
+    EXPECT_EQ(w->GridRows->rowCount(), 9);
+    // A date that is no date is refused in the box, by Enter or by the click on OK, which then
+    // builds nothing.
+    msg->clear();
     w->txtDate->setFocus();
     w->txtDate->selectAll();
     QTest::keyClicks(w->txtDate, "31-02-2024");
     QTest::keyClick(w->txtDate, Qt::Key_Return);
-    EXPECT_TRUE(msg->saw("Date not valid!!!"));
+    EXPECT_EQ(msg->texts(), QStringList{"Date not valid!!!"});
     EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList({"Date not valid!!!", "Date not valid!!!"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+    EXPECT_EQ(w->txtDate->text(), "31-02-2024");
+    EXPECT_EQ(w->GridRows->rowCount(), 9);
 }
 
 TEST_F(RefPartySummaryTest, AFailedBuildShowsTheErrorAndKeepsGridAndTotals) {

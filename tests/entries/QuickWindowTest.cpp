@@ -10,6 +10,8 @@
 #include "shell/MenuWiring.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QHeaderView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -824,4 +826,95 @@ TEST_F(QuickWindowTest, EscWithAnUnsavedEntryAsksFirst) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(msg->records().empty());
     EXPECT_TRUE(!win || !win->isVisible());
+}
+
+namespace {
+
+// The keys a desktop delivers: to the window that holds the keyboard, through its shortcuts.
+void qwDeskKeys(QWidget* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+    QApplication::processEvents();
+}
+void qwDeskKey(QWidget* window, Qt::Key key) {
+    QTest::keyClick(window->windowHandle(), key);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+// Esc after a save: the save's message shown as a box of its own and closed by the user; the
+// window is the active one again and Esc closes it, as its caption line says.
+TEST_F(QuickWindowTest, EscClosesTheWindowAfterASaveMessage) {
+    open("Quick Receipt");
+    enter(win->txtAccountName, "Ravi Kumar");
+    enter(win->txtAmount, "100");
+    press(win->txtDiscountAmount, Qt::Key_Return);
+    win->cmdSave->setFocus();
+    // The message box as the program shows it, answered by the user.
+    Msg::setHandler(nullptr);
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->accept();
+        }
+    });
+    closer.start(20);
+    qwDeskKey(win, Qt::Key_Return);
+    closer.stop();
+    Msg::setHandler(msg.get());
+    ASSERT_EQ(boxes, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"), 1);
+    ASSERT_TRUE(win && win->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), win.data());
+    qwDeskKey(win, Qt::Key_Escape);
+    EXPECT_TRUE(!win || !win->isVisible());
+    EXPECT_TRUE(msg->records().empty());
+}
+
+// When no window is the active one (a box closed under a desktop that gave the activation to no
+// window), typing still reaches the box with the focus: the date box then holds an 11th
+// character. Esc closes the window all the same, without a word about the date; with an entry
+// typed it asks first, as any close does.
+TEST_F(QuickWindowTest, EscWorksWhileNoWindowIsActive) {
+    struct EscCase {
+        const char* name;
+        bool entryTyped;
+    };
+    for (const EscCase& c : {EscCase{"after a save", false}, EscCase{"mid-entry", true}}) {
+        SCOPED_TRACE(c.name);
+        open("Quick Receipt");
+        enter(win->txtAccountName, "Ravi Kumar");
+        enter(win->txtAmount, "100");
+        if (!c.entryTyped) {
+            win->cmdSave->click();
+            ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        }
+        win->txtDate->setFocus();
+        win->txtDate->end(false);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::activeWindow(), win.data());
+        msg->clear();
+        qwDeskKeys(win, "1");
+        EXPECT_EQ(win->txtDate->text().size(), 11);
+        if (c.entryTyped) {
+            msg->answer(MsgResult::No);
+            qwDeskKey(win, Qt::Key_Escape);
+            EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+            ASSERT_TRUE(win && win->isVisible());
+            EXPECT_EQ(win->txtAmount->text(), "100");
+            msg->clear();
+            msg->answer(MsgResult::Yes);
+            QApplication::setActiveWindow(nullptr);
+        }
+        qwDeskKey(win, Qt::Key_Escape);
+        EXPECT_TRUE(!win || !win->isVisible());
+        EXPECT_EQ(msg->texts(), c.entryTyped ? QStringList{"Do You Want to Cancel Entry?"} : QStringList{});
+        if (win)
+            delete win.data();
+    }
 }
