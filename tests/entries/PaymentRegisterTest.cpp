@@ -404,10 +404,12 @@ TEST_F(PaymentRegisterTest, DateBoxesRefuseLettersAndSelectTheirTextOnFocus) {
         box->clear();
         QTest::keyClicks(box, "1a5-bX6 ");
         EXPECT_EQ(regStr(box->text()), "15-6");
+        // Leaving the box completes the typed date, as Enter does; coming back selects it all.
         w->txtSearch->setFocus();
         box->setFocus();
         QApplication::processEvents();
-        EXPECT_EQ(regStr(box->selectedText()), "15-6");
+        EXPECT_EQ(regStr(box->text()), "15-06-2024");
+        EXPECT_EQ(regStr(box->selectedText()), "15-06-2024");
     }
 }
 
