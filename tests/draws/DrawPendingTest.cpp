@@ -20,17 +20,7 @@ protected:
             postDrawMonth(DrawMonthPost{double(m), QDate(2024, 4 + m, 1), {}});
     }
     qint64 pay(const QString& member, qint64 id, double amount, const QString& no) {
-        DrawReceiptInput in;
-        in.date = QDate(2024, 7, 5);
-        in.vchNoText = no;
-        in.memberName = member;
-        in.cashName = "Cash";
-        in.amount = Amount::fromStored(amount);
-        in.shares = activeDrawsOf(id);
-        spreadEqually(in.shares, in.amount);
-        in.spreadMemberId = id;
-        in.spreadFor = in.amount;
-        return saveDrawReceipt(in);
+        return payDraws(member, id, amount, QDate(2024, 7, 5), no);
     }
     static Amount quickPending(qint64 member) {
         Amount total;

@@ -1,6 +1,8 @@
 #pragma once
 // A company with draw members, their memberships as the account master writes them (Ref1 rows with
 // negative keys), a bank account and an agent.
+#include "draws/DrawReceipt.h"
+#include "platform/Amount.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -72,6 +74,20 @@ protected:
     }
     int count(const QString& sql, const QVariantList& params = {}) { return scalar(db(), sql, params).toInt(); }
     double sum(const QString& sql, const QVariantList& params = {}) { return scalar(db(), sql, params).toDouble(); }
+    // A draw receipt of `amount` from a member, spread equally over the draws he holds.
+    qint64 payDraws(const QString& member, qint64 id, double amount, const QDate& date, const QString& no) {
+        DrawReceiptInput in;
+        in.date = date;
+        in.vchNoText = no;
+        in.memberName = member;
+        in.cashName = "Cash";
+        in.amount = Amount::fromStored(amount);
+        in.shares = activeDrawsOf(id);
+        spreadEqually(in.shares, in.amount);
+        in.spreadMemberId = id;
+        in.spreadFor = in.amount;
+        return saveDrawReceipt(in);
+    }
     // Debits less credits of a voucher's ledger lines, in paise.
     qint64 imbalance(qint64 voucherId) {
         return qRound64(sum("SELECT COALESCE(SUM(Amount1),0) FROM Ledger WHERE VoucherID = ?", {voucherId}) * 100);

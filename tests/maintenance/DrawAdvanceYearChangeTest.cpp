@@ -36,17 +36,7 @@ DueFigures dueFiguresOf(qint64 member, const QDate& on) {
 class DrawAdvanceYearChangeTest : public DrawsFixture {
 protected:
     void pay(const QString& member, qint64 id, double amount, const QDate& date) {
-        DrawReceiptInput in;
-        in.date = date;
-        in.vchNoText = QString::number(++receipts);
-        in.memberName = member;
-        in.cashName = "Cash";
-        in.amount = Amount::fromStored(amount);
-        in.shares = activeDrawsOf(id);
-        spreadEqually(in.shares, in.amount);
-        in.spreadMemberId = id;
-        in.spreadFor = in.amount;
-        saveDrawReceipt(in);
+        payDraws(member, id, amount, date, QString::number(++receipts));
     }
     int receipts = 0;
 };
