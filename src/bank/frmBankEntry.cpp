@@ -28,6 +28,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -912,7 +913,11 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* box = static_cast<QComboBox*>(watched);
         const bool ownList = box->view() && box->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !ownList)
+        // Nor does leaving because the window closes or hides: the focus then goes out of it
+        // (Esc with a half-typed name closes without a word about the name).
+        QWidget* to = QApplication::focusWidget();
+        const bool staysInWindow = to && isVisible() && isAncestorOf(to);
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !ownList && staysInWindow)
             takeTypedAccount(box);
     }
     if (event->type() != QEvent::KeyPress)

@@ -378,6 +378,26 @@ TEST_F(BankPartyBoxTest, APartNameTakesTheFirstListedAndAnUnknownNameIsSaid) {
     EXPECT_EQ(count("Voucher"), 0);
 }
 
+// Esc with a half-typed name closes the window (after the question a begun entry asks) without a
+// word about the name: leaving the box because the window goes takes nothing.
+TEST_F(BankPartyBoxTest, EscWithAHalfTypedNameClosesWithoutAMessageAboutIt) {
+    open();
+    win->cboEntryType->setFocus();
+    closeDropDown(win, win->cboEntryType);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusIn(win->cboAccountName));
+    closeDropDown(win, win->cboAccountName);
+    win->cboAccountName->setEditText(QString());
+    keys("Zeta Tra");
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    for (const QString& t : msg->texts())
+        EXPECT_FALSE(t.contains("No account in the list")) << t.toStdString();
+    EXPECT_TRUE(!win || !win->isVisible());
+}
+
 TEST_F(BankPartyBoxTest, AfterTheSaveAndADateChangeTheLinesShowTheBalanceAsOnTheEntryDate) {
     const QDate day(2024, 4, 10);
     open();
