@@ -393,7 +393,8 @@ TEST_F(PaymentRegisterTest, TypedDatesTakeTheFinancialYearsYear) {
     }
 }
 
-// Letters never reach the typed date boxes; the load takes the period from the pickers.
+// Letters never reach the typed date boxes; the date typed is taken as the box is left, and the
+// box selects its whole text when it gets the focus again.
 TEST_F(PaymentRegisterTest, DateBoxesRefuseLettersAndSelectTheirTextOnFocus) {
     auto w = window();
     ASSERT_TRUE(showActive(w.get()));
@@ -403,9 +404,10 @@ TEST_F(PaymentRegisterTest, DateBoxesRefuseLettersAndSelectTheirTextOnFocus) {
         QTest::keyClicks(box, "1a5-bX6 ");
         EXPECT_EQ(regStr(box->text()), "15-6");
         w->txtSearch->setFocus();
+        EXPECT_EQ(regStr(box->text()), "15-06-2024");
         box->setFocus();
         QApplication::processEvents();
-        EXPECT_EQ(regStr(box->selectedText()), "15-6");
+        EXPECT_EQ(regStr(box->selectedText()), "15-06-2024");
     }
 }
 
