@@ -170,6 +170,34 @@ TEST_F(CaseScheduleWindowTest, CashCopyOnlyWhileANewCaseIsTyped) {
 
 // ---- generation ----
 
+// A start date typed and left without Enter, by Tab or by the click on Calculate itself, is the
+// date the schedule starts from; one that is no date stops the click, and nothing is calculated.
+TEST_F(CaseScheduleWindowTest, ATypedStartDateLeftByTabOrAClickIsTheScheduleStart) {
+    terms("300", "", "3", "100", "100", "10-04-2024", "Day", "7");
+    type(box("txtStartOnDate"), "8.5");
+    generate();
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+    EXPECT_EQ(win->dtpStartOn->date(), QDate(2024, 5, 8));
+    EXPECT_EQ(box("txtStartOnDate")->text(), "08-05-2024");
+    ASSERT_EQ(grid()->rowCount(), 3);
+    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"08-05-2024", "15-05-2024", "22-05-2024"}));
+
+    type(box("txtStartOnDate"), "1-6-2024");
+    press(box("txtStartOnDate"), Qt::Key_Tab);
+    EXPECT_EQ(win->dtpStartOn->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(box("txtStartOnDate")->text(), "01-06-2024");
+    EXPECT_FALSE(focused(box("txtStartOnDate")));
+
+    type(box("txtStartOnDate"), "31-6");
+    msg->answer(MsgResult::Yes);  // were the schedule calculated again
+    generate();
+    EXPECT_EQ(msg->texts(), QStringList{"Date not valid!!!"});
+    EXPECT_TRUE(focused(box("txtStartOnDate")));
+    EXPECT_EQ(box("txtStartOnDate")->text(), "31-6");
+    EXPECT_EQ(win->dtpStartOn->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"08-05-2024", "15-05-2024", "22-05-2024"}));
+}
+
 TEST_F(CaseScheduleWindowTest, TwelveMonthsFromATypedStartDate) {
     terms("12000", "1200", "12", "1100", "1100", "", "Month");
     // 31.3 lies before the start of the financial year 2024-25, so it takes the end year.

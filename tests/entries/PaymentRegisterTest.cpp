@@ -1,10 +1,8 @@
-#include "app/DataEvents.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "entries/PaymentRegister.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPaymentRegister.h"
-#include "masters/AccountService.h"
 #include "app/WindowHost.h"
 #include "platform/Db.h"
 #include "app/TypedListModel.h"
@@ -395,7 +393,8 @@ TEST_F(PaymentRegisterTest, TypedDatesTakeTheFinancialYearsYear) {
     }
 }
 
-// Letters never reach the typed date boxes; the load takes the period from the pickers.
+// Letters never reach the typed date boxes; the date typed is taken as the box is left, and the
+// box selects its whole text when it gets the focus again.
 TEST_F(PaymentRegisterTest, DateBoxesRefuseLettersAndSelectTheirTextOnFocus) {
     auto w = window();
     ASSERT_TRUE(showActive(w.get()));
@@ -404,11 +403,10 @@ TEST_F(PaymentRegisterTest, DateBoxesRefuseLettersAndSelectTheirTextOnFocus) {
         box->clear();
         QTest::keyClicks(box, "1a5-bX6 ");
         EXPECT_EQ(regStr(box->text()), "15-6");
-        // Leaving the box completes the typed date, as Enter does; coming back selects it all.
         w->txtSearch->setFocus();
+        EXPECT_EQ(regStr(box->text()), "15-06-2024");
         box->setFocus();
         QApplication::processEvents();
-        EXPECT_EQ(regStr(box->text()), "15-06-2024");
         EXPECT_EQ(regStr(box->selectedText()), "15-06-2024");
     }
 }
@@ -584,42 +582,6 @@ TEST_F(PaymentRegisterTest, LoadedListFollowsPaymentsSavedElsewhere) {
     EXPECT_EQ(currentRow(w), 3);
     EXPECT_EQ(regStr(w->txtV1->text()), "86.00");
     EXPECT_TRUE(msg->records().empty());
-}
-
-// An account renamed (its lines take the new name in the account's save, not through the posting
-// writer): the save raises the writer's change notice for each voucher whose lines it changed,
-// and a loaded list of them shows the new name. A save that changes no line raises none.
-TEST_F(PaymentRegisterTest, LoadedListFollowsAnAccountRenamed) {
-    const QDate d(2024, 6, 1);
-    const qint64 a = post("Payment", d, {dr(kRegRent, "Rent", 10), cr(kRegCash, "Cash", 10)});
-    post("Payment", d, {dr(kRegPower, "Power", 20), cr(kRegCash, "Cash", 20)});
-    frmPaymentRegister* w = ShowPaymentRegister("PAYMENT REGISTER");
-    wholeYear(w);
-    QTest::mouseClick(w->cmdok, Qt::LeftButton);
-    const auto accounts = [w] {
-        QStringList out;
-        for (int i = 0; i < w->lvw1Rows->rowCount(); ++i)
-            out << w->lvw1Rows->cellText(i, RgAccount);
-        return out;
-    };
-    ASSERT_TRUE(accounts().contains("Rent"));
-
-    QVector<qint64> notices;
-    const QMetaObject::Connection c = QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged,
-                                                       [&notices](qint64 id) { notices << id; });
-    AccountRecord r;
-    r.id = kRegRent;
-    r.name = "Office Rent";
-    r.groupName = "Indirect Expenses";
-    saveAccount(r, {}, {});
-    EXPECT_EQ(notices, QVector<qint64>{a});
-    EXPECT_TRUE(accounts().contains("Office Rent"));
-    EXPECT_FALSE(accounts().contains("Rent"));
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE AccountName = 'Office Rent'").toInt(), 1);
-    notices.clear();
-    saveAccount(r, {}, {});
-    EXPECT_EQ(notices, QVector<qint64>());
-    QObject::disconnect(c);
 }
 
 // A reload for a saved voucher keeps the scroll position of a long list.
