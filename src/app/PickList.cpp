@@ -22,7 +22,7 @@ int highlightedPick(const QString& typed, QTreeView* list, int nameColumn) {
     return row;
 }
 
-int listedNameIndex(const QComboBox* box, const QString& typed) {
+int wholeNameIndex(const QComboBox* box, const QString& typed) {
     const QString name = typed.trimmed();
     if (!box || name.isEmpty())
         return -1;
@@ -32,6 +32,16 @@ int listedNameIndex(const QComboBox* box, const QString& typed) {
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    return -1;
+}
+
+int listedNameIndex(const QComboBox* box, const QString& typed) {
+    const int whole = wholeNameIndex(box, typed);
+    if (whole >= 0 || !box)
+        return whole;
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return -1;
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).startsWith(name, Qt::CaseInsensitive))
             return i;

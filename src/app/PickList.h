@@ -16,10 +16,14 @@ namespace hv {
 // text is empty.
 int highlightedPick(const QString& typed, QTreeView* list, int nameColumn = 1);
 
-// The entry of box's list that a typed name means: the entry whose whole text is the typed text
-// (letter case and blanks around it aside; the entry already chosen first, then the first listed),
-// else the first listed entry whose text begins with it, as the list's own search finds it. -1
-// when the typed text is empty or no entry is named so or begins so.
+// The entry of box's list whose whole text is the typed text (letter case and blanks around it
+// aside; the entry already chosen first, then the first listed); -1 when none is, or the typed
+// text is empty.
+int wholeNameIndex(const QComboBox* box, const QString& typed);
+
+// The entry of box's list that a typed name means: the entry wholeNameIndex finds, else the first
+// listed entry whose text begins with it, as the list's own search finds it. -1 when the typed
+// text is empty or no entry is named so or begins so.
 int listedNameIndex(const QComboBox* box, const QString& typed);
 
 }  // namespace hv

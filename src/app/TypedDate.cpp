@@ -130,6 +130,13 @@ std::optional<std::pair<QString, QDate>> typedDateIn(const QString& text, const 
     return std::pair{r.boxText, held};
 }
 
+// Writes what a typed text came to back into the box and hands its date to the picker.
+void showTypedDate(QLineEdit* box, QDateEdit* picker, const std::pair<QString, QDate>& taken) {
+    box->setText(taken.first);
+    if (taken.second != picker->date())
+        setPickerDate(picker, taken.second);
+}
+
 // The Enter step of a typed date box, and the common part of every way of leaving it: a date is
 // written back and handed to the picker, the focus moves to next (when given) and followUp runs;
 // a text that is no date gets the message and the box keeps the focus.
@@ -141,9 +148,7 @@ bool takeTypedText(QLineEdit* box, QDateEdit* picker, YearRule rule, TypedYears 
         box->setFocus();
         return false;
     }
-    box->setText(taken->first);
-    if (taken->second != picker->date())
-        setPickerDate(picker, taken->second);
+    showTypedDate(box, picker, *taken);
     if (next)
         next->setFocus();
     if (followUp)
@@ -195,9 +200,7 @@ public:
         const auto taken = typedDateIn(m_box->text(), m_picker, m_rule, years());
         if (!taken)
             return;
-        m_box->setText(taken->first);
-        if (taken->second != m_picker->date())
-            setPickerDate(m_picker, taken->second);
+        showTypedDate(m_box, m_picker, *taken);
         if (m_followUp)
             m_followUp();
     }
@@ -330,11 +333,15 @@ bool DateBox::finishTyping() {
         showTyped(int(m_typed.size()));
         return false;
     }
-    if (taken->second == date())
+    takeTyped(taken->second);
+    return true;
+}
+
+void DateBox::takeTyped(const QDate& typed) {
+    if (typed == date())
         dropTyping();
     else
-        setDate(taken->second);
-    return true;
+        setDate(typed);
 }
 
 namespace {
@@ -449,12 +456,8 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
     // typed.
     const Qt::FocusReason reason = event->reason();
     if (m_typing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        if (const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears())) {
-            if (taken->second == date())
-                dropTyping();
-            else
-                setDate(taken->second);
-        }
+        if (const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears()))
+            takeTyped(taken->second);
     }
     QDateEdit::focusOutEvent(event);
     if (m_typing)

@@ -67,6 +67,8 @@ protected:
 private:
     void showTyped(int cursor);
     void dropTyping();
+    // The typed text has come to `date`: the picker holds it, and the typing ends.
+    void takeTyped(const QDate& date);
     bool m_typing = false;
     QString m_typed;
 };

@@ -86,16 +86,7 @@ void beFillAccounts(QComboBox* box, const QVector<PickerAccount>& accounts, cons
 // The key of the listed account whose whole name the box shows (letter case aside; the entry
 // chosen first), 0 when its text names none.
 qint64 beNamedAccount(const QComboBox* box) {
-    const QString text = box->currentText().trimmed();
-    if (text.isEmpty())
-        return 0;
-    int at = box->currentIndex();
-    if (at < 0 || box->itemText(at).trimmed().compare(text, Qt::CaseInsensitive) != 0) {
-        at = -1;
-        for (int i = 0; i < box->count() && at < 0; ++i)
-            if (box->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0)
-                at = i;
-    }
+    const int at = wholeNameIndex(box, box->currentText());
     return at >= 0 ? box->itemData(at).toLongLong() : 0;
 }
 
