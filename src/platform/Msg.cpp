@@ -95,6 +95,7 @@ public:
         return s;
     }
     std::optional<QString> choose(const QString& prompt, const QString& title, const QStringList& items) override {
+        const GiveActivationBack activation;
         bool ok = false;
         QString s = QInputDialog::getItem(g_parent ? g_parent.data() : QApplication::activeWindow(), title, prompt,
                                           items, 0, false, &ok);
