@@ -1,0 +1,83 @@
+#include "masters/GroupTree.h"
+
+#include "platform/Db.h"
+
+#include <QSet>
+#include <QVariantMap>
+#include <algorithm>
+
+namespace hv {
+
+GroupTree GroupTree::load() {
+    return load(companyDb());
+}
+
+GroupTree GroupTree::load(const QSqlDatabase& db) {
+    QHash<qint64, Node> nodes;
+    for (const QVariantMap& r : rows(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, "
+                                                        "PrimaryGroup FROM AccountsGroup"))) {
+        Node n;
+        n.name = r.value(QStringLiteral("AccountsGroupName")).toString();
+        n.parent = r.value(QStringLiteral("UnderGroupID")).toLongLong();
+        n.primary = r.value(QStringLiteral("PrimaryGroup")).toString() == QLatin1String("Y");
+        nodes.insert(r.value(QStringLiteral("AccountsGroupID")).toLongLong(), n);
+    }
+    return GroupTree(std::move(nodes));
+}
+
+QString GroupTree::name(qint64 id, const QString& fallback) const {
+    const auto it = m_nodes.constFind(id);
+    return it != m_nodes.constEnd() && !it->name.isEmpty() ? it->name : fallback;
+}
+
+QList<qint64> GroupTree::chain(qint64 id, bool* complete) const {
+    QList<qint64> out;
+    QSet<qint64> seen;
+    bool ended = false;
+    for (;;) {
+        const auto it = m_nodes.constFind(id);
+        if (it == m_nodes.constEnd() || seen.contains(id))
+            break;
+        out << id;
+        seen.insert(id);
+        if (it->parent == 0) {
+            ended = true;
+            break;
+        }
+        id = it->parent;
+    }
+    if (complete)
+        *complete = ended;
+    return out;
+}
+
+qint64 GroupTree::primaryOf(qint64 id) const {
+    bool complete = false;
+    const QList<qint64> c = chain(id, &complete);
+    if (!complete || c.isEmpty())
+        return 0;
+    return m_nodes.value(c.last()).primary ? c.last() : 0;
+}
+
+bool GroupTree::isWithin(qint64 id, qint64 ancestor) const {
+    return chain(id).contains(ancestor);
+}
+
+qint64 GroupTree::childOnChain(qint64 id, qint64 ancestor) const {
+    const QList<qint64> c = chain(id);
+    const qsizetype at = c.indexOf(ancestor);
+    if (at < 0)
+        return 0;
+    return at == 0 ? ancestor : c.at(at - 1);
+}
+
+QList<qint64> GroupTree::within(qint64 ancestor) const {
+    QList<qint64> out;
+    for (auto it = m_nodes.constBegin(); it != m_nodes.constEnd(); ++it)
+        if (isWithin(it.key(), ancestor))
+            out << it.key();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace hv

@@ -1,0 +1,56 @@
+#pragma once
+// The account group tree read once, for the readers that take "a group and every group under it"
+// at any depth: the statements, the year change, group summaries and group ledgers. An account's
+// own group (`Account`.`GroupID`) is the start of its chain; the stored `UnderGroupID` columns of
+// accounts and lines stay as the account save writes them and are never the classification.
+//
+// A chain is the group, its parent, the parent's parent ... up to a group without a parent. The
+// chain "reaches a primary group" when every group on the way is stored, none comes twice and the
+// top is marked primary. A missing group, a loop, or a top that is no primary group classifies
+// nothing: the readers put such accounts under "Not classified".
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace hv {
+
+class GroupTree {
+public:
+    struct Node {
+        QString name;
+        qint64 parent = 0;   // UnderGroupID (0: none)
+        bool primary = false;
+    };
+
+    GroupTree() = default;
+    // Reads `AccountsGroup` of the open company (one statement). Throws DbError.
+    static GroupTree load();
+    static GroupTree load(const QSqlDatabase& db);
+    // A tree from rows already in hand (tests, callers that read the groups themselves).
+    explicit GroupTree(QHash<qint64, Node> nodes) : m_nodes(std::move(nodes)) {}
+
+    bool contains(qint64 id) const { return m_nodes.contains(id); }
+    // The group's name, or `fallback` for a group not stored.
+    QString name(qint64 id, const QString& fallback = QString()) const;
+    const QHash<qint64, Node>& nodes() const { return m_nodes; }
+
+    // The chain from `id` upwards: id, its parent, ... the top. Ends early (without repeating) at a
+    // missing group or where the chain comes back on itself; `complete` says whether it ended at
+    // a stored group without a parent.
+    QList<qint64> chain(qint64 id, bool* complete = nullptr) const;
+    // The primary group at the top of the chain of `id`, or 0 when the chain reaches none.
+    qint64 primaryOf(qint64 id) const;
+    // True when `id` is `ancestor` or lies anywhere below it.
+    bool isWithin(qint64 id, qint64 ancestor) const;
+    // The group on the chain of `id` that lies directly under `ancestor` (id itself when its
+    // parent is `ancestor`); `ancestor` when id is ancestor; 0 when id is not within ancestor.
+    qint64 childOnChain(qint64 id, qint64 ancestor) const;
+    // `ancestor` and every stored group below it, at any depth (ascending by number).
+    QList<qint64> within(qint64 ancestor) const;
+
+private:
+    QHash<qint64, Node> m_nodes;
+};
+
+}  // namespace hv
