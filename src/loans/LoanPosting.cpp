@@ -1,9 +1,14 @@
 #include "loans/LoanPosting.h"
 
 #include "data/AccountGroups.h"
+#include "loans/CarriedLoans.h"
 #include "masters/AccountStore.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -277,8 +282,27 @@ QVector<LoanAccountRow> loanParties() {
                                       "(SELECT PartyID FROM Voucher WHERE TransactionType = ?) "
                                       "ORDER BY AccountName, AccountID"),
                        {kLoanEntryKind});
-    while (q.next())
+    QSet<qint64> listed;
+    while (q.next()) {
         out.append({q.value(0).toLongLong(), q.value(1).toString()});
+        listed.insert(out.last().id);
+    }
+    // The running loans carried from the closing year, whether or not lent to again this year.
+    bool added = false;
+    for (const CarriedLoan& c : carriedLoans()) {
+        if (listed.contains(c.partyId))
+            continue;
+        const QVariant name =
+            scalar(companyDb(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {c.partyId});
+        if (!name.isValid())
+            continue;  // an account no longer kept
+        out.append({c.partyId, name.toString()});
+        added = true;
+    }
+    if (added)
+        std::sort(out.begin(), out.end(), [](const LoanAccountRow& a, const LoanAccountRow& b) {
+            return a.name != b.name ? a.name < b.name : a.id < b.id;
+        });
     return out;
 }
 
