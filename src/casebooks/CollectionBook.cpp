@@ -2,6 +2,7 @@
 
 #include "data/AccountGroups.h"
 #include "cases/CaseSearch.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Xlsx.h"
@@ -120,17 +121,21 @@ namespace {
 // the bound values of the condition.
 QString ecbFrom(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second,
                 QVariantList& params) {
-    QStringList where{QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                     "WHERE AccountsGroupID = %1 OR UnderGroupID = %1)")
-                          .arg(groupList({AccountGroup::SundryDebtors}))};
+    // An instalment of a party stands under debtors or creditors by its primary group as written
+    // on the row, or by its own group at any depth below them (a party of a third-level group
+    // carries a parent that is no primary group).
+    const QList<AccountGroup> parties{AccountGroup::SundryDebtors, AccountGroup::SundryCreditors};
+    const QString from = QStringLiteral("FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND (r.UnderGroupID "
+                                        "IN (%1) OR r.AccountsGroupID IN (%2)) AND r.Method = 'New Ref' AND "
+                                        "r.DC = 'D' AND r.DueDate <= ? WHERE ")
+                             .arg(bindGroups(parties, params), groupsBelowSql(parties, params));
     params << isoDate(asOn);
+    QStringList where{
+        QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsBelowSql({AccountGroup::SundryDebtors}, params))};
     ecbPartyCondition(first, false, where, params);
     ecbPartyCondition(second, true, where, params);
     ecbInstalmentCondition(first, where, params);
-    return QStringLiteral("FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (%1) "
-                          "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ")
-               .arg(groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors})) +
-           where.join(QStringLiteral(" AND "));
+    return from + where.join(QStringLiteral(" AND "));
 }
 
 // The book's order, the instalment's own row last so that every line has its place.

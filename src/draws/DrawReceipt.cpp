@@ -6,6 +6,7 @@
 #include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "masters/Narration.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -41,15 +42,16 @@ QString drawReceiptCashUnknownText(const QString& name) {
 
 QVector<DrawMemberHit> searchDrawMembers(const QString& typed) {
     const QString pattern = likePrefix(typed);
-    const QString groups = groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors});
+    QVariantList params;
+    const QString members = groupsBelowSql({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    params << pattern << pattern;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, OM5, AccountsGroupName, address, city FROM Account "
-                                      "WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE "
-                                      "AccountsGroupID IN (%1) OR UnderGroupID IN (%1)) AND (AccountName LIKE ? "
+                                      "WHERE AccountsGroupID IN (%1) AND (AccountName LIKE ? "
                                       "ESCAPE '\\' OR AccountID IN (SELECT AccountID FROM Ref1 WHERE DrawName LIKE ? "
                                       "ESCAPE '\\')) ORDER BY AccountName, AccountID LIMIT 50")
-                           .arg(groups),
-                       {pattern, pattern});
+                           .arg(members),
+                       params);
     QVector<DrawMemberHit> out;
     while (q.next())
         out.append(DrawMemberHit{qint64(q.value(0).toDouble()), q.value(1).toString(), q.value(2).toString(),

@@ -83,4 +83,11 @@ QList<qint64> GroupTree::within(qint64 ancestor) const {
     return out;
 }
 
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+    return QStringLiteral("WITH RECURSIVE below(id) AS (SELECT AccountsGroupID FROM AccountsGroup "
+                          "WHERE AccountsGroupID IN (%1) UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
+        .arg(bindGroups(groups, params));
+}
+
 }  // namespace hv
