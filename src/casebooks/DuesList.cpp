@@ -215,7 +215,7 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     QVariantList searchParams;
     caseSearchCondition(search.pick, search.text,
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
-                                          QStringLiteral("r.VoucherID"), QString()},
+                                          QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")},
                         searchWhere, searchParams);
     where << searchWhere;
     params << searchParams;
