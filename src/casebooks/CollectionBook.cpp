@@ -55,9 +55,15 @@ void ecbPartyCondition(const CollectionSearch& s, bool second, QStringList& wher
     else if (s.pick == QLatin1String("Agent Name"))
         condition = cases + QStringLiteral("BrokerName") + like + QLatin1Char(')');
     else if (s.pick == QLatin1String("CaseNo")) {
-        condition = cases + QStringLiteral("PurchaseBillNo") + like + QLatin1Char(')');
-        if (second)
-            value = likeEscape(s.text);
+        // The parties of the new cases of the number, and of those carried into this year.
+        condition = QStringLiteral("(") + cases + QStringLiteral("PurchaseBillNo") + like +
+                    QStringLiteral(") OR a.AccountID IN (SELECT AccountID FROM Ref WHERE VoucherID = 0 AND "
+                                   "Method = 'New Ref' AND TransactionType = 'New Case' AND OT1") +
+                    like + QStringLiteral("))");
+        value = second ? QVariant(likeEscape(s.text)) : QVariant(likePrefix(s.text));
+        where << condition;
+        params << value << value;
+        return;
     } else
         return;
     where << condition;
@@ -71,7 +77,7 @@ void ecbInstalmentCondition(const CollectionSearch& s, QStringList& where, QVari
     if (s.text.isEmpty() || !CollectionBook::canSearchBy(s.pick))
         return;
     const CaseSearchColumns columns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
-                                    QStringLiteral("r.VoucherID"), QString()};
+                                    QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")};
     const QString like = QString::fromLatin1(kEcbLike);
     if (s.pick == QLatin1String("AccountName") || s.pick == QLatin1String("Group") || s.pick == QLatin1String("Area")) {
         caseSearchCondition(s.pick, s.text, columns, where, params);

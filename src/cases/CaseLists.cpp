@@ -1,6 +1,7 @@
 #include "cases/CaseLists.h"
 
 #include "data/VoucherNumber.h"
+#include "entries/CaseByNumber.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
 #include "masters/GroupTree.h"
@@ -102,7 +103,10 @@ std::pair<QDate, QDate> CaseLists::financialYear() {
 }
 
 double CaseLists::nextVchNo(const QString& kind) {
-    return GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1);
+    // Above every case number carried into this year as well: a new case never takes the number
+    // of a carried one, whose instalments are received here by that number.
+    return std::max(GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1),
+                    highestCarriedCaseNo(kind) + 1);
 }
 
 qint64 CaseLists::nextVoucherId() {

@@ -1,5 +1,7 @@
 #include "entries/QuickEntry.h"
 
+#include "entries/CaseByNumber.h"
+
 #include "app/Helpers.h"
 #include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
@@ -160,17 +162,15 @@ QString QuickEntry::receiptNoTakenText() {
 // ---- the loan case ----
 
 std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo) {
-    const QVariantMap row = firstRow(companyDb(),
-                                     QStringLiteral("SELECT VoucherID, TransactionType, PartyName FROM Voucher "
-                                                    "WHERE TransactionType IN ('New Case', 'Old Case') "
-                                                    "AND PurchaseBillNo = ? ORDER BY VoucherID DESC LIMIT 1"),
-                                     {caseNo});
-    if (row.isEmpty())
+    const std::optional<CaseByNumber> c = findCaseByNumber(caseNo);
+    if (!c)
         return std::nullopt;
     QuickCase found;
-    found.voucherId = row.value(QStringLiteral("VoucherID")).toLongLong();
-    found.kind = row.value(QStringLiteral("TransactionType")).toString();
-    found.partyName = row.value(QStringLiteral("PartyName")).toString();
+    found.voucherId = c->voucherId;
+    found.kind = c->kind;
+    found.partyName = c->partyName;
+    if (c->carried())
+        found.carriedCaseNo = c->caseNo;
     return found;
 }
 
@@ -241,12 +241,15 @@ bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
 
 }  // namespace
 
-QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
+QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId,
+                                          const QString& carriedCaseNo) {
     QString filter = QStringLiteral(" WHERE r.AccountID = ? AND r.Method = 'New Ref'");
     QVariantList filterParams{partyId};
     if (caseVoucherId != 0) {
         filter += QStringLiteral(" AND r.VoucherID = ?");
         filterParams << caseVoucherId;
+    } else if (!carriedCaseNo.isEmpty()) {
+        filter += QStringLiteral(" AND ") + carriedCaseItems(QStringLiteral("r"), carriedCaseNo, partyId, filterParams);
     }
     const QString order = QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
 

@@ -22,9 +22,10 @@ inline constexpr const char* kSimpleReceipt = "Simple Receipt";
 
 // A loan case found by its number.
 struct QuickCase {
-    qint64 voucherId = 0;  // the case voucher
+    qint64 voucherId = 0;  // the case voucher; 0 for a case carried from the year before
     QString kind;          // "New Case" or "Old Case"
     QString partyName;     // the customer's account name (Voucher.PartyName)
+    QString carriedCaseNo; // the number of a carried case (its instalments' OT1); empty for a voucher
 };
 
 // What has been set against each "New Ref" item of the references table `refTable` ("Ref", or
@@ -124,7 +125,8 @@ public:
 
     // ---- the loan case ----
     // The "New Case" or "Old Case" voucher whose PurchaseBillNo is the typed number, the one with
-    // the highest VoucherID when several carry it; nullopt when none (the window then shows
+    // the highest VoucherID when several carry it, failing that the case of that number carried
+    // into this year (findCaseByNumber); nullopt when none (the window then shows
     // caseNotFoundText(), information icon, empty title, and keeps the focus in the box).
     static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo);
     static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
@@ -138,9 +140,11 @@ public:
     static Amount GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId = 0);
     // The party's "New Ref" items with something pending (0.00 items are left out, a negative
     // pending stays), ordered by the VoucherID of the item and then by RefNo; only those of the
-    // case voucher caseVoucherId when it is not 0. The case is passed for each load: nothing of an
+    // case voucher caseVoucherId when it is not 0, else only those of the carried case
+    // carriedCaseNo when that is not empty. The case is passed for each load: nothing of an
     // earlier entry's case carries over. Nothing is adjusted yet.
-    static QVector<PendingRef> LvLoadRef(qint64 partyId, qint64 caseVoucherId = 0, qint64 excludeVoucherId = 0);
+    static QVector<PendingRef> LvLoadRef(qint64 partyId, qint64 caseVoucherId = 0, qint64 excludeVoucherId = 0,
+                                         const QString& carriedCaseNo = QString());
     // Spreads amount over the rows in list order: each row takes what is pending on it while the
     // amount lasts, the rest goes to the next row; an amount above the total pending is left
     // unassigned (not put on the last row). Every row's adjusted amount is set anew.

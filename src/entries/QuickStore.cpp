@@ -118,6 +118,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
         if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo);
             c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0) {
             s.caseVoucherId = c->voucherId;
+            s.carriedCaseNo = c->carriedCaseNo;
             s.caseParty = c->partyName;
         }
     }

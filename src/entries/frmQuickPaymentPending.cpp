@@ -107,7 +107,7 @@ void frmQuickPayment::showRefRow(int index) {
 void frmQuickPayment::LvLoadRef() {
     try {
         m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId,
-                                       m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0);
+                                       m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0, m_carriedCaseNo);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
