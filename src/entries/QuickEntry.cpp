@@ -222,8 +222,8 @@ Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeV
 namespace {
 
 // One pending-list row read from a query whose columns are RefID, RefNo, DueDate, TransactionType,
-// VoucherID, RefAmount, the amount set against the item and DrawNo; false for an item with nothing
-// pending.
+// VoucherID, RefAmount, the amount set against the item, DrawNo and EntryDate; false for an item
+// with nothing pending.
 bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
     if (row.pending.isZero())
@@ -236,6 +236,7 @@ bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.dueDate = dateFromIso(q.value(2));
     row.entry = q.value(3).toString();
     row.itemVoucherId = q.value(4).toLongLong();
+    row.postedOn = dateFromIso(q.value(8));
     return true;
 }
 
@@ -263,14 +264,14 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
                        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
                                       "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = "
                                       "'Adjustment' AND IFNULL(a.TransactionType, '') <> 'Draw Receipt' AND (? = 0 OR "
-                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, r.DrawNo, "
+                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, r.DrawNo, r.EntryDate, "
                                       "IFNULL(r.DrawNo, 0) <> 0 AS DrawItem FROM Ref r") +
                            filter + order,
                        params);
     QVector<PendingRef> out;
     bool drawItem = false;
     while (!drawItem && q.next()) {
-        drawItem = q.value(8).toBool();
+        drawItem = q.value(9).toBool();
         PendingRef row;
         if (!drawItem && qePendingRow(q, row))
             out.append(row);
@@ -286,7 +287,7 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     out.clear();
     QSqlQuery all = exec(companyDb(),
                          QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, "
-                                        "r.RefAmount, s.settled AS Settled, r.DrawNo FROM Ref r LEFT JOIN ") +
+                                        "r.RefAmount, s.settled AS Settled, r.DrawNo, r.EntryDate FROM Ref r LEFT JOIN ") +
                              settled + QStringLiteral(" s ON s.rid = r.rowid") + filter + order,
                          params);
     while (all.next()) {

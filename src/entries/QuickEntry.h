@@ -49,7 +49,8 @@ struct PendingRef {
     qint64 refId = 0;              // "RefID": the item's key, shared by its "Adjustment" rows
     std::optional<double> refNo;   // "RefNo" / "EMI No.": the instalment number; none when the row has none
     std::optional<double> drawNo;  // the draw number of a draw due or winner row; none outside the draws
-    QDate dueDate;                 // "Date": shown "dd-MM-yyyy", invalid when the item has none
+    QDate dueDate;                 // the item's due date, invalid when the item has none
+    QDate postedOn;                // the day the item was posted (its EntryDate)
     QString entry;                 // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
     qint64 itemVoucherId = 0;      // VoucherID of the item (the case voucher for instalments)
     Amount pending;                // "Ref. Amt.": RefAmount less every "Adjustment" with its RefID
@@ -63,6 +64,8 @@ struct PendingRef {
     // number before it, "4/1" (draw 4, month 1), or "4/Winner" for the winner's row of draw 4.
     QString emiText() const;
     QString dueDateText() const;
+    // "Date": the due date; a draw due, which has none of its own, is due the day it was posted.
+    QDate shownDate() const { return dueDate.isValid() || !drawNo ? dueDate : postedOn; }
     QString pendingText() const;
     QString adjustedText() const;
     QString balanceText() const;

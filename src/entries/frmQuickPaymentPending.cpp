@@ -54,7 +54,7 @@ namespace {
 
 TypedRow qpRefRow(const PendingRef& r) {
     const TypedCell number = r.refNo ? TypedCell(*r.refNo) : TypedCell();
-    const TypedCell due = r.dueDate.isValid() ? TypedCell(r.dueDate) : TypedCell();
+    const TypedCell due = r.shownDate().isValid() ? TypedCell(r.shownDate()) : TypedCell();
     return TypedRow{{r.refId, number, r.emiText(), due, r.entry, r.pending, r.adjusted, r.balance()}};
 }
 

@@ -287,8 +287,11 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
         w.txtAccountName->setFocus();
         enter();
         EXPECT_EQ(focused(), w.txtDrawNo);
-        enter();
-        EXPECT_EQ(focused(), w.cmdRef);
+        enter();  // the draw numbers are the draw panel's: Enter opens it
+        EXPECT_TRUE(w.fraRef->isVisible());
+        EXPECT_EQ(focused(), w.txtDrawNo1);
+        QTest::mouseClick(w.lblClose, Qt::LeftButton);
+        EXPECT_FALSE(w.fraRef->isVisible());
 
         // agent step for a group under sundry debtors
         w.cboAccountsGroupName->setFocus();
@@ -315,6 +318,29 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
     enter();
     EXPECT_FALSE(w.fraBroker->isVisible());
     EXPECT_EQ(focused(), w.txtOPBal);
+}
+
+// The "Daw No." box shows what the draw panel's Continue put there: typing goes nowhere, and a
+// click or Enter in it opens the panel.
+TEST_F(AccountWindowTest, DawNoTakesNoTypingAndOpensTheDrawPanel) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1");
+    refreshCompanyOptions();
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("New Member");
+    QTest::mouseClick(w.txtDrawNo, Qt::LeftButton);
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
+    QTest::mouseClick(w.lblClose, Qt::LeftButton);
+    ASSERT_FALSE(w.fraRef->isVisible());
+
+    w.txtDrawNo->setFocus();
+    type("12,13");
+    EXPECT_TRUE(w.txtDrawNo->text().isEmpty());
+    EXPECT_FALSE(w.fraRef->isVisible());
+    enter();
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
 }
 
 TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
