@@ -3,6 +3,8 @@
 // the case ledger, the dues list, the case report and summary, the re-loan; a new case's number
 // never repeats a carried one; and the dues list of the year's first month holds the carried
 // instalments that fell due before the year began, as the collection book does.
+#include "app/CompanyOpeners.h"
+#include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "casebooks/CaseBookFixture.h"
 #include "casebooks/CaseLedger.h"
@@ -130,7 +132,8 @@ TEST_F(CarriedCaseTest, TheDuesListAndTheCollectionBookFindACarriedCaseByItsNumb
     QStringList dues;
     for (const DuesListRow& r : loadDuesList(QDate(2025, 5, 1), QDate(2025, 6, 30), {"Case No.", "2"}, false))
         dues << r.cell(DlVoucherID) + "|" + r.cell(DlInstNo) + "|" + r.cell(DlBalance);
-    EXPECT_EQ(dues, (QStringList{"|1 (10-05)|500.00", "|2 (10-06)|500.00"}));
+    // In the list's order (by the instalments' keys); no case key is shown for a carried case.
+    EXPECT_EQ(dues, (QStringList{"|2 (10-06)|500.00", "|1 (10-05)|500.00"}));
     QStringList book;
     for (const CollectionLine& l : CollectionBook::load(QDate(2025, 6, 30), {"CaseNo", "2"}, {}, false))
         book << l.cells[ColCaseNo] + "|" + l.cells[ColEmiNo];
@@ -150,7 +153,7 @@ TEST_F(CarriedCaseTest, TheCaseReportListsCarriedCasesInAPeriodFromTheYearsFirst
     // A later period does not list what stands on the year's first day.
     EXPECT_TRUE(loadCaseReport({QDate(2025, 4, 2), QDate(2026, 3, 31), {}, {}, false}).isEmpty());
     QStringList summary;
-    for (const CaseSummaryRow& r : loadCaseSummary({QDate(2025, 4, 1), QDate(2026, 3, 31)}))
+    for (const CaseSummaryRow& r : loadCaseSummary({QDate(2025, 4, 1), QDate(2026, 3, 31), CaseSummaryDate::CaseDate, {}, {}}))
         summary << r.cells[CsmCaseNo] + "|" + r.cells[CsmTotalEmi] + "|" + r.cells[CsmPendingAmt];
     EXPECT_EQ(summary, (QStringList{"1|8|8800", "2|2|1000"}));
 
