@@ -737,6 +737,33 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Lender'"), 1);
 }
 
+// The cached balance (what the address book and the pick lists show) holds the opening as soon as
+// the account is saved, new or changed, with the lines already posted to it.
+TEST_F(AccountWindowTest, TheCachedBalanceHoldsTheOpeningAtOnce) {
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("Big Lender");
+    chooseGroup(w, "CUSTOMERS");
+    w.txtOPBal->setText("3,00,000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Cr."));
+    w.cmdAdd->click();
+    ASSERT_EQ(msg->lastText(), "New Account has been Added.");
+    const qint64 id = count("SELECT AccountID FROM Account WHERE AccountName='Big Lender'");
+    auto cached = [id] {
+        return Amount::fromStored(scalar(CompanyDb, "SELECT Amount1 FROM Account WHERE AccountID=?", {id})).balanceText();
+    };
+    EXPECT_EQ(cached(), "300000.00 Cr.");
+
+    // A line posted since, then the opening changed in the window: the opening and the line.
+    ledgerLine(7001, id, "Big Lender", "2024-05-01", 50000);
+    w.fillStored(*storedAccountById(id), QString());
+    w.txtOPBal->setText("1000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Dr."));
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(cached(), "51000.00 Dr.");
+}
+
 // Typed amounts read as the number shown, grouping commas in Indian or Western places; any other
 // text is refused at its box with a message naming it, and the stored account stays as it was.
 TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
