@@ -398,8 +398,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             keys.push_back(std::move(k));
 
             DuesListRow& row = out.emplace_back();
-            // An instalment carried from the year before has no case voucher here (VoucherID 0).
-            row.hasVoucher = !voucherId.isNull() && voucherId.toDouble() != 0;
+            row.hasVoucher = !voucherId.isNull();
             row.voucherNumber = voucherId.toDouble();
             row.voucherId = row.hasVoucher ? qint64(row.voucherNumber) : 0;
             row.caseDate = dateFromIso(q.text(6));

@@ -132,8 +132,8 @@ TEST_F(CarriedCaseTest, TheDuesListAndTheCollectionBookFindACarriedCaseByItsNumb
     QStringList dues;
     for (const DuesListRow& r : loadDuesList(QDate(2025, 5, 1), QDate(2025, 6, 30), {"Case No.", "2"}, false))
         dues << r.cell(DlVoucherID) + "|" + r.cell(DlInstNo) + "|" + r.cell(DlBalance);
-    // In the list's order (by the instalments' keys); no case key is shown for a carried case.
-    EXPECT_EQ(dues, (QStringList{"|2 (10-06)|500.00", "|1 (10-05)|500.00"}));
+    // In the list's order (by the instalments' keys).
+    EXPECT_EQ(dues, (QStringList{"0|2 (10-06)|500.00", "0|1 (10-05)|500.00"}));
     QStringList book;
     for (const CollectionLine& l : CollectionBook::load(QDate(2025, 6, 30), {"CaseNo", "2"}, {}, false))
         book << l.cells[ColCaseNo] + "|" + l.cells[ColEmiNo];
