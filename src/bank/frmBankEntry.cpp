@@ -368,6 +368,15 @@ void frmBankEntry::wire() {
     CompleteTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear, {},
                       TypedDateOptions{.emptyAllowed = true});
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
+    // The day list, the day's name and the date box follow the date however it changes: typed, a
+    // step of a day, or a day picked with the mouse from the calendar.
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!txtDate->hasFocus())
+            txtDate->setText(formatDate(d));
+        showDay();
+        if (!m_kind.isEmpty())
+            Lvwload();
+    });
     // The ids, and so the balances beside the boxes, follow whatever each box shows: a pick from
     // its list by mouse or keys, a typed name, an entry reopened.
     m_bankBalance = BalanceLabel::attach(lblBalance1, BalanceForm::Equals, dtpDate, [this] { return m_bankId; });

@@ -3,6 +3,7 @@
 #include "data/AccountGroups.h"
 #include "loans/CarriedLoans.h"
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -249,14 +250,15 @@ bool loanDayHolds(const QString& kind, const QDate& day) {
 
 QVector<LoanPartyRow> loanEntryParties(const QString& typed, int limit) {
     QVector<LoanPartyRow> out;
-    const QString groups = groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors});
+    QVariantList params;
+    const QString parties = groupsBelowSql({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    params << likePrefix(typed) << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, OM5, AccountsGroupName, address, city FROM Account "
-                                      "WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                      "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%1)) "
+                                      "WHERE AccountsGroupID IN (%1) "
                                       "AND AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID LIMIT ?")
-                           .arg(groups),
-                       {likePrefix(typed), limit});
+                           .arg(parties),
+                       params);
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                     q.value(4).toString(), q.value(5).toString()});

@@ -288,8 +288,11 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
         w.txtAccountName->setFocus();
         enter();
         EXPECT_EQ(focused(), w.txtDrawNo);
-        enter();
-        EXPECT_EQ(focused(), w.cmdRef);
+        enter();  // the draw numbers are the draw panel's: Enter opens it
+        EXPECT_TRUE(w.fraRef->isVisible());
+        EXPECT_EQ(focused(), w.txtDrawNo1);
+        QTest::mouseClick(w.lblClose, Qt::LeftButton);
+        EXPECT_FALSE(w.fraRef->isVisible());
 
         // agent step for a group under sundry debtors
         w.cboAccountsGroupName->setFocus();
@@ -316,6 +319,29 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
     enter();
     EXPECT_FALSE(w.fraBroker->isVisible());
     EXPECT_EQ(focused(), w.txtOPBal);
+}
+
+// The "Daw No." box shows what the draw panel's Continue put there: typing goes nowhere, and a
+// click or Enter in it opens the panel.
+TEST_F(AccountWindowTest, DawNoTakesNoTypingAndOpensTheDrawPanel) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1");
+    refreshCompanyOptions();
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("New Member");
+    QTest::mouseClick(w.txtDrawNo, Qt::LeftButton);
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
+    QTest::mouseClick(w.lblClose, Qt::LeftButton);
+    ASSERT_FALSE(w.fraRef->isVisible());
+
+    w.txtDrawNo->setFocus();
+    type("12,13");
+    EXPECT_TRUE(w.txtDrawNo->text().isEmpty());
+    EXPECT_FALSE(w.fraRef->isVisible());
+    enter();
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
 }
 
 TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
@@ -750,6 +776,33 @@ TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
     EXPECT_EQ(scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong(), creditors);
     EXPECT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(creditors), QString("%1 2024-05 30000").arg(creditors)}));
     EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
+}
+
+// The cached balance (what the address book and the pick lists show) holds the opening as soon as
+// the account is saved, new or changed, with the lines already posted to it.
+TEST_F(AccountWindowTest, TheCachedBalanceHoldsTheOpeningAtOnce) {
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("Big Lender");
+    chooseGroup(w, "CUSTOMERS");
+    w.txtOPBal->setText("3,00,000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Cr."));
+    w.cmdAdd->click();
+    ASSERT_EQ(msg->lastText(), "New Account has been Added.");
+    const qint64 id = count("SELECT AccountID FROM Account WHERE AccountName='Big Lender'");
+    auto cached = [id] {
+        return Amount::fromStored(scalar(CompanyDb, "SELECT Amount1 FROM Account WHERE AccountID=?", {id})).balanceText();
+    };
+    EXPECT_EQ(cached(), "300000.00 Cr.");
+
+    // A line posted since, then the opening changed in the window: the opening and the line.
+    ledgerLine(7001, id, "Big Lender", "2024-05-01", 50000);
+    w.fillStored(*storedAccountById(id), QString());
+    w.txtOPBal->setText("1000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Dr."));
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(cached(), "51000.00 Dr.");
 }
 
 // Typed amounts read as the number shown, grouping commas in Indian or Western places; any other
