@@ -540,6 +540,33 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
     EXPECT_EQ(win->txtChequeDt->text(), "12");
 }
 
+// The picker's first and last day, typed short or whole, are taken like any other day of the year.
+TEST_F(BankWindowTest, TheYearsFirstAndLastDayTypedAreTaken) {
+    open();
+    struct Case {
+        const char* typed;
+        QDate date;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1-4", {2024, 4, 1}, "01-04-2024"}, Case{"31-3", {2025, 3, 31}, "31-03-2025"},
+                          Case{"01-04-2024", {2024, 4, 1}, "01-04-2024"}, Case{"31.03.2025", {2025, 3, 31}, "31-03-2025"}}) {
+        SCOPED_TRACE(c.typed);
+        win->dtpDate->setDate(QDate(2024, 10, 15));
+        win->cboAccountName1->hidePopup();  // back from the bank box the last date led to
+        win->txtDate->setFocus();
+        win->txtDate->clear();
+        msg->clear();
+        QTest::keyClicks(win->txtDate, c.typed);
+        QTest::keyClick(win->txtDate, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), QStringList());
+        EXPECT_EQ(win->dtpDate->date(), c.date);
+        EXPECT_EQ(win->txtDate->text(), c.shown);
+        EXPECT_EQ(win->lblDay->text(), "(Mon)");
+        EXPECT_TRUE(focusIn(win->cboAccountName1));
+    }
+}
+
 TEST_F(BankWindowTest, F1ShowsTheTabSettingsAndAltXChangesNothing) {
     open();
     win->txtAmount->setFocus();

@@ -3,6 +3,7 @@
 #include "masters/frmAccounts.h"
 #include "app/TypedListModel.h"
 #include "platform/Format.h"
+#include "support/KeptSums.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -735,6 +736,46 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     EXPECT_EQ(row["OT27"].toString(), "nine");
     EXPECT_EQ(row["OT25"].toString(), "HDFC0001");
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Lender'"), 1);
+}
+
+// An account moved to another group through the window takes its kept month sums along: every
+// month of its lines stands under the new group, and every kept figure agrees with the lines.
+TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
+    const qint64 id = newAccount("Mover");  // CUSTOMERS
+    const qint64 customers = scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong();
+    const qint64 creditors =
+        scalar(CompanyDb, "SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName='Sundry Creditors'").toLongLong();
+    ASSERT_NE(customers, creditors);
+    struct Line {
+        qint64 voucher;
+        const char* date;
+        double signedAmount;
+    };
+    for (const Line& l : {Line{901, "2024-04-03", 1500.25}, Line{902, "2024-04-20", -200}, Line{903, "2024-05-07", 300}})
+        insertRow(CompanyDb, "Ledger",
+                  {{"VoucherID", l.voucher}, {"TranType", "Journal"}, {"EntryDate", l.date}, {"AccountID", id},
+                   {"AccountName", "Mover"}, {"AccountsGroupID", customers}, {"Amount", qAbs(l.signedAmount)},
+                   {"DC", l.signedAmount >= 0 ? "D" : "C"}, {"Amount1", l.signedAmount}});
+    const auto kept = [id] {
+        QStringList out;
+        for (const QVariantMap& r : rows(CompanyDb,
+                                         "SELECT AccountsGroupID, Month, Paise FROM LedgerMonthSums "
+                                         "WHERE AccountID=? AND Paise<>0 ORDER BY Month, AccountsGroupID",
+                                         {id}))
+            out << QString("%1 %2 %3").arg(r["AccountsGroupID"].toLongLong()).arg(r["Month"].toString()).arg(
+                       r["Paise"].toLongLong());
+        return out;
+    };
+    ASSERT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(customers), QString("%1 2024-05 30000").arg(customers)}));
+
+    frmAccounts w;
+    activate(&w);
+    w.fillStored(*storedAccountById(id), QString());
+    chooseGroup(w, "Sundry Creditors");
+    w.cmdAdd->click();
+    EXPECT_EQ(scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong(), creditors);
+    EXPECT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(creditors), QString("%1 2024-05 30000").arg(creditors)}));
+    EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
 }
 
 // The cached balance (what the address book and the pick lists show) holds the opening as soon as

@@ -7,6 +7,7 @@
 #include "reports/frmPrint1.h"
 #include "statements/TrialFixture.h"
 #include "statements/frmTrial.h"
+#include "support/PageCeiling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,7 +292,9 @@ TEST_F(TrialWindowTest, ALongListShowsItsTotalsAtOnceAndItsRestAsItScrolls) {
     frmTrial* w = open();
     const auto readAll = [](QTableView* grid) {
         QAbstractItemModel* m = grid->model();
-        while (m->canFetchMore(QModelIndex()))
+        // Every row of the list is an account or a group of this small company.
+        PageCeiling ceiling(1000);
+        while (ceiling.more(m->canFetchMore(QModelIndex())))
             m->fetchMore(QModelIndex());
     };
     w->chkGroups->setChecked(false);
