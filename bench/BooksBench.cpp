@@ -9,9 +9,11 @@
 //   bench_books --home DIR [benchmark flags]       run the benchmarks on the home
 //   bench_books --table DIR                        print the table of a run's results
 //   bench_books --small-check DIR                  make a small home in DIR, check every
-//                                                  balance against ledger-cli, run each
+//                                                  balance against ledger-cli, the statements
+//                                                  and the year change by group chain, run each
 //                                                  benchmark once (the test run; nothing timed)
 #include "BenchTable.h"
+#include "ChainCheck.h"
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
@@ -1046,6 +1048,10 @@ int main(int argc, char** argv) {
             generateBigCompany(g_home, BigCompanySize::small());
             openHome();
             if (checkAgainstLedger(g_journal) != 0)
+                return 1;
+            if (checkStatementsByChain(smallCheck, g_info.yearStart, g_info.yearEnd) != 0)
+                return 1;
+            if (checkYearChangeByChain(smallCheck, g_info.folder, g_info.yearEnd) != 0)
                 return 1;
             return runBenchmarks(args, argv[0]);
         }

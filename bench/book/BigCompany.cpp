@@ -13,6 +13,7 @@
 #include "cases/CaseSave.h"
 #include "loans/LoanPosting.h"
 #include "masters/AccountService.h"
+#include "masters/Groups.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -36,9 +37,23 @@ namespace hv::test {
 namespace {
 
 // Raised whenever what the generator makes changes, so that older homes are made again.
-constexpr int bcVersion = 6;
+constexpr int bcVersion = 7;
 constexpr int bcBanks = 4;
 constexpr qint64 bcLoanType = 7001;
+
+// The groups the generator adds, each under the one before it or a group of the default tree: a
+// third and a fourth level below Profit & Loss, Current Assets and Current Liabilities.
+const std::pair<const char*, const char*> bcOwnGroups[] = {
+    {"Office Expenses", "Indirect Expenses"},   {"Printing And Stationery", "Office Expenses"},
+    {"Local Purchase", "Purchase Accounts"},    {"Purchase Grade X", "Local Purchase"},
+    {"North Debtors", "CUSTOMERS"},             {"North Debtors Town", "North Debtors"},
+    {"Trade Creditors", "Sundry Creditors"},    {"Local Creditors", "Trade Creditors"},
+};
+// The groups the expense, creditor and customer accounts are spread over, in turn.
+const char* const bcExpenseGroups[] = {"Indirect Expenses", "Office Expenses", "Printing And Stationery",
+                                       "Purchase Accounts", "Local Purchase",  "Purchase Grade X"};
+const char* const bcCreditorGroups[] = {"Sundry Creditors", "Trade Creditors", "Local Creditors", "Sundry Creditors"};
+const char* const bcCustomerGroups[] = {"Sundry Debtors", "CUSTOMERS", "North Debtors", "North Debtors Town"};
 
 struct BcAccount {
     qint64 id = 0;
@@ -472,6 +487,15 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     QRandomGenerator rng(size.seed);
     BcBatch batch(size.savesPerTransaction);
 
+    // ---- the user's own groups: two levels below an expense, a purchase, a debtors and a
+    // creditors group (CUSTOMERS already stands under Sundry Debtors), through the group master ----
+    for (const auto& [name, under] : bcOwnGroups) {
+        GroupEntry g;
+        g.name = QString::fromLatin1(name);
+        g.underGroup = QString::fromLatin1(under);
+        saveGroup(g);
+    }
+
     // ---- accounts: banks, expenses, creditors, and customers for the rest ----
     const int fixed = int(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Account")).toLongLong());
     const int expenseCount = std::max(10, size.accounts / 30);
@@ -490,13 +514,14 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
     for (int i = 0; i < expenseCount; ++i) {
         batch.begin();
         expenses.append(bcSaveAccount(QStringLiteral("Expense %1").arg(i + 1, 4, 10, QLatin1Char('0')),
-                                      QStringLiteral("Indirect Expenses"), 0, true));
+                                      QString::fromLatin1(bcExpenseGroups[i % 6]), 0, true));
         batch.step();
     }
     for (int i = 0; i < creditorCount; ++i) {
         batch.begin();
         creditors.append(bcSaveAccount(QStringLiteral("Creditor %1").arg(i + 1, 4, 10, QLatin1Char('0')),
-                                       QStringLiteral("Sundry Creditors"), i % 3 ? 0.0 : 5000.0 * (1 + i % 7), false));
+                                       QString::fromLatin1(bcCreditorGroups[i % 4]), i % 3 ? 0.0 : 5000.0 * (1 + i % 7),
+                                       false));
         batch.step();
     }
     // The draw scheme's members: the first customers, one in five holding a second number.
@@ -515,7 +540,7 @@ BigCompanyInfo generateBigCompany(const QString& home, const BigCompanySize& siz
                     DrawLine{0, double(++drawNumbers), QStringLiteral("Silver"), Amount::fromPaise(50000), QStringLiteral("Active")});
         }
         customers.append(bcSaveAccount(QStringLiteral("Customer %1").arg(i + 1, 5, 10, QLatin1Char('0')),
-                                       QStringLiteral("Sundry Debtors"), opening, i % 30 != 0,
+                                       QString::fromLatin1(bcCustomerGroups[i % 4]), opening, i % 30 != 0,
                                        QStringLiteral("98%1").arg(10000000 + i, 8, 10, QLatin1Char('0')),
                                        i % 2 ? QStringLiteral("Pune") : QStringLiteral("Agra"), draws));
         if (i < drawMembers)

@@ -23,7 +23,10 @@ QString ljAmount(qint64 paise) {
 
 }  // namespace
 
-qint64 writeLedgerJournal(const QString& path, bool everyBook) {
+qint64 writeLedgerJournal(const QString& path, bool everyBook) { return writeLedgerJournal(path, everyBook, {}); }
+
+qint64 writeLedgerJournal(const QString& path, bool everyBook, const QHash<qint64, QString>& names) {
+    const auto name = [&names](qint64 id) { return names.value(id, QStringLiteral("A%1").arg(id)); };
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw std::runtime_error(("cannot write " + path).toStdString());
@@ -38,7 +41,7 @@ qint64 writeLedgerJournal(const QString& path, bool everyBook) {
                                           "ORDER BY AccountID"));
     while (o.next()) {
         const qint64 paise = toPaise(o.value(1).toDouble()) * (o.value(2).toString() == QLatin1String("D") ? 1 : -1);
-        out << "    A" << o.value(0).toLongLong() << "    " << ljAmount(paise) << '\n';
+        out << "    " << name(o.value(0).toLongLong()) << "    " << ljAmount(paise) << '\n';
         ++postings;
     }
     out << "    Equity\n\n";
@@ -59,7 +62,7 @@ qint64 writeLedgerJournal(const QString& path, bool everyBook) {
         }
         const qint64 amount = toPaise(q.value(3).toDouble());
         const qint64 paise = q.value(4).toString() == QLatin1String("D") ? amount : -amount;
-        out << "    A" << q.value(2).toLongLong() << "    " << ljAmount(paise) << '\n';
+        out << "    " << name(q.value(2).toLongLong()) << "    " << ljAmount(paise) << '\n';
         ++postings;
     }
     out << '\n';
@@ -105,6 +108,28 @@ QMap<qint64, qint64> ledgerCliBalances(const QString& journal, const QDate& asOn
         if (!parts.at(0).startsWith(QLatin1Char('A')))
             continue;
         out.insert(parts.at(0).mid(1).toLongLong(), ledgerPaise(parts.at(1), line));
+    }
+    return out;
+}
+
+QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth) {
+    // Flat lists every account with its own balance; cut at a depth, flat would leave out the
+    // names cut, while the tree lists each name at that depth in full with the total below it (a
+    // name above it with a single child may be left out: it stands at its own depth).
+    QStringList args{QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
+                     QStringLiteral("%(account)\t%(quantity(display_total))\n")};
+    if (depth > 0)
+        args << QStringLiteral("--depth") << QString::number(depth);
+    else
+        args << QStringLiteral("--flat");
+    args << QStringLiteral("bal");
+    QMap<QString, qint64> out;
+    for (const QString& line : ledgerLines(journal, args)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() != 2)
+            throw std::runtime_error(("unexpected ledger line: " + line).toStdString());
+        if (parts.at(0) != QLatin1String("Equity"))
+            out.insert(parts.at(0), ledgerPaise(parts.at(1), line));
     }
     return out;
 }
