@@ -580,11 +580,11 @@ TEST_F(LoanLedgerTest, LoanLedgerReport) {
             EXPECT_EQ(rows[i][cells[c]].toString(), w->Lv1Rows->cellText(i, c + 1)) << "row " << i << " " << cells[c];
         EXPECT_EQ(rows[i]["t16"].toString(), "LOAN LEDGER");
         EXPECT_EQ(rows[i]["t17"].toString(), "FROM 01-04-2024 To 31-03-2025");
-        EXPECT_EQ(rows[i]["t20"].toString(), "700");
-        EXPECT_EQ(rows[i]["t21"].toString(), "250");
+        EXPECT_EQ(rows[i]["t20"].toString(), "700.00");
+        EXPECT_EQ(rows[i]["t21"].toString(), "250.00");
         EXPECT_EQ(rows[i]["t22"].toString(), "450.00");
         EXPECT_EQ(rows[i]["t23"].toString(), w->txtTotalDr->text());
-        EXPECT_EQ(rows[i]["t24"].toString(), "10");
+        EXPECT_EQ(rows[i]["t24"].toString(), "10.00");
         EXPECT_EQ(rows[i]["t25"].toString(), w->txtBalance->text());
         EXPECT_EQ(rows[i]["c1"].toString(), "Test Finance");
     }
@@ -609,8 +609,8 @@ TEST_F(LoanLedgerTest, PerLoanReport) {
     EXPECT_EQ(rows[0]["t7"].toString(), "|");
     EXPECT_EQ(rows[0]["t10"].toString(), "Int @ = 2% (60)");
     EXPECT_EQ(rows[0]["t13"].toString(), "400.20");
-    EXPECT_EQ(rows[0]["t20"].toString(), "10000");
-    EXPECT_EQ(rows[0]["t23"].toString(), "400.2");
+    EXPECT_EQ(rows[0]["t20"].toString(), "10000.00");
+    EXPECT_EQ(rows[0]["t23"].toString(), "400.20");
     EXPECT_EQ(rows[0]["t25"].toString(), "400.20");
     EXPECT_EQ(rows[0]["t16"].toString(), "LOAN LEDGER");
 }
