@@ -1049,8 +1049,10 @@ int main(int argc, char** argv) {
             openHome();
             if (checkAgainstLedger(g_journal) != 0)
                 return 1;
-            if (checkStatementsByChain(smallCheck, g_info.yearStart, g_info.yearEnd) != 0)
-                return 1;
+            // The year end, and a day inside the year (the balances as on it from the kept month sums).
+            for (const QDate& asOn : {g_info.yearEnd, g_info.yearStart.addMonths(6).addDays(-1)})
+                if (checkStatementsByChain(smallCheck, g_info.yearStart, asOn) != 0)
+                    return 1;
             if (checkYearChangeByChain(smallCheck, g_info.folder, g_info.yearEnd) != 0)
                 return 1;
             return runBenchmarks(args, argv[0]);

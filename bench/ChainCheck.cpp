@@ -108,7 +108,7 @@ struct CcAccount {
 };
 
 // Every account's balance counted from its opening and its lines, one line at a time.
-QHash<qint64, CcAccount> ccAccounts(const QSqlDatabase& db, const CcGroups& groups) {
+QHash<qint64, CcAccount> ccAccounts(const QSqlDatabase& db, const CcGroups& groups, const QDate& to) {
     QHash<qint64, CcAccount> out;
     QSqlQuery a = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM Account"));
     while (a.next()) {
@@ -120,8 +120,10 @@ QHash<qint64, CcAccount> ccAccounts(const QSqlDatabase& db, const CcGroups& grou
         c.balance = a.value(4).toString() == QLatin1String("D") ? opening : -opening;
         out.insert(a.value(0).toLongLong(), c);
     }
-    QSqlQuery l = exec(db, QStringLiteral("SELECT AccountID, Amount, DC FROM Ledger"));
+    QSqlQuery l = exec(db, QStringLiteral("SELECT AccountID, Amount, DC, EntryDate FROM Ledger"));
     while (l.next()) {
+        if (dateFromIso(l.value(3)) > to)
+            continue;
         const qint64 paise = toPaise(l.value(1).toDouble());
         const auto it = out.find(l.value(0).toLongLong());
         if (it != out.end())
@@ -156,7 +158,7 @@ private:
 int checkStatementsByChain(const QString& dir, const QDate& from, const QDate& to) {
     const QSqlDatabase db = companyDb();
     const CcGroups groups = ccReadGroups(db);
-    const QHash<qint64, CcAccount> accounts = ccAccounts(db, groups);
+    const QHash<qint64, CcAccount> accounts = ccAccounts(db, groups, to);
     const auto pathOf = [&groups](qint64 g) { return ccPlace(groups, g).path; };
     int deepest = 1;
     QHash<qint64, QString> names;
@@ -168,10 +170,10 @@ int checkStatementsByChain(const QString& dir, const QDate& from, const QDate& t
     // each group's own accounts' sum.
     const QString journal = QDir(dir).absoluteFilePath(QStringLiteral("chain.ledger"));
     writeLedgerJournal(journal, true, names);
-    const QMap<QString, qint64> leaves = ledgerCliTotals(journal);
+    const QMap<QString, qint64> leaves = ledgerCliTotals(journal, 0, to);
     QMap<QString, qint64> totals;
     for (int d = 1; d <= deepest; ++d) {
-        const QMap<QString, qint64> cut = ledgerCliTotals(journal, d);
+        const QMap<QString, qint64> cut = ledgerCliTotals(journal, d, to);
         for (auto it = cut.cbegin(); it != cut.cend(); ++it)
             totals.insert(it.key(), it.value());
     }
@@ -329,14 +331,14 @@ int checkStatementsByChain(const QString& dir, const QDate& from, const QDate& t
         ++depths[int(a.place.chain.size())];
     for (int d = 1; d <= deepest; ++d)
         std::fprintf(stderr, "  accounts at group depth %d: %d\n", d, depths.value(d));
-    std::fprintf(stderr, "%lld statement figures checked by group chain and against ledger-cli, %d differ\n",
-                 static_cast<long long>(differ.checked()), differ.count());
+    std::fprintf(stderr, "%lld statement figures as on %s checked by group chain and against ledger-cli, %d differ\n",
+                 static_cast<long long>(differ.checked()), qPrintable(to.toString(Qt::ISODate)), differ.count());
     return differ.count();
 }
 
 int checkYearChangeByChain(const QString& dir, const QString& folder, const QDate& to) {
     const CcGroups groups = ccReadGroups(companyDb());
-    const QHash<qint64, CcAccount> closing = ccAccounts(companyDb(), groups);
+    const QHash<qint64, CcAccount> closing = ccAccounts(companyDb(), groups, to);
     const QString dataPath = QDir(dir).absoluteFilePath(QStringLiteral("years"));
     QDir().mkpath(dataPath);
     const YearChangeResult made = ChangeFinancialYear({folder, dataPath, to.addDays(1), to.addYears(1)});

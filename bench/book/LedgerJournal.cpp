@@ -112,7 +112,7 @@ QMap<qint64, qint64> ledgerCliBalances(const QString& journal, const QDate& asOn
     return out;
 }
 
-QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth) {
+QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth, const QDate& asOn) {
     // Flat lists every account with its own balance; cut at a depth, flat would leave out the
     // names cut, while the tree lists each name at that depth in full with the total below it (a
     // name above it with a single child may be left out: it stands at its own depth).
@@ -122,6 +122,8 @@ QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth) {
         args << QStringLiteral("--depth") << QString::number(depth);
     else
         args << QStringLiteral("--flat");
+    if (asOn.isValid())
+        args << QStringLiteral("--end") << asOn.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     args << QStringLiteral("bal");
     QMap<QString, qint64> out;
     for (const QString& line : ledgerLines(journal, args)) {

@@ -26,8 +26,9 @@ QMap<qint64, qint64> ledgerCliBalances(const QString& journal, const QDate& asOn
 
 // Runs "ledger bal" on a journal: the balance in paise of every account by its full name; with
 // `depth` above 0, of every name that many levels deep (or a shallower account), each the sum of
-// the accounts below it. "Equity" and zero balances are left out.
-QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth = 0);
+// the accounts below it; with `asOn`, of the lines up to and including that day. "Equity" and zero
+// balances are left out.
+QMap<QString, qint64> ledgerCliTotals(const QString& journal, int depth = 0, const QDate& asOn = QDate());
 
 // Runs "ledger reg" on a journal for one account: its balance in paise at the close of every day
 // it has a line on (the opening the day before the year starts).

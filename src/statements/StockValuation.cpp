@@ -270,7 +270,7 @@ Amount profitLossDefaultGross() {
     return Amount::fromPaise((whole("Purchase") - whole("Sale")) * 100);
 }
 
-Amount tradingGroupsBalance(const StatementGroups* groups) {
+Amount tradingGroupsBalance(const QDate& from, const QDate& to, const StatementGroups* groups) {
     const StatementGroups read = groups ? StatementGroups() : StatementGroups::load();
     const StatementGroups& tree = groups ? *groups : read;
     // Account by account (each account's lines through its own index), so that the whole book is
@@ -278,8 +278,11 @@ Amount tradingGroupsBalance(const StatementGroups* groups) {
     QVariantList params;
     const QString condition = tree.condition(QStringLiteral("A.AccountsGroupID"),
                                              {StatementHead::TradingDebit, StatementHead::TradingCredit}, params);
+    params.prepend(isoDate(to));
+    params.prepend(isoDate(from));
     return stockSum(QStringLiteral("SELECT COALESCE(SUM(%3 + "
-                                   "(SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID)), 0) FROM Account A WHERE %2")
+                                   "(SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? "
+                                   "AND L.EntryDate <= ?)), 0) FROM Account A WHERE %2")
                         .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseSql(QStringLiteral("A.OpBal1"))),
                     params);
 }
@@ -323,11 +326,11 @@ StockRun runStockValuation(StockHost host, const StockOptions& options, const QD
     }
     if (host == StockHost::Trading)
         return run;
-    // The gross result of the whole book's trading groups after the stock.
+    // The gross result of the trading accounts over the period, after the stock.
     if (host == StockHost::ProfitLoss && !run.valued)
         return run;  // no method: no gross result (0)
     run.hasGross = true;
-    run.gross = tradingGroupsBalance(groups) + run.opening - run.closing;
+    run.gross = tradingGroupsBalance(from, to, groups) + run.opening - run.closing;
     run.grossRow = host == StockHost::ProfitLoss;
     return run;
 }

@@ -126,9 +126,11 @@ Amount tradingDefaultClosingStock(const QString& source);
 // lines, each taken to whole rupees (halves to the even neighbour) first.
 Amount profitLossDefaultGross();
 // The trading accounts (those whose group's chain reaches Profit & Loss through 22, 23, 24 or 26,
-// at any depth: see StatementGroups.h): their opening balances and every ledger line, whatever its
-// date, kind or book. Without `groups` the group tree is read.
-Amount tradingGroupsBalance(const StatementGroups* groups = nullptr);
+// at any depth: see StatementGroups.h): their opening balances and their ledger lines from `from`
+// to `to`, of every kind and book, as the trading account counts them, so that the gross result the
+// profit and loss account and the balance sheet carry is the trading account's of the same period.
+// Without `groups` the group tree is read.
+Amount tradingGroupsBalance(const QDate& from, const QDate& to, const StatementGroups* groups = nullptr);
 
 // One valuation for a statement.
 struct StockRun {

@@ -469,5 +469,25 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
+// A period that ends inside the year: the gross result the profit and loss account and the balance
+// sheet carry is the trading account's of the same period, not of every trading line of the book.
+TEST_F(FinalGeneratedTest, GrossResultOfAPeriodLeavesOutTradingLinesAfterIt) {
+    generate(5, 5, 10, 3);
+    tradingAccount(800001, "Generated Purchases", 22);
+    tradingAccount(800002, "Generated Sales", 23);
+    entry(900001, from.addDays(20), 800001, 1, 1500.25);
+    entry(900002, from.addDays(200), 1, 800002, 2500.50);  // after the day
+    const QDate asOn = from.addDays(100);
+    const StockOptions manual{QStringLiteral("Manual"), QString(), QStringLiteral("Manual")};
+    const TradingAccount t = LoadTradingAccount(from, asOn, manual);
+    EXPECT_EQ(t.gross, Amount::fromPaise(150025));
+    const ProfitLossAccount p = LoadProfitLoss(from, asOn, manual);
+    EXPECT_EQ(p.stock.gross, t.gross);
+    const std::optional<BalanceSheet> sheet = LoadBalanceSheet(from, asOn, false, manual);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->netResult, p.net);
+    EXPECT_EQ(sheet->liabilitiesTotal, sheet->assetsTotal);
+}
+
 }  // namespace
 }  // namespace hv::test
