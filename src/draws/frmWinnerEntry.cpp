@@ -222,6 +222,12 @@ void frmWinnerEntry::deleteSelected() {
     const int row = currentTypedRow(LV1);
     if (row < 0 || row >= m_rows.size())
         return;
+    // An entry of an earlier year stays in its own file.
+    if (!m_rows[row].earlierYear.isEmpty()) {
+        Msg::box(winnerOfEarlierYearText(m_rows[row].vchNo, m_rows[row].earlierYear), MsgButtons::Ok,
+                 MsgIcon::Information);
+        return;
+    }
     if (Msg::box(winnerDeleteQuestion(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return;
     const WinnerRow& w = m_rows[row];

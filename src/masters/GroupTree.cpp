@@ -13,9 +13,13 @@ GroupTree GroupTree::load() {
 }
 
 GroupTree GroupTree::load(const QSqlDatabase& db) {
+    return load(db, QStringLiteral("main"));
+}
+
+GroupTree GroupTree::load(const QSqlDatabase& db, const QString& schemaName) {
     QHash<qint64, Node> nodes;
     for (const QVariantMap& r : rows(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, "
-                                                        "PrimaryGroup FROM AccountsGroup"))) {
+                                                        "PrimaryGroup FROM %1.AccountsGroup").arg(ident(schemaName)))) {
         Node n;
         n.name = r.value(QStringLiteral("AccountsGroupName")).toString();
         n.parent = r.value(QStringLiteral("UnderGroupID")).toLongLong();

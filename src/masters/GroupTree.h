@@ -30,6 +30,8 @@ public:
     // Reads `AccountsGroup` of the open company (one statement). Throws DbError.
     static GroupTree load();
     static GroupTree load(const QSqlDatabase& db);
+    // The groups of the schema schemaName of db ("main", or the name another file is attached under).
+    static GroupTree load(const QSqlDatabase& db, const QString& schemaName);
     // A tree from rows already in hand (tests, callers that read the groups themselves).
     explicit GroupTree(QHash<qint64, Node> nodes) : m_nodes(std::move(nodes)) {}
 
