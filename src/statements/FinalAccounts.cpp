@@ -31,8 +31,8 @@ QVector<FinalBalance> finalPeriodBalances(const QString& condition, const QDate&
         "COALESCE((SELECT SUM(%3) FROM Ledger L "
         "WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?), 0) "
         "FROM Account A WHERE %1 ORDER BY A.AccountName, A.AccountID")
-                            .arg(condition, storedPaiseSql(QStringLiteral("A.OpBal1")),
-                                 storedPaiseSql(QStringLiteral("L.Amount1")));
+                            .arg(condition, storedPaiseCall(QStringLiteral("A.OpBal1")),
+                                 storedPaiseCall(QStringLiteral("L.Amount1")));
     QVector<FinalBalance> out;
     QSqlQuery q = exec(companyDb(), sql, {isoDate(from), isoDate(to)});
     while (q.next())
@@ -418,7 +418,7 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
     const QVariantMap opening =
         firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN %1 END), 0) AS d, "
                                     "COALESCE(SUM(CASE WHEN DC = 'C' THEN %1 END), 0) AS c FROM Account")
-                         .arg(storedPaiseSql(QStringLiteral("OpBal"))));
+                         .arg(storedPaiseCall(QStringLiteral("OpBal"))));
     in.openingDebit = Amount::fromPaise(opening.value(QStringLiteral("d")).toLongLong());
     in.openingCredit = Amount::fromPaise(opening.value(QStringLiteral("c")).toLongLong());
     BalanceSheet sheet = BuildBalanceSheet(in);
