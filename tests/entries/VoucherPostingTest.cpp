@@ -53,7 +53,8 @@ protected:
         return h;
     }
     static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
-        return VoucherLine{account, name, debit, Amount::fromStored(amount), narr};
+        // A worked-out amount, of any size (a stored cell beyond 10^12 rupees would read as none).
+        return VoucherLine{account, name, debit, Amount::fromPaise(toPaise(amount)), narr};
     }
     qint64 count(const QString& table, qint64 id) {
         return scalar(db(), QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(table), {id}).toLongLong();
@@ -177,8 +178,8 @@ TEST_F(VoucherPostingTest, PostRefusesALineBeyondTheAmountBound) {
         PostingRows r;
         r.head.transactionType = "Journal";
         r.head.entryDate = QDate(2024, 4, 5);
-        r.lines = {VoucherLine{kA, "Rent", true, Amount::fromStored(debit)},
-                   VoucherLine{kC, "Cash", false, Amount::fromStored(credit)}};
+        r.lines = {VoucherLine{kA, "Rent", true, Amount::fromPaise(toPaise(debit))},
+                   VoucherLine{kC, "Cash", false, Amount::fromPaise(toPaise(credit))}};
         return r;
     };
     try {
