@@ -147,6 +147,7 @@ qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>
     // A voucher the user enters moves an amount from one side to the other: lines of 0.00 alone
     // would store a voucher of nothing under a number of its own.
     if (!lines.isEmpty()) {
+        checkBalanced(lines);  // an unbalanced voucher is refused as such first
         Amount debit;
         Amount credit;
         for (const VoucherLine& line : lines)

@@ -350,7 +350,7 @@ TEST_F(DrawReceiptWindowTest, EveryReceiptHasANumberFromTheFirstOn) {
     w->txtVchNo->clear();
     receiptOfSita("50");
     EXPECT_EQ(w->txtVchNo->text(), "3");
-    EXPECT_EQ(scalar(db(), "SELECT GROUP_CONCAT(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)").toString(),
+    EXPECT_EQ(scalar(db(), "SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher ORDER BY VoucherID)").toString(),
               "1,2");
 
     // The last receipt reopened and deleted: its number is proposed again.

@@ -250,8 +250,9 @@ TEST_F(PaymentWindowTest, EnterThroughAFreshVoucherStoresNothingWithoutAnAmount)
         EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
         EXPECT_EQ(VoucherPosting::nextVoucherId(), nextKey);
-        if (!number.isEmpty())
+        if (!number.isEmpty()) {
             EXPECT_EQ(w->txtVchNo->text(), number);
+        }
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

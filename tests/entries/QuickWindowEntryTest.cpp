@@ -218,10 +218,15 @@ TEST_F(QuickWindowEntryTest, AnotherPartyDropsTheSpreadOfTheFirst) {
     EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     EXPECT_TRUE(win->pendingRows().isEmpty());
     EXPECT_EQ(win->lblRefRectAmt->text(), "0.00");
-    // Saved without Enter in the amount: nothing is set off against either party's items.
+    // Saved without Enter in the amount: set off against the second party's item only, listed and
+    // spread by the save as Enter would have.
+    type(win->txtAmount, "400");
     win->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment' AND AccountID = ? AND RefAmount = 400",
+                    {qwSita}),
+              1);
     EXPECT_EQ(value("SELECT PartyName FROM Voucher WHERE TransactionType = 'Quick Receipt'").toString(), "Sita Devi");
 }
 
@@ -391,7 +396,7 @@ TEST_F(QuickWindowEntryTest, EveryReceiptHasANumberWhateverBoxHasTheFocus) {
     EXPECT_EQ(win->txtVchNo->text(), "3");
     win->txtVchNo->clear();
     receiptClickedPast("300");
-    EXPECT_EQ(value("SELECT GROUP_CONCAT(VchNo, ',') FROM (SELECT VchNo FROM Voucher WHERE TransactionType = "
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher WHERE TransactionType = "
                     "'Quick Receipt' ORDER BY VoucherID)")
                   .toString(),
               "1,2,3");
