@@ -368,6 +368,17 @@ void frmBankEntry::wire() {
     CompleteTypedDate(txtChequeDt, dtpChequeDt, cboShortNarration, YearRule::ReplaceYear, {},
                       TypedDateOptions{.emptyAllowed = true});
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(formatDate(dtpDate->date())); });
+    // The day list, the day's name and the date box follow the date however it changes: typed, a
+    // step of a day, or a day picked with the mouse from the calendar.
+    // (At opening the kind is not chosen yet: the opening itself sets the rest up.)
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (m_kind.isEmpty())
+            return;
+        if (!txtDate->hasFocus())
+            txtDate->setText(formatDate(d));
+        showDay();
+        Lvwload();
+    });
     // The ids, and so the balances beside the boxes, follow whatever each box shows: a pick from
     // its list by mouse or keys, a typed name, an entry reopened.
     m_bankBalance = BalanceLabel::attach(lblBalance1, BalanceForm::Equals, dtpDate, [this] { return m_bankId; });

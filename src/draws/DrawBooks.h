@@ -71,6 +71,7 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId);
 
 QString winnerSavedText();        // "Winner Entry Saved"
 QString selectWinnerDrawText();   // "Select Winner Draw No."
+QString winnerPostZeroText();     // a winner entry of no "Post Amt"
 QString winnerDeleteQuestion();   // "Are you sure to delete the selected entry"
 QString winnerDeletedText();      // "Entry Deleted Sucessfully"
 QString winnerMemberUnknownText(const QString& name);
@@ -106,7 +107,8 @@ struct WinnerEntryInput {
     Amount drawAmount;
 };
 // Saves a winner entry and closes the membership, all in one transaction. Refuses no draw chosen,
-// a name that is no account or several, and a membership the member does not hold. Returns the key.
+// a "Post Amt" of 0 (it would post nothing and still close the membership), a name that is no
+// account or several, and a membership the member does not hold. Returns the key.
 qint64 saveWinnerEntry(const WinnerEntryInput& in);
 
 struct WinnerRow {

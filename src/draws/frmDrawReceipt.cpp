@@ -907,6 +907,9 @@ void frmDrawReceipt::Clean() {
     m_spreadFor = Amount();
     m_handRow = -1;
     m_loaded = {};
+    // The member's balance and draw numbers empty with the name box.
+    setMember(0);
+    lblDrawNos->setText(QStringLiteral("Draw No's : "));
     cmdSave->setText(kDrSave);
     m_mode = EntryMode::New;
     updateDeleteEnabled();

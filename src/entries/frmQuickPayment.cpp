@@ -661,8 +661,9 @@ void frmQuickPayment::setPartyId(qint64 accountId) {
     GetPartyBalance();
 }
 
-void frmQuickPayment::setCaseVoucherId(qint64 voucherId) {
+void frmQuickPayment::setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo) {
     m_caseVoucherId = voucherId;
+    m_carriedCaseNo = voucherId == 0 ? carriedCaseNo : QString();
     txtCaseVoucherID->setText(voucherId ? QString::number(voucherId) : QString());
 }
 
@@ -837,7 +838,7 @@ void frmQuickPayment::GETCaseNoRecord() {
         }
         m_caseParty = c->partyName;
         txtAccountName->setText(c->partyName);
-        setCaseVoucherId(c->voucherId);
+        setCaseVoucherId(c->voucherId, c->carriedCaseNo);
         txtAccountName->setFocus();
     } catch (const std::exception& e) {
         Msg::error(e);

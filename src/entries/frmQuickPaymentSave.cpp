@@ -138,7 +138,7 @@ void frmQuickPayment::cmdSave_Click() {
         // spread anew, so that its set-off rows carry the amount it is saved with (of any kind:
         // the save refuses a set-off that does not add up to the amount).
         if (v.voucherId != 0 && !m_refs.isEmpty() && QuickEntry::GridTotAmt(m_refs).adjusted != typed.amount) {
-            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId);
+            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId, m_carriedCaseNo);
             QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
         }
         // A receipt whose pending list was never listed (the amount box left by Tab, a click or
@@ -331,7 +331,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     }
     cboBrokerName->setCurrentIndex(agent);
     txtTagID->setText(v.tagId ? plainNumber(*v.tagId) : QString());
-    setCaseVoucherId(v.caseVoucherId);
+    setCaseVoucherId(v.caseVoucherId, v.carriedCaseNo);
     m_caseParty = v.caseParty;
     m_refs = v.refs;
     m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");

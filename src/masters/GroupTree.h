@@ -8,10 +8,13 @@
 // chain "reaches a primary group" when every group on the way is stored, none comes twice and the
 // top is marked primary. A missing group, a loop, or a top that is no primary group classifies
 // nothing: the readers put such accounts under "Not classified".
+#include "data/AccountGroups.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 namespace hv {
 
@@ -52,5 +55,12 @@ public:
 private:
     QHash<qint64, Node> m_nodes;
 };
+
+// The readers that pick accounts by a group in one statement (pick lists, party searches) take
+// "a group and the groups under it" through this select: the stored groups among `groups` and
+// every group below them at any depth, to stand inside "AccountsGroupID IN (...)". The numbers are
+// bound: one "?" each, appended to params in the order they stand. UNION (not UNION ALL) lets a
+// loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
 
 }  // namespace hv

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -586,6 +588,33 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
     EXPECT_EQ(win->txtChequeDt->text(), "12");
 }
 
+// The picker's first and last day, typed short or whole, are taken like any other day of the year.
+TEST_F(BankWindowTest, TheYearsFirstAndLastDayTypedAreTaken) {
+    open();
+    struct Case {
+        const char* typed;
+        QDate date;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1-4", {2024, 4, 1}, "01-04-2024"}, Case{"31-3", {2025, 3, 31}, "31-03-2025"},
+                          Case{"01-04-2024", {2024, 4, 1}, "01-04-2024"}, Case{"31.03.2025", {2025, 3, 31}, "31-03-2025"}}) {
+        SCOPED_TRACE(c.typed);
+        win->dtpDate->setDate(QDate(2024, 10, 15));
+        win->cboAccountName1->hidePopup();  // back from the bank box the last date led to
+        win->txtDate->setFocus();
+        win->txtDate->clear();
+        msg->clear();
+        QTest::keyClicks(win->txtDate, c.typed);
+        QTest::keyClick(win->txtDate, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), QStringList());
+        EXPECT_EQ(win->dtpDate->date(), c.date);
+        EXPECT_EQ(win->txtDate->text(), c.shown);
+        EXPECT_EQ(win->lblDay->text(), "(Mon)");
+        EXPECT_TRUE(focusIn(win->cboAccountName1));
+    }
+}
+
 TEST_F(BankWindowTest, F1ShowsTheTabSettingsAndAltXChangesNothing) {
     open();
     win->txtAmount->setFocus();
@@ -609,6 +638,40 @@ TEST_F(BankWindowTest, UpAndDownStepTheDateWithinTheYear) {
     key(Qt::Key_Down);
     EXPECT_EQ(win->txtDate->text(), "30-03-2025");
     EXPECT_EQ(win->lblDay->text(), "(Sun)");
+}
+
+// A day picked with the mouse from the date box's calendar: the list shows that day's entries.
+TEST_F(BankWindowTest, TheDayListFollowsADatePickedWithTheMouse) {
+    open();
+    saveCheques({100, 250});
+    ASSERT_EQ(win->Lv1->model()->rowCount(), 2);
+
+    // The calendar drops open from the box's arrow; the 12th is clicked in it.
+    QTest::mouseClick(win->dtpDate, Qt::LeftButton, {}, QPoint(win->dtpDate->width() - 6, win->dtpDate->height() / 2));
+    QApplication::processEvents();
+    QCalendarWidget* calendar = win->dtpDate->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex twelfth;
+    for (int r = 0; r < days->model()->rowCount() && !twelfth.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == "12")
+                twelfth = days->model()->index(r, c);
+    ASSERT_TRUE(twelfth.isValid());
+    const QPoint at = days->visualRect(twelfth).center();
+    QTest::mousePress(days->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+
+    EXPECT_EQ(win->dtpDate->date(), QDate(2024, 4, 12));
+    EXPECT_EQ(win->txtDate->text(), "12-04-2024");
+    EXPECT_EQ(win->lblDay->text(), "(Fri)");
+    EXPECT_EQ(win->Lv1->model()->rowCount(), 0);
+    // Back to the day of the entries.
+    win->dtpDate->setFocus();
+    win->dtpDate->setDate(QDate(2024, 4, 10));
+    EXPECT_EQ(win->Lv1->model()->rowCount(), 2);
 }
 
 TEST_F(BankWindowTest, ReopenedEntryIsReplacedUnderItsKey) {

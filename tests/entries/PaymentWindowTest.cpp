@@ -580,6 +580,29 @@ TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
     EXPECT_EQ(w->cboAccountName->currentText(), "Cash");
 }
 
+// A group made under the group under cash: its account is a cash account on the cash side of a
+// payment and of a receipt, in the window's list, and a payment from it is saved.
+TEST_F(PaymentWindowTest, CashOfAGroupTwoLevelsUnderCashIsOffered) {
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 151}, {"AccountsGroupName", "Branch Cash Boxes"}, {"UnderGroupID", 150}});
+    insertRow(db(), "Account",
+              {{"AccountID", 5120}, {"AccountName", "Branch Box"}, {"AccountsGroupID", 151},
+               {"AccountsGroupName", "Branch Cash Boxes"}, {"UnderGroupID", 150},
+               {"UnderGroupName", "Petty Cash Boxes"}, {"OpBal", 500}, {"DC", "D"}, {"OpBal1", 500}});
+    EXPECT_TRUE(paymentAccountNames("PAYMENT", "C").contains("Branch Box"));
+    EXPECT_TRUE(paymentAccountNames("RECEIPT", "D").contains("Branch Box"));
+
+    frmPayment* w = open("Payment");
+    w->cboDC->setCurrentIndex(w->cboDC->findText("C"));
+    QTest::keyClick(w->cboDC, Qt::Key_Return);
+    EXPECT_GE(w->cboAccountName->findText("Branch Box"), 0);
+    addLine(w, "D", "Rent", "120");
+    addLine(w, "C", "Branch Box", "120");
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE AccountID = 5120 AND DC = 'C' AND Amount = 120"), 1)
+        << msg->lastText().toStdString();
+}
+
 // The standard narrations of the kind the window holds, in the order they were entered.
 TEST_F(PaymentWindowTest, NarrationsFollowTheKind) {
     for (const auto& [name, entry] : std::initializer_list<std::pair<const char*, const char*>>{
