@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <sodium.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -517,10 +519,11 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
         bool ok = true;
         try {
             QSqlDatabase db = Db::open(conn, file, true);
-            QVariantMap c = firstRow(db, QStringLiteral("SELECT CompanyName, CompanyID FROM Company LIMIT 1"));
+            QVariantMap c = firstRow(db, QStringLiteral("SELECT * FROM Company LIMIT 1"));
             QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
             e.CompanyName = c.value(QStringLiteral("CompanyName")).toString();
             e.CompanyID = c.value(QStringLiteral("CompanyID")).toInt();
+            e.previousYearFolder = c.value(QStringLiteral("OM1")).toString().trimmed();
             e.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
             e.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
         } catch (const std::exception&) {
@@ -537,7 +540,42 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
             e.CompanyID = int(ids.first());
         out << e;
     }
+    NumberCompanyCopies(out);
     return out;
+}
+
+QString CompanyListEntry::listedName() const {
+    return copyText.isEmpty() ? CompanyName : CompanyName + QLatin1Char(' ') + copyText;
+}
+
+void NumberCompanyCopies(QVector<CompanyListEntry>& entries) {
+    QHash<QString, QVector<int>> alike;
+    for (int i = 0; i < entries.size(); ++i) {
+        const CompanyListEntry& e = entries.at(i);
+        alike[e.CompanyName + QChar(0) + isoDate(e.StartDate) + QChar(0) + isoDate(e.EndDate)] << i;
+    }
+    for (QVector<int>& group : alike) {
+        if (group.size() < 2) {
+            entries[group.first()].copyText.clear();
+            continue;
+        }
+        std::sort(group.begin(), group.end(), [&entries](int x, int y) {
+            const CompanyListEntry& a = entries.at(x);
+            const CompanyListEntry& b = entries.at(y);
+            return a.CompanyID != b.CompanyID ? a.CompanyID < b.CompanyID : a.path < b.path;
+        });
+        for (int n = 0; n < group.size(); ++n)
+            entries[group.at(n)].copyText = QStringLiteral("(copy %1 of %2)").arg(n + 1).arg(group.size());
+    }
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    const auto key = [](const QString& f) {
+        const QFileInfo info(QDir::cleanPath(f));
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    };
+    return !a.trimmed().isEmpty() && !b.trimmed().isEmpty() && key(a) == key(b);
 }
 
 QString scanCutShortText(const QString& text) {

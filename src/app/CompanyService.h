@@ -79,12 +79,24 @@ struct CompanyListEntry {
     int CompanyID = 0;
     QString path;  // the folder of the company's database
     QDate StartDate, EndDate;
+    QString previousYearFolder;  // the company's own Company.OM1: the folder of its previous year
+    QString copyText;            // "(copy 2 of 3)" among entries alike in name and year; else empty
     QString fyText() const;  // "dd-MM-yyyy To dd-MM-yyyy"
+    // The name as the lists show it: the company's name, followed by copyText when there is one.
+    QString listedName() const;
 };
+
+// Numbers the entries that share a company name and a financial year (the same year made more
+// than once): each gets "(copy n of m)", the one with the lowest CompanyID (then folder) first.
+void NumberCompanyCopies(QVector<CompanyListEntry>& entries);
+
+// True when the two texts name the same folder (links and ".." resolved where it exists).
+bool sameFolder(const QString& a, const QString& b);
 
 // Every company database in the data path and its subfolders, each read through a read-only
 // connection of its own (CompanyDb is never touched). A file that cannot be read is left out
-// and its path added to unreadable when given. The CompanyID is the company-list row's for that
+// and its path added to unreadable when given; entries alike in name and year are numbered
+// (NumberCompanyCopies). The CompanyID is the company-list row's for that
 // folder, else the file's own. Links are not followed; the walk stops kScanDepth levels below the
 // data path and after kScanFolders folders (cutShort is then set), and keeps the screen painted.
 inline constexpr int kScanDepth = 4;

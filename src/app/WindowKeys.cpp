@@ -1,5 +1,6 @@
 #include "app/WindowKeys.h"
 
+#include "app/FrontWindow.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 
@@ -89,6 +90,21 @@ protected:
                         keys->escape();
                         return true;
                     }
+            }
+        }
+        // An Esc that reaches the frame around the window in front (the main window, its work
+        // area, the window's own frame) because the focus is on none of that window's controls,
+        // as right after it opens, is that window's Esc.
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !m_escapeSpent &&
+            !QApplication::activePopupWidget()) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            QWidget* front = frontWindow();
+            QWidget* focus = QApplication::focusWidget();
+            if (w && front && w != front && w->isAncestorOf(front) && (!focus || focus->isAncestorOf(front))) {
+                if (auto* keys = front->findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    keys->escape();
+                    return true;
+                }
             }
         }
         // A date typed into a date box is completed before Enter goes on to the window's own

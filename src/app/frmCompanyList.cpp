@@ -63,7 +63,7 @@ void FillCompanyList(TypedListModel* rows, const QVector<CompanyListEntry>& comp
     QVector<TypedRow> listed;
     listed.reserve(companies.size());
     for (const CompanyListEntry& c : companies) {
-        TypedRow r{{c.CompanyName, qint64(c.CompanyID), c.path, c.StartDate}};
+        TypedRow r{{c.listedName(), qint64(c.CompanyID), c.path, c.StartDate}};
         r.roles.insert(kClYearTextRole, c.fyText());
         listed << r;
     }

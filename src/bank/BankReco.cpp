@@ -3,9 +3,12 @@
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
+#include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
+
+#include <QHash>
 
 #include <limits>
 
@@ -88,6 +91,13 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
     return out;
 }
 
+// The closing year's lines of the bank whose voucher holds no clearing date, in list order. Ledger
+// (AccountID, EntryDate) index; the voucher by its key.
+const char* const kBrcWaitingSql =
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
+    "L.rowid FROM Ledger L JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND V.OD2 IS NULL "
+    "ORDER BY L.EntryDate, L.rowid";
+
 class BrcSource : public TypedRowSource {
 public:
     BrcSource(qint64 bankId, const QDate& from, const QDate& to, int rows)
@@ -132,15 +142,68 @@ private:
     int m_read = -1;
     BrcKey m_last;
 };
+
+// The lines carried from the closing year first, then the period's own lines a page at a time.
+class BrcWithCarried : public TypedRowSource {
+public:
+    BrcWithCarried(QVector<TypedRow> carried, qint64 bankId, const QDate& from, const QDate& to, int rows)
+        : m_carried(std::move(carried)),
+          m_own(bankId, from, to, rows < 0 ? -1 : std::max(0, rows - int(m_carried.size()))) {}
+    int count() override { return int(m_carried.size()) + m_own.count(); }
+    QVector<TypedRow> fetch(int first, int count) override {
+        QVector<TypedRow> out;
+        if (count <= 0 || first < 0)
+            return out;
+        const int carried = int(m_carried.size());
+        for (int i = first; i < carried && int(out.size()) < count; ++i)
+            out << m_carried.at(i);
+        if (int(out.size()) < count)
+            out += m_own.fetch(std::max(0, first - carried), count - int(out.size()));
+        return out;
+    }
+
+private:
+    QVector<TypedRow> m_carried;
+    BrcSource m_own;
+};
 }  // namespace
 
+bool isCarriedBankRecoRow(const TypedRow& row) { return row.roles.value(kBankRecoCarriedRole).toBool(); }
+
+QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from) {
+    QVector<TypedRow> out;
+    PreviousYearFile previous;
+    if (!previous.isOpen())
+        return out;
+    QHash<qint64, QDate> clearedHere;
+    QSqlQuery c = exec(companyDb(), QStringLiteral("SELECT VoucherID, OD2 FROM CarriedClearing"));
+    while (c.next())
+        clearedHere.insert(c.value(0).toLongLong(), dateFromIso(c.value(1)));
+    QSqlQuery q = exec(previous.db(), QLatin1String(kBrcWaitingSql), {bankId});
+    for (TypedRow& r : brcRead(q)) {
+        const QDate cleared = clearedHere.value(std::get<qint64>(r.cells[BrcId]));
+        // Listed while it waits, and up to the period it was cleared in.
+        if (cleared.isValid() && from.isValid() && cleared < from)
+            continue;
+        r.cells[BrcClearDt] = cleared.isValid() ? TypedCell(cleared) : TypedCell();
+        r.roles.insert(kBankRecoCarriedRole, true);
+        out << r;
+    }
+    return out;
+}
+
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to) {
+    QVector<TypedRow> out = carriedBankRecoRows(bankId, from);
     QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql), {bankId, isoDate(from), isoDate(to)});
-    return brcRead(q);
+    out += brcRead(q);
+    return out;
 }
 
 std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows) {
-    return std::make_unique<BrcSource>(bankId, from, to, rows);
+    QVector<TypedRow> carried = carriedBankRecoRows(bankId, from);
+    if (carried.isEmpty())
+        return std::make_unique<BrcSource>(bankId, from, to, rows);
+    return std::make_unique<BrcWithCarried>(std::move(carried), bankId, from, to, rows);
 }
 
 namespace {
@@ -222,6 +285,11 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     t.withdrawal = Amount::fromPaise(paise("wdl"));
     t.waitingDeposit = Amount::fromPaise(paise("dep") - cleared.deposit);
     t.waitingIssued = Amount::fromPaise(paise("wdl") - cleared.withdrawal);
+    // The closing year's lines still waiting: in the opening already, so only in what waits.
+    const BankRecoTotals carried = bankRecoTotals(carriedBankRecoRows(bankId, from));
+    t.waitingDeposit += carried.waitingDeposit;
+    t.waitingIssued += carried.waitingIssued;
+    t.rows += carried.rows;
     return t;
 }
 
@@ -243,8 +311,10 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening) {
     for (const TypedRow& r : rows) {
         const Amount deposit = brcAmountOf(r, BrcDeposit);
         const Amount withdrawal = brcAmountOf(r, BrcWithdrawal);
-        t.deposit += deposit;
-        t.withdrawal += withdrawal;
+        if (!isCarriedBankRecoRow(r)) {
+            t.deposit += deposit;
+            t.withdrawal += withdrawal;
+        }
         if (brcIsEmpty(r, BrcClearDt)) {
             t.waitingDeposit += deposit;
             t.waitingIssued += withdrawal;
@@ -273,6 +343,42 @@ void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& lo
         throw PostingRefused(clearDateChangedText());
     exec(db, QStringLiteral("UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?"),
          {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), voucherId});
+    tx.commit();
+}
+
+QString clearDateOutsideYearText(const QDate& start, const QDate& end) {
+    return QStringLiteral("A cheque carried from the last year is cleared with a date of this financial year, ") +
+           formatDate(start) + QStringLiteral(" To ") + formatDate(end) + QLatin1Char('.');
+}
+
+void storeCarriedClearingDate(qint64 voucherId, const QDate& loadedCleared, const QDate& cleared) {
+    QSqlDatabase db = companyDb();
+    if (cleared.isValid()) {
+        const auto [start, end] = financialYearOf(db);
+        if (cleared < start || cleared > end)
+            throw PostingRefused(clearDateOutsideYearText(start, end));
+    }
+    Transaction tx(db);
+    const QVariantMap here =
+        firstRow(db, QStringLiteral("SELECT OD2 FROM CarriedClearing WHERE VoucherID = ?"), {voucherId});
+    if ((here.isEmpty() ? QDate() : dateFromIso(here.value(QStringLiteral("OD2")))) != loadedCleared)
+        throw PostingRefused(clearDateChangedText());
+    {
+        // The line must still wait in the closing year, which is only read.
+        PreviousYearFile previous;
+        if (!previous.isOpen() ||
+            scalar(previous.db(), QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND OD2 IS NULL"),
+                   {voucherId})
+                    .toInt() == 0)
+            throw PostingRefused(clearDateChangedText());
+    }
+    if (cleared.isValid())
+        exec(db,
+             QStringLiteral("INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?) "
+                            "ON CONFLICT(VoucherID) DO UPDATE SET OD2 = excluded.OD2"),
+             {voucherId, isoDate(cleared)});
+    else
+        exec(db, QStringLiteral("DELETE FROM CarriedClearing WHERE VoucherID = ?"), {voucherId});
     tx.commit();
 }
 

@@ -30,16 +30,28 @@ QVector<BankRecoBank> bankRecoBanks();
 // The bank's Ledger lines dated from..to (both included), of both books and every kind, ordered by
 // date and then as written: the amount under "Deposit" on a line that does not credit the bank,
 // under "Withdrawl" on one that does; the cheque and clearing columns from the line's voucher
-// (empty when it has none). Throws DbError.
+// (empty when it has none). Before them, the lines carried from the closing year
+// (carriedBankRecoRows). Throws DbError.
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
+
+// The lines of the bank that the closing year (the company's previous year, read-only) left
+// waiting for clearance: the lines of a voucher there without a clearing date. This year lists
+// them before its own lines, with their own dates, while they wait and in the periods up to the
+// one they were cleared in (a clearing date on or after from); their clearing date is the one
+// given this year (CarriedClearing). Their amounts are in the bank's opening balance already: they
+// count only in what waits for clearance. Each row carries kBankRecoCarriedRole. Empty when the
+// company has no previous year. Throws DbError.
+QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from);
+inline constexpr int kBankRecoCarriedRole = Qt::UserRole + 17;
+bool isCarriedBankRecoRow(const TypedRow& row);
 
 // The statement under the list, from the rows as loaded.
 struct BankRecoTotals {
-    Amount deposit;          // txtV1: every deposit
-    Amount withdrawal;       // txtV2: every withdrawal
-    Amount waitingDeposit;   // txtX2: deposits without a clearing date
-    Amount waitingIssued;    // txtX3: withdrawals without a clearing date
-    int rows = 0;
+    Amount deposit;          // txtV1: every deposit of the period
+    Amount withdrawal;       // txtV2: every withdrawal of the period
+    Amount waitingDeposit;   // txtX2: deposits without a clearing date, carried ones included
+    Amount waitingIssued;    // txtX3: withdrawals without a clearing date, carried ones included
+    int rows = 0;            // the rows listed, carried ones included
     // The bank's balance in the books before the first day: its opening balance and every line
     // dated earlier.
     Amount opening;
@@ -48,7 +60,7 @@ struct BankRecoTotals {
 };
 BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {});
 // The same totals of the bank's lines dated from..to, from one summing statement, with the bank's
-// balance before from. Throws DbError.
+// balance before from, and the lines carried from the closing year. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
 // The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page
@@ -60,6 +72,13 @@ std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from,
 // date, and a voucher that is gone or whose clearing date is no longer the one the list loaded
 // (loadedCleared, invalid for none).
 void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared);
+// Stores the clearing date of a line carried from the closing year in this year's CarriedClearing
+// (an invalid date takes it away), in one transaction; the closing year's file is only read.
+// Refuses (PostingRefused, nothing written) a date outside this financial year, and a line whose
+// voucher no longer waits in the closing year or whose clearing date here is no longer the one the
+// list loaded (loadedCleared, invalid for none).
+void storeCarriedClearingDate(qint64 voucherId, const QDate& loadedCleared, const QDate& cleared);
+QString clearDateOutsideYearText(const QDate& start, const QDate& end);
 QString clearDateBeforeEntryText(const QDate& entryDate);
 QString clearDateChangedText();
 QString clearDateInvalidText();  // "Date not valid!!!"

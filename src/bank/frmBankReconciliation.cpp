@@ -243,10 +243,15 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
         return QString();
     const qint64 voucher = GridRows->cellInteger(row, BrcId);
     const QDate loaded = GridRows->cellDate(row, BrcClearDt);
+    // A line carried from the closing year is cleared in this year's own file.
+    const bool carried = isCarriedBankRecoRow(GridRows->row(row));
     if (loaded == date)
         return QString();
     try {
-        storeClearingDate(voucher, GridRows->cellDate(row, BrcDate), loaded, date);
+        if (carried)
+            storeCarriedClearingDate(voucher, loaded, date);
+        else
+            storeClearingDate(voucher, GridRows->cellDate(row, BrcDate), loaded, date);
     } catch (const PostingRefused& e) {
         return e.message();
     } catch (const std::exception& e) {
@@ -254,7 +259,7 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
     }
     // Every listed line of that voucher shows the stored date; the statement follows it.
     for (int r = 0; r < GridRows->rowCount(); ++r) {
-        if (GridRows->cellInteger(r, BrcId) != voucher)
+        if (GridRows->cellInteger(r, BrcId) != voucher || isCarriedBankRecoRow(GridRows->row(r)) != carried)
             continue;
         TypedRow changed = GridRows->row(r);
         changed.cells[BrcClearDt] = date.isValid() ? TypedCell(date) : TypedCell();

@@ -2,7 +2,8 @@
 // The bank reconciliation "BANK RECONCILIATION": one bank account's ledger lines of a period with
 // their cheques and clearing dates, the deposit and withdrawal totals, the statement of what still
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
-// A clearing date typed into the list is stored with the entry's voucher.
+// A clearing date typed into the list is stored with the entry's voucher; the lines the closing
+// year left waiting are listed first and cleared in this year's own file (bank/BankReco.h).
 #include "bank/BankReco.h"
 #include "app/TypedListModel.h"
 

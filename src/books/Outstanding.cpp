@@ -4,6 +4,7 @@
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "data/AccountGroups.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Xlsx.h"
@@ -30,13 +31,9 @@ QList<AccountGroup> osFamilies(bool customers, bool suppliers) {
     return kOsBothFamilies;
 }
 
-// "a is an account of the families' groups or of a group directly under one".
+// "a is an account of the families' groups or of a group anywhere below one".
 QString osFamilyCondition(const QList<AccountGroup>& families, QVariantList& params) {
-    const QString first = bindGroups(families, params);
-    const QString second = bindGroups(families, params);
-    return QStringLiteral("(a.AccountsGroupID IN (%1) OR a.AccountsGroupID IN "
-                          "(SELECT g.AccountsGroupID FROM AccountsGroup g WHERE g.UnderGroupID IN (%2)))")
-        .arg(first, second);
+    return QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsBelowSql(families, params));
 }
 
 // The balance of Account a as on a date, in paise: the opening by its side and the lines' debits
@@ -132,13 +129,11 @@ QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const Out
 QVector<OutstandingGroupRow> LoadOutstandingReceivableGroups(const QDate& asOn) {
     const QSqlDatabase db = companyDb();
     QVariantList gp;
-    const QString a = bindGroups(kOsBothFamilies, gp);
-    const QString b = bindGroups(kOsBothFamilies, gp);
     const QVector<QVariantMap> groups =
         rows(db,
              QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID IN (%1) "
-                            "OR UnderGroupID IN (%2) ORDER BY AccountsGroupID, AccountsGroupName")
-                 .arg(a, b),
+                            "ORDER BY AccountsGroupID, AccountsGroupName")
+                 .arg(groupsBelowSql(kOsBothFamilies, gp)),
              gp);
     QVariantList params;
     const QString balance = osBalanceExpression(false, asOn, params);
@@ -185,13 +180,11 @@ QString OutstandingTotalText(const QVector<Amount>& balances) { return sumOf(bal
 
 QVector<QPair<QString, qint64>> OutstandingGroupChoices() {
     QVariantList p;
-    const QString a = bindGroups(kOsBothFamilies, p);
-    const QString b = bindGroups(kOsBothFamilies, p);
     QVector<QPair<QString, qint64>> out;
     for (const QVariantMap& m : rows(companyDb(),
                                      QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE "
-                                                    "AccountsGroupID IN (%1) OR UnderGroupID IN (%2) ORDER BY AccountsGroupName")
-                                         .arg(a, b),
+                                                    "AccountsGroupID IN (%1) ORDER BY AccountsGroupName")
+                                         .arg(groupsBelowSql(kOsBothFamilies, p)),
                                      p))
         out.append({m.value(QStringLiteral("AccountsGroupName")).toString(),
                     m.value(QStringLiteral("AccountsGroupID")).toLongLong()});

@@ -1,6 +1,6 @@
 #pragma once
 // The data work behind the outstanding analysis: the parties of the sundry debtors and creditors
-// (and of the groups directly under them) with their balance as on a date, as the receivable list
+// (and of the groups anywhere below them) with their balance as on a date, as the receivable list
 // (filtered), the receivable list under its groups and the payable list; the pick-lists; the rows
 // the three reports print; the SMS queue of the ticked receivable parties; and the over-all
 // balance report of the same parties.

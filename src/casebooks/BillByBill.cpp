@@ -1,6 +1,7 @@
 #include "casebooks/BillByBill.h"
 
 #include "data/AccountGroups.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -36,8 +37,8 @@ void bbFieldCondition(const QString& pick, const QString& text, QStringList& whe
     where << likePrefixFilter(QStringLiteral("a.") + column, text, params);
 }
 
-// The condition that chooses the debtors (accounts of group 16 and of the groups directly under
-// it) over Account aliased "a".
+// The condition that chooses the debtors (accounts of group 16 and of the groups below it, at any
+// depth) over Account aliased "a".
 QString bbDebtorCondition(const BillByBillFilter& f, QVariantList& params) {
     QStringList where;
     if (f.byCities) {
@@ -51,9 +52,7 @@ QString bbDebtorCondition(const BillByBillFilter& f, QVariantList& params) {
         bbFieldCondition(f.pick1, f.text1, where, params);
         bbFieldCondition(f.pick2, f.text2, where, params);
     }
-    where << QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                            "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%1))")
-                 .arg(groupList({AccountGroup::SundryDebtors}));
+    where << QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsBelowSql({AccountGroup::SundryDebtors}, params));
     return where.join(QStringLiteral(" AND "));
 }
 
@@ -285,14 +284,11 @@ QString billByBillListedTotal(const BillByBillListing& listing) {
 
 QStringList billByBillCities() {
     QVariantList params;
-    const QString debtors = bindGroups({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
-    const QString under = bindGroups({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    const QString parties = groupsBelowSql({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
     QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT DISTINCT city FROM Account WHERE AccountsGroupID IN "
-                                      "(SELECT AccountsGroupID FROM AccountsGroup WHERE "
-                                      "AccountsGroupID IN (%1) OR UnderGroupID IN (%2)) "
+                       QStringLiteral("SELECT DISTINCT city FROM Account WHERE AccountsGroupID IN (%1) "
                                       "ORDER BY city")
-                           .arg(debtors, under),
+                           .arg(parties),
                        params);
     QStringList out;
     while (q.next())

@@ -1,6 +1,7 @@
 #include "casebooks/CaseLedger.h"
 
 #include "cases/CaseSearch.h"
+#include "entries/CaseByNumber.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -21,16 +22,30 @@ QString cldgPlain(const QVariant& v) { return plainNumber(v.isNull() ? 0.0 : v.t
 
 std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo) {
     const QSqlDatabase db = companyDb();
+    const std::optional<CaseByNumber> found = findCaseByNumber(caseNo, CaseNumberMatch{true, true});
+    if (!found)
+        return std::nullopt;
+    if (found->carried()) {
+        CaseLedgerHeader h;
+        h.carriedCaseNo = found->caseNo;
+        h.partyId = found->partyId;
+        h.name = found->partyName;
+        const QVariantMap account =
+            firstRow(db, QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {found->partyId});
+        if (!account.isEmpty())
+            h.mobileLabel = QStringLiteral("Mobile : ") + account.value(QStringLiteral("mobile")).toString();
+        return h;
+    }
     const QVariantMap v = firstRow(db,
                                    QStringLiteral("SELECT VoucherID, PartyID, PartyName, EntryDate, TotalAmount, "
                                                   "FirstEMIAmt, GuarantorName FROM Voucher "
-                                                  "WHERE TransactionType = 'New Case' AND PurchaseBillNo = ? "
-                                                  "COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1"),
-                                   {caseNo});
+                                                  "WHERE VoucherID = ?"),
+                                   {found->voucherId});
     if (v.isEmpty())
         return std::nullopt;
     CaseLedgerHeader h;
     h.voucherId = v.value(QStringLiteral("VoucherID")).toLongLong();
+    h.partyId = v.value(QStringLiteral("PartyID")).toLongLong();
     h.name = v.value(QStringLiteral("PartyName")).toString();
     h.date = cldgDate(v.value(QStringLiteral("EntryDate")));
     h.amount = cldgPlain(v.value(QStringLiteral("TotalAmount")));
@@ -44,15 +59,23 @@ std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo)
     return h;
 }
 
-QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId) {
+QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId, const QString& carriedCaseNo, qint64 partyId) {
     const QSqlDatabase db = companyDb();
     const QString separator = QString::fromLatin1(kCaseLedgerSeparator);
     QVector<CaseLedgerRow> rows;
+    if (voucherId == 0 && carriedCaseNo.isEmpty())
+        return rows;
+    // The case's own instalments: those of its voucher, or those carried for it.
+    QVariantList params;
+    const QString items = voucherId != 0 ? QStringLiteral("VoucherID = ?")
+                                         : carriedCaseItems(QStringLiteral("Ref"), carriedCaseNo, partyId, params);
+    if (voucherId != 0)
+        params << voucherId;
 
     QSqlQuery inst = exec(db,
-                          QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount FROM Ref "
-                                         "WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo, rowid"),
-                          {voucherId});
+                          QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount FROM Ref WHERE ") + items +
+                              QStringLiteral(" AND Method = 'New Ref' ORDER BY RefNo, rowid"),
+                          params);
     while (inst.next()) {
         CaseLedgerRow r;
         r.cells[CldRefID] = inst.value(0).isNull() ? QString() : cldgPlain(inst.value(0));
@@ -70,9 +93,10 @@ QVector<CaseLedgerRow> CaseLedger::Lv1Load(qint64 voucherId) {
                          QStringLiteral("SELECT r.EntryDate, r.VchNo, r.RefAmount, "
                                         "(SELECT v.LongNarration FROM Voucher v WHERE v.VoucherID = r.VoucherID "
                                         "LIMIT 1) FROM Ref r "
-                                        "WHERE r.RefID IN (SELECT RefID FROM Ref WHERE VoucherID = ?) "
-                                        "AND r.Method = 'Adjustment' ORDER BY r.EntryDate, r.VchNo, r.rowid"),
-                         {voucherId});
+                                        "WHERE r.RefID IN (SELECT RefID FROM Ref WHERE ") + items +
+                             QString::fromLatin1(voucherId != 0 ? ")" : " AND Method = 'New Ref')") +
+                             QStringLiteral(" AND r.Method = 'Adjustment' ORDER BY r.EntryDate, r.VchNo, r.rowid"),
+                         params);
     qsizetype k = 0;
     while (rec.next()) {
         if (rows.size() <= k) {
@@ -126,6 +150,30 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         r.cells[CldSName] = q.value(3).toString();
         r.cells[CldSLoanType] = q.value(4).toString();
         r.cells[CldSMobile] = q.value(5).toString();
+        out << r;
+    }
+    // The new cases carried into this year, one row a case (its number and party), by the first
+    // row carried for it; they have no voucher, date or loan type here.
+    QStringList carriedWhere{QStringLiteral("r.VoucherID = 0"), QStringLiteral("r.Method = 'New Ref'"),
+                             QStringLiteral("r.TransactionType = 'New Case'")};
+    QVariantList carriedParams;
+    if (!name.isEmpty())
+        carriedWhere << likePrefixFilter(QStringLiteral("r.AccountName"), name, carriedParams);
+    if (!caseNo.isEmpty())
+        carriedWhere << likePrefixFilter(QStringLiteral("r.OT1"), caseNo, carriedParams);
+    if (!mobile.isEmpty())
+        carriedWhere << likePrefixFilter(QStringLiteral("a.mobile"), mobile, carriedParams);
+    QSqlQuery c = exec(companyDb(),
+                       QStringLiteral("SELECT r.OT1, r.AccountName, a.mobile, MIN(r.rowid) AS first FROM Ref r "
+                                      "LEFT JOIN Account a ON a.AccountID = r.AccountID WHERE ") +
+                           carriedWhere.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" GROUP BY r.OT1, r.AccountID ORDER BY first"),
+                       carriedParams);
+    while (c.next()) {
+        CaseLedgerSearchRow r;
+        r.cells[CldSCaseNo] = c.value(0).toString();
+        r.cells[CldSName] = c.value(1).toString();
+        r.cells[CldSMobile] = c.value(2).toString();
         out << r;
     }
     return out;

@@ -16,7 +16,9 @@ namespace hv {
 
 // The header of a case as the ledger shows it.
 struct CaseLedgerHeader {
-    qint64 voucherId = 0;  // txtVoucherID: the case's key
+    qint64 voucherId = 0;  // txtVoucherID: the case's key; 0 for a case carried from the year before
+    QString carriedCaseNo;  // a carried case: its number (its instalments' OT1); empty otherwise
+    qint64 partyId = 0;     // the customer's account
     QString name;        // txtName: PartyName
     QString date;        // txtDate: "dd-MM-yyyy"
     QString amount;      // txtAmount: TotalAmount as a plain number
@@ -75,23 +77,27 @@ struct CaseLedgerPrintHeader {
 class CaseLedger {
 public:
     // The "New Case" voucher with the case number (compared whole, letter case ignored); of
-    // several with one number, the one with the highest VoucherID. nullopt when none carries it.
-    // Throws DbError.
+    // several with one number, the one with the highest VoucherID; failing that the case of that
+    // number carried into this year, with its party (its date, amounts and guarantor stay in the
+    // year it was made: empty). nullopt when none carries it. Throws DbError.
     static std::optional<CaseLedgerHeader> GetCaseDetail(const QString& caseNo);
 
     // The ledger of the case with the key: its "New Ref" instalments by instalment number on the
     // left, and on the right the "Adjustment" rows set against any reference id the case's key
     // carries, by date and voucher number, each with the narration of its receipt. As many rows
     // as the longer side; every row carries the separator. Two queries, whatever the case's size.
-    // Throws DbError.
-    static QVector<CaseLedgerRow> Lv1Load(qint64 voucherId);
+    // With key 0 the instalments are those carried into this year for the case carriedCaseNo of the
+    // party; with key 0 and no number, none. Throws DbError.
+    static QVector<CaseLedgerRow> Lv1Load(qint64 voucherId, const QString& carriedCaseNo = QString(),
+                                          qint64 partyId = 0);
 
     // The totals of the rows' instalment and receipt amounts, and their difference.
     static CaseLedgerTotals totals(const QVector<CaseLedgerRow>& rows);
 
     // The "New Case" vouchers whose customer name begins with name, whose case number begins with
     // caseNo and whose customer's mobile begins with mobile, by date and voucher number, each with
-    // its customer's mobile. Throws DbError.
+    // its customer's mobile; then the new cases carried into this year that pass the same search
+    // (no date, no loan type), by their first carried row. Throws DbError.
     static QVector<CaseLedgerSearchRow> search(const QString& name, const QString& caseNo, const QString& mobile);
 
     // Fills Printing with one row per ledger row (cells as shown), the header boxes and the

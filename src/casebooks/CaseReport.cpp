@@ -1,5 +1,6 @@
 #include "casebooks/CaseReport.h"
 
+#include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -104,6 +105,51 @@ QString crpCasesSql(const CaseReportFilter& filter, const QString& columns, QVar
            where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.PartyName, v.EntryDate, v.VoucherID");
 }
 
+// The new cases carried into this year (their open instalments, VoucherID 0, the case number in
+// OT1), one row a case under a key below zero (minus its first carried row), in the order they
+// were carried. They stand on the year's first day: only a period that starts there lists them,
+// and its end must reach it. Total: what was carried; received: what was set against it since;
+// the date, the one the case was made (kept on its rows). The search applies as to a case; a
+// choice only a case voucher holds (agent, grace days) lists none.
+QVector<CaseReportRow> crpCarriedCases(const CaseReportFilter& filter) {
+    QVector<CaseReportRow> out;
+    const QDate yearStart = CaseLists::financialYear().first;
+    if (!yearStart.isValid() || filter.from != yearStart || filter.to < yearStart)
+        return out;
+    if (!filter.text.isEmpty() &&
+        (filter.pick == QLatin1String("AgentName") || filter.pick == QLatin1String("Remarks")))
+        return out;
+    QStringList where{QStringLiteral("r.VoucherID = 0"), QStringLiteral("r.Method = 'New Ref'"),
+                      QStringLiteral("r.TransactionType = 'New Case'")};
+    QVariantList params;
+    caseSearchCondition(filter.pick, filter.text,
+                        CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
+                                          QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")},
+                        where, params);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT MIN(r.rowid) AS first, MIN(r.EntryDate), r.OT1, COUNT(*), "
+                                      "MIN(r.AccountName), SUM(r.RefAmount), "
+                                      "SUM((SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID "
+                                      "AND x.Method = 'Adjustment')) FROM Ref r WHERE ") +
+                           where.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" GROUP BY r.OT1, r.AccountID ORDER BY first"),
+                       params);
+    while (q.next()) {
+        CaseReportRow r;
+        r.voucherId = -q.value(0).toLongLong();
+        r.date = dateFromIso(q.value(1));
+        r.caseNo = storedText(q.value(2));
+        r.instalments = q.value(3).toDouble();
+        r.party = storedText(q.value(4));
+        r.total = Amount::fromStored(q.value(5));
+        r.received = Amount::fromStored(q.value(6));
+        if (r.balance().isZero() != filter.zeroBalance)
+            continue;
+        out << r;
+    }
+    return out;
+}
+
 }  // namespace
 
 QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
@@ -126,6 +172,7 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
             continue;
         out << r;
     }
+    out << crpCarriedCases(filter);
     return out;
 }
 
@@ -145,6 +192,13 @@ CaseReportListing listCaseReport(const CaseReportFilter& filter) {
         out.total += r.total;
         out.received += r.received;
         out.balance += balance;
+        out.at.insert(r.voucherId, out.cases.size());
+        out.cases << r;
+    }
+    for (const CaseReportRow& r : crpCarriedCases(filter)) {
+        out.total += r.total;
+        out.received += r.received;
+        out.balance += r.balance();
         out.at.insert(r.voucherId, out.cases.size());
         out.cases << r;
     }
@@ -173,6 +227,12 @@ QVector<CaseReportRow> readCaseReportPage(const CaseReportListing& listing, cons
     QVector<CaseReportRow> out;
     out.reserve(keys.size());
     for (qint64 key : keys) {
+        // A carried case is listed whole already.
+        if (key < 0) {
+            if (const auto place = listing.at.constFind(key); place != listing.at.constEnd())
+                out << listing.cases.at(*place);
+            continue;
+        }
         const auto it = read.constFind(key);
         if (it != read.constEnd())
             out << *it;

@@ -1,5 +1,6 @@
 #include "casebooks/CaseSummary.h"
 
+#include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -98,6 +99,10 @@ QStringList caseSummarySearchChoices() {
             QStringLiteral("Remarks"),     QStringLiteral("Group"),  QStringLiteral("Area")};
 }
 
+namespace {
+void csmReadCases(QSqlQuery q, QVector<CaseSummaryRow>& out);
+}  // namespace
+
 QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
     const QString dateColumn =
         f.by == CaseSummaryDate::CaseEndDate ? QStringLiteral("v.ToDate") : QStringLiteral("v.EntryDate");
@@ -131,8 +136,48 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
                        "FROM agg JOIN Voucher v ON v.VoucherID = agg.id "
                        "LEFT JOIN Account acc ON acc.AccountID = v.PartyID "
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID");
-    QSqlQuery q = exec(companyDb(), sql, params);
     QVector<CaseSummaryRow> out;
+    csmReadCases(exec(companyDb(), sql, params), out);
+    // The new cases carried into this year (their open instalments, VoucherID 0, the case number
+    // in OT1), one row a case under a key below zero (minus its first carried row), after the
+    // cases of the year. They stand on the year's first day: only a period that starts there lists
+    // them. The grace days are a case voucher's alone: searched by them, none is listed.
+    const QDate yearStart = CaseLists::financialYear().first;
+    if (yearStart.isValid() && f.from == yearStart && f.to >= yearStart &&
+        (f.text.isEmpty() || f.pick != QLatin1String("Remarks"))) {
+        QStringList carried{QStringLiteral("r.VoucherID = 0"), QStringLiteral("r.Method = 'New Ref'"),
+                            QStringLiteral("r.TransactionType = 'New Case'")};
+        QVariantList carriedParams;
+        caseSearchCondition(f.pick, f.text,
+                            CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
+                                              QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")},
+                            carried, carriedParams);
+        csmReadCases(
+            exec(companyDb(),
+                 QStringLiteral("SELECT -c.first, c.EntryDate, c.OT1, c.AccountName, acc.mobile, acc.city, "
+                                "  acc.AccountsGroupName, c.instN, c.instS, c.paidN, c.paidS FROM "
+                                "(SELECT MIN(r.rowid) AS first, MIN(r.EntryDate) AS EntryDate, r.OT1, r.AccountID, "
+                                "  MIN(r.AccountName) AS AccountName, COUNT(*) AS instN, SUM(r.RefAmount) AS instS, "
+                                "  SUM((SELECT COUNT(*) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = 'Adjustment')) "
+                                "    AS paidN, "
+                                "  COALESCE(SUM((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID "
+                                "    AND a.Method = 'Adjustment')), 0) AS paidS "
+                                "  FROM Ref r WHERE ") +
+                     carried.join(QStringLiteral(" AND ")) +
+                     QStringLiteral(" GROUP BY r.OT1, r.AccountID) c "
+                                    "LEFT JOIN Account acc ON acc.AccountID = c.AccountID ORDER BY c.first"),
+                 carriedParams),
+            out);
+    }
+    return out;
+}
+
+namespace {
+
+// The listed cases read from a query whose columns are the key, the date, the case number, the
+// party, its mobile, city and group, and the instalments' count and sum and the set-offs' count
+// and sum. A case with nothing pending in amount is left out.
+void csmReadCases(QSqlQuery q, QVector<CaseSummaryRow>& out) {
     while (q.next()) {
         const qint64 instCount = q.value(7).toLongLong();
         const Amount instSum = Amount::fromStored(q.value(8));
@@ -167,8 +212,9 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
         c[CsmGroup] = q.value(6).toString();
         out << r;
     }
-    return out;
 }
+
+}  // namespace
 
 TypedRow CaseSummaryRow::typedRow() const {
     return TypedRow{{voucherId, date, cells[CsmCaseNo], cells[CsmParty], cells[CsmMobile], totalEmi, paidEmi, pendingEmi,

@@ -2,6 +2,7 @@
 
 #include "data/AccountGroups.h"
 #include "cases/CaseSearch.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Xlsx.h"
@@ -54,9 +55,15 @@ void ecbPartyCondition(const CollectionSearch& s, bool second, QStringList& wher
     else if (s.pick == QLatin1String("Agent Name"))
         condition = cases + QStringLiteral("BrokerName") + like + QLatin1Char(')');
     else if (s.pick == QLatin1String("CaseNo")) {
-        condition = cases + QStringLiteral("PurchaseBillNo") + like + QLatin1Char(')');
-        if (second)
-            value = likeEscape(s.text);
+        // The parties of the new cases of the number, and of those carried into this year.
+        condition = QStringLiteral("(") + cases + QStringLiteral("PurchaseBillNo") + like +
+                    QStringLiteral(") OR a.AccountID IN (SELECT AccountID FROM Ref WHERE VoucherID = 0 AND "
+                                   "Method = 'New Ref' AND TransactionType = 'New Case' AND OT1") +
+                    like + QStringLiteral("))");
+        value = second ? QVariant(likeEscape(s.text)) : QVariant(likePrefix(s.text));
+        where << condition;
+        params << value << value;
+        return;
     } else
         return;
     where << condition;
@@ -70,7 +77,7 @@ void ecbInstalmentCondition(const CollectionSearch& s, QStringList& where, QVari
     if (s.text.isEmpty() || !CollectionBook::canSearchBy(s.pick))
         return;
     const CaseSearchColumns columns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
-                                    QStringLiteral("r.VoucherID"), QString()};
+                                    QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")};
     const QString like = QString::fromLatin1(kEcbLike);
     if (s.pick == QLatin1String("AccountName") || s.pick == QLatin1String("Group") || s.pick == QLatin1String("Area")) {
         caseSearchCondition(s.pick, s.text, columns, where, params);
@@ -120,17 +127,21 @@ namespace {
 // the bound values of the condition.
 QString ecbFrom(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second,
                 QVariantList& params) {
-    QStringList where{QStringLiteral("a.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                     "WHERE AccountsGroupID = %1 OR UnderGroupID = %1)")
-                          .arg(groupList({AccountGroup::SundryDebtors}))};
+    // An instalment of a party stands under debtors or creditors by its primary group as written
+    // on the row, or by its own group at any depth below them (a party of a third-level group
+    // carries a parent that is no primary group).
+    const QList<AccountGroup> parties{AccountGroup::SundryDebtors, AccountGroup::SundryCreditors};
+    const QString from = QStringLiteral("FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND (r.UnderGroupID "
+                                        "IN (%1) OR r.AccountsGroupID IN (%2)) AND r.Method = 'New Ref' AND "
+                                        "r.DC = 'D' AND r.DueDate <= ? WHERE ")
+                             .arg(bindGroups(parties, params), groupsBelowSql(parties, params));
     params << isoDate(asOn);
+    QStringList where{
+        QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsBelowSql({AccountGroup::SundryDebtors}, params))};
     ecbPartyCondition(first, false, where, params);
     ecbPartyCondition(second, true, where, params);
     ecbInstalmentCondition(first, where, params);
-    return QStringLiteral("FROM Account a JOIN Ref r ON r.AccountID = a.AccountID AND r.UnderGroupID IN (%1) "
-                          "AND r.Method = 'New Ref' AND r.DC = 'D' AND r.DueDate <= ? WHERE ")
-               .arg(groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors})) +
-           where.join(QStringLiteral(" AND "));
+    return from + where.join(QStringLiteral(" AND "));
 }
 
 // The book's order, the instalment's own row last so that every line has its place.

@@ -1,5 +1,6 @@
 #include "casebooks/DuesList.h"
 
+#include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -207,7 +208,14 @@ DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
 
 }  // namespace
 
-DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance) {
+QDate periodReachingBack(const QDate& from) {
+    const QDate yearStart = CaseLists::financialYear().first;
+    return yearStart.isValid() && from == yearStart ? QDate(1, 1, 1) : from;
+}
+
+DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesListSearch& search,
+                         bool keepZeroBalance) {
+    const QDate from = periodReachingBack(periodFrom);
     QStringList where{QStringLiteral("r.Method = 'New Ref'"), QStringLiteral("r.DueDate BETWEEN ? AND ?")};
     QVariantList params{isoDate(from), isoDate(to)};
     // The search's own terms, apart, for the rows read by their places.
@@ -215,7 +223,7 @@ DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearc
     QVariantList searchParams;
     caseSearchCondition(search.pick, search.text,
                         CaseSearchColumns{QStringLiteral("r.AccountID"), QStringLiteral("r.AccountName"),
-                                          QStringLiteral("r.VoucherID"), QString()},
+                                          QStringLiteral("r.VoucherID"), QString(), QStringLiteral("r.RefID")},
                         searchWhere, searchParams);
     where << searchWhere;
     params << searchParams;

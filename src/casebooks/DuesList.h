@@ -62,7 +62,14 @@ struct DuesListSearch {
 // receipts; a fine that would come out below zero is 0.
 Amount duesLineFine(double surcharge, qint64 days, Amount collected);
 
-// The "New Ref" rows due from..to (both included) that pass the search, by RefID and RefNo, with
+// The first day a dues period reaches back to: from itself, but for a period that starts on the
+// financial year's first day, the earliest day there is, so that the instalments carried open into
+// the year that fell due before it are listed with the year's own (as the collection book lists
+// every instalment due by its date). Throws DbError.
+QDate periodReachingBack(const QDate& from);
+
+// The "New Ref" rows due from..to (both included; from as periodReachingBack reads it) that pass
+// the search, by RefID and RefNo, with
 // their parties' and cases' details. A line whose balance is 0.00 is left out unless
 // keepZeroBalance. Throws DbError.
 QVector<DuesListRow> loadDuesList(const QDate& from, const QDate& to, const DuesListSearch& search,

@@ -258,6 +258,8 @@ void frmCaseLedger::GetCaseDetail() {
             for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
                 box->clear();
             m_caseKey = 0;
+            m_carriedCaseNo.clear();
+            m_casePartyId = 0;
             m_ledger.clear();
             lv1Rows->clear();
             Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
@@ -267,7 +269,9 @@ void frmCaseLedger::GetCaseDetail() {
         txtName->setText(h->name);
         txtDate->setText(h->date);
         m_caseKey = h->voucherId;
-        txtVoucherID->setText(QString::number(h->voucherId));
+        m_carriedCaseNo = h->carriedCaseNo;
+        m_casePartyId = h->partyId;
+        txtVoucherID->setText(h->voucherId != 0 ? QString::number(h->voucherId) : QString());
         txtAmount->setText(h->amount);
         txtEMIAmount->setText(h->emiAmount);
         txtGName->setText(h->guarantor);
@@ -278,7 +282,7 @@ void frmCaseLedger::GetCaseDetail() {
 
 void frmCaseLedger::Lv1Load() {
     runShowingErrors([this] {
-        QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey);
+        QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey, m_carriedCaseNo, m_casePartyId);
         QVector<TypedRow> listed;
         listed.reserve(rows.size());
         for (const CaseLedgerRow& r : rows)

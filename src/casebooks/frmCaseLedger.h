@@ -81,6 +81,8 @@ private:
     void placeSearch();
     QVector<CaseLedgerRow> m_ledger;  // the rows the ledger shows, as read (the print takes them)
     qint64 m_caseKey = 0;  // the key of the case the header shows (txtVoucherID); 0: none
+    QString m_carriedCaseNo;  // a case carried from the year before the header shows: its number
+    qint64 m_casePartyId = 0;  // the customer of the case the header shows
 };
 
 // Opens the case ledger (creating it when needed), as the menu does.

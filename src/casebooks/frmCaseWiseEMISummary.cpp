@@ -1,5 +1,7 @@
 #include "casebooks/frmCaseWiseEMISummary.h"
 
+#include "cases/CaseReLoan.h"
+
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -105,6 +107,11 @@ void frmCaseWiseEMISummary::lv1_DblClick() {
         return;
     const int row = std::max(0, currentTypedRow(lv1));
     const QString key = lv1Rows->cellText(row, CsmVoucherID);
+    // A case carried from the year before (a key below zero) is not opened in this year.
+    if (const qint64 k = key.toLongLong(); k < 0) {
+        reopenCaseFromReport(k, false);
+        return;
+    }
     // The summary stays open behind the case and is not reloaded.
     LoadVoucherForUpdate(key);
 }

@@ -1,8 +1,10 @@
 #include "cases/CaseLists.h"
 
 #include "data/VoucherNumber.h"
+#include "entries/CaseByNumber.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -27,18 +29,16 @@ QStringList clNames(const QString& sql) {
 QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
     QVariantList params;
-    const QString debtors = bindGroups({AccountGroup::SundryDebtors}, params);
-    const QString debtorsAgain = bindGroups({AccountGroup::SundryDebtors}, params);
+    const QString debtors = groupsBelowSql({AccountGroup::SundryDebtors}, params);
     params << pattern << pattern << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, address2, "
                                       "phone, mobile, ITPAN, OT22, Amount1 FROM Account "
-                                      "WHERE (AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                      "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%2)) "
+                                      "WHERE (AccountsGroupID IN (%1) "
                                       "AND AccountName LIKE ? ESCAPE '\\') "
                                       "OR (mobile LIKE ? ESCAPE '\\' AND mobile IS NOT NULL AND mobile <> '') "
                                       "ORDER BY AccountName, AccountID LIMIT ?")
-                           .arg(debtors, debtorsAgain),
+                           .arg(debtors),
                        params);
     QVector<CaseCustomerRow> out;
     while (q.next()) {
@@ -103,7 +103,10 @@ std::pair<QDate, QDate> CaseLists::financialYear() {
 }
 
 double CaseLists::nextVchNo(const QString& kind) {
-    return GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1);
+    // Above every case number carried into this year as well: a new case never takes the number
+    // of a carried one, whose instalments are received here by that number.
+    return std::max(GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1),
+                    highestCarriedCaseNo(kind) + 1);
 }
 
 qint64 CaseLists::nextVoucherId() {

@@ -56,7 +56,8 @@ public:
     static std::optional<CaseLoanType> findLoanType(const QString& name);
     // FinancialYear.StartDate and EndDate (the last row); invalid dates when there is none.
     static std::pair<QDate, QDate> financialYear();
-    // The highest VchNo of the vouchers of `kind` + 1 (1 when none).
+    // The highest VchNo of the vouchers of `kind` + 1 (1 when none), and above the highest case
+    // number of that kind carried into this year.
     static double nextVchNo(const QString& kind);
     // The highest VoucherID of all vouchers + 1 (1 when none).
     static qint64 nextVoucherId();

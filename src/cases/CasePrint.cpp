@@ -1,5 +1,6 @@
 #include "cases/CasePrint.h"
 
+#include "entries/QuickPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -54,7 +55,8 @@ QVariantMap cprCaseColumns(const CasePrintCase& c) {
     r.insert(QStringLiteral("T24"), c.documents);
     r.insert(QStringLiteral("T25"), c.periodUnit);
     r.insert(QStringLiteral("T26"), cprAmount(c.fileCharge, "File Charges", "txtFileCharge"));
-    r.insert(QStringLiteral("T27"), c.agent);
+    // No agent chosen: the list's placeholder is no name, and the print shows none after "Agent :".
+    r.insert(QStringLiteral("T27"), c.agent == QuickPosting::noAgentText() ? QString() : c.agent);
     r.insert(QStringLiteral("T28"), c.chargesType);
     r.insert(QStringLiteral("T29"), cprAmount(c.fine, "Fine @", "txtFine"));
     r.insert(QStringLiteral("T30"), c.fineType);

@@ -41,7 +41,7 @@ struct CasePrintCase {
     QString documents;      // txtDocument
     QString periodUnit;     // cboYears
     QString fileCharge;     // txtFileCharge
-    QString agent;          // cboBrokerName
+    QString agent;          // cboBrokerName; "--Select Agent--": none
     QString chargesType;    // cboChargesType
     QString fine;           // txtFine
     QString fineType;       // cboFineType

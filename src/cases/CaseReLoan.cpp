@@ -4,7 +4,9 @@
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
+#include "entries/CaseByNumber.h"
 #include "entries/VoucherDispatch.h"
+#include "cases/CaseOpeners.h"
 #include "cases/frmCase.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -41,7 +43,37 @@ void frmCase::startReLoan(const QDate& today) {
     }
 }
 
+void frmCase::startCarriedReLoan(const CaseByNumber& carried, const QDate& today) {
+    startNewEntry();
+    txtReLoan->setText(QStringLiteral("1"));
+    GetVchNo();
+    txtPurchaseBillNo->setText(carried.caseNo);
+    txtAccount->setText(carried.partyName);
+    setCustomerKey(carried.partyId);
+    const bool dated = dtpDate->setDate(today);
+    txtDate->setText(dated ? formatDate(dtpDate->date()) : QString());
+    if (!dated) {
+        Msg::box(reLoanDateText(today, dtpDate->minimumDate(), dtpDate->maximumDate()), MsgButtons::Ok,
+                 MsgIcon::Exclamation, QStringLiteral(""));
+        txtDate->setFocus();
+    }
+}
+
 frmCase* reopenCaseFromReport(qint64 voucherId, bool settled) {
+    if (voucherId < 0) {
+        const std::optional<CaseByNumber> carried = carriedCaseAtRow(-voucherId);
+        if (!carried)
+            return nullptr;
+        if (!settled) {
+            Msg::box(carriedCaseOpensInItsYearText(carried->caseNo), MsgButtons::Ok, MsgIcon::Information,
+                     QStringLiteral(""));
+            return nullptr;
+        }
+        frmCase* w = ShowNewCase();
+        if (w)
+            w->startCarriedReLoan(*carried, clockToday());
+        return w;
+    }
     LoadVoucherForUpdate(voucherId);
     // Only a window that now shows this very case in update mode is turned into a re-loan.
     frmCase* w = openWindow<frmCase>(QStringLiteral("frmCase"));

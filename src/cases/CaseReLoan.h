@@ -16,6 +16,9 @@ QString reLoanDateText(const QDate& today, const QDate& yearStart, const QDate& 
 
 // Opens the case of that key through the reopening dispatcher (LoadVoucherForUpdate); with settled the opened case then becomes a re-loan. Returns the case
 // window showing the case, or nullptr when it was not opened (the loader has then said why).
+// A key below zero is a new case carried from the year before (minus its first carried Ref row):
+// settled, it becomes a re-loan (frmCase::startCarriedReLoan); still open, it is not opened here
+// (carriedCaseOpensInItsYearText).
 frmCase* reopenCaseFromReport(qint64 voucherId, bool settled);
 
 }  // namespace hv

@@ -31,6 +31,14 @@ void caseSearchCondition(const QString& pick, const QString& text, const CaseSea
         partyWhere(QStringLiteral("OT20"));
     } else if (pick == QLatin1String("Case No.")) {
         caseWhere(QStringLiteral("PurchaseBillNo") + like, likePrefix(text));
+        if (!c.refId.isEmpty()) {
+            where.last() = QStringLiteral("(") + where.last() + QStringLiteral(" OR (") + c.voucherId +
+                           QStringLiteral(" = 0 AND ") + c.refId +
+                           QStringLiteral(" IN (SELECT RefID FROM Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND "
+                                          "TransactionType = 'New Case' AND OT1") +
+                           like + QStringLiteral(")))");
+            params << likePrefix(text);
+        }
     } else if (pick == QLatin1String("LoanType")) {
         caseWhere(QStringLiteral("LoanMasterName") + like, likePrefix(text));
     } else if (pick == QLatin1String("Remarks")) {

@@ -16,6 +16,10 @@ struct CaseSearchColumns {
     QString partyName;  // the name copied into the row: "v.PartyName" or "r.AccountName"
     QString voucherId;  // the case's VoucherID: "v.VoucherID" or "r.VoucherID"
     QString agentName;  // "v.BrokerName"
+    // The instalment's RefID ("r.RefID") where the rows are instalments: "Case No." then also
+    // finds the instalments carried into this year for a new case of that number (VoucherID 0,
+    // the number in OT1). Empty where the rows are cases.
+    QString refId = QString();
 };
 
 // Appends the condition of the choice pick with the text to where and its bound values to params.

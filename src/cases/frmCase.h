@@ -23,6 +23,8 @@ class QPlainTextEdit;
 
 namespace hv {
 
+struct CaseByNumber;
+
 struct CaseCheck;
 struct CaseValues;
 
@@ -113,6 +115,10 @@ public:
     // message (reLoanDateText) says the date must be typed and the focus goes into txtDate.
     // Everything else loaded stays; nothing is written. (CaseReLoan.cpp)
     void startReLoan(const QDate& today);
+    // The re-loan of a settled case carried from the year before (its voucher stays in that
+    // year): a new case for the same customer and case number, dated today, with an empty
+    // schedule, as startReLoan leaves a reopened settled case.
+    void startCarriedReLoan(const CaseByNumber& carried, const QDate& today);
     // (termsLocked: true while they are locked.)
     // True when no receipt is set against the instalment RefID (0 for an unsaved row); false
     // after the refusal message.

@@ -1,6 +1,7 @@
 #include "contacts/AccountSheet.h"
 
 #include "app/DataEvents.h"
+#include "masters/AccountService.h"
 #include "masters/Balances.h"
 #include "masters/Groups.h"
 #include "platform/Amount.h"
@@ -348,6 +349,9 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
                 continue;
             }
             const QVariant id = existing.first().value(QStringLiteral("AccountID"));
+            // The account's lines and references follow it to its group, as the account save
+            // moves them.
+            rewriteAccountCopies(db, id.toLongLong(), name, group->id, group->name, parent);
             updateRow(db, QStringLiteral("Account"), values, QStringLiteral("AccountID"), id);
             RefreshMasterBalance(id.toLongLong());
             written << id.toLongLong();

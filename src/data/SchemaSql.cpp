@@ -1996,6 +1996,10 @@ CREATE TRIGGER IF NOT EXISTS trVoucherGapsLineUpdate AFTER UPDATE OF "VoucherID"
 CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherInsert AFTER INSERT ON "Voucher" BEGIN DELETE FROM "LedgerVoucherGaps" WHERE "VoucherID" = NEW."VoucherID"; END;
 CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherDelete AFTER DELETE ON "Voucher" WHEN typeof(OLD."VoucherID") IN ('integer','real') AND OLD."VoucherID" = CAST(OLD."VoucherID" AS INTEGER) AND EXISTS (SELECT 1 FROM "Ledger" WHERE "VoucherID" = OLD."VoucherID") BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") VALUES (CAST(OLD."VoucherID" AS INTEGER)); END;
 CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherUpdate AFTER UPDATE OF "VoucherID" ON "Voucher" BEGIN INSERT OR IGNORE INTO "LedgerVoucherGaps"("VoucherID") SELECT CAST(OLD."VoucherID" AS INTEGER) WHERE typeof(OLD."VoucherID") IN ('integer','real') AND OLD."VoucherID" = CAST(OLD."VoucherID" AS INTEGER) AND EXISTS (SELECT 1 FROM "Ledger" WHERE "VoucherID" = OLD."VoucherID") AND NOT EXISTS (SELECT 1 FROM "Voucher" WHERE "VoucherID" = OLD."VoucherID"); DELETE FROM "LedgerVoucherGaps" WHERE "VoucherID" = NEW."VoucherID"; END;
+-- The clearing dates given in this year to the lines of a bank that the closing year left waiting
+-- for clearance: the closing year's file is only read, so the date is kept here, by the key of the
+-- line's voucher in that file.
+CREATE TABLE IF NOT EXISTS "CarriedClearing" ("VoucherID" INTEGER PRIMARY KEY, "OD2" TEXT);
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

@@ -1,6 +1,7 @@
 #include "diary/Reminders.h"
 
 #include "data/AccountGroups.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -71,13 +72,11 @@ void checkReminderUnchanged(const QSqlDatabase& db, const Reminder& loaded) {
 QStringList reminderParties(const QSqlDatabase& db) {
     QVariantList params;
     const QList<AccountGroup> parties{AccountGroup::SundryDebtors, AccountGroup::SundryCreditors};
-    const QString own = bindGroups(parties, params);
-    const QString under = bindGroups(parties, params);
+    const QString below = groupsBelowSql(parties, params);
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN "
-                                      "(SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupID IN (%1) "
-                                      "OR UnderGroupID IN (%2)) ORDER BY AccountName")
-                           .arg(own, under),
+                       QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (%1) "
+                                      "ORDER BY AccountName")
+                           .arg(below),
                        params);
     QStringList out;
     while (q.next())

@@ -4,6 +4,7 @@
 #include "entries/VoucherPosting.h"
 #include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
+#include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -35,6 +36,72 @@ QString dbDrawAccountName() {
     return r.value(QStringLiteral("AccountName")).toString();
 }
 
+// The month postings of one year's file, by date, the higher number first within a date.
+QVector<DrawMonthRow> dbMonthRows(const QSqlDatabase& db, const QString& earlierYear) {
+    QVector<DrawMonthRow> out;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT VoucherID, EntryDate, VchNo FROM Voucher WHERE TransactionType = ? AND "
+                                      "SubType = ? ORDER BY EntryDate, VchNo DESC"),
+                       {kDbJournal, kDbDraw});
+    while (q.next())
+        out.append(DrawMonthRow{qint64(q.value(0).toDouble()), dbDate(q.value(1)), q.value(2).toDouble(), earlierYear});
+    return out;
+}
+
+// The month postings of every earlier year, the oldest year first.
+QVector<DrawMonthRow> dbEarlierMonthRows() {
+    QVector<QVector<DrawMonthRow>> years;
+    forEachEarlierYear([&years](const EarlierYear& y, const QSqlDatabase& db) {
+        years.prepend(dbMonthRows(db, y.displayText()));
+        return true;
+    });
+    QVector<DrawMonthRow> out;
+    for (const QVector<DrawMonthRow>& y : years)
+        out += y;
+    return out;
+}
+
+// The winner entries of one year's file, by date and number.
+QVector<WinnerRow> dbWinnerRows(const QSqlDatabase& db, const QString& earlierYear) {
+    QVector<WinnerRow> out;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, ON1, OT1, TotalAmount, ON5, "
+                                      "EditStamp FROM Voucher WHERE TransactionType = ? ORDER BY EntryDate, VchNo"),
+                       {kDbWinner});
+    while (q.next()) {
+        WinnerRow w;
+        w.voucherId = qint64(q.value(0).toDouble());
+        w.date = dbDate(q.value(1));
+        w.vchNo = q.value(2).toDouble();
+        w.partyName = q.value(3).toString();
+        w.drawNo = q.value(4).toDouble();
+        w.drawName = q.value(5).toString();
+        w.amount = Amount::fromStored(q.value(6));
+        w.drawAmount = Amount::fromStored(q.value(7));
+        w.editStamp = q.value(8).toLongLong();
+        w.earlierYear = earlierYear;
+        out.append(w);
+    }
+    return out;
+}
+
+// The highest number of a kind of voucher (of that SubType, when one is given) in this year and
+// every earlier one; null when none holds one.
+QVariant dbHighestNumberOfAllYears(const QString& kind, const QString& subType) {
+    const QString sql = subType.isEmpty()
+                            ? QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?")
+                            : QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ? AND SubType = ?");
+    const QVariantList params = subType.isEmpty() ? QVariantList{kind} : QVariantList{kind, subType};
+    QVariant highest = scalar(companyDb(), sql, params);
+    forEachEarlierYear([&](const EarlierYear&, const QSqlDatabase& db) {
+        const QVariant v = scalar(db, sql, params);
+        if (!v.isNull() && (highest.isNull() || v.toDouble() > highest.toDouble()))
+            highest = v;
+        return true;
+    });
+    return highest;
+}
+
 }  // namespace
 
 // ---- the month's dues ----
@@ -48,6 +115,16 @@ QString drawMonthPostedText(double monthNo) {
 QString drawMonthTakenText(double monthNo) {
     return QStringLiteral("Draw No. ") + dbNumber(monthNo) +
            QStringLiteral(" is already posted. Open it from the list to post it again; nothing was posted.");
+}
+
+QString drawMonthTakenEarlierText(double monthNo, const QString& yearText) {
+    return QStringLiteral("Draw No. ") + dbNumber(monthNo) + QStringLiteral(" is already posted in the financial year ") +
+           yearText + QStringLiteral("; its dues came into this year with the year change. Nothing was posted.");
+}
+
+QString drawMonthOfEarlierYearText(double monthNo, const QString& yearText) {
+    return QStringLiteral("Draw No. ") + dbNumber(monthNo) + QStringLiteral(" was posted in the financial year ") +
+           yearText + QStringLiteral(". Open that year to change or delete it.");
 }
 
 QString drawMemberMissingText(const QString& name, qint64 id) {
@@ -67,9 +144,7 @@ QString drawNoActiveMembershipText(double monthNo) {
 double drawMonthNumber(const QString& typed) { return Val(typed); }
 
 double proposeDrawMonthNo() {
-    const QVariant max = scalar(companyDb(),
-                                QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ? AND SubType = ?"),
-                                {kDbJournal, kDbDraw});
+    const QVariant max = dbHighestNumberOfAllYears(kDbJournal, kDbDraw);
     return max.isNull() ? 1 : max.toDouble() + 1;
 }
 
@@ -102,6 +177,10 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
                                   {kDbJournal, kDbDraw, post.monthNo, post.loaded.voucherId});
     if (!other.isNull())
         throw PostingRefused(drawMonthTakenText(post.monthNo));
+    // Nor again in a later year: the dues of a month posted before the year change were carried.
+    for (const DrawMonthRow& earlier : dbEarlierMonthRows())
+        if (earlier.monthNo == post.monthNo)
+            throw PostingRefused(drawMonthTakenEarlierText(post.monthNo, earlier.earlierYear));
 
     PostingRows rows;
     VoucherHead& h = rows.head;
@@ -196,13 +275,9 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
 void deleteDrawMonth(const VoucherStamp& loaded) { VoucherPosting::remove(loaded, true); }
 
 QVector<DrawMonthRow> drawMonthList() {
-    QVector<DrawMonthRow> out;
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT VoucherID, EntryDate, VchNo FROM Voucher WHERE TransactionType = ? AND "
-                                      "SubType = ? ORDER BY EntryDate, VchNo DESC"),
-                       {kDbJournal, kDbDraw});
-    while (q.next())
-        out.append(DrawMonthRow{qint64(q.value(0).toDouble()), dbDate(q.value(1)), q.value(2).toDouble()});
+    // The years follow one another: the earlier years' rows come before this year's.
+    QVector<DrawMonthRow> out = dbEarlierMonthRows();
+    out += dbMonthRows(companyDb(), QString());
     return out;
 }
 
@@ -217,6 +292,9 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId) {
 
 QString winnerSavedText() { return QStringLiteral("Winner Entry Saved"); }
 QString selectWinnerDrawText() { return QStringLiteral("Select Winner Draw No."); }
+QString winnerPostZeroText() {
+    return QStringLiteral("Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.");
+}
 QString winnerDeleteQuestion() { return QStringLiteral("Are you sure to delete the selected entry"); }
 QString winnerDeletedText() { return QStringLiteral("Entry Deleted Sucessfully"); }
 QString winnerMemberUnknownText(const QString& name) {
@@ -281,14 +359,20 @@ std::optional<DrawMembership> membershipByKey(qint64 refId) {
 }
 
 double proposeWinnerNo() {
-    const QVariant max =
-        scalar(companyDb(), QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?"), {kDbWinner});
+    const QVariant max = dbHighestNumberOfAllYears(kDbWinner, QString());
     return max.isNull() ? 1 : max.toDouble() + 1;
+}
+
+QString winnerOfEarlierYearText(double vchNo, const QString& yearText) {
+    return QStringLiteral("Winner No. ") + dbNumber(vchNo) + QStringLiteral(" was entered in the financial year ") +
+           yearText + QStringLiteral(". Open that year to change or delete it.");
 }
 
 qint64 saveWinnerEntry(const WinnerEntryInput& in) {
     if (in.membershipId == 0)
         throw PostingRefused(selectWinnerDrawText());
+    if (in.postAmount.isZero())
+        throw PostingRefused(winnerPostZeroText());
     AccountNameFilter filter;
     const AccountNameResult member = resolveAccountName(in.memberName, filter);
     if (member.match == AccountNameMatch::Several)
@@ -352,24 +436,15 @@ qint64 saveWinnerEntry(const WinnerEntryInput& in) {
 }
 
 QVector<WinnerRow> winnerList() {
+    QVector<QVector<WinnerRow>> years;
+    forEachEarlierYear([&years](const EarlierYear& y, const QSqlDatabase& db) {
+        years.prepend(dbWinnerRows(db, y.displayText()));
+        return true;
+    });
     QVector<WinnerRow> out;
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, ON1, OT1, TotalAmount, ON5, "
-                                      "EditStamp FROM Voucher WHERE TransactionType = ? ORDER BY EntryDate, VchNo"),
-                       {kDbWinner});
-    while (q.next()) {
-        WinnerRow w;
-        w.voucherId = qint64(q.value(0).toDouble());
-        w.date = dbDate(q.value(1));
-        w.vchNo = q.value(2).toDouble();
-        w.partyName = q.value(3).toString();
-        w.drawNo = q.value(4).toDouble();
-        w.drawName = q.value(5).toString();
-        w.amount = Amount::fromStored(q.value(6));
-        w.drawAmount = Amount::fromStored(q.value(7));
-        w.editStamp = q.value(8).toLongLong();
-        out.append(w);
-    }
+    for (const QVector<WinnerRow>& y : years)
+        out += y;
+    out += dbWinnerRows(companyDb(), QString());
     return out;
 }
 

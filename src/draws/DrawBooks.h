@@ -22,6 +22,10 @@ inline constexpr qint64 kDrawAccountId = 4;
 QString enterDrawNoText();                       // "Enter Draw No."
 QString drawMonthPostedText(double monthNo);     // "Draw No. 7 Post All Ledger"
 QString drawMonthTakenText(double monthNo);      // a month number that is already posted
+// A month number posted in an earlier financial year (yearText "dd-MM-yyyy To dd-MM-yyyy").
+QString drawMonthTakenEarlierText(double monthNo, const QString& yearText);
+// A posting of an earlier year, chosen in the list: it is changed or deleted in its own year.
+QString drawMonthOfEarlierYearText(double monthNo, const QString& yearText);
 QString drawMemberMissingText(const QString& name, qint64 id);
 QString drawAccountMissingText();
 QString drawNoActiveMembershipText(double monthNo);
@@ -30,7 +34,8 @@ QString drawNoActiveMembershipText(double monthNo);
 // ("5abc" is 5), 0 when there is none.
 double drawMonthNumber(const QString& typed);
 
-// The number proposed for the next month: the highest month posted + 1 (1 when none).
+// The number proposed for the next month: the highest month posted in this or any earlier
+// financial year + 1 (1 when none).
 double proposeDrawMonthNo();
 
 struct DrawMonthPost {
@@ -45,18 +50,21 @@ struct DrawMonthPost {
 // to the draw account. Refuses a month number of 0, a month number that another posting already
 // carries, a company without an active membership (there would be no dues, only an empty line to
 // the draw account), a membership whose member account is gone, and a repost of a posting that is
-// no longer stored as loaded. Returns the posting's key.
+// no longer stored as loaded, and a month number posted in an earlier financial year (its dues came
+// into this year with the year change). Returns the posting's key.
 qint64 postDrawMonth(const DrawMonthPost& post);
 
 // Deletes a posting as loaded (its Voucher, Ledger and Ref rows); memberships are not touched.
 void deleteDrawMonth(const VoucherStamp& loaded);
 
 struct DrawMonthRow {
-    qint64 voucherId = 0;
+    qint64 voucherId = 0;  // a key of its own year's file
     QDate date;
     double monthNo = 0;
+    QString earlierYear;   // the year's text for a posting of an earlier year; empty for this year
 };
-// The postings by date, the higher month number first within a date.
+// The postings of the earlier financial years and of this one by date, the higher month number
+// first within a date.
 QVector<DrawMonthRow> drawMonthList();
 
 // The stored posting of that key (a "Journal" of SubType "Draw"), or nullopt.
@@ -71,6 +79,7 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId);
 
 QString winnerSavedText();        // "Winner Entry Saved"
 QString selectWinnerDrawText();   // "Select Winner Draw No."
+QString winnerPostZeroText();     // a winner entry of no "Post Amt"
 QString winnerDeleteQuestion();   // "Are you sure to delete the selected entry"
 QString winnerDeletedText();      // "Entry Deleted Sucessfully"
 QString winnerMemberUnknownText(const QString& name);
@@ -95,7 +104,10 @@ QStringList drawMemberNames();
 QVector<DrawMembership> membershipsOfName(const QString& accountName);
 std::optional<DrawMembership> membershipByKey(qint64 refId);
 
+// The highest winner number of this or any earlier financial year + 1 (1 when none).
 double proposeWinnerNo();
+// A winner entry of an earlier year, chosen in the list: it is changed or deleted in its own year.
+QString winnerOfEarlierYearText(double vchNo, const QString& yearText);
 
 struct WinnerEntryInput {
     QDate date;
@@ -106,7 +118,8 @@ struct WinnerEntryInput {
     Amount drawAmount;
 };
 // Saves a winner entry and closes the membership, all in one transaction. Refuses no draw chosen,
-// a name that is no account or several, and a membership the member does not hold. Returns the key.
+// a "Post Amt" of 0 (it would post nothing and still close the membership), a name that is no
+// account or several, and a membership the member does not hold. Returns the key.
 qint64 saveWinnerEntry(const WinnerEntryInput& in);
 
 struct WinnerRow {
@@ -119,7 +132,9 @@ struct WinnerRow {
     Amount amount;
     Amount drawAmount;
     qint64 editStamp = 0;
+    QString earlierYear;  // the year's text for an entry of an earlier year; empty for this year
 };
+// The winner entries of the earlier financial years and of this one, by date and number.
 QVector<WinnerRow> winnerList();
 
 // Deletes a winner entry as listed and makes the membership it closed "Active" again (the one

@@ -6,6 +6,7 @@
 #include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "masters/Narration.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -41,15 +42,16 @@ QString drawReceiptCashUnknownText(const QString& name) {
 
 QVector<DrawMemberHit> searchDrawMembers(const QString& typed) {
     const QString pattern = likePrefix(typed);
-    const QString groups = groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors});
+    QVariantList params;
+    const QString members = groupsBelowSql({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    params << pattern << pattern;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, OM5, AccountsGroupName, address, city FROM Account "
-                                      "WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE "
-                                      "AccountsGroupID IN (%1) OR UnderGroupID IN (%1)) AND (AccountName LIKE ? "
+                                      "WHERE AccountsGroupID IN (%1) AND (AccountName LIKE ? "
                                       "ESCAPE '\\' OR AccountID IN (SELECT AccountID FROM Ref1 WHERE DrawName LIKE ? "
                                       "ESCAPE '\\')) ORDER BY AccountName, AccountID LIMIT 50")
-                           .arg(groups),
-                       {pattern, pattern});
+                           .arg(members),
+                       params);
     QVector<DrawMemberHit> out;
     while (q.next())
         out.append(DrawMemberHit{qint64(q.value(0).toDouble()), q.value(1).toString(), q.value(2).toString(),
@@ -80,13 +82,13 @@ QStringList drawAgentNames() {
 
 QStringList drawRemarks() { return StdNarrationsFor(companyDb(), drawReceiptKind()); }
 
-std::optional<double> proposeDrawReceiptNo() {
+double proposeDrawReceiptNo() {
     const QVariantMap r = firstRow(companyDb(),
                                    QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = (SELECT MAX(VoucherID) "
                                                   "FROM Voucher WHERE TransactionType = ?)"),
                                    {drawReceiptKind()});
     if (r.isEmpty())
-        return std::nullopt;
+        return 1;
     return r.value(QStringLiteral("VchNo")).toDouble() + 1;
 }
 
@@ -153,9 +155,14 @@ QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
 void spreadEqually(QVector<DrawShare>& rows, Amount amount) {
     if (rows.isEmpty())
         return;
-    const Amount share = Amount::times(amount, 1.0 / double(rows.size()), PaiseRounding::HalfAway);
-    for (DrawShare& r : rows)
-        r.share = share;
+    // Whole paise: every row takes the amount's paise divided by the rows, and the paise left over
+    // go one each to the first rows, so the shares add up to the amount exactly.
+    const qint64 n = rows.size();
+    const qint64 each = amount.paise() / n;
+    const qint64 left = amount.paise() % n;  // the sign of the amount
+    const qint64 step = left < 0 ? -1 : 1;
+    for (qint64 i = 0; i < n; ++i)
+        rows[i].share = Amount::fromPaise(each + (i < std::llabs(left) ? step : 0));
 }
 
 DrawShareTotals drawShareTotals(const QVector<DrawShare>& rows) {
@@ -192,7 +199,6 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
     if (shares.isEmpty())
         return;  // a member without an active draw: the receipt is taken on account
     Amount total;
-    qint64 holding = 0;  // rows holding a share
     for (int row = 0; row < shares.size(); ++row) {
         const DrawShare& s = shares.at(row);
         if (s.share.sign() < 0)
@@ -200,7 +206,6 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
         total += s.share;
         if (s.share.isZero())
             continue;
-        ++holding;
         // The membership as listed: still the member's and still active, read inside the save's
         // transaction. A receipt being replaced keeps the shares it already set against a draw of
         // this member, even one closed since.
@@ -221,11 +226,9 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
         if (!held && !keptFromReplaced)
             throw DrawSharesRefused(drawShareNotMembersText(member.name, s.drawNo, s.drawName), row);
     }
-    // The equal spread rounds each share to the paisa and carries no remainder: each row holding a
-    // share may leave half a paisa of the amount; a row without a share leaves nothing, and
-    // anything more was typed over.
-    const qint64 off = std::llabs((total - amount).paise());
-    if (2 * off > holding)
+    // The shares settle exactly what was received, to the paisa: the equal spread adds up so, and
+    // shares typed by hand must too.
+    if (total != amount)
         throw DrawSharesRefused(drawSharesTotalText(total, amount), -1);
 }
 

@@ -54,8 +54,8 @@ QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 
 
-// The number after the draw receipt saved last (the highest key): nullopt when there is none.
-std::optional<double> proposeDrawReceiptNo();
+// The number after the draw receipt saved last (the highest key); 1 for the company's first.
+double proposeDrawReceiptNo();
 // The message for a receipt number a draw receipt already carries; nullopt when it is free.
 std::optional<QString> drawReceiptNoTaken(double number);
 
@@ -78,8 +78,8 @@ struct DrawShare {
 QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId = 0);
 // The member's active memberships by draw number with what is pending on each, without shares.
 QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId = 0);
-// The amount divided by the number of rows, rounded to the paisa (halves away from zero), on
-// every row: no remainder is carried.
+// The amount divided equally over the rows in whole paise, the paise left over one each on the
+// first rows: the shares add up to the amount exactly.
 void spreadEqually(QVector<DrawShare>& rows, Amount amount);
 struct DrawShareTotals {
     Amount monthly, pending, shares, balances;
@@ -117,9 +117,8 @@ struct DrawReceiptInput {
 // Writes (or replaces under its key) the receipt in one transaction and returns its key. Refuses
 // an amount of 0, a member or cash name that is no account or several, and a replace of a receipt
 // no longer stored as loaded; and (DrawSharesRefused) a negative share, a share on a draw number
-// the member no longer holds, and shares that do not add up to the amount: the equal spread rounds
-// each share to the paisa and carries no remainder, so each row holding a share may leave half a
-// paisa, and nothing more. The spread written comes back through writtenShares.
+// the member no longer holds, and shares that do not add up to the amount exactly, in whole paise.
+// The spread written comes back through writtenShares.
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares = nullptr);
 
 // One receipt of the day list.

@@ -118,6 +118,7 @@ frmDrawReceipt::frmDrawReceipt(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(LvAccount);
     PaintListViewStripes(LvRef, kWhite, 16115898);
     updateDeleteEnabled();
+    offerNumber();
     txtDate->setFocus();
 }
 
@@ -577,8 +578,12 @@ void frmDrawReceipt::GetEntrySetting() {
 }
 
 void frmDrawReceipt::GetVchNo() {
-    if (const std::optional<double> next = proposeDrawReceiptNo())
-        txtVchNo->setText(plainNumber(*next));
+    txtVchNo->setText(plainNumber(proposeDrawReceiptNo()));
+}
+
+void frmDrawReceipt::offerNumber() {
+    if (m_mode == EntryMode::New && txtVchNo->text().trimmed().isEmpty())
+        runShowingErrors([this] { GetVchNo(); });
 }
 
 bool frmDrawReceipt::alreadyrecno() {
@@ -827,6 +832,9 @@ void frmDrawReceipt::cmdSave_Click() {
     in.loaded = m_mode == EntryMode::Update ? m_loaded : VoucherStamp{};
     if (!requireSaveRight(drawReceiptKind(), in.loaded.voucherId))
         return;
+    // A receipt always carries a number: an emptied box takes the next one.
+    if (txtVchNo->text().trimmed().isEmpty())
+        runShowingErrors([this] { GetVchNo(); });
     in.date = dtpDate->date();
     in.vchNoText = txtVchNo->text();
     in.memberName = txtAccountName->text();
@@ -899,9 +907,14 @@ void frmDrawReceipt::Clean() {
     m_spreadFor = Amount();
     m_handRow = -1;
     m_loaded = {};
+    // The member's balance and draw numbers empty with the name box.
+    setMember(0);
+    lblDrawNos->setText(QStringLiteral("Draw No's : "));
     cmdSave->setText(kDrSave);
     m_mode = EntryMode::New;
     updateDeleteEnabled();
+    // the next receipt's number, whatever box the focus goes to
+    offerNumber();
 }
 
 // ---- the day list ----

@@ -84,6 +84,8 @@ frmSubLedger::frmSubLedger(QWidget* parent) : QWidget(parent) {
     totals->addWidget(txtBalance);
     root->addLayout(totals);
 
+    // The draw numbers follow the member in the box however it was chosen, and at opening.
+    connect(cboAccountName, &QComboBox::currentTextChanged, this, [this] { LoadRefNo(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Lv1Load(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     cboAccountName->installEventFilter(this);

@@ -127,13 +127,13 @@ void frmTransferMonthlyDraw::setMode(EntryMode mode) {
 void frmTransferMonthlyDraw::GetVchNo() { txtVchNo->setText(plainNumber(proposeDrawMonthNo())); }
 
 void frmTransferMonthlyDraw::Lv1Load() {
-    const QVector<DrawMonthRow> rows = drawMonthList();
+    m_months = drawMonthList();
     QVector<TypedRow> listed;
-    listed.reserve(rows.size());
-    for (const DrawMonthRow& r : rows)
+    listed.reserve(m_months.size());
+    for (const DrawMonthRow& r : m_months)
         listed << TypedRow{{r.voucherId, r.date, r.monthNo}};
     LV1Rows->setRows(std::move(listed));
-    lblCount->setText(QStringLiteral("Count : ") + QString::number(rows.size()));
+    lblCount->setText(QStringLiteral("Count : ") + QString::number(m_months.size()));
 }
 
 void frmTransferMonthlyDraw::CleanBox() {
@@ -161,9 +161,15 @@ bool frmTransferMonthlyDraw::LoadDrawTransferForUpdate(qint64 voucherId) {
 
 void frmTransferMonthlyDraw::openSelected() {
     const int row = currentTypedRow(LV1);
-    if (row < 0)
+    if (row < 0 || row >= m_months.size())
         return;
-    const qint64 key = LV1Rows->cellInteger(row, 0);
+    // A key of an earlier year's file names nothing in this one.
+    if (!m_months[row].earlierYear.isEmpty()) {
+        Msg::box(drawMonthOfEarlierYearText(m_months[row].monthNo, m_months[row].earlierYear), MsgButtons::Ok,
+                 MsgIcon::Information);
+        return;
+    }
+    const qint64 key = m_months[row].voucherId;
     runShowingErrors([this, key] { LoadDrawTransferForUpdate(key); });
 }
 

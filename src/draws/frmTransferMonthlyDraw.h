@@ -2,7 +2,9 @@
 // The monthly posting window "Transfer Monthly Draw": posts the month's dues of every active draw
 // membership, lists the posted months, reposts a reopened month and deletes it. The window holds
 // its mode; cmdNew's caption shows it: "&Save" a new posting, "&Update" the posting in txtVoucherID.
+// The list shows the months posted in the earlier financial years too; those stay in their year.
 #include "app/EntryMode.h"
+#include "draws/DrawBooks.h"
 #include "entries/VoucherRecords.h"
 
 #include <QWidget>
@@ -56,6 +58,7 @@ private:
     void setMode(EntryMode mode);
     EntryMode m_mode = EntryMode::New;  // cmdNew's caption shows it
     VoucherStamp m_loaded;              // the posting reopened ("&Update")
+    QVector<DrawMonthRow> m_months;     // the listed postings, earlier years' among them
 };
 
 }  // namespace hv

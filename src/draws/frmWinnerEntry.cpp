@@ -88,6 +88,10 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
                        static_cast<QObject*>(txtAmount), static_cast<QObject*>(txtWinnerAmt),
                        static_cast<QObject*>(LV1)})
         o->installEventFilter(this);
+    // The draw numbers follow the member in the box however the name got there: typed, picked
+    // from the list with the mouse or the keys, or put there when the window opens.
+    connect(cboAccountName, &QComboBox::currentTextChanged, this,
+            [this] { runShowingErrors([this] { LoadDrawNo(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
@@ -143,7 +147,7 @@ void frmWinnerEntry::LoadAllAccount() {
     cboAccountName->addItems(names);
     if (!names.isEmpty())
         cboAccountName->setCurrentIndex(0);
-    cboDrawNo->clear();
+    LoadDrawNo();  // the first member's draws
 }
 
 void frmWinnerEntry::LoadDrawNo() {
@@ -189,6 +193,11 @@ void frmWinnerEntry::cmdSave_Click() {
     const std::optional<Amount> post = readAmountBox(txtAmount, QStringLiteral("Post Amt"));
     if (!post)
         return;
+    if (post->isZero()) {
+        Msg::box(winnerPostZeroText(), MsgButtons::Ok, MsgIcon::Information);
+        txtAmount->setFocus();
+        return;
+    }
     const std::optional<Amount> draw = readAmountBox(txtWinnerAmt, QStringLiteral("Draw Amt"));
     if (!draw)
         return;
@@ -213,6 +222,12 @@ void frmWinnerEntry::deleteSelected() {
     const int row = currentTypedRow(LV1);
     if (row < 0 || row >= m_rows.size())
         return;
+    // An entry of an earlier year stays in its own file.
+    if (!m_rows[row].earlierYear.isEmpty()) {
+        Msg::box(winnerOfEarlierYearText(m_rows[row].vchNo, m_rows[row].earlierYear), MsgButtons::Ok,
+                 MsgIcon::Information);
+        return;
+    }
     if (Msg::box(winnerDeleteQuestion(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return;
     const WinnerRow& w = m_rows[row];

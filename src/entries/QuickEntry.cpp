@@ -1,5 +1,7 @@
 #include "entries/QuickEntry.h"
 
+#include "entries/CaseByNumber.h"
+
 #include "app/Helpers.h"
 #include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
@@ -160,17 +162,15 @@ QString QuickEntry::receiptNoTakenText() {
 // ---- the loan case ----
 
 std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo) {
-    const QVariantMap row = firstRow(companyDb(),
-                                     QStringLiteral("SELECT VoucherID, TransactionType, PartyName FROM Voucher "
-                                                    "WHERE TransactionType IN ('New Case', 'Old Case') "
-                                                    "AND PurchaseBillNo = ? ORDER BY VoucherID DESC LIMIT 1"),
-                                     {caseNo});
-    if (row.isEmpty())
+    const std::optional<CaseByNumber> c = findCaseByNumber(caseNo);
+    if (!c)
         return std::nullopt;
     QuickCase found;
-    found.voucherId = row.value(QStringLiteral("VoucherID")).toLongLong();
-    found.kind = row.value(QStringLiteral("TransactionType")).toString();
-    found.partyName = row.value(QStringLiteral("PartyName")).toString();
+    found.voucherId = c->voucherId;
+    found.kind = c->kind;
+    found.partyName = c->partyName;
+    if (c->carried())
+        found.carriedCaseNo = c->caseNo;
     return found;
 }
 
@@ -222,8 +222,8 @@ Amount QuickEntry::GetRefPending(qint64 refId, Amount refAmount, qint64 excludeV
 namespace {
 
 // One pending-list row read from a query whose columns are RefID, RefNo, DueDate, TransactionType,
-// VoucherID, RefAmount, the amount set against the item and DrawNo; false for an item with nothing
-// pending.
+// VoucherID, RefAmount, the amount set against the item, DrawNo and EntryDate; false for an item
+// with nothing pending.
 bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
     if (row.pending.isZero())
@@ -236,17 +236,21 @@ bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.dueDate = dateFromIso(q.value(2));
     row.entry = q.value(3).toString();
     row.itemVoucherId = q.value(4).toLongLong();
+    row.postedOn = dateFromIso(q.value(8));
     return true;
 }
 
 }  // namespace
 
-QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId) {
+QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, qint64 excludeVoucherId,
+                                          const QString& carriedCaseNo) {
     QString filter = QStringLiteral(" WHERE r.AccountID = ? AND r.Method = 'New Ref'");
     QVariantList filterParams{partyId};
     if (caseVoucherId != 0) {
         filter += QStringLiteral(" AND r.VoucherID = ?");
         filterParams << caseVoucherId;
+    } else if (!carriedCaseNo.isEmpty()) {
+        filter += QStringLiteral(" AND ") + carriedCaseItems(QStringLiteral("r"), carriedCaseNo, partyId, filterParams);
     }
     const QString order = QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
 
@@ -260,14 +264,14 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
                        QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, r.RefAmount, "
                                       "(SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = "
                                       "'Adjustment' AND IFNULL(a.TransactionType, '') <> 'Draw Receipt' AND (? = 0 OR "
-                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, r.DrawNo, "
+                                      "a.VoucherID IS NULL OR a.VoucherID <> ?)) AS Settled, r.DrawNo, r.EntryDate, "
                                       "IFNULL(r.DrawNo, 0) <> 0 AS DrawItem FROM Ref r") +
                            filter + order,
                        params);
     QVector<PendingRef> out;
     bool drawItem = false;
     while (!drawItem && q.next()) {
-        drawItem = q.value(8).toBool();
+        drawItem = q.value(9).toBool();
         PendingRef row;
         if (!drawItem && qePendingRow(q, row))
             out.append(row);
@@ -283,7 +287,7 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     out.clear();
     QSqlQuery all = exec(companyDb(),
                          QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.TransactionType, r.VoucherID, "
-                                        "r.RefAmount, s.settled AS Settled, r.DrawNo FROM Ref r LEFT JOIN ") +
+                                        "r.RefAmount, s.settled AS Settled, r.DrawNo, r.EntryDate FROM Ref r LEFT JOIN ") +
                              settled + QStringLiteral(" s ON s.rid = r.rowid") + filter + order,
                          params);
     while (all.next()) {

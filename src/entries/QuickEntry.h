@@ -22,9 +22,10 @@ inline constexpr const char* kSimpleReceipt = "Simple Receipt";
 
 // A loan case found by its number.
 struct QuickCase {
-    qint64 voucherId = 0;  // the case voucher
+    qint64 voucherId = 0;  // the case voucher; 0 for a case carried from the year before
     QString kind;          // "New Case" or "Old Case"
     QString partyName;     // the customer's account name (Voucher.PartyName)
+    QString carriedCaseNo; // the number of a carried case (its instalments' OT1); empty for a voucher
 };
 
 // What has been set against each "New Ref" item of the references table `refTable` ("Ref", or
@@ -48,7 +49,8 @@ struct PendingRef {
     qint64 refId = 0;              // "RefID": the item's key, shared by its "Adjustment" rows
     std::optional<double> refNo;   // "RefNo" / "EMI No.": the instalment number; none when the row has none
     std::optional<double> drawNo;  // the draw number of a draw due or winner row; none outside the draws
-    QDate dueDate;                 // "Date": shown "dd-MM-yyyy", invalid when the item has none
+    QDate dueDate;                 // the item's due date, invalid when the item has none
+    QDate postedOn;                // the day the item was posted (its EntryDate)
     QString entry;                 // "Entry": TransactionType of the item ("New Case", "Old Case", ...)
     qint64 itemVoucherId = 0;      // VoucherID of the item (the case voucher for instalments)
     Amount pending;                // "Ref. Amt.": RefAmount less every "Adjustment" with its RefID
@@ -62,6 +64,8 @@ struct PendingRef {
     // number before it, "4/1" (draw 4, month 1), or "4/Winner" for the winner's row of draw 4.
     QString emiText() const;
     QString dueDateText() const;
+    // "Date": the due date; a draw due, which has none of its own, is due the day it was posted.
+    QDate shownDate() const { return dueDate.isValid() || !drawNo ? dueDate : postedOn; }
     QString pendingText() const;
     QString adjustedText() const;
     QString balanceText() const;
@@ -124,7 +128,8 @@ public:
 
     // ---- the loan case ----
     // The "New Case" or "Old Case" voucher whose PurchaseBillNo is the typed number, the one with
-    // the highest VoucherID when several carry it; nullopt when none (the window then shows
+    // the highest VoucherID when several carry it, failing that the case of that number carried
+    // into this year (findCaseByNumber); nullopt when none (the window then shows
     // caseNotFoundText(), information icon, empty title, and keeps the focus in the box).
     static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo);
     static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
@@ -138,9 +143,11 @@ public:
     static Amount GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId = 0);
     // The party's "New Ref" items with something pending (0.00 items are left out, a negative
     // pending stays), ordered by the VoucherID of the item and then by RefNo; only those of the
-    // case voucher caseVoucherId when it is not 0. The case is passed for each load: nothing of an
+    // case voucher caseVoucherId when it is not 0, else only those of the carried case
+    // carriedCaseNo when that is not empty. The case is passed for each load: nothing of an
     // earlier entry's case carries over. Nothing is adjusted yet.
-    static QVector<PendingRef> LvLoadRef(qint64 partyId, qint64 caseVoucherId = 0, qint64 excludeVoucherId = 0);
+    static QVector<PendingRef> LvLoadRef(qint64 partyId, qint64 caseVoucherId = 0, qint64 excludeVoucherId = 0,
+                                         const QString& carriedCaseNo = QString());
     // Spreads amount over the rows in list order: each row takes what is pending on it while the
     // amount lasts, the rest goes to the next row; an amount above the total pending is left
     // unassigned (not put on the last row). Every row's adjusted amount is set anew.

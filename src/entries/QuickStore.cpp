@@ -87,7 +87,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     // The set-off rows, each beside the item it settles, in the order of the pending list.
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT a.RefID, a.RefNo, a.RefAmount, a.ON2, a.DueDate, "
-                                      "i.RefAmount, i.DueDate, i.TransactionType, i.VoucherID, i.RefID, i.DrawNo "
+                                      "i.RefAmount, i.DueDate, i.TransactionType, i.VoucherID, i.RefID, i.DrawNo, i.EntryDate "
                                       "FROM Ref a LEFT JOIN Ref i ON i.RefID = a.RefID AND i.Method = 'New Ref' "
                                       "WHERE a.VoucherID = ? AND a.Method = 'Adjustment' "
                                       "ORDER BY i.VoucherID, a.RefNo, a.rowid"),
@@ -106,6 +106,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
             r.itemVoucherId = q.value(8).toLongLong();
             if (const double drawNo = q.value(10).toDouble(); drawNo != 0)
                 r.drawNo = drawNo;
+            r.postedOn = dateFromIso(q.value(11));
         } else {
             // An item no longer stored: what was pending on it when this voucher was saved.
             r.pending = Amount::fromStored(q.value(3));
@@ -118,6 +119,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
         if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo);
             c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0) {
             s.caseVoucherId = c->voucherId;
+            s.carriedCaseNo = c->carriedCaseNo;
             s.caseParty = c->partyName;
         }
     }

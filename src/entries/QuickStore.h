@@ -51,6 +51,7 @@ struct QuickStored {
     QVector<PendingRef> refs;
     // The loan case of the case number, when one carries it.
     qint64 caseVoucherId = 0;
+    QString carriedCaseNo;  // a case carried from the year before: its number
     QString caseParty;
 };
 

@@ -557,6 +557,7 @@ void frmQuickPayment::setKind(const QString& kind) {
     lblHeader->setText(kindHeader());
     setWindowTitle(kindHeader());
     GetVchNumber();
+    offerNumber();
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
@@ -628,6 +629,11 @@ void frmQuickPayment::GetVchNo() {
     }
 }
 
+void frmQuickPayment::offerNumber() {
+    if (m_entryMode == EntryMode::New && !entryKind().isEmpty() && txtVchNo->text().trimmed().isEmpty())
+        GetVchNo();
+}
+
 void frmQuickPayment::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         GetVchNumber();
@@ -655,8 +661,9 @@ void frmQuickPayment::setPartyId(qint64 accountId) {
     GetPartyBalance();
 }
 
-void frmQuickPayment::setCaseVoucherId(qint64 voucherId) {
+void frmQuickPayment::setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo) {
     m_caseVoucherId = voucherId;
+    m_carriedCaseNo = voucherId == 0 ? carriedCaseNo : QString();
     txtCaseVoucherID->setText(voucherId ? QString::number(voucherId) : QString());
 }
 
@@ -831,7 +838,7 @@ void frmQuickPayment::GETCaseNoRecord() {
         }
         m_caseParty = c->partyName;
         txtAccountName->setText(c->partyName);
-        setCaseVoucherId(c->voucherId);
+        setCaseVoucherId(c->voucherId, c->carriedCaseNo);
         txtAccountName->setFocus();
     } catch (const std::exception& e) {
         Msg::error(e);

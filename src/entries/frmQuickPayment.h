@@ -53,6 +53,9 @@ public:
     // Numbering (the mode of the window's kind; the simple kinds keep the mode they had).
     void GetVchNumber();
     void GetVchNo();
+    // A new entry of a kind whose number box is empty gets the next number (at opening, after a
+    // save or a delete), whatever box has the focus.
+    void offerNumber();
     bool alreadyrecno();
     QString numberingMode() const { return m_numberingMode; }
 
@@ -260,7 +263,10 @@ private:
     // The keys of the entry, held as numbers and shown in the working boxes.
     void setPaymentMode(qint64 accountId, qint64 groupId);
     void setPartyId(qint64 accountId);
-    void setCaseVoucherId(qint64 voucherId);
+    // The case the pending list is limited to: its voucher, or (voucher 0) the number of a case
+    // carried from the year before; 0 and no number: none.
+    void setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo = QString());
+    bool hasCase() const { return m_caseVoucherId != 0 || !m_carriedCaseNo.isEmpty(); }
     void setRefIndex(int index);
     bool keyFor(QObject* watched, int key);
     // Whether the entry in the window is a new one or a stored one reopened for update; the Save
@@ -283,6 +289,7 @@ private:
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
     QString m_caseParty;      // the party name the case filter was looked up with
+    QString m_carriedCaseNo;  // the carried case the pending list is limited to, when m_caseVoucherId is 0
     QString m_saveAction;
     qint64 m_modeId = 0;         // the payment mode's account (txtAccountID1), 0 when not found
     qint64 m_modeGroupId = 0;    // its group (txtUnderGroupID1)

@@ -128,7 +128,7 @@ void frmQuickPayment::onPartyTextChanged() {
     const QString text = txtAccountName->text();
     if (!m_resolvedParty.isEmpty() && text.compare(m_resolvedParty, Qt::CaseInsensitive) != 0)
         clearParty();
-    if (m_caseVoucherId != 0 && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
+    if (hasCase() && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
         setCaseVoucherId(0);
         m_caseParty.clear();
     }

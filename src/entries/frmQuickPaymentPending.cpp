@@ -54,7 +54,7 @@ namespace {
 
 TypedRow qpRefRow(const PendingRef& r) {
     const TypedCell number = r.refNo ? TypedCell(*r.refNo) : TypedCell();
-    const TypedCell due = r.dueDate.isValid() ? TypedCell(r.dueDate) : TypedCell();
+    const TypedCell due = r.shownDate().isValid() ? TypedCell(r.shownDate()) : TypedCell();
     return TypedRow{{r.refId, number, r.emiText(), due, r.entry, r.pending, r.adjusted, r.balance()}};
 }
 
@@ -107,7 +107,7 @@ void frmQuickPayment::showRefRow(int index) {
 void frmQuickPayment::LvLoadRef() {
     try {
         m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId,
-                                       m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0);
+                                       m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0, m_carriedCaseNo);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

@@ -71,6 +71,9 @@ void frmQuickPayment::cmdSave_Click() {
     const qint64 replaced = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(entryKind(), replaced))
         return;
+    // A receipt always carries a number: an emptied box takes the next one.
+    if (txtVchNo->text().trimmed().isEmpty())
+        GetVchNo();
     if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
         Msg::exclamation(*refusal);
         txtVchNo->setFocus();
@@ -135,6 +138,13 @@ void frmQuickPayment::cmdSave_Click() {
         // spread anew, so that its set-off rows carry the amount it is saved with (of any kind:
         // the save refuses a set-off that does not add up to the amount).
         if (v.voucherId != 0 && !m_refs.isEmpty() && QuickEntry::GridTotAmt(m_refs).adjusted != typed.amount) {
+            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId, m_carriedCaseNo);
+            QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
+        }
+        // A receipt whose pending list was never listed (the amount box left by Tab, a click or
+        // Alt+S instead of Enter) is listed and spread here as Enter in the amount box does, so
+        // that however it is saved it is set against what it pays.
+        if (m_partyHasRefs == QLatin1String("Y") && m_refs.isEmpty() && QuickEntry::opensPendingList(v.kind)) {
             m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId);
             QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
         }
@@ -180,6 +190,7 @@ void frmQuickPayment::cmdSave_Click() {
         setEntryMode(EntryMode::New);
         cmdDelete->setEnabled(false);
     }
+    offerNumber();
     if (m_saveFocusSwitch == QLatin1String("Y"))
         txtDate->setFocus();
     else
@@ -320,7 +331,7 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     }
     cboBrokerName->setCurrentIndex(agent);
     txtTagID->setText(v.tagId ? plainNumber(*v.tagId) : QString());
-    setCaseVoucherId(v.caseVoucherId);
+    setCaseVoucherId(v.caseVoucherId, v.carriedCaseNo);
     m_caseParty = v.caseParty;
     m_refs = v.refs;
     m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");

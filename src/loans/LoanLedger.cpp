@@ -33,7 +33,7 @@ const QString kLlChoiceColumns = QStringLiteral("SELECT VoucherID, VchNo, EntryD
 
 std::array<QString, 4> loanLedgerTotalTexts(Amount leftDebit, Amount leftCredit, Amount rightDebit,
                                             Amount rightCredit) {
-    return {leftDebit.plain(), leftCredit.plain(), rightDebit.plain(), rightCredit.plain()};
+    return {leftDebit.format00(), leftCredit.format00(), rightDebit.format00(), rightCredit.format00()};
 }
 
 QString loanRateLabel(double rate) {

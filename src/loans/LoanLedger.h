@@ -23,8 +23,9 @@
 
 namespace hv {
 
-// The four totals of a ledger list as its total boxes show them: plain numbers without trailing
-// zeros ("700", "20.7"), in the order left debit, left credit, right debit, right credit.
+// The four totals of a ledger list as its total boxes show them: amounts with two decimals
+// ("700.00", "20.70"), as the balances beside them, in the order left debit, left credit, right
+// debit, right credit.
 std::array<QString, 4> loanLedgerTotalTexts(Amount leftDebit, Amount leftCredit, Amount rightDebit,
                                             Amount rightCredit);
 

@@ -1,9 +1,15 @@
 #include "loans/LoanPosting.h"
 
 #include "data/AccountGroups.h"
+#include "loans/CarriedLoans.h"
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -244,14 +250,15 @@ bool loanDayHolds(const QString& kind, const QDate& day) {
 
 QVector<LoanPartyRow> loanEntryParties(const QString& typed, int limit) {
     QVector<LoanPartyRow> out;
-    const QString groups = groupList({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors});
+    QVariantList params;
+    const QString parties = groupsBelowSql({AccountGroup::SundryDebtors, AccountGroup::SundryCreditors}, params);
+    params << likePrefix(typed) << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, OM5, AccountsGroupName, address, city FROM Account "
-                                      "WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                                      "WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%1)) "
+                                      "WHERE AccountsGroupID IN (%1) "
                                       "AND AccountName LIKE ? ESCAPE '\\' ORDER BY AccountName, AccountID LIMIT ?")
-                           .arg(groups),
-                       {likePrefix(typed), limit});
+                           .arg(parties),
+                       params);
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                     q.value(4).toString(), q.value(5).toString()});
@@ -277,8 +284,27 @@ QVector<LoanAccountRow> loanParties() {
                                       "(SELECT PartyID FROM Voucher WHERE TransactionType = ?) "
                                       "ORDER BY AccountName, AccountID"),
                        {kLoanEntryKind});
-    while (q.next())
+    QSet<qint64> listed;
+    while (q.next()) {
         out.append({q.value(0).toLongLong(), q.value(1).toString()});
+        listed.insert(out.last().id);
+    }
+    // The running loans carried from the closing year, whether or not lent to again this year.
+    bool added = false;
+    for (const CarriedLoan& c : carriedLoans()) {
+        if (listed.contains(c.partyId))
+            continue;
+        const QVariant name =
+            scalar(companyDb(), QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {c.partyId});
+        if (!name.isValid())
+            continue;  // an account no longer kept
+        out.append({c.partyId, name.toString()});
+        added = true;
+    }
+    if (added)
+        std::sort(out.begin(), out.end(), [](const LoanAccountRow& a, const LoanAccountRow& b) {
+            return a.name != b.name ? a.name < b.name : a.id < b.id;
+        });
     return out;
 }
 

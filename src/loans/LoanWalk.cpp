@@ -1,5 +1,6 @@
 #include "loans/LoanWalk.h"
 
+#include "loans/CarriedLoans.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -60,6 +61,7 @@ QStringList loanWalkCells(const LoanWalkLine& l) {
     c[0] = date(l.rowDate);
     c[1] = date(l.movementDate);
     c[4] = amount(l.debit);
+    c[3] = l.remarks;
     c[5] = amount(l.credit);
     c[6] = amount(l.principal);
     c[7] = QStringLiteral(" | ");
@@ -72,7 +74,10 @@ QStringList loanWalkCells(const LoanWalkLine& l) {
     return c;
 }
 
-LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& from, const QDate& to, double rate) {
+QString loanOpeningText() { return QStringLiteral("Opening"); }
+
+LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& from, const QDate& to, double rate,
+                              const std::optional<LoanOpening>& carried) {
     // A rate outside 0..100 (an old row, a box typed past the rule) charges nothing wrong: it is refused.
     if (!isRateInRange(rate))
         throw std::invalid_argument(rateRefusal(QStringLiteral("Interest {%}"), plainNumber(rate)).toStdString());
@@ -94,6 +99,40 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
     Amount interest;
     QDate lastWalked;
     QDate chargedDate;  // the date whose interval was charged last
+    if (carried && carried->date.isValid() && carried->date >= from && carried->date <= to) {
+        // The carried loan's interval runs on from the closing year's last day.
+        if (carried->intervalStart.isValid()) {
+            const auto at = std::lower_bound(principalDates.begin(), principalDates.end(), carried->intervalStart);
+            if (at == principalDates.end() || *at != carried->intervalStart)
+                principalDates.insert(at, carried->intervalStart);
+        }
+        principal = carried->principal;
+        interest = carried->interest;
+        LoanWalkLine line;
+        line.opening = true;
+        line.rowDate = carried->date;
+        line.movementDate = carried->date;
+        line.remarks = loanOpeningText();
+        if (principal.sign() < 0) {
+            line.credit = -principal;
+            out.totalCredit += -principal;
+        } else {
+            line.debit = principal;
+            out.totalDebit += principal;
+        }
+        line.principal = principal;
+        line.intervalDate = carried->date;
+        if (interest.sign() < 0) {
+            line.received = -interest;
+            out.totalReceived += -interest;
+        } else {
+            line.interest = interest;
+            out.totalInterest += interest;
+        }
+        line.interestBalance = interest;
+        out.lines.append(line);
+        lastWalked = carried->date;
+    }
     for (const LoanLedgerRow& r : rows) {
         if (r.date < from || r.date > to)
             continue;
@@ -157,10 +196,12 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
 
 // ---- the company's rows ----
 
-QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId) {
+QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId) { return loanLedgerRows(companyDb(), accountId); }
+
+QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId) {
     QVector<LoanLedgerRow> out;
     // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder.
-    QSqlQuery q = exec(companyDb(),
+    QSqlQuery q = exec(db,
                        QStringLiteral("SELECT EntryDate, DC, Amount, SubType, VoucherID FROM Ledger "
                                       "WHERE AccountID = ? ORDER BY EntryDate, VoucherID, rowid"),
                        {accountId});
@@ -178,6 +219,8 @@ QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId) {
 }
 
 std::optional<double> loanRateOf(qint64 partyId) {
+    if (const std::optional<CarriedLoan> carried = carriedLoanOf(partyId))
+        return carried->rate;
     const QVariantMap row = firstRow(companyDb(),
                                      QStringLiteral("SELECT DiscountRate FROM Voucher WHERE TransactionType = ? AND "
                                                     "PartyID = ? ORDER BY EntryDate, VoucherID LIMIT 1"),
@@ -188,6 +231,8 @@ std::optional<double> loanRateOf(qint64 partyId) {
 }
 
 std::optional<QDate> loanStartDateOf(qint64 partyId) {
+    if (const std::optional<CarriedLoan> carried = carriedLoanOf(partyId))
+        return carried->openingDate;
     const QVariantMap row = firstRow(companyDb(),
                                      QStringLiteral("SELECT EntryDate FROM Voucher WHERE TransactionType = ? AND "
                                                     "PartyID = ? ORDER BY EntryDate, VoucherID LIMIT 1"),

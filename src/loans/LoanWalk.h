@@ -18,10 +18,14 @@
 //   days from the interval's start (not counted) to its end (counted).
 // - After the last date of the period that holds rows, while principal is owed, a closing row
 //   charges the interval from the latest principal date up to the To date.
-// - Rows of one date are walked in voucher order; the principal starts at zero on the From date.
+// - Rows of one date are walked in voucher order; the principal starts at zero on the From date,
+//   unless a loan carried from the closing year opens there (LoanOpening): then an "Opening" row
+//   on the year's first day starts the principal and the interest at the carried figures, and the
+//   first interval starts on the closing year's last day (its days were charged there).
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -46,10 +50,12 @@ struct LoanLedgerRow {
 // brackets, 11 the interest of the interval, 12 the interest received, 13 the interest balance.
 struct LoanWalkLine {
     bool closing = false;              // the closing row up to the To date
+    bool opening = false;              // the opening row of a loan carried from the closing year
     QDate rowDate;                     // column 0 (none on the closing row)
     QDate movementDate;                // column 1
     std::optional<Amount> debit;       // column 4
     std::optional<Amount> credit;      // column 5
+    QString remarks;                   // column 3: "Opening" on the opening row
     std::optional<Amount> principal;   // column 6: the principal balance after the row
     QDate intervalDate;                // column 8
     std::optional<qint64> days;        // column 10
@@ -74,11 +80,26 @@ struct LoanWalkResult {
     Amount totalDebit, totalCredit, totalInterest, totalReceived;
 };
 
+// A running loan carried from the closing year into this one: what the closing year's walk left
+// owed on its last day, opening on this year's first day. Nothing of it is posted.
+struct LoanOpening {
+    QDate date;           // this year's first day: the "Opening" row
+    QDate intervalStart;  // the closing year's last day: the first interval starts there
+    Amount principal;     // the principal balance the closing year's walk ended with
+    Amount interest;      // its interest charged less interest received
+};
+// "Opening"
+QString loanOpeningText();
+
 // The walk over the party's rows (every row of the party, of any date and in any order), for
 // the period from..to (both ends counted) at rate per cent per month. A rate outside 0..100
 // (isRateInRange) throws std::invalid_argument with rateRefusal; an interest product beyond the
-// range of amounts throws std::overflow_error (never wraps).
-LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& rows, const QDate& from, const QDate& to, double rate);
+// range of amounts throws std::overflow_error (never wraps). An opening counts only when its
+// date lies in the period; the opening row shows the principal on the loan half (a debit, or a
+// credit when below zero) and the interest on the interest half (charged, or received when below
+// zero), so that each half's debits less its credits are its balance.
+LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& rows, const QDate& from, const QDate& to, double rate,
+                              const std::optional<LoanOpening>& opening = std::nullopt);
 
 // The per-day interest on a principal at a rate per cent per month: principal x rate / 100 / 30,
 // taken to paise, halves away from zero.
@@ -86,12 +107,16 @@ Amount loanPerDayInterest(Amount principal, double rate);
 
 // ---- the company's rows ----
 
-// The Ledger rows of the account, in date and voucher order. Throws DbError.
+// The Ledger rows of the account, in date and voucher order, of the open company (or of the
+// company file open on db). Throws DbError.
 QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId);
-// The rate (DiscountRate, 0 when empty) of the party's first "Loan Entry" by date and key;
-// nullopt when the party has none. Throws DbError.
+QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId);
+// The party's rate: the rate of a loan carried from the closing year (it is the party's first
+// loan), else the rate (DiscountRate, 0 when empty) of the party's first "Loan Entry" by date and
+// key; nullopt when the party has neither. Throws DbError.
 std::optional<double> loanRateOf(qint64 partyId);
-// The date of the party's first "Loan Entry"; nullopt when the party has none. Throws DbError.
+// The start of the party's loans: the year's first day for a loan carried from the closing year,
+// else the date of the party's first "Loan Entry"; nullopt when the party has neither. Throws DbError.
 std::optional<QDate> loanStartDateOf(qint64 partyId);
 
 // ---- calendar and number routines of the loan ledgers ----

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
+#include "loans/CarriedLoans.h"
 #include "loans/LoanLedger.h"
 #include "loans/LoanPosting.h"
 #include "loans/LoanWalk.h"
@@ -35,7 +36,7 @@ TypedRow llwRow(const LoanWalkLine& l) {
     row.cells = {llwDate(l.rowDate),
                  llwDate(l.movementDate),
                  TypedCell(),
-                 TypedCell(),
+                 l.remarks.isEmpty() ? TypedCell() : TypedCell(l.remarks),
                  llwAmount(l.debit),
                  llwAmount(l.credit),
                  llwAmount(l.principal),
@@ -127,8 +128,13 @@ void frmLoanLedger::Lv2Load() {
     if (!typed)
         return;
     const double rate = *typed;
+    // A running loan carried from the closing year opens on the year's first day.
+    std::optional<LoanOpening> opening;
+    if (id > 0)
+        if (const std::optional<CarriedLoan> carried = carriedLoanOf(id))
+            opening = carried->opening();
     const LoanWalkResult r = walkLoanLedger(id > 0 ? loanLedgerRows(id) : QVector<LoanLedgerRow>{},
-                                            dtpFromDate->date(), dtpToDate->date(), rate);
+                                            dtpFromDate->date(), dtpToDate->date(), rate, opening);
     QVector<TypedRow> rows;
     rows.reserve(r.lines.size());
     for (const LoanWalkLine& l : r.lines)

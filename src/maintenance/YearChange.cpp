@@ -1,9 +1,9 @@
 #include "maintenance/YearChange.h"
 
 #include "app/CompanyService.h"
-#include "data/AccountGroups.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
+#include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
@@ -30,11 +30,6 @@ namespace {
 const char* const kYearMasterTables[] = {"Company", "Account", "AccountsGroup", "Users", "UserProfile",
                                          "BillSundry", "StdNarration", "Ref1", "LoanMaster", "Additional",
                                          "Options", "VoucherNumbering", "DBInfo", "Design"};
-
-const QList<AccountGroup> kYearUncarriedGroups = {
-    AccountGroup::SalesAccounts,  AccountGroup::DirectExpenses, AccountGroup::PurchaseAccounts,
-    AccountGroup::IndirectExpenses, AccountGroup::DirectIncomes, AccountGroup::IndirectIncomes,
-    AccountGroup::BranchDivisions, AccountGroup::SuspenseAccount};
 
 QString yearCompanyFile(const QString& folder) {
     return QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
@@ -95,70 +90,23 @@ void yearCopyTable(const QSqlDatabase& db, const QString& table) {
     exec(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(ident(table), list));
 }
 
-// An account's ledger lines of the closing year summed by side.
-struct YearLedgerSums {
-    Amount debits, credits;
-};
-
 // A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
 Amount yearStoredAmount(const SqlRows& r, int column) {
     return r.amount(column);
 }
 
-// A key as the program reads a query column (QVariant::toLongLong), from a raw cell.
-qint64 yearStoredKey(const SqlRows& r, int column) {
-    return r.kind(column) == SqlRows::Cell::Integer ? r.integer(column) : r.value(column).toLongLong();
-}
-
+// Every account opens the new year by the carry-forward rule: a balance-sheet account at its
+// closing balance, a profit-and-loss account at nothing.
 int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
-    QHash<qint64, QPair<Amount, QString>> opening;
-    {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, OpBal, DC FROM old.Account WHERE AccountID IS NOT NULL"));
-        while (q.next())
-            opening.insert(q.value(0).toLongLong(), {Amount::fromStored(q.value(1)), q.value(2).toString()});
-    }
-    // Every line counts, whatever its date or book; a line's side is "D" exactly. Each line is
-    // taken to the paisa as the program reads a stored amount (half away from zero on the decimal
-    // value, so that a stored 1.005 is 1.01 and 0.29 is 0.29), then summed exactly in paise. The
-    // lines are read straight from SQLite: a closing year holds a million of them.
-    QHash<qint64, YearLedgerSums> sums;
-    {
-        SqlRows r(db, QStringLiteral("SELECT AccountID, Amount, DC FROM old.Ledger WHERE AccountID IS NOT NULL"));
-        qint64 lastId = 0;
-        YearLedgerSums* s = nullptr;
-        while (r.next()) {
-            const qint64 id = yearStoredKey(r, 0);
-            if (!s || id != lastId) {
-                s = &sums[id];
-                lastId = id;
-            }
-            const Amount amount = yearStoredAmount(r, 1);
-            if (r.utf8(2) == QByteArrayView("D"))
-                s->debits += amount;
-            else
-                s->credits += amount;
-        }
-    }
-    QVariantList params;
-    const QString marks = bindGroups(kYearUncarriedGroups, params);
-    QVector<QPair<qint64, QString>> accounts;
-    {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName FROM main.Account "
-                                              "WHERE AccountsGroupID NOT IN (%1) ORDER BY AccountID").arg(marks),
-                           params);
-        while (q.next())
-            accounts.append({q.value(0).toLongLong(), q.value(1).toString()});
-    }
+    const QVector<YearEndAccount> accounts = YearEndAccounts(db, QStringLiteral("old"));
     const int total = int(accounts.size());
     yearProgress(o, 0, std::max(total, 1));
     QSqlQuery upd = yearPrepare(db, QStringLiteral("UPDATE main.Account SET OpBal=?, DC=?, OpBal1=?, Amount1=? WHERE AccountID=?"));
     int done = 0;
-    for (const auto& [id, name] : accounts) {
-        yearStatus(o, QStringLiteral("Account Update : ") + name);
-        const auto op = opening.value(id);
-        const YearLedgerSums s = sums.value(id);
-        const OpeningColumns c = openingColumns(closingBalance(op.first, op.second, s.debits, s.credits));
-        yearRun(upd, {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.Amount1.toDouble(), id});
+    for (const YearEndAccount& a : accounts) {
+        yearStatus(o, QStringLiteral("Account Update : ") + a.name);
+        const OpeningColumns c = openingColumns(a.opening());
+        yearRun(upd, {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.Amount1.toDouble(), a.id});
         yearProgress(o, ++done, total);
     }
     yearProgress(o, 0, 0);
@@ -548,12 +496,6 @@ void yearStep(const char* step) {
 
 }  // namespace
 
-QList<qint64> uncarriedGroupIds() { return groupIds(kYearUncarriedGroups); }
-
-Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits) {
-    return (isDebit(dc) ? opBal : -opBal) + ledgerDebits - ledgerCredits;
-}
-
 OpeningColumns openingColumns(Amount balance) {
     if (balance.sign() > 0)
         return {balance, QStringLiteral("D"), balance, balance};
@@ -606,6 +548,27 @@ int nextYearCompanyId(const QString& dataPath) {
     while (QFileInfo::exists(QDir::cleanPath(dataPath) + QStringLiteral("/Data ") + QString::number(id)))
         ++id;
     return int(id);
+}
+
+QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText) {
+    QVector<CompanyListEntry> out;
+    for (const CompanyListEntry& e : ScanCompanies(dataPathText))
+        if (sameFolder(e.previousYearFolder, closingFolder) && !sameFolder(e.path, closingFolder))
+            out << e;
+    return out;
+}
+
+QString nextYearExistsQuestion(const QVector<CompanyListEntry>& existing) {
+    QStringList lines;
+    lines << (existing.size() == 1 ? QStringLiteral("The next financial year of this company has been made already:")
+                                   : QStringLiteral("The next financial year of this company has been made %1 times already:")
+                                         .arg(existing.size()));
+    for (const CompanyListEntry& e : existing)
+        lines << QStringLiteral("%1, %2, in %3").arg(e.listedName(), e.fyText(), e.path);
+    lines << QString()
+          << QStringLiteral("Another copy splits the new year's work: entries typed into one copy are not in the others.")
+          << QStringLiteral("Make one more copy of the next financial year?");
+    return lines.join(QLatin1Char('\r'));
 }
 
 QString yearChangeStatusSwitching() { return QStringLiteral("Switching to New Financial Year"); }

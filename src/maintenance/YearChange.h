@@ -8,7 +8,9 @@
 // company behind but the closing one; a kill before the row leaves a build that the next start
 // (or year change) removes, a kill after it a whole build that the next start moves into place
 // (SettleCompanyBuilds).
+#include "app/CompanyService.h"
 #include "data/Schema.h"
+#include "masters/CarryForward.h"
 #include "platform/Amount.h"
 
 #include <QDate>
@@ -21,14 +23,8 @@ namespace hv {
 
 // ---- the carry-forward, on typed records ----
 
-// The groups whose accounts start every year afresh (purchases, sales, expenses, incomes, the
-// suspense account and branches): their balances are not carried.
-QList<qint64> uncarriedGroupIds();
-
-// An account's closing balance: its opening balance (a debit when dc is "D", a credit for any
-// other side) and the sums of its ledger lines on each side (debits: lines with "D"; credits:
-// every other line). Positive is a debit.
-Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits);
+// Which accounts are carried at their closing balance and which open at nothing, and an
+// account's closing balance (closingBalance), are the carry-forward rule of masters/CarryForward.
 
 // How a balance is written as an opening balance: OpBal the size, DC "D" above zero and "C"
 // otherwise (zero included), OpBal1 and Amount1 the signed balance.
@@ -75,6 +71,12 @@ QString newYearDatesRefusal(const ClosingYear& closing, const QDate& start, cons
 // The id of the new company: above the company list's largest CompanyID and above every
 // "Data n" folder of the data path (where the new folder is made).
 int nextYearCompanyId(const QString& dataPath);
+
+// The next years made already from the closing year in closingFolder: the companies listed under
+// the data path whose previous-year link names that folder, with their copy numbers.
+QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText);
+// The question asked before one more next year is made beside those.
+QString nextYearExistsQuestion(const QVector<CompanyListEntry>& existing);
 
 struct YearChangeRequest {
     QString oldFolder;     // the closing year's folder

@@ -177,6 +177,17 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         dtpStartDate->setFocus();
         return false;
     }
+    // A next year made already from this closing year: one more copy only when the user says so.
+    try {
+        const QVector<CompanyListEntry> existing = existingNextYears(txtCompany->text(), txtPath->text());
+        if (!existing.isEmpty() &&
+            Msg::box(nextYearExistsQuestion(existing), MsgButtons::YesNo, MsgIcon::Question, kChangeYearTitle) !=
+                MsgResult::Yes)
+            return false;
+    } catch (const std::exception& e) {
+        changeYearErrorBox(e);
+        return false;
+    }
     // The change ends with no company open: the windows of a company still logged into close
     // first, one holding an unsaved entry asking, and a kept entry keeps the change from starting.
     if (login().loggedIn)

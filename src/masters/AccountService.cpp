@@ -39,6 +39,45 @@ std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountI
     return r;
 }
 
+void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name, qint64 groupId,
+                          const QString& groupName, const GroupParent& parent) {
+    // The posting writer (a room above this one) cannot be called from here: its change notice is
+    // raised here instead, once for every voucher whose lines took the new name or groups, as the
+    // writer raises it for a voucher it replaces, so that open lists of those vouchers read them
+    // again.
+    const QString changedLines = QStringLiteral(
+        "FROM Ledger L WHERE L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
+        "OR L.UnderGroupName IS NOT ? COLLATE BINARY OR L.AccountsGroupID IS NOT ? OR L.AccountsGroupName IS NOT ? "
+        "COLLATE BINARY)");
+    const QVariantList changedParams{id, name, parent.id, parent.name, groupId, groupName};
+    QVector<std::pair<qint64, QString>> renamedVouchers;
+    {
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
+                                          "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID %1) v")
+                               .arg(changedLines),
+                           changedParams);
+        while (q.next())
+            renamedVouchers.append({q.value(0).toLongLong(), q.value(1).toString()});
+    }
+    exec(db,
+         QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
+                        "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid %1)")
+             .arg(changedLines),
+         QVariantList{name, parent.id, parent.name, groupId, groupName} + changedParams);
+    for (const auto& [voucherId, kind] : renamedVouchers)
+        if (voucherId != 0)
+            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+    exec(db,
+         QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
+                        "AccountsGroupName=? WHERE AccountID=?"),
+         {name, parent.id, parent.name, groupId, groupName, id});
+    exec(db, QStringLiteral("UPDATE Voucher SET AccountName=? WHERE AccountID=?"), {name, id});
+    exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=?"), {name, id});
+    // The posting account of a loan type is found again by its name.
+    exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {name, id});
+}
+
 AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
                               const QVector<AttachmentLine>& attachments) {
     if (rec.name.isEmpty())
@@ -63,43 +102,8 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     result.id = update ? rec.id : nextKey(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
     const qint64 id = result.id;
 
-    if (update) {
-        // The account's name and groups wherever they were copied. The posting writer (a room
-        // above this one) cannot be called from here: its change notice is raised here instead,
-        // once for every voucher whose lines took the new name or groups, as the writer raises it
-        // for a voucher it replaces, so that open lists of those vouchers read them again.
-        const QString changedLines = QStringLiteral(
-            "FROM Ledger L WHERE L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
-            "OR L.UnderGroupName IS NOT ? COLLATE BINARY OR L.AccountsGroupID IS NOT ? OR L.AccountsGroupName IS NOT ? "
-            "COLLATE BINARY)");
-        const QVariantList changedParams{id, rec.name, result.parent.id, result.parent.name, group->id, rec.groupName};
-        QVector<std::pair<qint64, QString>> renamedVouchers;
-        {
-            QSqlQuery q = exec(db,
-                               QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
-                                              "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID %1) v")
-                                   .arg(changedLines),
-                               changedParams);
-            while (q.next())
-                renamedVouchers.append({q.value(0).toLongLong(), q.value(1).toString()});
-        }
-        exec(db,
-             QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                            "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid %1)")
-                 .arg(changedLines),
-             QVariantList{rec.name, result.parent.id, result.parent.name, group->id, rec.groupName} + changedParams);
-        for (const auto& [voucherId, kind] : renamedVouchers)
-            if (voucherId != 0)
-                DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
-        exec(db,
-             QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                            "AccountsGroupName=? WHERE AccountID=?"),
-             {rec.name, result.parent.id, result.parent.name, group->id, rec.groupName, id});
-        exec(db, QStringLiteral("UPDATE Voucher SET AccountName=? WHERE AccountID=?"), {rec.name, id});
-        exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=?"), {rec.name, id});
-        // The posting account of a loan type is found again by its name.
-        exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {rec.name, id});
-    }
+    if (update)
+        rewriteAccountCopies(db, id, rec.name, group->id, rec.groupName, result.parent);
 
     QVariantMap values{
         {QStringLiteral("AccountName"), rec.name},
@@ -149,8 +153,8 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
         values.insert(QStringLiteral("OT%1").arg(12 + i), rec.additional[static_cast<size_t>(i)]);
 
     if (update) {
-        // Only the edited columns: the second-book opening balance, the cached balance and the
-        // columns other windows keep (address-book fields ...) stay as stored.
+        // Only the edited columns: the second-book opening balance and the columns other windows
+        // keep (address-book fields ...) stay as stored.
         updateRow(db, QStringLiteral("Account"), values, QStringLiteral("AccountID"), id);
         exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID=?"), {id});
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId=? AND ON5=1"), {id});
@@ -159,6 +163,8 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
         values.insert(QStringLiteral("Amount1"), 0.0);
         insertRow(db, QStringLiteral("Account"), values);
     }
+    // The cached balance holds the opening as saved, with the lines already posted, at once.
+    RefreshMasterBalance(id);
 
     for (int i = 0; i < attachments.size(); ++i) {
         const AttachmentLine& a = attachments.at(i);

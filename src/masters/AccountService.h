@@ -6,6 +6,7 @@
 #include "masters/Groups.h"
 #include "platform/Amount.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -76,11 +77,20 @@ bool accountNameExists(const QString& name, qint64 exceptId = 0);
 // The Ref1 row that holds `drawNo` as "Active" for an account other than `exceptAccountId`.
 std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountId = 0);
 
+// Writes an account's name and groups wherever they were copied: the name and the four group
+// columns (AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName) of its Ledger and Ref
+// rows, the name in Voucher (as cash or bank account and as party) and LoanMaster. Raises the
+// change notice of every voucher whose lines changed. For a writer inside its own transaction (the
+// account save, the account sheet's overwrite); throws DbError.
+void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name, qint64 groupId,
+                          const QString& groupName, const GroupParent& parent);
+
 // Saves a new account (rec.id 0: key = largest + 1) or changes a stored one (rec.id): looks the
 // group up, refuses an unknown group and a name another account has ("Master Already Exits"),
 // rewrites the account's name and group copies in Ledger, Ref, Voucher (and LoanMaster), updates
 // only the edited columns (the others keep their values), and replaces the account's Ref1 and
-// Barcode (ON5 = 1) rows by `draws` and `attachments`. All in one transaction.
+// Barcode (ON5 = 1) rows by `draws` and `attachments`, and sets the cached balance (Amount1) to
+// the opening plus the lines. All in one transaction.
 // Throws MasterRefusal for refusals and DbError for database errors; nothing is written then.
 AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
                               const QVector<AttachmentLine>& attachments);

@@ -1,5 +1,6 @@
 #include "masters/AccountStore.h"
 
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 
 #include <QSqlQuery>
@@ -19,9 +20,8 @@ QVector<PickerAccount> pickerAccounts(const QSqlDatabase& db, const QList<Accoun
             condition = QStringLiteral("AccountsGroupID %1 (%2)")
                             .arg(outside ? QStringLiteral("NOT IN") : QStringLiteral("IN"), marks);
         } else {
-            condition = QStringLiteral("AccountsGroupID IN (%1) OR AccountsGroupID IN (SELECT AccountsGroupID "
-                                       "FROM AccountsGroup WHERE UnderGroupID IN (%2))")
-                            .arg(marks, bindGroups(groups, params));
+            condition = QStringLiteral("AccountsGroupID IN (%1) OR AccountsGroupID IN (%2)")
+                            .arg(marks, groupsBelowSql(groups, params));
             if (outside)
                 condition = QStringLiteral("NOT (%1)").arg(condition);
         }

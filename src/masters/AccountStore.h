@@ -19,7 +19,7 @@ struct PickerAccount {
 // Which accounts of the groups a picker lists, and in which order.
 enum class PickScope {
     OwnGroups,      // accounts whose own group is one of them
-    WithSubGroups,  // also the accounts of the groups directly under them (AccountsGroup.UnderGroupID)
+    WithSubGroups,  // also the accounts of the groups below them, at any depth (groupsBelowSql)
 };
 enum class PickMatch {
     InGroups,

@@ -1,49 +1,168 @@
 #include "masters/CarryForward.h"
 
+#include "app/LoginState.h"
+#include "data/AccountGroups.h"
 #include "data/Schema.h"
-#include "masters/OpeningBalances.h"
+#include "masters/GroupTree.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QVariantMap>
+#include <QSqlQuery>
 
 namespace hv {
 
-bool IsRevenueOrExpenseGroup(qint64 accountsGroupId) { return accountsGroupId >= 22 && accountsGroupId <= 27; }
+namespace {
+
+const QList<AccountGroup> kProfitAndLossHeads = {AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
+                                                 AccountGroup::DirectExpenses,   AccountGroup::IndirectExpenses,
+                                                 AccountGroup::DirectIncomes,    AccountGroup::IndirectIncomes};
+
+// A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
+Amount carryStoredAmount(const SqlRows& r, int column) {
+    switch (r.kind(column)) {
+    case SqlRows::Cell::Null: return Amount();
+    case SqlRows::Cell::Integer:
+    case SqlRows::Cell::Real: return Amount::fromStored(r.real(column));
+    case SqlRows::Cell::Text: return Amount::fromStored(r.value(column));
+    }
+    return Amount();
+}
+
+// A key as the program reads a query column (QVariant::toLongLong), from a raw cell.
+qint64 carryStoredKey(const SqlRows& r, int column) {
+    return r.kind(column) == SqlRows::Cell::Integer ? r.integer(column) : r.value(column).toLongLong();
+}
+
+// A folder as the walk compares it: its canonical form when it exists.
+QString earlierFolderKey(const QString& folder) {
+    const QFileInfo info(QDir::cleanPath(folder));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+struct CarryLineSums {
+    Amount debits, credits;
+};
+
+}  // namespace
+
+bool IsProfitAndLossGroup(const GroupTree& groups, qint64 accountsGroupId) {
+    // The account's own group counts even when the tree lacks it.
+    QList<qint64> chain = groups.chain(accountsGroupId);
+    if (chain.isEmpty())
+        chain << accountsGroupId;
+    for (qint64 g : chain)
+        for (AccountGroup head : kProfitAndLossHeads)
+            if (isGroup(g, head))
+                return true;
+    return false;
+}
+
+Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits) {
+    return (isDebit(dc) ? opBal : -opBal) + ledgerDebits - ledgerCredits;
+}
+
+Amount NextYearOpening(Amount closing, bool profitAndLoss) { return profitAndLoss ? Amount() : closing; }
+
+QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& schemaName) {
+    const QString s = ident(schemaName);
+    const GroupTree groups = GroupTree::load(db, schemaName);
+    // Every line counts, whatever its date or book; a line's side is "D" exactly. Each line is
+    // taken to the paisa as the program reads a stored amount (half away from zero on the decimal
+    // value, so that a stored 1.005 is 1.01 and 0.29 is 0.29), then summed exactly in paise. The
+    // lines are read straight from SQLite: a year holds a million of them.
+    QHash<qint64, CarryLineSums> sums;
+    {
+        SqlRows r(db, QStringLiteral("SELECT AccountID, Amount, DC FROM %1.Ledger WHERE AccountID IS NOT NULL").arg(s));
+        qint64 lastId = 0;
+        CarryLineSums* sum = nullptr;
+        while (r.next()) {
+            const qint64 id = carryStoredKey(r, 0);
+            if (!sum || id != lastId) {
+                sum = &sums[id];
+                lastId = id;
+            }
+            const Amount amount = carryStoredAmount(r, 1);
+            if (r.utf8(2) == QByteArrayView("D"))
+                sum->debits += amount;
+            else
+                sum->credits += amount;
+        }
+    }
+    QVector<YearEndAccount> out;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM %1.Account "
+                                          "WHERE AccountID IS NOT NULL ORDER BY AccountID")
+                               .arg(s));
+    while (q.next()) {
+        YearEndAccount a;
+        a.id = q.value(0).toLongLong();
+        a.name = q.value(1).toString();
+        const CarryLineSums sum = sums.value(a.id);
+        a.closing = closingBalance(Amount::fromStored(q.value(3)), q.value(4).toString(), sum.debits, sum.credits);
+        a.profitAndLoss = IsProfitAndLossGroup(groups, q.value(2).toLongLong());
+        out.append(a);
+    }
+    return out;
+}
 
 QString PreviousYearDatabaseFile(const QString& previousYearFolder) {
     return QDir::cleanPath(previousYearFolder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
 }
 
-QHash<qint64, Amount> PreviousYearClosingBalances(const QString& previousYearFolder) {
+QHash<qint64, Amount> PreviousYearOpenings(const QString& previousYearFolder) {
     const QString connection = Db::uniqueName(QStringLiteral("PreviousYear"));
     QHash<qint64, Amount> out;
     try {
         QSqlDatabase db = Db::open(connection, PreviousYearDatabaseFile(previousYearFolder), true);
-        // One pass over the accounts with their ledger sums; the grid picks the rows it lists.
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT a.AccountID, a.AccountsGroupID, a.OpBal, a.DC, "
-                                          "(SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount,0) "
-                                          "ELSE -IFNULL(l.Amount,0) END) FROM Ledger l "
-                                          "WHERE l.AccountID = a.AccountID) AS Movement "
-                                          "FROM Account a"));
-        while (q.next()) {
-            if (q.value(0).isNull() || IsRevenueOrExpenseGroup(q.value(1).toLongLong()))
-                continue;
-            // The stored REALs are added as read and taken to paise once, so a remainder below a
-            // paisa in the rows rounds as it always has.
-            const double opening = q.value(2).isNull() ? 0.0 : q.value(2).toDouble();
-            double closing = q.value(3).toString() == QLatin1String("D") ? opening : -opening;
-            closing += q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
-            out.insert(q.value(0).toLongLong(), Amount::fromStored(closing));
-        }
+        for (const YearEndAccount& a : YearEndAccounts(db))
+            out.insert(a.id, a.opening());
     } catch (...) {
         Db::close(connection);
         throw;
     }
     Db::close(connection);
     return out;
+}
+
+QString EarlierYear::displayText() const { return formatDate(start) + QStringLiteral(" To ") + formatDate(end); }
+
+void forEachEarlierYear(const std::function<bool(const EarlierYear&, const QSqlDatabase&)>& fn) {
+    QSet<QString> met;
+    if (!login().CompanyFolder.isEmpty())
+        met.insert(earlierFolderKey(login().CompanyFolder));
+    QString folder = login().PreviousYearFolder.trimmed();
+    while (!folder.isEmpty()) {
+        const QString key = earlierFolderKey(folder);
+        if (met.contains(key) || !QFileInfo(PreviousYearDatabaseFile(folder)).isFile())
+            return;
+        met.insert(key);
+        const QString connection = Db::uniqueName(QStringLiteral("EarlierYear"));
+        bool goOn = false;
+        QString next;
+        try {
+            QSqlDatabase db = Db::open(connection, PreviousYearDatabaseFile(folder), true);
+            EarlierYear year;
+            year.folder = QDir::cleanPath(folder);
+            const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+            year.start = dateFromIso(fy.value(QStringLiteral("StartDate")));
+            year.end = dateFromIso(fy.value(QStringLiteral("EndDate")));
+            next = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+            goOn = fn(year, db);
+        } catch (...) {
+            Db::close(connection);
+            throw;
+        }
+        Db::close(connection);
+        if (!goOn)
+            return;
+        folder = next;
+    }
 }
 
 std::pair<QString, QString> CarriedCellTexts(Amount amount) {

@@ -1,29 +1,79 @@
 #pragma once
-// Closing balances of the previous financial year's company database, read to become this
-// year's opening balances in the opening-balance editor. Nothing is written anywhere.
+// The one rule by which a year's closing balances become the next year's openings, shared by the
+// year change and the opening-balance editor's carry-forward from the previous year: a
+// balance-sheet account opens at its closing balance, a profit-and-loss account at nothing. And
+// the read-only walk over the earlier years' files of the open company.
 #include "platform/Amount.h"
 
+#include <QDate>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <utility>
 
 namespace hv {
 
-// The revenue and expense groups whose accounts are not carried into the new year (an
-// account's own group decides, not its parent).
-bool IsRevenueOrExpenseGroup(qint64 accountsGroupId);
+class GroupTree;
+
+// True when an account of that group is a profit-and-loss one: the group's whole chain, at any
+// depth, passes through Purchase Accounts, Sales Accounts, Direct or Indirect Expenses, or Direct
+// or Indirect Incomes. A chain that loops or meets a missing group is a balance-sheet one unless
+// it passed through one of those before.
+bool IsProfitAndLossGroup(const GroupTree& groups, qint64 accountsGroupId);
+
+// An account's closing balance: its opening balance (a debit when dc is "D", a credit for any
+// other side) and the sums of its ledger lines on each side (debits: lines with "D"; credits:
+// every other line). Positive is a debit.
+Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amount ledgerCredits);
+
+// The next year's opening of an account closing at closing: the closing itself for a
+// balance-sheet account, nothing for a profit-and-loss one.
+Amount NextYearOpening(Amount closing, bool profitAndLoss);
+
+// One account at the end of a year.
+struct YearEndAccount {
+    qint64 id = 0;
+    QString name;
+    Amount closing;
+    bool profitAndLoss = false;
+    Amount opening() const { return NextYearOpening(closing, profitAndLoss); }
+};
+
+// Every account of the year held in the schema schemaName of db ("main", or the name a year's
+// file is attached under), by AccountID: its closing balance from its opening and every ledger
+// line of it, whatever the line's date or book, each line taken to the paisa as the program reads
+// a stored amount and summed exactly; and whether its group's chain in that year makes it a
+// profit-and-loss account. Throws DbError.
+QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 
 // The previous year's company database file inside its folder.
 QString PreviousYearDatabaseFile(const QString& previousYearFolder);
 
-// Closing balance (signed, above 0 a debit) of every account of the previous year's database
-// whose own group is not a revenue or expense group: its opening (OpBal, positive for DC "D",
-// negative otherwise) plus every Ledger row of the account, "D" rows adding their Amount and any
-// other row subtracting it, taken to paise once at the end. The file is opened read-only on a connection of its own, closed
-// again before returning. Throws DbError when the file cannot be read.
-QHash<qint64, Amount> PreviousYearClosingBalances(const QString& previousYearFolder);
+// The next-year opening (signed, above 0 a debit) of every account of the previous year's
+// database, by AccountID, as the year change writes it. The file is opened read-only on a
+// connection of its own, closed again before returning; nothing is written. Throws DbError when
+// the file cannot be read.
+QHash<qint64, Amount> PreviousYearOpenings(const QString& previousYearFolder);
 
-// The two grid cells for a carried closing balance: {"Dr. Balance", "Cr. Balance"}.
-std::pair<QString, QString> CarriedCellTexts(Amount closing);
+// ---- the earlier financial years of the open company, read only: the previous year its
+// `Company`.`OM1` names, that year's own previous year, and so on back to the first ----
+
+struct EarlierYear {
+    QString folder;
+    QDate start, end;
+    // "dd-MM-yyyy To dd-MM-yyyy", as the caption shows a year.
+    QString displayText() const;
+};
+
+// Calls fn for each earlier year of the open company, nearest first, with that year's file open
+// read-only on a connection of its own, closed again after fn. The walk stops where fn answers
+// false, at a folder without a company file, and where the chain comes back to a folder it has
+// met (the open company's own included). Throws DbError when a file cannot be read.
+void forEachEarlierYear(const std::function<bool(const EarlierYear& year, const QSqlDatabase& db)>& fn);
+
+// The two grid cells for a carried opening: {"Dr. Balance", "Cr. Balance"}.
+std::pair<QString, QString> CarriedCellTexts(Amount opening);
 
 }  // namespace hv

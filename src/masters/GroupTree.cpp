@@ -13,13 +13,20 @@ GroupTree GroupTree::load() {
 }
 
 GroupTree GroupTree::load(const QSqlDatabase& db) {
+    return load(db, QStringLiteral("main"));
+}
+
+GroupTree GroupTree::load(const QSqlDatabase& db, const QString& schemaName) {
     QHash<qint64, Node> nodes;
     for (const QVariantMap& r : rows(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, "
-                                                        "PrimaryGroup FROM AccountsGroup"))) {
+                                                        "PrimaryGroup FROM %1.AccountsGroup").arg(ident(schemaName)))) {
         Node n;
         n.name = r.value(QStringLiteral("AccountsGroupName")).toString();
         n.parent = r.value(QStringLiteral("UnderGroupID")).toLongLong();
-        n.primary = r.value(QStringLiteral("PrimaryGroup")).toString() == QLatin1String("Y");
+        // A group under no group is primary unless it is marked "N" (the mark an import leaves on
+        // a group it makes), as the balance sheet has always read it.
+        n.primary = r.value(QStringLiteral("PrimaryGroup")).toString().trimmed().compare(QLatin1String("N"),
+                                                                                           Qt::CaseInsensitive) != 0;
         nodes.insert(r.value(QStringLiteral("AccountsGroupID")).toLongLong(), n);
     }
     return GroupTree(std::move(nodes));
@@ -78,6 +85,13 @@ QList<qint64> GroupTree::within(qint64 ancestor) const {
             out << it.key();
     std::sort(out.begin(), out.end());
     return out;
+}
+
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+    return QStringLiteral("WITH RECURSIVE below(id) AS (SELECT AccountsGroupID FROM AccountsGroup "
+                          "WHERE AccountsGroupID IN (%1) UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
+        .arg(bindGroups(groups, params));
 }
 
 }  // namespace hv

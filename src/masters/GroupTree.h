@@ -8,10 +8,13 @@
 // chain "reaches a primary group" when every group on the way is stored, none comes twice and the
 // top is marked primary. A missing group, a loop, or a top that is no primary group classifies
 // nothing: the readers put such accounts under "Not classified".
+#include "data/AccountGroups.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 namespace hv {
 
@@ -27,6 +30,8 @@ public:
     // Reads `AccountsGroup` of the open company (one statement). Throws DbError.
     static GroupTree load();
     static GroupTree load(const QSqlDatabase& db);
+    // The groups of the schema schemaName of db ("main", or the name another file is attached under).
+    static GroupTree load(const QSqlDatabase& db, const QString& schemaName);
     // A tree from rows already in hand (tests, callers that read the groups themselves).
     explicit GroupTree(QHash<qint64, Node> nodes) : m_nodes(std::move(nodes)) {}
 
@@ -52,5 +57,12 @@ public:
 private:
     QHash<qint64, Node> m_nodes;
 };
+
+// The readers that pick accounts by a group in one statement (pick lists, party searches) take
+// "a group and the groups under it" through this select: the stored groups among `groups` and
+// every group below them at any depth, to stand inside "AccountsGroupID IN (...)". The numbers are
+// bound: one "?" each, appended to params in the order they stand. UNION (not UNION ALL) lets a
+// loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "masters/OpeningBalances.h"
 
+#include "masters/Balances.h"
 #include "masters/Groups.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -127,9 +128,15 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
     for (const OpeningSaveRow& row : rows)
         values.push_back({row.AccountID.trimmed().toLongLong(), OpeningSaveValue(row)});
     Transaction tx(CompanyDb);
-    for (const auto& [id, v] : values)
+    QList<qint64> ids;
+    ids.reserve(values.size());
+    for (const auto& [id, v] : values) {
         exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
              {v.OpBal.toDouble(), v.DC, v.OpBal1.toDouble(), id});
+        ids << id;
+    }
+    // The cached balances hold the new openings at once.
+    RefreshMasterBalances(ids);
     tx.commit();
     return int(values.size());
 }

@@ -76,7 +76,8 @@ void CheckOpeningAmountSign(const QString& accountName, const QString& column, A
 // amount, or a debit and a credit together cannot be saved: throws MasterRefusal naming the account.
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 
-// Writes OpBal, DC and OpBal1 of every row by the save rule, all rows in one transaction, and
+// Writes OpBal, DC and OpBal1 of every row by the save rule (and the cached balance Amount1 of
+// each: the opening plus the lines), all rows in one transaction, and
 // returns the number of rows written. Every row is checked before anything is written: a row
 // that cannot be saved throws MasterRefusal and nothing is written; DbError likewise.
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);

@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -276,6 +277,9 @@ void frmAccounts::buildUi() {
     lblDawNo = named(label(m, QStringLiteral("Daw No."), 240, 840, 690), QStringLiteral("lblDawNo"));
     txtDrawNo = named(new QLineEdit(m), QStringLiteral("txtDrawNo"));
     place(txtDrawNo, 1710, 840, 5730);
+    // The draw numbers are the draw panel's (Continue fills them): the box takes no typing, and
+    // Enter or a click in it opens the panel.
+    txtDrawNo->setReadOnly(true);
     cmdRef = named(new QPushButton(QStringLiteral("..."), m), QStringLiteral("cmdRef"));
     place(cmdRef, 7500, 840, 450);
     lblInstallAmt = named(label(m, QStringLiteral("Install. Amt"), 8070, 840, 1100), QStringLiteral("lblInstallAmt"));
@@ -1361,7 +1365,7 @@ void frmAccounts::onEnter(QObject* watched) {
     else if (watched == txtPrintName)
         focusBox(shown(txtDrawNo) ? static_cast<QWidget*>(txtDrawNo) : static_cast<QWidget*>(cboAccountsGroupName));
     else if (watched == txtDrawNo)
-        focusBox(cmdRef);
+        cmdRef_Click();
     else if (watched == cboAccountsGroupName)
         enterGroup();
     else if (watched == cboBrokerName)
@@ -1488,6 +1492,10 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::MouseButtonRelease:
+        if (watched == txtDrawNo && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            cmdRef_Click();
+            return true;
+        }
         if (watched == imgPhoto) {
             imgPhoto_Click();
             return true;

@@ -3,6 +3,7 @@
 
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
+#include "app/WindowKeys.h"
 #include "masters/Groups.h"
 #include "masters/HandBack.h"
 #include "platform/Db.h"
@@ -125,6 +126,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     connect(cmdAdd, &QPushButton::clicked, this, &frmAccountsGroup::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    WindowKeys::install(this);  // Esc closes, as every window
     connect(chkPrimaryGroup, &QCheckBox::toggled, this, &frmAccountsGroup::primaryToggled);
     connect(L1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -357,13 +359,6 @@ bool frmAccountsGroup::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void frmAccountsGroup::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void frmAccountsGroup::closeEvent(QCloseEvent* event) {
     // Hand the saved group back to the account master that asked for it.

@@ -315,9 +315,9 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    QHash<qint64, Amount> closing;
+    QHash<qint64, Amount> openings;
     try {
-        closing = PreviousYearClosingBalances(lblLastDBPath->text());
+        openings = PreviousYearOpenings(lblLastDBPath->text());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -332,8 +332,8 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         bool ok = false;
         const qint64 accountId = id.toLongLong(&ok);
         if (ok) {
-            auto found = closing.constFind(accountId);
-            if (found != closing.constEnd()) {
+            auto found = openings.constFind(accountId);
+            if (found != openings.constEnd()) {
                 const auto [dr, cr] = CarriedCellTexts(found.value());
                 if (!Grid->item(r, ColDr))
                     Grid->setItem(r, ColDr, amountItem(QString()));

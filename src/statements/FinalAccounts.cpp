@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/Xlsx.h"
 #include "reports/PrintingTable.h"
+#include "statements/StatementGroups.h"
 
 #include <QMap>
 #include <QSet>
@@ -23,9 +24,11 @@ struct FinalBalance {
     Amount balance;
 };
 
-// The accounts of the condition (on Account A) with OpBal1 plus their lines from `from` to `to`,
-// of every book and kind, by name. Each account's lines are read through its own index.
-QVector<FinalBalance> finalPeriodBalances(const QString& condition, const QDate& from, const QDate& to) {
+// The accounts of the condition (on Account A, its values bound from `params`) with OpBal1 plus
+// their lines from `from` to `to`, of every book and kind, by name. Each account's lines are read
+// through its own index.
+QVector<FinalBalance> finalPeriodBalances(const QString& condition, QVariantList params, const QDate& from,
+                                          const QDate& to) {
     const QString sql = QStringLiteral(
         "SELECT A.AccountID, A.AccountName, %2 + "
         "COALESCE((SELECT SUM(%3) FROM Ledger L "
@@ -34,22 +37,21 @@ QVector<FinalBalance> finalPeriodBalances(const QString& condition, const QDate&
                             .arg(condition, storedPaiseCall(QStringLiteral("A.OpBal1")),
                                  storedPaiseCall(QStringLiteral("L.Amount1")));
     QVector<FinalBalance> out;
-    QSqlQuery q = exec(companyDb(), sql, {isoDate(from), isoDate(to)});
+    params.prepend(isoDate(to));
+    params.prepend(isoDate(from));
+    QSqlQuery q = exec(companyDb(), sql, params);
     while (q.next())
         out.push_back({q.value(0).toLongLong(), q.value(1).toString(), Amount::fromPaise(q.value(2).toLongLong())});
     return out;
 }
 
-// The groups given and the groups directly under them.
-QString finalGroupsAndUnder(const QList<AccountGroup>& groups) {
-    const QString g = groupList(groups);
-    return QStringLiteral("(A.AccountsGroupID IN (%1) OR A.AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                          "WHERE UnderGroupID IN (%1)))")
-        .arg(g);
+// The accounts whose group's chain places them under one of the heads.
+QVector<FinalBalance> finalHeadBalances(const StatementGroups& groups, std::initializer_list<StatementHead> heads,
+                                        const QDate& from, const QDate& to) {
+    QVariantList params;
+    const QString condition = groups.condition(QStringLiteral("A.AccountsGroupID"), heads, params);
+    return finalPeriodBalances(condition, params, from, to);
 }
-
-const QList<AccountGroup> kFinalTradingGroups = {AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
-                                                 AccountGroup::DirectExpenses, AccountGroup::DirectIncomes};
 
 FinalRow finalRow(qint64 key, const QString& name, const QString& amount, std::optional<Amount> value) {
     FinalRow r;
@@ -81,17 +83,16 @@ QString finalWestern(Amount a) {
 
 TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const StockOptions& options) {
     TradingAccount t;
-    t.stock = runStockValuation(StockHost::Trading, options, from, to);
+    const StatementGroups groups = StatementGroups::load();
+    t.stock = runStockValuation(StockHost::Trading, options, from, to, &groups);
     t.left.push_back(finalComputed(FinalOpeningStock, t.stock.opening.format00(), t.stock.opening));
     Amount accounts;
-    for (const FinalBalance& b : finalPeriodBalances(
-             finalGroupsAndUnder({AccountGroup::PurchaseAccounts, AccountGroup::DirectExpenses}), from, to)) {
+    for (const FinalBalance& b : finalHeadBalances(groups, {StatementHead::TradingDebit}, from, to)) {
         accounts += b.balance;
         if (!b.balance.isZero())
             t.left.push_back(finalRow(b.id, b.name, finalWestern(b.balance), b.balance));
     }
-    for (const FinalBalance& b : finalPeriodBalances(
-             finalGroupsAndUnder({AccountGroup::SalesAccounts, AccountGroup::DirectIncomes}), from, to)) {
+    for (const FinalBalance& b : finalHeadBalances(groups, {StatementHead::TradingCredit}, from, to)) {
         accounts += b.balance;
         if (!b.balance.isZero())
             t.right.push_back(finalRow(b.id, b.name, finalWestern(-b.balance), -b.balance));
@@ -111,22 +112,18 @@ TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const Stoc
     return t;
 }
 
-namespace {
-// The profit-and-loss accounts: those whose primary group is 9, outside the trading groups.
-QString finalProfitLossCondition() {
-    return QStringLiteral("A.UnderGroupID = %1 AND COALESCE(A.AccountsGroupID, 0) NOT IN (%2)")
-        .arg(groupId(AccountGroup::ProfitAndLoss))
-        .arg(groupList(kFinalTradingGroups));
+Amount ProfitLossBalance(const StatementGroups& groups, const QDate& from, const QDate& to) {
+    return sumOf(finalHeadBalances(groups, {StatementHead::ProfitLoss}, from, to), &FinalBalance::balance);
 }
-}  // namespace
 
 Amount ProfitLossBalance(const QDate& from, const QDate& to) {
-    return sumOf(finalPeriodBalances(finalProfitLossCondition(), from, to), &FinalBalance::balance);
+    return ProfitLossBalance(StatementGroups::load(), from, to);
 }
 
 ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options) {
     ProfitLossAccount p;
-    p.stock = runStockValuation(StockHost::ProfitLoss, options, from, to);
+    const StatementGroups groups = StatementGroups::load();
+    p.stock = runStockValuation(StockHost::ProfitLoss, options, from, to, &groups);
     const Amount gross = p.stock.hasGross ? p.stock.gross : Amount();
     if (p.stock.grossRow) {
         if (gross.sign() > 0)
@@ -135,13 +132,15 @@ ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const Stock
             p.right.push_back(finalComputed(FinalGrossProfit, (-gross).indian(), -gross));
     }
     // Every account the net result counts, so that the two sides always meet.
-    for (const FinalBalance& b : finalPeriodBalances(finalProfitLossCondition(), from, to)) {
+    Amount balance;
+    for (const FinalBalance& b : finalHeadBalances(groups, {StatementHead::ProfitLoss}, from, to)) {
+        balance += b.balance;
         if (b.balance.sign() > 0)
             p.left.push_back(finalRow(b.id, b.name, b.balance.indian(), b.balance));
         else if (b.balance.sign() < 0)
             p.right.push_back(finalRow(b.id, b.name, (-b.balance).indian(), -b.balance));
     }
-    p.net = ProfitLossBalance(from, to) + gross;
+    p.net = balance + gross;
     if (p.net.sign() < 0)
         p.left.push_back(finalComputed(FinalNetProfit, (-p.net).indian(), -p.net));
     else
@@ -182,8 +181,12 @@ QString sheetTotal(const QVector<FinalRow>& rows) {
     return rows.isEmpty() ? QStringLiteral("0") : finalSum(rows).format00();
 }
 
-bool sheetIsStock(qint64 group) {
-    return isGroup(group, AccountGroup::StockInHand) || isGroup(group, AccountGroup::ClosingStock);
+// The sheet's groups as the tree the statements classify by.
+StatementGroups sheetTree(const QHash<qint64, SheetGroup>& groups) {
+    QHash<qint64, GroupTree::Node> nodes;
+    for (auto it = groups.constBegin(); it != groups.constEnd(); ++it)
+        nodes.insert(it.key(), {it->name, it->underId, it->primary});
+    return StatementGroups(GroupTree(std::move(nodes)));
 }
 
 }  // namespace
@@ -200,35 +203,24 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     };
     const qint64 capital = groupId(AccountGroup::CapitalAccount);
     const qint64 fixed = groupId(AccountGroup::FixedAssets);
-    const qint64 profitLoss = groupId(AccountGroup::ProfitAndLoss);
-    // True when the chain of parents from `id` ends at a primary group: every group on the way is
-    // stored and none comes twice.
-    const auto reachesPrimary = [&in](qint64 id) {
-        QSet<qint64> seen;
-        for (;;) {
-            const auto it = in.groups.constFind(id);
-            if (it == in.groups.constEnd() || seen.contains(id))
-                return false;
-            if (it->underId == 0)
-                return it->primary;
-            seen.insert(id);
-            id = it->underId;
-        }
-    };
-    // The accounts no section takes (the profit-and-loss accounts count through the net result).
+    // Each account's section from its group's whole chain (0: no section of the sheet, the
+    // profit-and-loss and stock accounts counting through the net result and the stock rows);
+    // the accounts whose chain reaches no primary group stand under "Not classified".
+    const StatementGroups tree = sheetTree(in.groups);
+    QHash<qint64, qint64> section;
     QSet<qint64> loose;
     for (const SheetAccount& a : in.accounts) {
-        if (sheetIsStock(a.groupId) || a.underGroupId == profitLoss)
-            continue;
-        if (a.underGroupId == 0 || !reachesPrimary(a.underGroupId) || !reachesPrimary(a.groupId) ||
-            ((a.groupId == capital || a.groupId == fixed) && a.underGroupId != a.groupId))
+        const StatementPlace place = tree.place(a.groupId);
+        if (place.head == StatementHead::NotClassified)
             loose.insert(a.id);
+        else if (place.head == StatementHead::BalanceSheet)
+            section.insert(a.id, place.section);
     }
-    const auto classified = [&loose](const SheetAccount& a) { return !loose.contains(a.id); };
-    const auto under = [&in, &classified](qint64 primary, bool (*take)(const SheetAccount&)) {
+    const auto sectionOf = [&section](const SheetAccount& a) { return section.value(a.id); };
+    const auto under = [&in, &sectionOf](qint64 primary, bool (*take)(const SheetAccount&)) {
         QVector<const SheetAccount*> out;
         for (const SheetAccount& a : in.accounts)
-            if (a.underGroupId == primary && !sheetIsStock(a.groupId) && classified(a) && take(a))
+            if (sectionOf(a) == primary && take(a))
                 out.push_back(&a);
         return out;
     };
@@ -266,10 +258,7 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
     // Current liabilities (primary group 3).
     const qint64 current = groupId(AccountGroup::CurrentLiabilities);
     {
-        QVector<const SheetAccount*> accounts;
-        for (const SheetAccount* a : under(current, all))
-            if (a->groupId != capital && a->groupId != groupId(AccountGroup::FixedAssets))
-                accounts.push_back(a);
+        const QVector<const SheetAccount*> accounts = under(current, all);
         if (!accounts.isEmpty()) {
             L.push_back(sheetHeading(current, groupName(current, accounts.first()->underGroupName), -balances(accounts)));
             for (const SheetAccount* a : accounts)
@@ -293,14 +282,13 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
                                    capital,
                                    current,
                                    fixed,
-                                   profitLoss,
+                                   groupId(AccountGroup::ProfitAndLoss),
                                    groupId(AccountGroup::SundryDebtors),
                                    groupId(AccountGroup::SundryCreditors)};
         QMap<qint64, QVector<const SheetAccount*>> byGroup;
         for (const SheetAccount& a : in.accounts)
-            if (!own.contains(a.underGroupId) && !sheetIsStock(a.groupId) && classified(a) && a.groupId != capital &&
-                a.groupId != fixed)
-                byGroup[a.underGroupId].push_back(&a);
+            if (!own.contains(sectionOf(a)))
+                byGroup[sectionOf(a)].push_back(&a);
         QVector<std::pair<QString, qint64>> order;
         for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
             order.push_back({groupName(it.key(), it.value().first()->underGroupName), it.key()});
@@ -390,11 +378,20 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
     if (!UpdateMasterBalanceAsOn(to))
         return std::nullopt;
     SheetInputs in;
-    const StockRun stock = runStockValuation(StockHost::BalanceSheet, options, from, to);
-    in.closingStock = stock.closing;
-    in.netResult = ProfitLossBalance(from, to) + stock.gross;
-    in.final = final;
     const QSqlDatabase db = companyDb();
+    // The groups read once: the sections, the net result and the stock's gross result classify by
+    // the same tree.
+    QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1, UnderGroupID, PrimaryGroup "
+                                          "FROM AccountsGroup"));
+    while (g.next())
+        in.groups.insert(g.value(0).toLongLong(),
+                         {g.value(1).toString(), g.value(2).toString(), g.value(3).toLongLong(),
+                          g.value(4).toString().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0});
+    const StatementGroups groups = sheetTree(in.groups);
+    const StockRun stock = runStockValuation(StockHost::BalanceSheet, options, from, to, &groups);
+    in.closingStock = stock.closing;
+    in.netResult = ProfitLossBalance(groups, from, to) + stock.gross;
+    in.final = final;
     QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName, "
                                           "Amount1 FROM Account ORDER BY AccountName, AccountID"));
     while (q.next()) {
@@ -409,12 +406,6 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
         a.storedSign = stored > 0 ? 1 : (stored < 0 ? -1 : 0);
         in.accounts.push_back(a);
     }
-    QSqlQuery g = exec(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, OT1, UnderGroupID, PrimaryGroup "
-                                          "FROM AccountsGroup"));
-    while (g.next())
-        in.groups.insert(g.value(0).toLongLong(),
-                         {g.value(1).toString(), g.value(2).toString(), g.value(3).toLongLong(),
-                          g.value(4).toString().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0});
     const QVariantMap opening =
         firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN %1 END), 0) AS d, "
                                     "COALESCE(SUM(CASE WHEN DC = 'C' THEN %1 END), 0) AS c FROM Account")

@@ -14,6 +14,8 @@
 
 namespace hv {
 
+class StatementGroups;
+
 // Fixed captions of the computed rows.
 inline constexpr const char* FinalOpeningStock = "Opening Stock";
 inline constexpr const char* FinalClosingStock = "Closing Stock";
@@ -53,28 +55,29 @@ struct FinalSides {
 // "#,##0.00" with its sign: Western grouping ("-1,234,567.00").
 QString finalWestern(Amount a);
 
-// The trading account over the period: the opening stock, the accounts of the debit-side groups
-// (22, 24 and the groups directly under them) and of the credit-side groups (23, 26 and under),
-// the closing stock by the company's method, the gross profit or loss and both totals.
-// Throws DbError.
+// The trading account over the period: the opening stock, the debit-side accounts (their group's
+// chain reaches Profit & Loss through 22 or 24, at any depth) and the credit-side accounts
+// (through 23 or 26; the trading group nearest the account's group decides), the closing stock by
+// the company's method, the gross profit or loss and both totals. Throws DbError.
 struct TradingAccount : FinalSides {
     Amount gross;  // debit-positive: a gross loss is positive
 };
 TradingAccount LoadTradingAccount(const QDate& from, const QDate& to, const StockOptions& options);
 
 // The profit and loss account over the period: the gross row of the stock valuation, the
-// accounts whose primary group is 9, outside the trading groups (each on the side of its balance,
-// by name: every account the net result counts), the net profit or loss and both totals. Throws
-// DbError.
+// accounts whose group's chain reaches Profit & Loss (9) through no trading group, at any depth
+// (each on the side of its balance, by name: every account the net result counts), the net profit
+// or loss and both totals. Throws DbError.
 struct ProfitLossAccount : FinalSides {
     Amount net;  // debit-positive: a net loss is positive
 };
 ProfitLossAccount LoadProfitLoss(const QDate& from, const QDate& to, const StockOptions& options);
 
 // The profit-and-loss accounts' balance of the period: their opening balances and their lines
-// from `from` to `to`, of every book and kind (the accounts whose primary group is 9, outside
-// the trading groups). Throws DbError.
+// from `from` to `to`, of every book and kind (the accounts of the profit and loss account above).
+// Throws DbError.
 Amount ProfitLossBalance(const QDate& from, const QDate& to);
+Amount ProfitLossBalance(const StatementGroups& groups, const QDate& from, const QDate& to);
 
 // ---- the balance sheet ----
 
@@ -83,7 +86,7 @@ struct SheetAccount {
     qint64 id = 0;
     QString name;
     qint64 groupId = 0;
-    qint64 underGroupId = 0;   // the primary group copied into the account (0: none)
+    qint64 underGroupId = 0;   // the parent group copied into the account (read, never classified by)
     QString underGroupName;
     Amount balance;            // Amount1 in paise
     // The side of Amount1 as stored (1, -1, 0): a remainder below half a paisa still places the
@@ -120,11 +123,12 @@ struct BalanceSheet {
 // closing stock, the net result (unless final) and the opening difference, and both totals. Every
 // account outside the profit-and-loss and stock groups stands in exactly one section.
 //
-// An account is not classified when its group or the primary group stored with it reaches no
-// primary group (the primary group is 0, a group on the way is missing or comes back, or the
-// chain ends at a group marked "N"), or when a capital or fixed-assets account carries another
-// primary group. Such accounts stand under a "Not classified" heading of their own on the side of
-// each one's balance (debit: assets, credit: liabilities), so that no balance is left out.
+// Each account's section comes from its own group's whole chain (StatementGroups.h): Sundry
+// Debtors or Sundry Creditors when the chain passes through one of them, else the primary group at
+// its top; a group at any depth gets no heading of its own. An account is not classified when its
+// chain reaches no primary group (a group on the way is missing or comes back, or the chain ends
+// at a group marked "N"). Such accounts stand under a "Not classified" heading of their own on the
+// side of each one's balance (debit: assets, credit: liabilities), so that no balance is left out.
 BalanceSheet BuildBalanceSheet(const SheetInputs& in);
 
 // Refreshes every account's cached balance as on `to` (a failure is shown in the error box and

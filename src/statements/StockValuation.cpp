@@ -5,6 +5,7 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "statements/StatementGroups.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -31,15 +32,6 @@ double stock2(double v) {
 // A number taken to a whole number, halves to the even neighbour.
 qint64 stockWhole(double v) {
     return qint64(roundHalfEven(v, 0));
-}
-
-// The trading groups and the groups directly under them, written into a statement.
-QString stockTradingGroupsCondition() {
-    const QString g = groupList({AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
-                                 AccountGroup::DirectExpenses, AccountGroup::DirectIncomes});
-    return QStringLiteral("(AccountsGroupID IN (%1) OR AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup "
-                          "WHERE UnderGroupID IN (%1)))")
-        .arg(g);
 }
 
 // The sum of a column's stored amounts, each taken to paise as the program reads it.
@@ -278,16 +270,22 @@ Amount profitLossDefaultGross() {
     return Amount::fromPaise((whole("Purchase") - whole("Sale")) * 100);
 }
 
-Amount tradingGroupsBalance() {
+Amount tradingGroupsBalance(const StatementGroups* groups) {
+    const StatementGroups read = groups ? StatementGroups() : StatementGroups::load();
+    const StatementGroups& tree = groups ? *groups : read;
     // Account by account (each account's lines through its own index), so that the whole book is
-    // not read: the lines carry the groups of their account.
-    const QString condition = stockTradingGroupsCondition();
+    // not read.
+    QVariantList params;
+    const QString condition = tree.condition(QStringLiteral("A.AccountsGroupID"),
+                                             {StatementHead::TradingDebit, StatementHead::TradingCredit}, params);
     return stockSum(QStringLiteral("SELECT COALESCE(SUM(%3 + "
                                    "(SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID)), 0) FROM Account A WHERE %2")
-                        .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseCall(QStringLiteral("A.OpBal1"))));
+                        .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseCall(QStringLiteral("A.OpBal1"))),
+                    params);
 }
 
-StockRun runStockValuation(StockHost host, const StockOptions& options, const QDate& from, const QDate& to) {
+StockRun runStockValuation(StockHost host, const StockOptions& options, const QDate& from, const QDate& to,
+                           const StatementGroups* groups) {
     StockRun run;
     run.method = chooseStockMethod(options, host);
     run.opening = openingStock(options.openingSource);
@@ -329,7 +327,7 @@ StockRun runStockValuation(StockHost host, const StockOptions& options, const QD
     if (host == StockHost::ProfitLoss && !run.valued)
         return run;  // no method: no gross result (0)
     run.hasGross = true;
-    run.gross = tradingGroupsBalance() + run.opening - run.closing;
+    run.gross = tradingGroupsBalance(groups) + run.opening - run.closing;
     run.grossRow = host == StockHost::ProfitLoss;
     return run;
 }

@@ -16,6 +16,8 @@
 
 namespace hv {
 
+class StatementGroups;
+
 // The statement the stock is valued for.
 enum class StockHost { Trading, ProfitLoss, BalanceSheet };
 
@@ -123,9 +125,10 @@ Amount tradingDefaultClosingStock(const QString& source);
 // The profit and loss account's default gross result: purchases - sales over all Inventory
 // lines, each taken to whole rupees (halves to the even neighbour) first.
 Amount profitLossDefaultGross();
-// The trading groups (22, 23, 24, 26 and the groups directly under them): their accounts'
-// opening balances and every ledger line they carry, whatever its date, kind or book.
-Amount tradingGroupsBalance();
+// The trading accounts (those whose group's chain reaches Profit & Loss through 22, 23, 24 or 26,
+// at any depth: see StatementGroups.h): their opening balances and every ledger line, whatever its
+// date, kind or book. Without `groups` the group tree is read.
+Amount tradingGroupsBalance(const StatementGroups* groups = nullptr);
 
 // One valuation for a statement.
 struct StockRun {
@@ -139,7 +142,9 @@ struct StockRun {
     QStringList warnings;      // batches left out of the valuation
 };
 
-// Values the stock for the statement over the period. Throws DbError.
-StockRun runStockValuation(StockHost host, const StockOptions& options, const QDate& from, const QDate& to);
+// Values the stock for the statement over the period; `groups` is the statement's group tree
+// (read here when needed and not given). Throws DbError.
+StockRun runStockValuation(StockHost host, const StockOptions& options, const QDate& from, const QDate& to,
+                           const StatementGroups* groups = nullptr);
 
 }  // namespace hv

@@ -180,6 +180,42 @@ TrialRow trialAccountRow(const QString& name, qint64 id, Amount balance, bool bo
     return r;
 }
 
+// An account of the grouped views with its balance.
+struct TrialGroupAccount {
+    QString name;
+    qint64 id;
+    Amount balance;
+};
+
+// A group's heading, its accounts and its total row in the grouped views (no key: the accounts of
+// no stored group).
+void trialGroupSection(TrialView& view, const QString& name, std::optional<qint64> id,
+                       const QVector<TrialGroupAccount>& list) {
+    TrialRow heading;
+    heading.head = name;
+    heading.key = id;
+    heading.kind = QStringLiteral("Group");
+    heading.groupName = name;
+    heading.bold = true;
+    heading.groupLook = true;
+    view.rows.push_back(heading);
+    Amount debit, credit;
+    for (const TrialGroupAccount& a : list) {
+        view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, false, name, true));
+        (a.balance.sign() > 0 ? debit : credit) += a.balance.abs();
+    }
+    TrialRow total;
+    total.head = TrialGroupTotalCaption();
+    total.key = id;
+    total.debit = debit;
+    total.credit = credit;
+    total.kind = QStringLiteral("Total");
+    total.groupName = name;
+    total.bold = true;
+    total.groupLook = true;
+    view.rows.push_back(total);
+}
+
 QString trialTotalText(bool any, Amount sum) {
     return any ? sum.format00() : QStringLiteral("0");
 }
@@ -272,13 +308,8 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     }
 
     // Every account by name, sorted into its group.
-    struct GroupAccount {
-        QString name;
-        qint64 id;
-        Amount balance;
-    };
-    QHash<qint64, QVector<GroupAccount>> accounts;
-    QVector<std::pair<qint64, GroupAccount>> byName;  // every account with its group, by name
+    QHash<qint64, QVector<TrialGroupAccount>> accounts;
+    QVector<std::pair<qint64, TrialGroupAccount>> byName;  // every account with its group, by name
     {
         SqlRows q(companyDb(), QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID "
                                               "FROM Account ORDER BY AccountName"));
@@ -287,37 +318,15 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
             const Amount balance = trialBalanceOf(q.value(3), q.text(2), accountSums.value(id));
             if (balance.isZero())
                 continue;
-            accounts[trialKeyOf(q, 4)].push_back(GroupAccount{q.text(1), id, balance});
-            byName.push_back({trialKeyOf(q, 4), GroupAccount{q.text(1), id, balance}});
+            accounts[trialKeyOf(q, 4)].push_back(TrialGroupAccount{q.text(1), id, balance});
+            byName.push_back({trialKeyOf(q, 4), TrialGroupAccount{q.text(1), id, balance}});
         }
     }
 
     TrialView view;
-    // A group's heading, its accounts and its total row (no key: the accounts of no stored group).
-    const auto section = [&view](const QString& name, std::optional<qint64> id, const QVector<GroupAccount>& list) {
-        TrialRow heading;
-        heading.head = name;
-        heading.key = id;
-        heading.kind = QStringLiteral("Group");
-        heading.groupName = name;
-        heading.bold = true;
-        heading.groupLook = true;
-        view.rows.push_back(heading);
-        Amount debit, credit;
-        for (const GroupAccount& a : list) {
-            view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, false, name, true));
-            (a.balance.sign() > 0 ? debit : credit) += a.balance.abs();
-        }
-        TrialRow total;
-        total.head = TrialGroupTotalCaption();
-        total.key = id;
-        total.debit = debit;
-        total.credit = credit;
-        total.kind = QStringLiteral("Total");
-        total.groupName = name;
-        total.bold = true;
-        total.groupLook = true;
-        view.rows.push_back(total);
+    const auto section = [&view](const QString& name, std::optional<qint64> id,
+                                 const QVector<TrialGroupAccount>& list) {
+        trialGroupSection(view, name, id, list);
     };
     QSet<qint64> stored;
     QSqlQuery groups = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
@@ -331,7 +340,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     }
     // The accounts whose group is not in the books stand together at the end, so that none is
     // left out of the totals.
-    QVector<GroupAccount> loose;
+    QVector<TrialGroupAccount> loose;
     for (const auto& [group, account] : byName)
         if (!stored.contains(group))
             loose.push_back(account);
@@ -341,24 +350,63 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     return view;
 }
 
-TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
-    TrialView view;
+namespace {
+
+// The accounts of the opening trial balance with their group: those the filters take with an
+// opening balance above zero, by name, the opening signed by DC ("D" debit, else credit).
+QVector<std::pair<qint64, TrialGroupAccount>> trialOpenings(const TrialFilters& filters) {
     QVariantList params;
     QString where = likePrefixFilter(QStringLiteral("AccountName"), filters.account, params);
     where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountsGroupName"), filters.group, params);
     where += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("City"), filters.city, params);
     QSqlQuery q = exec(CompanyDb,
-                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal FROM Account WHERE ") + where +
-                           QStringLiteral(" ORDER BY AccountName"),
+                       QStringLiteral("SELECT AccountID, AccountName, DC, OpBal, AccountsGroupID FROM Account WHERE ") +
+                           where + QStringLiteral(" ORDER BY AccountName"),
                        params);
+    QVector<std::pair<qint64, TrialGroupAccount>> out;
     while (q.next()) {
         const Amount opening = Amount::fromStored(q.value(3));
         if (opening.sign() <= 0)
             continue;
         const bool debit = q.value(2).toString() == QLatin1String("D");
-        view.rows.push_back(trialAccountRow(q.value(1).toString(), trialKey(q.value(0)), debit ? opening : -opening, true));
+        out.push_back({trialKey(q.value(4)),
+                       TrialGroupAccount{q.value(1).toString(), trialKey(q.value(0)), debit ? opening : -opening}});
     }
+    return out;
+}
+
+}  // namespace
+
+TrialView LoadOpeningTrialAlpha(const TrialFilters& filters) {
+    TrialView view;
+    for (const auto& [group, a] : trialOpenings(filters))
+        view.rows.push_back(trialAccountRow(a.name, a.id, a.balance, true));
     CloseTrialView(view, false);
+    return view;
+}
+
+TrialView LoadOpeningTrialGroup(const TrialFilters& filters) {
+    QHash<qint64, QVector<TrialGroupAccount>> accounts;
+    const QVector<std::pair<qint64, TrialGroupAccount>> openings = trialOpenings(filters);
+    for (const auto& [group, a] : openings)
+        accounts[group].push_back(a);
+    TrialView view;
+    QSet<qint64> stored;
+    QSqlQuery groups = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup "
+                                                      "ORDER BY AccountsGroupName"));
+    while (groups.next()) {
+        const qint64 id = trialKey(groups.value(0));
+        stored.insert(id);
+        if (accounts.contains(id))
+            trialGroupSection(view, groups.value(1).toString(), id, accounts.value(id));
+    }
+    QVector<TrialGroupAccount> loose;
+    for (const auto& [group, a] : openings)
+        if (!stored.contains(group))
+            loose.push_back(a);
+    if (!loose.isEmpty())
+        trialGroupSection(view, QString::fromLatin1(TrialNotClassifiedCaption), std::nullopt, loose);
+    CloseTrialView(view, true);
     return view;
 }
 

@@ -81,6 +81,13 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to);
 // debit side when DC is "D", else on the credit side. Throws DbError.
 TrialView LoadOpeningTrialAlpha(const TrialFilters& filters);
 
+// The opening trial balance by groups: the accounts and filters of LoadOpeningTrialAlpha, each
+// under its own group (groups in name order, each with its heading, its accounts by name and a
+// total row; a group with no account listed is left out), the accounts whose group is not in the
+// books last under "Not classified"; the difference row and totals as the closing view by groups.
+// Throws DbError.
+TrialView LoadOpeningTrialGroup(const TrialFilters& filters);
+
 // Adds the difference row (and an empty row after it) when the debit and credit sums of the
 // rows counted differ, and sets the label; then the total boxes over the rows counted. The
 // grouped view counts only rows of kind "Account".

@@ -378,6 +378,7 @@ void frmTrial::GetButtonValue() {
     } else if (cmdOpeningTrial->isChecked()) {
         if (chkGroups->isChecked()) {
             views->setCurrentWidget(fraOpeningGrouped);
+            GetOpeningTrialGroup();
         } else {
             views->setCurrentWidget(fraOpeningAlphabetical);
             GetOpenningTrialAlpha();
@@ -393,7 +394,8 @@ bool frmTrial::runLoader(const std::function<TrialView()>& load, QTableView* gri
                          QLineEdit* totalCr, QLabel* difference, QVector<TrialRow>* keep,
                          TrialTotals* keepTotals) {
     // An old difference never stands beside a new list.
-    difference->clear();
+    if (difference)
+        difference->clear();
     TrialView view;
     try {
         view = load();
@@ -404,7 +406,8 @@ bool frmTrial::runLoader(const std::function<TrialView()>& load, QTableView* gri
     showRows(grid, view.rows);
     totalDr->setText(view.totalDr());
     totalCr->setText(view.totalCr());
-    difference->setText(view.difference);
+    if (difference)
+        difference->setText(view.difference);
     if (keep)
         *keep = view.rows;
     if (keepTotals)
@@ -433,6 +436,12 @@ void frmTrial::GetOpenningTrialAlpha() {
     const TrialFilters f{txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
     runLoader([&] { return LoadOpeningTrialAlpha(f); }, GridOpeningAlphabetical, txtTotalDrOpenAlpha,
               txtTotalCrOpenAlpha, lblDiffrence1);
+}
+
+void frmTrial::GetOpeningTrialGroup() {
+    const TrialFilters f{txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
+    // The frame has no difference label: the difference row stands in the grid.
+    runLoader([&] { return LoadOpeningTrialGroup(f); }, GridOpeningGrouped, txtTotalDr2, txtTotalCr2, nullptr);
 }
 
 void frmTrial::showRows(QTableView* grid, const QVector<TrialRow>& rows) {

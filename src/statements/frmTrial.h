@@ -35,10 +35,11 @@ public:
     // The view dispatcher: shows the frame of the pressed view button (and "Show in Groups") and
     // runs its loader.
     void GetButtonValue();
-    // The loaders of the three loaded views; each shows its own error box on a failure.
+    // The loaders of the four loaded views; each shows its own error box on a failure.
     void GetClosingTrialAlphabetic();
     void GetClosingTrialGroup();
     void GetOpenningTrialAlpha();
+    void GetOpeningTrialGroup();
     // Fills `Printing` from the grouped grid as it stands and shows its template.
     void GetPrintClosingGroup();
     // Enter or a double-click on the grouped grid's current row: a heading opens the group's

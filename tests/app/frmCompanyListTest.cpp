@@ -253,9 +253,9 @@ TEST(CompanyListRows, EachColumnSortsByItsValueAndTheYearShowsWhole) {
     QTreeView view;
     TypedListModel* rows = SetCompanyListColumns(&view);
     const QVector<CompanyListEntry> companies = {
-        {"beta", 10, "/d/b", QDate(2023, 4, 1), QDate(2024, 3, 31)},
-        {"Alpha", 9, "/d/C", QDate(2022, 5, 1), QDate(2023, 4, 30)},
-        {"gamma", 2, "/d/a", QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        {"beta", 10, "/d/b", QDate(2023, 4, 1), QDate(2024, 3, 31), {}, {}},
+        {"Alpha", 9, "/d/C", QDate(2022, 5, 1), QDate(2023, 4, 30), {}, {}},
+        {"gamma", 2, "/d/a", QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}},
     };
     FillCompanyList(rows, companies);
     ASSERT_EQ(rows->rowCount(), 3);

@@ -12,6 +12,7 @@
 #include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"
+#include "support/PageCeiling.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,7 +240,8 @@ TEST_F(BankRecoTest, PagesJoinWithoutAGapOrARepeat) {
     TypedListModel paged(bankRecoColumns());
     paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31), lines));
     EXPECT_EQ(paged.rowCount(), TypedListModel::kPageRows);
-    while (paged.canFetchMore())
+    PageCeiling ceiling(lines);
+    while (ceiling.more(paged.canFetchMore()))
         paged.fetchMore();
     ASSERT_EQ(paged.rowCount(), lines);
     for (int i = 0; i < lines; ++i)

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -115,7 +117,8 @@ TEST_F(BankWindowTest, OpensReadyForTheFirstEntry) {
     EXPECT_EQ(win->cboAccountName1->currentText(), "HDFC Bank");
     EXPECT_EQ(win->cboAccountName1->count(), 3);
     EXPECT_EQ(win->txtAccountID1->text(), QString::number(kBkHdfc));
-    EXPECT_FALSE(win->fraCheque->isVisible());
+    // Ready for the kind it shows: a cheque issued has its cheque fields and no expenses.
+    EXPECT_TRUE(win->fraCheque->isVisible());
     EXPECT_FALSE(win->fraExpenses->isVisible());
     EXPECT_EQ(win->lblDay->text(), "");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
@@ -124,6 +127,53 @@ TEST_F(BankWindowTest, OpensReadyForTheFirstEntry) {
     EXPECT_EQ(win->txtDate->text(), formatDate(win->dtpDate->date()));
     EXPECT_GE(win->dtpDate->date(), QDate(2024, 4, 1));
     EXPECT_LE(win->dtpDate->date(), QDate(2025, 3, 31));
+}
+
+// The window opens as if its first kind had been chosen: the kind's fields, its party list and
+// its kind; a party typed straight away is taken. The party list never offers the bank chosen
+// above it, and follows another bank.
+TEST_F(BankWindowTest, OpensReadyForTheKindItShowsAndNeverOffersTheBankAsItsParty) {
+    open();
+    const auto items = [](const QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    ASSERT_EQ(win->cboEntryType->currentText(), "Cheque Issued");
+    EXPECT_EQ(win->txtTranType->text(), "Chq Issd");
+    const bool cheque = win->fraCheque->isVisible(), expenses = win->fraExpenses->isVisible();
+    const QStringList parties = items(win->cboAccountName);
+    EXPECT_TRUE(parties.contains("Ravi Kumar"));
+    EXPECT_TRUE(parties.contains("State Bank"));
+    EXPECT_FALSE(parties.contains("HDFC Bank"));  // the bank chosen above
+    // What choosing another kind and this one again gives.
+    choose(win->cboEntryType, "Deposit Cash Into Bank");
+    choose(win->cboEntryType, "Cheque Issued");
+    EXPECT_EQ(win->fraCheque->isVisible(), cheque);
+    EXPECT_EQ(win->fraExpenses->isVisible(), expenses);
+    EXPECT_EQ(items(win->cboAccountName), parties);
+
+    // Another bank: the list gives the first one back and leaves the new one out.
+    choose(win->cboAccountName1, "State Bank");
+    EXPECT_FALSE(items(win->cboAccountName).contains("State Bank"));
+    EXPECT_TRUE(items(win->cboAccountName).contains("HDFC Bank"));
+
+    // In a window just opened, a party typed into its box is taken at once.
+    delete win.data();
+    open();
+    win->cboAccountName->setFocus();
+    QApplication::processEvents();
+    win->cboAccountName->lineEdit()->selectAll();
+    msg->clear();
+    keys("Ravi Kumar");
+    if (QApplication::activePopupWidget())
+        pressKey(win->cboAccountName, Qt::Key_Escape);
+    backToWindow(win, win->cboAccountName);
+    pressKey(win->cboAccountName, Qt::Key_Return);
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join(" / ").toStdString();
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(kBkRavi));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
 }
 
 // A cheque received and deposited, keyed by keyboard alone from the date to Save.
@@ -538,6 +588,33 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
     EXPECT_EQ(win->txtChequeDt->text(), "12");
 }
 
+// The picker's first and last day, typed short or whole, are taken like any other day of the year.
+TEST_F(BankWindowTest, TheYearsFirstAndLastDayTypedAreTaken) {
+    open();
+    struct Case {
+        const char* typed;
+        QDate date;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1-4", {2024, 4, 1}, "01-04-2024"}, Case{"31-3", {2025, 3, 31}, "31-03-2025"},
+                          Case{"01-04-2024", {2024, 4, 1}, "01-04-2024"}, Case{"31.03.2025", {2025, 3, 31}, "31-03-2025"}}) {
+        SCOPED_TRACE(c.typed);
+        win->dtpDate->setDate(QDate(2024, 10, 15));
+        win->cboAccountName1->hidePopup();  // back from the bank box the last date led to
+        win->txtDate->setFocus();
+        win->txtDate->clear();
+        msg->clear();
+        QTest::keyClicks(win->txtDate, c.typed);
+        QTest::keyClick(win->txtDate, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), QStringList());
+        EXPECT_EQ(win->dtpDate->date(), c.date);
+        EXPECT_EQ(win->txtDate->text(), c.shown);
+        EXPECT_EQ(win->lblDay->text(), "(Mon)");
+        EXPECT_TRUE(focusIn(win->cboAccountName1));
+    }
+}
+
 TEST_F(BankWindowTest, F1ShowsTheTabSettingsAndAltXChangesNothing) {
     open();
     win->txtAmount->setFocus();
@@ -561,6 +638,40 @@ TEST_F(BankWindowTest, UpAndDownStepTheDateWithinTheYear) {
     key(Qt::Key_Down);
     EXPECT_EQ(win->txtDate->text(), "30-03-2025");
     EXPECT_EQ(win->lblDay->text(), "(Sun)");
+}
+
+// A day picked with the mouse from the date box's calendar: the list shows that day's entries.
+TEST_F(BankWindowTest, TheDayListFollowsADatePickedWithTheMouse) {
+    open();
+    saveCheques({100, 250});
+    ASSERT_EQ(win->Lv1->model()->rowCount(), 2);
+
+    // The calendar drops open from the box's arrow; the 12th is clicked in it.
+    QTest::mouseClick(win->dtpDate, Qt::LeftButton, {}, QPoint(win->dtpDate->width() - 6, win->dtpDate->height() / 2));
+    QApplication::processEvents();
+    QCalendarWidget* calendar = win->dtpDate->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex twelfth;
+    for (int r = 0; r < days->model()->rowCount() && !twelfth.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == "12")
+                twelfth = days->model()->index(r, c);
+    ASSERT_TRUE(twelfth.isValid());
+    const QPoint at = days->visualRect(twelfth).center();
+    QTest::mousePress(days->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+
+    EXPECT_EQ(win->dtpDate->date(), QDate(2024, 4, 12));
+    EXPECT_EQ(win->txtDate->text(), "12-04-2024");
+    EXPECT_EQ(win->lblDay->text(), "(Fri)");
+    EXPECT_EQ(win->Lv1->model()->rowCount(), 0);
+    // Back to the day of the entries.
+    win->dtpDate->setFocus();
+    win->dtpDate->setDate(QDate(2024, 4, 10));
+    EXPECT_EQ(win->Lv1->model()->rowCount(), 2);
 }
 
 TEST_F(BankWindowTest, ReopenedEntryIsReplacedUnderItsKey) {

@@ -10,6 +10,7 @@
 #include "books/frmDayBook.h"
 #include "books/frmLogBook.h"
 #include "app/TypedListModel.h"
+#include "support/PageCeiling.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -94,11 +95,11 @@ TEST_F(BookPagingTest, LedgerPagesGiveTheRowsAndBalancesOfTheWholeRead) {
         EXPECT_EQ(reader.totals().credit, all.totals.credit);
         EXPECT_EQ(reader.totals().rows, all.rows.size());
         int pages = 0;
-        while (!reader.atEnd()) {
+        PageCeiling ceiling(all.rows.size());
+        while (ceiling.more(!reader.atEnd())) {
             const qsizetype added = reader.readMore(7);
             EXPECT_LE(added, 7);
             ++pages;
-            ASSERT_LT(pages, 100);
         }
         EXPECT_EQ(pages, 14);  // 13 full pages and the last one, which finds it is the end
         bpExpectSameLedger(reader.rows(), all.rows);
@@ -135,7 +136,8 @@ TEST_F(BookPagingTest, LedgerPagesKeepAVouchersLinesInTheOrderWrittenAcrossPages
     for (qsizetype page : {1, 2, 3, 4}) {
         SCOPED_TRACE(page);
         LedgerReader reader(kBkPartyA, Book::Main, kBpFrom, kBpTo);
-        while (!reader.atEnd())
+        PageCeiling ceiling(all.rows.size());
+        while (ceiling.more(!reader.atEnd()))
             EXPECT_LE(reader.readMore(page), page);
         bpExpectSameLedger(reader.rows(), all.rows);
         EXPECT_EQ(reader.rows().last().balance, reader.closingBalance());
@@ -188,7 +190,8 @@ TEST_F(BookPagingTest, LedgerRowsShowTheirOwnNamesAndRemarksAmongThousandsOfShar
     for (qsizetype page : {500, -1}) {
         SCOPED_TRACE(page);
         auto reader = std::make_unique<LedgerReader>(kBkPartyA, Book::Main, kBpFrom, to);
-        while (!reader->atEnd())
+        PageCeiling ceiling(all.rows.size());
+        while (ceiling.more(!reader->atEnd()))
             reader->readMore(page);
         bpExpectSameLedger(reader->rows(), all.rows);
         kept = reader->rows();
@@ -286,7 +289,8 @@ TEST_F(BookPagingTest, LedgerRemarksFollowWhetherTheVoucherExistsAndItsFinanceTe
     for (qsizetype page : {-1, 1, 4}) {
         SCOPED_TRACE(page);
         LedgerReader reader(kBkPartyA, Book::Main, kBpFrom, to);
-        while (!reader.atEnd())
+        PageCeiling ceiling(all.rows.size());
+        while (ceiling.more(!reader.atEnd()))
             reader.readMore(page);
         bpExpectSameLedger(reader.rows(), all.rows);
     }
@@ -321,7 +325,8 @@ TEST_F(BookPagingTest, ModelFetchesThePagesAsTheViewAsks) {
     int inserted = 0;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
-    while (model.canFetchMore({}))
+    PageCeiling ceiling(all.rows.size());
+    while (ceiling.more(model.canFetchMore({})))
         model.fetchMore({});
     EXPECT_EQ(inserted, 82);
     ASSERT_EQ(model.rowCount(), all.rows.size());
@@ -353,7 +358,8 @@ TEST_F(BookPagingTest, DayBookPagesGiveTheLinesOfTheWholeReadWithTheirTotals) {
             const DayBookTotals summed = dayBookTotals(all);
             EXPECT_EQ(reader.totals().debit, summed.debit);
             EXPECT_EQ(reader.totals().credit, summed.credit);
-            while (!reader.atEnd())
+            PageCeiling ceiling(all.size());
+            while (ceiling.more(!reader.atEnd()))
                 reader.readMore(page);
             ASSERT_EQ(reader.lines().size(), all.size());
             for (qsizetype i = 0; i < all.size(); ++i)
@@ -545,7 +551,8 @@ TEST_F(BookPagingTest, AccountBookPagesCarryTheRunningBalanceExactly) {
         EXPECT_EQ(reader.receipts(), all.receipts());
         EXPECT_EQ(reader.payments(), all.payments());
         EXPECT_EQ(reader.closing(), all.closing);
-        while (!reader.atEnd())
+        PageCeiling ceiling(all.rows.size());
+        while (ceiling.more(!reader.atEnd()))
             reader.readMore(page);
         ASSERT_EQ(reader.rows().size(), all.rows.size());
         for (qsizetype i = 0; i < all.rows.size(); ++i) {
@@ -588,7 +595,8 @@ TEST_F(BookPagingTest, CashBookWindowShowsTheFirstPageAndReadsOn) {
     EXPECT_EQ(w.txtTotalPayment->text(), all.payments().plain());
     EXPECT_EQ(w.txtBalance->text(), all.closing.balanceText());
     w.lv1->scrollToBottom();
-    while (w.lv1Rows->canFetchMore())
+    PageCeiling ceiling(n);
+    while (ceiling.more(w.lv1Rows->canFetchMore()))
         w.lv1->scrollToBottom(), QCoreApplication::processEvents();
     ASSERT_EQ(rowCount(w.lv1), n);
     for (int i = 0; i < n; ++i) {

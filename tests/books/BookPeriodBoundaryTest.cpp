@@ -10,6 +10,7 @@
 #include "books/HandyLedger.h"
 #include "books/LogBook.h"
 #include "platform/Format.h"
+#include "support/PageCeiling.h"
 
 using namespace hv;
 using namespace hv::test;
@@ -114,7 +115,8 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
          [] {
              BpbShown s;
              AccountBookReader r(kBkPartyA, kBpbFrom, kBpbTo);
-             while (!r.atEnd() && r.readMore(1) > 0) {
+             PageCeiling ceiling(r.lineCount());
+             while (ceiling.more(!r.atEnd()) && r.readMore(1) > 0) {
              }
              bpbAddDates(s.dates, r.rows(), [](const AccountBookRow& row) { return row.date; });
              s.opening = r.opening();
@@ -136,7 +138,8 @@ TEST_F(BookPeriodBoundaryTest, EveryBookTakesBothEndsAndNothingOutside) {
          [] {
              BpbShown s;
              LedgerReader r(kBkPartyA, Book::Full, kBpbFrom, kBpbTo);
-             while (!r.atEnd() && r.readMore(1) > 0) {
+             PageCeiling ceiling(r.totals().rows);
+             while (ceiling.more(!r.atEnd()) && r.readMore(1) > 0) {
              }
              bpbAddDates(s.dates, r.rows(), [](const LedgerListRow& row) { return row.date(); });
              s.opening = r.openingBalance();

@@ -53,6 +53,29 @@ TEST_F(CashBankBookTest, OffersCashBankAndWalletAccounts) {
     EXPECT_EQ(cbbStr(w.windowTitle()), "CASH BOOK");
 }
 
+// A group made under a group of cash (not itself primary) holds cash too: its accounts are offered
+// at any depth under cash, bank or wallets, and their book opens.
+TEST_F(CashBankBookTest, OffersCashAccountsOfGroupsAtAnyDepthUnderCash) {
+    insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 61}, {"AccountsGroupName", "Counters"}, {"UnderGroupID", 11}});
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 62}, {"AccountsGroupName", "Branch Counters"}, {"UnderGroupID", 61}});
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 63}, {"AccountsGroupName", "Axis Sub Accounts"}, {"UnderGroupID", 60}});
+    insertRow(db(), "Account", {{"AccountID", 8120}, {"AccountName", "Counter Two"}, {"AccountsGroupID", 62}});
+    insertRow(db(), "Account", {{"AccountID", 8121}, {"AccountName", "Axis Escrow"}, {"AccountsGroupID", 63}});
+    frmCashBook w;
+    QStringList names;
+    for (int i = 0; i < w.cboAccountName->count(); ++i)
+        names << w.cboAccountName->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Axis Current", "Axis Escrow", "Cash", "Counter Two", "Paytm Wallet", "State Bank"}));
+
+    post("Receipt", QDate(2024, 4, 10), {dr(8120, "Counter Two", 75, "rcpt"), cr(kBkPartyA, "Party A", 75)});
+    auto book = open("Counter Two", QDate(2024, 4, 10), QDate(2024, 4, 10));
+    QTest::mouseClick(book->cmdOK, Qt::LeftButton);
+    ASSERT_TRUE(msg->records().empty()) << cbbStr(msg->lastText());
+    EXPECT_TRUE(shown(book->Lv1).contains("Party A|Rect|75.00 || ||")) << joined(shown(book->Lv1));
+}
+
 // One day with receipts and payments: caption, blank, opening on the left, receipts left and
 // payments right (the n-th payment beside the n-th receipt), dashes, totals, the closing on the
 // balancing side and equal grand totals.

@@ -4,6 +4,7 @@
 
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
+#include "support/PageCeiling.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -307,7 +308,8 @@ TEST_F(DayBookTest, TiedLinesKeepTheOrderWritten) {
     for (qsizetype first : {qsizetype(1), qsizetype(5), qsizetype(7)}) {
         SCOPED_TRACE(first);
         DayBookReader paged(day, day, {});
-        while (!paged.atEnd())
+        PageCeiling ceiling(all.size());
+        while (ceiling.more(!paged.atEnd()))
             paged.readMore(first);
         EXPECT_EQ(listed(paged.lines()), withFirsts);
         DayBookReader rest(day, day, {});

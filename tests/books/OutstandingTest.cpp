@@ -151,6 +151,37 @@ TEST_F(OutstandingTest, GroupedAndPayableListsCountEveryLine) {
     EXPECT_EQ(OutstandingTotalText({Amount::fromPaise(100000000), Amount::fromPaise(23456750)}), "12,34,567.50");
 }
 
+// A group two levels below the debtors' and the creditors' groups: its parties are the analysis's
+// own, in every list and among the group choices.
+TEST_F(OutstandingTest, PartiesOfGroupsAtAnyDepthBelowDebtorsAndCreditorsAreListed) {
+    insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 62}, {"AccountsGroupName", "Hamlet Debtors"}, {"UnderGroupID", 61}});
+    insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 63}, {"AccountsGroupName", "Mill Suppliers"}, {"UnderGroupID", 17}});
+    insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 64}, {"AccountsGroupName", "Grain Mills"}, {"UnderGroupID", 63}});
+    for (auto [id, name, group, groupName] :
+         {std::tuple<qint64, const char*, int, const char*>{8301, "Hamlet H", 62, "Hamlet Debtors"},
+          {8302, "Mill M", 64, "Grain Mills"}})
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group},
+                                    {"AccountsGroupName", groupName}, {"City", "Pune"}, {"OpBal", 0.0}, {"DC", "D"},
+                                    {"OpBal1", 0.0}});
+    insertRow(db(), "Voucher", {{"VoucherID", 790}, {"TransactionType", "New Case"}, {"PartyID", 8301},
+                                {"EntryDate", "2024-04-02"}});
+    ledger(20, "Journal", QDate(2024, 5, 6), 8301, "Hamlet H", 250, "D");
+    ledger(21, "Journal", QDate(2024, 5, 6), 8302, "Mill M", 400, "C");
+    EXPECT_TRUE(names(LoadOutstandingReceivable(asOn(), {})).contains("Hamlet H 250.00"));
+    EXPECT_TRUE(names(LoadOutstandingPayable(asOn(), false, false)).contains("Mill M -400.00"));
+    QStringList grouped;
+    for (const OutstandingGroupRow& r : LoadOutstandingReceivableGroups(asOn()))
+        grouped << (r.heading ? "# " + r.name : r.name + " " + r.balance.format00());
+    const qsizetype hamlet = grouped.indexOf("# Hamlet Debtors");
+    ASSERT_GE(hamlet, 0) << joined(grouped);
+    EXPECT_EQ(grouped.value(hamlet + 1), "Hamlet H 250.00");
+    QStringList choices;
+    for (const auto& [name, id] : OutstandingGroupChoices())
+        choices << name;
+    for (const char* g : {"Hamlet Debtors", "Mill Suppliers", "Grain Mills"})
+        EXPECT_TRUE(choices.contains(QString::fromLatin1(g))) << g;
+}
+
 // The window: OK loads the view, the total; Print takes the ticked receivable rows; the grouped
 // print takes every party row; the payable print every row; a refused limit keeps the list.
 TEST_F(OutstandingTest, WindowLoadsAndPrintsEachView) {

@@ -12,6 +12,7 @@
 #include "reports/frmPrint1.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
+#include "support/PageCeiling.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -470,7 +471,8 @@ TEST_F(BillByBillTest, ALongListShowsItsFirstPageAndTheWholeTotalThenReadsOnAsIt
     const BillByBillResult whole = loadBillByBill(f, QDate(2024, 4, 30));
     ASSERT_EQ(whole.lines.size(), n * 4);
     w->lv1->scrollToBottom();
-    while (rows->canFetchMore())
+    PageCeiling ceiling(n * 4);
+    while (ceiling.more(rows->canFetchMore()))
         w->lv1->scrollToBottom(), QApplication::processEvents();
     ASSERT_EQ(rows->rowCount(), n * 4);
     for (int i = 0; i < n * 4; ++i)

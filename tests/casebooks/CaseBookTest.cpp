@@ -9,6 +9,7 @@
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
+#include "support/PageCeiling.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -474,7 +475,8 @@ TEST_F(CaseBookTest, ALongBookShowsItsFirstPageAndTotalsAndReadsTheRestWhenAsked
 
     // scrolling to the end reads on
     b->Lv1->scrollToBottom();
-    while (b->Lv1Rows->canFetchMore())
+    PageCeiling ceiling(n);
+    while (ceiling.more(b->Lv1Rows->canFetchMore()))
         b->Lv1->scrollToBottom(), QApplication::processEvents();
     EXPECT_EQ(b->Lv1Rows->rowCount(), n);
 

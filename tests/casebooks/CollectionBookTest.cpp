@@ -13,6 +13,7 @@
 #include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
 
+#include <tuple>
 #include <QCheckBox>
 #include <QProgressBar>
 
@@ -297,7 +298,9 @@ TEST_F(CollectionBookTest, SearchFieldsNarrowThePartiesAndTheFirstAlsoTheCases) 
     ecbInstalment(5060, 506, ecbDeep, "Deep Child", 100, "2024-05-01", "30");
     ecbInstalment(5070, 507, cwSupplier, "Gopal Traders", 100, "2024-05-01", "", 1, 17);  // a creditor
 
-    const QStringList all = {"Ravi Kumar/1", "Ravi Kumar/12", "Sita Devi/", "O'Brien 50% Stores/2", "Anil Rao/21"};
+    // The groups under the debtors count at any depth: Deep Child's group stands under CUSTOMERS.
+    const QStringList all = {"Ravi Kumar/1",         "Ravi Kumar/12", "Sita Devi/", "Deep Child/30",
+                             "O'Brien 50% Stores/2", "Anil Rao/21"};
     struct Case {
         CollectionSearch first;
         CollectionSearch second;
@@ -329,6 +332,31 @@ TEST_F(CollectionBookTest, SearchFieldsNarrowThePartiesAndTheFirstAlsoTheCases) 
         SCOPED_TRACE((c.first.pick + "=" + c.first.text + " / " + c.second.pick + "=" + c.second.text).toStdString());
         EXPECT_EQ(ecbKeys(CollectionBook::load(QDate(2024, 5, 31), c.first, c.second, false)), c.listed);
     }
+}
+
+// A party of a group three levels under the debtors, its instalment written with the group columns
+// the account save gives it (its parent, not the debtors, as the parent columns), is in the book;
+// one of a group that stands under no debtors' group is not.
+TEST_F(CollectionBookTest, APartyOfAGroupAtAnyDepthUnderTheDebtorsIsListed) {
+    insertRow(companyConnection(), "AccountsGroup",
+              {{"AccountsGroupID", 140}, {"AccountsGroupName", "North Debtors"}, {"UnderGroupID", 99}});
+    insertRow(companyConnection(), "AccountsGroup",
+              {{"AccountsGroupID", 141}, {"AccountsGroupName", "North Villages"}, {"UnderGroupID", 140}});
+    insertRow(companyConnection(), "AccountsGroup",
+              {{"AccountsGroupID", 142}, {"AccountsGroupName", "Office Expenses"}, {"UnderGroupID", 25}});
+    ecbParty(ecbDeep, "Deep Village", 141, "North Villages", {{"UnderGroupID", 140}});
+    ecbParty(ecbAnil, "Stationery", 142, "Office Expenses", {{"UnderGroupID", 25}});
+    for (const auto& [ref, party, name, group, under] :
+         {std::tuple{6010, ecbDeep, "Deep Village", 141, 140}, std::tuple{6020, ecbAnil, "Stationery", 142, 25}}) {
+        insertRow(companyConnection(), "Ref",
+                  {{"RefID", ref}, {"RefNo", 1}, {"VoucherID", ref}, {"TransactionType", "New Case"},
+                   {"AccountID", party}, {"AccountName", name}, {"Method", "New Ref"}, {"RefAmount", 100},
+                   {"DC", "D"}, {"DueDate", "2024-05-01"}, {"EntryDate", "2024-04-10"}, {"AccountsGroupID", group},
+                   {"UnderGroupID", under}});
+    }
+    const QStringList listed = ecbKeys(CollectionBook::load(QDate(2024, 5, 31), {"AccountName", ""}, {"Group", ""}, false));
+    EXPECT_TRUE(listed.contains("Deep Village/")) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains("Stationery/"));
 }
 
 TEST_F(CollectionBookTest, AnEntryWithoutAConditionExplainsItselfAndKeepsTheList) {

@@ -238,6 +238,18 @@ TEST_F(CasePrintTest, TwelveInstalmentsGiveTwelveRowsThatDifferOnlyInTheirOwnCel
                 << it.key().toStdString();
 }
 
+// No agent chosen: the list's "--Select Agent--" is no name, and nothing follows "Agent :".
+TEST_F(CasePrintTest, NoAgentChosenPrintsNoAgentName) {
+    frmCase* w = load();
+    fillCase(w);
+    w->cboBrokerName->setCurrentText("--Select Agent--");
+    w->GetPrintRecord();
+    const QVector<QVariantMap> rs = printed();
+    ASSERT_EQ(rs.size(), 12);
+    for (const QVariantMap& r : rs)
+        EXPECT_EQ(r.value("t27").toString(), "");
+}
+
 TEST_F(CasePrintTest, NumbersAreReadFromTheTextsAsTyped) {
     // One change to the plain case per line, and what the row then holds.
     struct Case {

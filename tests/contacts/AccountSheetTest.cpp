@@ -2,7 +2,9 @@
 // read back, sheets written by openpyxl imported, and the export re-imported into an empty company.
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
+#include "entries/VoucherPosting.h"
 #include "platform/XlsxReader.h"
+#include "statements/TrialBalance.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -527,6 +529,54 @@ TEST_F(AccountSheetTest, ExistingNamesAreSkippedOrOverwritten) {
     EXPECT_EQ(res.updated, 3);
     EXPECT_EQ(account("Ravi").value("city").toString(), "Goa");
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 2);
+}
+
+// An overwrite that moves an account with posted lines to another group moves its lines and its
+// references with it, as the account save does: the grouped trial balance keeps the account, under
+// its new group, and its sides still meet.
+TEST_F(AccountSheetTest, AnOverwriteMovingAnAccountMovesItsLinesAndReferences) {
+    const qint64 rent = newAccount("Office Rent", "Indirect Expenses");
+    const qint64 cash = newAccount("Till", "Cash-in-hand");
+    VoucherHead h;
+    h.transactionType = QStringLiteral("Payment");
+    h.vchNo = 1;
+    h.entryDate = QDate(2024, 5, 10);
+    const qint64 voucherId =
+        VoucherPosting::save(h, {VoucherLine{rent, "Office Rent", true, Amount::fromPaise(45000)},
+                                 VoucherLine{cash, "Till", false, Amount::fromPaise(45000)}});
+    insertRow(db(), "Ref",
+              {{"RefID", 1}, {"VoucherID", voucherId}, {"AccountID", rent}, {"AccountName", "Office Rent"},
+               {"Method", "New Ref"}, {"DC", "D"}, {"RefAmount", 450}, {"AccountsGroupID", 25},
+               {"AccountsGroupName", "Indirect Expenses"}, {"UnderGroupID", 9}, {"UnderGroupName", "Profit & Loss"}});
+
+    openpyxlWrite(file("m.xlsx"), {sheetRow({{1, "Account Name"}}), sheetRow({{1, "Office Rent"}, {2, "Direct Expenses"}})});
+    const AccountImportResult res = importAccountSheet(readFirstSheet(file("m.xlsx")), 0, true);
+    ASSERT_EQ(res.updated, 1);
+
+    const QVariantMap moved = account("Office Rent");
+    EXPECT_EQ(moved.value("AccountsGroupID").toInt(), 24);
+    for (const char* table : {"Ledger", "Ref"}) {
+        SCOPED_TRACE(table);
+        const QVector<QVariantMap> copies =
+            rows(db(), QStringLiteral("SELECT * FROM %1 WHERE AccountID = ?").arg(table), {rent});
+        ASSERT_FALSE(copies.isEmpty());
+        for (const QVariantMap& c : copies)
+            for (const char* col : {"AccountName", "AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"})
+                EXPECT_EQ(c.value(col).toString(), moved.value(col).toString()) << col;
+    }
+
+    const TrialView grouped = LoadClosingTrialGroup(QDate(2024, 4, 1), QDate(2025, 3, 31));
+    int found = 0;
+    for (const TrialRow& r : grouped.rows)
+        if (r.kind == "Account" && r.head == "Office Rent") {
+            ++found;
+            EXPECT_EQ(r.groupName, "Direct Expenses");
+            ASSERT_TRUE(r.debit.has_value());
+            EXPECT_EQ(r.debit->format00(), "450.00");
+        }
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(grouped.difference.isEmpty()) << grouped.difference.toStdString();
+    EXPECT_EQ(grouped.totalDr(), grouped.totalCr());
 }
 
 TEST_F(AccountSheetTest, ThousandsOfRowsReadAndImport) {

@@ -52,6 +52,17 @@ TEST_F(AddressBookTest, ListsVisibleAccountsTickedWithGroupMobileAndBalance) {
     EXPECT_EQ(book->Lv1Rows->headerData(frmAddressBook::ColOpBal, Qt::Horizontal).toString(), "Op. Bal.");
 }
 
+// An account saved with an opening shows it as its balance at once, before anything is posted.
+TEST_F(AddressBookTest, ASavedOpeningIsTheBalanceAtOnce) {
+    AccountRecord r = record("Big Lender");
+    r.opBal = Amount::fromPaise(30000000);
+    r.debit = false;
+    saveAccount(r, {}, {});
+    open();
+    clickRow("Big Lender");
+    EXPECT_EQ(book->lblBalanceAmt->text(), "300000.00 Cr.");
+}
+
 TEST_F(AddressBookTest, EmptyCompanyGivesCountZero) {
     open();
     EXPECT_EQ(book->Lv1Rows->rowCount(), 0);

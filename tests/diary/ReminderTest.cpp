@@ -27,8 +27,10 @@ namespace {
 
 class ReminderTest : public DiaryTest {};
 
-TEST_F(ReminderTest, PartiesAreDebtorsCreditorsAndGroupsDirectlyUnderThem) {
-    EXPECT_EQ(reminderParties(db()), QStringList({"Anil Supplier", "D'Souza Traders", "Ramesh Patil"}));
+// Kothrud stands under Pune Debtors, under the debtors: its party is one too.
+TEST_F(ReminderTest, PartiesAreDebtorsCreditorsAndTheGroupsBelowThemAtAnyDepth) {
+    EXPECT_EQ(reminderParties(db()),
+              QStringList({"Anil Supplier", "D'Souza Traders", "Grandchild Party", "Ramesh Patil"}));
 }
 
 TEST_F(ReminderTest, KeysStartAtOneAndFollowTheLargestAfterGaps) {
@@ -131,7 +133,7 @@ TEST_F(ApptsWindowTest, OpeningState) {
     EXPECT_FALSE(w.fraCreateAccount->isEnabled());
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_FALSE(w.chkCompleted->isChecked());
-    EXPECT_EQ(w.cboAccountName->count(), 3);
+    EXPECT_EQ(w.cboAccountName->count(), 4);
     EXPECT_EQ(w.cboAccountName->currentText(), "Anil Supplier");
     EXPECT_EQ(w.txtSubject->maxLength(), 50);
 }

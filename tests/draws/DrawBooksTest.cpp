@@ -201,13 +201,16 @@ TEST_F(DrawBooksTest, WinnerEntryRefusalsWriteNothing) {
         const char* name;
         qint64 membership;
         QString message;
+        qint64 postPaise = 100;
     };
     for (const Case& c : {Case{"Ravi Kumar", 0, selectWinnerDrawText()},
                           Case{"Nobody", gold, winnerMemberUnknownText("Nobody")},
                           Case{"O'Brien", gold, winnerMemberUnknownText("O'Brien")},
-                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")}}) {
+                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")},
+                          Case{"Ravi Kumar", gold, winnerPostZeroText(), 0}}) {
         try {
-            saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", c.name, c.membership, Amount::fromPaise(100), {}});
+            saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", c.name, c.membership,
+                                             Amount::fromPaise(c.postPaise), {}});
             ADD_FAILURE() << c.name;
         } catch (const PostingRefused& e) {
             EXPECT_EQ(e.message(), c.message);
@@ -221,7 +224,7 @@ TEST_F(DrawBooksTest, WinnerEntryRefusalsWriteNothing) {
 TEST_F(DrawBooksTest, DeletingAWinnerReopensOnlyTheMembershipItClosed) {
     const qint64 older = addMembership(kDrRavi, 11, 200, "Close");  // an earlier holder of number 11
     const qint64 gold = addMembership(kDrRavi, 11, 200);
-    const qint64 id = saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", "Ravi Kumar", gold, {}, {}});
+    const qint64 id = saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", "Ravi Kumar", gold, Amount::fromStored(200), {}});
     const QVector<WinnerRow> listed = winnerList();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0].voucherId, id);

@@ -227,8 +227,10 @@ TEST_F(DrawListWindowsTest, SubLedgerByKeys) {
     auto* w = showWindow<frmSubLedger>("frmSubLedger");
     ASSERT_TRUE(showActive(w));
     EXPECT_EQ(w->cboAccountName->currentText(), "Mohan Lal");
-    EXPECT_EQ(w->cboRefNo->count(), 0);
-    w->cmdOK->click();  // no draw number yet: nothing
+    // The draw numbers of the member the box opens on are listed at once.
+    ASSERT_EQ(w->cboRefNo->count(), 2);
+    EXPECT_EQ(w->cboRefNo->currentText(), "15 - Shanti");
+    w->cmdOK->click();  // a number held on "Hold": no dues, nothing listed
     EXPECT_EQ(w->model->rowCount(), 0);
     EXPECT_EQ(w->txtBalance->text(), "0");
 

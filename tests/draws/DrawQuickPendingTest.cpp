@@ -52,5 +52,19 @@ TEST_F(DrawQuickPendingTest, EachRowNamesItsDrawAndTheWinnerRowIsNamedSo) {
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColNo), (QStringList{"1", "1", "2", "2", "1"}));
 }
 
+// A draw due has no due date of its own: its Date is the day the month was posted.
+TEST_F(DrawQuickPendingTest, ADrawDueIsDatedTheDayItWasPosted) {
+    membership(qwRavi, 4, 1000);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    postDrawMonth(DrawMonthPost{2, QDate(2024, 6, 3), {}});
+    open("Quick Receipt");
+    type(win->txtAccountName, "Ravi Kumar");
+    press(win->txtAccountName, Qt::Key_Return);
+    enter(win->txtAmount, "1200");
+    ASSERT_TRUE(win->fraRef->isVisible());
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), (QStringList{"4/1", "4/2"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColDate), (QStringList{"01-05-2024", "03-06-2024"}));
+}
+
 }  // namespace
 }  // namespace hv::test

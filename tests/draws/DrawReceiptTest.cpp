@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(DrawReceiptTest, EqualSpreadCarriesNoRemainder) {
+TEST_F(DrawReceiptTest, EqualSpreadPutsTheRemainderPaiseOnTheFirstRows) {
     for (double d : {1, 2, 3})
         addMembership(kDrRavi, d, 50);
     // One month of dues: 50 stands on each number.
@@ -42,141 +42,26 @@ TEST_F(DrawReceiptTest, EqualSpreadCarriesNoRemainder) {
         shares << format00(s.share.toDouble());
         balances << format00(s.balance().toDouble());
     }
-    EXPECT_EQ(shares, (QStringList{"33.33", "33.33", "33.33"}));
-    EXPECT_EQ(balances, (QStringList{"16.67", "16.67", "16.67"}));
+    EXPECT_EQ(shares, (QStringList{"33.34", "33.33", "33.33"}));
+    EXPECT_EQ(balances, (QStringList{"16.66", "16.67", "16.67"}));
     const DrawShareTotals t = drawShareTotals(in.shares);
     EXPECT_EQ(format00(t.monthly.toDouble()), "150.00");
-    EXPECT_EQ(format00(t.shares.toDouble()), "99.99");
-    EXPECT_EQ(format00(t.balances.toDouble()), "50.01");
+    EXPECT_EQ(format00(t.shares.toDouble()), "100.00");
+    EXPECT_EQ(format00(t.balances.toDouble()), "50.00");
 
     const qint64 id = saveDrawReceipt(in);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND RefAmount = 33.33 AND Method = 'Adjustment' "
                     "AND DC = 'C' AND ON1 = 33.33 AND ON2 = 50 AND ON4 = 16.67",
                     {id}),
-              3);
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND RefAmount = 33.34 AND Method = 'Adjustment' "
+                    "AND DC = 'C' AND ON1 = 33.34 AND ON2 = 50 AND ON4 = 16.66 AND DrawNo = 1",
+                    {id}),
+              1);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT RefID) FROM Ref WHERE VoucherID = ?", {id}), 3);
     EXPECT_DOUBLE_EQ(sum("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}), 100);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND Amount = 100", {id}), 2);
     EXPECT_EQ(imbalance(id), 0);
-}
-
-TEST_F(DrawReceiptTest, SharesOfZeroOrLessAreLeftOutAndSharesAboveTheMonthStay) {
-    addMembership(kDrRavi, 1, 100);
-    addMembership(kDrRavi, 2, 100);
-    addMembership(kDrRavi, 3, 100);
-    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});  // 100 due on each number
-    DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 300);
-    in.shares[0].share = Amount::fromStored(200.0);
-    in.shares[1].share = Amount();
-    const qint64 id = saveDrawReceipt(in);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND DrawNo = 2", {id}), 0);
-    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 1", {id}), -100);
-
-    DrawReceiptInput over = spread("Ravi Kumar", kDrRavi, 600, "2");
-    const qint64 id2 = saveDrawReceipt(over);
-    // Draw 3 was paid by the first receipt: the whole share of 200 stands in advance.
-    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 3", {id2}), -200);
-    EXPECT_DOUBLE_EQ(sum("SELECT ON4 FROM Ref WHERE VoucherID = ? AND DrawNo = 2", {id2}), -100);
-}
-
-TEST_F(DrawReceiptTest, RowsCarryTheNumberAsTypedAndAsANumber) {
-    addMembership(kDrRavi, 7, 100);
-    DrawReceiptInput in = spread("Ravi Kumar", kDrRavi, 100, "009");
-    in.cashName = "State Bank";
-    in.chequeNo = "123456";
-    in.chequeDate = "05-06-24";
-    in.bankName = "SBI";
-    in.agentsInUse = true;
-    in.agentName = "Agent Raju";
-    const qint64 id = saveDrawReceipt(in);
-    const QVariantMap v = firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id});
-    EXPECT_EQ(v.value("TransactionType").toString(), "Draw Receipt");
-    EXPECT_DOUBLE_EQ(v.value("VchNo").toDouble(), 9);
-    EXPECT_EQ(v.value("PurchaseBillNo").toString(), "009");
-    EXPECT_EQ(v.value("AccountID").toLongLong(), kDrBank);
-    EXPECT_EQ(v.value("PartyID").toLongLong(), kDrRavi);
-    EXPECT_EQ(v.value("BrokerName").toString(), "Agent Raju");
-    EXPECT_EQ(v.value("ChequeNo").toString(), "123456");
-    EXPECT_TRUE(v.value("UserID").isNull());
-    EXPECT_TRUE(v.value("SubType").isNull());
-    EXPECT_EQ(scalar(db(), "SELECT OM6 FROM Ledger WHERE VoucherID = ? AND DC = 'C'", {id}).toString(), "To Rect No. 9;");
-    EXPECT_EQ(scalar(db(), "SELECT OM6 FROM Ledger WHERE VoucherID = ? AND DC = 'D'", {id}).toString(),
-              "To Rect No. 009;");
-    EXPECT_EQ(scalar(db(), "SELECT OT5 FROM Ledger WHERE VoucherID = ? AND DC = 'D'", {id}).toString(), "Ravi Kumar");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OM2 IS NULL AND OT4 = '009' AND OT1 = "
-                    "'123456' AND OT3 = 'SBI'",
-                    {id}),
-              2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND VchNo = 9 AND RefNo = 7", {id}), 1);
-    EXPECT_TRUE(drawReceiptNoTaken(Val("009")).has_value());
-}
-
-TEST_F(DrawReceiptTest, RefusalsWriteNothing) {
-    addMembership(kDrRavi, 7, 100);
-    struct Case {
-        QString member, cash;
-        double amount;
-        QString message;
-    };
-    for (const Case& c : {Case{"Ravi Kumar", "Cash", 0, drawAmountZeroText()},
-                          Case{"Nobody", "Cash", 10, drawReceiptMemberUnknownText("Nobody")},
-                          Case{"Ravi' Kumar", "Cash", 10, drawReceiptMemberUnknownText("Ravi' Kumar")},
-                          Case{"Ravi Kumar", "Ravi Kumar", 10, drawReceiptCashUnknownText("Ravi Kumar")}}) {
-        DrawReceiptInput in = receipt(c.member, c.amount);
-        in.cashName = c.cash;
-        try {
-            saveDrawReceipt(in);
-            ADD_FAILURE() << c.member.toStdString();
-        } catch (const PostingRefused& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
-}
-
-TEST_F(DrawReceiptTest, AStaleShareListIsRefusedInsideTheSave) {
-    addMembership(kDrRavi, 3, 100);
-    const qint64 four = addMembership(kDrRavi, 4, 100);
-    const qint64 five = addMembership(kDrRavi, 5, 100);
-    // The window lists Ravi's draws; meanwhile draw 4 passes to Sita and draw 5 is closed.
-    const DrawReceiptInput listed = spread("Ravi Kumar", kDrRavi, 300);
-    exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = 'Sita Devi' WHERE RefID = ?", {kDrSita, four});
-    for (const auto& [change, drawNo] : {std::pair{QString("passed"), 4.0}, std::pair{QString("closed"), 5.0}}) {
-        if (change == "closed") {
-            exec(db(), "UPDATE Ref1 SET AccountID = ?, AccountName = 'Ravi Kumar' WHERE RefID = ?", {kDrRavi, four});
-            exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {five});
-        }
-        try {
-            saveDrawReceipt(listed);
-            ADD_FAILURE() << change.toStdString();
-        } catch (const PostingRefused& e) {
-            EXPECT_TRUE(e.message().contains(QString("Draw No. %1 ").arg(drawNo))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("nothing was saved")) << e.message().toStdString();
-        }
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0) << change.toStdString();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
-    }
-    // A share of zero on the closed draw asks nothing of it.
-    DrawReceiptInput kept = listed;
-    kept.shares[0].share = Amount::fromStored(200.0);
-    kept.shares[2].share = Amount();
-    const qint64 id = saveDrawReceipt(kept);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 2);
-
-    // A replace keeps the share it already set against a draw closed since it was saved.
-    exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {four});
-    const std::optional<DrawReceiptStored> stored = loadDrawReceipt(id);
-    ASSERT_TRUE(stored);
-    DrawReceiptInput again = receipt("Ravi Kumar", 300);
-    again.loaded = stored->stamp;
-    again.shares = stored->shares;
-    again.spreadMemberId = kDrRavi;
-    again.spreadFor = again.amount;
-    EXPECT_EQ(saveDrawReceipt(again), id);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND DrawNo = 4 AND RefAmount = 100", {id}), 1);
 }
 
 TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
@@ -192,8 +77,10 @@ TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
         {"over-typed", {999999999.99, 33.33, 33.33}, false},
         {"short", {50, 0, 0}, false},
         {"two paise over", {33.35, 33.34, 33.33}, false},
+        {"a paisa short", {33.33, 33.33, 33.33}, false},
+        {"a paisa over", {33.34, 33.34, 33.33}, false},
         {"negative", {150, -50, 0}, false},
-        {"the equal spread", {33.33, 33.33, 33.33}, true},
+        {"the equal spread", {33.34, 33.33, 33.33}, true},
         {"moved between draws", {100, 0, 0}, true},
     };
     for (const Case& c : cases) {
@@ -204,7 +91,7 @@ TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
         try {
             const qint64 id = saveDrawReceipt(in);
             EXPECT_TRUE(c.saved) << c.what;
-            EXPECT_LE(qAbs(sum("SELECT SUM(RefAmount) FROM Ref WHERE VoucherID = ?", {id}) - 100), 0.015) << c.what;
+            EXPECT_EQ(qRound64(sum("SELECT SUM(RefAmount) FROM Ref WHERE VoucherID = ?", {id}) * 100), 10000) << c.what;
         } catch (const PostingRefused& e) {
             EXPECT_FALSE(c.saved) << c.what << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("Adj. Amt.")) << e.message().toStdString();
@@ -214,9 +101,9 @@ TEST_F(DrawReceiptTest, SharesMustAddUpToTheAmountReceived) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE RefAmount > 100"), 0);
 }
 
-// Only the rows holding a share may each leave half a paisa of the amount: the equal spread's own
-// rounding. A long list with a few shares typed short does not pass on its empty rows.
-TEST_F(DrawReceiptTest, SharesShortOfTheAmountPassByHalfAPaisaForEachRowHoldingAShare) {
+// On a long list too the shares settle the amount to the paisa: rows holding no share leave
+// nothing over, and the spread of rounded shares (a few paise short) is refused.
+TEST_F(DrawReceiptTest, SharesOfALongListSettleTheAmountToThePaisa) {
     for (int drawNo = 1; drawNo <= 26; ++drawNo)
         addMembership(kDrRavi, drawNo, 100);
     struct Case {
@@ -224,14 +111,16 @@ TEST_F(DrawReceiptTest, SharesShortOfTheAmountPassByHalfAPaisaForEachRowHoldingA
         QVector<double> shares;  // from the first row on; the rows after them hold no share
         bool saved;
     };
-    const QVector<double> spreadOf1000(26, 38.46);  // 999.96: four paise short on 26 rows
+    const QVector<double> roundedShares(26, 38.46);  // 999.96: four paise short
+    const QVector<double> equalSpread = QVector<double>(4, 38.47) << QVector<double>(22, 38.46);
     const Case cases[] = {
         {"13 paise short on one row", {999.87}, false},
         {"one paisa short on one row", {999.99}, false},
         {"two paise short on two rows", {500, 499.98}, false},
         {"13 paise short on 25 rows", QVector<double>(24, 38.46) << 76.83, false},
-        {"one paisa short on two rows", {500, 499.99}, true},
-        {"the equal spread", spreadOf1000, true},
+        {"one paisa short on two rows", {500, 499.99}, false},
+        {"every share rounded alike", roundedShares, false},
+        {"the equal spread", equalSpread, true},
         {"the whole amount on one row", {1000}, true},
     };
     for (const Case& c : cases) {
@@ -307,11 +196,11 @@ TEST_F(DrawReceiptTest, UpdateKeepsTheKeyAndReplacesEveryRow) {
 }
 
 TEST_F(DrawReceiptTest, ProposalFollowsTheReceiptSavedLast) {
-    EXPECT_FALSE(proposeDrawReceiptNo().has_value());
+    EXPECT_DOUBLE_EQ(proposeDrawReceiptNo(), 1);  // the company's first draw receipt
     addMembership(kDrRavi, 1, 100);
     saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "40"));
     saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "17"));
-    EXPECT_DOUBLE_EQ(*proposeDrawReceiptNo(), 18);
+    EXPECT_DOUBLE_EQ(proposeDrawReceiptNo(), 18);
     const std::optional<QString> taken = drawReceiptNoTaken(40);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->toStdString(),

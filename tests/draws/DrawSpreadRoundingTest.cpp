@@ -1,5 +1,5 @@
-// The equal spread's rounding on amounts where halves-away, halves-to-even and toward-zero give
-// different paise.
+// The equal spread in whole paise: the shares add up to the amount exactly, the paise left over
+// one each on the first rows.
 #include "draws/DrawReceipt.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +7,33 @@
 namespace hv {
 namespace {
 
-TEST(DrawSpreadRounding, EachShareRoundsHalvesAwayFromZero) {
+TEST(DrawSpreadRounding, SharesAddUpToTheAmountWithTheRemainderOnTheFirstRows) {
     struct Case {
         qint64 paise;
         int rows;
-        qint64 share;  // paise on every row
+        QVector<qint64> shares;  // paise, row by row
     };
     const Case cases[] = {
-        {20000, 3, 6667},  // 66.666..: toward zero would give 66.66
-        {10000, 3, 3333},  // 33.333..: every rule agrees
-        {5, 2, 3},         // 0.025: halves to even would give 0.02, toward zero 0.02
-        {7, 2, 4},         // 0.035: toward zero would give 0.03
-        {100, 8, 13},      // 0.125: halves to even would give 0.12
-        {1, 3, 0},         // a third of a paisa is nothing
-        {30000, 1, 30000},
+        {20000, 3, {6667, 6667, 6666}},
+        {10000, 3, {3334, 3333, 3333}},
+        {10001, 3, {3334, 3334, 3333}},
+        {5, 2, {3, 2}},
+        {1, 3, {1, 0, 0}},
+        {5, 9, {1, 1, 1, 1, 1, 0, 0, 0, 0}},
+        {100, 8, {13, 13, 13, 13, 12, 12, 12, 12}},
+        {30000, 1, {30000}},
+        {-10001, 3, {-3334, -3334, -3333}},
     };
     for (const Case& c : cases) {
         QVector<DrawShare> rows(c.rows);
         for (DrawShare& r : rows)
             r.monthly = Amount::fromPaise(100000);
         spreadEqually(rows, Amount::fromPaise(c.paise));
+        QVector<qint64> got;
         for (const DrawShare& r : rows)
-            EXPECT_EQ(r.share.paise(), c.share) << c.paise << " over " << c.rows;
+            got << r.share.paise();
+        EXPECT_EQ(got, c.shares) << c.paise << " over " << c.rows;
+        EXPECT_EQ(drawShareTotals(rows).shares.paise(), c.paise) << c.paise << " over " << c.rows;
     }
 }
 

@@ -158,9 +158,12 @@ TEST_F(DrawWindowsTest, WinnerEntrySavesAndDeletes) {
     EXPECT_EQ(w->cboAccountName->currentText(), "Ravi Kumar");
     w->txtVchNo->setFocus();
     EXPECT_EQ(w->txtVchNo->text(), "1");
+    w->cboAccountName->setEditText("Nobody");  // no member: no draw to choose
+    EXPECT_EQ(w->cboDrawNo->count(), 0);
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Select Winner Draw No.");
 
+    w->cboAccountName->setEditText("Ravi Kumar");
     enter(w->cboAccountName);
     if (QApplication::activePopupWidget())
         pressKey(w->cboAccountName, Qt::Key_Escape);
@@ -189,6 +192,55 @@ TEST_F(DrawWindowsTest, WinnerEntrySavesAndDeletes) {
     EXPECT_EQ(msg->lastText(), "Entry Deleted Sucessfully");
     EXPECT_EQ(statusOf(ravi1), "Active");
     EXPECT_EQ(w->LV1->model()->rowCount(), 0);
+}
+
+// A winner entry without a post amount would post nothing and still close the membership.
+TEST_F(DrawWindowsTest, WinnerWithoutAPostAmountIsRefused) {
+    auto* w = open<frmWinnerEntry>("frmWinnerEntry");
+    w->txtVchNo->setFocus();
+    enter(w->cboAccountName);
+    if (QApplication::activePopupWidget())
+        pressKey(w->cboAccountName, Qt::Key_Escape);
+    backToWindow(w, w->cboDrawNo);
+    ASSERT_EQ(w->cboDrawNo->currentText(), "1 - Gold");
+    w->txtWinnerAmt->setText("4500");
+    for (const char* post : {"", "0", "0.00"}) {
+        w->txtAmount->setText(QString::fromLatin1(post));
+        w->cmdSave->click();
+        EXPECT_EQ(msg->lastText(),
+                  "Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.")
+            << post;
+        EXPECT_EQ(QApplication::focusWidget(), w->txtAmount) << post;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
+    EXPECT_EQ(statusOf(ravi1), "Active");
+}
+
+// The draw numbers follow the member in the name box, not only the Enter key: at opening and
+// after a pick with the mouse.
+TEST_F(DrawWindowsTest, DrawNumbersFollowTheMemberPickedWithTheMouse) {
+    auto* winner = open<frmWinnerEntry>("frmWinnerEntry");
+    EXPECT_EQ(winner->cboAccountName->currentText(), "Ravi Kumar");
+    ASSERT_EQ(winner->cboDrawNo->count(), 3);
+    ASSERT_TRUE(pickWithMouse(winner->cboAccountName, "Sita Devi"));
+    EXPECT_EQ(winner->cboAccountName->currentText(), "Sita Devi");
+    ASSERT_EQ(winner->cboDrawNo->count(), 1);
+    EXPECT_EQ(winner->cboDrawNo->currentText(), "5 - Gold");
+    winner->txtVchNo->setFocus();
+    winner->txtAmount->setText("5000");
+    winner->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Winner Entry Saved");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref1 WHERE AccountID = ? AND SubType = 'Close'", {kDrSita}), 1);
+    winner->close();
+
+    auto* sub = open<frmSubLedger>("frmSubLedger");
+    EXPECT_EQ(sub->cboAccountName->currentText(), "Ravi Kumar");
+    ASSERT_EQ(sub->cboRefNo->count(), 3);
+    ASSERT_TRUE(pickWithMouse(sub->cboAccountName, "Sita Devi"));
+    ASSERT_EQ(sub->cboRefNo->count(), 1);
+    EXPECT_EQ(sub->cboRefNo->currentText(), "5 - Gold");
 }
 
 TEST_F(DrawWindowsTest, BlankNumbersListAndCount) {
@@ -276,11 +328,12 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     ASSERT_EQ(w->LvRefRows->rowCount(), 3);
     // No month is posted yet: nothing is due, so every share is paid in advance.
     EXPECT_EQ(w->LvRefRows->cellText(0, 3), "0");
-    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.33");
-    EXPECT_EQ(w->LvRefRows->cellText(0, 5), "-33.33");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.34");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 5), "-33.34");
+    EXPECT_EQ(w->LvRefRows->cellText(2, 4), "33.33");
     EXPECT_EQ(w->lblRefBillAmt->text(), "0.00");
-    EXPECT_EQ(w->lblRefRectAmt->text(), "99.99");
-    EXPECT_EQ(w->lblRefBalAmt->text(), "-99.99");
+    EXPECT_EQ(w->lblRefRectAmt->text(), "100.00");
+    EXPECT_EQ(w->lblRefBalAmt->text(), "-100.00");
 
     // The second share by hand: 0 leaves its draw number out.
     w->LvRef->setCurrentIndex(w->LvRefRows->index(1, 0));
@@ -289,19 +342,19 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     w->txtAdjAmt->setText("0");
     enter(w->txtAdjAmt);
     EXPECT_EQ(w->LvRefRows->cellText(1, 4), "0.00");
-    EXPECT_EQ(w->lblRefRectAmt->text(), "66.66");
+    EXPECT_EQ(w->lblRefRectAmt->text(), "66.67");
     // Shares that do not make the amount received are refused by the save, nothing written.
     w->cmdContinue->click();
     w->txtVchNo->setText("12");
     w->cmdSave->click();
-    EXPECT_TRUE(msg->lastText().contains("add up to 66.66, the amount received is 100")) << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().contains("add up to 66.67, the amount received is 100")) << msg->lastText().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
     // The third takes what the second left.
     EXPECT_TRUE(w->fraRef->isVisible());  // open again at the row typed last
     w->LvRef->setCurrentIndex(w->LvRefRows->index(2, 0));
     enter(w->LvRef);
     ASSERT_TRUE(w->txtAdjAmt->isVisible());
-    w->txtAdjAmt->setText("66.67");
+    w->txtAdjAmt->setText("66.66");
     enter(w->txtAdjAmt);
     EXPECT_EQ(w->lblRefRectAmt->text(), "100.00");
     w->cmdContinue->click();
@@ -323,6 +376,134 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Amount can not be zero");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+}
+
+// Every receipt carries a number: the first draw receipt of the company is proposed 1 as the
+// window opens, the next is proposed after each save and after a delete whatever box has the
+// focus, and a box the user emptied takes the next number at the save.
+TEST_F(DrawReceiptWindowTest, EveryReceiptHasANumberFromTheFirstOn) {
+    exec(db(), "UPDATE Options SET OT33 = 'Y'");  // after a save the focus goes to the date
+    refreshCompanyOptions();
+    auto* w = openReceipt();
+    EXPECT_EQ(w->txtVchNo->text(), "1");
+    const auto receiptOfSita = [&](const QString& amount) {
+        type(w->txtAccountName, "sita");
+        QTest::keyClick(w->txtAccountName, Qt::Key_Down);
+        enter(w->LvAccount);
+        ASSERT_EQ(w->txtAccountName->text(), "Sita Devi");
+        w->txtAmount->setText(amount);
+        enter(w->txtAmount);
+        w->cmdContinue->click();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    };
+    receiptOfSita("100");
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+    w->txtVchNo->clear();
+    receiptOfSita("50");
+    EXPECT_EQ(w->txtVchNo->text(), "3");
+    EXPECT_EQ(scalar(db(), "SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher ORDER BY VoucherID)").toString(),
+              "1,2");
+
+    // The last receipt reopened and deleted: its number is proposed again.
+    w->LoadDrawReceiptForUpdate(scalar(db(), "SELECT MAX(VoucherID) FROM Voucher").toLongLong());
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Delete Sucessfully");
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+}
+
+// The equal spread settles exactly what was received, to the paisa, and shares typed by hand
+// that settle a paisa more or less are refused.
+TEST_F(DrawReceiptWindowTest, SharesSettleExactlyWhatWasReceived) {
+    for (double drawNo = 21; drawNo <= 29; ++drawNo)
+        addMembership(kDrMohan, drawNo, 10);
+    struct Case {
+        const char* member;
+        const char* amount;
+        int draws;
+        QStringList spread;  // the shares the window proposes
+        int typedRow;        // -1: the spread as proposed
+        const char* typed;
+        bool saved;
+    };
+    const QStringList nine = {"0.01", "0.01", "0.01", "0.01", "0.01", "0.00", "0.00", "0.00", "0.00"};
+    const Case cases[] = {
+        {"Ravi Kumar", "0.01", 3, {"0.01", "0.00", "0.00"}, -1, "", true},
+        {"Mohan Lal", "0.05", 9, nine, -1, "", true},
+        {"Ravi Kumar", "100.01", 3, {"33.34", "33.34", "33.33"}, -1, "", true},
+        {"Ravi Kumar", "100.00", 3, {"33.34", "33.33", "33.33"}, 0, "33.33", false},  // 99.99 in all
+        {"Ravi Kumar", "100.00", 3, {"33.34", "33.33", "33.33"}, 2, "33.34", false},  // 100.01 in all
+    };
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.amount);
+        delete findWindow("frmDrawReceipt");
+        auto* w = openReceipt();
+        w->cboAccountName1->setCurrentText("Cash");
+        w->confirmCashAccount();
+        w->txtAccountName->setText(QString::fromLatin1(c.member));
+        w->GetPickAccName();
+        w->txtAmount->setText(QString::fromLatin1(c.amount));
+        enter(w->txtAmount);
+        ASSERT_EQ(w->LvRefRows->rowCount(), c.draws);
+        QStringList spread;
+        for (int i = 0; i < c.draws; ++i)
+            spread << w->LvRefRows->cellText(i, 4);
+        EXPECT_EQ(spread, c.spread);
+        EXPECT_EQ(w->lblRefRectAmt->text(), Amount::fromTyped(QString::fromLatin1(c.amount))->format00());
+        if (c.typedRow >= 0) {
+            w->LvRef->setCurrentIndex(w->LvRefRows->index(c.typedRow, 0));
+            enter(w->LvRef);
+            ASSERT_TRUE(w->txtAdjAmt->isVisible());
+            w->txtAdjAmt->setText(QString::fromLatin1(c.typed));
+            enter(w->txtAdjAmt);
+        }
+        w->cmdContinue->click();
+        w->txtVchNo->setText(QString::number(++no));
+        const int before = count("SELECT COUNT(*) FROM Voucher");
+        w->cmdSave->click();
+        if (!c.saved) {
+            EXPECT_TRUE(msg->lastText().contains("the amount received is 100. ")) << msg->lastText().toStdString();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), before);
+            continue;
+        }
+        ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+        const qint64 id = count("SELECT MAX(VoucherID) FROM Voucher");
+        const qint64 received = qRound64(sum("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}) * 100);
+        EXPECT_EQ(received, Amount::fromTyped(QString::fromLatin1(c.amount))->paise());
+        EXPECT_EQ(qRound64(sum("SELECT SUM(RefAmount) FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'", {id}) * 100),
+                  received);
+    }
+}
+
+TEST_F(DrawReceiptWindowTest, TheBalanceLineEmptiesWithTheNameAfterASave) {
+    exec(db(), "UPDATE Account SET OM5 = '1,2,3' WHERE AccountID = ?", {kDrRavi});
+    auto* w = openReceipt();
+    w->cboAccountName1->setCurrentText("Cash");
+    w->confirmCashAccount();
+    type(w->txtAccountName, "ravi");
+    QTest::keyClick(w->txtAccountName, Qt::Key_Down);
+    enter(w->LvAccount);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal : 0.00 Cr.)");
+    EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : 1,2,3");
+    w->txtAmount->setText("100");
+    enter(w->txtAmount);
+    w->cmdContinue->click();
+    w->txtVchNo->setText("7");
+    w->cmdSave->click();
+    ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_TRUE(w->txtAccountName->text().isEmpty());
+    EXPECT_TRUE(w->lblBalance->text().isEmpty()) << w->lblBalance->text().toStdString();
+    EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : ");
+    EXPECT_TRUE(w->txtAccountID->text().isEmpty());
+    // The next member chosen shows his own line.
+    type(w->txtAccountName, "sita");
+    QTest::keyClick(w->txtAccountName, Qt::Key_Down);
+    enter(w->LvAccount);
+    EXPECT_EQ(w->lblBalance->text(), "(Bal : 0.00 Cr.)");
 }
 
 // A refused spread leaves the list open at the row to put right, with the shares typed by hand;
@@ -549,7 +730,7 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : 1,2,3");
     EXPECT_EQ(w->lblBalance->text(), "(Bal : 100.00 Cr.)");
     ASSERT_EQ(w->LvRefRows->rowCount(), 3);
-    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.33");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "33.34");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
 

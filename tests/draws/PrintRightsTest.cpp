@@ -216,6 +216,12 @@ TEST_F(PrintRightsTest, EveryPrintOfStoredEntriesNeedsThePrintRightOfItsKind) {
              QTest::keyClick(w->lvw1, Qt::Key_F12);
              return false;
          }},
+        {"bank entry: Print", RightsArea::Bank,
+         [] {
+             auto* w = shown(ShowBankEntry());
+             w->cmdPrint->click();
+             return prVisible(w);
+         }},
         {"bank entry: Preview", RightsArea::Bank,
          [] {
              shown(ShowBankEntry())->cmdPreview->click();

@@ -337,8 +337,15 @@ TEST_F(VoucherPostingTest, JoinsTheCallersTransaction) {
     EXPECT_DOUBLE_EQ(cached(kC), 1000.0);
 }
 
+// A line of 0.00 alone is no journal voucher (the save refuses it, nothing written); written by the
+// general entry point, its journal line has no other side and its amount is a plain 0.
 TEST_F(VoucherPostingTest, SingleLineOfZeroHasNoOtherSide) {
-    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", false, 0)});
+    EXPECT_THROW(VoucherPosting::save(head(), {line(kA, "Rent", false, 0)}), PostingRefused);
+    EXPECT_EQ(total("Voucher"), 0);
+    PostingRows rows;
+    rows.head = head();
+    rows.lines = journalLines(rows.head, {line(kA, "Rent", false, 0)});
+    const qint64 id = VoucherPosting::post(rows);
     const QVector<QVariantMap> got = ledger(id);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got.at(0).value("OT5").toString(), "");

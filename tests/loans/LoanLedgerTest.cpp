@@ -70,7 +70,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
             {6, "|"}, {7, "31-05-2024"}, {9, "Int @ = 2% (60)"}, {10, "400.20"}, {12, "400.20"}}}},
          "10000.00",
          "400.20",
-         {"10000", "0", "400.2", "0"}},
+         {"10000.00", "0.00", "400.20", "0.00"}},
         {"a principal receipt ends the loan's period",
          {llLoan(lent, 10000), llReceipt(llDay(2024, 5, 1), 2000, false, 2)},
          llDay(2024, 5, 31),
@@ -82,7 +82,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
             {10, "159.90"}, {12, "360.00"}}}},
          "8000.00",
          "360.00",
-         {"10000", "2000", "360", "0"}},
+         {"10000.00", "2000.00", "360.00", "0.00"}},
         {"an interest receipt is listed after the principal and charges on",
          {llLoan(lent, 10000), llReceipt(llDay(2024, 4, 16), 100, true, 2)},
          llDay(2024, 5, 31),
@@ -94,7 +94,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
             {11, "100.00"}, {12, "300.20"}}}},
          "10000.00",
          "300.20",
-         {"10000", "0", "400.2", "100"}},
+         {"10000.00", "0.00", "400.20", "100.00"}},
         {"a receipt after the To date leaves the period at the To date",
          {llLoan(lent, 10000), llReceipt(llDay(2024, 6, 10), 2000, false, 2)},
          llDay(2024, 5, 31),
@@ -103,7 +103,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
          {{0, {{7, "31-05-2024"}, {9, "Int @ = 2% (60)"}, {10, "400.20"}}}},
          "10000.00",
          "400.20",
-         {"10000", "0", "400.2", "0"}},
+         {"10000.00", "0.00", "400.20", "0.00"}},
         {"two movements on one day are charged once, on the balance after the day",
          {llLoan(lent, 1000), llReceipt(lent, 400, false, 2)},
          llDay(2024, 5, 1),
@@ -113,9 +113,9 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
           {1, {{5, "600.00"}, {7, "01-05-2024"}, {9, "Int @ = 2% (30)"}, {10, "12.00"}, {12, "12.00"}}}},
          "600.00",
          "12.00",
-         {"1000", "400", "12", "0"}},
+         {"1000.00", "400.00", "12.00", "0.00"}},
         {"a To date before the loan", {llLoan(lent, 10000)}, llDay(2024, 3, 31), 2, 0, {}, "0.00", "0.00",
-         {"0", "0", "0", "0"}},
+         {"0.00", "0.00", "0.00", "0.00"}},
         {"a To date on the loan's date",
          {llLoan(lent, 10000)},
          lent,
@@ -124,7 +124,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
          {{0, {{7, "01-04-2024"}, {9, "Int @ = 2% (0)"}, {10, "0.00"}}}},
          "10000.00",
          "0.00",
-         {"10000", "0", "0", "0"}},
+         {"10000.00", "0.00", "0.00", "0.00"}},
         {"an empty rate still shows the days",
          {llLoan(lent, 10000)},
          llDay(2024, 5, 31),
@@ -133,7 +133,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
          {{0, {{9, "Int @ = 0% (60)"}, {10, "0.00"}}}},
          "10000.00",
          "0.00",
-         {"10000", "0", "0", "0"}},
+         {"10000.00", "0.00", "0.00", "0.00"}},
         {"a loan repaid in full has no period after the last receipt",
          {llLoan(lent, 3000), llReceipt(llDay(2024, 5, 1), 3000, false, 2)},
          llDay(2024, 5, 31),
@@ -142,7 +142,7 @@ TEST(LoanLedger11, RowsInterestAndTotals) {
          {{0, {{9, "Int @ = 2% (30)"}, {10, "60.00"}}}, {1, {{5, "0.00"}, {7, ""}, {9, ""}, {12, "60.00"}}}},
          "0.00",
          "60.00",
-         {"3000", "3000", "60", "0"}},
+         {"3000.00", "3000.00", "60.00", "0.00"}},
     };
     for (const LlCase& c : cases) {
         const LoanLedger11Result r = walkOneLoan(c.vouchers, c.to, c.rate);
@@ -420,7 +420,7 @@ TEST_F(LoanLedgerTest, PartyLedgerWorkedExample) {
                                "4.10"}));
     EXPECT_EQ(close, (QStringList{"", "", "", "", "", "", "", " | ", "21-05-2024", "", "(20)", "6.60", "", "10.70"}));
     EXPECT_EQ(boxes(w->txtTotalDr1, w->txtTotalCr1, w->txtBalance1, w->txtTotalDr, w->txtTotalCr, w->txtBalance),
-              (QStringList{"700", "200", "500.00", "20.7", "10", "10.70"}));
+              (QStringList{"700.00", "200.00", "500.00", "20.70", "10.00", "10.70"}));
     const QStringList heads = loanWalkHeadings();
     for (int c = 0; c < heads.size(); ++c)
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), heads[c]) << c;
@@ -445,7 +445,7 @@ TEST_F(LoanLedgerTest, PartyNamesAndNoParty) {
         EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
         EXPECT_EQ(w->Lv1Rows->rowCount(), 0);
         EXPECT_EQ(boxes(w->txtTotalDr1, w->txtTotalCr1, w->txtBalance1, w->txtTotalDr, w->txtTotalCr, w->txtBalance),
-                  (QStringList{"0", "0", "0.00", "0", "0", "0.00"}));
+                  (QStringList{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
         closeNow(w);
     }
     exec(db(), "UPDATE Account SET AccountName = 'Sita % Devi' WHERE AccountID = ?", {kLoanSita});
@@ -501,7 +501,7 @@ TEST_F(LoanLedgerTest, PerLoanLedgerByTheKeys) {
     EXPECT_EQ(row[10], "400.20");
     EXPECT_EQ(row[12], "400.20");
     EXPECT_EQ(boxes(w->txtTotalDr1, w->txtTotalCr1, w->txtBalance1, w->txtTotalDr, w->txtTotalCr, w->txtBalance),
-              (QStringList{"10000", "0", "10000.00", "400.2", "0", "400.20"}));
+              (QStringList{"10000.00", "0.00", "10000.00", "400.20", "0.00", "400.20"}));
     EXPECT_TRUE(w->lv1->isColumnHidden(1));
     EXPECT_TRUE(w->lv1->isColumnHidden(8));
 
@@ -535,8 +535,8 @@ TEST_F(LoanLedgerTest, BothWindowsShowTheSameInterest) {
     EXPECT_EQ(one->txtBalance->text(), party->txtBalance->text());
     EXPECT_EQ(one->txtTotalDr->text(), party->txtTotalDr->text());
     EXPECT_EQ(one->txtTotalCr->text(), party->txtTotalCr->text());
-    EXPECT_EQ(one->txtTotalDr1->text(), "700");
-    EXPECT_EQ(one->txtTotalCr1->text(), "350");
+    EXPECT_EQ(one->txtTotalDr1->text(), "700.00");
+    EXPECT_EQ(one->txtTotalCr1->text(), "350.00");
     // 700 x 2% for 30 days, 500 for 75 days, 350 for 169 days: 0.47, 0.33 and 0.23 a day.
     EXPECT_EQ(party->txtTotalDr->text(), "77.72");
     EXPECT_EQ(one->lv1Rows->rowCount(), 5);  // three principal rows, then the two interest receipts
@@ -580,11 +580,11 @@ TEST_F(LoanLedgerTest, LoanLedgerReport) {
             EXPECT_EQ(rows[i][cells[c]].toString(), w->Lv1Rows->cellText(i, c + 1)) << "row " << i << " " << cells[c];
         EXPECT_EQ(rows[i]["t16"].toString(), "LOAN LEDGER");
         EXPECT_EQ(rows[i]["t17"].toString(), "FROM 01-04-2024 To 31-03-2025");
-        EXPECT_EQ(rows[i]["t20"].toString(), "700");
-        EXPECT_EQ(rows[i]["t21"].toString(), "250");
+        EXPECT_EQ(rows[i]["t20"].toString(), "700.00");
+        EXPECT_EQ(rows[i]["t21"].toString(), "250.00");
         EXPECT_EQ(rows[i]["t22"].toString(), "450.00");
         EXPECT_EQ(rows[i]["t23"].toString(), w->txtTotalDr->text());
-        EXPECT_EQ(rows[i]["t24"].toString(), "10");
+        EXPECT_EQ(rows[i]["t24"].toString(), "10.00");
         EXPECT_EQ(rows[i]["t25"].toString(), w->txtBalance->text());
         EXPECT_EQ(rows[i]["c1"].toString(), "Test Finance");
     }
@@ -609,8 +609,8 @@ TEST_F(LoanLedgerTest, PerLoanReport) {
     EXPECT_EQ(rows[0]["t7"].toString(), "|");
     EXPECT_EQ(rows[0]["t10"].toString(), "Int @ = 2% (60)");
     EXPECT_EQ(rows[0]["t13"].toString(), "400.20");
-    EXPECT_EQ(rows[0]["t20"].toString(), "10000");
-    EXPECT_EQ(rows[0]["t23"].toString(), "400.2");
+    EXPECT_EQ(rows[0]["t20"].toString(), "10000.00");
+    EXPECT_EQ(rows[0]["t23"].toString(), "400.20");
     EXPECT_EQ(rows[0]["t25"].toString(), "400.20");
     EXPECT_EQ(rows[0]["t16"].toString(), "LOAN LEDGER");
 }

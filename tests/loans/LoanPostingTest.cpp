@@ -6,6 +6,8 @@
 #include "masters/BalanceLabel.h"
 #include "platform/Format.h"
 
+#include <tuple>
+
 namespace hv::test {
 namespace {
 
@@ -230,6 +232,26 @@ TEST_F(LoanPostingTest, ListsOfTheWindows) {
         cash << a.name;
     EXPECT_TRUE(cash.contains("State Bank"));
     EXPECT_TRUE(cash.contains(cashName()));
+}
+
+// A party of a group made under a group under debtors or creditors (CUSTOMERS is under Sundry
+// Debtors) is found at any depth; a group that stands under none of them is not.
+TEST_F(LoanPostingTest, PartiesOfGroupsAtAnyDepthUnderDebtorsAndCreditors) {
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 310}, {"AccountsGroupName", "North Debtors"}, {"UnderGroupID", 99}});
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 311}, {"AccountsGroupName", "North Villages"}, {"UnderGroupID", 310}});
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 312}, {"AccountsGroupName", "Hill Suppliers"}, {"UnderGroupID", 301}});
+    insertRow(db(), "AccountsGroup",
+              {{"AccountsGroupID", 313}, {"AccountsGroupName", "Office Expenses"}, {"UnderGroupID", 25}});
+    for (const auto& [id, name, group] : {std::tuple{9310, "Naresh North", 310}, std::tuple{9311, "Nanda Village", 311},
+                                          std::tuple{9312, "Nilgiri Traders", 312}, std::tuple{9313, "Notebooks", 313}})
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group}});
+    QStringList names;
+    for (const LoanPartyRow& p : loanEntryParties("n"))
+        names << p.name;
+    EXPECT_EQ(names, QStringList({"Nanda Village", "Naresh North", "Nilgiri Traders"}));
 }
 
 TEST_F(LoanPostingTest, BalanceAsOnTheEntryDate) {

@@ -60,7 +60,7 @@ TEST_F(DrawAdvanceYearChangeTest, PaidAheadOfTheDuesIsSetAgainstTheNewYearsDues)
         ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)});
 
     // The closing year with the next month posted in it: what the new year must show.
-    postDrawMonth(DrawMonthPost{4, QDate(2025, 3, 1), {}});
+    const qint64 month4 = postDrawMonth(DrawMonthPost{4, QDate(2025, 3, 1), {}});
     const qint64 members[] = {kDrRavi, kDrMohan, kDrSita};
     QMap<qint64, DueFigures> closing;
     for (qint64 m : members)
@@ -68,6 +68,8 @@ TEST_F(DrawAdvanceYearChangeTest, PaidAheadOfTheDuesIsSetAgainstTheNewYearsDues)
     EXPECT_EQ(closing.value(kDrRavi), (DueFigures{"849.99", "849.99", "849.99"}));
     EXPECT_EQ(closing.value(kDrMohan), (DueFigures{"1500.00", "1500.00", "1500.00"}));
     EXPECT_EQ(closing.value(kDrSita), (DueFigures{"1300.00", "1300.00", "1300.00"}));
+    // Month 4 is the new year's to post: a month posted in the closing year would be refused there.
+    deleteDrawMonth(drawMonthByKey(month4)->stamp);
 
     LeaveLoggedInCompany();
     ReleaseCurrentCompany();

@@ -6,6 +6,7 @@
 #include "entries/VoucherPosting.h"
 #include "maintenance/Repair.h"
 #include "app/frmCompanyList.h"
+#include "app/frmDeleteCompany.h"
 #include "maintenance/Backup.h"
 #include "maintenance/frmAutoBackup.h"
 #include "maintenance/frmBackup.h"
@@ -28,6 +29,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -115,6 +117,75 @@ TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
         EXPECT_FALSE(fd.symLinkTarget().startsWith(oldFolder + "/")) << fd.symLinkTarget().toStdString();
     EXPECT_EQ(QFileInfo(oldFolder + "/Brevant12.db-wal").size(), 0);
     frmCompanyList::setChangeYearOpener({});
+}
+
+// A closing year whose next year was made already: one more copy is made only when the user says
+// so, and company selection and the delete list tell the copies apart.
+TEST_F(MaintenanceWindowsTest, ASecondNextYearIsMadeOnlyWhenConfirmedAndTheCopiesAreNumbered) {
+    const QString oldFolder = login().CompanyFolder;
+    const QString first = dataPath() + "/Data " + QString::number(companyId + 1);
+    const QString second = dataPath() + "/Data " + QString::number(companyId + 2);
+    const auto changeYear = [&] {
+        ShowChangeFinancialYear("Test Finance", oldFolder);
+        auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+        EXPECT_NE(w, nullptr);
+        return w ? w->cmdCreateCompany_Click() : false;
+    };
+    msg->clear();
+    ASSERT_TRUE(changeYear());
+    EXPECT_EQ(msg->records().size(), 1u);  // no question the first time
+    EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Again: asked, and No makes nothing.
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_FALSE(changeYear());
+    ASSERT_EQ(msg->records().size(), 1u);
+    const MsgRecord question = msg->records()[0];
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.title, "Change Financial Year");
+    EXPECT_EQ(question.text, "The next financial year of this company has been made already:\r"
+                             "Test Finance, 01-04-2025 To 31-03-2026, in " + first + "\r\r"
+                             "Another copy splits the new year's work: entries typed into one copy are not in the others.\r"
+                             "Make one more copy of the next financial year?");
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(ScanCompanies(dataPathText()).size(), 2);
+    if (QWidget* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear"))
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Yes makes the second copy.
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    ASSERT_TRUE(changeYear());
+    EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
+    EXPECT_TRUE(QFileInfo::exists(second + "/Brevant12.db"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The lists name each copy; the closing year keeps its name.
+    const auto names = [](const TypedListModel* rows) {
+        QMap<QString, QString> byFolder;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            byFolder.insert(rows->cellText(r, frmCompanyList::ColPath), rows->cellText(r, frmCompanyList::ColName));
+        return byFolder;
+    };
+    const QMap<QString, QString> expected{{oldFolder, "Test Finance"},
+                                          {first, "Test Finance (copy 1 of 2)"},
+                                          {second, "Test Finance (copy 2 of 2)"}};
+    auto* list = open<frmCompanyList>("frmCompanyList");
+    EXPECT_EQ(names(list->Lv1Rows), expected);
+    auto* del = open<frmDeleteCompany>("frmDeleteCompany");
+    EXPECT_EQ(names(del->Lv1Rows), expected);
+
+    // A third attempt names both copies.
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_FALSE(changeYear());
+    EXPECT_TRUE(msg->lastText().startsWith("The next financial year of this company has been made 2 times already:\r"
+                                           "Test Finance (copy 1 of 2), 01-04-2025 To 31-03-2026, in " + first + "\r"
+                                           "Test Finance (copy 2 of 2), 01-04-2025 To 31-03-2026, in " + second + "\r"))
+        << msg->lastText().toStdString();
 }
 
 TEST_F(MaintenanceWindowsTest, ResetAsksThenWritesTheDates) {

@@ -8,6 +8,8 @@
 #include "book/LedgerJournal.h"
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearChange.h"
+#include "masters/CarryForward.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Fixture.h"
@@ -90,9 +92,14 @@ TEST_F(NewYearLedgerPeerTest, KeptBalancesOfTheNewYearAreOpeningPlusItsOwnLines)
 
     // Each carried balance to the paisa.
     int carried = 0;
+    const GroupTree groups = GroupTree::load();
     for (const QVariantMap& a : rows(conn, "SELECT AccountID, AccountsGroupID, OpBal1 FROM Account")) {
         const qint64 id = a.value("AccountID").toLongLong();
-        if (uncarriedGroupIds().contains(a.value("AccountsGroupID").toLongLong()) || secondBook.contains(id))
+        if (IsProfitAndLossGroup(groups, a.value("AccountsGroupID").toLongLong())) {
+            EXPECT_EQ(toPaise(a.value("OpBal1").toDouble()), 0) << "account " << id;  // opens at nothing
+            continue;
+        }
+        if (secondBook.contains(id))
             continue;
         EXPECT_EQ(toPaise(a.value("OpBal1").toDouble()), closing.value(id, 0)) << "account " << id;
         ++carried;

@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Home.h"
 #include "maintenance/YearChange.h"
+#include "masters/GroupTree.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>
@@ -218,15 +219,15 @@ TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
         const char* dc;
         double signed_;
     };
+    // An expense account opens at nothing; the suspense account at its closing balance.
     const Expect accounts[] = {
-        {101, 200, "C", -200}, {102, 300, "D", 0 /* kept as copied */}, {103, 100, "C", -100}, {104, 0, "C", 0}, {105, 40, "D", 0}};
+        {101, 200, "C", -200}, {102, 0, "C", 0}, {103, 100, "C", -100}, {104, 0, "C", 0}, {105, 40, "D", 40}};
     for (const Expect& e : accounts) {
         const QVariantMap a = firstRow(n, "SELECT OpBal, DC, OpBal1, Amount1, MyOpBal FROM Account WHERE AccountID = ?", {e.id});
         EXPECT_EQ(Amount::fromStored(a.value("OpBal")), rs(e.opBal)) << e.id;
         EXPECT_EQ(a.value("DC").toString(), e.dc) << e.id;
-        if (e.id != 102 && e.id != 105) {
-            EXPECT_EQ(Amount::fromStored(a.value("OpBal1")), rs(e.signed_)) << e.id;
-        }
+        EXPECT_EQ(Amount::fromStored(a.value("OpBal1")), rs(e.signed_)) << e.id;
+        EXPECT_EQ(Amount::fromStored(a.value("Amount1")), rs(e.signed_)) << e.id;
         EXPECT_EQ(a.value("MyOpBal").toDouble(), 77) << e.id;  // the second book's opening is copied
     }
 
@@ -279,16 +280,16 @@ TEST_F(YearChangeTest, OpeningOfEveryCarriedAccountIsTheClosingOfTheOldYear) {
                                     " (CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0)"
                                     " + COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END)"
                                     "   FROM Ledger l WHERE l.AccountID = a.AccountID), 0) AS closing FROM Account a");
-    const QList<qint64> uncarried = uncarriedGroupIds();
+    const GroupTree groups = GroupTree::load(db());
     int compared = 0;
     for (const QVariantMap& c : closing) {
-        if (uncarried.contains(c.value("AccountsGroupID").toLongLong()))
-            continue;
         const QVariant opening = scalar(n, "SELECT OpBal1 FROM Account WHERE AccountID = ?", {c.value("AccountID")});
-        EXPECT_EQ(Amount::fromStored(opening), Amount::fromStored(c.value("closing"))) << c.value("AccountID").toInt();
+        const bool profitAndLoss = IsProfitAndLossGroup(groups, c.value("AccountsGroupID").toLongLong());
+        EXPECT_EQ(Amount::fromStored(opening), profitAndLoss ? Amount() : Amount::fromStored(c.value("closing")))
+            << c.value("AccountID").toInt();
         ++compared;
     }
-    EXPECT_GE(compared, 4);
+    EXPECT_GE(compared, 5);
     n = QSqlDatabase();
     Db::close("NewYearCheck");
 }

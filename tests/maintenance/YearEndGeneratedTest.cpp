@@ -7,6 +7,8 @@
 #include "draws/DrawReceipt.h"
 #include "maintenance/Backup.h"
 #include "maintenance/YearChange.h"
+#include "masters/CarryForward.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
@@ -23,12 +25,13 @@ namespace {
 // books), in paise.
 QMap<qint64, qint64> yeClosing(const QSqlDatabase& d) {
     QMap<qint64, qint64> out;
+    const GroupTree groups = GroupTree::load(d);
     for (const QVariantMap& r :
          rows(d, "SELECT a.AccountID, a.AccountsGroupID, "
                  "CAST(round(((CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0) "
                  "+ COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END) "
                  "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
-        if (!uncarriedGroupIds().contains(r.value("AccountsGroupID").toLongLong()))
+        if (!IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
             out.insert(r.value("AccountID").toLongLong(), r.value("paise").toLongLong());
     return out;
 }
@@ -113,11 +116,16 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
     {
         QSqlDatabase n = Db::open("YearEndNew", r.folder + "/Brevant12.db", true);
         // The new year's opening trial balance is the old year's closing, account by account.
+        // A profit-and-loss account opens at nothing.
+        const GroupTree groups = GroupTree::load(n);
         QMap<qint64, qint64> opening;
         for (const QVariantMap& a : rows(n, "SELECT AccountID, CAST(round(COALESCE(OpBal1, 0) * 100) AS INTEGER) AS p, "
-                                            "AccountsGroupID FROM Account"))
-            if (!uncarriedGroupIds().contains(a.value("AccountsGroupID").toLongLong()))
+                                            "AccountsGroupID FROM Account")) {
+            if (!IsProfitAndLossGroup(groups, a.value("AccountsGroupID").toLongLong()))
                 opening.insert(a.value("AccountID").toLongLong(), a.value("p").toLongLong());
+            else
+                EXPECT_EQ(a.value("p").toLongLong(), 0) << a.value("AccountID").toLongLong();
+        }
         EXPECT_EQ(opening, closing);
         EXPECT_EQ(withBalance(opening), peerClosing);
         // Every open instalment and draw due is carried with what is pending, and nothing else.

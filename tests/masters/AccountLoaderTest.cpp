@@ -66,7 +66,7 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
     EXPECT_EQ(w->txtInstallmentAmt->text(), "700");
     EXPECT_EQ(w->txtBirthday->text(), "02-03-1980");
     EXPECT_EQ(w->txtTag->text(), "Y");
-    EXPECT_EQ(w->txtAmount1->text(), "0");
+    EXPECT_EQ(w->txtAmount1->text(), "-250");  // the cached balance: the opening, nothing posted
     EXPECT_EQ(w->txtHalfYearlyDR->text(), "0");
     EXPECT_EQ(w->Grid2->rowCount(), 3);
     EXPECT_EQ(w->Grid2->item(2, 1)->text(), "c.pdf");

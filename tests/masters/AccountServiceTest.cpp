@@ -167,7 +167,7 @@ TEST_F(AccountServiceTest, UpdateKeepsTheColumnsTheWindowDoesNotEdit) {
     EXPECT_EQ(row["MyOpBal"].toDouble(), 75);
     EXPECT_EQ(row["DC1"].toString(), "C");
     EXPECT_EQ(row["MyOpBal1"].toDouble(), -75);
-    EXPECT_EQ(row["Amount1"].toDouble(), 1234.5);
+    EXPECT_EQ(row["Amount1"].toDouble(), 0.0);  // the cached balance is counted again: no opening, no lines
     EXPECT_EQ(row["CSTNo"].toString(), "CST1");
     EXPECT_EQ(row["TINNo"].toString(), "TIN1");
     EXPECT_EQ(row["CreditDaysSale"].toDouble(), 30);

@@ -18,11 +18,13 @@ class AccountStoreTest : public CompanyTest {
 protected:
     void SetUp() override {
         CompanyTest::SetUp();
-        // Groups directly under cash, bank and wallets, and one a level further down (not "directly
-        // under": its accounts are in no list of sub-groups).
+        // Groups directly under cash, bank and wallets, one a level further down (its accounts are
+        // in the lists of sub-groups too), and two groups that stand under each other (a loop no
+        // list reaches).
         for (const auto& [id, name, under] : {std::tuple{150, "Petty Cash Boxes", 11}, std::tuple{151, "Branch Banks", 12},
                                               std::tuple{152, "UPI Wallets", 28}, std::tuple{153, "Branch Sub-Banks", 151},
-                                              std::tuple{154, "Village Debtors", 16}})
+                                              std::tuple{154, "Village Debtors", 16}, std::tuple{155, "Loop One", 156},
+                                              std::tuple{156, "Loop Two", 155}})
             insertRow(db(), "AccountsGroup",
                       {{"AccountsGroupID", id}, {"AccountsGroupName", name}, {"UnderGroupID", under}});
         struct Acc {
@@ -38,7 +40,7 @@ protected:
             {2010, "Agent Ram", 50},     {2011, "Rent", 25},         {2012, "Sales", 23},
             {2013, "Ledger Twin", 12},   {2014, "Ledger Twin", 11},  {2015, "Ledger Twin", 99},
             {2016, "No Group", QVariant()}, {2017, "Village Party", 154}, {2018, "Rent", 25},
-            {1999, "Alpha Bank", 12},
+            {1999, "Alpha Bank", 12},    {2019, "Loop Party", 155},
         };
         for (const Acc& a : accounts)
             insertRow(db(), "Account", {{"AccountID", a.id}, {"AccountName", a.name}, {"AccountsGroupID", a.group}});
@@ -74,7 +76,8 @@ TEST_F(AccountStoreTest, EachPickerListsWhatItsOwnStatementListed) {
          {G::CashInHand, G::BankAccounts}, kOwn, kOut, kName},
         {"payment cash and bank",
          "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12) OR AccountsGroupID IN "
-         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) ORDER BY AccountName",
+         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) "
+         "OR AccountsGroupID = 153 ORDER BY AccountName",  // 153: two levels under bank
          {G::CashInHand, G::BankAccounts}, kSub, kIn, kName},
         {"contra accounts",
          "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11,12,28,20) ORDER BY AccountName",
@@ -98,14 +101,16 @@ TEST_F(AccountStoreTest, EachPickerListsWhatItsOwnStatementListed) {
          {G::CashInHand, G::BankAccounts}, kOwn, kIn, kKey},
         {"case payout accounts",
          "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (12,28) OR AccountsGroupID IN "
-         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12,28)) ORDER BY AccountName, AccountID",
+         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12,28)) OR AccountsGroupID = 153 "
+         "ORDER BY AccountName, AccountID",
          {G::BankAccounts, G::EWallets}, kSub, kIn, kKey},
         {"account cash book",
          "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 12) ORDER BY AccountName, AccountID",
          {G::CashInHand, G::BankAccounts}, kOwn, kIn, kKey},
         {"cash and bank book",
          "SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 28) OR AccountsGroupID IN "
-         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 28)) ORDER BY AccountName, AccountID",
+         "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 28)) OR AccountsGroupID = 153 "
+         "ORDER BY AccountName, AccountID",
          {G::CashInHand, G::BankAccounts, G::EWallets}, kSub, kIn, kKey},
     };
     for (const PickerCase& c : cases) {
@@ -126,7 +131,8 @@ TEST_F(AccountStoreTest, EachPickerListsWhatItsOwnStatementListed) {
 }
 
 // The table of groups and the sub-group switch, stated directly: which accounts each form takes.
-TEST_F(AccountStoreTest, SubGroupsAreOnlyTheGroupsDirectlyUnder) {
+// The groups below a group are taken at any depth.
+TEST_F(AccountStoreTest, SubGroupsAreTheGroupsBelowAtAnyDepth) {
     auto ids = [this](const QList<AccountGroup>& groups, PickScope scope, PickMatch match = kIn) {
         QList<qint64> out;
         for (const PickerAccount& a : pickerAccounts(db(), groups, scope, match))
@@ -136,7 +142,7 @@ TEST_F(AccountStoreTest, SubGroupsAreOnlyTheGroupsDirectlyUnder) {
         return out;
     };
     EXPECT_EQ(ids({G::BankAccounts}, kOwn), (QList<qint64>{1999, 2001, 2002, 2013}));
-    EXPECT_EQ(ids({G::BankAccounts}, kSub), (QList<qint64>{1999, 2001, 2002, 2004, 2013}));  // not 2005
+    EXPECT_EQ(ids({G::BankAccounts}, kSub), (QList<qint64>{1999, 2001, 2002, 2004, 2005, 2013}));
     EXPECT_EQ(ids({G::CashInHand}, kSub), (QList<qint64>{2003, 2014}));
     EXPECT_EQ(ids({G::SundryDebtors}, kSub), (QList<qint64>{2015, 2017}));  // CUSTOMERS is under it
     EXPECT_EQ(ids({G::Broker}, kOwn), (QList<qint64>{2009, 2010}));
@@ -148,8 +154,17 @@ TEST_F(AccountStoreTest, SubGroupsAreOnlyTheGroupsDirectlyUnder) {
     const QList<qint64> outsideWithSub = ids({G::CashInHand, G::BankAccounts}, kSub, kOut);
     EXPECT_FALSE(outsideWithSub.contains(2003));
     EXPECT_FALSE(outsideWithSub.contains(2004));
-    EXPECT_TRUE(outsideWithSub.contains(2005));
+    EXPECT_FALSE(outsideWithSub.contains(2005));
+    EXPECT_TRUE(outsideWithSub.contains(2019));  // the loop stands under neither
     EXPECT_FALSE(outsideWithSub.contains(2016));
+    // A group made under one of its own sub-groups: the list still ends, each account once.
+    exec(db(), QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 153 WHERE AccountsGroupID = 151"));
+    EXPECT_EQ(ids({G::BankAccounts}, kSub), (QList<qint64>{1999, 2001, 2002, 2013}));
+    exec(db(), QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 155 WHERE AccountsGroupID = 12"));
+    EXPECT_EQ(ids({G::CashInHand}, kSub), (QList<qint64>{2003, 2014}));
+    EXPECT_EQ(ids({G::BankAccounts}, kSub), (QList<qint64>{1999, 2001, 2002, 2013}));
+    exec(db(), QStringLiteral("UPDATE AccountsGroup SET UnderGroupID = 12 WHERE AccountsGroupID = 155"));
+    EXPECT_EQ(ids({G::BankAccounts}, kSub), (QList<qint64>{1999, 2001, 2002, 2013, 2019}));
 }
 
 TEST_F(AccountStoreTest, EqualNamesFollowTheirKeysWhenAsked) {

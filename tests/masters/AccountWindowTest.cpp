@@ -3,6 +3,7 @@
 #include "masters/frmAccounts.h"
 #include "app/TypedListModel.h"
 #include "platform/Format.h"
+#include "support/KeptSums.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -287,8 +288,11 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
         w.txtAccountName->setFocus();
         enter();
         EXPECT_EQ(focused(), w.txtDrawNo);
-        enter();
-        EXPECT_EQ(focused(), w.cmdRef);
+        enter();  // the draw numbers are the draw panel's: Enter opens it
+        EXPECT_TRUE(w.fraRef->isVisible());
+        EXPECT_EQ(focused(), w.txtDrawNo1);
+        QTest::mouseClick(w.lblClose, Qt::LeftButton);
+        EXPECT_FALSE(w.fraRef->isVisible());
 
         // agent step for a group under sundry debtors
         w.cboAccountsGroupName->setFocus();
@@ -315,6 +319,29 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
     enter();
     EXPECT_FALSE(w.fraBroker->isVisible());
     EXPECT_EQ(focused(), w.txtOPBal);
+}
+
+// The "Daw No." box shows what the draw panel's Continue put there: typing goes nowhere, and a
+// click or Enter in it opens the panel.
+TEST_F(AccountWindowTest, DawNoTakesNoTypingAndOpensTheDrawPanel) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1");
+    refreshCompanyOptions();
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("New Member");
+    QTest::mouseClick(w.txtDrawNo, Qt::LeftButton);
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
+    QTest::mouseClick(w.lblClose, Qt::LeftButton);
+    ASSERT_FALSE(w.fraRef->isVisible());
+
+    w.txtDrawNo->setFocus();
+    type("12,13");
+    EXPECT_TRUE(w.txtDrawNo->text().isEmpty());
+    EXPECT_FALSE(w.fraRef->isVisible());
+    enter();
+    EXPECT_TRUE(w.fraRef->isVisible());
+    EXPECT_EQ(focused(), w.txtDrawNo1);
 }
 
 TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
@@ -709,6 +736,73 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     EXPECT_EQ(row["OT27"].toString(), "nine");
     EXPECT_EQ(row["OT25"].toString(), "HDFC0001");
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Lender'"), 1);
+}
+
+// An account moved to another group through the window takes its kept month sums along: every
+// month of its lines stands under the new group, and every kept figure agrees with the lines.
+TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
+    const qint64 id = newAccount("Mover");  // CUSTOMERS
+    const qint64 customers = scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong();
+    const qint64 creditors =
+        scalar(CompanyDb, "SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName='Sundry Creditors'").toLongLong();
+    ASSERT_NE(customers, creditors);
+    struct Line {
+        qint64 voucher;
+        const char* date;
+        double signedAmount;
+    };
+    for (const Line& l : {Line{901, "2024-04-03", 1500.25}, Line{902, "2024-04-20", -200}, Line{903, "2024-05-07", 300}})
+        insertRow(CompanyDb, "Ledger",
+                  {{"VoucherID", l.voucher}, {"TranType", "Journal"}, {"EntryDate", l.date}, {"AccountID", id},
+                   {"AccountName", "Mover"}, {"AccountsGroupID", customers}, {"Amount", qAbs(l.signedAmount)},
+                   {"DC", l.signedAmount >= 0 ? "D" : "C"}, {"Amount1", l.signedAmount}});
+    const auto kept = [id] {
+        QStringList out;
+        for (const QVariantMap& r : rows(CompanyDb,
+                                         "SELECT AccountsGroupID, Month, Paise FROM LedgerMonthSums "
+                                         "WHERE AccountID=? AND Paise<>0 ORDER BY Month, AccountsGroupID",
+                                         {id}))
+            out << QString("%1 %2 %3").arg(r["AccountsGroupID"].toLongLong()).arg(r["Month"].toString()).arg(
+                       r["Paise"].toLongLong());
+        return out;
+    };
+    ASSERT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(customers), QString("%1 2024-05 30000").arg(customers)}));
+
+    frmAccounts w;
+    activate(&w);
+    w.fillStored(*storedAccountById(id), QString());
+    chooseGroup(w, "Sundry Creditors");
+    w.cmdAdd->click();
+    EXPECT_EQ(scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong(), creditors);
+    EXPECT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(creditors), QString("%1 2024-05 30000").arg(creditors)}));
+    EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
+}
+
+// The cached balance (what the address book and the pick lists show) holds the opening as soon as
+// the account is saved, new or changed, with the lines already posted to it.
+TEST_F(AccountWindowTest, TheCachedBalanceHoldsTheOpeningAtOnce) {
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("Big Lender");
+    chooseGroup(w, "CUSTOMERS");
+    w.txtOPBal->setText("3,00,000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Cr."));
+    w.cmdAdd->click();
+    ASSERT_EQ(msg->lastText(), "New Account has been Added.");
+    const qint64 id = count("SELECT AccountID FROM Account WHERE AccountName='Big Lender'");
+    auto cached = [id] {
+        return Amount::fromStored(scalar(CompanyDb, "SELECT Amount1 FROM Account WHERE AccountID=?", {id})).balanceText();
+    };
+    EXPECT_EQ(cached(), "300000.00 Cr.");
+
+    // A line posted since, then the opening changed in the window: the opening and the line.
+    ledgerLine(7001, id, "Big Lender", "2024-05-01", 50000);
+    w.fillStored(*storedAccountById(id), QString());
+    w.txtOPBal->setText("1000");
+    w.cboDC->setCurrentIndex(w.cboDC->findText("Dr."));
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(cached(), "51000.00 Dr.");
 }
 
 // Typed amounts read as the number shown, grouping commas in Indian or Western places; any other

@@ -1,4 +1,5 @@
 #include "masters/CarryForward.h"
+#include "masters/GroupTree.h"
 #include "masters/frmOpeningBalances.h"
 #include "support/Fixture.h"
 
@@ -131,14 +132,14 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
     EXPECT_EQ(done.icon, MsgIcon::Information);
 
     EXPECT_EQ(cellsOf(w.Grid, 100), Cells("0.00", "500.00"));  // the debtor's credit closing balance
-    EXPECT_EQ(cellsOf(w.Grid, 101), Cells("123.00", "0.00"));  // expense group: as it was
-    EXPECT_EQ(cellsOf(w.Grid, 102), Cells("400.00", "0.00"));  // under an expense group: carried
+    EXPECT_EQ(cellsOf(w.Grid, 101), Cells("0.00", "0.00"));    // an expense account opens at nothing
+    EXPECT_EQ(cellsOf(w.Grid, 102), Cells("0.00", "0.00"));    // so does one of a group under expenses
     EXPECT_EQ(cellsOf(w.Grid, 103), Cells("700.00", "0.00"));  // second-book rows count
     EXPECT_EQ(cellsOf(w.Grid, 104), Cells("0.00", "50.00"));   // no previous-year row
     EXPECT_EQ(cellsOf(w.Grid, 105), Cells("0.00", "0.00"));    // settled last year
-    EXPECT_EQ(cellsOf(w.Grid, 106), Cells("0.00", "0.00"));    // sales: as it was
+    EXPECT_EQ(cellsOf(w.Grid, 106), Cells("0.00", "0.00"));    // sales: nothing
     EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
-    EXPECT_EQ(w.txtDr->text(), "1223.00");
+    EXPECT_EQ(w.txtDr->text(), "700.00");
     EXPECT_EQ(w.txtCr->text(), "550.00");
 
     // Nothing reached Account yet.
@@ -156,7 +157,7 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
         const char* dc;
         double opBal1;
     };
-    for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 123, "D", 123}, Expect{102, 400, "D", 400},
+    for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 0, "C", 0}, Expect{102, 0, "C", 0},
                             Expect{103, 700, "D", 700}, Expect{104, 50, "C", -50}, Expect{105, 0, "C", 0}}) {
         QVariantMap a = opening(e.id);
         EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.opBal) << e.id;
@@ -214,8 +215,51 @@ TEST(CarryForwardCells, ClosingBalanceSides) {
     EXPECT_EQ(CarriedCellTexts(Amount::fromStored(1234.5)), std::make_pair(QString("1234.50"), QString("0.00")));
     EXPECT_EQ(CarriedCellTexts(Amount::fromStored(-0.125)), std::make_pair(QString("0.00"), QString("0.13")));
     EXPECT_EQ(CarriedCellTexts(Amount()), std::make_pair(QString("0.00"), QString("0.00")));
-    for (qint64 g : {22, 23, 24, 25, 26, 27})
-        EXPECT_TRUE(IsRevenueOrExpenseGroup(g));
-    for (qint64 g : {9, 16, 21, 28, 200})
-        EXPECT_FALSE(IsRevenueOrExpenseGroup(g));
+}
+
+// Whether an account of a group opens the next year at nothing, by the group's whole chain.
+TEST(CarryForwardGroups, ProfitAndLossByTheWholeChain) {
+    const auto node = [](const char* name, qint64 parent, bool primary = false) {
+        return GroupTree::Node{QString::fromUtf8(name), parent, primary};
+    };
+    const GroupTree groups(QHash<qint64, GroupTree::Node>{
+        {9, node("Profit & Loss", 0, true)},        {22, node("Purchase Accounts", 9)},
+        {23, node("Sales Accounts", 9)},            {24, node("Direct Expenses", 9)},
+        {25, node("Indirect Expenses", 9)},         {26, node("Direct Incomes", 9)},
+        {27, node("Indirect Incomes", 9)},          {8, node("Suspense Account", 0, true)},
+        {51, node("Branch / Divisions", 0, true)},  {2, node("Current Assets", 0, true)},
+        {16, node("Sundry Debtors", 2)},            {99, node("CUSTOMERS", 16)},
+        {200, node("Office Expenses", 25)},         {201, node("Stationery", 200)},
+        {202, node("Local Purchase", 22)},          {203, node("Purchase Grade X", 202)},
+        {204, node("Grade X Small", 203)},          {205, node("North Debtors", 99)},
+        {206, node("Loop A", 207)},                 {207, node("Loop B", 206)},
+        {210, node("Lost Parent", 999)}});
+    struct Case {
+        qint64 group;
+        bool profitAndLoss;
+    };
+    const Case cases[] = {
+        {22, true},  {23, true},  {24, true},  {25, true},  {26, true},  {27, true},
+        {200, true},   // one level under Indirect Expenses
+        {201, true},   // two levels
+        {202, true},  {203, true}, {204, true},  // one to three levels under Purchase Accounts
+        {9, false},    // the head above them holds no account of its own
+        {8, false},   {51, false}, {2, false},  {16, false}, {99, false}, {205, false},
+        {206, false},  // a loop that meets no profit-and-loss group
+        {210, false},  // a missing parent
+        {777, false},  // a missing group
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsProfitAndLossGroup(groups, c.group), c.profitAndLoss) << c.group;
+    // A chain that passed through an expense group before it looped or lost its way.
+    const GroupTree broken(QHash<qint64, GroupTree::Node>{{25, node("Indirect Expenses", 300)},
+                                                          {300, node("Loop Back", 25)},
+                                                          {301, node("Office Expenses", 25)},
+                                                          {24, node("Direct Expenses", 998)},
+                                                          {302, node("Wages", 24)}});
+    EXPECT_TRUE(IsProfitAndLossGroup(broken, 301));
+    EXPECT_TRUE(IsProfitAndLossGroup(broken, 302));
+    EXPECT_FALSE(IsProfitAndLossGroup(broken, 300 + 99));
+    EXPECT_EQ(NextYearOpening(Amount::fromPaise(-12345), false), Amount::fromPaise(-12345));
+    EXPECT_EQ(NextYearOpening(Amount::fromPaise(-12345), true), Amount());
 }

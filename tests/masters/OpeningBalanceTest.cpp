@@ -123,7 +123,7 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.OpBal.toDouble());
         EXPECT_EQ(a["DC"].toString(), e.DC);
         EXPECT_DOUBLE_EQ(a["OpBal1"].toDouble(), e.OpBal1.toDouble());
-        EXPECT_DOUBLE_EQ(a["Amount1"].toDouble(), 77.0);  // the cached balance is not touched
+        EXPECT_DOUBLE_EQ(a["Amount1"].toDouble(), e.OpBal1.toDouble());  // the cached balance holds it at once
         EXPECT_DOUBLE_EQ(a["MyOpBal1"].toDouble(), 11.0);  // nor the second book
         // The grid shows what was stored.
         const int r = rowOf(w.Grid, 100 + i);

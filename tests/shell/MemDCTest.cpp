@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ protected:
         FinalTest::SetUp();
         options("Manual", "", "Manual");
         group(40, "Export Sales", 23);
-        group(41, "Overseas", 40);  // two levels below 23: on no statement
+        group(41, "Overseas", 40);  // two levels below 23: on the credit side by its chain
         acc(1, "Cash", 11, 100000.0);
         acc(2, "Opening Stock A/c", 15, 1000.0);
         acc(10, "Purchases", 22);
@@ -42,16 +42,16 @@ TEST_F(TradingProfitLossTest, TradingAccountSidesStockGrossAndTotals) {
     entry(3, QDate(2024, 5, 3), 1, 12, 8000);
     entry(4, QDate(2024, 5, 4), 1, 13, 300);
     entry(5, QDate(2024, 5, 5), 1, 14, 1234567);
-    entry(6, QDate(2024, 5, 6), 1, 15, 999);     // group two levels down: left out
+    entry(6, QDate(2024, 5, 6), 1, 15, 999);     // group two levels down: by its chain, a sales account
     entry(7, QDate(2024, 5, 7), 1, 16, 1500);    // a debit-side account in credit
     entry(8, QDate(2025, 4, 2), 10, 1, 777);     // after the period
     const TradingAccount t = LoadTradingAccount(yearStart, yearEnd, StockOptions::ofCompany());
     EXPECT_EQ(shown(t.left), (QStringList{"Opening Stock=1000.00", "Discount Purchase=-1,500.00", "Freight=500.00",
-                                          "Purchases=5,000.00", "Gross Profit for the Period=12,37,867.00"}));
-    EXPECT_EQ(shown(t.right), (QStringList{"Commission=300.00", "Export Sales A/c=1,234,567.00", "Sales=8,000.00",
-                                           "Closing Stock=0.00"}));
-    EXPECT_EQ(t.leftTotal, "12,42,867.00");
-    EXPECT_EQ(t.rightTotal, "12,42,867.00");
+                                          "Purchases=5,000.00", "Gross Profit for the Period=12,38,866.00"}));
+    EXPECT_EQ(shown(t.right), (QStringList{"Commission=300.00", "Deep Sales=999.00", "Export Sales A/c=1,234,567.00",
+                                           "Sales=8,000.00", "Closing Stock=0.00"}));
+    EXPECT_EQ(t.leftTotal, "12,43,866.00");
+    EXPECT_EQ(t.rightTotal, "12,43,866.00");
     EXPECT_EQ(t.left.first().key, 0);
     EXPECT_EQ(t.left.at(1).key, 16);
 }
@@ -238,18 +238,19 @@ TEST(BalanceSheetSections, AccountsOutsideEveryPrimaryGroupStandOnTheSideOfTheir
                    sa(5, "Looping", 61, 62, 200),
                    sa(6, "Orphaned", 63, 63, 90),
                    sa(1, "Owner", 1, 1, -1000),
-                   sa(8, "Stray Capital", 1, 3, 10),     // a capital account filed under another group
+                   sa(8, "Stray Capital", 1, 3, 10),     // a stored parent of another group: its group's chain decides
                    sa(9, "Zero", 60, 0, 0)};             // nothing to show
     const BalanceSheet s = BuildBalanceSheet(in);
     EXPECT_EQ(shown(s.liabilities),
-              (QStringList{"Capital Account=1000.00", "     Owner/1000.00", "Advance From Customers=0.00",
-                           "Not classified=100.00", "     Gone/60.00", "     Imported Cr/40.00"}));
+              (QStringList{"Capital Account=990.00", "     Owner/1000.00", "     Stray Capital/-10.00",
+                           "Advance From Customers=0.00", "Not classified=100.00", "     Gone/60.00",
+                           "     Imported Cr/40.00"}));
     EXPECT_EQ(shown(s.assets),
               (QStringList{"Fixed Assets=0.00", "Current Assets=500.00", "     Cash/500.00", "Sundry Debtors=0.00",
-                           "Not classified=600.00", "     Imported Dr/300.00", "     Looping/200.00",
-                           "     Orphaned/90.00", "     Stray Capital/10.00"}));
-    EXPECT_EQ(s.liabilitiesTotal, "1100.00");
-    EXPECT_EQ(s.assetsTotal, "1100.00");
+                           "Not classified=590.00", "     Imported Dr/300.00", "     Looping/200.00",
+                           "     Orphaned/90.00"}));
+    EXPECT_EQ(s.liabilitiesTotal, "1090.00");
+    EXPECT_EQ(s.assetsTotal, "1090.00");
     // The heading opens no group: it stands for no group.
     const FinalRow& heading = s.assets.at(4);
     EXPECT_TRUE(heading.heading);

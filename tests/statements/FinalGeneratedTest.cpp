@@ -235,12 +235,58 @@ TEST_F(FinalSmallBookTest, ProfitAndLossAndSheetAreTheFiguresWorkedByHand) {
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
+// The test's own reading of the group tree: each group's chain up to its top, and where an
+// account of the group stands (independent of the statements' code).
+struct FgPlace {
+    enum Kind { Loose, Stock, Trading, ProfitLoss, Sheet } kind = Loose;
+    qint64 section = 0;  // Sheet: 16, 17 or the top primary group
+};
+FgPlace fgPlace(const QHash<qint64, QVariantMap>& groups, qint64 id) {
+    if (id == 15 || id == 31)
+        return {FgPlace::Stock, 0};
+    QList<qint64> chain;
+    for (qint64 g = id;;) {
+        if (!groups.contains(g) || chain.contains(g))
+            return {};
+        chain << g;
+        const qint64 parent = groups.value(g).value("UnderGroupID").toLongLong();
+        if (parent == 0)
+            break;
+        g = parent;
+    }
+    if (groups.value(chain.last()).value("PrimaryGroup").toString() == "N")
+        return {};
+    if (chain.last() == 9) {
+        for (qint64 g : chain)
+            if (g == 22 || g == 23 || g == 24 || g == 26)
+                return {FgPlace::Trading, 0};
+        return {FgPlace::ProfitLoss, 0};
+    }
+    for (qint64 g : chain)
+        if (g == 16 || g == 17)
+            return {FgPlace::Sheet, g};
+    return {FgPlace::Sheet, chain.last()};
+}
+
 // The balance sheet and the profit and loss account as on days all through the year (month ends,
-// days early and late in a month, the first day) equal what a direct sum of the lines gives, with
-// lines of the second book and of the kinds the trial balance leaves out among them.
+// days early and late in a month, the first day) equal the test's own count of the lines by each
+// account's group chain, with lines of the second book and of the kinds the trial balance leaves
+// out among them, and groups two and three levels below an expense, a debtors' and a creditors'
+// group.
 TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
     generate(12, 30, 120, 23);
     tradingAccount(800001, "Generated Expense", 25);
+    // Groups at depth: under Indirect Expenses, under CUSTOMERS (itself under Sundry Debtors), two
+    // below Sundry Creditors; one account in each, posted to below.
+    for (auto [id, name, under] : {std::tuple<qint64, const char*, qint64>{70, "Office Expenses", 25},
+                                   {71, "Office Sundries", 70}, {72, "North Debtors", 99},
+                                   {73, "Mill Suppliers", 17}, {74, "Grain Mills", 73}})
+        insertRow(db(), "AccountsGroup", {{"AccountsGroupID", id}, {"AccountsGroupName", name}, {"UnderGroupID", under},
+                                          {"PrimaryGroup", "N"}, {"OT1", "Detailed"}});
+    for (auto [id, name, group, under] : {std::tuple<qint64, const char*, qint64, qint64>{800002, "Tea", 71, 70},
+                                          {800003, "North Party", 72, 99}, {800004, "Grain Mill", 74, 73}})
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group},
+                                    {"UnderGroupID", under}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
     // An expense paid every ten days, a second-book line and a line of a kind the trial balance
     // leaves out among them, and a payment with no date.
     qint64 vch = 910000;
@@ -250,82 +296,176 @@ TEST_F(FinalGeneratedTest, StatementsAsOnAnyDayEqualADirectSumOfTheLines) {
     exec(db(), "UPDATE Ledger SET TranType = 'Simple Payment' WHERE VoucherID % 5 = 0 AND VoucherID > 910000");
     entry(++vch, from.addDays(50), 800001, 1, 7.5);
     exec(db(), "UPDATE Ledger SET EntryDate = NULL WHERE VoucherID = ?", {vch});
+    for (QDate d = from.addDays(5); d <= to; d = d.addDays(45)) {
+        entry(++vch, d, 800002, 1, 12.25 + d.month());
+        entry(++vch, d, 800003, 1, 310.5);
+        entry(++vch, d.addDays(2), 1, 800003, 100.25);
+        entry(++vch, d, 1, 800004, 77.75);
+    }
     ASSERT_GT(scalar(db(), "SELECT COUNT(DISTINCT substr(EntryDate, 1, 7)) FROM Ledger").toInt(), 11);
 
-    const StockOptions options = StockOptions::ofCompany();
-    int accounts = 0;  // profit and loss account rows checked
+    const StockOptions options{QStringLiteral("Manual"), QString(), QStringLiteral("Manual")};
+    insertRow(db(), "ClosingStock", {{"ClosingStockValue", 1234.56}});
+    QHash<qint64, QVariantMap> groups;
+    for (const QVariantMap& g : rows(db(), "SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, PrimaryGroup, OT1 "
+                                           "FROM AccountsGroup"))
+        groups.insert(g.value("AccountsGroupID").toLongLong(), g);
+    const auto groupName = [&](qint64 id) { return groups.value(id).value("AccountsGroupName").toString(); };
     const auto paise = [](const QVariant& v) { return Amount::fromPaise(v.toLongLong()); };
-    // "name=amount", the own amount after a "/" on account rows.
-    const auto rowsShown = [](const QVector<FinalRow>& rows) {
-        QStringList out;
-        for (const FinalRow& r : rows)
-            out << (r.own.isEmpty() ? r.name + "=" + r.amount : r.name + "/" + r.own);
-        return out;
+    // Every account's group and its signed opening (OpBal1) in paise.
+    struct FgAccount {
+        qint64 id;
+        QString name;
+        FgPlace place;
+        Amount opening1;
     };
+    QVector<FgAccount> accounts;
+    for (const QVariantMap& a : rows(db(), "SELECT AccountID, AccountName, AccountsGroupID, "
+                                           "CAST(round(COALESCE(OpBal1, 0) * 100) AS INTEGER) AS O FROM Account"))
+        accounts.push_back({a.value("AccountID").toLongLong(), a.value("AccountName").toString(),
+                            fgPlace(groups, a.value("AccountsGroupID").toLongLong()), paise(a.value("O"))});
+    // The stock: the stock accounts' openings; the closing stock as entered.
+    Amount openingStock;
+    for (const FgAccount& a : accounts)
+        if (a.place.kind == FgPlace::Stock)
+            openingStock += a.opening1;
+    const Amount closingStock = Amount::fromStored(1234.56);
+    // The trading result: the trading accounts' openings and every line, whatever its date or book.
+    Amount trading;
+    for (const FgAccount& a : accounts)
+        if (a.place.kind == FgPlace::Trading)
+            trading += a.opening1 + paise(scalar(db(), "SELECT COALESCE(SUM(CAST(round(Amount1 * 100) AS INTEGER)), 0) "
+                                                       "FROM Ledger WHERE AccountID = ?", {a.id}));
+    const Amount gross = trading + openingStock - closingStock;
+    const QVariantMap opening = firstRow(db(), "SELECT SUM(CASE WHEN DC = 'D' THEN CAST(round(OpBal * 100) AS INTEGER) "
+                                               "ELSE 0 END) AS d, SUM(CASE WHEN DC = 'C' THEN CAST(round(OpBal * 100) "
+                                               "AS INTEGER) ELSE 0 END) AS c FROM Account");
+    const Amount openingDifference = paise(opening.value("d")) - paise(opening.value("c"));
+
+    int plRows = 0;
+    bool deepListed = false;
     for (const QDate& asOn : {QDate(2024, 4, 1), QDate(2024, 5, 15), QDate(2024, 6, 30), QDate(2024, 8, 3),
                               QDate(2024, 9, 30), QDate(2024, 11, 20), QDate(2024, 12, 31), QDate(2025, 1, 28),
                               QDate(2025, 2, 14), QDate(2025, 3, 31)}) {
         SCOPED_TRACE(asOn.toString(Qt::ISODate).toStdString());
-        // The balance sheet from every account's balance summed from its main-book lines up to the day.
-        const std::optional<BalanceSheet> sheet = LoadBalanceSheet(from, asOn, false, options);
-        ASSERT_TRUE(sheet.has_value());
-        SheetInputs direct;
+        // Each account's main-book balance up to the day, and its period figure of every book.
+        QHash<qint64, Amount> balance, period;
         for (const QVariantMap& a : rows(db(),
-                 "SELECT A.AccountID, A.AccountName, A.AccountsGroupID, A.UnderGroupID, A.UnderGroupName, "
+                 "SELECT A.AccountID, "
                  "CASE WHEN A.DC = 'D' THEN 1 ELSE -1 END * CAST(round(COALESCE(A.OpBal, 0) * 100) AS INTEGER) + "
                  "(SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) AS INTEGER)), 0) FROM Ledger L WHERE "
-                 "L.AccountID = A.AccountID AND (L.ON5 = 0 OR L.ON5 IS NULL) AND (L.EntryDate <= ? OR L.EntryDate IS NULL)) AS P "
-                 "FROM Account A ORDER BY A.AccountName, A.AccountID", {isoDate(asOn)})) {
-            SheetAccount s;
-            s.id = a.value("AccountID").toLongLong();
-            s.name = a.value("AccountName").toString();
-            s.groupId = a.value("AccountsGroupID").toLongLong();
-            s.underGroupId = a.value("UnderGroupID").toLongLong();
-            s.underGroupName = a.value("UnderGroupName").toString();
-            s.balance = paise(a.value("P"));
-            s.storedSign = s.balance.sign();
-            direct.accounts.push_back(s);
+                 "L.AccountID = A.AccountID AND (L.ON5 = 0 OR L.ON5 IS NULL) AND (L.EntryDate <= ? OR L.EntryDate IS NULL)) AS B, "
+                 "CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + (SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) "
+                 "AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?) AS P "
+                 "FROM Account A", {isoDate(asOn), isoDate(from), isoDate(asOn)})) {
+            balance.insert(a.value("AccountID").toLongLong(), paise(a.value("B")));
+            period.insert(a.value("AccountID").toLongLong(), paise(a.value("P")));
         }
-        for (const QVariantMap& g :
-             rows(db(), "SELECT AccountsGroupID, AccountsGroupName, OT1, UnderGroupID, PrimaryGroup FROM AccountsGroup"))
-            direct.groups.insert(g.value("AccountsGroupID").toLongLong(),
-                                 {g.value("AccountsGroupName").toString(), g.value("OT1").toString(),
-                                  g.value("UnderGroupID").toLongLong(), g.value("PrimaryGroup").toString() != "N"});
-        // The profit and loss accounts: their openings and every line of the period, of any book and kind.
-        const QString plLines =
-            "CAST(round(COALESCE(A.OpBal1, 0) * 100) AS INTEGER) + (SELECT COALESCE(SUM(CAST(round(L.Amount1 * 100) "
-            "AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?)";
-        const Amount plNet = paise(scalar(db(), QString("SELECT COALESCE(SUM(%1), 0) FROM Account A WHERE A.UnderGroupID = 9 "
-                                                        "AND COALESCE(A.AccountsGroupID, 0) NOT IN (22, 23, 24, 26)").arg(plLines),
-                                          {isoDate(from), isoDate(asOn)}));
-        direct.closingStock = sheet->stock.closing;
-        direct.netResult = plNet + sheet->stock.gross;
-        const QVariantMap opening = firstRow(db(), "SELECT SUM(CASE WHEN DC = 'D' THEN CAST(round(OpBal * 100) AS INTEGER) "
-                                                   "ELSE 0 END) AS d, SUM(CASE WHEN DC = 'C' THEN CAST(round(OpBal * 100) "
-                                                   "AS INTEGER) ELSE 0 END) AS c FROM Account");
-        direct.openingDebit = paise(opening.value("d"));
-        direct.openingCredit = paise(opening.value("c"));
-        const BalanceSheet expected = BuildBalanceSheet(direct);
-        EXPECT_EQ(rowsShown(sheet->liabilities), rowsShown(expected.liabilities));
-        EXPECT_EQ(rowsShown(sheet->assets), rowsShown(expected.assets));
-        EXPECT_EQ(sheet->liabilitiesTotal, expected.liabilitiesTotal);
-        EXPECT_EQ(sheet->assetsTotal, expected.assetsTotal);
-        EXPECT_EQ(sheet->netResult, direct.netResult);
+        Amount plBalance;
+        for (const FgAccount& a : accounts)
+            if (a.place.kind == FgPlace::ProfitLoss)
+                plBalance += period.value(a.id);
+        const Amount net = plBalance + gross;
 
-        // The profit and loss account: each account's figure is its direct sum, on its side.
-        const ProfitLossAccount pl = LoadProfitLoss(from, asOn, options);
-        EXPECT_EQ(pl.net, direct.netResult);
-        for (const auto* side : {&pl.left, &pl.right})
-            for (const FinalRow& r : *side) {
-                if (r.key == 0)
-                    continue;
-                ++accounts;
-                const Amount sum = paise(scalar(db(), QString("SELECT %1 FROM Account A WHERE A.AccountID = ?").arg(plLines),
-                                                {isoDate(from), isoDate(asOn), r.key}));
-                EXPECT_EQ(side == &pl.left ? sum : -sum, *r.value) << r.name.toStdString();
+        // The sections by the chains: heading -> its amount and its accounts (shown amount).
+        // The capital, fixed assets and debtors' headings and the advances from customers stand
+        // even when nothing is under them.
+        QMap<QString, Amount> headings{{groupName(1), Amount()}, {groupName(4), Amount()}, {groupName(16), Amount()},
+                                       {QString(FinalAdvanceFromCustomers), Amount()}};
+        QMap<qint64, std::pair<QString, Amount>> listed;  // account -> heading and shown amount
+        Amount liabilities, assets;
+        QMap<qint64, Amount> others;  // other primary groups' totals
+        for (const FgAccount& a : accounts) {
+            const Amount b = balance.value(a.id);
+            if (a.place.kind == FgPlace::Loose && !b.isZero()) {
+                listed.insert(a.id, {FinalNotClassified, b.abs()});
+                (b.sign() < 0 ? liabilities : assets) += b.abs();
             }
+            if (a.place.kind != FgPlace::Sheet)
+                continue;
+            const qint64 sec = a.place.section;
+            if (sec == 1 || sec == 3) {
+                headings[groupName(sec)] -= b;
+                liabilities -= b;
+                if (!b.isZero() || sec == 1)
+                    listed.insert(a.id, {groupName(sec), -b});
+            } else if (sec == 4) {
+                headings[groupName(sec)] += b;
+                assets += b;
+                if (!b.isZero())
+                    listed.insert(a.id, {groupName(sec), b});
+            } else if (sec == 16 || sec == 17) {
+                if (b.isZero())
+                    continue;
+                const bool debit = b.sign() > 0;
+                const QString heading = sec == 16 ? (debit ? groupName(16) : QString(FinalAdvanceFromCustomers))
+                                                  : (debit ? QString(FinalAdvanceToSuppliers) : groupName(17));
+                headings[heading] += b.abs();
+                listed.insert(a.id, {heading, b.abs()});
+                (debit ? assets : liabilities) += b.abs();
+            } else {
+                others[sec] += b;
+            }
+        }
+        for (auto it = others.cbegin(); it != others.cend(); ++it) {
+            headings[groupName(it.key())] += it.value().abs();
+            (it.value().sign() < 0 ? liabilities : assets) += it.value().abs();
+            for (const FgAccount& a : accounts)
+                if (a.place.kind == FgPlace::Sheet && a.place.section == it.key() && !balance.value(a.id).isZero())
+                    listed.insert(a.id, {groupName(it.key()),
+                                         it.value().sign() < 0 ? -balance.value(a.id) : balance.value(a.id)});
+        }
+        (closingStock.sign() < 0 ? liabilities : assets) += closingStock.abs();
+        (net.sign() < 0 ? liabilities : assets) += net.abs();
+        (openingDifference.sign() > 0 ? liabilities : assets) += openingDifference.abs();
+
+        const std::optional<BalanceSheet> sheet = LoadBalanceSheet(from, asOn, false, options);
+        ASSERT_TRUE(sheet.has_value());
+        EXPECT_EQ(sheet->netResult, net);
+        EXPECT_EQ(sheet->liabilitiesTotal, liabilities.format00());
+        EXPECT_EQ(sheet->assetsTotal, assets.format00());
+        // Every account row stands under the heading its chain gives, with its amount; every
+        // heading's amount is the count's.
+        QMap<qint64, std::pair<QString, Amount>> seen;
+        for (const auto* side : {&sheet->liabilities, &sheet->assets}) {
+            QString heading;
+            for (const FinalRow& r : *side) {
+                if (r.heading) {
+                    heading = r.name;
+                    if (heading != QLatin1String(FinalNotClassified)) {
+                        EXPECT_EQ(r.value, headings.value(heading)) << heading.toStdString();
+                    }
+                    EXPECT_TRUE(heading == QLatin1String(FinalNotClassified) || headings.contains(heading))
+                        << heading.toStdString();
+                } else if (r.kind == QLatin1String("Account")) {
+                    seen.insert(r.key, {heading, Amount::fromStored(r.own.toDouble())});
+                }
+            }
+        }
+        EXPECT_EQ(seen, listed);
+        for (const char* name : {"Office Expenses", "Office Sundries", "North Debtors", "Mill Suppliers", "Grain Mills",
+                                 "CUSTOMERS", "Indirect Expenses"})
+            EXPECT_FALSE(headings.contains(QString::fromLatin1(name))) << name;
+
+        // The profit and loss account: its accounts are those the chains place there, each its
+        // period figure on its side.
+        const ProfitLossAccount pl = LoadProfitLoss(from, asOn, options);
+        EXPECT_EQ(pl.net, net);
+        QMap<qint64, Amount> plListed, plExpected;
+        for (const FgAccount& a : accounts)
+            if (a.place.kind == FgPlace::ProfitLoss && !period.value(a.id).isZero())
+                plExpected.insert(a.id, period.value(a.id));
+        for (const auto* side : {&pl.left, &pl.right})
+            for (const FinalRow& r : *side)
+                if (r.key != 0) {
+                    ++plRows;
+                    plListed.insert(r.key, side == &pl.left ? *r.value : -*r.value);
+                }
+        EXPECT_EQ(plListed, plExpected);
+        deepListed = deepListed || plListed.contains(800002);
     }
-    EXPECT_GT(accounts, 20);
+    EXPECT_GT(plRows, 20);
+    EXPECT_TRUE(deepListed);  // the account three levels below Profit & Loss
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 

@@ -137,6 +137,8 @@ protected:
         TrialTest::SetUp();
         for (const char* t : {"Items", "Batch", "Inventory", "ClosingStock", "TradingSettings"})
             exec(db(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        group(6, "Current Assets");
+        group(9, "Profit & Loss");  // the trading groups reach it
         group(15, "Stock-in-hand", 6);
         group(31, "Closing Stock", 6);
         group(99, "Godown", 15);

@@ -7,6 +7,7 @@
 #include "reports/frmPrint1.h"
 #include "statements/TrialFixture.h"
 #include "statements/frmTrial.h"
+#include "support/PageCeiling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,44 @@ TEST_F(TrialWindowTest, DispatcherShowsTheChosenViewAndRunsItsLoader) {
     w->chkGroups->setChecked(true);
     QTest::mouseClick(w->cmdOpeningTrial, Qt::LeftButton);
     EXPECT_EQ(w->views->currentWidget(), w->fraOpeningGrouped);
-    EXPECT_EQ(rows(w->GridOpeningGrouped), 0);
+    EXPECT_EQ(rows(w->GridOpeningGrouped), 7);  // two groups: heading, accounts, total
+}
+
+// The opening view by groups: the openings of the ungrouped view under their own groups, the same
+// filters and totals, an account of no stored group under "Not classified", the difference row.
+TEST_F(TrialWindowTest, OpeningTrialByGroupsListsTheOpeningsUnderTheirGroups) {
+    account(4, "Lost Group Party", 555, 30.0, "D");
+    account(5, "Nothing Opened", 16, 0.0, "D");
+    frmTrial* w = open();
+    ASSERT_TRUE(w->chkGroups->isChecked());
+    QTest::mouseClick(w->cmdOpeningTrial, Qt::LeftButton);
+    EXPECT_EQ(w->views->currentWidget(), w->fraOpeningGrouped);
+    QStringList shown;
+    for (int r = 0; r < rows(w->GridOpeningGrouped); ++r)
+        shown << QStringList{cell(w->GridOpeningGrouped, r, 0).trimmed(), cell(w->GridOpeningGrouped, r, 2),
+                             cell(w->GridOpeningGrouped, r, 3)}
+                     .join('|');
+    EXPECT_EQ(shown, (QStringList{"Capital||", "Owner||450.00", "Group Total :|0.00|450.00",
+                                  "Sundry Debtors||", "Alpha Party||150.00", "Zed Party|600.00|",
+                                  "Group Total :|600.00|150.00", "Not classified||", "Lost Group Party|30.00|",
+                                  "Group Total :|30.00|0.00", "Difference in Op. Balances||30.00", "||"}));
+    EXPECT_EQ(w->txtTotalDr2->text(), "630.00");
+    EXPECT_EQ(w->txtTotalCr2->text(), "630.00");
+    // The same accounts and totals as the ungrouped view.
+    w->chkGroups->setChecked(false);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->txtTotalDrOpenAlpha->text(), "630.00");
+    EXPECT_EQ(w->txtTotalCrOpenAlpha->text(), "630.00");
+    // The filters take the same accounts: a group with none left is not shown.
+    w->chkGroups->setChecked(true);
+    w->txtSearch->setText("Z");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(rows(w->GridOpeningGrouped), 5);
+    EXPECT_EQ(cell(w->GridOpeningGrouped, 0, 0), "Sundry Debtors");
+    EXPECT_EQ(cell(w->GridOpeningGrouped, 1, 0), "Zed Party");
+    EXPECT_EQ(cell(w->GridOpeningGrouped, 3, 0), "Difference in Op. Balances");
+    EXPECT_EQ(w->txtTotalDr2->text(), "600.00");
+    EXPECT_EQ(w->txtTotalCr2->text(), "600.00");
 }
 
 TEST_F(TrialWindowTest, ALoadWithEqualSidesClearsAnEarlierDifference) {
@@ -254,7 +292,9 @@ TEST_F(TrialWindowTest, ALongListShowsItsTotalsAtOnceAndItsRestAsItScrolls) {
     frmTrial* w = open();
     const auto readAll = [](QTableView* grid) {
         QAbstractItemModel* m = grid->model();
-        while (m->canFetchMore(QModelIndex()))
+        // Every row of the list is an account or a group of this small company.
+        PageCeiling ceiling(1000);
+        while (ceiling.more(m->canFetchMore(QModelIndex())))
             m->fetchMore(QModelIndex());
     };
     w->chkGroups->setChecked(false);

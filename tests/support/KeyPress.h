@@ -60,4 +60,26 @@ inline void closeDropDown(QWidget* window, QWidget* combo) {
     backToWindow(window, combo);
 }
 
+// Picks the item of that text from a combo's list with the mouse, as a user does: the list is
+// dropped open, the pointer moved onto the item and the button clicked there. No key reaches the
+// combo. False when no item has that text.
+inline bool pickWithMouse(QComboBox* combo, const QString& text) {
+    const int row = combo->findText(text, Qt::MatchFixedString);
+    if (row < 0)
+        return false;
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    const QPoint at = view->visualRect(view->model()->index(row, combo->modelColumn())).center();
+    QTest::mouseMove(view->viewport(), at);
+    // The list takes no click in the moment after it opens (the press that opened it may end there).
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    if (QApplication::activePopupWidget())
+        return false;
+    backToWindow(combo->window(), combo);
+    return true;
+}
+
 }  // namespace hv::test

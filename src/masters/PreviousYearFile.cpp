@@ -1,0 +1,47 @@
+#include "masters/PreviousYearFile.h"
+
+#include "masters/CarryForward.h"
+#include "platform/Db.h"
+
+#include <QFileInfo>
+
+namespace hv {
+
+std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db) {
+    const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+    return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
+}
+
+PreviousYearFile::PreviousYearFile() { openFolderOf(companyDb()); }
+
+PreviousYearFile::PreviousYearFile(const QSqlDatabase& of) { openFolderOf(of); }
+
+void PreviousYearFile::openFolderOf(const QSqlDatabase& of) {
+    m_folder = firstRow(of, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+    if (m_folder.isEmpty())
+        return;
+    const QString file = PreviousYearDatabaseFile(m_folder);
+    // A file that is the one asked about (a company naming itself) is no previous year.
+    if (!QFileInfo(file).isFile() || QFileInfo(file) == QFileInfo(Db::fileOf(of.connectionName())))
+        return;
+    m_connection = Db::uniqueName(QStringLiteral("PreviousYearFile"));
+    try {
+        m_db = Db::open(m_connection, file, true);
+        const auto fy = financialYearOf(m_db);
+        m_start = fy.first;
+        m_end = fy.second;
+    } catch (...) {
+        m_db = QSqlDatabase();
+        Db::close(m_connection);
+        throw;
+    }
+}
+
+PreviousYearFile::~PreviousYearFile() {
+    if (m_connection.isEmpty())
+        return;
+    m_db = QSqlDatabase();
+    Db::close(m_connection);
+}
+
+}  // namespace hv

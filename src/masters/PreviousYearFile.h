@@ -1,0 +1,43 @@
+#pragma once
+// The previous financial year's company file, as a later year reads what it carries: opened
+// read-only on a connection of its own (never written), closed again by the destructor. The
+// previous year is the one a company file's Company.OM1 names.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <utility>
+
+namespace hv {
+
+class PreviousYearFile {
+public:
+    // The previous year of the open company (its Company.OM1).
+    PreviousYearFile();
+    // The previous year of the company file open on db (its Company.OM1).
+    explicit PreviousYearFile(const QSqlDatabase& of);
+    ~PreviousYearFile();
+    PreviousYearFile(const PreviousYearFile&) = delete;
+    PreviousYearFile& operator=(const PreviousYearFile&) = delete;
+
+    // False when the company has no previous year or its file is not there: nothing is carried.
+    // Throws DbError only when the file is there and cannot be opened.
+    bool isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+    const QSqlDatabase& db() const { return m_db; }
+    QString folder() const { return m_folder; }
+    // The previous year's financial year (FinancialYear.StartDate, EndDate).
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+
+private:
+    void openFolderOf(const QSqlDatabase& of);
+    QString m_connection;
+    QString m_folder;
+    QSqlDatabase m_db;
+    QDate m_start, m_end;
+};
+
+// The financial year a company file holds (FinancialYear.StartDate, EndDate). Throws DbError.
+std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db);
+
+}  // namespace hv

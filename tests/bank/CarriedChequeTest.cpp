@@ -1,0 +1,188 @@
+// A cheque the closing year left waiting for clearance is listed by the new year's reconciliation
+// of its bank, cleared there with a date of the new year only, and the bank's statement balance
+// follows; the closing year's file is only read.
+#include "app/CompanyOpeners.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/TypedListModel.h"
+#include "app/WindowHost.h"
+#include "bank/BankEntry.h"
+#include "bank/BankFixture.h"
+#include "bank/BankReco.h"
+#include "bank/frmBankReconciliation.h"
+#include "entries/VoucherPosting.h"
+#include "maintenance/YearChange.h"
+#include "support/ScriptedMsg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+QByteArray ccFileHash(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class CarriedChequeTest : public BankFixture {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BankFixture::TearDown();
+    }
+    qint64 at(const char* kind, double amount, QDate date, const char* cheque = "", qint64 bank = kBkState) {
+        BankEntryInput e = entry(kind, amount);
+        e.entryDate = date;
+        e.chequeNo = cheque;
+        e.bank = AccountPick{bank, bank == kBkState ? QStringLiteral("State Bank") : QStringLiteral("HDFC Bank")};
+        return BankPosting::save(e);
+    }
+    void clear(qint64 voucherId, const char* date) {
+        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
+    }
+    // The closing year: State Bank opens at 1000, 48,750 and 250 deposited and cleared, a cheque of
+    // 3,000 issued on 20-03 never cleared (47,000 in the books, 50,000 at the bank); HDFC Bank's
+    // own cheque waits too. Then the new year, opened; returns the closing year's file.
+    QString twoYears() {
+        clear(at("Deposit Cash Into Bank", 48750, QDate(2024, 6, 1)), "2024-06-02");
+        clear(at("Deposit Cash Into Bank", 250, QDate(2025, 3, 24)), "2025-03-25");
+        cheque = at("Cheque Issued", 3000, QDate(2025, 3, 20), "654321");
+        at("Cheque Issued", 400, QDate(2025, 3, 21), "111222", kBkHdfc);
+        const QString closing = login().CompanyFolder + "/Brevant12.db";
+        const YearChangeResult r =
+            ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)});
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(r.folder);
+        EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        return closing;
+    }
+    static void list(frmBankReconciliation* w, const QDate& from, const QDate& to) {
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+        w->dtpFromDate->setDate(from);
+        w->dtpToDate->setDate(to);
+        w->cmdOK_Click();
+    }
+    static void typeClearDate(frmBankReconciliation* w, int row, const QString& text) {
+        const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
+        w->Grid->setCurrentIndex(cell);
+        if (!w->Grid->indexWidget(cell))  // the current clearing cell is open for typing already
+            w->Grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)  // a refusal is told after the editor has closed
+            QApplication::processEvents();
+    }
+    static QStringList statement(frmBankReconciliation* w) {
+        return {w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),
+                w->txtX4->text()};
+    }
+    qint64 cheque = 0;
+};
+
+TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
+    const QString closing = twoYears();
+    const QByteArray closingBytes = ccFileHash(closing);
+    at("Deposit Cash Into Bank", 1000, QDate(2025, 4, 10));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    EXPECT_EQ(w->GridRows->cellText(0, BrcDate), "20-03-2025");
+    EXPECT_EQ(w->GridRows->cellText(0, BrcChqNo), "654321");
+    EXPECT_EQ(w->GridRows->cellText(0, BrcWithdrawal), "3000.00");
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
+    EXPECT_EQ(w->GridRows->cellText(1, BrcDate), "10-04-2025");
+    // The period's own deposit; the books at 48,000, the bank at 50,000 with this year's deposit
+    // and last year's cheque waiting.
+    EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "3000.00", "50000.00"}));
+
+    // A date of the closing year is refused; one of the new year clears the cheque.
+    typeClearDate(w, 0, "31-03-2025");
+    EXPECT_EQ(msg.lastText(), clearDateOutsideYearText(QDate(2025, 4, 1), QDate(2026, 3, 31)));
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
+    auto* again = qobject_cast<QLineEdit*>(w->Grid->indexWidget(w->GridRows->index(0, BrcClearDt)));
+    ASSERT_NE(again, nullptr);
+    again->setText("05-04-2025");
+    QTest::keyClick(again, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
+    EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
+    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedClearing"),
+              (QVector<QVariantMap>{{{"VoucherID", cheque}, {"OD2", "2025-04-05"}}}));
+
+    // Listed again in April with its date; no longer in May.
+    list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
+    EXPECT_EQ(w->txtX4->text(), "47000.00");
+    list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(w->GridRows->rowCount(), 0);
+    EXPECT_EQ(ccFileHash(closing), closingBytes);  // the closing year only read
+}
+
+// The store checks inside its transaction what it acts on; the closing year's file is never written.
+TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
+    const QString closing = twoYears();
+    struct Case {
+        const char* name;
+        QDate loaded, cleared;
+        const char* storedBefore;  // CarriedClearing's date before the call; null: no row
+        bool clearedThere;         // the closing year's voucher cleared meanwhile
+        QString refusal;
+        const char* storedAfter;
+    };
+    const QString outside = clearDateOutsideYearText(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const Case cases[] = {
+        {"the year's first day", {}, {2025, 4, 1}, nullptr, false, "", "2025-04-01"},
+        {"a later one over it", {2025, 4, 1}, {2025, 4, 9}, "2025-04-01", false, "", "2025-04-09"},
+        {"emptied", {2025, 4, 9}, {}, "2025-04-09", false, "", nullptr},
+        {"the closing year's last day", {}, {2025, 3, 31}, nullptr, false, outside, nullptr},
+        {"after the year", {}, {2026, 4, 1}, nullptr, false, outside, nullptr},
+        {"changed elsewhere since loaded", {}, {2025, 4, 9}, "2025-04-04", false, clearDateChangedText(), "2025-04-04"},
+        {"cleared in the closing year meanwhile", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "DELETE FROM CarriedClearing");
+        if (c.storedBefore)
+            exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?)", {cheque, c.storedBefore});
+        {
+            const QString conn = Db::uniqueName("ClosingYearByHand");
+            QSqlDatabase old = Db::open(conn, closing);
+            exec(old, "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?",
+                 {c.clearedThere ? QVariant("2025-03-31") : QVariant(), cheque});
+            old = QSqlDatabase();
+            Db::close(conn);
+        }
+        const QByteArray before = ccFileHash(closing);
+        QString refusal;
+        try {
+            storeCarriedClearingDate(cheque, c.loaded, c.cleared);
+        } catch (const PostingRefused& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM CarriedClearing WHERE VoucherID = ?", {cheque});
+        EXPECT_EQ(stored.isValid() ? stored.toString() : QString("none"), c.storedAfter ? c.storedAfter : "none");
+        EXPECT_EQ(ccFileHash(closing), before);
+    }
+}
+
+}  // namespace

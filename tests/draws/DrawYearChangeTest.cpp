@@ -1,0 +1,142 @@
+// The draw scheme goes on across the year change: the months and winners of the earlier years
+// are listed in the new year, a month posted there is not posted again, and the month and winner
+// numbers go on from the highest of any year.
+#include "app/CompanyOpeners.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/TypedDate.h"
+#include "app/WindowHost.h"
+#include "draws/DrawBooks.h"
+#include "draws/DrawsFixture.h"
+#include "draws/frmTransferMonthlyDraw.h"
+#include "draws/frmWinnerEntry.h"
+#include "maintenance/YearChange.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace hv::test {
+namespace {
+
+class DrawYearChangeTest : public DrawsFixture {
+protected:
+    void TearDown() override {
+        for (QPointer<QWidget> w : {QPointer<QWidget>(findWindow("frmTransferMonthlyDraw")),
+                                    QPointer<QWidget>(findWindow("frmWinnerEntry"))})
+            delete w.data();
+        DrawsFixture::TearDown();
+    }
+    static QString cell(QTreeView* v, int row, int column) { return v->model()->index(row, column).data().toString(); }
+    static void enterOn(QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DrawYearChangeTest, MonthsAndWinnersGoOnFromTheEarlierYears) {
+    const qint64 ravi = addMembership(kDrRavi, 1, 1000);
+    addMembership(kDrSita, 2, 500);
+    const qint64 mohan = addMembership(kDrMohan, 3, 2000);
+    // The closing year: months 1 to 3 posted, Ravi won in month 2 as winner no. 1.
+    for (int m = 1; m <= 3; ++m)
+        postDrawMonth(DrawMonthPost{double(m), QDate(2024, 4 + m, 1), {}});
+    saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 5), "1", "Ravi Kumar", ravi, Amount::fromPaise(2500000),
+                                     Amount::fromPaise(2400000)});
+    const QString closingFolder = login().CompanyFolder;
+    const YearChangeResult r = ChangeFinancialYear({closingFolder, dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)});
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    OpenCompany(r.folder);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString lastYear = "01-04-2024 To 31-03-2025";
+    const int carriedDues = count("SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref' AND IFNULL(DrawNo, 0) <> 0");
+
+    auto* w = showWindow<frmTransferMonthlyDraw>("frmTransferMonthlyDraw");
+    ASSERT_TRUE(showActive(w));
+    ASSERT_EQ(w->LV1->model()->rowCount(), 3);
+    EXPECT_EQ(w->lblCount->text(), "Count : 3");
+    EXPECT_EQ(cell(w->LV1, 0, 1), "01-05-2024");
+    EXPECT_EQ(cell(w->LV1, 2, 2), "3");
+    setPickerDate(w->dtpDate, QDate(2025, 4, 1));
+    w->txtVchNo->setFocus();
+    EXPECT_EQ(w->txtVchNo->text(), "4");  // the next month of any year
+
+    // Month 3 again: refused, nothing posted, its carried dues not doubled.
+    w->txtVchNo->setText("3");
+    w->cmdNew->click();
+    EXPECT_EQ(msg->lastText(), "Draw No. 3 is already posted in the financial year " + lastYear +
+                                   "; its dues came into this year with the year change. Nothing was posted.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref' AND IFNULL(DrawNo, 0) <> 0"), carriedDues);
+    // A month of the closing year stays there.
+    w->LV1->setCurrentIndex(w->LV1->model()->index(1, 0));
+    enterOn(w->LV1);
+    EXPECT_EQ(msg->lastText(), "Draw No. 2 was posted in the financial year " + lastYear +
+                                   ". Open that year to change or delete it.");
+    EXPECT_EQ(w->cmdNew->text(), "&Save");
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+
+    w->txtVchNo->setText("4");
+    w->cmdNew->click();
+    EXPECT_EQ(msg->lastText(), drawMonthPostedText(4));
+    ASSERT_EQ(w->LV1->model()->rowCount(), 4);
+    EXPECT_EQ(cell(w->LV1, 3, 1), "01-04-2025");
+    EXPECT_EQ(cell(w->LV1, 3, 2), "4");
+    // This year's posting opens as any other.
+    w->LV1->setCurrentIndex(w->LV1->model()->index(3, 0));
+    enterOn(w->LV1);
+    EXPECT_EQ(w->cmdNew->text(), "&Update");
+
+    auto* winner = showWindow<frmWinnerEntry>("frmWinnerEntry");
+    ASSERT_TRUE(showActive(winner));
+    ASSERT_EQ(winner->LV1->model()->rowCount(), 1);
+    EXPECT_EQ(cell(winner->LV1, 0, 2), "1");
+    EXPECT_EQ(cell(winner->LV1, 0, 3), "Ravi Kumar");
+    winner->txtVchNo->setFocus();
+    EXPECT_EQ(winner->txtVchNo->text(), "2");  // on from the closing year's winners
+    // A winner of the closing year is not deleted from here.
+    winner->LV1->setCurrentIndex(winner->LV1->model()->index(0, 0));
+    winner->LV1->setFocus();
+    QTest::keyClick(winner->LV1, Qt::Key_Delete);
+    EXPECT_EQ(msg->lastText(), "Winner No. 1 was entered in the financial year " + lastYear +
+                                   ". Open that year to change or delete it.");
+    EXPECT_FALSE(msg->saw(winnerDeleteQuestion()));
+    EXPECT_EQ(statusOf(ravi), "Close");
+
+    winner->cboAccountName->setCurrentText("Mohan Lal");
+    enterOn(winner->cboAccountName);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_EQ(winner->cboDrawNo->count(), 1);
+    winner->txtVchNo->setText("2");
+    winner->txtAmount->setText("20000");
+    winner->txtWinnerAmt->setText("19000");
+    winner->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), winnerSavedText());
+    EXPECT_EQ(statusOf(mohan), "Close");
+    ASSERT_EQ(winner->LV1->model()->rowCount(), 2);
+    EXPECT_EQ(cell(winner->LV1, 1, 2), "2");
+    winner->txtVchNo->setFocus();
+    EXPECT_EQ(winner->txtVchNo->text(), "3");
+
+    // A previous-year link that comes back on itself is walked once.
+    {
+        const QString conn = Db::uniqueName("ClosingYearLink");
+        {
+            QSqlDatabase old = Db::open(conn, closingFolder + "/Brevant12.db");
+            exec(old, "UPDATE Company SET OM1 = ?", {r.folder});
+        }
+        Db::close(conn);
+    }
+    w->Lv1Load();
+    EXPECT_EQ(w->LV1->model()->rowCount(), 4);
+    EXPECT_DOUBLE_EQ(proposeDrawMonthNo(), 5);
+}
+
+}  // namespace
+}  // namespace hv::test
