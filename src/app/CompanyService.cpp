@@ -3,12 +3,15 @@
 
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
+#include "app/WaitWindow.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "platform/Msg.h"
+#include "platform/SqlRows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -21,6 +24,7 @@
 #include <sodium.h>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/file.h>
 #include <unistd.h>
@@ -97,6 +101,12 @@ qint64 companyIdOf(const QString& folder) {
     return id;
 }
 
+}  // namespace
+
+QString recountWaitText() { return QStringLiteral("The books' totals are counted once after the upgrade. Please wait…"); }
+
+namespace {
+
 // The schema upgrade of the company file in folder, with what an older file holds in clear:
 // users' passwords become hashes, a mail password (in the file or in the company list's copy)
 // moves to the keyring, or is dropped where none runs (dropped is then set).
@@ -121,7 +131,36 @@ void upgradeCompanyFile(const QSqlDatabase& db, const QString& folder, bool* dro
     secrets.isHashed = [](const QString& stored) { return stored.startsWith(QStringLiteral("$argon2")); };
     secrets.hash = [](const QString& clear) { return HashPassword(clear); };
     secrets.keepMailPassword = keep;
-    schema::UpdateDatabaseSchema(db, secrets);
+    // The kept sums counted afresh (once, after an upgrade that puts back a trigger) take seconds
+    // on a large file: the waiting window says so while they are counted, kept painted meanwhile.
+    std::unique_ptr<WaitProgress> wait;
+    schema::UpkeepWatch watch;
+    watch.recounting = [&](int done, int steps) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        if (!wait) {
+            wait = std::make_unique<WaitProgress>(recountWaitText(), steps);
+            setProgressTick(db, [w = wait.get()] { w->keepPainting(); });
+        }
+        wait->setDone(done);
+    };
+    struct TickOff {
+        const QSqlDatabase& db;
+        std::unique_ptr<WaitProgress>& wait;
+        ~TickOff() {
+            try {
+                if (wait)
+                    setProgressTick(db, {});
+            } catch (const DbError&) {
+                // the connection has gone, and its tick with it
+            }
+            wait.reset();
+        }
+    };
+    {
+        const TickOff off{db, wait};
+        schema::UpdateDatabaseSchema(db, secrets, watch);
+    }
     if (!fromList.isEmpty()) {
         keep(fromList);
         Transaction tx(CompanyListDb);

@@ -60,6 +60,10 @@ struct CompanyDetails {
 // the company open (not logged in). Throws DbError (or std::runtime_error) on failure.
 int CreateCompany(const CompanyDetails& details, const QString& userName, const QString& password);
 
+// The text of the waiting window (`frmWait`) while an opening counts the books' kept totals afresh
+// from the lines, once after an upgrade that puts back a trigger.
+QString recountWaitText();
+
 // Makes the company database in folder the current one (CompanyDb), sets CompanyFolder and
 // PreviousYearFolder and brings its schema up to date. Throws on failure; the previous company
 // stays current then.

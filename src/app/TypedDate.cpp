@@ -32,9 +32,30 @@ struct DayMonth {
     std::optional<int> year;
 };
 
+// The year a short year (one or two digits, "5" as "05") stands for: the financial year's start or
+// end year when either ends in those digits, else the year ending in them nearest to the financial
+// year (the earlier of two as near).
+int fullYearOf(int shortYear, int fyStartYear, int fyEndYear) {
+    if (fyStartYear % 100 == shortYear)
+        return fyStartYear;
+    if (fyEndYear % 100 == shortYear)
+        return fyEndYear;
+    const int inCentury = fyStartYear - fyStartYear % 100 + shortYear;
+    int best = 0;
+    int bestDistance = 0;
+    for (int year : {inCentury - 100, inCentury, inCentury + 100}) {
+        const int distance = year < fyStartYear ? fyStartYear - year : year > fyEndYear ? year - fyEndYear : 0;
+        if (best == 0 || distance < bestDistance) {  // ascending years: a tie keeps the earlier
+            best = year;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // Day first: "d-m", "d-m-y", "d/m/y" with one- or two-digit day and month and a year of one,
-// two or four digits (two digits: 00-29 are 2000-2029, 30-99 are 1930-1999).
-std::optional<DayMonth> readDayMonth(const QString& text) {
+// two or four digits (a short year is read in the financial year, as fullYearOf says).
+std::optional<DayMonth> readDayMonth(const QString& text, int fyStartYear, int fyEndYear) {
     static const QRegularExpression sep(QStringLiteral("[-/]"));
     const QStringList parts = text.split(sep);
     if (parts.size() < 2 || parts.size() > 3)
@@ -53,7 +74,7 @@ std::optional<DayMonth> readDayMonth(const QString& text) {
         if (y.size() == 4)
             dm.year = y.toInt();
         else if (y.size() <= 2)
-            dm.year = y.toInt() < 30 ? 2000 + y.toInt() : 1900 + y.toInt();
+            dm.year = fullYearOf(y.toInt(), fyStartYear, fyEndYear);
         else
             return std::nullopt;
     }
@@ -478,7 +499,7 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
     TypedDateResult r;
     QString text = typed;
     text.replace(QLatin1Char('.'), QLatin1Char('-'));
-    const auto dm = readDayMonth(text);
+    const auto dm = readDayMonth(text, fyStartYear, fyEndYear);
     if (!dm)
         return r;
 

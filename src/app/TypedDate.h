@@ -77,9 +77,12 @@ private:
 bool setPickerDate(QDateEdit* picker, const QDate& date);
 
 // How a day and month typed without a year get their year. Under every rule a full date (one
-// typed with a year, short or not: "1-1-5" is 01-01-2005, "15-05-27" is 15-05-2027) is taken as
-// typed when it lies within the picker's limits (the financial year, as datepickaa sets them) and
-// is no date otherwise: a date outside the year is refused, never moved into it.
+// typed with a year, short or not) is taken as typed when it lies within the picker's limits (the
+// financial year, as datepickaa sets them) and is no date otherwise: a date outside the year is
+// refused, never moved into it. A year of one or two digits is the financial year's start or end
+// year when either ends in those digits, else the year ending in them nearest to the financial
+// year, the earlier of two as near (in 2024-25 "15-05-27" is 15-05-2027 and "1-1-5" 01-01-2005;
+// in 2030-31 "15-04-30" is 15-04-2030 and "1-1-31" 01-01-2031).
 enum class YearRule {
     // FyStartYear when that date lies within the picker's limits, FyEndYear otherwise; when the
     // picker refuses that date, the day and month move into the year of the picker's date. A

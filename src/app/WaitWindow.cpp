@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,6 +84,45 @@ void RunWhileWaiting(QWidget* owner, const QString& text,
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+WaitProgress::WaitProgress(const QString& text, int steps) {
+    m_dialog = new QDialog(QApplication::activeWindow());
+    m_dialog->setObjectName(QStringLiteral("frmWait"));
+    m_dialog->setWindowTitle(QStringLiteral("Please wait"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    // Nothing to cancel: the window has no close button and Esc does nothing.
+    m_dialog->setWindowFlags(m_dialog->windowFlags() & ~Qt::WindowCloseButtonHint);
+    auto* label = new QLabel(text, m_dialog);
+    label->setObjectName(QStringLiteral("lblWait"));
+    label->setWordWrap(true);
+    m_bar = new QProgressBar(m_dialog);
+    m_bar->setObjectName(QStringLiteral("pbWait"));
+    m_bar->setRange(0, steps);
+    m_bar->setValue(0);
+    auto* layout = new QVBoxLayout(m_dialog);
+    layout->addWidget(label);
+    layout->addWidget(m_bar);
+    m_dialog->setMinimumWidth(400);
+    m_dialog->show();
+    m_dialog->raise();
+    keepPainting();
+}
+
+WaitProgress::~WaitProgress() { delete m_dialog; }
+
+void WaitProgress::setDone(int done) {
+    m_bar->setValue(done);
+    m_sincePaint.invalidate();
+    keepPainting();
+}
+
+void WaitProgress::keepPainting() {
+    // At most twenty times a second: each pass over the events costs the work its time.
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < 50)
+        return;
+    m_sincePaint.start();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace hv

@@ -216,7 +216,7 @@ struct BrcCleared {
 QString brcClearedSumsSql() {
     return QStringLiteral("SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE %1 END), "
                           "TOTAL(CASE WHEN L.DC = 'C' THEN %1 ELSE 0 END) ")
-        .arg(storedPaiseSql(QStringLiteral("L.Amount")));
+        .arg(storedPaiseCall(QStringLiteral("L.Amount")));
 }
 
 BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to, int lines) {
@@ -266,7 +266,7 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
         QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE %1 END) AS dep, "
                        "TOTAL(CASE WHEN DC = 'C' THEN %1 ELSE 0 END) AS wdl, "
                        "COUNT(*) AS n FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
-            .arg(storedPaiseSql(QStringLiteral("Amount"))),
+            .arg(storedPaiseCall(QStringLiteral("Amount"))),
         {bankId, fromIso, toIso});
     const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
@@ -276,7 +276,7 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
         companyDb(),
         QStringLiteral("SELECT (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op, "
                        "(SELECT TOTAL(%1) FROM Ledger WHERE AccountID = ? AND EntryDate < ?) AS moved")
-            .arg(storedPaiseSql(QStringLiteral("Amount1"))),
+            .arg(storedPaiseCall(QStringLiteral("Amount1"))),
         {bankId, bankId, fromIso});
     t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) +
                 Amount::fromPaise(qint64(before.value(QStringLiteral("moved")).toDouble()));

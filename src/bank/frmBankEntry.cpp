@@ -104,7 +104,8 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     wire();
 
     // Opening: the first kind, stripes, the banks, the year's limits and the default date. The
-    // cheque and expense fields, the party list and the day list follow the kind.
+    // window is ready for the kind it shows, as after choosing it: its cheque and expense fields,
+    // its party list, its narrations and the day list's columns.
     move(0, 0);
     {
         const QSignalBlocker block(cboEntryType);
@@ -114,8 +115,7 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     runShowingErrors([this] { LoadCashBankAccount(); });
     datepickaa({dtpDate, dtpChequeDt});
     datepicker(DateTargets{{dtpDate}, {{txtDate, dtpDate}}}, bankDefaultDateKinds());
-    fraExpenses->hide();
-    fraCheque->hide();
+    onKindChanged();
     cmdDelete->setEnabled(false);
 
     HandBack::setRoute(
@@ -466,9 +466,12 @@ void frmBankEntry::LoadCashBankAccount() {
 void frmBankEntry::LoadAllAccount() {
     const BankKind* kind = bankKindByText(cboEntryType->currentText());
     const bool cash = kind && kind->cashParty;
-    const QVector<PickerAccount> parties =
+    QVector<PickerAccount> parties =
         pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
+    // The bank is never its own party.
+    m_partiesWithout = m_bankId;
+    parties.removeIf([this](const PickerAccount& a) { return a.id == m_partiesWithout; });
     beFillAccounts(cboAccountName, parties, cboAccountName->currentText());
     GetAccountID();
 }
@@ -492,6 +495,9 @@ void frmBankEntry::GETAccount1ID() {
     m_bankId = beNamedAccount(cboAccountName1);
     txtAccountID1->setText(m_bankId ? QString::number(m_bankId) : QString());
     GetPartyBalance1();
+    // Another bank chosen: the party list offers the one it left out and leaves this one out.
+    if (m_partiesWithout && m_bankId && m_bankId != *m_partiesWithout)
+        runShowingErrors([this] { LoadAllAccount(); });
 }
 
 void frmBankEntry::GetAccountID() {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -139,6 +140,8 @@ private:
     // The keys of the accounts in the two boxes (0: none), mirrored in txtAccountID1 and txtAccountID.
     qint64 m_bankId = 0;
     qint64 m_partyId = 0;
+    // The bank the party list was last filled without; none before the list is first filled.
+    std::optional<qint64> m_partiesWithout;
     BalanceLabel* m_bankBalance = nullptr;   // lblBalance1
     BalanceLabel* m_partyBalance = nullptr;  // lblBalance
     // A name typed into an account box becomes the listed account it names; a name that names

@@ -90,7 +90,7 @@ AccountBookReader::AccountBookReader(qint64 accountId, const QDate& from, const 
                                  " SUM(CASE WHEN DC = 'D' COLLATE BINARY THEN 0 ELSE %1 END)"
                                  " FROM Ledger INDEXED BY ixLedgerAccountOrder"
                                  " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?")
-                      .arg(storedPaiseSql(QStringLiteral("Amount"))),
+                      .arg(storedPaiseCall(QStringLiteral("Amount"))),
                   period);
         q.next();
         m_lineCount = q.integer(0);
@@ -114,7 +114,7 @@ qsizetype AccountBookReader::readMore(qsizetype rows) {
         r.date = dateFromIso(q.text(1));
         r.type = q.text(2);
         r.name = q.text(3);
-        r.amount = Amount::fromStored(q.real(4));  // empty counts 0
+        r.amount = q.amount(4);  // empty, a text or no amount counts 0
         r.receipt = isDebit(q.text(5));
         r.balance = moveBalance(m_balance, r.receipt, r.amount);
         r.narration = q.text(6);

@@ -243,7 +243,7 @@ void dbkAppendLine(QVector<DayBookLine>& out, const SqlRows& q, DayBookTexts& te
     line.remarks = texts.remarks(q.utf8(4));
     const QByteArrayView side = q.utf8(5);
     line.debit = side.size() == 1 && side.front() == 'D';
-    line.stored = q.real(6);  // empty counts 0
+    line.stored = q.storedAmount(6);  // empty, a text or no amount counts 0
     line.amount = Amount::fromStored(line.stored);
 }
 
@@ -366,7 +366,7 @@ void dbkReadLines(SqlRows& q, QVector<DayBookLine>& out, bool& havePrevious, qin
         line.kind = texts.kinds(q.utf8(2));
         const QByteArrayView side = q.utf8(5);
         line.debit = side.size() == 1 && side.front() == 'D';
-        line.stored = q.real(6);  // empty counts 0
+        line.stored = q.storedAmount(6);  // empty, a text or no amount counts 0
         line.amount = Amount::fromStored(line.stored);
         pending.account.hold(texts.accounts, q.utf8(3), line.account);
         pending.remark.hold(texts.remarks, q.utf8(4), line.remarks);
@@ -447,7 +447,7 @@ DayBookReader::DayBookReader(const QDate& from, const QDate& to, const DayBookFi
         dbkFiltered(filter)
             ? dbkSql(QStringLiteral("COUNT(*), SUM(%1) FILTER (WHERE DC = 'D' COLLATE BINARY), "
                                     "SUM(%1) FILTER (WHERE DC IS NOT 'D' COLLATE BINARY)")
-                         .arg(storedPaiseSql(QStringLiteral("Amount"))),
+                         .arg(storedPaiseCall(QStringLiteral("Amount"))),
                      filter, QString(), DbkOrder::None, false)
             : QStringLiteral("SELECT COALESCE(SUM(Lines), 0), SUM(DebitPaise), SUM(CreditPaise) FROM LedgerDays "
                              "WHERE EntryDate >= ? AND EntryDate < ?");

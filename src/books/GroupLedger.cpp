@@ -51,7 +51,7 @@ QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedge
                                       " (SELECT COUNT(*) FROM Ledger n WHERE n.AccountID = a.AccountID AND n.EntryDate >= ? "
                                       "   AND n.EntryDate <= ?) "
                                       "FROM Account a WHERE ")
-                               .arg(storedPaiseSql(QStringLiteral("a.OpBal")), storedPaiseSql(QStringLiteral("l.Amount"))) +
+                               .arg(storedPaiseCall(QStringLiteral("a.OpBal")), storedPaiseCall(QStringLiteral("l.Amount"))) +
                            cond + QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),
                        params);
     QVector<ContinuousLedgerAccount> out;

@@ -63,7 +63,7 @@ double lbOpening(const QVariant& opBal, const QVariant& dc) { return lbSigned(op
 // before it), in rupees.
 QString lbSignedSum() {
     return QStringLiteral("SUM(CASE WHEN L.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END * %1) / 100.0")
-        .arg(storedPaiseSql(QStringLiteral("L.Amount")));
+        .arg(storedPaiseCall(QStringLiteral("L.Amount")));
 }
 
 // The previous year's company file, open read-only for one load and closed by the destructor.
@@ -222,7 +222,7 @@ LedgerListRow lbLedgerRow(const SqlRows& q, bool current, Amount& balance, LbSho
     const QString kind = q.text(1);
     row.setDate(dateFromIso(q.text(0)));
     row.name = texts(q.text(3));
-    row.amount = Amount::fromStored(q.real(6));
+    row.amount = q.amount(6);
     if (current) {
         auto known = shortKinds.constFind(kind);
         if (known == shortKinds.cend())
@@ -818,7 +818,7 @@ LedgerReader::LedgerReader(qint64 accountId, Book book, const QDate& from, const
                   period);
         while (q.next()) {
             ++count;
-            sums[q.integer(0)] += Amount::fromStored(q.real(1));
+            sums[q.integer(0)] += q.amount(1);
         }
     }
     const Amount credit = sums[0], debit = sums[1];
@@ -956,7 +956,7 @@ void LedgerReader::readPage(qsizetype rows) {
         row.type = kind.shortKind;
         row.voucherId = q.integer(2);
         row.adjustments = t.adjustments(q.utf8(5));
-        row.amount = Amount::fromStored(q.real(6));
+        row.amount = q.amount(6);
         const bool debit = lbBytesAre(q.utf8(7), "D");
         if (kind.winner)
             row.side = debit ? LedgerSide::Winner : LedgerSide::WinnerCredit;

@@ -54,7 +54,7 @@ QString osBalanceExpression(bool leaveOutKinds, const QDate& asOn, QVariantList&
                           "+ COALESCE((SELECT SUM(CASE l.DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * "
                           "%2) FROM Ledger l "
                           "WHERE l.AccountID = a.AccountID AND l.EntryDate <= ?")
-               .arg(storedPaiseSql(QStringLiteral("a.OpBal")), storedPaiseSql(QStringLiteral("l.Amount"))) +
+               .arg(storedPaiseCall(QStringLiteral("a.OpBal")), storedPaiseCall(QStringLiteral("l.Amount"))) +
            kinds + QStringLiteral("), 0))");
 }
 
@@ -335,8 +335,8 @@ QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& 
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OM5, (SELECT COUNT(*) FROM Ref1 r WHERE "
                                       "r.AccountID = a.AccountID AND r.DrawNo IS NOT NULL), ") +
-                           sum.arg(QLatin1Char('D')).arg(storedPaiseSql(QStringLiteral("l.Amount"))) + QStringLiteral(", ") +
-                           sum.arg(QLatin1Char('C')).arg(storedPaiseSql(QStringLiteral("l.Amount"))) +
+                           sum.arg(QLatin1Char('D')).arg(storedPaiseCall(QStringLiteral("l.Amount"))) + QStringLiteral(", ") +
+                           sum.arg(QLatin1Char('C')).arg(storedPaiseCall(QStringLiteral("l.Amount"))) +
                            QStringLiteral(", a.OpBal1") +
                            QStringLiteral(" FROM Account a WHERE ") + where +
                            QStringLiteral(" ORDER BY a.AccountName, a.AccountID"),

@@ -190,7 +190,7 @@ DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
         const QVariant id = a.value(0);
         if (id.isNull())
             continue;
-        const double amount = a.real(1);
+        const double amount = a.storedAmount(1);
         if (id.typeId() == QMetaType::QString) {
             out.byText[id.toString()] += amount;
             continue;
@@ -302,7 +302,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         while (n.next()) {
             const std::optional<double> sum = receipts->of(n, 0);
             const Amount received = sum ? Amount::fromStored(*sum) : Amount();
-            if ((Amount::fromStored(n.real(1)) - received).isZero())
+            if ((n.amount(1) - received).isZero())
                 continue;
             const qint64 place = n.integer(2);
             openReceived.insert(place, sum);
@@ -322,9 +322,10 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
                              "r.EntryDate, r.AccountName%1 FROM Ref r WHERE %2")
                   .arg(onePass ? QString()
-                               : QStringLiteral(", (SELECT SUM(x.RefAmount) FROM Ref x %1"
+                               : QStringLiteral(", (SELECT SUM(%2) FROM Ref x %1"
                                                 "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
-                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString()),
+                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString(),
+                                          storedAmountSql(QStringLiteral("x.RefAmount"))),
                        condition);
         sqlParams = params;
     }
@@ -352,7 +353,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     {
         SqlRows q(db, sql, sqlParams);
         while (q.next()) {
-            const Amount receivable = Amount::fromStored(q.real(3));
+            const Amount receivable = q.amount(3);
             Amount received;
             if (fromKept) {
                 received = Amount::fromPaise(q.integer(8));
@@ -453,9 +454,10 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         while (v.next())
             caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
         SqlRows f(db,
-                  QStringLiteral("SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE "
+                  QStringLiteral("SELECT PartyID, SUM(%1) FROM Voucher WHERE "
                                  "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
-                                 "(SELECT value FROM json_each(?)) GROUP BY PartyID"),
+                                 "(SELECT value FROM json_each(?)) GROUP BY PartyID")
+                      .arg(storedAmountSql(QStringLiteral("BillSundryAmount"))),
                   {dlJsonKeys(parties)});
         while (f.next()) {
             if (f.isNull(0))

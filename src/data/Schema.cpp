@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <iterator>
+
 namespace hv::schema {
 
 namespace {
@@ -27,15 +29,17 @@ struct ParsedSchema {
 
 // A statement of the schema names the one rounding of a stored amount to paise as {paise CELL}
 // (CELL a column of the statement's own text): written out here as storedPaiseSql gives it, so
-// that every trigger and fill rounds as the program reads the amount.
-QString withPaise(const QString& text) {
+// that every trigger rounds as the program reads the amount whatever program writes the lines; a
+// fill the program runs itself (call) takes the program's own function for it (storedPaiseCall),
+// which gives the same paise at a fraction of the cost over a million lines.
+QString withPaise(const QString& text, bool call = false) {
     static const QRegularExpression mark(QStringLiteral("\\{paise ([^{}]+)\\}"));
     QString out;
     qsizetype from = 0;
     for (auto it = mark.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += QStringView(text).mid(from, m.capturedStart() - from);
-        out += storedPaiseSql(m.captured(1));
+        out += call ? storedPaiseCall(m.captured(1)) : storedPaiseSql(m.captured(1));
         from = m.capturedEnd();
     }
     out += QStringView(text).mid(from);
@@ -345,7 +349,7 @@ bool keptSumsHaveRows(const QSqlDatabase& db, const KeptSumFill& f) {
 void fillKeptSums(const QSqlDatabase& db) {
     for (const KeptSumFill& f : kKeptSumFills)
         if (!keptSumsHaveRows(db, f))
-            exec(db, withPaise(QString::fromUtf8(f.fill)));
+            exec(db, withPaise(QString::fromUtf8(f.fill), true));
 }
 
 namespace {
@@ -376,7 +380,7 @@ namespace {
 void recountKeptLineSums(const QSqlDatabase& db) {
     const QString lines = QStringLiteral("COALESCE((SELECT SUM(%1) FROM Ledger L WHERE L.AccountID = Account.AccountID "
                                          "AND COALESCE(L.ON5, 0) = 0), 0)")
-                              .arg(storedPaiseSql(QStringLiteral("L.Amount1")));
+                              .arg(storedPaiseCall(QStringLiteral("L.Amount1")));
     exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = %1, Amount1 = COALESCE(OpBal1, 0) + %1 / 100.0 "
                             "WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> %1")
                  .arg(lines));
@@ -510,13 +514,23 @@ void handOverMailPassword(const QSqlDatabase& db, const ClearSecrets& secrets) {
 
 }  // namespace
 
-void recountKeptSums(const QSqlDatabase& db) {
+void recountKeptSums(const QSqlDatabase& db, const UpkeepWatch& watch) {
+    constexpr int steps = int(std::size(kKeptSumFills)) + 2;
+    int done = 0;
+    const auto step = [&] {
+        if (watch.recounting)
+            watch.recounting(done++, steps);
+    };
     for (const KeptSumFill& f : kKeptSumFills) {
+        step();
         exec(db, QStringLiteral("DELETE FROM %1").arg(ident(QString::fromUtf8(f.kept))));
-        exec(db, withPaise(QString::fromUtf8(f.fill)));
+        exec(db, withPaise(QString::fromUtf8(f.fill), true));
     }
+    step();
     fillLedgerVoucherGaps(db);
+    step();
     recountKeptLineSums(db);
+    step();
 }
 
 void createCompanyDatabase(const QSqlDatabase& db) {
@@ -527,7 +541,7 @@ void createCompanyDatabase(const QSqlDatabase& db) {
     tx.commit();
 }
 
-void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
+void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, const UpkeepWatch& watch) {
     // The upkeep runs at every opening: a file it has already brought up to date is only read.
     bool done = false;
     try {
@@ -548,7 +562,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets) {
         if (triggersPutBack) {
             // Lines may have been written while a trigger was missing, or counted by another
             // rounding: every kept table is counted again from the lines.
-            recountKeptSums(db);
+            recountKeptSums(db, watch);
         } else {
             fillKeptSums(db);
             fillLedgerVoucherGaps(db);

@@ -30,6 +30,13 @@ struct ClearSecrets {
     std::function<void(const QString&)> keepMailPassword;
 };
 
+// What the caller of the upkeep is told while the kept sums are counted afresh from the lines
+// (recountKeptSums), which takes seconds on a file of a million lines: recounting(done, steps)
+// before each of its statements (done from 0) and once at the end (done == steps). Not set: nothing.
+struct UpkeepWatch {
+    std::function<void(int done, int steps)> recounting;
+};
+
 // True for the number of a group the template brings (AccountsGroup's default rows).
 bool isTemplateGroup(qint64 id);
 
@@ -40,7 +47,7 @@ bool isTemplateGroup(qint64 id);
 // While another program holds the write lock past the wait, a file that the upkeep has already
 // brought up to this schema is left as it is and the call returns. Throws DbError on a real
 // failure, and on the lock when the file still needs the upkeep.
-void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {});
+void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {}, const UpkeepWatch& watch = {});
 
 // Fills each kept sum table that is empty (the month and day sums of the lines, the items' due
 // sums) from the lines and items, one statement each; a table that has rows is left alone. Part
@@ -54,7 +61,7 @@ void fillKeptSums(const QSqlDatabase& db);
 // stays so). Each amount is taken to paise as the program reads it. Runs in the caller's
 // transaction; the upkeep runs it whenever it puts back a trigger of a kept table, and the repair
 // of a file left inconsistent runs it too. Throws DbError.
-void recountKeptSums(const QSqlDatabase& db);
+void recountKeptSums(const QSqlDatabase& db, const UpkeepWatch& watch = {});
 
 // Shared databases: create their tables (and default rows) when missing; idempotent.
 void createCompanyList(const QSqlDatabase& db);

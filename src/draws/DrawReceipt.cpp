@@ -82,13 +82,13 @@ QStringList drawAgentNames() {
 
 QStringList drawRemarks() { return StdNarrationsFor(companyDb(), drawReceiptKind()); }
 
-std::optional<double> proposeDrawReceiptNo() {
+double proposeDrawReceiptNo() {
     const QVariantMap r = firstRow(companyDb(),
                                    QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = (SELECT MAX(VoucherID) "
                                                   "FROM Voucher WHERE TransactionType = ?)"),
                                    {drawReceiptKind()});
     if (r.isEmpty())
-        return std::nullopt;
+        return 1;
     return r.value(QStringLiteral("VchNo")).toDouble() + 1;
 }
 

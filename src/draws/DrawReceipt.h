@@ -54,8 +54,8 @@ QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 
 
-// The number after the draw receipt saved last (the highest key): nullopt when there is none.
-std::optional<double> proposeDrawReceiptNo();
+// The number after the draw receipt saved last (the highest key); 1 for the company's first.
+double proposeDrawReceiptNo();
 // The message for a receipt number a draw receipt already carries; nullopt when it is free.
 std::optional<QString> drawReceiptNoTaken(double number);
 

@@ -118,6 +118,7 @@ frmDrawReceipt::frmDrawReceipt(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(LvAccount);
     PaintListViewStripes(LvRef, kWhite, 16115898);
     updateDeleteEnabled();
+    offerNumber();
     txtDate->setFocus();
 }
 
@@ -577,8 +578,12 @@ void frmDrawReceipt::GetEntrySetting() {
 }
 
 void frmDrawReceipt::GetVchNo() {
-    if (const std::optional<double> next = proposeDrawReceiptNo())
-        txtVchNo->setText(plainNumber(*next));
+    txtVchNo->setText(plainNumber(proposeDrawReceiptNo()));
+}
+
+void frmDrawReceipt::offerNumber() {
+    if (m_mode == EntryMode::New && txtVchNo->text().trimmed().isEmpty())
+        runShowingErrors([this] { GetVchNo(); });
 }
 
 bool frmDrawReceipt::alreadyrecno() {
@@ -827,6 +832,9 @@ void frmDrawReceipt::cmdSave_Click() {
     in.loaded = m_mode == EntryMode::Update ? m_loaded : VoucherStamp{};
     if (!requireSaveRight(drawReceiptKind(), in.loaded.voucherId))
         return;
+    // A receipt always carries a number: an emptied box takes the next one.
+    if (txtVchNo->text().trimmed().isEmpty())
+        runShowingErrors([this] { GetVchNo(); });
     in.date = dtpDate->date();
     in.vchNoText = txtVchNo->text();
     in.memberName = txtAccountName->text();
@@ -905,6 +913,8 @@ void frmDrawReceipt::Clean() {
     cmdSave->setText(kDrSave);
     m_mode = EntryMode::New;
     updateDeleteEnabled();
+    // the next receipt's number, whatever box the focus goes to
+    offerNumber();
 }
 
 // ---- the day list ----

@@ -34,6 +34,9 @@ public:
     // ---- opening, dates and number ----
     void GetEntrySetting();
     void GetVchNo();
+    // A new receipt whose number box is empty gets the next number (at opening, after a save or
+    // a delete).
+    void offerNumber();
     // True when the number in txtVchNo may be used; otherwise the message and false.
     bool alreadyrecno();
     // Enter in the typed date box (as the key does).

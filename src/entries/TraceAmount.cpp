@@ -49,7 +49,7 @@ QVector<TypedRow> loadTrace(Amount from, Amount to) {
                        QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, OM6, Amount, DC FROM Ledger "
                                       "WHERE %1 BETWEEN ? AND ? "
                                       "ORDER BY EntryDate, VoucherID, DC")
-                           .arg(storedPaiseSql(QStringLiteral("Amount"))),
+                           .arg(storedPaiseCall(QStringLiteral("Amount"))),
                        {double(from.paise()), double(to.paise())});
     QVector<TypedRow> out;
     while (q.next()) {

@@ -23,6 +23,13 @@ QString VoucherPosting::accountChangedText(const QString& name) {
 QString VoucherPosting::emptyText() {
     return QStringLiteral("No Entry To Save");
 }
+QString VoucherPosting::noAmountText() {
+    return QStringLiteral("The entry has no amount: a voucher needs a debit and a credit of more than 0.00. "
+                          "Nothing was saved.");
+}
+QString VoucherPosting::notSavedTitle() {
+    return QStringLiteral("Entry Not Saved");
+}
 QString VoucherPosting::staleText() {
     return QStringLiteral("This entry is no longer stored as it was opened: it was changed or deleted in another "
                           "window, or another company is open. Nothing was saved. Open it again.");
@@ -137,6 +144,17 @@ void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
 }
 
 qint64 VoucherPosting::save(const VoucherHead& given, const QVector<VoucherLine>& lines) {
+    // A voucher the user enters moves an amount from one side to the other: lines of 0.00 alone
+    // would store a voucher of nothing under a number of its own.
+    if (!lines.isEmpty()) {
+        checkBalanced(lines);  // an unbalanced voucher is refused as such first
+        Amount debit;
+        Amount credit;
+        for (const VoucherLine& line : lines)
+            (line.debit ? debit : credit) += line.amount;
+        if (debit.sign() <= 0 || credit.sign() <= 0)
+            throw PostingRefused(noAmountText());
+    }
     PostingRows rows;
     rows.head = given;
     // empty text when none was typed, never a missing value

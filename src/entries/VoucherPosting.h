@@ -37,6 +37,10 @@ public:
     // Texts of the refusals.
     static QString unbalancedText();  // "Debit & Credit Total Should be Equal"
     static QString emptyText();       // "No Entry To Save"
+    // A voucher without a debit and a credit of more than 0.00.
+    static QString noAmountText();
+    // The title of the box that shows emptyText or noAmountText: "Entry Not Saved".
+    static QString notSavedTitle();
     // A line whose key names another account than the one it carries by name.
     static QString accountChangedText(const QString& name);
 
@@ -62,7 +66,9 @@ public:
     // narration (empty text when none was typed) and its user. A new voucher (head.voucherId 0:
     // the key is the next one never issued, read inside the transaction) or a replace
     // (head.voucherId set, head.loaded the voucher as loaded: its old Ledger and Voucher rows
-    // are deleted and the new ones written under the same key). Returns the key. All rows or
+    // are deleted and the new ones written under the same key). Returns the key. A voucher
+    // without a debit and a credit of more than 0.00 is refused (PostingRefused, noAmountText)
+    // before anything is written or a key is issued. All rows or
     // none: a failing statement or a line naming an account missing from Account throws
     // DbError, a stale replace throws PostingRefused, and the books stay as they were.
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);

@@ -492,8 +492,9 @@ bool frmPayment::Add() {
         return false;
     }
     const Amount amount = *typed;
-    if (amount.sign() < 0) {
-        Msg::exclamation(QStringLiteral("The amount of a line cannot be negative."));
+    if (amount.sign() < 0 || amount.isZero()) {
+        Msg::exclamation(amount.isZero() ? QStringLiteral("The amount of a line cannot be 0.00: type the amount.")
+                                         : QStringLiteral("The amount of a line cannot be negative."));
         txtAmount->setFocus();
         txtAmount->selectAll();
         m_lineRefused = true;
@@ -616,7 +617,7 @@ void frmPayment::cmdSave_Click() {
         return;
     }
     if (Lvw1Rows->rowCount() == 0) {
-        Msg::info(VoucherPosting::emptyText(), QStringLiteral("Entry Not Saved"));
+        Msg::info(VoucherPosting::emptyText(), VoucherPosting::notSavedTitle());
         return;
     }
     const bool update = m_mode == EntryMode::Update;
@@ -643,8 +644,9 @@ void frmPayment::cmdSave_Click() {
         const qint64 id = VoucherPosting::save(head, lines);
         txtVoucherID->setText(QString::number(id));
     } catch (const PostingRefused& e) {
-        Msg::info(e.message(),
-                  e.message() == VoucherPosting::emptyText() ? QStringLiteral("Entry Not Saved") : QString());
+        const bool nothing =
+            e.message() == VoucherPosting::emptyText() || e.message() == VoucherPosting::noAmountText();
+        Msg::info(e.message(), nothing ? VoucherPosting::notSavedTitle() : QString());
         return;
     } catch (const DbError& e) {
         Msg::box(e.message() + QStringLiteral(" \n"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));

@@ -557,6 +557,7 @@ void frmQuickPayment::setKind(const QString& kind) {
     lblHeader->setText(kindHeader());
     setWindowTitle(kindHeader());
     GetVchNumber();
+    offerNumber();
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
@@ -626,6 +627,11 @@ void frmQuickPayment::GetVchNo() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmQuickPayment::offerNumber() {
+    if (m_entryMode == EntryMode::New && !entryKind().isEmpty() && txtVchNo->text().trimmed().isEmpty())
+        GetVchNo();
 }
 
 void frmQuickPayment::changeEvent(QEvent* event) {

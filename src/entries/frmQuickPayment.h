@@ -53,6 +53,9 @@ public:
     // Numbering (the mode of the window's kind; the simple kinds keep the mode they had).
     void GetVchNumber();
     void GetVchNo();
+    // A new entry of a kind whose number box is empty gets the next number (at opening, after a
+    // save or a delete), whatever box has the focus.
+    void offerNumber();
     bool alreadyrecno();
     QString numberingMode() const { return m_numberingMode; }
 

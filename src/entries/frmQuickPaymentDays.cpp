@@ -195,6 +195,7 @@ void frmQuickPayment::cmdDelete_Click() {
                     Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
                     Clean();
                     setEntryMode(EntryMode::New);
+                    offerNumber();
                     dtpDate->setFocus();
                 }
             }
@@ -213,6 +214,7 @@ void frmQuickPayment::cmdDelete_Click() {
                 QuickStore::deleteVouchers(ticked);
                 Msg::info(kind + QStringLiteral(" Delete Sucessfully"));
                 setEntryMode(EntryMode::New);
+                offerNumber();
             }
         }
     } catch (const PostingRefused& e) {

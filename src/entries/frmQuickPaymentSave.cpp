@@ -71,6 +71,9 @@ void frmQuickPayment::cmdSave_Click() {
     const qint64 replaced = m_entryMode == EntryMode::Update ? m_loaded.voucherId : 0;
     if (!requireSaveRight(entryKind(), replaced))
         return;
+    // A receipt always carries a number: an emptied box takes the next one.
+    if (txtVchNo->text().trimmed().isEmpty())
+        GetVchNo();
     if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
         Msg::exclamation(*refusal);
         txtVchNo->setFocus();
@@ -138,6 +141,13 @@ void frmQuickPayment::cmdSave_Click() {
             m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId, m_carriedCaseNo);
             QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
         }
+        // A receipt whose pending list was never listed (the amount box left by Tab, a click or
+        // Alt+S instead of Enter) is listed and spread here as Enter in the amount box does, so
+        // that however it is saved it is set against what it pays.
+        if (m_partyHasRefs == QLatin1String("Y") && m_refs.isEmpty() && QuickEntry::opensPendingList(v.kind)) {
+            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId);
+            QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
+        }
         if (m_partyHasRefs == QLatin1String("Y"))
             v.refs = m_refs;
 
@@ -180,6 +190,7 @@ void frmQuickPayment::cmdSave_Click() {
         setEntryMode(EntryMode::New);
         cmdDelete->setEnabled(false);
     }
+    offerNumber();
     if (m_saveFocusSwitch == QLatin1String("Y"))
         txtDate->setFocus();
     else

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -69,6 +71,9 @@ void LoanWindowBase::addDateRow(QGridLayout* g, int r) {
     g->addLayout(dateRow, r, 1);
     g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 2);
     g->addWidget(txtVchNo, r, 3);
+    // A receipt number is a whole number: the box takes digits only.
+    static const QRegularExpression digits(QStringLiteral("\\d*"));
+    txtVchNo->setValidator(new QRegularExpressionValidator(digits, txtVchNo));
 }
 
 QHBoxLayout* LoanWindowBase::totalsRow() {
@@ -311,7 +316,13 @@ void LoanWindowBase::backToSaveMode() {
     cmdSave->setText(kSaveCaption);
     m_mode = EntryMode::New;
     m_loaded = {};
+    GetVchNo();
     markEntryClean();
+}
+
+void LoanWindowBase::numberEmptiedBox() {
+    if (!updateMode() && txtVchNo->text().trimmed().isEmpty())
+        GetVchNo();
 }
 
 // ---- keys ----

@@ -81,7 +81,8 @@ protected:
     void setUpDates(const QString& kind);
     // The read-only total box under the day list, both amount boxes fitted to the largest amount.
     void buildTotalBox();
-    // The date (with its picker and day) and "Receipt No." row of the entry grid at row r.
+    // The date (with its picker and day) and "Receipt No." row of the entry grid at row r; the
+    // number box takes digits only.
     void addDateRow(QGridLayout* g, int r);
     // The "Total Amount" caption and box, right-aligned.
     QHBoxLayout* totalsRow();
@@ -144,8 +145,11 @@ protected:
     bool reopenVoucher(qint64 voucherId, const QString& kind, const QString& what);
     // The window's own fields of the voucher reopened.
     virtual void showLoadedRest(const StoredLoanVoucher& v) = 0;
-    // Back to "&Save" mode with nothing loaded, the entry as it stands counted as untyped.
+    // Back to "&Save" mode with nothing loaded and the next number proposed, the entry as it
+    // stands counted as untyped.
     void backToSaveMode();
+    // A new entry whose number box was emptied takes the next number (run before a save reads it).
+    void numberEmptiedBox();
     // Opens (or raises) the window of that name and reopens the voucher in it, unless the typed
     // text there is kept.
     template <class W>

@@ -67,6 +67,7 @@ frmLoanEntry::frmLoanEntry(QWidget* parent)
     fraPrint->hide();
     fraAccount->hide();
     TotAmt();
+    GetVchNo();
     readyForEntry();
 }
 
@@ -394,6 +395,7 @@ void frmLoanEntry::cmdSave_Click() {
     if (!typedRate)
         return;
     const double rate = *typedRate;
+    numberEmptiedBox();
     LoanEntryForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();

@@ -58,6 +58,7 @@ frmLoanReceipt::frmLoanReceipt(QWidget* parent)
     LoadAllAccount();
     setUpDates(kLoanReceiptKind);
     txtTotalAmount->setText(QStringLiteral("0"));
+    GetVchNo();
     readyForEntry();
 }
 
@@ -185,6 +186,7 @@ void frmLoanReceipt::cmdSave_Click() {
         return;
     GETAccount1ID();
     GetAccountID();
+    numberEmptiedBox();
     LoanReceiptForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();

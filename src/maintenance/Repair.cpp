@@ -5,6 +5,7 @@
 #include "masters/Balances.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -175,8 +176,22 @@ int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen) {
     return seen.ledgerLines + seen.refs + seen.attachments;
 }
 
-void UpdateGroupColumns(const QSqlDatabase& db) {
+QVector<NoAmountLine> UpdateGroupColumns(const QSqlDatabase& db) {
     Transaction tx(db);
+    QVector<NoAmountLine> odd;
+    {
+        const QString noAmount = QStringLiteral("(%1 IS NOT NULL AND NOT (typeof(%1) IN ('integer','real') AND abs(%1) < 1e12))");
+        QSqlQuery q = exec(db, QStringLiteral("SELECT CASE WHEN typeof(VoucherID) IN ('integer','real') AND VoucherID = CAST(VoucherID AS INTEGER) "
+                                              "THEN CAST(VoucherID AS INTEGER) ELSE quote(VoucherID) END, EntryDate, AccountName, c, quote(v) FROM ("
+                                              "SELECT rowid AS r, VoucherID, EntryDate, AccountName, 'Amount' AS c, Amount AS v "
+                                              "FROM Ledger WHERE %1 UNION ALL "
+                                              "SELECT rowid, VoucherID, EntryDate, AccountName, 'Amount1', Amount1 "
+                                              "FROM Ledger WHERE %2) ORDER BY r, c")
+                                   .arg(noAmount.arg(QStringLiteral("Amount")), noAmount.arg(QStringLiteral("Amount1"))));
+        while (q.next())
+            odd.push_back({q.value(0).toString(), dateFromIso(q.value(1).toString()), q.value(2).toString(),
+                           q.value(3).toString(), q.value(4).toString()});
+    }
     exec(db, QStringLiteral(
         "UPDATE Ledger SET (UnderGroupID, UnderGroupName, AccountsGroupID, AccountsGroupName) = "
         "(SELECT COALESCE(a.UnderGroupID, 0), a.UnderGroupName, a.AccountsGroupID, a.AccountsGroupName "
@@ -186,10 +201,28 @@ void UpdateGroupColumns(const QSqlDatabase& db) {
         "UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' COLLATE BINARY THEN COALESCE(OpBal, 0) ELSE -COALESCE(OpBal, 0) END"));
     // The signed amount is the stored amount taken to paise as the program reads it.
     exec(db, QStringLiteral("UPDATE Ledger SET Amount1 = (CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * %1 / 100.0")
-                 .arg(storedPaiseSql(QStringLiteral("Amount"))));
+                 .arg(storedPaiseCall(QStringLiteral("Amount"))));
     // A file left inconsistent may hold kept sums its lines no longer give: all counted afresh.
     schema::recountKeptSums(db);
     tx.commit();
+    return odd;
+}
+
+QString noAmountLinesText(const QVector<NoAmountLine>& lines) {
+    if (lines.isEmpty())
+        return QString();
+    constexpr int shown = 20;
+    QStringList text;
+    text << QStringLiteral("These ledger lines hold no amount and count as 0 in every book and total:");
+    for (int i = 0; i < lines.size() && i < shown; ++i) {
+        const NoAmountLine& l = lines.at(i);
+        text << QStringLiteral("Voucher %1, %2, %3: %4 = %5")
+                    .arg(l.voucher, l.date.isValid() ? formatDate(l.date) : QStringLiteral("no date"), l.account,
+                         l.column, l.cell);
+    }
+    if (lines.size() > shown)
+        text << QStringLiteral("… and %1 more.").arg(lines.size() - shown);
+    return text.join(QLatin1Char('\n'));
 }
 
 void DeleteZeroAccount(const QSqlDatabase& db) {

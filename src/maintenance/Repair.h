@@ -4,8 +4,10 @@
 // or none. Values are always bound, never written into the statements.
 #include "entries/VoucherRecords.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 namespace hv {
 
@@ -62,8 +64,20 @@ int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen);
 // Ledger lines take their account's group columns; Account.OpBal1 and Ledger.Amount1 are made
 // the signed values of OpBal and Amount ("D" exactly is a debit; any other side a credit; the
 // amount taken to paise as the program reads it); then every kept sum is counted afresh from the
-// lines (schema::recountKeptSums). All in one transaction.
-void UpdateGroupColumns(const QSqlDatabase& db);
+// lines (schema::recountKeptSums). All in one transaction. Returns the ledger lines whose Amount or
+// Amount1 holds no amount (a text, a blob, a number of kStoredAmountLimit or more), which every
+// book and sum counts as 0, as they stood before the rewrite: noAmountLinesText names them.
+struct NoAmountLine {
+    QString voucher;  // the voucher id as stored
+    QDate date;
+    QString account;
+    QString column;  // "Amount" or "Amount1"
+    QString cell;    // the cell as SQL writes it out ('12abc', X'3132', 1.0e+300)
+};
+QVector<NoAmountLine> UpdateGroupColumns(const QSqlDatabase& db);
+// The box that names the lines: one line each (voucher, date, account, the cell), at most 20 and
+// the count of the rest; empty for none.
+QString noAmountLinesText(const QVector<NoAmountLine>& lines);
 
 // Deletes the account numbered 0 (its ledger lines stay).
 void DeleteZeroAccount(const QSqlDatabase& db);

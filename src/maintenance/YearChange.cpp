@@ -92,13 +92,7 @@ void yearCopyTable(const QSqlDatabase& db, const QString& table) {
 
 // A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
 Amount yearStoredAmount(const SqlRows& r, int column) {
-    switch (r.kind(column)) {
-    case SqlRows::Cell::Null: return Amount();
-    case SqlRows::Cell::Integer:
-    case SqlRows::Cell::Real: return Amount::fromStored(r.real(column));
-    case SqlRows::Cell::Text: return Amount::fromStored(r.value(column));
-    }
-    return Amount();
+    return r.amount(column);
 }
 
 // Every account opens the new year by the carry-forward rule: a balance-sheet account at its
@@ -309,9 +303,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     // array keeps, and so its size.
     adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
     {
-        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CAST(RefAmount AS REAL),"
+        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CASE WHEN RefAmount IS NULL THEN NULL ELSE %1 * 1.0 END,"
                                      " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
-                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')"));
+                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')")
+                          .arg(storedAmountSql(QStringLiteral("RefAmount"))));
         QByteArray lastNameUtf8;
         while (r.next()) {
             if (r.integer(0) == 1) {
@@ -376,11 +371,11 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     qint64 paidAheadCount = 0;
     {
         SqlRows r(db, QStringLiteral(
-            "SELECT g.rid, g.paid FROM (SELECT MAX(rowid) AS rid, SUM(RefAmount) AS paid, AccountID, DrawNo"
+            "SELECT g.rid, g.paid FROM (SELECT MAX(rowid) AS rid, SUM(%1) AS paid, AccountID, DrawNo"
             " FROM old.Ref WHERE DrawNo IS NOT NULL AND IFNULL(DrawNo, 0) <> 0 AND Method = 'Adjustment'"
             " AND TransactionType = 'Draw Receipt' GROUP BY DrawNo, AccountID) g"
             " WHERE NOT EXISTS (SELECT 1 FROM old.Ref n WHERE n.DrawNo = g.DrawNo AND n.AccountID = g.AccountID"
-            " AND n.Method = 'New Ref') ORDER BY g.AccountID, g.DrawNo"));
+            " AND n.Method = 'New Ref') ORDER BY g.AccountID, g.DrawNo").arg(storedAmountSql(QStringLiteral("RefAmount"))));
         while (r.next()) {
             const Amount paid = yearStoredAmount(r, 1);
             if (paid.isZero())

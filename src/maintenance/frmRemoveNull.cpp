@@ -139,8 +139,12 @@ void frmRemoveNull::Command2_Click() {
 }
 
 void frmRemoveNull::Command23_Click() {
-    if (removeNullRun([](const QSqlDatabase& db) { UpdateGroupColumns(db); }))
-        Msg::box(QStringLiteral("All Entries Update Scucessfuly"));
+    QVector<NoAmountLine> odd;
+    if (!removeNullRun([&odd](const QSqlDatabase& db) { odd = UpdateGroupColumns(db); }))
+        return;
+    if (!odd.isEmpty())
+        Msg::box(noAmountLinesText(odd));
+    Msg::box(QStringLiteral("All Entries Update Scucessfuly"));
 }
 
 void frmRemoveNull::Command25_Click() {

@@ -27,7 +27,7 @@ std::optional<Amount> balanceOf(qint64 id, const QString& openingColumn, const Q
         where += QStringLiteral(" AND ") + cond;
     const QString sql = QStringLiteral("SELECT A.%1, (SELECT SUM(%3) FROM Ledger L WHERE %2) AS AccPaise "
                                        "FROM Account A WHERE A.AccountID = ?")
-                            .arg(openingColumn, where, storedPaiseSql(QStringLiteral("L.Amount1")));
+                            .arg(openingColumn, where, storedPaiseCall(QStringLiteral("L.Amount1")));
     QSqlQuery q = exec(companyDb(), sql, {isoDate(date), id});
     if (!q.next())
         return std::nullopt;
@@ -50,7 +50,7 @@ void addMainBookLines(const QSqlDatabase& db, QHash<qint64, qint64>& sums, const
     q.prepare(QStringLiteral("SELECT AccountID, SUM(%2) FROM Ledger "
                              "INDEXED BY ixLedgerDateCover WHERE %1 AND COALESCE(ON5, 0) = 0 "
                              "GROUP BY AccountID")
-                  .arg(condition, storedPaiseSql(QStringLiteral("Amount1"))));
+                  .arg(condition, storedPaiseCall(QStringLiteral("Amount1"))));
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
@@ -173,7 +173,7 @@ void RefreshMasterBalances(const QList<qint64>& ids) {
             paise = scalar(db,
                            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
                                           "COALESCE(ON5, 0) = 0")
-                               .arg(storedPaiseSql(QStringLiteral("Amount1"))),
+                               .arg(storedPaiseCall(QStringLiteral("Amount1"))),
                            {key});
         // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
         // it is written from the REAL as before, not from paise.
@@ -205,7 +205,7 @@ bool UpdateMasterBalanceAsOn(const QDate& asOn) {
         // is that sum less the lines dated after the day (see mainBookAfter).
         exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(%1), 0) FROM Ledger L WHERE "
                                 "L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL")
-                     .arg(storedPaiseSql(QStringLiteral("L.Amount1"))));
+                     .arg(storedPaiseCall(QStringLiteral("L.Amount1"))));
         const QHash<qint64, qint64> later = mainBookAfter(db, asOn);
         QSqlQuery accounts(db);
         accounts.setForwardOnly(true);

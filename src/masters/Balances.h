@@ -9,7 +9,7 @@
 //   full book   - every row (the "FULL" views)                      opening: Account.OpBal1
 // A balance is the opening balance plus the sum of Ledger.Amount1 over the chosen rows; positive
 // is a debit balance, negative a credit balance. Each line is taken to paise as the program reads
-// a stored amount (Amount::fromStored, storedPaiseSql in SQL); the opening as stored is added to
+// a stored amount (Amount::fromStored, storedPaiseCall in SQL); the opening as stored is added to
 // their sum, kept to 15 significant digits and taken to paise once.
 #include "platform/Amount.h"
 

@@ -6,34 +6,50 @@
 
 namespace hv {
 
-// How fromStored reads a value, written out in SQL: a whole number of paise below 10^12 rupees is
-// taken as it is (the stored amounts hold whole paise); any other value is taken to 15 significant
-// digits ("%.14e") and that decimal rounded half away from zero to paise in whole-number
-// arithmetic on its digits, as roundToPaise does (1.005 is 1.00499999999999989 and reads
-// 1.00500000000000e+00, so 101 paise). From 10^12 rupees up the 15 digits hold no more than the
-// paise, and the paise are those digits times 100 as a double, held at the ends of the 64-bit range
-// as toPaise holds them. The value is made a REAL first (x*1.0), as a whole-number cell is read.
+// How fromStored reads a value (storedPaise), written out in SQL step for step in SQLite's 64-bit
+// whole numbers and its doubles, so that both give the same paise for every double; no step goes
+// through a decimal text. A number that already holds whole paise (every amount the program
+// stores) is taken as it is, which the steps would give too. The value is made a REAL first
+// (x*1.0), as a whole-number cell is read; a value of kStoredAmountLimit (10^12) or more, an
+// infinity, a text and a blob are no amount (0).
 QString storedPaiseSql(const QString& cell) {
-    static const QString pattern = QStringLiteral(
-        "(CASE WHEN typeof(@) NOT IN ('integer','real') THEN 0 "
-        "WHEN @ > -1e12 AND @ < 1e12 AND round(@*100)/100.0 = @ THEN CAST(round(@*100) AS INTEGER) "
-        "WHEN NOT abs(@*1.0) < 9e999 OR abs(@*1.0) < 0.001 THEN 0 "
-        "WHEN abs(@*1.0) < 1e12 THEN (CASE WHEN @ < 0 THEN -1 ELSE 1 END) * "
-        "((CAST(substr(printf('%.14e',abs(@*1.0)),1,1) || substr(printf('%.14e',abs(@*1.0)),3,14) AS INTEGER) + "
-        "CAST(substr('5000000000000000',1,12-CAST(substr(printf('%.14e',abs(@*1.0)),18) AS INTEGER)) AS INTEGER)) / "
-        "CAST(substr('1000000000000000',1,13-CAST(substr(printf('%.14e',abs(@*1.0)),18) AS INTEGER)) AS INTEGER)) "
-        "WHEN abs(CAST(printf('%.14e',@*1.0) AS REAL)*100) < 4503599627370496.0 "
-        "THEN CAST(round(CAST(printf('%.14e',@*1.0) AS REAL)*100) AS INTEGER) "
-        "ELSE CAST(CAST(printf('%.14e',@*1.0) AS REAL)*100 AS INTEGER) END)");
+    static const QString pattern = [] {
+        // A, the size; W, the whole rupees; F, the rest in units of 2^-62 rupees; L and H, its two
+        // halves times 25; P, the paise of the rest; R, the part of a paisa beyond them (2^-60
+        // paise); T, half a unit of the 15th significant digit in those units.
+        const QString a = QStringLiteral("abs(@*1.0)");
+        const QString w = QStringLiteral("CAST(%1 AS INTEGER)").arg(a);
+        const QString f = QStringLiteral("CAST((%1-%2)*4611686018427387904 AS INTEGER)").arg(a, w);
+        const QString l = QStringLiteral("((%1&2147483647)*25)").arg(f);
+        const QString h = QStringLiteral("((%1>>31)*25+(%2>>31))").arg(f, l);
+        const QString p = QStringLiteral("(%1>>29)").arg(h);
+        const QString r = QStringLiteral("(((%1&536870911)<<31)+(%2&2147483647))").arg(h, l);
+        const QString t = QStringLiteral("CAST(substr('576460752303423488',1,CASE WHEN %1>=1 THEN 5+length(%2) "
+                                         "WHEN %1>=0.1 THEN 5 WHEN %1>=0.01 THEN 4 ELSE 3 END) AS INTEGER)")
+                              .arg(a, w);
+        const QString total = QStringLiteral("(%1*100+%2+(%3+%4>=576460752303423488))").arg(w, p, r, t);
+        return QStringLiteral("(CASE WHEN typeof(@) NOT IN ('integer','real') THEN 0 "
+                              "WHEN @ > -1e12 AND @ < 1e12 AND round(@*100)/100.0 = @ THEN CAST(round(@*100) AS INTEGER) "
+                              "WHEN NOT %1 < 1e12 THEN 0 "
+                              "WHEN @ < 0 THEN -%2 ELSE %2 END)")
+            .arg(a, total);
+    }();
     QString sql = pattern;
     sql.replace(QLatin1Char('@'), cell);
     return sql;
 }
 
-Amount Amount::fromStored(double rupees) { return Amount(toPaise(rupees)); }
+QString storedAmountSql(const QString& cell) {
+    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer','real') AND abs(%1) < 1e12 THEN %1 ELSE 0 END)").arg(cell);
+}
+
+QString storedPaiseCall(const QString& cell) { return QStringLiteral("hv_paise(%1)").arg(cell); }
+
+Amount Amount::fromStored(double rupees) { return Amount(storedPaise(rupees)); }
 
 Amount Amount::fromStored(const QVariant& value) {
-    if (value.isNull())
+    // A blob is no amount, whatever its bytes spell (storedPaiseSql reads it so too).
+    if (value.isNull() || value.metaType().id() == QMetaType::QByteArray)
         return Amount();
     bool ok = false;
     const double v = value.toDouble(&ok);
@@ -48,13 +64,15 @@ std::optional<Amount> Amount::fromTyped(const QString& text, bool emptyIsZero) {
 }
 
 Amount Amount::rounded(double rupees, PaiseRounding rounding) {
+    // A worked-out value is money of any size: beyond the bound of a stored amount it is held as
+    // toPaise holds it, not read as no amount.
     switch (rounding) {
-    case PaiseRounding::HalfAway: return fromStored(roundHalfAway(rupees, 2));
-    case PaiseRounding::HalfEven: return fromStored(roundHalfEven(rupees, 2));
-    case PaiseRounding::TowardZero: return fromStored(roundTowardZero(rupees, 2));
-    case PaiseRounding::Floor: return fromStored(roundFloor(rupees, 2));
+    case PaiseRounding::HalfAway: return Amount(toPaise(roundHalfAway(rupees, 2)));
+    case PaiseRounding::HalfEven: return Amount(toPaise(roundHalfEven(rupees, 2)));
+    case PaiseRounding::TowardZero: return Amount(toPaise(roundTowardZero(rupees, 2)));
+    case PaiseRounding::Floor: return Amount(toPaise(roundFloor(rupees, 2)));
     }
-    return fromStored(rupees);
+    return Amount(toPaise(rupees));
 }
 
 Amount Amount::times(Amount base, double factor, PaiseRounding rounding) {

@@ -29,10 +29,11 @@ public:
     constexpr Amount() = default;
 
     static constexpr Amount fromPaise(qint64 paise) { return Amount(paise); }
-    // A stored or computed rupee value, by the one paise rounding (1.005 -> 1.01, 2.675 -> 2.68);
-    // infinities and NaN give zero.
+    // A stored or computed rupee value, by the one paise rounding (1.005 -> 1.01, 2.675 -> 2.68;
+    // storedPaise); infinities, NaN and a value of kStoredAmountLimit or more give zero: no amount.
     static Amount fromStored(double rupees);
-    // The value of a query column (NULL and text that is no number read zero, as the stored REAL).
+    // The value of a query column (NULL, a blob and text that is no number read zero, as the
+    // stored REAL).
     static Amount fromStored(const QVariant& value);
     // A typed text by the amount rule of every amount box (readAmount): nullopt when the text is
     // no amount or beyond the bound; an empty text is zero when emptyIsZero.
@@ -92,6 +93,17 @@ private:
 // program's own statement text, never typed text; the expression names it several times. NULL,
 // infinities, a text (which a REAL column keeps only when it is no number) and a blob read 0.
 QString storedPaiseSql(const QString& cell);
+
+// The stored value in `cell` as an amount reads it, left a REAL for a sum that is taken to paise
+// afterwards: a number below kStoredAmountLimit as it is; NULL, a text, a blob and a number at or
+// beyond the bound give 0 (no amount), as storedPaiseSql reads them. `cell` as there.
+QString storedAmountSql(const QString& cell);
+
+// The same paise as storedPaiseSql, worked out by the program's own SQL function hv_paise
+// (Amount::fromStored itself), which Db::open gives every connection of the program: the form for
+// the program's statements, which sum it over every line they read. What the file itself keeps
+// (triggers, anything another SQLite tool runs) uses storedPaiseSql, which needs no such function.
+QString storedPaiseCall(const QString& cell);
 
 // The sum of a list of amounts, or of one amount taken from each row (a member, `&Row::amount`,
 // also through a pointer to the row, or any call that gives an Amount); zero for an empty list.

@@ -1,6 +1,7 @@
 #include "platform/Db.h"
 
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -113,6 +114,8 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
         q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     }
     q.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    // The program's statements take stored amounts to paise with its own function (storedPaiseCall).
+    addStoredPaiseFunction(db);
     return db;
 }
 

@@ -303,9 +303,52 @@ QString formatFixed(double value, int decimals) {
     return QString::fromStdString(toFixed(d, decimals));
 }
 
+// The steps below are those of storedPaiseSql's text, one for one: change both or neither.
+qint64 storedPaise(double rupees) {
+    const double a = std::fabs(rupees);
+    if (!(a < kStoredAmountLimit))
+        return 0;
+    // Whole rupees and the rest (exact: a whole number under a is at least half of a, or zero).
+    const qint64 whole = qint64(a);
+    // The rest in units of 2^-62 rupees: exact from 2^-10 rupees up; below it no value nears a
+    // half paisa, and the units cut off (toward zero) change nothing.
+    const qint64 rest = qint64((a - double(whole)) * 4611686018427387904.0);
+    // rest x 100 / 2^62 = rest x 25 / 2^60, in two halves of 31 bits so that nothing passes 2^63:
+    // the paise of the rest and the part of a paisa beyond them in units of 2^-60 paise.
+    const qint64 low = (rest & 2147483647) * 25;
+    const qint64 high = (rest >> 31) * 25 + (low >> 31);
+    const qint64 paise = high >> 29;
+    const qint64 part = ((high & 536870911) << 31) + (low & 2147483647);
+    // Half a unit of the value's 15th significant digit, in units of 2^-60 paise, cut to a whole
+    // number (never a whole number itself): 2^59 / 10^(k-2) for k decimals kept, which is the
+    // first 5 + d digits of 2^59 for d digits before the point (d = 0, -1, -2 for 0.1, 0.01,
+    // 0.001 and up); a value under 0.001 gives no paisa either way.
+    int digits = 3;
+    if (a >= 1) {
+        digits = 5;
+        for (qint64 w = whole; w > 0; w /= 10)
+            ++digits;
+    } else if (a >= 0.1) {
+        digits = 5;
+    } else if (a >= 0.01) {
+        digits = 4;
+    }
+    qint64 halfDigit = 576460752303423488;
+    for (int cut = 18; cut > digits; --cut)
+        halfDigit /= 10;
+    // The 15-digit form reaches half a paisa, halves away from zero.
+    const qint64 up = part + halfDigit >= 576460752303423488 ? 1 : 0;
+    const qint64 total = whole * 100 + paise + up;
+    return rupees < 0 ? -total : total;
+}
+
 double roundToPaise(double amount) {
     if (!std::isfinite(amount))
         return 0.0;
+    if (std::fabs(amount) < kStoredAmountLimit) {
+        const double r = double(storedPaise(amount)) / 100.0;
+        return r == 0.0 ? 0.0 : r;  // no negative zero
+    }
     qint64 paise = 0;
     if (exactPaise(amount, &paise))
         return double(paise) / 100.0;
@@ -314,6 +357,8 @@ double roundToPaise(double amount) {
 }
 
 qint64 toPaise(double amount) {
+    if (std::fabs(amount) < kStoredAmountLimit)
+        return storedPaise(amount);
     const double p = roundToPaise(amount) * 100.0;
     // 2^63 is exactly representable; anything at or beyond it is held at the end of the range.
     constexpr double limit = 9223372036854775808.0;

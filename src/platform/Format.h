@@ -44,6 +44,20 @@ private:
 // (+-1e308 included); infinities and NaN give 0.
 double roundToPaise(double amount);
 
+// The bound of a stored amount: a stored value of this size or more (10^12 rupees, a thousand
+// times the largest amount the program takes) is no amount, and reads as zero wherever the program
+// reads a stored amount (Amount::fromStored, storedPaiseSql, the kept sums and their recount).
+// Below it the paise of every double are counted exactly in 64 bits (storedPaise).
+inline constexpr double kStoredAmountLimit = 1e12;
+
+// The paise of a value below kStoredAmountLimit (and finite) by the one paise rounding, worked out
+// in whole-number arithmetic on the double's exact value, so that the SQL text of the same steps
+// (storedPaiseSql) gives the same paise for every double: the whole rupees, the rest in units of
+// 2^-62 rupees (exact for every value that can reach a half paisa), its paise and the part of a
+// paisa beyond them in units of 2^-60 paise; the value's 15-significant-digit form reaches the next
+// paisa exactly when that part is within half a unit of the 15th digit of half a paisa.
+qint64 storedPaise(double rupees);
+
 // The amount in paise as a 64-bit whole number. Every value the program meets lies far inside its
 // range: amounts are held to kMaxAmount (below), and the sums of a company's amounts stay below
 // 2^63 paise by a wide margin. Beyond +-2^63 paise (about 9.2 x 10^16 rupees, which only a value

@@ -1,10 +1,14 @@
 #include "platform/SqlRows.h"
 
 #include "platform/Db.h"
+#include "platform/Format.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlDriver>
 #include <sqlite3.h>
+
+#include <cmath>
 
 namespace hv {
 
@@ -90,7 +94,49 @@ void srCallKeeping(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     srCallWith(&f->fn, ctx, argc, argv);
 }
 
+// hv_paise(cell): called for every line a statement sums, so it reads the cell straight.
+void srStoredPaise(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        sqlite3_result_int64(ctx, storedPaise(sqlite3_value_double(argv[0])));
+    else
+        sqlite3_result_int64(ctx, 0);
+}
+
 }  // namespace
+
+void addStoredPaiseFunction(const QSqlDatabase& db) {
+    sqlite3* handle = srHandle(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), QStringLiteral("hv_paise"));
+    const int rc = sqlite3_create_function_v2(handle, "hv_paise", 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              srStoredPaise, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), QStringLiteral("hv_paise"));
+}
+
+void setProgressTick(const QSqlDatabase& db, std::function<void()> tick) {
+    sqlite3* handle = srHandle(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), QString());
+    // One tick a connection: the one set last, freed when it is replaced or taken away.
+    static QHash<sqlite3*, std::function<void()>*> ticks;
+    delete ticks.take(handle);
+    if (!tick) {
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        return;
+    }
+    auto* held = new std::function<void()>(std::move(tick));
+    ticks.insert(handle, held);
+    sqlite3_progress_handler(
+        handle, 20000,
+        [](void* p) {
+            (*static_cast<std::function<void()>*>(p))();
+            return 0;  // go on
+        },
+        held);
+}
 
 void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<bool(QByteArrayView utf8)> keepsText,
                     SqlFunction fn) {
@@ -247,6 +293,14 @@ QByteArrayView SqlRows::utf8(int column) const {
 }
 
 double SqlRows::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+double SqlRows::storedAmount(int column) const {
+    const int type = sqlite3_column_type(m_stmt, column);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return 0;
+    const double v = sqlite3_column_double(m_stmt, column);
+    return std::fabs(v) < kStoredAmountLimit ? v : 0.0;
+}
 
 qint64 SqlRows::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 

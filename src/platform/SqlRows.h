@@ -2,6 +2,8 @@
 // A forward-only read straight from SQLite on a connection the program holds open, for the books
 // that read a hundred thousand rows at a time: the cells come as numbers or texts without a
 // QVariant made for each. Parameters are bound, never pasted into the statement.
+#include "platform/Amount.h"
+
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
@@ -37,6 +39,11 @@ public:
     // reader that makes each distinct text once, however many rows repeat it.
     QByteArrayView utf8(int column) const;
     double real(int column) const;    // 0 for NULL or a text that is no number
+    // The cell as a stored amount, read as Amount::fromStored and storedPaiseSql read it: a number
+    // below kStoredAmountLimit as it is; NULL, a text, a blob and a number at or beyond the bound
+    // are no amount (0). Every reader of an amount column reads it so, rows and totals alike.
+    double storedAmount(int column) const;
+    Amount amount(int column) const { return Amount::fromStored(storedAmount(column)); }
     qint64 integer(int column) const;
     // The cell as QSqlQuery::value would hand it: NULL, a whole number, a real or a text.
     QVariant value(int column) const;
@@ -62,6 +69,16 @@ void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCou
 // the cells made or fn called. fn must give every such text back unchanged too.
 void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<bool(QByteArrayView utf8)> keepsText,
                     std::function<QVariant(const QVariantList& cells)> fn);
+
+// Gives the connection the program's paise rounding of a stored amount as the SQL function
+// hv_paise(cell) (Amount::fromStored of a number; NULL, a text and a blob read 0): storedPaiseCall.
+// Db::open gives it to every connection. Throws DbError when the connection is not an open SQLite one.
+void addStoredPaiseFunction(const QSqlDatabase& db);
+
+// Calls tick now and then while a statement of the connection runs (every few thousand of SQLite's
+// steps), so that a long statement on the window thread can keep the windows painted; an empty
+// tick takes the call away. tick must not use the connection, nor throw.
+void setProgressTick(const QSqlDatabase& db, std::function<void()> tick);
 
 // Writes the database of the connection, as one read of it sees it, to a new file at path: SQLite's
 // own copy of its pages, under one read transaction, so that entries saved meanwhile are either

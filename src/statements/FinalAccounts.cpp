@@ -34,8 +34,8 @@ QVector<FinalBalance> finalPeriodBalances(const QString& condition, QVariantList
         "COALESCE((SELECT SUM(%3) FROM Ledger L "
         "WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? AND L.EntryDate <= ?), 0) "
         "FROM Account A WHERE %1 ORDER BY A.AccountName, A.AccountID")
-                            .arg(condition, storedPaiseSql(QStringLiteral("A.OpBal1")),
-                                 storedPaiseSql(QStringLiteral("L.Amount1")));
+                            .arg(condition, storedPaiseCall(QStringLiteral("A.OpBal1")),
+                                 storedPaiseCall(QStringLiteral("L.Amount1")));
     QVector<FinalBalance> out;
     params.prepend(isoDate(to));
     params.prepend(isoDate(from));
@@ -409,7 +409,7 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
     const QVariantMap opening =
         firstRow(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DC = 'D' THEN %1 END), 0) AS d, "
                                     "COALESCE(SUM(CASE WHEN DC = 'C' THEN %1 END), 0) AS c FROM Account")
-                         .arg(storedPaiseSql(QStringLiteral("OpBal"))));
+                         .arg(storedPaiseCall(QStringLiteral("OpBal"))));
     in.openingDebit = Amount::fromPaise(opening.value(QStringLiteral("d")).toLongLong());
     in.openingCredit = Amount::fromPaise(opening.value(QStringLiteral("c")).toLongLong());
     BalanceSheet sheet = BuildBalanceSheet(in);

@@ -36,7 +36,7 @@ qint64 stockWhole(double v) {
 
 // The sum of a column's stored amounts, each taken to paise as the program reads it.
 QString stockPaiseOf(const char* column) {
-    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(storedPaiseSql(QLatin1String(column)));
+    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(storedPaiseCall(QLatin1String(column)));
 }
 
 }  // namespace
@@ -283,7 +283,7 @@ Amount tradingGroupsBalance(const QDate& from, const QDate& to, const StatementG
     return stockSum(QStringLiteral("SELECT COALESCE(SUM(%3 + "
                                    "(SELECT %1 FROM Ledger L WHERE L.AccountID = A.AccountID AND L.EntryDate >= ? "
                                    "AND L.EntryDate <= ?)), 0) FROM Account A WHERE %2")
-                        .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseSql(QStringLiteral("A.OpBal1"))),
+                        .arg(stockPaiseOf("L.Amount1"), condition, storedPaiseCall(QStringLiteral("A.OpBal1"))),
                     params);
 }
 

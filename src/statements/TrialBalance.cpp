@@ -19,7 +19,7 @@ const char* const kTrialCountedKinds =
     "TranType NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt')";
 
 // A line's signed amount in paise, as the kept sums of the books count it.
-QString trialOneLinePaise() { return storedPaiseSql(QStringLiteral("Amount1")); }
+QString trialOneLinePaise() { return storedPaiseCall(QStringLiteral("Amount1")); }
 
 // A stored key as the whole number it holds.
 qint64 trialKey(const QVariant& v) {
@@ -302,7 +302,7 @@ TrialView LoadClosingTrialGroup(const QDate& from, const QDate& to) {
     QHash<qint64, qint64>& groupPaise = sums.groups;
     {
         QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountsGroupID, SUM(%1) FROM Account GROUP BY AccountsGroupID")
-                                          .arg(storedPaiseSql(QStringLiteral("OpBal1"))));
+                                          .arg(storedPaiseCall(QStringLiteral("OpBal1"))));
         while (q.next())
             groupPaise[trialKey(q.value(0))] += q.value(1).toLongLong();
     }

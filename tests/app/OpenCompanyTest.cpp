@@ -5,7 +5,12 @@
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -193,4 +198,51 @@ TEST(OpenCompany, OpensWhileAnotherProgramWritesWhenNothingNeedsChanging) {
     }
     OpenCompany(folder);
     EXPECT_EQ(scalar(Db::get(CompanyDb), "SELECT count(*) FROM sqlite_master WHERE name='ixRefCaseReceipts'").toInt(), 1);
+}
+
+// The first opening after an upgrade that puts back a trigger counts every kept sum afresh from the
+// lines: meanwhile the waiting window says so and shows how far it is; it is gone afterwards, and
+// the next opening, with nothing to count, shows none.
+TEST(OpenCompany, TheOneTimeRecountShowsTheWaitingWindow) {
+    TempHome home;
+    ScriptedMsg msg;
+    CreateCompany(sampleCompany(), "ADMIN", "pw");
+    const QString folder = login().CompanyFolder;
+    Db::close(CompanyDb);
+    {
+        QSqlDatabase old = Db::open("OlderTriggers", folder + "/Brevant12.db");
+        exec(old, "DROP TRIGGER trLedgerDaysInsert");
+    }
+    Db::close("OlderTriggers");
+
+    QStringList seen;
+    int steps = 0;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmWait" && w->isVisible()) {
+                auto* text = w->findChild<QLabel*>("lblWait");
+                auto* bar = w->findChild<QProgressBar*>("pbWait");
+                ASSERT_NE(text, nullptr);
+                ASSERT_NE(bar, nullptr);
+                seen << text->text();
+                steps = bar->maximum();
+                EXPECT_EQ(w->findChild<QPushButton*>(), nullptr);  // nothing to cancel
+            }
+    });
+    look.start();
+    OpenCompany(folder);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.front(), "The books' totals are counted once after the upgrade. Please wait…");
+    EXPECT_GT(steps, 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "frmWait" && w->isVisible());
+
+    seen.clear();
+    OpenCompany(folder);
+    QCoreApplication::processEvents();
+    look.stop();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(msg.records().empty());
 }

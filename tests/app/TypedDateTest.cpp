@@ -184,6 +184,58 @@ TEST(CompleteTypedDateRule, LeapDaysShortYearsAndRefusedDates) {
     }
 }
 
+// A year of one or two digits is the financial year's start or end year when either ends in those
+// digits, else the year ending in them nearest to the financial year (the earlier of two as near);
+// no fixed pivot decides the century.
+TEST(CompleteTypedDateRule, ShortYearsAreReadInTheFinancialYear) {
+    struct Case {
+        const char* typed;
+        int fyStart, fyEnd;
+        const char* box;  // nullptr: "Date not valid!!!" (a year outside the wide limits)
+    };
+    const QDate wideLo(1900, 1, 1), wideHi(2199, 12, 31);
+    const Case cases[] = {
+        {"15-04-30", 2030, 2031, "15-04-2030"},  // the start year
+        {"1-1-31", 2030, 2031, "01-01-2031"},    // the end year
+        {"31-3-31", 2030, 2031, "31-03-2031"},
+        {"1-1-29", 2030, 2031, "01-01-2029"},    // nearest: a year before the start
+        {"1-1-80", 2030, 2031, "01-01-2080"},    // 2080 is 49 years off, 1980 50
+        {"1-1-81", 2030, 2031, "01-01-1981"},    // 49 years back against 50 years on
+        {"1-1-74", 2024, 2024, "01-01-1974"},    // a calendar financial year: 50 years either way, the earlier
+        {"1-1-73", 2024, 2024, "01-01-2073"},
+        {"1-1-99", 1999, 2000, "01-01-1999"},    // a year across a century
+        {"1-1-00", 1999, 2000, "01-01-2000"},
+        {"1-1-5", 2024, 2025, "01-01-2005"},     // one digit reads as two
+        {"15-05-27", 2024, 2025, "15-05-2027"},
+        {"1-1-74", 2024, 2025, "01-01-2074"},    // 49 years on against 51 years back
+        {"1-1-75", 2024, 2025, "01-01-1975"},    // 49 years back against 50 years on
+        {"1-1-98", 2098, 2099, "01-01-2098"},
+        {"1-1-10", 2098, 2099, "01-01-2110"},    // 11 years on against 88 years back
+        {"1-1-30", 2024, 2025, "01-01-2030"},    // no longer 1930
+    };
+    const QDate today(2026, 6, 15);
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.typed) + " in " + std::to_string(c.fyStart);
+        const TypedDateResult r = completeTypedDate(QString::fromLatin1(c.typed), YearRule::ShortText, wideLo, wideHi,
+                                                    QDate(c.fyStart, 6, 1), c.fyStart, c.fyEnd, today);
+        ASSERT_TRUE(r.valid) << label;
+        EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
+        EXPECT_EQ(formatDate(r.pickerDate), QString::fromLatin1(c.box)) << label;
+    }
+    // within the financial year's own limits, under every rule
+    const QDate lo(2030, 4, 1), hi(2031, 3, 31);
+    for (YearRule rule : {YearRule::ShortText, YearRule::ReplaceYear, YearRule::FromBox, YearRule::ToBox}) {
+        for (const char* typed : {"15-04-30", "1-1-31", "1.4.30", "31/3/31"}) {
+            const TypedDateResult r =
+                completeTypedDate(QString::fromLatin1(typed), rule, lo, hi, QDate(2030, 6, 1), 2030, 2031, today);
+            EXPECT_TRUE(r.valid) << typed << " rule " << int(rule);
+        }
+        EXPECT_FALSE(completeTypedDate(QStringLiteral("31-3-30"), rule, lo, hi, QDate(2030, 6, 1), 2030, 2031, today)
+                         .valid)
+            << int(rule);
+    }
+}
+
 TEST(DateBox, RefusesADateOutsideItsRange) {
     DateBox box;
     box.setDateRange(kFyStart, kFyEnd);

@@ -117,7 +117,8 @@ TEST_F(BankWindowTest, OpensReadyForTheFirstEntry) {
     EXPECT_EQ(win->cboAccountName1->currentText(), "HDFC Bank");
     EXPECT_EQ(win->cboAccountName1->count(), 3);
     EXPECT_EQ(win->txtAccountID1->text(), QString::number(kBkHdfc));
-    EXPECT_FALSE(win->fraCheque->isVisible());
+    // Ready for the kind it shows: a cheque issued has its cheque fields and no expenses.
+    EXPECT_TRUE(win->fraCheque->isVisible());
     EXPECT_FALSE(win->fraExpenses->isVisible());
     EXPECT_EQ(win->lblDay->text(), "");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
@@ -126,6 +127,53 @@ TEST_F(BankWindowTest, OpensReadyForTheFirstEntry) {
     EXPECT_EQ(win->txtDate->text(), formatDate(win->dtpDate->date()));
     EXPECT_GE(win->dtpDate->date(), QDate(2024, 4, 1));
     EXPECT_LE(win->dtpDate->date(), QDate(2025, 3, 31));
+}
+
+// The window opens as if its first kind had been chosen: the kind's fields, its party list and
+// its kind; a party typed straight away is taken. The party list never offers the bank chosen
+// above it, and follows another bank.
+TEST_F(BankWindowTest, OpensReadyForTheKindItShowsAndNeverOffersTheBankAsItsParty) {
+    open();
+    const auto items = [](const QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    ASSERT_EQ(win->cboEntryType->currentText(), "Cheque Issued");
+    EXPECT_EQ(win->txtTranType->text(), "Chq Issd");
+    const bool cheque = win->fraCheque->isVisible(), expenses = win->fraExpenses->isVisible();
+    const QStringList parties = items(win->cboAccountName);
+    EXPECT_TRUE(parties.contains("Ravi Kumar"));
+    EXPECT_TRUE(parties.contains("State Bank"));
+    EXPECT_FALSE(parties.contains("HDFC Bank"));  // the bank chosen above
+    // What choosing another kind and this one again gives.
+    choose(win->cboEntryType, "Deposit Cash Into Bank");
+    choose(win->cboEntryType, "Cheque Issued");
+    EXPECT_EQ(win->fraCheque->isVisible(), cheque);
+    EXPECT_EQ(win->fraExpenses->isVisible(), expenses);
+    EXPECT_EQ(items(win->cboAccountName), parties);
+
+    // Another bank: the list gives the first one back and leaves the new one out.
+    choose(win->cboAccountName1, "State Bank");
+    EXPECT_FALSE(items(win->cboAccountName).contains("State Bank"));
+    EXPECT_TRUE(items(win->cboAccountName).contains("HDFC Bank"));
+
+    // In a window just opened, a party typed into its box is taken at once.
+    delete win.data();
+    open();
+    win->cboAccountName->setFocus();
+    QApplication::processEvents();
+    win->cboAccountName->lineEdit()->selectAll();
+    msg->clear();
+    keys("Ravi Kumar");
+    if (QApplication::activePopupWidget())
+        pressKey(win->cboAccountName, Qt::Key_Escape);
+    backToWindow(win, win->cboAccountName);
+    pressKey(win->cboAccountName, Qt::Key_Return);
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join(" / ").toStdString();
+    EXPECT_EQ(win->txtAccountID->text(), QString::number(kBkRavi));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
 }
 
 // A cheque received and deposited, keyed by keyboard alone from the date to Save.

@@ -196,11 +196,11 @@ TEST_F(DrawReceiptTest, UpdateKeepsTheKeyAndReplacesEveryRow) {
 }
 
 TEST_F(DrawReceiptTest, ProposalFollowsTheReceiptSavedLast) {
-    EXPECT_FALSE(proposeDrawReceiptNo().has_value());
+    EXPECT_DOUBLE_EQ(proposeDrawReceiptNo(), 1);  // the company's first draw receipt
     addMembership(kDrRavi, 1, 100);
     saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "40"));
     saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 10, "17"));
-    EXPECT_DOUBLE_EQ(*proposeDrawReceiptNo(), 18);
+    EXPECT_DOUBLE_EQ(proposeDrawReceiptNo(), 18);
     const std::optional<QString> taken = drawReceiptNoTaken(40);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->toStdString(),

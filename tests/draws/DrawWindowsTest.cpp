@@ -378,6 +378,43 @@ TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
 }
 
+// Every receipt carries a number: the first draw receipt of the company is proposed 1 as the
+// window opens, the next is proposed after each save and after a delete whatever box has the
+// focus, and a box the user emptied takes the next number at the save.
+TEST_F(DrawReceiptWindowTest, EveryReceiptHasANumberFromTheFirstOn) {
+    exec(db(), "UPDATE Options SET OT33 = 'Y'");  // after a save the focus goes to the date
+    refreshCompanyOptions();
+    auto* w = openReceipt();
+    EXPECT_EQ(w->txtVchNo->text(), "1");
+    const auto receiptOfSita = [&](const QString& amount) {
+        type(w->txtAccountName, "sita");
+        QTest::keyClick(w->txtAccountName, Qt::Key_Down);
+        enter(w->LvAccount);
+        ASSERT_EQ(w->txtAccountName->text(), "Sita Devi");
+        w->txtAmount->setText(amount);
+        enter(w->txtAmount);
+        w->cmdContinue->click();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    };
+    receiptOfSita("100");
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+    w->txtVchNo->clear();
+    receiptOfSita("50");
+    EXPECT_EQ(w->txtVchNo->text(), "3");
+    EXPECT_EQ(scalar(db(), "SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher ORDER BY VoucherID)").toString(),
+              "1,2");
+
+    // The last receipt reopened and deleted: its number is proposed again.
+    w->LoadDrawReceiptForUpdate(scalar(db(), "SELECT MAX(VoucherID) FROM Voucher").toLongLong());
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->lastText(), "Draw Receipt Delete Sucessfully");
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+}
+
 // The equal spread settles exactly what was received, to the paisa, and shares typed by hand
 // that settle a paisa more or less are refused.
 TEST_F(DrawReceiptWindowTest, SharesSettleExactlyWhatWasReceived) {

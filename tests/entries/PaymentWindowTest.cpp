@@ -225,6 +225,62 @@ TEST_F(PaymentWindowTest, SaveRefusesAnEmptyOrUnbalancedVoucher) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
 }
 
+// Enter pressed again and again through a fresh voucher of each kind: the first account of the
+// list and the proposed amount of 0 make no line, so nothing is saved and no key or number used.
+TEST_F(PaymentWindowTest, EnterThroughAFreshVoucherStoresNothingWithoutAnAmount) {
+    for (const char* kind : {"Journal", "Payment", "Receipt", "Contra"}) {
+        SCOPED_TRACE(kind);
+        frmPayment* w = open(kind);
+        ASSERT_TRUE(showActive(w));
+        const qint64 nextKey = VoucherPosting::nextVoucherId();
+        w->txtDate->setFocus();
+        QApplication::processEvents();
+        const QString number = w->txtVchNo->text();
+        msg->clear();
+        for (int i = 0; i < 7; ++i) {
+            pressKey(focused() ? focused() : w, Qt::Key_Return);
+            if (!QApplication::activePopupWidget() && QApplication::activeWindow() != w) {
+                QApplication::setActiveWindow(w);
+                QApplication::processEvents();
+            }
+        }
+        EXPECT_TRUE(msg->saw("The amount of a line cannot be 0.00: type the amount.")) << msg->texts().join(" / ").toStdString();
+        EXPECT_FALSE(msg->saw(QString(kind) + " Entry Saved"));
+        EXPECT_EQ(w->Lvw1Rows->rowCount(), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+        EXPECT_EQ(VoucherPosting::nextVoucherId(), nextKey);
+        if (!number.isEmpty()) {
+            EXPECT_EQ(w->txtVchNo->text(), number);
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A voucher whose lines carry no amount (a handed-over journal of 0.00 lines, or lines given to
+// the writer) is refused by the save and stores nothing; a line of 0.00 beside real amounts is
+// still a voucher with a debit and a credit.
+TEST_F(PaymentWindowTest, AVoucherWithoutADebitAndACreditIsRefused) {
+    frmPayment* w = open("Journal");
+    w->takeJournal(JournalHandOver{{line(kRent, "Rent", true, 0), line(1, "Cash", false, 0)}, QDate(2024, 4, 5)});
+    ASSERT_EQ(w->Lvw1Rows->rowCount(), 2);
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].text, VoucherPosting::noAmountText());
+    EXPECT_EQ(msg->records()[0].title, "Entry Not Saved");
+    EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+
+    EXPECT_THROW(post("Payment", {line(kRent, "Rent", true, 0), line(1, "Cash", false, 0)}), PostingRefused);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    const qint64 id = post("Journal", {line(kRent, "Rent", true, 100), line(kPower, "Power", true, 0),
+                                       line(1, "Cash", false, 100)});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {id}), 3);
+}
+
 // The side rule compares names exactly: the same name on the other side is refused, another
 // spelling is not.
 TEST_F(PaymentWindowTest, SameAccountOnBothSidesIsRefused) {

@@ -218,10 +218,15 @@ TEST_F(QuickWindowEntryTest, AnotherPartyDropsTheSpreadOfTheFirst) {
     EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     EXPECT_TRUE(win->pendingRows().isEmpty());
     EXPECT_EQ(win->lblRefRectAmt->text(), "0.00");
-    // Saved without Enter in the amount: nothing is set off against either party's items.
+    // Saved without Enter in the amount: set off against the second party's item only, listed and
+    // spread by the save as Enter would have.
+    type(win->txtAmount, "400");
     win->cmdSave->click();
     EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment' AND AccountID = ? AND RefAmount = 400",
+                    {qwSita}),
+              1);
     EXPECT_EQ(value("SELECT PartyName FROM Voucher WHERE TransactionType = 'Quick Receipt'").toString(), "Sita Devi");
 }
 
@@ -354,8 +359,10 @@ TEST_F(QuickWindowEntryTest, SaveClearsTheEntryAndKeepsDateModeAndAgent) {
     EXPECT_DOUBLE_EQ(value("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {id}).toDouble(), 0.0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'", {id}), 2);
 
-    // Cleared for the next entry; the date, the payment mode and the agent stay.
-    for (QLineEdit* box : {win->txtVchNo, win->txtAccountName, win->txtAmount, win->txtDiscountAmount,
+    // Cleared for the next entry, numbered; the date, the payment mode and the agent stay.
+    EXPECT_EQ(head.value("VchNo").toDouble(), 1.0);
+    EXPECT_EQ(win->txtVchNo->text(), "2");
+    for (QLineEdit* box : {win->txtAccountName, win->txtAmount, win->txtDiscountAmount,
                            win->txtPaymentAmount, win->txtCaseNo, win->txtCaseVoucherID, win->txtAccountID})
         EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
     EXPECT_EQ(win->cboShortNarration->currentText(), "");
@@ -365,6 +372,44 @@ TEST_F(QuickWindowEntryTest, SaveClearsTheEntryAndKeepsDateModeAndAgent) {
     EXPECT_EQ(win->cboAccountName1->currentText(), "PayWallet");
     EXPECT_EQ(win->cboBrokerName->currentText(), "Mohan Agent");
     EXPECT_EQ(win->cmdSave->text(), "&Save");
+}
+
+// The window proposes its number when it opens, after each save and after a delete, whatever box
+// has the focus; a box emptied by the user takes the next number at the save. The first receipt
+// of the kind is 1.
+TEST_F(QuickWindowEntryTest, EveryReceiptHasANumberWhateverBoxHasTheFocus) {
+    option("OT33", "Y");  // after a save the focus goes to the date, not to the number
+    open("Quick Receipt");
+    EXPECT_EQ(win->txtVchNo->text(), "1");
+    const auto receiptClickedPast = [this](const QString& amount) {
+        QTest::mouseClick(win->txtAccountName, Qt::LeftButton);
+        type(win->txtAccountName, "Sita Devi");
+        QTest::mouseClick(win->txtAmount, Qt::LeftButton);
+        type(win->txtAmount, amount);
+        QTest::mouseClick(win->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    };
+    receiptClickedPast("100");
+    EXPECT_EQ(win->txtVchNo->text(), "2");
+    receiptClickedPast("200");
+    EXPECT_EQ(win->txtVchNo->text(), "3");
+    win->txtVchNo->clear();
+    receiptClickedPast("300");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher WHERE TransactionType = "
+                    "'Quick Receipt' ORDER BY VoucherID)")
+                  .toString(),
+              "1,2,3");
+    EXPECT_EQ(win->txtVchNo->text(), "4");
+
+    // The last receipt reopened and deleted: the window proposes the number again.
+    const qint64 last = value("SELECT MAX(VoucherID) FROM Voucher").toLongLong();
+    ASSERT_TRUE(win->loadForUpdate(last));
+    EXPECT_EQ(win->txtVchNo->text(), "3");
+    msg->clear();
+    win->cmdDelete_Click();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Delete Sucessfully");
+    EXPECT_EQ(win->txtVchNo->text(), "3");
 }
 
 TEST_F(QuickWindowEntryTest, ReceiptNumberWithLettersIsRefusedByEnterAndBySave) {

@@ -86,6 +86,42 @@ TEST_F(QuickWindowPendingTest, SaveAfterClosingTheFrameWithXIsRefusedAsContinueI
     EXPECT_EQ(paidOf(caseId), QStringList({"1995.00", "2000.00", "2000.00"}));
 }
 
+// However the receipt is saved, its amount is set against the case's instalments as Enter in the
+// amount box sets it: the amount left by Tab and Save clicked, Alt+S, or the amount typed after a
+// click into the box and Save clicked.
+TEST_F(QuickWindowPendingTest, AReceiptIsSetAgainstTheInstalmentsHoweverItIsSaved) {
+    enum class Road { TabThenClick, TabThenAltS, ClickedIntoThenClick };
+    struct Case {
+        Road road;
+        const char* caseNo;
+    };
+    const Case cases[] = {{Road::TabThenClick, "71"}, {Road::TabThenAltS, "72"}, {Road::ClickedIntoThenClick, "73"}};
+    open("Quick Receipt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caseNo);
+        const qint64 caseId = loanCase(c.caseNo, qwRavi, {1500, 1500, 1500});
+        enter(win->txtCaseNo, c.caseNo);
+        ASSERT_EQ(win->txtAccountName->text(), "Ravi Kumar");
+        if (c.road == Road::ClickedIntoThenClick)
+            QTest::mouseClick(win->txtAmount, Qt::LeftButton);
+        type(win->txtAmount, "2000");
+        if (c.road != Road::ClickedIntoThenClick)
+            QTest::keyClick(win->txtAmount, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_FALSE(win->fraRef->isVisible());
+        msg->clear();
+        if (c.road == Road::TabThenAltS)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : win.data(), Qt::Key_S,
+                            Qt::AltModifier);
+        else
+            QTest::mouseClick(win->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(paidOf(caseId), QStringList({"1500.00", "500.00", "0.00"}));
+    }
+    EXPECT_EQ(receipts(), 3);
+}
+
 TEST_F(QuickWindowPendingTest, AListOutdatedByAnotherSaveIsRefusedAndListedAgain) {
     const qint64 caseId = loanCase("77", qwRavi, {4666.67, 4666.67, 4666.66});
     open("Quick Receipt");

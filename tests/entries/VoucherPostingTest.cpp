@@ -53,7 +53,8 @@ protected:
         return h;
     }
     static VoucherLine line(qint64 account, const QString& name, bool debit, double amount, const QString& narr = {}) {
-        return VoucherLine{account, name, debit, Amount::fromStored(amount), narr};
+        // A worked-out amount, of any size (a stored cell beyond 10^12 rupees would read as none).
+        return VoucherLine{account, name, debit, Amount::fromPaise(toPaise(amount)), narr};
     }
     qint64 count(const QString& table, qint64 id) {
         return scalar(db(), QString("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(table), {id}).toLongLong();
@@ -177,8 +178,8 @@ TEST_F(VoucherPostingTest, PostRefusesALineBeyondTheAmountBound) {
         PostingRows r;
         r.head.transactionType = "Journal";
         r.head.entryDate = QDate(2024, 4, 5);
-        r.lines = {VoucherLine{kA, "Rent", true, Amount::fromStored(debit)},
-                   VoucherLine{kC, "Cash", false, Amount::fromStored(credit)}};
+        r.lines = {VoucherLine{kA, "Rent", true, Amount::fromPaise(toPaise(debit))},
+                   VoucherLine{kC, "Cash", false, Amount::fromPaise(toPaise(credit))}};
         return r;
     };
     try {
@@ -336,8 +337,15 @@ TEST_F(VoucherPostingTest, JoinsTheCallersTransaction) {
     EXPECT_DOUBLE_EQ(cached(kC), 1000.0);
 }
 
+// A line of 0.00 alone is no journal voucher (the save refuses it, nothing written); written by the
+// general entry point, its journal line has no other side and its amount is a plain 0.
 TEST_F(VoucherPostingTest, SingleLineOfZeroHasNoOtherSide) {
-    const qint64 id = VoucherPosting::save(head(), {line(kA, "Rent", false, 0)});
+    EXPECT_THROW(VoucherPosting::save(head(), {line(kA, "Rent", false, 0)}), PostingRefused);
+    EXPECT_EQ(total("Voucher"), 0);
+    PostingRows rows;
+    rows.head = head();
+    rows.lines = journalLines(rows.head, {line(kA, "Rent", false, 0)});
+    const qint64 id = VoucherPosting::post(rows);
     const QVector<QVariantMap> got = ledger(id);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got.at(0).value("OT5").toString(), "");

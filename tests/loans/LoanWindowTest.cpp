@@ -140,6 +140,38 @@ TEST_F(LoanWindowTest, EntryKeyedAndSaved) {
     EXPECT_EQ(w->lblBalance->text(), "(Bal : 5000.00 Dr.)");
 }
 
+// The number box of either window takes digits only; a number is proposed when the window opens
+// and after each save, and an emptied box takes the next number at the save.
+TEST_F(LoanWindowTest, TheReceiptNumberBoxTakesDigitsOnly) {
+    frmLoanEntry* w = openEntry();
+    EXPECT_EQ(w->txtVchNo->text(), "1");
+    EXPECT_TRUE(focusIn(w->txtDate));
+    w->txtVchNo->setFocus();
+    w->txtVchNo->clear();
+    QTest::keyClicks(w->txtVchNo, "Mahesh");
+    EXPECT_EQ(w->txtVchNo->text(), "");
+    QTest::keyClicks(w->txtVchNo, "4a-2.5");
+    EXPECT_EQ(w->txtVchNo->text(), "425");
+    keyLoan(w, "", "Ravi Kumar", "2", "5000", "first");
+    EXPECT_EQ(msg->lastText(), "Loan Entry Saved Sucessfully");
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE TransactionType = 'Loan Entry'").toDouble(), 1.0);
+    EXPECT_EQ(w->txtVchNo->text(), "2");
+
+    frmLoanReceipt* r = openReceipt();
+    EXPECT_EQ(r->txtVchNo->text(), "1");
+    r->txtVchNo->setFocus();
+    r->txtVchNo->clear();
+    QTest::keyClicks(r->txtVchNo, "Mahesh 7");
+    EXPECT_EQ(r->txtVchNo->text(), "7");
+    r->txtVchNo->clear();
+    r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
+    r->txtAmount->setText("500");
+    r->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Loan Receipt Saved Sucessfully");
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE TransactionType = 'Loan Receipt'").toDouble(), 1.0);
+    EXPECT_EQ(r->txtVchNo->text(), "2");
+}
+
 // Bad input is refused with a message and nothing is written.
 TEST_F(LoanWindowTest, EntryRefusesBadInput) {
     frmLoanEntry* w = openEntry();
@@ -327,7 +359,7 @@ TEST_F(LoanWindowTest, ReceiptKeyedSavedAndListed) {
 
     typeDate(w->txtDate, "10-05-2024");
     EXPECT_EQ(w->lblDay->text(), "(Fri)");
-    EXPECT_EQ(w->txtVchNo->text(), "1");  // proposed as the focus came in
+    EXPECT_EQ(w->txtVchNo->text(), "1");  // proposed as the window opened
     EXPECT_EQ(w->txtTotalAmount->text(), "0");
     w->cboAccountName1->setCurrentIndex(w->cboAccountName1->findText(cashName()));
     w->txtVchNo->setText("7");
@@ -342,8 +374,8 @@ TEST_F(LoanWindowTest, ReceiptKeyedSavedAndListed) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE SubType = 'Interest' AND OM6 = 'Rect No. 7;July'")
                   .toInt(),
               2);
-    // Cleared but for the date, the accounts and the option.
-    EXPECT_EQ(w->txtVchNo->text(), "");
+    // Cleared but for the date, the accounts and the option; the next number proposed.
+    EXPECT_EQ(w->txtVchNo->text(), "8");
     EXPECT_EQ(w->txtAmount->text(), "");
     EXPECT_TRUE(w->optIntAmt->isChecked());
     EXPECT_TRUE(focusIn(w->txtDate));

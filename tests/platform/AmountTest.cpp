@@ -57,8 +57,10 @@ TEST(PaiseRounding, StoreAndShowAgree) {
         // what is stored shows as the value shows, and the shown text reads back as what is stored
         EXPECT_EQ(format00(stored), format00(c.value));
         EXPECT_EQ(toNumber(format00(c.value)).value_or(-12345.0), stored);
-        EXPECT_EQ(Amount::fromStored(c.value).sign(), c.sign);
-        EXPECT_EQ(Amount::fromStored(c.value).isZero(), c.sign == 0);
+        // A stored value of 10^12 rupees or more is no amount: it reads zero.
+        const int storedSign = std::fabs(c.value) < kStoredAmountLimit ? c.sign : 0;
+        EXPECT_EQ(Amount::fromStored(c.value).sign(), storedSign);
+        EXPECT_EQ(Amount::fromStored(c.value).isZero(), storedSign == 0);
         EXPECT_FALSE(std::signbit(stored) && stored == 0) << "negative zero stored";
     }
 }

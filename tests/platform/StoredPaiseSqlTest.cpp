@@ -3,13 +3,16 @@
 // and many more: what a statement or a trigger counts is what a window shows.
 #include "platform/Amount.h"
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/SqlRows.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <limits>
 
 using namespace hv;
@@ -96,4 +99,123 @@ TEST_F(StoredPaiseSqlTest, RandomValuesBelowTenToTheTwelveAgree) {
     }
     store(cells);
     EXPECT_EQ(differing().mid(0, 10), QStringList());
+}
+
+// A sixteenth digit of 5 after a run of 9s under half a paisa: the value's fifteen digits stay under
+// the half (111120.134999999|4999…), so both readings give the lower paisa. SQLite's own decimal
+// printing rounded these up at the fifteenth digit, a paisa above the program.
+TEST_F(StoredPaiseSqlTest, SixteenthDigitTiesUnderAHalfPaisaReadTheLowerPaisa) {
+    const struct {
+        double stored;
+        qint64 paise;
+    } cases[] = {
+        {111120.1349999995, 11112013},   {106576.6349999995, 10657663}, {100600.3849999995, 10060038},
+        {-106068.8849999995, -10606888}, {111120.135, 11112014},        {2.6749999999999995, 268},
+        // Fifteen digits that reach the half: the next paisa.
+        {0.0049999999999999995, 1},      {999999999999.9949, 100000000000000},
+    };
+    QVector<QVariant> cells;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Amount::fromStored(c.stored).paise(), c.paise) << c.stored;
+        cells << c.stored;
+    }
+    store(cells);
+    EXPECT_EQ(differing(), QStringList());
+    SqlRows r(Db::get(conn), QStringLiteral("SELECT %1 FROM T ORDER BY n").arg(storedPaiseSql("a")));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.integer(0), c.paise) << c.stored;
+    }
+}
+
+// A value of 10^12 rupees or more, and an infinity, is no amount on both sides; a blob is none
+// either, whatever its bytes spell.
+TEST_F(StoredPaiseSqlTest, ValuesBeyondTheBoundAndBlobsAreNoAmount) {
+    for (double v : {1e12, -1e12, 1e300, 1.5e12 + 0.25, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(Amount::fromStored(v).paise(), 0) << v;
+    EXPECT_EQ(Amount::fromStored(999999999999.99).paise(), 99999999999999);
+    EXPECT_EQ(Amount::fromStored(QVariant(QByteArray("12"))).paise(), 0);
+    EXPECT_EQ(Amount::fromStored(QVariant(QString("12abc"))).paise(), 0);
+    exec(conn, QStringLiteral("INSERT INTO T (a) VALUES (1e300), (x'3132'), ('12abc'), (1e12), (-1e15)"));
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT SUM(%1) FROM T").arg(storedPaiseSql("a"))).toLongLong(), 0);
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT SUM(%1) FROM T").arg(storedPaiseCall("a"))).toLongLong(), 0);
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT SUM(%1) FROM T").arg(storedAmountSql("a"))).toDouble(), 0.0);
+    SqlRows r(Db::get(conn), QStringLiteral("SELECT a FROM T ORDER BY n"));
+    while (r.next())
+        EXPECT_EQ(r.amount(0).paise(), 0);
+}
+
+namespace {
+
+// The paise of the value's fifteen significant digits as the decimal formatting of the program
+// writes them, halves away from zero: a reading worked out apart from both under test.
+qint64 decimalPaise(double v) {
+    const QString text = formatFixed(v, 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = QString(text).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    return negative ? -digits.toLongLong() : digits.toLongLong();
+}
+
+}  // namespace
+
+// Values next to every kind of half paisa and every sixteenth-digit tie below one, from 1 rupee to
+// 10^12 rupees at every size: the double nearest the tie and its neighbours a few steps either
+// side, either sign. fromStored, storedPaiseSql and hv_paise give the same paise on each, and
+// those are the paise of the value's fifteen digits. 300,000 values in a normal run (HALVANE_FULL_SWEEP=1:
+// 3,000,000).
+TEST_F(StoredPaiseSqlTest, StoredPaiseSweep) {
+    const qint64 count = qEnvironmentVariableIntValue("HALVANE_FULL_SWEEP") == 1 ? 3000000 : 300000;
+    QRandomGenerator rng(79);
+    const QString sql = QStringLiteral("SELECT value, %1, %2 FROM json_each(?)")
+                            .arg(storedPaiseSql(QStringLiteral("value")), storedPaiseCall(QStringLiteral("value")));
+    qint64 checked = 0, differ = 0;
+    QStringList shown;
+    while (checked < count) {
+        QByteArray json = "[";
+        for (int i = 0; i < 4000; ++i) {
+            // A tie: digits of 16 significant places ending in 5 (the half paisa itself, or a
+            // run of 9s before the 5), placed at 1 to 10^12 rupees.
+            const int wholeDigits = 1 + int(rng.bounded(12));
+            std::string digits;
+            for (int d = 0; d < wholeDigits; ++d)
+                digits += char('0' + (d == 0 ? 1 + rng.bounded(9) : rng.bounded(10)));
+            digits += '.';
+            digits += char('0' + rng.bounded(10));
+            digits += char('0' + rng.bounded(10));
+            if (rng.bounded(2) == 0)
+                digits += '5';  // a half paisa
+            else {
+                digits += rng.bounded(2) == 0 ? '4' : char('0' + rng.bounded(10));
+                while (int(digits.size()) - 1 < 15)
+                    digits += '9';
+                digits += '5';  // the sixteenth digit
+            }
+            double v = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            for (int step = int(rng.bounded(7)) - 3; step < 0; ++step)
+                v = std::nextafter(v, 0.0);
+            for (int step = int(rng.bounded(7)) - 3; step > 0; --step)
+                v = std::nextafter(v, 2e12);
+            if (rng.bounded(2) == 0)
+                v = -v;
+            json += (i ? "," : "") + QByteArray::number(v, 'g', 17);
+        }
+        json += "]";
+        SqlRows r(Db::get(conn), sql, {QString::fromLatin1(json)});
+        while (r.next()) {
+            const double v = r.real(0);
+            const qint64 program = Amount::fromStored(v).paise();
+            if (r.integer(1) != program || r.integer(2) != program || decimalPaise(v) != program) {
+                if (++differ <= 10)
+                    shown << QStringLiteral("%1: SQL %2, hv_paise %3, program %4, decimal %5")
+                                 .arg(QString::number(v, 'g', 17))
+                                 .arg(r.integer(1))
+                                 .arg(r.integer(2))
+                                 .arg(program)
+                                 .arg(decimalPaise(v));
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(differ, 0) << shown.join(QLatin1Char('\n')).toStdString();
 }
