@@ -94,13 +94,14 @@ protected:
         }
         // An Esc that reaches the frame around the window in front (the main window, its work
         // area, the window's own frame) because the focus is on none of that window's controls,
-        // as right after it opens, is that window's Esc.
+        // as right after it opens from the menu or the side bar, is that window's Esc.
         if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !m_escapeSpent &&
             !QApplication::activePopupWidget()) {
             auto* w = qobject_cast<QWidget*>(watched);
             QWidget* front = frontWindow();
             QWidget* focus = QApplication::focusWidget();
-            if (w && front && w != front && w->isAncestorOf(front) && (!focus || focus->isAncestorOf(front))) {
+            if (w && front && w != front && w->isAncestorOf(front) && focus != front &&
+                !(focus && front->isAncestorOf(focus))) {
                 if (auto* keys = front->findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
                     keys->escape();
                     return true;

@@ -310,7 +310,8 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     GridOpeningGrouped = trialGrid(fraOpeningGrouped, "GridOpeningGrouped", kTrialGroupedColumns, false);
     txtTotalDr2 = trialTotalBox(fraOpeningGrouped, "txtTotalDr2");
     txtTotalCr2 = trialTotalBox(fraOpeningGrouped, "txtTotalCr2");
-    lay(fraOpeningGrouped, GridOpeningGrouped, nullptr,
+    lblDiffrence3 = diffLabel(fraOpeningGrouped, "lblDiffrence3");
+    lay(fraOpeningGrouped, GridOpeningGrouped, lblDiffrence3,
         {{QStringLiteral("Total Dr."), txtTotalDr2}, {QStringLiteral("Total Cr."), txtTotalCr2}});
 
     fraSummary = viewFrame("fraSummary");
@@ -440,8 +441,7 @@ void frmTrial::GetOpenningTrialAlpha() {
 
 void frmTrial::GetOpeningTrialGroup() {
     const TrialFilters f{txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
-    // The frame has no difference label: the difference row stands in the grid.
-    runLoader([&] { return LoadOpeningTrialGroup(f); }, GridOpeningGrouped, txtTotalDr2, txtTotalCr2, nullptr);
+    runLoader([&] { return LoadOpeningTrialGroup(f); }, GridOpeningGrouped, txtTotalDr2, txtTotalCr2, lblDiffrence3);
 }
 
 void frmTrial::showRows(QTableView* grid, const QVector<TrialRow>& rows) {

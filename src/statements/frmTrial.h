@@ -99,6 +99,7 @@ public:
     QLabel* lblDiffrence = nullptr;
     QLabel* lblDiffrence1 = nullptr;
     QLabel* lblDiffrence2 = nullptr;
+    QLabel* lblDiffrence3 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -209,11 +209,13 @@ TEST_F(TrialWindowTest, OpeningTrialByGroupsListsTheOpeningsUnderTheirGroups) {
                                   "Group Total :|30.00|0.00", "Difference in Op. Balances||30.00", "||"}));
     EXPECT_EQ(w->txtTotalDr2->text(), "630.00");
     EXPECT_EQ(w->txtTotalCr2->text(), "630.00");
-    // The same accounts and totals as the ungrouped view.
+    EXPECT_EQ(w->lblDiffrence3->text(), "Difference in Op. Balances = 30.00 Cr.");
+    // The same accounts, totals and difference as the ungrouped view.
     w->chkGroups->setChecked(false);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     EXPECT_EQ(w->txtTotalDrOpenAlpha->text(), "630.00");
     EXPECT_EQ(w->txtTotalCrOpenAlpha->text(), "630.00");
+    EXPECT_EQ(w->lblDiffrence1->text(), w->lblDiffrence3->text());
     // The filters take the same accounts: a group with none left is not shown.
     w->chkGroups->setChecked(true);
     w->txtSearch->setText("Z");
