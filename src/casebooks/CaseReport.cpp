@@ -105,6 +105,20 @@ QString crpCasesSql(const CaseReportFilter& filter, const QString& columns, QVar
            where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY v.PartyName, v.EntryDate, v.VoucherID");
 }
 
+// A row of the report from its seven columns: key, date, number, instalments, party, total and
+// what was received.
+CaseReportRow caseReportRow(const QSqlQuery& q) {
+    CaseReportRow r;
+    r.voucherId = q.value(0).toLongLong();
+    r.date = dateFromIso(q.value(1));
+    r.caseNo = storedText(q.value(2));
+    r.instalments = q.value(3).toDouble();
+    r.party = storedText(q.value(4));
+    r.total = Amount::fromStored(q.value(5));
+    r.received = Amount::fromStored(q.value(6));
+    return r;
+}
+
 // The new cases carried into this year (their open instalments, VoucherID 0, the case number in
 // OT1), one row a case under a key below zero (minus its first carried row), in the order they
 // were carried. They stand on the year's first day: only a period that starts there lists them,
@@ -135,14 +149,8 @@ QVector<CaseReportRow> crpCarriedCases(const CaseReportFilter& filter) {
                            QStringLiteral(" GROUP BY r.OT1, r.AccountID ORDER BY first"),
                        params);
     while (q.next()) {
-        CaseReportRow r;
-        r.voucherId = -q.value(0).toLongLong();
-        r.date = dateFromIso(q.value(1));
-        r.caseNo = storedText(q.value(2));
-        r.instalments = q.value(3).toDouble();
-        r.party = storedText(q.value(4));
-        r.total = Amount::fromStored(q.value(5));
-        r.received = Amount::fromStored(q.value(6));
+        CaseReportRow r = caseReportRow(q);
+        r.voucherId = -r.voucherId;
         if (r.balance().isZero() != filter.zeroBalance)
             continue;
         out << r;
@@ -159,14 +167,7 @@ QVector<CaseReportRow> loadCaseReport(const CaseReportFilter& filter) {
     QSqlQuery q = exec(companyDb(), sql, params);
     QVector<CaseReportRow> out;
     while (q.next()) {
-        CaseReportRow r;
-        r.voucherId = q.value(0).toLongLong();
-        r.date = dateFromIso(q.value(1));
-        r.caseNo = storedText(q.value(2));
-        r.instalments = q.value(3).toDouble();
-        r.party = storedText(q.value(4));
-        r.total = Amount::fromStored(q.value(5));
-        r.received = Amount::fromStored(q.value(6));
+        const CaseReportRow r = caseReportRow(q);
         // Unticked the settled cases go; ticked only they stay.
         if (r.balance().isZero() != filter.zeroBalance)
             continue;
