@@ -380,3 +380,35 @@ TEST_F(AccountServiceTest, ChangeNoticeFollowsTheCommit) {
 }
 
 }  // namespace
+
+// A name changed in letter case only is a new spelling: the copies compare the name as written,
+// so every one of them takes it (the name columns ignore case when they compare).
+TEST_F(AccountServiceTest, RenameInLetterCaseOnlyReachesEveryCopy) {
+    const qint64 id = newAccount("Ramesh Traders");
+    const qint64 other = newAccount("Suresh");
+    ledgerLine(1, id, "Ramesh Traders", "2024-05-01", 100);
+    ledgerLine(1, other, "Suresh", "2024-05-01", -100);
+    // The lines carry the account's groups as the posting writer copies them: only the name differs.
+    exec(CompanyDb, "UPDATE Ledger SET AccountsGroupID = A.AccountsGroupID, AccountsGroupName = A.AccountsGroupName, "
+                    "UnderGroupID = A.UnderGroupID, UnderGroupName = A.UnderGroupName FROM Account A "
+                    "WHERE A.AccountID = Ledger.AccountID");
+    insertRow(CompanyDb, "Ref", {{"RefID", 1}, {"AccountID", id}, {"AccountName", "Ramesh Traders"},
+                                 {"Method", "New Ref"}, {"AccountsGroupID", 99}, {"AccountsGroupName", "CUSTOMERS"}});
+    voucher(1, id, "Ramesh Traders", other, "Suresh", QVariant(), "");
+    voucher(2, 1, "Cash", id, "Ramesh Traders", QVariant(), "");
+    insertRow(CompanyDb, "LoanMaster", {{"LoanMasterID", 1}, {"LoanMasterName", "Gold"}, {"AccountID", id},
+                                        {"AccountName", "Ramesh Traders"}});
+
+    AccountRecord r = record("RAMESH traders");
+    r.id = id;
+    saveAccount(r, {}, {});
+
+    const QString stored = QStringLiteral("RAMESH traders");
+    EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID=?", {id}).toString(), stored);
+    EXPECT_EQ(value("SELECT AccountName FROM Ledger WHERE AccountID=?", {id}).toString(), stored);
+    EXPECT_EQ(value("SELECT AccountName FROM Ref WHERE AccountID=?", {id}).toString(), stored);
+    EXPECT_EQ(value("SELECT AccountName FROM Voucher WHERE VoucherID=1").toString(), stored);
+    EXPECT_EQ(value("SELECT PartyName FROM Voucher WHERE VoucherID=2").toString(), stored);
+    EXPECT_EQ(value("SELECT AccountName FROM LoanMaster WHERE LoanMasterID=1").toString(), stored);
+    EXPECT_EQ(value("SELECT AccountName FROM Ledger WHERE AccountID=?", {other}).toString(), "Suresh");
+}
