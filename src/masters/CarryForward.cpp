@@ -19,9 +19,10 @@ namespace hv {
 
 namespace {
 
-const QList<AccountGroup> kProfitAndLossHeads = {AccountGroup::PurchaseAccounts, AccountGroup::SalesAccounts,
-                                                 AccountGroup::DirectExpenses,   AccountGroup::IndirectExpenses,
-                                                 AccountGroup::DirectIncomes,    AccountGroup::IndirectIncomes};
+const QList<AccountGroup> kProfitAndLossHeads = {AccountGroup::ProfitAndLoss,    AccountGroup::PurchaseAccounts,
+                                                 AccountGroup::SalesAccounts,    AccountGroup::DirectExpenses,
+                                                 AccountGroup::IndirectExpenses, AccountGroup::DirectIncomes,
+                                                 AccountGroup::IndirectIncomes};
 
 // A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
 Amount carryStoredAmount(const SqlRows& r, int column) {
@@ -53,7 +54,11 @@ struct CarryLineSums {
 }  // namespace
 
 bool IsProfitAndLossGroup(const GroupTree& groups, qint64 accountsGroupId) {
-    // The account's own group counts even when the tree lacks it.
+    const StatementHead place = placeOfGroup(groups, accountsGroupId).head;
+    if (place != StatementHead::NotClassified)
+        return isProfitAndLossHead(place);
+    // A chain that reaches no primary group: profit and loss when it passed Profit & Loss or a
+    // group of it before it was lost. The account's own group counts even when the tree lacks it.
     QList<qint64> chain = groups.chain(accountsGroupId);
     if (chain.isEmpty())
         chain << accountsGroupId;

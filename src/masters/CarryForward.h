@@ -17,10 +17,12 @@ namespace hv {
 
 class GroupTree;
 
-// True when an account of that group is a profit-and-loss one: the group's whole chain, at any
-// depth, passes through Purchase Accounts, Sales Accounts, Direct or Indirect Expenses, or Direct
-// or Indirect Incomes. A chain that loops or meets a missing group is a balance-sheet one unless
-// it passed through one of those before.
+// True when an account of that group is a profit-and-loss one: where the statements place it
+// (placeOfGroup in masters/GroupTree.h) in the trading or the profit and loss account, Profit & Loss itself and a
+// group made directly under it included. A chain that reaches no primary group (it loops, or
+// meets a missing group) is a balance-sheet one, as the statements list it, unless it passed
+// through Profit & Loss or one of the groups under it (Purchase, Sales Accounts, Direct or
+// Indirect Expenses and Incomes) before: the account's own group counts even when its row is gone.
 bool IsProfitAndLossGroup(const GroupTree& groups, qint64 accountsGroupId);
 
 // An account's closing balance: its opening balance (a debit when dc is "D", a credit for any

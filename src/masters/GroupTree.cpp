@@ -94,4 +94,39 @@ QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) 
         .arg(bindGroups(groups, params));
 }
 
+StatementPlace placeOfGroup(const GroupTree& tree, qint64 groupId) {
+    StatementPlace p;
+    if (isGroup(groupId, AccountGroup::StockInHand) || isGroup(groupId, AccountGroup::ClosingStock)) {
+        p.head = StatementHead::Stock;
+        return p;
+    }
+    bool complete = false;
+    const QList<qint64> chain = tree.chain(groupId, &complete);
+    if (!complete || chain.isEmpty() || !tree.nodes().value(chain.last()).primary)
+        return p;  // not classified
+    const qint64 top = chain.last();
+    if (isGroup(top, AccountGroup::ProfitAndLoss)) {
+        p.head = StatementHead::ProfitLoss;
+        for (qint64 g : chain) {
+            if (isGroup(g, AccountGroup::PurchaseAccounts) || isGroup(g, AccountGroup::DirectExpenses)) {
+                p.head = StatementHead::TradingDebit;
+                break;
+            }
+            if (isGroup(g, AccountGroup::SalesAccounts) || isGroup(g, AccountGroup::DirectIncomes)) {
+                p.head = StatementHead::TradingCredit;
+                break;
+            }
+        }
+        return p;
+    }
+    p.head = StatementHead::BalanceSheet;
+    p.section = top;
+    for (qint64 g : chain)
+        if (isGroup(g, AccountGroup::SundryDebtors) || isGroup(g, AccountGroup::SundryCreditors)) {
+            p.section = g;
+            break;
+        }
+    return p;
+}
+
 }  // namespace hv

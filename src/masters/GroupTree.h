@@ -65,4 +65,38 @@ private:
 // loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
 QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
 
+// Where the accounts of a group stand on the statements, found from the group's whole chain (the
+// group, its parent, ... up to its primary group) in the group tree. The one placement of every
+// statement (statements/StatementGroups) and of the carry of a year's balances into the next
+// (masters/CarryForward): a profit-and-loss account on the statements is one for the carry too.
+//
+//   not classified  the chain ends at a missing group, comes back on itself, or its top is no
+//                   primary group;
+//   stock           the group itself is Stock-in-hand or Closing Stock (the stock rows stand for
+//                   it), whether or not its row is stored;
+//   trading         the chain reaches Profit & Loss through Purchase Accounts or Direct Expenses
+//                   (debit side) or Sales Accounts or Direct Incomes (credit side): the trading
+//                   group nearest the account's group decides;
+//   profit and loss the chain reaches Profit & Loss through no trading group (Profit & Loss
+//                   itself, a group made directly under it, the indirect groups);
+//   balance sheet   every other account: under Sundry Debtors or Sundry Creditors when its chain
+//                   passes through one of them (the nearer one), else under its top primary group.
+enum class StatementHead { NotClassified, Stock, TradingDebit, TradingCredit, ProfitLoss, BalanceSheet };
+
+struct StatementPlace {
+    StatementHead head = StatementHead::NotClassified;
+    // The balance sheet's section: Sundry Debtors, Sundry Creditors or the top primary group
+    // (balance-sheet accounts only, else 0).
+    qint64 section = 0;
+};
+
+// The place of the accounts of group `groupId` by the chain of the group in `tree`.
+StatementPlace placeOfGroup(const GroupTree& tree, qint64 groupId);
+
+// True for the trading and the profit-and-loss heads: the accounts the net result takes in.
+constexpr bool isProfitAndLossHead(StatementHead head) {
+    return head == StatementHead::TradingDebit || head == StatementHead::TradingCredit ||
+           head == StatementHead::ProfitLoss;
+}
+
 }  // namespace hv

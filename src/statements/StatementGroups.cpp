@@ -1,53 +1,12 @@
 #include "statements/StatementGroups.h"
 
-#include "data/AccountGroups.h"
-
 #include <algorithm>
 
 namespace hv {
 
-namespace {
-
-StatementPlace placeOnChain(const GroupTree& tree, qint64 id) {
-    StatementPlace p;
-    if (isGroup(id, AccountGroup::StockInHand) || isGroup(id, AccountGroup::ClosingStock)) {
-        p.head = StatementHead::Stock;
-        return p;
-    }
-    bool complete = false;
-    const QList<qint64> chain = tree.chain(id, &complete);
-    if (!complete || chain.isEmpty() || !tree.nodes().value(chain.last()).primary)
-        return p;  // not classified
-    const qint64 top = chain.last();
-    if (isGroup(top, AccountGroup::ProfitAndLoss)) {
-        p.head = StatementHead::ProfitLoss;
-        for (qint64 g : chain) {
-            if (isGroup(g, AccountGroup::PurchaseAccounts) || isGroup(g, AccountGroup::DirectExpenses)) {
-                p.head = StatementHead::TradingDebit;
-                break;
-            }
-            if (isGroup(g, AccountGroup::SalesAccounts) || isGroup(g, AccountGroup::DirectIncomes)) {
-                p.head = StatementHead::TradingCredit;
-                break;
-            }
-        }
-        return p;
-    }
-    p.head = StatementHead::BalanceSheet;
-    p.section = top;
-    for (qint64 g : chain)
-        if (isGroup(g, AccountGroup::SundryDebtors) || isGroup(g, AccountGroup::SundryCreditors)) {
-            p.section = g;
-            break;
-        }
-    return p;
-}
-
-}  // namespace
-
 StatementGroups::StatementGroups(GroupTree tree) : m_tree(std::move(tree)) {
     for (auto it = m_tree.nodes().constBegin(); it != m_tree.nodes().constEnd(); ++it)
-        m_places.insert(it.key(), placeOnChain(m_tree, it.key()));
+        m_places.insert(it.key(), placeOfGroup(m_tree, it.key()));
 }
 
 StatementGroups StatementGroups::load() {
@@ -59,7 +18,7 @@ StatementPlace StatementGroups::place(qint64 groupId) const {
     if (it != m_places.constEnd())
         return *it;
     // Stock rows stand for their groups even where the group row itself is gone.
-    return placeOnChain(m_tree, groupId);
+    return placeOfGroup(m_tree, groupId);
 }
 
 QList<qint64> StatementGroups::groupsOf(std::initializer_list<StatementHead> heads) const {

@@ -6,6 +6,7 @@
 #include "platform/Home.h"
 #include "maintenance/YearChange.h"
 #include "masters/GroupTree.h"
+#include "statements/StatementGroups.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,70 @@ TEST_F(YearChangeTest, OpeningOfEveryCarriedAccountIsTheClosingOfTheOldYear) {
         ++compared;
     }
     EXPECT_GE(compared, 5);
+    n = QSqlDatabase();
+    Db::close("NewYearCheck");
+}
+
+// An account of Profit & Loss itself or of a group made directly under it stands in the profit
+// and loss account of the closing year: it opens the new year at nothing, as the expense and
+// income accounts do. A group made under a balance-sheet group carries its balance.
+TEST_F(YearChangeTest, AccountsUnderProfitAndLossItselfOpenAtNothing) {
+    QSqlDatabase d = db();
+    exec(d, "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES "
+            "(300, 'Partners Remuneration', 9), (301, 'Staff Deposits', 3)");
+    const auto account = [&](int id, const char* name, int group, double debits, double credits) {
+        exec(d, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?,?,?,0,'D')",
+             {id, name, group});
+        exec(d, "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5, EntryDate) VALUES (9,?,?,'D',0,'2024-08-01')",
+             {id, debits});
+        exec(d, "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5, EntryDate) VALUES (9,?,?,'C',0,'2024-08-02')",
+             {id, credits});
+    };
+    account(110, "Partner Salary", 300, 1250, 0);
+    account(111, "Profit Adjustment", 9, 0, 400);
+    account(112, "Staff Deposit", 301, 0, 700);
+    const StatementGroups places = StatementGroups::load();
+    EXPECT_EQ(places.head(300), StatementHead::ProfitLoss);
+    EXPECT_EQ(places.head(9), StatementHead::ProfitLoss);
+    EXPECT_EQ(places.head(301), StatementHead::BalanceSheet);
+
+    const YearChangeResult r = ChangeFinancialYear(request);
+    QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+    const auto openingOf = [&](int id) { return rs(scalar(n, "SELECT OpBal1 FROM Account WHERE AccountID = ?", {id}).toDouble()); };
+    EXPECT_EQ(openingOf(110), Amount());
+    EXPECT_EQ(openingOf(111), Amount());
+    EXPECT_EQ(openingOf(112), rs(-700));
+    EXPECT_EQ(openingOf(102), Amount());  // Indirect Expenses
+    n = QSqlDatabase();
+    Db::close("NewYearCheck");
+}
+
+// The rows of the fixed profit-and-loss groups gone from the group list (a damaged or trimmed
+// file): their accounts still open at nothing. An account of another missing group carries its
+// balance, as the balance sheet lists it under "Not classified".
+TEST_F(YearChangeTest, AccountsOfMissingProfitAndLossGroupsOpenAtNothing) {
+    QSqlDatabase d = db();
+    exec(d, "DELETE FROM AccountsGroup WHERE AccountsGroupID IN (22, 23, 26, 27)");
+    struct Case {
+        int id, group;
+        double signedAmount;
+        Amount opening;
+    };
+    const Case cases[] = {
+        {120, 22, 800, Amount()},   {121, 23, -9000, Amount()}, {122, 26, -350, Amount()},
+        {123, 27, -125.5, Amount()}, {124, 777, 60, rs(60)},
+    };
+    for (const Case& c : cases) {
+        exec(d, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?,?,?,0,'D')",
+             {c.id, "Account " + QString::number(c.id), c.group});
+        exec(d, "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5, EntryDate) VALUES (9,?,?,?,0,'2024-08-01')",
+             {c.id, std::abs(c.signedAmount), c.signedAmount > 0 ? "D" : "C"});
+    }
+    const YearChangeResult r = ChangeFinancialYear(request);
+    QSqlDatabase n = Db::open("NewYearCheck", r.folder + "/Brevant12.db", true);
+    for (const Case& c : cases)
+        EXPECT_EQ(rs(scalar(n, "SELECT OpBal1 FROM Account WHERE AccountID = ?", {c.id}).toDouble()), c.opening)
+            << c.group;
     n = QSqlDatabase();
     Db::close("NewYearCheck");
 }

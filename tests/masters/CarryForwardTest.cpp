@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace hv;
 using namespace hv::test;
 
@@ -211,6 +213,36 @@ TEST_F(CarryForwardTest, MissingPreviousYearFileLeavesTheGridAlone) {
     EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
 }
 
+// Last year's accounts of Profit & Loss itself and of a group made directly under it stood in its
+// profit and loss account: the update picks nothing for them, as for the expense accounts.
+TEST_F(CarryForwardTest, AccountsUnderProfitAndLossItselfArePickedAtNothing) {
+    const QString conn = Db::uniqueName("EditPrevious");
+    {
+        QSqlDatabase prev = Db::open(conn, PreviousYearDatabaseFile(previousFolder));
+        exec(prev, "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) "
+                   "VALUES (300, 'Partners Remuneration', 9), (301, 'Staff Deposits', 3)");
+        for (const auto& [id, group, dc, amount] : {std::tuple{110, 300, "D", 1250.0}, std::tuple{111, 9, "C", 400.0},
+                                                    std::tuple{112, 301, "C", 700.0}}) {
+            exec(prev, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (?,?,?,0,'D')",
+                 {id, QStringLiteral("Account %1").arg(id), group});
+            exec(prev, "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, Amount, DC, ON5) "
+                       "VALUES (1, 'Journal', '2023-06-01', ?, ?, ?, 0)",
+                 {id, amount, dc});
+        }
+    }
+    Db::close(conn);
+    putAccount(110, "Account 110", 300, 0.0, "D");
+    putAccount(111, "Account 111", 9, 0.0, "D");
+    putAccount(112, "Account 112", 301, 0.0, "D");
+
+    frmOpeningBalances w;
+    w.lblAutoUpdate_Click();
+    EXPECT_EQ(msg->lastText(), "Opening Balances has been sucessfully picked from Last year's Closing Balances");
+    EXPECT_EQ(cellsOf(w.Grid, 110), Cells("0.00", "0.00"));
+    EXPECT_EQ(cellsOf(w.Grid, 111), Cells("0.00", "0.00"));
+    EXPECT_EQ(cellsOf(w.Grid, 112), Cells("0.00", "700.00"));
+}
+
 TEST(CarryForwardCells, ClosingBalanceSides) {
     EXPECT_EQ(CarriedCellTexts(Amount::fromStored(1234.5)), std::make_pair(QString("1234.50"), QString("0.00")));
     EXPECT_EQ(CarriedCellTexts(Amount::fromStored(-0.125)), std::make_pair(QString("0.00"), QString("0.13")));
@@ -233,7 +265,8 @@ TEST(CarryForwardGroups, ProfitAndLossByTheWholeChain) {
         {202, node("Local Purchase", 22)},          {203, node("Purchase Grade X", 202)},
         {204, node("Grade X Small", 203)},          {205, node("North Debtors", 99)},
         {206, node("Loop A", 207)},                 {207, node("Loop B", 206)},
-        {210, node("Lost Parent", 999)}});
+        {210, node("Lost Parent", 999)},           {211, node("Partners Remuneration", 9)},
+        {15, node("Stock-in-hand", 2)},            {31, node("Closing Stock", 2)}});
     struct Case {
         qint64 group;
         bool profitAndLoss;
@@ -243,7 +276,9 @@ TEST(CarryForwardGroups, ProfitAndLossByTheWholeChain) {
         {200, true},   // one level under Indirect Expenses
         {201, true},   // two levels
         {202, true},  {203, true}, {204, true},  // one to three levels under Purchase Accounts
-        {9, false},    // the head above them holds no account of its own
+        {9, true},     // Profit & Loss itself: its accounts stand in the profit and loss account
+        {211, true},   // a group made directly under it
+        {15, false},  {31, false},  // the stock groups: the stock rows of the balance sheet
         {8, false},   {51, false}, {2, false},  {16, false}, {99, false}, {205, false},
         {206, false},  // a loop that meets no profit-and-loss group
         {210, false},  // a missing parent
