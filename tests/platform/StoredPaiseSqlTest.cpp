@@ -219,3 +219,94 @@ TEST_F(StoredPaiseSqlTest, StoredPaiseSweep) {
     }
     EXPECT_EQ(differ, 0) << shown.join(QLatin1Char('\n')).toStdString();
 }
+
+// Below one rupee (0.001 to 1, either sign): the half paisa itself and the sixteenth-digit ties
+// after a run of 9s, where the fifteen significant digits begin one, two or three places after
+// the point, and the doubles a few steps either side. fromStored, storedPaiseSql and hv_paise give
+// the paise of the value's fifteen digits.
+TEST_F(StoredPaiseSqlTest, ValuesBelowOneRupeeAgree) {
+    QRandomGenerator rng(85);
+    QByteArray json = "[";
+    int made = 0;
+    for (int zeros = 0; zeros <= 2; ++zeros)
+        for (int i = 0; i < 6000; ++i) {
+            std::string digits = "0." + std::string(size_t(zeros), '0');
+            digits += char('1' + rng.bounded(9));  // the first significant digit
+            while (int(digits.size()) - 2 < 2)
+                digits += char('0' + rng.bounded(10));
+            if (int(digits.size()) - 2 == 2 && rng.bounded(2) == 0) {
+                digits += '5';  // a half paisa
+            } else {
+                if (int(digits.size()) - 2 == 2)
+                    digits += rng.bounded(2) == 0 ? '4' : char('0' + rng.bounded(10));
+                while (int(digits.size()) - 2 - zeros < 15)
+                    digits += '9';
+                digits += '5';  // the sixteenth significant digit
+            }
+            double v = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            for (int step = int(rng.bounded(7)) - 3; step < 0; ++step)
+                v = std::nextafter(v, 0.0);
+            for (int step = int(rng.bounded(7)) - 3; step > 0; --step)
+                v = std::nextafter(v, 1.0);
+            if (i % 2)
+                v = -v;
+            json += (made++ ? "," : "") + QByteArray::number(v, 'g', 17);
+        }
+    json += "]";
+    SqlRows r(Db::get(conn),
+              QStringLiteral("SELECT value, %1, %2 FROM json_each(?)")
+                  .arg(storedPaiseSql(QStringLiteral("value")), storedPaiseCall(QStringLiteral("value"))),
+              {QString::fromLatin1(json)});
+    int checked = 0, differ = 0;
+    QStringList shown;
+    while (r.next()) {
+        const double v = r.real(0);
+        const qint64 program = Amount::fromStored(v).paise();
+        ++checked;
+        if (r.integer(1) != program || r.integer(2) != program || decimalPaise(v) != program) {
+            if (++differ <= 10)
+                shown << QStringLiteral("%1: SQL %2, hv_paise %3, program %4, decimal %5")
+                             .arg(QString::number(v, 'g', 17))
+                             .arg(r.integer(1))
+                             .arg(r.integer(2))
+                             .arg(program)
+                             .arg(decimalPaise(v));
+        }
+    }
+    EXPECT_EQ(checked, made);
+    EXPECT_EQ(differ, 0) << shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// At the stored bound: 10^12 rupees reads as no amount, the double just below it as itself, and
+// 0 as 0, on every road a stored amount is read (a REAL cell and a whole-number cell alike).
+TEST_F(StoredPaiseSqlTest, AtTheBoundEveryReadingAgrees) {
+    const double below = std::nextafter(1e12, 0.0);  // 999999999999.99988
+    const struct {
+        QVariant stored;
+        qint64 paise;
+        double asStored;  // storedAmountSql
+    } cases[] = {
+        {1e12, 0, 0},
+        {-1e12, 0, 0},
+        {qint64(1000000000000), 0, 0},
+        {below, 100000000000000, below},
+        {-below, -100000000000000, -below},
+        {999999999999.99, 99999999999999, 999999999999.99},
+        {qint64(999999999999), 99999999999900, 999999999999.0},
+        {0.0, 0, 0},
+        {-0.0, 0, 0},
+        {qint64(0), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(Amount::fromStored(c.stored).paise(), c.paise);
+        SqlRows r(Db::get(conn), QStringLiteral("SELECT %1, %2, %3 FROM (SELECT ? AS a)")
+                                     .arg(storedPaiseSql("a"), storedPaiseCall("a"), storedAmountSql("a")),
+                  {c.stored});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.integer(0), c.paise);
+        EXPECT_EQ(r.integer(1), c.paise);
+        EXPECT_EQ(r.real(2), c.asStored);
+    }
+}
