@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace hv;
@@ -138,6 +139,37 @@ TEST(AmountType, RateProductsUseTheRoundingNamedAtTheCall) {
         EXPECT_EQ(Amount::times(base, c.factor, PaiseRounding::TowardZero).paise(), c.towardZero);
         EXPECT_EQ(Amount::times(base, c.factor, PaiseRounding::Floor).paise(), c.floor);
     }
+}
+
+// A worked-out value is money of any size: beyond the bound of a stored amount (10^12 rupees) it
+// keeps its paise under every rounding, where a stored value of that size reads as no amount.
+TEST(AmountType, WorkedOutValuesBeyondTheStoredBoundKeepTheirPaise) {
+    const PaiseRounding roundings[] = {PaiseRounding::HalfAway, PaiseRounding::HalfEven, PaiseRounding::TowardZero,
+                                       PaiseRounding::Floor};
+    const struct {
+        double rupees;
+        qint64 paise;
+    } cases[] = {
+        {1e12, 100'000'000'000'000},
+        {-1e12, -100'000'000'000'000},
+        {-2.5e12, -250'000'000'000'000},
+        {1e12 + 0.37, 100'000'000'000'037},
+        {-(2.5e12 + 0.37), -250'000'000'000'037},
+        {std::nextafter(1e12, 0.0), 100'000'000'000'000},  // just below the bound: 999999999999.99988
+    };
+    for (const auto& c : cases)
+        for (PaiseRounding rounding : roundings) {
+            SCOPED_TRACE(testing::Message() << c.rupees << " rounding " << int(rounding));
+            EXPECT_EQ(Amount::rounded(c.rupees, rounding).paise(), c.paise);
+        }
+    // 10^9 rupees times 2,000: a product twice the bound.
+    for (PaiseRounding rounding : roundings) {
+        EXPECT_EQ(Amount::times(Amount::fromStored(1e9), 2000, rounding).paise(), 200'000'000'000'000) << int(rounding);
+        EXPECT_EQ(Amount::times(Amount::fromStored(-1e9), 2000, rounding).paise(), -200'000'000'000'000) << int(rounding);
+    }
+    EXPECT_EQ(Amount::timesCount(Amount::fromStored(1e9), 2000).paise(), 200'000'000'000'000);
+    // Stored, the same size is no amount.
+    EXPECT_TRUE(Amount::fromStored(1e12).isZero());
 }
 
 TEST(AmountType, ShownForms) {
