@@ -412,6 +412,50 @@ TEST_F(QuickWindowEntryTest, EveryReceiptHasANumberWhateverBoxHasTheFocus) {
     EXPECT_EQ(win->txtVchNo->text(), "3");
 }
 
+// Receipts ticked in the day list and deleted while the number box stands empty: the window
+// proposes the next number after the receipts left, and the next receipt takes it.
+TEST_F(QuickWindowEntryTest, TickedReceiptsDeletedWithAnEmptiedNumberBoxProposeTheNextNumber) {
+    option("OT33", "Y");
+    open("Quick Receipt");
+    for (const char* amount : {"100", "200", "300"}) {
+        QTest::mouseClick(win->txtAccountName, Qt::LeftButton);
+        type(win->txtAccountName, "Sita Devi");
+        QTest::mouseClick(win->txtAmount, Qt::LeftButton);
+        type(win->txtAmount, amount);
+        QTest::mouseClick(win->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    }
+    ASSERT_EQ(win->txtVchNo->text(), "4");
+    win->txtVchNo->setFocus();
+    win->txtVchNo->selectAll();
+    QTest::keyClick(win->txtVchNo, Qt::Key_Backspace);
+    ASSERT_TRUE(win->txtVchNo->text().isEmpty());
+    const QStringList numbers = cells(win->Lv1Rows, 0);
+    ASSERT_EQ(numbers.size(), 3);
+    for (const char* no : {"2", "3"})
+        win->Lv1Rows->setTicked(int(numbers.indexOf(no)), true);
+
+    msg->clear();
+    QTest::mouseClick(win->cmdDelete, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Delete Sucessfully");
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"1"}));
+    EXPECT_EQ(win->txtVchNo->text(), "2");
+
+    QTest::mouseClick(win->txtAccountName, Qt::LeftButton);
+    type(win->txtAccountName, "Sita Devi");
+    QTest::mouseClick(win->txtAmount, Qt::LeftButton);
+    type(win->txtAmount, "400");
+    QTest::mouseClick(win->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(n, ',') FROM (SELECT CAST(VchNo AS INTEGER) AS n FROM Voucher WHERE "
+                    "TransactionType = 'Quick Receipt' ORDER BY VoucherID)")
+                  .toString(),
+              "1,2");
+}
+
 TEST_F(QuickWindowEntryTest, ReceiptNumberWithLettersIsRefusedByEnterAndBySave) {
     open("Quick Receipt");
     for (const char* typed : {"12A", "-3", "1e5", "A/12"}) {
