@@ -316,6 +316,31 @@ TEST_F(BalanceSheetTest, BalancedBookMeetsOnBothSides) {
     EXPECT_EQ(shown(again->assets), shown(s->assets));
 }
 
+// The stock accounts stand in no section of the sheet, their stock rows stand for them: also when
+// the rows of their groups (Stock-in-hand, Closing Stock) are gone from the group list. They are
+// no accounts outside every primary group.
+TEST_F(BalanceSheetTest, StockAccountsOfGroupsGoneStandInNoSection) {
+    options("Manual", "", "Manual");
+    acc(1, "Owner", 1, 7000, "C");
+    acc(2, "Cash", 11, 1000, "D");
+    acc(3, "Stock A/c", 15, 5000, "D");
+    acc(4, "Stock Reserve", 31, 1000, "D");
+    insertRow(db(), "ClosingStock", {{"ClosingStockValue", 3000.0}});
+    exec(db(), "DELETE FROM AccountsGroup WHERE AccountsGroupID IN (15, 31)");
+
+    const std::optional<BalanceSheet> s = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
+    ASSERT_TRUE(s.has_value());
+    // Opening stock 5000 + 1000, closing stock 3000: a loss of 3000.
+    EXPECT_EQ(s->netProfitText, "3000");
+    EXPECT_EQ(shown(s->liabilities),
+              (QStringList{"Capital Account=7000.00", "     Owner/7000.00", "Advance From Customers=0.00"}));
+    EXPECT_EQ(shown(s->assets), (QStringList{"Fixed Assets=0.00", "Current Assets=1000.00", "     Cash/1000.00",
+                                             "Sundry Debtors=0.00", "Closing Stock=3000.00",
+                                             "Net Loss for the Period=3000.00"}));
+    EXPECT_EQ(s->liabilitiesTotal, "7000.00");
+    EXPECT_EQ(s->assetsTotal, "7000.00");
+}
+
 // A company holding accounts outside every primary group (a group made by an import under no
 // group, groups whose parents come back, a group that is gone): the sheet lists each of them, and
 // its two sides equal each other and the trial balance's totals.
