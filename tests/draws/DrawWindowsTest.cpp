@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <tuple>
 
 namespace hv::test {
 namespace {
@@ -304,6 +305,41 @@ TEST_F(DrawReceiptWindowTest, TypedDatesAndTheNumberCheck) {
     EXPECT_TRUE(msg->lastText().startsWith("Reciept No. already exits\r\n\r\nParty Name : Sita Devi"));
     w->txtVchNo->setText("10");
     EXPECT_TRUE(w->alreadyrecno());
+}
+
+// The member search takes the parties of every group under Sundry Debtors or Sundry Creditors,
+// at any depth; an account of another group is no member, whatever it is called.
+TEST_F(DrawReceiptWindowTest, MembersOfGroupsUnderSundryCreditorsAtAnyDepthAreFound) {
+    for (const auto& [id, name, under] : {std::tuple{300, "Chit Suppliers", 17}, std::tuple{301, "North Chit", 300},
+                                          std::tuple{302, "Far North", 301}, std::tuple{303, "Village Members", 99},
+                                          std::tuple{304, "Other Banks", 12}})
+        insertRow(db(), "AccountsGroup", {{"AccountsGroupID", id}, {"AccountsGroupName", name}, {"UnderGroupID", under}});
+    // Each with the parent of its group as the account save writes it.
+    for (const auto& [id, name, group, under] :
+         {std::tuple{4001, "Kiran Chit", 302, 301}, std::tuple{4002, "Kala Chit", 300, 17},
+          std::tuple{4003, "Kavi Chit", 303, 99}, std::tuple{4004, "Kanak Bank", 304, 12}})
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group},
+                                    {"UnderGroupID", under}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0},
+                                    {"Amount1", 0.0}});
+    addMembership(4001, 7, 100);
+
+    auto* w = openReceipt();
+    w->cboAccountName1->setCurrentText("Cash");
+    w->confirmCashAccount();
+    type(w->txtAccountName, "k");
+    ASSERT_TRUE(w->fraAccount->isVisible());
+    QStringList listed;
+    for (int r = 0; r < w->LvAccountRows->rowCount(); ++r)
+        listed << w->LvAccountRows->cellText(r, 1);
+    EXPECT_EQ(listed, (QStringList{"Kala Chit", "Kavi Chit", "Kiran Chit"}));
+
+    type(w->txtAccountName, "kiran");
+    ASSERT_EQ(w->LvAccountRows->rowCount(), 1);
+    QTest::keyClick(w->txtAccountName, Qt::Key_Down);
+    enter(w->LvAccount);
+    EXPECT_EQ(w->txtAccountName->text(), "Kiran Chit");
+    EXPECT_EQ(w->memberId(), 4001);
+    EXPECT_EQ(w->lblDrawNos->text(), "Draw No's : ");
 }
 
 TEST_F(DrawReceiptWindowTest, AmountIsSpreadAndSavedAsOneReceipt) {
