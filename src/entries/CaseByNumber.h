@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 namespace hv {
@@ -45,5 +46,18 @@ double highestCarriedCaseNo(const QString& kind);
 
 // The message of a carried case that is still open when it is to be reopened.
 QString carriedCaseOpensInItsYearText(const QString& caseNo);
+
+// The condition that pairs a carried case's row of CarriedCase (aliased caseAlias) with its
+// carried instalments (Ref rows aliased refAlias): the same kind, number and party.
+QString carriedCaseOn(const QString& caseAlias, const QString& refAlias);
+
+// The carried case's voucher row as it stood in the year the case was made, by column name, as
+// the year change kept it in CarriedCase; empty when the year change kept none (a year carried
+// before it did). Throws DbError.
+QVariantMap carriedCaseVoucher(const CaseByNumber& carried);
+
+// Why a new case of the kind cannot take the number: a case carried into this year still holds it
+// (an instalment of it is open here). Empty when the number is free. Throws DbError.
+QString carriedCaseNumberRefusal(const QString& kind, const QString& caseNo);
 
 }  // namespace hv
