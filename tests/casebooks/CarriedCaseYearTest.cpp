@@ -13,6 +13,7 @@
 #include "casebooks/frmCaseLedger.h"
 #include "cases/CaseReLoan.h"
 #include "entries/CaseByNumber.h"
+#include "entries/QuickEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "maintenance/YearChange.h"
 #include "platform/Clock.h"
@@ -21,10 +22,49 @@
 namespace hv::test {
 namespace {
 
-class CarriedCaseYearTest : public CaseBookTest {
+// The closing year 2024-25 of the case book's company and the keys of the year change.
+class CarriedYearBase : public CaseBookTest {
+protected:
+    void TearDown() override {
+        if (quick)
+            delete quick.data();
+        if (ledgerWindow)
+            delete ledgerWindow.data();
+        CaseBookTest::TearDown();
+    }
+
+    // The year change from the open year into the year starting on start, and the new year opened.
+    void changeYear(const QDate& start) {
+        const YearChangeResult r =
+            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(r.folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    static QVariantMap yearInstalment(qint64 refId, int no, double amount, const QDate& due) {
+        QVariantMap r = instalment(refId, no, amount, due.toString(Qt::ISODate));
+        r.insert("AccountsGroupID", 99);
+        r.insert("UnderGroupID", 16);
+        return r;
+    }
+    // A receipt's set-off against the instalment (the amount as stored: a number or any text).
+    void receivedOn(qint64 refId, const QVariant& amount, const QDate& on, qint64 party = cwRavi) {
+        insertRow(companyConnection(), "Ref",
+                  {{"RefID", double(refId)}, {"VoucherID", double(++receiptKey)}, {"Method", "Adjustment"},
+                   {"RefAmount", amount}, {"DC", "C"}, {"AccountID", party}, {"EntryDate", on.toString(Qt::ISODate)},
+                   {"TransactionType", "Quick Receipt"}});
+    }
+
+    QPointer<frmQuickPayment> quick;
+    QPointer<frmCaseLedger> ledgerWindow;
+    qint64 receiptKey = 70000;
+};
+
+class CarriedCaseYearTest : public CarriedYearBase {
 protected:
     void SetUp() override {
-        CaseBookTest::SetUp();
+        CarriedYearBase::SetUp();
         // Case 81 of Ravi: 1,500 in three instalments of 500 with a fine of 5 a day, agent Mohan
         // Agent; the first received in the closing year.
         storeCase(81,
@@ -49,35 +89,7 @@ protected:
         changeYear(QDate(2025, 4, 1));
         setClockToday(QDate(2025, 4, 20));
     }
-    void TearDown() override {
-        if (quick)
-            delete quick.data();
-        if (ledgerWindow)
-            delete ledgerWindow.data();
-        CaseBookTest::TearDown();
-    }
 
-    // The year change from the open year into the year starting on start, and the new year opened.
-    void changeYear(const QDate& start) {
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    }
-    static QVariantMap yearInstalment(qint64 refId, int no, double amount, const QDate& due) {
-        QVariantMap r = instalment(refId, no, amount, due.toString(Qt::ISODate));
-        r.insert("AccountsGroupID", 99);
-        r.insert("UnderGroupID", 16);
-        return r;
-    }
-    void receivedOn(qint64 refId, double amount, const QDate& on, qint64 party = cwRavi) {
-        insertRow(companyConnection(), "Ref",
-                  {{"RefID", double(refId)}, {"VoucherID", double(++receiptKey)}, {"Method", "Adjustment"},
-                   {"RefAmount", amount}, {"DC", "C"}, {"AccountID", party}, {"EntryDate", on.toString(Qt::ISODate)},
-                   {"TransactionType", "Quick Receipt"}});
-    }
     // Each carried instalment ("case #no") with what has been set against it in this year.
     static QStringList carriedPaid() {
         QStringList out;
@@ -97,10 +109,6 @@ protected:
                        r.total.format00() + "|" + r.received.format00() + "|" + r.balance().format00();
         return out;
     }
-
-    QPointer<frmQuickPayment> quick;
-    QPointer<frmCaseLedger> ledgerWindow;
-    qint64 receiptKey = 70000;
 };
 
 // A quick receipt against a chosen carried case saved without its pending list shown (the amount
@@ -288,6 +296,65 @@ TEST_F(CarriedCaseYearTest, ACaseCarriedTwiceKeepsItsDetails) {
     OutstandingFilter agent;
     agent.agent = "Mohan";
     ASSERT_EQ(LoadOutstandingReceivable(QDate(2026, 4, 30), agent).size(), 1);
+}
+
+using CarriedYearEdgeTest = CarriedYearBase;
+
+// Two parties' cases of one number carried into the year: the look-up by the number finds the
+// case carried first, the one of the party with the lower account (the year change carries the
+// open items by account), whichever case was made first; every window that finds a case by
+// number finds that one, each time.
+TEST_F(CarriedYearEdgeTest, OfTwoCarriedCasesOfOneNumberTheOneCarriedFirstIsFound) {
+    storeCase(7, {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"EntryDate", "2025-01-05"}},
+              {yearInstalment(701, 1, 400, QDate(2025, 3, 5))});
+    storeCase(8, {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-02-05"}}, {yearInstalment(801, 1, 600, QDate(2025, 3, 20))});
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::optional<CaseByNumber> c = findCaseByNumber("7");
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->carried());
+        EXPECT_EQ(c->partyId, cwRavi);
+        const std::optional<QuickCase> q = QuickEntry::GETCaseNoRecord("7");
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->partyName, "Ravi Kumar");
+        QStringList pending;
+        for (const PendingRef& r : QuickEntry::LvLoadRef(cwRavi, q->voucherId, 0, q->carriedCaseNo))
+            pending << r.refNoText();
+        EXPECT_EQ(pending, QStringList{"1"});
+        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail("7");
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->name, "Ravi Kumar");
+        EXPECT_EQ(h->date, "05-02-2025");
+    }
+}
+
+// A set-off of the closing year that holds no amount (a text that is no number, a value at or
+// beyond the stored bound) sets nothing off: the carried instalment is what the real set-offs
+// leave open.
+TEST_F(CarriedYearEdgeTest, ASetOffHoldingNoAmountLeavesTheCarriedInstalmentWhatIsReallyOpen) {
+    struct Row {
+        QVariant setOff;
+        const char* carried;  // the instalment of 1,000 after a set-off of 300 and this one
+    };
+    const Row table[] = {{"400abc", "700.00"}, {1e300, "700.00"}, {1e12, "700.00"}, {-1e300, "700.00"},
+                         {"400", "300.00"},    {400.0, "300.00"}};
+    QStringList expected;
+    for (int i = 0; i < int(std::size(table)); ++i) {
+        const QDate due(2025, 2, i + 1);
+        storeCase(40 + i, {{"EntryDate", "2025-01-05"}}, {yearInstalment(4000 + i, 1, 1000, due)});
+        receivedOn(4000 + i, 300.0, QDate(2025, 2, 1));
+        receivedOn(4000 + i, table[i].setOff, QDate(2025, 2, 2));
+        expected << "1 (" + due.toString("dd-MM") + ")|" + table[i].carried;
+    }
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    QStringList carried;
+    for (const DuesListRow& r : listDuesList(QDate(2025, 4, 1), QDate(2025, 4, 30), {}, false).rows)
+        carried << r.cell(DlInstNo) + "|" + r.cell(DlBalance);
+    carried.sort();
+    EXPECT_EQ(carried, expected);
 }
 
 }  // namespace
