@@ -2,7 +2,9 @@
 // A loan case found by its case number. In the year a case was made, its voucher ("New Case" or
 // "Old Case", PurchaseBillNo the number) is the case. A later year starts without that voucher:
 // the year change carries the case's open instalments as "New Ref" rows with VoucherID 0, the
-// case number in OT1 and the case's kind in TransactionType, and those rows are the case there.
+// case number in OT1 and the case's kind in TransactionType, and those rows are the case there;
+// it keeps the case's voucher row as it stood in the year the case was made in CarriedCase (found
+// by kind, number and party) and the highest case number of the years before in CarriedCaseNumber.
 // Every window that finds or lists a case by its number reads it here.
 #include <QString>
 #include <QStringList>
