@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -141,12 +142,18 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
             c.json = q.value(5).toString();
         }
     }
+    // One statement for all of them: the cases go in as one bound list, in their order.
+    QJsonArray list;
     for (const YccCase& c : cases)
         if (!c.json.isEmpty())
-            exec(db,
-                 QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, "
-                                "EntryDate, Voucher) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {c.kind, c.caseNo, c.party, c.partyName, c.entryDate, c.json});
+            list.append(QJsonArray{QJsonValue::fromVariant(c.kind), QJsonValue::fromVariant(c.caseNo),
+                                   QJsonValue::fromVariant(c.party), c.partyName, c.entryDate, c.json});
+    exec(db,
+         QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
+                        "Voucher) SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                        "json_extract(value, '$[2]'), json_extract(value, '$[3]'), json_extract(value, '$[4]'), "
+                        "json_extract(value, '$[5]') FROM json_each(?) ORDER BY key"),
+         {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
 }
 
 }  // namespace hv
