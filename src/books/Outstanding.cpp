@@ -4,6 +4,7 @@
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "data/AccountGroups.h"
+#include "entries/CaseByNumber.h"
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -108,9 +109,19 @@ QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const Out
     if (!both) {
         QVariantList agentParams;
         const QString agent = likePrefixFilter(QStringLiteral("v.BrokerName"), f.agent, agentParams);
-        where << QStringLiteral("EXISTS (SELECT 1 FROM Voucher v WHERE v.TransactionType = 'New Case' AND "
-                                "v.PartyID = a.AccountID AND (v.BrokerName IS NULL OR ") + agent + QStringLiteral("))");
-        params << agentParams;
+        // A case carried into this year counts as a case of this year: its agent is the one its
+        // voucher named in the year it was made (none known for a case carried without it).
+        QVariantList carriedAgentParams;
+        const QString carriedAgent =
+            likePrefixFilter(QStringLiteral("json_extract(c.Voucher, '$.BrokerName')"), f.agent, carriedAgentParams);
+        where << QStringLiteral("(EXISTS (SELECT 1 FROM Voucher v WHERE v.TransactionType = 'New Case' AND "
+                                "v.PartyID = a.AccountID AND (v.BrokerName IS NULL OR ") + agent +
+                     QStringLiteral(")) OR EXISTS (SELECT 1 FROM Ref r LEFT JOIN CarriedCase c ON ") +
+                     carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) +
+                     QStringLiteral(" WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND r.TransactionType = 'New Case' "
+                                    "AND r.AccountID = a.AccountID AND (json_extract(c.Voucher, '$.BrokerName') IS NULL OR ") +
+                     carriedAgent + QStringLiteral(")))");
+        params << agentParams << carriedAgentParams;
     }
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT ") + kOsPartyColumns + balance + QStringLiteral(" FROM Account a WHERE ") +

@@ -51,7 +51,7 @@ struct OutstandingFilter {
 
 // The receivable parties as on asOn by name: debit balances above zero (and within the limit).
 // Unless both Customers and Suppliers are chosen, only parties of a New Case voucher of the agent
-// are listed and stock and simple entries (and lines of no kind) stay out of the balance. Every
+// (or of a new case carried into this year, its agent the one its voucher named) are listed and stock and simple entries (and lines of no kind) stay out of the balance. Every
 // text is bound, the begins-with tests take the text literally. Throws DbError.
 QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const OutstandingFilter& f);
 

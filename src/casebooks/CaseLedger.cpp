@@ -30,6 +30,14 @@ std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo)
         h.carriedCaseNo = found->caseNo;
         h.partyId = found->partyId;
         h.name = found->partyName;
+        // What the case's voucher said in the year it was made, as the year change carried it.
+        const QVariantMap v = carriedCaseVoucher(*found);
+        if (!v.isEmpty()) {
+            h.date = cldgDate(v.value(QStringLiteral("EntryDate")));
+            h.amount = cldgPlain(v.value(QStringLiteral("TotalAmount")));
+            h.emiAmount = cldgPlain(v.value(QStringLiteral("FirstEMIAmt")));
+            h.guarantor = v.value(QStringLiteral("GuarantorName")).toString();
+        }
         const QVariantMap account =
             firstRow(db, QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {found->partyId});
         if (!account.isEmpty())
@@ -153,7 +161,7 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         out << r;
     }
     // The new cases carried into this year, one row a case (its number and party), by the first
-    // row carried for it; they have no voucher, date or loan type here.
+    // row carried for it, with the date and loan type of its voucher in the year it was made.
     QStringList carriedWhere{QStringLiteral("r.VoucherID = 0"), QStringLiteral("r.Method = 'New Ref'"),
                              QStringLiteral("r.TransactionType = 'New Case'")};
     QVariantList carriedParams;
@@ -164,8 +172,10 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
     if (!mobile.isEmpty())
         carriedWhere << likePrefixFilter(QStringLiteral("a.mobile"), mobile, carriedParams);
     QSqlQuery c = exec(companyDb(),
-                       QStringLiteral("SELECT r.OT1, r.AccountName, a.mobile, MIN(r.rowid) AS first FROM Ref r "
-                                      "LEFT JOIN Account a ON a.AccountID = r.AccountID WHERE ") +
+                       QStringLiteral("SELECT r.OT1, r.AccountName, a.mobile, MIN(r.rowid) AS first, MIN(c.EntryDate), "
+                                      "MIN(json_extract(c.Voucher, '$.LoanMasterName')) FROM Ref r "
+                                      "LEFT JOIN Account a ON a.AccountID = r.AccountID LEFT JOIN CarriedCase c ON ") +
+                           carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) + QStringLiteral(" WHERE ") +
                            carriedWhere.join(QStringLiteral(" AND ")) +
                            QStringLiteral(" GROUP BY r.OT1, r.AccountID ORDER BY first"),
                        carriedParams);
@@ -174,6 +184,8 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         r.cells[CldSCaseNo] = c.value(0).toString();
         r.cells[CldSName] = c.value(1).toString();
         r.cells[CldSMobile] = c.value(2).toString();
+        r.cells[CldSDate] = cldgDate(c.value(4));
+        r.cells[CldSLoanType] = c.value(5).toString();
         out << r;
     }
     return out;

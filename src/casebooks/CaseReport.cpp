@@ -2,6 +2,7 @@
 
 #include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
+#include "entries/CaseByNumber.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -122,8 +123,10 @@ CaseReportRow caseReportRow(const QSqlQuery& q) {
 // The new cases carried into this year (their open instalments, VoucherID 0, the case number in
 // OT1), one row a case under a key below zero (minus its first carried row), in the order they
 // were carried. They stand on the year's first day: only a period that starts there lists them,
-// and its end must reach it. Total: what was carried; received: what was set against it since;
-// the date, the one the case was made (kept on its rows). The search applies as to a case; a
+// and its end must reach it. Date, instalments and total: those of the case's voucher in the year
+// it was made, as the year change carried it (failing that the date kept on its rows, the carried
+// instalments and what was carried); balance: what is still open of the carried instalments. The
+// search applies as to a case; a
 // choice only a case voucher holds (agent, grace days) lists none.
 QVector<CaseReportRow> crpCarriedCases(const CaseReportFilter& filter) {
     QVector<CaseReportRow> out;
@@ -144,13 +147,28 @@ QVector<CaseReportRow> crpCarriedCases(const CaseReportFilter& filter) {
                        QStringLiteral("SELECT MIN(r.rowid) AS first, MIN(r.EntryDate), r.OT1, COUNT(*), "
                                       "MIN(r.AccountName), SUM(r.RefAmount), "
                                       "SUM((SELECT SUM(x.RefAmount) FROM Ref x WHERE x.RefID = r.RefID "
-                                      "AND x.Method = 'Adjustment')) FROM Ref r WHERE ") +
+                                      "AND x.Method = 'Adjustment')), MIN(c.CaseRow), MIN(c.EntryDate), "
+                                      "MIN(json_extract(c.Voucher, '$.NoOfInstallments')), "
+                                      "MIN(COALESCE(json_extract(c.Voucher, '$.TotalAmount'), 0) + CASE WHEN "
+                                      "json_extract(c.Voucher, '$.InvoiceTypeName') = 'Adjustment' COLLATE BINARY THEN "
+                                      "COALESCE(json_extract(c.Voucher, '$.Charges'), 0) ELSE 0 END) "
+                                      "FROM Ref r LEFT JOIN CarriedCase c ON ") +
+                           carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) + QStringLiteral(" WHERE ") +
                            where.join(QStringLiteral(" AND ")) +
                            QStringLiteral(" GROUP BY r.OT1, r.AccountID ORDER BY first"),
                        params);
     while (q.next()) {
         CaseReportRow r = caseReportRow(q);
         r.voucherId = -r.voucherId;
+        // A case whose voucher the year change carried shows what that voucher said: its date,
+        // instalments and total; received is what of that total is no longer open.
+        if (!q.value(7).isNull()) {
+            const Amount open = r.balance();
+            r.date = dateFromIso(q.value(8));
+            r.instalments = q.value(9).toDouble();
+            r.total = Amount::fromStored(q.value(10));
+            r.received = r.total - open;
+        }
         if (r.balance().isZero() != filter.zeroBalance)
             continue;
         out << r;

@@ -2,6 +2,7 @@
 
 #include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
+#include "entries/CaseByNumber.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -444,6 +445,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         double surcharge = 0;  // the fine per day, as stored: fine x days is rounded once
     };
     QHash<qint64, DlCase> caseDetails;
+    QHash<double, DlCase> carriedDetails;  // by the carried instalment's RefID
     QHash<double, Amount> collected;
     QHash<QString, Amount> collectedByText;
     {
@@ -453,6 +455,24 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                   {dlJsonKeys(caseKeys)});
         while (v.next())
             caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
+        // A carried instalment (no voucher here) keeps the details and the fine of its case as
+        // its voucher held them in the year it was made, by the instalment's key.
+        QJsonArray carriedItems;
+        for (const DlKeys& k : keys)
+            if (k.theCase && *k.theCase == 0 && k.hasRefId)
+                carriedItems.append(k.refId);
+        if (!carriedItems.isEmpty()) {
+            SqlRows c(db,
+                      QStringLiteral("SELECT r.RefID, json_extract(c.Voucher, '$.GuarantorName'), "
+                                     "json_extract(c.Voucher, '$.GuarantorPhone'), json_extract(c.Voucher, '$.Surcharge') "
+                                     "FROM Ref r JOIN CarriedCase c ON ") +
+                          carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) +
+                          QStringLiteral(" WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND r.RefID IN "
+                                         "(SELECT value FROM json_each(?))"),
+                      {dlJsonKeys(carriedItems)});
+            while (c.next())
+                carriedDetails.insert(c.real(0), DlCase{c.text(1), c.text(2), c.real(3)});
+        }
         SqlRows f(db,
                   QStringLiteral("SELECT PartyID, SUM(%1) FROM Voucher WHERE "
                                  "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
@@ -475,8 +495,14 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         listing.parties << k.account;
         double surcharge = 0;
         if (k.theCase) {
-            const auto c = caseDetails.constFind(*k.theCase);
-            if (c != caseDetails.cend()) {
+            const DlCase* c = nullptr;
+            if (*k.theCase == 0 && k.hasRefId) {
+                if (const auto it = carriedDetails.constFind(k.refId); it != carriedDetails.cend())
+                    c = &*it;
+            } else if (const auto it = caseDetails.constFind(*k.theCase); it != caseDetails.cend()) {
+                c = &*it;
+            }
+            if (c) {
                 row.gurName = c->gurName;
                 row.gurMobile = c->gurMobile;
                 surcharge = c->surcharge;

@@ -7,6 +7,7 @@
 #include "entries/CaseByNumber.h"
 #include "entries/VoucherDispatch.h"
 #include "cases/CaseOpeners.h"
+#include "cases/CaseReopen.h"
 #include "cases/frmCase.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -45,6 +46,16 @@ void frmCase::startReLoan(const QDate& today) {
 
 void frmCase::startCarriedReLoan(const CaseByNumber& carried, const QDate& today) {
     startNewEntry();
+    // The terms of the case as its voucher held them in the year it was made, as the re-loan of a
+    // case of this year shows its own; the schedule is generated afresh.
+    if (const QVariantMap row = carriedCaseVoucher(carried); !row.isEmpty()) {
+        StoredCase stored;
+        stored.voucher = row;
+        showStoredCase(stored);
+        setShownCaseKey(0);
+        txtFine->setText(storedNumberText(row.value(QStringLiteral("Surcharge"))));
+        Grid->setRowCount(0);
+    }
     txtReLoan->setText(QStringLiteral("1"));
     GetVchNo();
     txtPurchaseBillNo->setText(carried.caseNo);

@@ -2000,6 +2000,23 @@ CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherUpdate AFTER UPDATE OF "Voucher
 -- for clearance: the closing year's file is only read, so the date is kept here, by the key of the
 -- line's voucher in that file.
 CREATE TABLE IF NOT EXISTS "CarriedClearing" ("VoucherID" INTEGER PRIMARY KEY, "OD2" TEXT);
+-- The loan cases this year carries from the years before (their open instalments are "New Ref"
+-- rows of VoucherID 0, the case number in OT1): the case's voucher row as it stood in the year the
+-- case was made, kept whole in "Voucher" (its columns by name, as JSON), with the columns a case is
+-- found by. One row per carried case: kind, number and party as its carried instalments hold them.
+CREATE TABLE IF NOT EXISTS "CarriedCase" (
+  "CaseRow" INTEGER PRIMARY KEY,
+  "TransactionType" TEXT COLLATE NOCASE,
+  "PurchaseBillNo" TEXT COLLATE NOCASE,
+  "PartyID" REAL,
+  "PartyName" TEXT COLLATE NOCASE,
+  "EntryDate" TEXT COLLATE NOCASE,
+  "Voucher" TEXT
+);
+CREATE INDEX IF NOT EXISTS ixCarriedCaseNumber ON "CarriedCase"("TransactionType","PurchaseBillNo","PartyID");
+-- The highest whole case number of each kind the years before this one gave (settled cases too):
+-- a new case is numbered above it.
+CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY KEY COLLATE NOCASE, "HighestNo" REAL);
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

@@ -1,6 +1,11 @@
 #include "entries/CaseByNumber.h"
 
+#include "platform/Amount.h"
 #include "platform/Db.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
 
 namespace hv {
 
@@ -69,14 +74,50 @@ QString carriedCaseItems(const QString& alias, const QString& caseNo, qint64 par
 }
 
 double highestCarriedCaseNo(const QString& kind) {
-    // Only a number of digits alone counts: a text such as "A7" proposes nothing.
+    // Only a number of digits alone counts: a text such as "A7" proposes nothing. The years before
+    // leave the highest number they gave (a settled case's too) in CarriedCaseNumber.
     const QVariant v = scalar(companyDb(),
-                              QStringLiteral("SELECT MAX(CAST(OT1 AS INTEGER)) FROM Ref WHERE ") +
+                              QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(CAST(OT1 AS INTEGER)) AS n FROM Ref WHERE ") +
                                   QString::fromLatin1(kCbnCarried) +
                                   QStringLiteral(" AND TransactionType = ? AND OT1 GLOB '[0-9]*' "
-                                                 "AND NOT OT1 GLOB '*[^0-9]*'"),
-                              {kind});
+                                                 "AND NOT OT1 GLOB '*[^0-9]*' "
+                                                 "UNION ALL SELECT HighestNo FROM CarriedCaseNumber WHERE TransactionType = ?)"),
+                              {kind, kind});
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString carriedCaseOn(const QString& caseAlias, const QString& refAlias) {
+    return QStringLiteral("%1.TransactionType = %2.TransactionType AND %1.PurchaseBillNo = %2.OT1 AND "
+                          "%1.PartyID = %2.AccountID")
+        .arg(caseAlias, refAlias);
+}
+
+QVariantMap carriedCaseVoucher(const CaseByNumber& carried) {
+    const QVariant json = scalar(companyDb(),
+                                 QStringLiteral("SELECT Voucher FROM CarriedCase WHERE TransactionType = ? AND "
+                                                "PurchaseBillNo = ? AND PartyID = ? ORDER BY CaseRow DESC LIMIT 1"),
+                                 {carried.kind, carried.caseNo, carried.partyId});
+    if (json.isNull())
+        return {};
+    return QJsonDocument::fromJson(json.toString().toUtf8()).object().toVariantMap();
+}
+
+QString carriedCaseNumberRefusal(const QString& kind, const QString& caseNo) {
+    if (caseNo.isEmpty())
+        return {};
+    // Each carried instalment of the number with what was set against it since.
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT r.RefAmount, (SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID "
+                                      "AND a.Method = 'Adjustment'), r.AccountName FROM Ref r WHERE r.") +
+                           QString::fromLatin1(kCbnCarried) +
+                           QStringLiteral(" AND r.TransactionType = ? AND r.OT1 = ? ORDER BY r.rowid"),
+                       {kind, caseNo});
+    while (q.next())
+        if (!(Amount::fromStored(q.value(0)) - Amount::fromStored(q.value(1))).isZero())
+            return QStringLiteral("Case No. %1 is the number of the case of %2 carried into this year from the year "
+                                  "before, which is still open: give the new case another number.")
+                .arg(caseNo, q.value(2).toString());
+    return {};
 }
 
 QString carriedCaseOpensInItsYearText(const QString& caseNo) {

@@ -2,11 +2,14 @@
 // A loan case found by its case number. In the year a case was made, its voucher ("New Case" or
 // "Old Case", PurchaseBillNo the number) is the case. A later year starts without that voucher:
 // the year change carries the case's open instalments as "New Ref" rows with VoucherID 0, the
-// case number in OT1 and the case's kind in TransactionType, and those rows are the case there.
+// case number in OT1 and the case's kind in TransactionType, and those rows are the case there;
+// it keeps the case's voucher row as it stood in the year the case was made in CarriedCase (found
+// by kind, number and party) and the highest case number of the years before in CarriedCaseNumber.
 // Every window that finds or lists a case by its number reads it here.
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 namespace hv {
@@ -45,5 +48,18 @@ double highestCarriedCaseNo(const QString& kind);
 
 // The message of a carried case that is still open when it is to be reopened.
 QString carriedCaseOpensInItsYearText(const QString& caseNo);
+
+// The condition that pairs a carried case's row of CarriedCase (aliased caseAlias) with its
+// carried instalments (Ref rows aliased refAlias): the same kind, number and party.
+QString carriedCaseOn(const QString& caseAlias, const QString& refAlias);
+
+// The carried case's voucher row as it stood in the year the case was made, by column name, as
+// the year change kept it in CarriedCase; empty when the year change kept none (a year carried
+// before it did). Throws DbError.
+QVariantMap carriedCaseVoucher(const CaseByNumber& carried);
+
+// Why a new case of the kind cannot take the number: a case carried into this year still holds it
+// (an instalment of it is open here). Empty when the number is free. Throws DbError.
+QString carriedCaseNumberRefusal(const QString& kind, const QString& caseNo);
 
 }  // namespace hv

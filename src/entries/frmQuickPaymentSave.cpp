@@ -145,7 +145,7 @@ void frmQuickPayment::cmdSave_Click() {
         // Alt+S instead of Enter) is listed and spread here as Enter in the amount box does, so
         // that however it is saved it is set against what it pays.
         if (m_partyHasRefs == QLatin1String("Y") && m_refs.isEmpty() && QuickEntry::opensPendingList(v.kind)) {
-            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId);
+            m_refs = QuickEntry::LvLoadRef(m_partyId, m_caseVoucherId, v.voucherId, m_carriedCaseNo);
             QuickEntry::GetRectAmtCalculate(m_refs, typed.amount);
         }
         if (m_partyHasRefs == QLatin1String("Y"))

@@ -3,6 +3,7 @@
 #include "app/CompanyService.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
+#include "maintenance/YearCarriedCases.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -643,6 +644,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                      {isoDate(request.start), isoDate(request.end)});
                 result.accountsCarried = yearCarryBalances(db, observer);
                 result.itemsCarried = yearCarryItems(db, observer);
+                yearCarryCaseContext(db);
                 yearResetKeptSums(db);
                 tx.commit();
             }

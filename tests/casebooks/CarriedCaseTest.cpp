@@ -36,7 +36,8 @@ protected:
         for (int k = 1; k <= 2; ++k)
             received(100 + k, 1100, QDate(2024, 9, 15).addMonths(k - 1));
         // Case 2 of Ravi: two instalments of 500 due in May and June 2025, nothing received.
-        storeCase(2, {{"EntryDate", "2025-03-10"}},
+        storeCase(2, {{"EntryDate", "2025-03-10"}, {"FinanceAmt", 900.0}, {"InterestAmt", 100.0},
+                      {"NoOfInstallments", 2.0}, {"FirstEMIAmt", 500.0}, {"RestEMIAmt", 500.0}},
                   {carriedInstalment(201, 1, 500, QDate(2025, 5, 10)),
                    carriedInstalment(202, 2, 500, QDate(2025, 6, 10))});
         // Case 3 of Sita: settled in the closing year; nothing of it is carried.
@@ -146,7 +147,8 @@ TEST_F(CarriedCaseTest, TheCaseReportListsCarriedCasesInAPeriodFromTheYearsFirst
     for (const CaseReportRow& r : loadCaseReport(year))
         listed << r.caseNo + "|" + r.party + "|" + r.total.format00() + "|" + r.received.format00() + "|" +
                       (r.voucherId < 0 ? "carried" : "voucher");
-    EXPECT_EQ(listed, (QStringList{"1|Ravi Kumar|8800.00|0.00|carried", "2|Ravi Kumar|1000.00|0.00|carried"}));
+    // The total of the case as its voucher held it; received, what of it is no longer open.
+    EXPECT_EQ(listed, (QStringList{"1|Ravi Kumar|11000.00|2200.00|carried", "2|Ravi Kumar|1000.00|0.00|carried"}));
     CaseReportFilter caseTwo = year;
     caseTwo.text = "2";
     EXPECT_EQ(loadCaseReport(caseTwo).size(), 1);
@@ -177,7 +179,8 @@ TEST_F(CarriedCaseTest, TheCaseReportListsCarriedCasesInAPeriodFromTheYearsFirst
 }
 
 TEST_F(CarriedCaseTest, ANewCaseIsNumberedAboveTheCarriedCases) {
-    EXPECT_EQ(CaseLists::nextVchNo("New Case"), 3);
+    // Above the settled case 3 of the year before too.
+    EXPECT_EQ(CaseLists::nextVchNo("New Case"), 4);
 }
 
 TEST_F(CarriedCaseTest, TheYearsFirstDuesListHoldsTheCarriedOverdueInstalmentsAsTheCollectionBookDoes) {

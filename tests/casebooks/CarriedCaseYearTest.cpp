@@ -1,0 +1,361 @@
+// A lender's loan cases after the year change, as the new year's windows show them: the quick
+// receipt of a chosen carried case, the numbering of a new case, the outstanding analysis, the
+// fines of the dues list, and the case's own details (date, amounts, instalment) in the case
+// report, the case ledger and its search and the re-loan, also a year change later.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "books/Outstanding.h"
+#include "books/frmOutstanding.h"
+#include "casebooks/CaseBookFixture.h"
+#include "casebooks/CaseLedger.h"
+#include "casebooks/CaseReport.h"
+#include "casebooks/DuesList.h"
+#include "casebooks/frmCaseLedger.h"
+#include "cases/CaseReLoan.h"
+#include "entries/CaseByNumber.h"
+#include "entries/QuickEntry.h"
+#include "entries/frmQuickPayment.h"
+#include "maintenance/YearChange.h"
+#include "platform/Clock.h"
+#include "support/ScriptedMsg.h"
+
+namespace hv::test {
+namespace {
+
+// The closing year 2024-25 of the case book's company and the keys of the year change.
+class CarriedYearBase : public CaseBookTest {
+protected:
+    void TearDown() override {
+        if (quick)
+            delete quick.data();
+        if (ledgerWindow)
+            delete ledgerWindow.data();
+        CaseBookTest::TearDown();
+    }
+
+    // The year change from the open year into the year starting on start, and the new year opened.
+    void changeYear(const QDate& start) {
+        const YearChangeResult r =
+            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(r.folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    static QVariantMap yearInstalment(qint64 refId, int no, double amount, const QDate& due) {
+        QVariantMap r = instalment(refId, no, amount, due.toString(Qt::ISODate));
+        r.insert("AccountsGroupID", 99);
+        r.insert("UnderGroupID", 16);
+        return r;
+    }
+    // A receipt's set-off against the instalment (the amount as stored: a number or any text).
+    void receivedOn(qint64 refId, const QVariant& amount, const QDate& on, qint64 party = cwRavi) {
+        insertRow(companyConnection(), "Ref",
+                  {{"RefID", double(refId)}, {"VoucherID", double(++receiptKey)}, {"Method", "Adjustment"},
+                   {"RefAmount", amount}, {"DC", "C"}, {"AccountID", party}, {"EntryDate", on.toString(Qt::ISODate)},
+                   {"TransactionType", "Quick Receipt"}});
+    }
+
+    QPointer<frmQuickPayment> quick;
+    QPointer<frmCaseLedger> ledgerWindow;
+    qint64 receiptKey = 70000;
+};
+
+class CarriedCaseYearTest : public CarriedYearBase {
+protected:
+    void SetUp() override {
+        CarriedYearBase::SetUp();
+        // Case 81 of Ravi: 1,500 in three instalments of 500 with a fine of 5 a day, agent Mohan
+        // Agent; the first received in the closing year.
+        storeCase(81,
+                  {{"EntryDate", "2025-01-10"}, {"FinanceAmt", 1300.0}, {"InterestAmt", 200.0},
+                   {"NoOfInstallments", 3.0}, {"FirstEMIAmt", 500.0}, {"RestEMIAmt", 500.0}, {"Surcharge", 5.0},
+                   {"BrokerName", "Mohan Agent"}, {"GuarantorName", "Hari"}, {"LoanMasterName", "Monthly Loan"}},
+                  {yearInstalment(8101, 1, 500, QDate(2025, 1, 10)), yearInstalment(8102, 2, 500, QDate(2025, 2, 10)),
+                   yearInstalment(8103, 3, 500, QDate(2025, 3, 10))});
+        receivedOn(8101, 500, QDate(2025, 1, 10));
+        // Case 82 of Ravi: one instalment of 700, no fine, agent Gopal Traders.
+        storeCase(82,
+                  {{"EntryDate", "2025-02-01"}, {"FinanceAmt", 700.0}, {"InterestAmt", 0.0},
+                   {"NoOfInstallments", 1.0}, {"FirstEMIAmt", 700.0}, {"RestEMIAmt", 700.0},
+                   {"BrokerName", "Gopal Traders"}},
+                  {yearInstalment(8201, 1, 700, QDate(2025, 3, 15))});
+        // Case 95 of Sita: settled in the closing year; nothing of it is carried.
+        storeCase(95,
+                  {{"EntryDate", "2024-06-01"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"},
+                   {"FinanceAmt", 300.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+                  {yearInstalment(9501, 1, 300, QDate(2024, 7, 1))});
+        receivedOn(9501, 300, QDate(2024, 7, 1), cwSita);
+        changeYear(QDate(2025, 4, 1));
+        setClockToday(QDate(2025, 4, 20));
+    }
+
+    // Each carried instalment ("case #no") with what has been set against it in this year.
+    static QStringList carriedPaid() {
+        QStringList out;
+        for (const QVariantMap& r :
+             rows(companyConnection(),
+                  "SELECT i.OT1, i.RefNo, (SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND "
+                  "a.RefID = i.RefID) AS Paid FROM Ref i WHERE i.VoucherID = 0 AND i.Method = 'New Ref' "
+                  "ORDER BY i.OT1, i.RefNo"))
+            out << r.value("OT1").toString() + " #" + plainNumber(r.value("RefNo").toDouble()) + " " +
+                       format00(r.value("Paid").toDouble());
+        return out;
+    }
+    static QStringList reportRows(const CaseReportFilter& f) {
+        QStringList out;
+        for (const CaseReportRow& r : loadCaseReport(f))
+            out << r.caseNo + "|" + formatDate(r.date) + "|" + plainNumber(r.instalments) + "|" + r.party + "|" +
+                       r.total.format00() + "|" + r.received.format00() + "|" + r.balance().format00();
+        return out;
+    }
+};
+
+// A quick receipt against a chosen carried case saved without its pending list shown (the amount
+// left by Tab) is set against that case's instalments alone, never another case of the party.
+TEST_F(CarriedCaseYearTest, AQuickReceiptOfAChosenCarriedCaseSetsOffOnlyThatCase) {
+    quick = ShowQuickEntry("Quick Receipt");
+    ASSERT_TRUE(showActive(quick));
+    quick->txtCaseNo->setFocus();
+    QTest::keyClicks(quick->txtCaseNo, "81");
+    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+    quick->txtAmount->setFocus();
+    quick->txtAmount->selectAll();
+    QTest::keyClicks(quick->txtAmount, "600");
+    QTest::keyClick(quick->txtAmount, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_FALSE(quick->fraRef->isVisible());
+    msg->clear();
+    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(carriedPaid(), (QStringList{"81 #2 500.00", "81 #3 100.00", "82 #1 0.00"}));
+}
+
+// The new year proposes a number above every case of the years before (the settled case 95
+// too), and refuses a new case the number of a carried case that is still open.
+TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAnOpenCarriedCasesNumber) {
+    frmCase* w = open();
+    w->txtPurchaseBillNo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtPurchaseBillNo->text(), "96");
+
+    const auto fill = [&](const QString& caseNo) {
+        w->dtpDate->setDate(QDate(2025, 4, 20));
+        w->txtDate->setText("20-04-2025");
+        w->txtvchno->setText(caseNo);
+        w->txtPurchaseBillNo->setText(caseNo);
+        w->txtAccount->setText("Sita Devi");
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("1000");
+        w->txtInterestAmt->setText("200");
+        w->txtNoOfInstallment->setText("2");
+        w->txtFileCharge->setText("0");
+        w->txtFirstEMI->setText("600");
+        w->txtRestEMI->setText("600");
+        w->dtpStartOn->setDate(QDate(2025, 5, 1));
+        w->txtStartOnDate->setText("01-05-2025");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtCashAmt->setText("1000");
+        w->Grid->setRowCount(0);
+        w->GenerateEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 2);
+    };
+    const auto newCases = [&] {
+        return scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'New Case'").toInt();
+    };
+    fill("81");
+    msg->clear();
+    w->cmdNew->click();
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{"Case No. 81 is the number of the case of Ravi Kumar carried into this year "
+                                       "from the year before, which is still open: give the new case another number."});
+    EXPECT_EQ(newCases(), 0);
+    // The carried case is still the one its number finds.
+    ASSERT_TRUE(findCaseByNumber("81"));
+    EXPECT_TRUE(findCaseByNumber("81")->carried());
+
+    // Settled here, a carried case's number is free again (its re-loan takes it).
+    for (const QVariantMap& r : rows(db(), "SELECT RefID, RefAmount FROM Ref WHERE VoucherID = 0 AND OT1 = '82'"))
+        receivedOn(r.value("RefID").toLongLong(), r.value("RefAmount").toDouble(), QDate(2025, 4, 15));
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    fill("82");
+    w->cmdNew->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(msg->texts().isEmpty());
+    EXPECT_EQ(msg->texts().first(), "New Case has been Saved");
+    EXPECT_EQ(newCases(), 1);
+}
+
+// The default receivable view lists a party owing on a carried case as one with a case of this
+// year; the agent is the one the carried case's voucher named.
+TEST_F(CarriedCaseYearTest, TheOutstandingAnalysisListsThePartiesOfCarriedCases) {
+    frmOutstanding w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.dtpDate->setDate(QDate(2025, 4, 30));
+    w.cmdOK->click();
+    QApplication::processEvents();
+    ASSERT_EQ(w.receivableRows->rowCount(), 1);
+    EXPECT_EQ(w.txtBalance->text(), "2,202.00");
+
+    struct Row {
+        const char* agent;
+        QStringList parties;
+    };
+    const Row table[] = {{"", {"Ravi Kumar"}}, {"Mohan", {"Ravi Kumar"}}, {"Gopal", {"Ravi Kumar"}}, {"Zed", {}}};
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.agent);
+        OutstandingFilter f;
+        f.agent = QString::fromUtf8(r.agent);
+        QStringList parties;
+        for (const OutstandingParty& p : LoadOutstandingReceivable(QDate(2025, 4, 30), f))
+            parties << p.name;
+        EXPECT_EQ(parties, r.parties);
+    }
+}
+
+// A carried instalment keeps its case's fine: 5 a day from its due date, in the new year as in
+// the old; a case without a fine has none.
+TEST_F(CarriedCaseYearTest, TheDuesListFinesACarriedInstalmentByItsCasesRule) {
+    QStringList lines;
+    for (const DuesListRow& r : listDuesList(QDate(2025, 4, 1), QDate(2025, 4, 30), {}, false).rows)
+        lines << r.cell(DlInstNo) + "|" + r.cell(DlDays) + "|" + r.cell(DlFine) + "|" + r.gurName;
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"1 (15-03)|46|0.00|", "2 (10-02)|79|395.00|Hari", "3 (10-03)|51|255.00|Hari"}));
+}
+
+// A carried case shows what its voucher said in the year it was made: the case report its date,
+// instalments and total (its balance what is open), the case ledger its date, amount, instalment
+// and guarantor, the ledger's search its date and loan type, the re-loan of it settled its terms.
+TEST_F(CarriedCaseYearTest, ACarriedCaseShowsItsOwnDetails) {
+    const CaseReportFilter year{QDate(2025, 4, 1), QDate(2026, 3, 31), "Case No.", QString(), false};
+    EXPECT_EQ(reportRows(year), (QStringList{"81|10-01-2025|3|Ravi Kumar|1500.00|500.00|1000.00",
+                                             "82|01-02-2025|1|Ravi Kumar|700.00|0.00|700.00"}));
+
+    msg->clear();
+    ledgerWindow = ShowCaseLedger();
+    ASSERT_TRUE(showActive(ledgerWindow));
+    ledgerWindow->txtCaseNo->setFocus();
+    QTest::keyClicks(ledgerWindow->txtCaseNo, "81");
+    QTest::keyClick(ledgerWindow->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ledgerWindow->txtName->text(), "Ravi Kumar");
+    EXPECT_EQ(ledgerWindow->txtDate->text(), "10-01-2025");
+    EXPECT_EQ(ledgerWindow->txtAmount->text(), "1500");
+    EXPECT_EQ(ledgerWindow->txtEMIAmount->text(), "500");
+    EXPECT_EQ(ledgerWindow->txtGName->text(), "Hari");
+
+    QStringList found;
+    for (const CaseLedgerSearchRow& r : CaseLedger::search(QString(), "8", QString()))
+        found << r.cells[CldSCaseNo] + "|" + r.cells[CldSDate] + "|" + r.cells[CldSLoanType];
+    EXPECT_EQ(found, (QStringList{"81|10-01-2025|Monthly Loan", "82|01-02-2025|Daily Loan"}));
+
+    // Case 82 settled here is entered again as a re-loan with its terms.
+    for (const QVariantMap& r : rows(db(), "SELECT RefID, RefAmount FROM Ref WHERE VoucherID = 0 AND OT1 = '82'"))
+        receivedOn(r.value("RefID").toLongLong(), r.value("RefAmount").toDouble(), QDate(2025, 4, 15));
+    CaseReportFilter settled = year;
+    settled.text = "82";
+    settled.zeroBalance = true;
+    const QVector<CaseReportRow> rowsOf82 = loadCaseReport(settled);
+    ASSERT_EQ(rowsOf82.size(), 1);
+    EXPECT_EQ(rowsOf82.at(0).received.format00(), "700.00");
+    frmCase* w = reopenCaseFromReport(rowsOf82.at(0).voucherId, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtPurchaseBillNo->text(), "82");
+    EXPECT_EQ(w->txtAccount->text(), "Ravi Kumar");
+    EXPECT_EQ(w->txtFinanceAmt->text(), "700");
+    EXPECT_EQ(w->txtInterestAmt->text(), "0");
+    EXPECT_EQ(w->txtNoOfInstallment->text(), "1");
+    EXPECT_EQ(w->txtFirstEMI->text(), "700");
+    EXPECT_EQ(w->txtDate->text(), "20-04-2025");
+    EXPECT_EQ(w->Grid->rowCount(), 0);
+    EXPECT_EQ(w->shownCaseKey(), 0);
+}
+
+// What a year change carries of a case goes on at the next one: case 81, made in the first year
+// and open in the third, still shows its date and total, its fine and its number.
+TEST_F(CarriedCaseYearTest, ACaseCarriedTwiceKeepsItsDetails) {
+    receivedOn(scalar(db(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '81' AND RefNo = 2").toLongLong(),
+               500, QDate(2025, 5, 10));
+    changeYear(QDate(2026, 4, 1));
+    setClockToday(QDate(2026, 4, 20));
+    EXPECT_EQ(reportRows({QDate(2026, 4, 1), QDate(2027, 3, 31), "Case No.", "81", false}),
+              QStringList{"81|10-01-2025|3|Ravi Kumar|1500.00|1000.00|500.00"});
+    QStringList lines;
+    for (const DuesListRow& r : listDuesList(QDate(2026, 4, 1), QDate(2026, 4, 30), {}, false).rows)
+        lines << r.cell(DlInstNo) + "|" + r.cell(DlFine);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"1 (15-03)|0.00", "3 (10-03)|2080.00"}));
+    EXPECT_EQ(CaseLists::nextVchNo("New Case"), 96);
+    OutstandingFilter agent;
+    agent.agent = "Mohan";
+    ASSERT_EQ(LoadOutstandingReceivable(QDate(2026, 4, 30), agent).size(), 1);
+}
+
+using CarriedYearEdgeTest = CarriedYearBase;
+
+// Two parties' cases of one number carried into the year: the look-up by the number finds the
+// case carried first, the one of the party with the lower account (the year change carries the
+// open items by account), whichever case was made first; every window that finds a case by
+// number finds that one, each time.
+TEST_F(CarriedYearEdgeTest, OfTwoCarriedCasesOfOneNumberTheOneCarriedFirstIsFound) {
+    storeCase(7, {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"EntryDate", "2025-01-05"}},
+              {yearInstalment(701, 1, 400, QDate(2025, 3, 5))});
+    storeCase(8, {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-02-05"}}, {yearInstalment(801, 1, 600, QDate(2025, 3, 20))});
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::optional<CaseByNumber> c = findCaseByNumber("7");
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->carried());
+        EXPECT_EQ(c->partyId, cwRavi);
+        const std::optional<QuickCase> q = QuickEntry::GETCaseNoRecord("7");
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->partyName, "Ravi Kumar");
+        QStringList pending;
+        for (const PendingRef& r : QuickEntry::LvLoadRef(cwRavi, q->voucherId, 0, q->carriedCaseNo))
+            pending << r.refNoText();
+        EXPECT_EQ(pending, QStringList{"1"});
+        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail("7");
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->name, "Ravi Kumar");
+        EXPECT_EQ(h->date, "05-02-2025");
+    }
+}
+
+// A set-off of the closing year that holds no amount (a text that is no number, a value at or
+// beyond the stored bound) sets nothing off: the carried instalment is what the real set-offs
+// leave open.
+TEST_F(CarriedYearEdgeTest, ASetOffHoldingNoAmountLeavesTheCarriedInstalmentWhatIsReallyOpen) {
+    struct Row {
+        QVariant setOff;
+        const char* carried;  // the instalment of 1,000 after a set-off of 300 and this one
+    };
+    const Row table[] = {{"400abc", "700.00"}, {1e300, "700.00"}, {1e12, "700.00"}, {-1e300, "700.00"},
+                         {"400", "300.00"},    {400.0, "300.00"}};
+    QStringList expected;
+    for (int i = 0; i < int(std::size(table)); ++i) {
+        const QDate due(2025, 2, i + 1);
+        storeCase(40 + i, {{"EntryDate", "2025-01-05"}}, {yearInstalment(4000 + i, 1, 1000, due)});
+        receivedOn(4000 + i, 300.0, QDate(2025, 2, 1));
+        receivedOn(4000 + i, table[i].setOff, QDate(2025, 2, 2));
+        expected << "1 (" + due.toString("dd-MM") + ")|" + table[i].carried;
+    }
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    QStringList carried;
+    for (const DuesListRow& r : listDuesList(QDate(2025, 4, 1), QDate(2025, 4, 30), {}, false).rows)
+        carried << r.cell(DlInstNo) + "|" + r.cell(DlBalance);
+    carried.sort();
+    EXPECT_EQ(carried, expected);
+}
+
+}  // namespace
+}  // namespace hv::test
