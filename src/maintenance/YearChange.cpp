@@ -3,6 +3,7 @@
 #include "app/CompanyService.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
+#include "maintenance/YearCarry.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -643,6 +644,11 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                      {isoDate(request.start), isoDate(request.end)});
                 result.accountsCarried = yearCarryBalances(db, observer);
                 result.itemsCarried = yearCarryItems(db, observer);
+                // The running loans, waiting bank lines and draw months go into the new year's own
+                // file with the highest account copied: the new year never reads the closing
+                // year's file for them.
+                writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder,
+                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong());
                 yearResetKeptSums(db);
                 tx.commit();
             }

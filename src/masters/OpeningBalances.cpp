@@ -141,4 +141,19 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
     return int(values.size());
 }
 
+namespace {
+std::function<QStringList()>& previousYearUpdate() {
+    static std::function<QStringList()> update;
+    return update;
+}
+}  // namespace
+
+void setPreviousYearUpdate(std::function<QStringList()> update) { previousYearUpdate() = std::move(update); }
+
+QStringList UpdateFromPreviousYear() {
+    if (!previousYearUpdate())
+        throw MasterRefusal(QStringLiteral("The update from the previous year is not available. Nothing was changed."));
+    return previousYearUpdate()();
+}
+
 }  // namespace hv

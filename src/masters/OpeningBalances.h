@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace hv {
@@ -81,5 +82,14 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 // returns the number of rows written. Every row is checked before anything is written: a row
 // that cannot be saved throws MasterRefusal and nothing is written; DbError likewise.
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);
+
+// The update from the previous year ("pick Opening Balances from last year's Closing"): brings the
+// openings and everything else the year change carried (running loans, bank lines waiting for
+// clearance, draw months and winners) afresh from the closing year, in one transaction. Returns
+// the lines telling what it changed; throws MasterRefusal (nothing changed) when it cannot. The
+// work needs rooms above this one: the year change's room installs it (setPreviousYearUpdate);
+// without it the update is refused.
+QStringList UpdateFromPreviousYear();
+void setPreviousYearUpdate(std::function<QStringList()> update);
 
 }  // namespace hv

@@ -315,40 +315,26 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    QHash<qint64, Amount> openings;
+    // Openings, running loans, waiting bank lines and draw months come from the closing year
+    // together, in one transaction; the grid then shows what was stored.
+    QStringList changed;
+    ProgressBar1->setVisible(true);
+    ProgressBar1->setRange(0, 0);
     try {
-        openings = PreviousYearOpenings(lblLastDBPath->text());
+        changed = UpdateFromPreviousYear();
+    } catch (const MasterRefusal& refusal) {
+        ProgressBar1->setVisible(false);
+        Msg::exclamation(refusal.text());
+        return;
     } catch (const std::exception& e) {
+        ProgressBar1->setVisible(false);
         Msg::error(e);
         return;
     }
-    const int n = Grid->rowCount();
-    ProgressBar1->setVisible(true);
-    ProgressBar1->setRange(0, std::max(n, 1));
-    ProgressBar1->setValue(0);
-    m_filling = true;
-    for (int r = 0; r < n; ++r) {
-        const QString id = cellText(Grid, r, ColAccountID).trimmed();
-        bool ok = false;
-        const qint64 accountId = id.toLongLong(&ok);
-        if (ok) {
-            auto found = openings.constFind(accountId);
-            if (found != openings.constEnd()) {
-                const auto [dr, cr] = CarriedCellTexts(found.value());
-                if (!Grid->item(r, ColDr))
-                    Grid->setItem(r, ColDr, amountItem(QString()));
-                if (!Grid->item(r, ColCr))
-                    Grid->setItem(r, ColCr, amountItem(QString()));
-                Grid->item(r, ColDr)->setText(dr);
-                Grid->item(r, ColCr)->setText(cr);
-            }
-        }
-        ProgressBar1->setValue(r + 1);
-    }
-    m_filling = false;
     ProgressBar1->setVisible(false);
-    TotAmt();
-    Msg::info(QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
+    Lvwload();
+    Msg::info(QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances") +
+                  QStringLiteral("\r\r") + changed.join(QLatin1Char('\r')),
               QStringLiteral("Opening Balnces changed"));
 }
 

@@ -125,7 +125,7 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     QApplication::processEvents();
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
     EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
-    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedClearing"),
+    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedBankLine WHERE OD2 IS NOT NULL"),
               (QVector<QVariantMap>{{{"VoucherID", cheque}, {"OD2", "2025-04-05"}}}));
 
     // Listed again in April with its date; no longer in May.
@@ -137,14 +137,17 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     EXPECT_EQ(ccFileHash(closing), closingBytes);  // the closing year only read
 }
 
-// The store checks inside its transaction what it acts on; the closing year's file is never written.
+// The store checks inside its transaction what it acts on; the clearing date is kept in the new
+// year's own file, and no earlier year's file is read or written.
 TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
     const QString closing = twoYears();
+    const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
+    ASSERT_GT(line, 0);
     struct Case {
         const char* name;
         QDate loaded, cleared;
-        const char* storedBefore;  // CarriedClearing's date before the call; null: no row
-        bool clearedThere;         // the closing year's voucher cleared meanwhile
+        const char* storedBefore;  // the carried line's date before the call; null: none
+        bool lineGone;             // the carried line no longer held
         QString refusal;
         const char* storedAfter;
     };
@@ -156,33 +159,68 @@ TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
         {"the closing year's last day", {}, {2025, 3, 31}, nullptr, false, outside, nullptr},
         {"after the year", {}, {2026, 4, 1}, nullptr, false, outside, nullptr},
         {"changed elsewhere since loaded", {}, {2025, 4, 9}, "2025-04-04", false, clearDateChangedText(), "2025-04-04"},
-        {"cleared in the closing year meanwhile", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
+        {"no longer carried", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
     };
+    // The closing year's file moved away: the new year does not need it.
+    ASSERT_TRUE(QFile::rename(closing, closing + ".away"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(db(), "DELETE FROM CarriedClearing");
-        if (c.storedBefore)
-            exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?)", {cheque, c.storedBefore});
-        {
-            const QString conn = Db::uniqueName("ClosingYearByHand");
-            QSqlDatabase old = Db::open(conn, closing);
-            exec(old, "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?",
-                 {c.clearedThere ? QVariant("2025-03-31") : QVariant(), cheque});
-            old = QSqlDatabase();
-            Db::close(conn);
-        }
-        const QByteArray before = ccFileHash(closing);
+        exec(db(), "UPDATE CarriedBankLine SET OD2 = ? WHERE LineID = ?",
+             {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), line});
+        const QByteArray before = ccFileHash(closing + ".away");
+        const QVector<QVariantMap> kept = rows(db(), "SELECT * FROM CarriedBankLine WHERE LineID = ?", {line});
+        if (c.lineGone)
+            exec(db(), "DELETE FROM CarriedBankLine WHERE LineID = ?", {line});
         QString refusal;
         try {
-            storeCarriedClearingDate(cheque, c.loaded, c.cleared);
+            storeCarriedClearingDate(line, c.loaded, c.cleared);
         } catch (const PostingRefused& e) {
             refusal = e.message();
         }
         EXPECT_EQ(refusal, c.refusal);
-        const QVariant stored = scalar(db(), "SELECT OD2 FROM CarriedClearing WHERE VoucherID = ?", {cheque});
-        EXPECT_EQ(stored.isValid() ? stored.toString() : QString("none"), c.storedAfter ? c.storedAfter : "none");
-        EXPECT_EQ(ccFileHash(closing), before);
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM CarriedBankLine WHERE LineID = ?", {line});
+        EXPECT_EQ(stored.isNull() ? QString("none") : stored.toString(), c.storedAfter ? c.storedAfter : "none");
+        EXPECT_EQ(ccFileHash(closing + ".away"), before);
+        if (c.lineGone)
+            insertRow(db(), "CarriedBankLine", kept.first());
     }
+}
+
+// A cheque waits until it is cleared, however many year changes pass, and the years after it keep
+// it when the earlier years' files are gone.
+TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFiles) {
+    const QString first = twoYears();  // the 3,000 cheque of the first year waits
+    const qint64 second = at("Cheque Issued", 5000, QDate(2025, 6, 1), "102");
+    clear(at("Deposit Cash Into Bank", 700, QDate(2025, 7, 1)), "2025-07-02");
+    const QString secondFile = login().CompanyFolder + "/Brevant12.db";
+    const YearChangeResult r =
+        ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2026, 4, 1), QDate(2027, 3, 31)});
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    OpenCompany(r.folder);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const auto check = [&] {
+        list(w, QDate(2026, 4, 1), QDate(2026, 4, 30));
+        ASSERT_EQ(w->GridRows->rowCount(), 2);
+        EXPECT_EQ(w->GridRows->cellText(0, BrcChqNo), "654321");
+        EXPECT_EQ(w->GridRows->cellText(1, BrcChqNo), "102");
+        // 47,000 + 700 - 5,000 in the books; both cheques waiting.
+        EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "42700.00", "0.00", "8000.00", "50700.00"}));
+    };
+    check();
+    // Both earlier years' files gone: nothing of the third year changes.
+    ASSERT_TRUE(QFile::rename(first, first + ".away"));
+    ASSERT_TRUE(QFile::rename(secondFile, secondFile + ".away"));
+    check();
+    // The first year's cheque cleared in the third year.
+    typeClearDate(w, 0, "02-04-2026");
+    EXPECT_EQ(w->txtX3->text(), "5000.00");
+    list(w, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    EXPECT_EQ(w->GridRows->cellInteger(0, BrcId), scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ? AND OriginStart = '2025-04-01'", {second}).toLongLong());
 }
 
 }  // namespace
