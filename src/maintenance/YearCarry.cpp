@@ -4,12 +4,10 @@
 #include "app/LoginState.h"
 #include "data/AccountGroups.h"
 #include "loans/CarriedLoans.h"
-#include "masters/Balances.h"
 #include "masters/CarryForward.h"
 #include "masters/Groups.h"
 #include "masters/OpeningBalances.h"
 #include "masters/PreviousYearFile.h"
-#include "maintenance/YearChange.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -335,7 +333,7 @@ int ycDiffer(const QSqlDatabase& db, const QString& a, const QString& b, const Q
 
 }  // namespace
 
-QStringList UpdateCarryFromPreviousYear() {
+PreviousYearUpdate UpdateCarryFromPreviousYear() {
     QSqlDatabase db = companyDb();
     QString folder;
     const QString file = ycPreviousFile(db, &folder);
@@ -360,7 +358,8 @@ QStringList UpdateCarryFromPreviousYear() {
         }
         Db::close(conn);
     }
-    QStringList lines;
+    PreviousYearUpdate out;
+    QStringList& lines = out.lines;
     QStringList later;
     try {
         ycWithAttached(db, file, [&] {
@@ -378,30 +377,12 @@ QStringList UpdateCarryFromPreviousYear() {
             writeYearCarry(db, kYcAttached, file, folder, bound);
 
             // The openings, by the carry-forward rule, of the accounts the two years share.
-            QList<qint64> changed;
-            QSqlQuery upd(db);
-            const QString sql = QStringLiteral("UPDATE main.Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=? AND "
-                                               "(OpBal IS NOT ? OR DC IS NOT ? OR OpBal1 IS NOT ?)");
-            if (!upd.prepare(sql))
-                throw DbError(upd.lastError().text(), sql);
             for (const YearEndAccount& a : accounts) {
-                if (a.id > bound) {
+                if (a.id > bound)
                     later << a.name;
-                    continue;
-                }
-                const OpeningColumns c = openingColumns(a.opening());
-                const QVariantList values{c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), a.id, c.OpBal.toDouble(), c.DC,
-                                          c.OpBal1.toDouble()};
-                for (int i = 0; i < values.size(); ++i)
-                    upd.bindValue(i, values.at(i));
-                if (!upd.exec())
-                    throw DbError(upd.lastError().text(), sql);
-                if (upd.numRowsAffected() > 0)
-                    changed << a.id;
+                else
+                    out.openings.insert(a.id, a.opening());
             }
-            upd.finish();
-            RefreshMasterBalances(changed);
-            lines << QStringLiteral("Opening balances changed: %1.").arg(changed.size());
             const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
                                        QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
             for (int i = 0; i < tables.size(); ++i) {
@@ -429,7 +410,7 @@ QStringList UpdateCarryFromPreviousYear() {
         lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
                                 "%1. Make them here and give their opening balances.")
                      .arg(later.join(QStringLiteral(", ")));
-    return lines;
+    return out;
 }
 
 void installYearCarry() {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "masters/OpeningBalances.h"
+
 namespace hv {
 
 // What writeYearCarry wrote.
@@ -40,15 +42,15 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 // the opening balance editor's update says why). Never throws: an opening never fails for it.
 void fillYearCarryOnce(const QSqlDatabase& db);
 
-// The opening balance editor's update from the previous year, for the open company: in one
-// transaction, every account up to the carried bound opens at the closing year's closing balance
-// by the carry-forward rule, and the carried tables are written afresh from the closing year
-// (writeYearCarry) keeping the clearing dates given here; this year's own entries against carried
-// items (receipts of a loan, clearings) stay. Returns the lines telling what it changed and naming
-// the closing year's accounts made after the year change (they have no partner here). Throws
-// MasterRefusal, nothing changed, when the company has no previous year or its file is gone or
-// cannot be read.
-QStringList UpdateCarryFromPreviousYear();
+// The opening balance editor's update from the previous year, for the open company: the carried
+// tables are written afresh from the closing year (writeYearCarry) in one transaction, keeping the
+// clearing dates given here; this year's own entries against carried items (receipts of a loan,
+// clearings) stay. Hands back the closing year's next-year openings of the accounts up to the
+// carried bound (the editor's grid takes them, Save stores them) and the lines telling what it
+// changed, naming the closing year's accounts made after the year change (they have no partner
+// here). Throws MasterRefusal, nothing changed, when the company has no previous year or its file
+// is gone or cannot be read.
+PreviousYearUpdate UpdateCarryFromPreviousYear();
 
 // Installs the above where the rooms below reach them: the company opening's step and the opening
 // balance editor's update. The program and the test programs call it once at start.

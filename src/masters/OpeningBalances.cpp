@@ -142,15 +142,15 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
 }
 
 namespace {
-std::function<QStringList()>& previousYearUpdate() {
-    static std::function<QStringList()> update;
+std::function<PreviousYearUpdate()>& previousYearUpdate() {
+    static std::function<PreviousYearUpdate()> update;
     return update;
 }
 }  // namespace
 
-void setPreviousYearUpdate(std::function<QStringList()> update) { previousYearUpdate() = std::move(update); }
+void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update) { previousYearUpdate() = std::move(update); }
 
-QStringList UpdateFromPreviousYear() {
+PreviousYearUpdate UpdateFromPreviousYear() {
     if (!previousYearUpdate())
         throw MasterRefusal(QStringLiteral("The update from the previous year is not available. Nothing was changed."));
     return previousYearUpdate()();

@@ -315,27 +315,53 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    // Openings, running loans, waiting bank lines and draw months come from the closing year
-    // together, in one transaction; the grid then shows what was stored.
-    QStringList changed;
-    ProgressBar1->setVisible(true);
-    ProgressBar1->setRange(0, 0);
+    // The carried loans, waiting bank lines and draw months are written from the closing year at
+    // once; the openings of the accounts the two years share come into the grid, for Save.
+    PreviousYearUpdate update;
     try {
-        changed = UpdateFromPreviousYear();
+        update = UpdateFromPreviousYear();
     } catch (const MasterRefusal& refusal) {
-        ProgressBar1->setVisible(false);
         Msg::exclamation(refusal.text());
         return;
     } catch (const std::exception& e) {
-        ProgressBar1->setVisible(false);
         Msg::error(e);
         return;
     }
+    const QHash<qint64, Amount>& openings = update.openings;
+    const int n = Grid->rowCount();
+    ProgressBar1->setVisible(true);
+    ProgressBar1->setRange(0, std::max(n, 1));
+    ProgressBar1->setValue(0);
+    m_filling = true;
+    int filled = 0;
+    for (int r = 0; r < n; ++r) {
+        const QString id = cellText(Grid, r, ColAccountID).trimmed();
+        bool ok = false;
+        const qint64 accountId = id.toLongLong(&ok);
+        if (ok) {
+            auto found = openings.constFind(accountId);
+            if (found != openings.constEnd()) {
+                const auto [dr, cr] = CarriedCellTexts(found.value());
+                if (!Grid->item(r, ColDr))
+                    Grid->setItem(r, ColDr, amountItem(QString()));
+                if (!Grid->item(r, ColCr))
+                    Grid->setItem(r, ColCr, amountItem(QString()));
+                if (Grid->item(r, ColDr)->text() != dr || Grid->item(r, ColCr)->text() != cr)
+                    ++filled;
+                Grid->item(r, ColDr)->setText(dr);
+                Grid->item(r, ColCr)->setText(cr);
+            }
+        }
+        ProgressBar1->setValue(r + 1);
+    }
+    m_filling = false;
     ProgressBar1->setVisible(false);
-    Lvwload();
-    Msg::info(QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances") +
-                  QStringLiteral("\r\r") + changed.join(QLatin1Char('\r')),
-              QStringLiteral("Opening Balnces changed"));
+    TotAmt();
+    QStringList lines{QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
+                      QString(),
+                      QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled)};
+    lines += update.lines;
+    Msg::info(lines.join(QLatin1Char('\r')), QStringLiteral("Opening Balnces changed"));
 }
 
 // The chosen cell shows as chosen only while the grid has the focus: with the focus in a search box
