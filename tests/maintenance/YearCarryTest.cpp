@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTemporaryDir>
 
 namespace hv::test {
 namespace {
@@ -252,6 +253,95 @@ TEST_F(YearCarryTest, AYearMadeBeforeTheCarriedTablesIsFilledAtItsFirstOpening) 
     EXPECT_FALSE(carriedLoanOf(kLoanRavi).has_value());
     EXPECT_EQ(figuresOf(folders.mid(1, 1)), before);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 1);
+}
+
+// Late entries of the closing year reach the new year only through the opening balance editor's
+// update, and only to the accounts the two years share: a customer made in the closing year after
+// the change and a bank made in the new year hold the same AccountID, and neither takes the other's
+// figures.
+TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
+    LoanEntryForm f = entryForm("1", 40000);
+    saveLoanEntry(f);
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    const qint64 late = scalar(db(), "SELECT MAX(AccountID) + 1 FROM Account").toLongLong();
+    insertRow(db(), "Account",
+              {{"AccountID", late}, {"AccountName", "HDFC Bank"}, {"AccountsGroupID", 12},
+               {"AccountsGroupName", "Bank Accounts"}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    LoanReceiptForm paid = receiptForm("1", 100, true);
+    paid.date = QDate(2025, 4, 15);
+    saveLoanReceipt(paid);
+    // The closing year after the change: a customer made under the same id and lent 5,000, and a
+    // cheque of 2,000 issued.
+    open(first);
+    insertRow(db(), "Account",
+              {{"AccountID", late}, {"AccountName", "Late Customer"}, {"AccountsGroupID", 16},
+               {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    LoanEntryForm lateLoan = entryForm("2", 5000, late);
+    lateLoan.date = QDate(2025, 3, 1);
+    saveLoanEntry(lateLoan);
+    cheque(2000, QDate(2025, 3, 25), "555");
+    open(second);
+    const auto waiting = [this](qint64 bank) {
+        const BankRecoTotals t = bankRecoSums(bank, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        return t.waitingIssued.format00() + "/" + t.waitingDeposit.format00() + " of " + QString::number(t.rows);
+    };
+    const auto parties = [] {
+        QStringList out;
+        for (const LoanAccountRow& p : loanParties())
+            out << p.name;
+        return out;
+    };
+    // Until the update nothing of the late entries is here, and the bank is no borrower.
+    EXPECT_EQ(parties(), QStringList{"Ravi Kumar"});
+    EXPECT_FALSE(carriedLoanOf(late).has_value());
+    EXPECT_EQ(waiting(kLoanBank), "0.00/0.00 of 0");
+    EXPECT_EQ(waiting(late), "0.00/0.00 of 0");
+    const QString ravi = figures().loan;
+
+    // A damaged previous file: refused, nothing changed.
+    const QString firstFile = first + "/Brevant12.db";
+    ASSERT_TRUE(QFile::rename(firstFile, firstFile + ".kept"));
+    {
+        QFile junk(firstFile);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    const QVector<QVariantMap> carriedBefore = rows(db(), "SELECT * FROM CarriedLoan ORDER BY PartyID");
+    {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        EXPECT_TRUE(msg->lastText().startsWith("The previous financial year's company file " + firstFile +
+                                               " cannot be read"))
+            << msg->lastText().toStdString();
+        EXPECT_TRUE(msg->lastText().endsWith("Nothing was changed.")) << msg->lastText().toStdString();
+    }
+    EXPECT_EQ(rows(db(), "SELECT * FROM CarriedLoan ORDER BY PartyID"), carriedBefore);
+    ASSERT_TRUE(QFile::remove(firstFile));
+    ASSERT_TRUE(QFile::rename(firstFile + ".kept", firstFile));
+
+    // The update: the cheque waits in April and the bank opens 2,000 lower once saved; the late
+    // customer is named, and its figures reach no account here.
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    const QString told = msg->lastText();
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Running loans: 0 brought or changed, 0 no longer carried.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("have no account in this year: Late Customer.")) << told.toStdString();
+    w.cmdSave_Click();
+    EXPECT_EQ(waiting(kLoanBank), "2000.00/0.00 of 1");
+    EXPECT_EQ(waiting(late), "0.00/0.00 of 0");
+    EXPECT_EQ(parties(), QStringList{"Ravi Kumar"});
+    EXPECT_EQ(figures().loan, ravi);
+    EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountID = ?", {kLoanBank}).toString(), "C 2000.0");
+    EXPECT_EQ(scalar(db(), "SELECT OpBal FROM Account WHERE AccountID = ?", {late}).toDouble(), 0.0);
+    // This year's receipt against the carried loan stays.
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Receipt'").toInt(), 1);
 }
 
 }  // namespace
