@@ -223,4 +223,54 @@ TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFil
     EXPECT_EQ(w->GridRows->cellInteger(0, BrcId), scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ? AND OriginStart = '2025-04-01'", {second}).toLongLong());
 }
 
+// A carried cheque cleared on the first day of a period is listed in that period and counted in
+// its totals; the period starting the day after lists it no more.
+TEST_F(CarriedChequeTest, ACarriedChequeClearedOnAPeriodsFirstDay) {
+    twoYears();
+    const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
+    storeCarriedClearingDate(line, {}, QDate(2025, 5, 1));
+    const QVector<TypedRow> may = loadBankReconciliation(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    ASSERT_EQ(may.size(), 1);
+    EXPECT_TRUE(isCarriedBankRecoRow(may[0]));
+    const BankRecoTotals t = bankRecoSums(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(t.rows, 1);
+    EXPECT_EQ(t.waitingIssued.format00(), "0.00");
+    EXPECT_EQ(bankRecoSource(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31))->count(), 1);
+    EXPECT_TRUE(loadBankReconciliation(kBkState, QDate(2025, 5, 2), QDate(2025, 5, 31)).isEmpty());
+    EXPECT_EQ(bankRecoSums(kBkState, QDate(2025, 5, 2), QDate(2025, 5, 31)).rows, 0);
+}
+
+// The reconciliation read a page at a time, the carried lines first: the pages in turn, and a page
+// asked out of turn, give the whole list, no line missing or repeated.
+TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
+    twoYears();
+    for (int i = 0; i < 6; ++i)
+        insertRow(db(), "CarriedBankLine",
+                  {{"AccountID", kBkState}, {"VoucherID", 900 + i}, {"EntryDate", i < 3 ? "2025-02-10" : "2025-01-05"},
+                   {"TranType", "Cheque Issued"}, {"ChequeNo", QString::number(700 + i)}, {"Amount", 10.0 + i},
+                   {"DC", "C"}, {"OriginStart", "2024-04-01"}, {"OriginLine", 9000 + i}});
+    for (int d = 1; d <= 5; ++d)
+        at("Deposit Cash Into Bank", 100 * d, QDate(2025, 4, d));
+    const QDate from(2025, 4, 1), to(2025, 4, 30);
+    const QVector<TypedRow> whole = loadBankReconciliation(kBkState, from, to);
+    ASSERT_EQ(whole.size(), 12);
+    const auto ids = [](const QVector<TypedRow>& rows) {
+        QStringList out;
+        for (const TypedRow& r : rows)
+            out << QString::number(std::get<qint64>(r.cells[BrcId])) + (isCarriedBankRecoRow(r) ? "c" : "");
+        return out;
+    };
+    for (int page : {1, 2, 5, 7, 12}) {
+        SCOPED_TRACE(page);
+        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, bankRecoSums(kBkState, from, to).rows);
+        EXPECT_EQ(source->count(), 12);
+        QVector<TypedRow> paged;
+        for (int first = 0; first < 12; first += page)
+            paged += source->fetch(first, page);
+        EXPECT_EQ(ids(paged), ids(whole));
+        // Out of turn: the page across the carried lines' end.
+        EXPECT_EQ(ids(source->fetch(5, 3)), ids(whole.mid(5, 3)));
+    }
+}
+
 }  // namespace

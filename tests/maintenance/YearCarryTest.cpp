@@ -344,5 +344,23 @@ TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Receipt'").toInt(), 1);
 }
 
+// A company whose previous-year link names its own folder: nothing is carried twice, no next year
+// counts as made already, and its year change carries its waiting cheque once.
+TEST_F(YearCarryTest, APreviousYearLinkToItsOwnFolder) {
+    cheque(3000, QDate(2025, 3, 20), "77");
+    const QString own = login().CompanyFolder;
+    exec(db(), "UPDATE Company SET OM1 = ?", {own});
+    open(own);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 0);
+    const auto waiting = [](const QDate& from) {
+        const BankRecoTotals t = bankRecoSums(kLoanBank, from, from.addMonths(1).addDays(-1));
+        return t.waitingIssued.format00() + " of " + QString::number(t.rows);
+    };
+    EXPECT_EQ(waiting(QDate(2025, 3, 1)), "3000.00 of 1");
+    EXPECT_TRUE(existingNextYears(own, dataPath()).isEmpty());
+    nextYear();
+    EXPECT_EQ(waiting(QDate(2025, 4, 1)), "3000.00 of 1");
+}
+
 }  // namespace
 }  // namespace hv::test
