@@ -89,6 +89,8 @@ const Target kTargets[] = {
     {"OpenCompanyAndLogin", "opening the big company to the logged-in main window", 500, 0, 0},
     {"StartToCompanyList", "start to the company list of 50 companies", 500, 0, 0},
     {"YearChange", "new financial year: masters, every balance and open item carried", 5000, 0, 0},
+    {"NewYearReconciliationMonth", "new year's reconciliation of its first month after the year change: first screen and totals", 100, 0, 0},
+    {"NewYearClearingDate", "a clearing date typed on a carried line of the new year: stored and totals counted", 100, 0, 0},
     {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
     {"AccountSheetImport", "account sheet of 5,000 rows read and imported in one transaction", 2000, 0, 0},
     {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},

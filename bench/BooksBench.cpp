@@ -39,6 +39,7 @@
 #include "casebooks/frmCaseReport.h"
 #include "casebooks/frmDueList.h"
 #include "maintenance/Backup.h"
+#include "maintenance/YearChange.h"
 #include "maintenance/frmChangeFinancialYear.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -744,6 +745,67 @@ void YearChange(benchmark::State& state) {
     finish(state, carried);
 }
 
+// The new year made from the big company once (its folder kept for the lines below), opened and
+// logged into; the big company is opened again by the caller.
+QString newYearOfBigCompany() {
+    static QString folder;
+    if (folder.isEmpty()) {
+        const YearChangeResult r = ChangeFinancialYear(
+            {g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
+        folder = r.folder;
+    }
+    OpenCompany(folder);
+    if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
+        throw std::runtime_error("cannot log into the new year of the big company");
+    return folder;
+}
+
+// The new year's reconciliation of its first month for the busiest bank, the closing year's
+// waiting lines carried before the month's own: first screen and totals.
+void NewYearReconciliationMonth(benchmark::State& state) {
+    newYearOfBigCompany();
+    auto* w = new frmBankReconciliation();
+    w->show();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
+    w->dtpFromDate->setDate(g_info.yearEnd.addDays(1));
+    w->dtpToDate->setDate(g_info.yearEnd.addMonths(1));
+    for (auto _ : state) {
+        w->cmdOK_Click();
+        paint(w);
+    }
+    const qint64 rows = w->GridRows->totalRows();
+    if (rows == 0 || w->txtX3->text().isEmpty())
+        state.SkipWithError("the new year's reconciliation lists no carried line");
+    delete w;
+    openBigCompany();
+    finish(state, rows);
+}
+
+// A clearing date typed on a carried line of the new year's first month: stored, and the
+// statement's totals counted again.
+void NewYearClearingDate(benchmark::State& state) {
+    newYearOfBigCompany();
+    auto* w = new frmBankReconciliation();
+    w->show();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
+    const QDate start = g_info.yearEnd.addDays(1);
+    w->dtpFromDate->setDate(start);
+    w->dtpToDate->setDate(g_info.yearEnd.addMonths(1));
+    w->cmdOK_Click();
+    int n = 0;
+    for (auto _ : state) {
+        const QString refused = w->storeClearDate(0, (n++ % 2) ? QDate() : start.addDays(3));
+        if (!refused.isEmpty()) {
+            state.SkipWithError("the clearing date was refused");
+            break;
+        }
+    }
+    w->storeClearDate(0, QDate());
+    delete w;
+    openBigCompany();
+    finish(state, 1);
+}
+
 // A backup archive of the big company's database (a consistent copy, zipped, read back), beside
 // the same copy zipped by the zip command: both as MB/s of the database's size.
 void Backup(benchmark::State& state) {
@@ -913,6 +975,8 @@ const BenchEntry kBenchmarks[] = {
     {"OpenCompanyAndLogin", OpenCompanyAndLogin},
     {"StartToCompanyList", StartToCompanyList},
     {"YearChange", YearChange},
+    {"NewYearReconciliationMonth", NewYearReconciliationMonth},
+    {"NewYearClearingDate", NewYearClearingDate},
     {"Backup", Backup},
     {"AccountSheetImport", AccountSheetImport},
     {"MultiPartWorkbookRefused", MultiPartWorkbookRefused},

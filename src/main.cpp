@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/WindowKeys.h"
+#include "maintenance/YearCarry.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // in English whatever the system says.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
     hv::installApplicationKeys();
+    hv::installYearCarry();
 
     hv::MDIForm1 main;
     // The main window comes up when the splash moves on to company selection; company

@@ -366,6 +366,15 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
     return int(id);
 }
 
+namespace {
+std::function<void(const QSqlDatabase&)>& companyOpenedStep() {
+    static std::function<void(const QSqlDatabase&)> step;
+    return step;
+}
+}  // namespace
+
+void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step) { companyOpenedStep() = std::move(step); }
+
 void OpenCompany(const QString& folder) {
     const QString file = QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
     if (!QFileInfo::exists(file))
@@ -376,6 +385,8 @@ void OpenCompany(const QString& folder) {
     try {
         QSqlDatabase db = Db::open(probe, file);
         upgradeCompanyFile(db, folder, &mailDropped);
+        if (companyOpenedStep())
+            companyOpenedStep()(db);
     } catch (...) {
         Db::close(probe);
         throw;

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 // Shared databases, company creation, opening and login: the work behind the start-up,
 // company selection, company creation and login windows.
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -68,6 +70,10 @@ QString recountWaitText();
 // PreviousYearFolder and brings its schema up to date. Throws on failure; the previous company
 // stays current then.
 void OpenCompany(const QString& folder);
+// A step OpenCompany runs on the company file once its schema is up to date, before the company
+// becomes the open one (the year change's room fills a year's carried tables there). It must not
+// throw. Null: none.
+void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step);
 
 // Leaves no company open: the current company database (CompanyDb) is closed and the login state
 // cleared. The caller has left the login (LeaveLoggedInCompany) and closed its windows first.

@@ -129,10 +129,21 @@ bool AskAndDeleteCompany(const QString& name, const QString& folder, const QStri
         Msg::exclamation(refusal, kDeleteTitle);
         return false;
     }
-    if (!Msg::yesNo(QStringLiteral("Are you sure you want to delete the company \"%1\"?\n"
-                                   "Its folder %2 and everything in it will be removed.")
-                        .arg(name, folder),
-                    kDeleteTitle, MsgIcon::Exclamation))
+    QString question = QStringLiteral("Are you sure you want to delete the company \"%1\"?\n"
+                                      "Its folder %2 and everything in it will be removed.")
+                           .arg(name, folder);
+    // The years made from this one hold what they carried in their own files.
+    QStringList later;
+    try {
+        for (const CompanyListEntry& e : ScanCompanies(dataPath()))
+            if (sameFolder(e.previousYearFolder, folder) && !sameFolder(e.path, folder))
+                later << e.fyText();
+    } catch (const std::exception&) {
+        later.clear();
+    }
+    if (!later.isEmpty())
+        question += QStringLiteral("\nThe financial years made from it (%1) keep their own figures.").arg(later.join(QStringLiteral(", ")));
+    if (!Msg::yesNo(question, kDeleteTitle, MsgIcon::Exclamation))
         return false;
     bool deleted = true;
     try {

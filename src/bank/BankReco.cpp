@@ -91,12 +91,19 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
     return out;
 }
 
-// The closing year's lines of the bank whose voucher holds no clearing date, in list order. Ledger
-// (AccountID, EntryDate) index; the voucher by its key.
-const char* const kBrcWaitingSql =
-    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
-    "L.rowid FROM Ledger L JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND V.OD2 IS NULL "
-    "ORDER BY L.EntryDate, L.rowid";
+// The lines of the bank carried from earlier years that are listed in a period starting on a day:
+// those still waiting and those cleared in this year on or after the day, in date order.
+// CarriedBankLine (AccountID, EntryDate, LineID) index.
+const char* const kBrcCarriedWhere = "FROM CarriedBankLine WHERE AccountID = ? AND (OD2 IS NULL OR OD2 >= ?)";
+const char* const kBrcCarriedColumns =
+    "SELECT LineID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OD2, LineID ";
+
+QVector<TypedRow> brcCarriedRead(QSqlQuery& q, BrcKey* last = nullptr) {
+    QVector<TypedRow> out = brcRead(q, last);
+    for (TypedRow& r : out)
+        r.roles.insert(kBankRecoCarriedRole, true);
+    return out;
+}
 
 class BrcSource : public TypedRowSource {
 public:
@@ -143,53 +150,81 @@ private:
     BrcKey m_last;
 };
 
-// The lines carried from the closing year first, then the period's own lines a page at a time.
+// The lines carried from earlier years first, then the period's own lines, each a page at a time
+// (a bank may carry a hundred thousand waiting lines: none is read before the list reaches it).
 class BrcWithCarried : public TypedRowSource {
 public:
-    BrcWithCarried(QVector<TypedRow> carried, qint64 bankId, const QDate& from, const QDate& to, int rows)
-        : m_carried(std::move(carried)),
-          m_own(bankId, from, to, rows < 0 ? -1 : std::max(0, rows - int(m_carried.size()))) {}
-    int count() override { return int(m_carried.size()) + m_own.count(); }
+    BrcWithCarried(qint64 bankId, const QDate& from, const QDate& to, int carried, int rows)
+        : m_bankId(bankId), m_from(isoDate(from)), m_carried(carried),
+          m_own(bankId, from, to, rows < 0 ? -1 : std::max(0, rows - carried)) {}
+    int count() override { return m_carried + m_own.count(); }
     QVector<TypedRow> fetch(int first, int count) override {
         QVector<TypedRow> out;
         if (count <= 0 || first < 0)
             return out;
-        const int carried = int(m_carried.size());
-        for (int i = first; i < carried && int(out.size()) < count; ++i)
-            out << m_carried.at(i);
+        if (first < m_carried) {
+            const int n = std::min(count, m_carried - first);
+            BrcKey last;
+            if (first != 0 && first == m_read) {
+                QSqlQuery q = exec(companyDb(),
+                                   QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
+                                       QStringLiteral(" AND (EntryDate, LineID) > (?, ?) ORDER BY EntryDate, LineID LIMIT ?"),
+                                   {m_bankId, m_from, m_last.date, m_last.line, n});
+                out = brcCarriedRead(q, &last);
+            } else {
+                QSqlQuery q = exec(companyDb(),
+                                   QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
+                                       QStringLiteral(" ORDER BY EntryDate, LineID LIMIT ? OFFSET ?"),
+                                   {m_bankId, m_from, n, first});
+                out = brcCarriedRead(q, &last);
+            }
+            m_last = last;
+            m_read = out.isEmpty() ? -1 : first + int(out.size());
+        }
         if (int(out.size()) < count)
-            out += m_own.fetch(std::max(0, first - carried), count - int(out.size()));
+            out += m_own.fetch(std::max(0, first + int(out.size()) - m_carried), count - int(out.size()));
         return out;
     }
 
 private:
-    QVector<TypedRow> m_carried;
+    qint64 m_bankId = 0;
+    QString m_from;
+    int m_carried = 0;
     BrcSource m_own;
+    // The place after the last page of carried lines read (-1: none), and where it ended.
+    int m_read = -1;
+    BrcKey m_last;
 };
+
+// How many carried lines the period lists, and what of them waits, in paise.
+struct BrcCarriedSums {
+    int rows = 0;
+    qint64 waitingDeposit = 0, waitingIssued = 0;
+};
+BrcCarriedSums brcCarriedSums(qint64 bankId, const QDate& from) {
+    const QVariantMap r = firstRow(
+        companyDb(),
+        QStringLiteral("SELECT COUNT(*) AS n, TOTAL(CASE WHEN OD2 IS NULL AND DC <> 'C' THEN %1 ELSE 0 END) AS dep, "
+                       "TOTAL(CASE WHEN OD2 IS NULL AND DC = 'C' THEN %1 ELSE 0 END) AS wdl ")
+                .arg(storedPaiseCall(QStringLiteral("Amount"))) +
+            QLatin1String(kBrcCarriedWhere),
+        {bankId, isoDate(from)});
+    BrcCarriedSums out;
+    out.rows = r.value(QStringLiteral("n")).toInt();
+    out.waitingDeposit = qint64(r.value(QStringLiteral("dep")).toDouble());
+    out.waitingIssued = qint64(r.value(QStringLiteral("wdl")).toDouble());
+    return out;
+}
 }  // namespace
 
 bool isCarriedBankRecoRow(const TypedRow& row) { return row.roles.value(kBankRecoCarriedRole).toBool(); }
 
 QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from) {
-    QVector<TypedRow> out;
-    PreviousYearFile previous;
-    if (!previous.isOpen())
-        return out;
-    QHash<qint64, QDate> clearedHere;
-    QSqlQuery c = exec(companyDb(), QStringLiteral("SELECT VoucherID, OD2 FROM CarriedClearing"));
-    while (c.next())
-        clearedHere.insert(c.value(0).toLongLong(), dateFromIso(c.value(1)));
-    QSqlQuery q = exec(previous.db(), QLatin1String(kBrcWaitingSql), {bankId});
-    for (TypedRow& r : brcRead(q)) {
-        const QDate cleared = clearedHere.value(std::get<qint64>(r.cells[BrcId]));
-        // Listed while it waits, and up to the period it was cleared in.
-        if (cleared.isValid() && from.isValid() && cleared < from)
-            continue;
-        r.cells[BrcClearDt] = cleared.isValid() ? TypedCell(cleared) : TypedCell();
-        r.roles.insert(kBankRecoCarriedRole, true);
-        out << r;
-    }
-    return out;
+    QSqlQuery q = exec(companyDb(),
+                       QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
+                           QStringLiteral(" ORDER BY EntryDate, LineID"),
+                       {bankId, isoDate(from)});
+    return brcCarriedRead(q);
 }
 
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to) {
@@ -200,10 +235,10 @@ QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const
 }
 
 std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows) {
-    QVector<TypedRow> carried = carriedBankRecoRows(bankId, from);
-    if (carried.isEmpty())
+    const int carried = brcCarriedSums(bankId, from).rows;
+    if (carried == 0)
         return std::make_unique<BrcSource>(bankId, from, to, rows);
-    return std::make_unique<BrcWithCarried>(std::move(carried), bankId, from, to, rows);
+    return std::make_unique<BrcWithCarried>(bankId, from, to, carried, rows);
 }
 
 namespace {
@@ -285,10 +320,10 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     t.withdrawal = Amount::fromPaise(paise("wdl"));
     t.waitingDeposit = Amount::fromPaise(paise("dep") - cleared.deposit);
     t.waitingIssued = Amount::fromPaise(paise("wdl") - cleared.withdrawal);
-    // The closing year's lines still waiting: in the opening already, so only in what waits.
-    const BankRecoTotals carried = bankRecoTotals(carriedBankRecoRows(bankId, from));
-    t.waitingDeposit += carried.waitingDeposit;
-    t.waitingIssued += carried.waitingIssued;
+    // The earlier years' lines still waiting: in the opening already, so only in what waits.
+    const BrcCarriedSums carried = brcCarriedSums(bankId, from);
+    t.waitingDeposit += Amount::fromPaise(carried.waitingDeposit);
+    t.waitingIssued += Amount::fromPaise(carried.waitingIssued);
     t.rows += carried.rows;
     return t;
 }
@@ -351,7 +386,7 @@ QString clearDateOutsideYearText(const QDate& start, const QDate& end) {
            formatDate(start) + QStringLiteral(" To ") + formatDate(end) + QLatin1Char('.');
 }
 
-void storeCarriedClearingDate(qint64 voucherId, const QDate& loadedCleared, const QDate& cleared) {
+void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared) {
     QSqlDatabase db = companyDb();
     if (cleared.isValid()) {
         const auto [start, end] = financialYearOf(db);
@@ -359,26 +394,12 @@ void storeCarriedClearingDate(qint64 voucherId, const QDate& loadedCleared, cons
             throw PostingRefused(clearDateOutsideYearText(start, end));
     }
     Transaction tx(db);
-    const QVariantMap here =
-        firstRow(db, QStringLiteral("SELECT OD2 FROM CarriedClearing WHERE VoucherID = ?"), {voucherId});
-    if ((here.isEmpty() ? QDate() : dateFromIso(here.value(QStringLiteral("OD2")))) != loadedCleared)
+    // The line must still be carried, with the clearing date the list loaded.
+    const QVariantMap here = firstRow(db, QStringLiteral("SELECT OD2 FROM CarriedBankLine WHERE LineID = ?"), {lineId});
+    if (here.isEmpty() || dateFromIso(here.value(QStringLiteral("OD2"))) != loadedCleared)
         throw PostingRefused(clearDateChangedText());
-    {
-        // The line must still wait in the closing year, which is only read.
-        PreviousYearFile previous;
-        if (!previous.isOpen() ||
-            scalar(previous.db(), QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND OD2 IS NULL"),
-                   {voucherId})
-                    .toInt() == 0)
-            throw PostingRefused(clearDateChangedText());
-    }
-    if (cleared.isValid())
-        exec(db,
-             QStringLiteral("INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?) "
-                            "ON CONFLICT(VoucherID) DO UPDATE SET OD2 = excluded.OD2"),
-             {voucherId, isoDate(cleared)});
-    else
-        exec(db, QStringLiteral("DELETE FROM CarriedClearing WHERE VoucherID = ?"), {voucherId});
+    exec(db, QStringLiteral("UPDATE CarriedBankLine SET OD2 = ? WHERE LineID = ?"),
+         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), lineId});
     tx.commit();
 }
 

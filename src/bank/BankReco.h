@@ -34,13 +34,14 @@ QVector<BankRecoBank> bankRecoBanks();
 // (carriedBankRecoRows). Throws DbError.
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
 
-// The lines of the bank that the closing year (the company's previous year, read-only) left
-// waiting for clearance: the lines of a voucher there without a clearing date. This year lists
-// them before its own lines, with their own dates, while they wait and in the periods up to the
-// one they were cleared in (a clearing date on or after from); their clearing date is the one
-// given this year (CarriedClearing). Their amounts are in the bank's opening balance already: they
-// count only in what waits for clearance. Each row carries kBankRecoCarriedRole. Empty when the
-// company has no previous year. Throws DbError.
+// The lines of the bank that earlier years left waiting for clearance, as this year's own file
+// holds them (CarriedBankLine, written by the year change: the closing year's own waiting lines
+// and the lines carried into it that it did not clear, so a line waits over any number of year
+// changes). This year lists them before its own lines, with their own dates, while they wait and in
+// the periods up to the one they were cleared in (a clearing date on or after from). Their amounts
+// are in the bank's opening balance already: they count only in what waits for clearance. Each row
+// carries kBankRecoCarriedRole and, in BrcId, its carried line's key (CarriedBankLine.LineID).
+// Throws DbError.
 QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from);
 inline constexpr int kBankRecoCarriedRole = Qt::UserRole + 17;
 bool isCarriedBankRecoRow(const TypedRow& row);
@@ -60,7 +61,7 @@ struct BankRecoTotals {
 };
 BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {});
 // The same totals of the bank's lines dated from..to, from one summing statement, with the bank's
-// balance before from, and the lines carried from the closing year. Throws DbError.
+// balance before from, and the lines carried from earlier years. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
 // The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page
@@ -72,12 +73,12 @@ std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from,
 // date, and a voucher that is gone or whose clearing date is no longer the one the list loaded
 // (loadedCleared, invalid for none).
 void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared);
-// Stores the clearing date of a line carried from the closing year in this year's CarriedClearing
-// (an invalid date takes it away), in one transaction; the closing year's file is only read.
-// Refuses (PostingRefused, nothing written) a date outside this financial year, and a line whose
-// voucher no longer waits in the closing year or whose clearing date here is no longer the one the
-// list loaded (loadedCleared, invalid for none).
-void storeCarriedClearingDate(qint64 voucherId, const QDate& loadedCleared, const QDate& cleared);
+// Stores the clearing date of a carried line (its CarriedBankLine.LineID) in this year's own file
+// (an invalid date takes it away), in one transaction; no earlier year's file is read or written.
+// Refuses (PostingRefused, nothing written) a date outside this financial year, and a line that is
+// no longer carried or whose clearing date is no longer the one the list loaded (loadedCleared,
+// invalid for none).
+void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared);
 QString clearDateOutsideYearText(const QDate& start, const QDate& end);
 QString clearDateBeforeEntryText(const QDate& entryDate);
 QString clearDateChangedText();

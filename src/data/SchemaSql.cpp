@@ -2017,6 +2017,27 @@ CREATE INDEX IF NOT EXISTS ixCarriedCaseNumber ON "CarriedCase"("TransactionType
 -- The highest whole case number of each kind the years before this one gave (settled cases too):
 -- a new case is numbered above it.
 CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY KEY COLLATE NOCASE, "HighestNo" REAL);
+-- What the year change carried into this year, held in this year's own file so that no figure of
+-- it depends on the earlier year's file (moved, deleted, damaged or changed later). One row once
+-- the carry is written (by the year change, by the first opening of a year made before these
+-- tables, and by the opening balance editor's update from the previous year): the closing year's
+-- folder and dates as they were then, and the highest AccountID the year change copied. Accounts
+-- up to it are the same accounts in both years; one made later in either year has no partner.
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT);
+-- The running loans carried in: the party, the closing year's rate (per cent a month), the
+-- principal and unpaid interest its loan walk ended with, and the day interest runs on from (the
+-- closing year's last day).
+CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" REAL, "Principal" REAL, "Interest" REAL, "InterestFrom" TEXT);
+-- The bank lines of earlier years still waiting for clearance, as the reconciliation lists them,
+-- with the clearing date given to them in this year (OD2). A line is known across the years by the
+-- first day of the year it was written in and its line there (OriginStart, OriginLine).
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER);
+-- The reconciliation reads one bank's carried lines in date order.
+CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
+-- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo
+-- order), each with its year's "dd-MM-yyyy To dd-MM-yyyy" text and its key in that year's file.
+CREATE TABLE IF NOT EXISTS "CarriedDrawMonth" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL);
+CREATE TABLE IF NOT EXISTS "CarriedWinner" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL, "AccountName" TEXT, "DrawNo" REAL, "DrawName" TEXT, "TotalAmount" REAL, "DrawAmount" REAL);
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

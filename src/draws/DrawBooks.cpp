@@ -4,7 +4,6 @@
 #include "entries/VoucherPosting.h"
 #include "cases/CaseLists.h"
 #include "masters/AccountNameResolver.h"
-#include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -48,16 +47,14 @@ QVector<DrawMonthRow> dbMonthRows(const QSqlDatabase& db, const QString& earlier
     return out;
 }
 
-// The month postings of every earlier year, the oldest year first.
+// The month postings of every earlier year, the oldest year first, as this year's own file holds
+// them (CarriedDrawMonth, written by the year change).
 QVector<DrawMonthRow> dbEarlierMonthRows() {
-    QVector<QVector<DrawMonthRow>> years;
-    forEachEarlierYear([&years](const EarlierYear& y, const QSqlDatabase& db) {
-        years.prepend(dbMonthRows(db, y.displayText()));
-        return true;
-    });
     QVector<DrawMonthRow> out;
-    for (const QVector<DrawMonthRow>& y : years)
-        out += y;
+    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT VoucherID, EntryDate, VchNo, YearText FROM CarriedDrawMonth "
+                                                   "ORDER BY RowNo"));
+    while (q.next())
+        out.append(DrawMonthRow{q.value(0).toLongLong(), dbDate(q.value(1)), q.value(2).toDouble(), q.value(3).toString()});
     return out;
 }
 
@@ -86,19 +83,17 @@ QVector<WinnerRow> dbWinnerRows(const QSqlDatabase& db, const QString& earlierYe
 }
 
 // The highest number of a kind of voucher (of that SubType, when one is given) in this year and
-// every earlier one; null when none holds one.
-QVariant dbHighestNumberOfAllYears(const QString& kind, const QString& subType) {
+// every earlier one (carriedTable: the earlier years' numbers this year's file holds); null when
+// none holds one.
+QVariant dbHighestNumberOfAllYears(const QString& kind, const QString& subType, const QString& carriedTable) {
     const QString sql = subType.isEmpty()
                             ? QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?")
                             : QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ? AND SubType = ?");
     const QVariantList params = subType.isEmpty() ? QVariantList{kind} : QVariantList{kind, subType};
     QVariant highest = scalar(companyDb(), sql, params);
-    forEachEarlierYear([&](const EarlierYear&, const QSqlDatabase& db) {
-        const QVariant v = scalar(db, sql, params);
-        if (!v.isNull() && (highest.isNull() || v.toDouble() > highest.toDouble()))
-            highest = v;
-        return true;
-    });
+    const QVariant carried = scalar(companyDb(), QStringLiteral("SELECT MAX(VchNo) FROM %1").arg(ident(carriedTable)));
+    if (!carried.isNull() && (highest.isNull() || carried.toDouble() > highest.toDouble()))
+        highest = carried;
     return highest;
 }
 
@@ -144,7 +139,7 @@ QString drawNoActiveMembershipText(double monthNo) {
 double drawMonthNumber(const QString& typed) { return Val(typed); }
 
 double proposeDrawMonthNo() {
-    const QVariant max = dbHighestNumberOfAllYears(kDbJournal, kDbDraw);
+    const QVariant max = dbHighestNumberOfAllYears(kDbJournal, kDbDraw, QStringLiteral("CarriedDrawMonth"));
     return max.isNull() ? 1 : max.toDouble() + 1;
 }
 
@@ -359,7 +354,7 @@ std::optional<DrawMembership> membershipByKey(qint64 refId) {
 }
 
 double proposeWinnerNo() {
-    const QVariant max = dbHighestNumberOfAllYears(kDbWinner, QString());
+    const QVariant max = dbHighestNumberOfAllYears(kDbWinner, QString(), QStringLiteral("CarriedWinner"));
     return max.isNull() ? 1 : max.toDouble() + 1;
 }
 
@@ -436,14 +431,23 @@ qint64 saveWinnerEntry(const WinnerEntryInput& in) {
 }
 
 QVector<WinnerRow> winnerList() {
-    QVector<QVector<WinnerRow>> years;
-    forEachEarlierYear([&years](const EarlierYear& y, const QSqlDatabase& db) {
-        years.prepend(dbWinnerRows(db, y.displayText()));
-        return true;
-    });
+    // The earlier years' entries as this year's own file holds them (CarriedWinner), oldest first.
     QVector<WinnerRow> out;
-    for (const QVector<WinnerRow>& y : years)
-        out += y;
+    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, DrawNo, DrawName, "
+                                                   "TotalAmount, DrawAmount, YearText FROM CarriedWinner ORDER BY RowNo"));
+    while (q.next()) {
+        WinnerRow w;
+        w.voucherId = q.value(0).toLongLong();
+        w.date = dbDate(q.value(1));
+        w.vchNo = q.value(2).toDouble();
+        w.partyName = q.value(3).toString();
+        w.drawNo = q.value(4).toDouble();
+        w.drawName = q.value(5).toString();
+        w.amount = Amount::fromStored(q.value(6));
+        w.drawAmount = Amount::fromStored(q.value(7));
+        w.earlierYear = q.value(8).toString();
+        out.append(w);
+    }
     out += dbWinnerRows(companyDb(), QString());
     return out;
 }

@@ -10,34 +10,66 @@ namespace hv {
 
 namespace {
 
-// How many years back a chain of carried loans is followed (a chain of files that names itself
-// in a circle stops there).
+// How many years back a year made before the carried tables follows its previous years' files (a
+// chain of files that names itself in a circle stops there).
 constexpr int kClMaxYears = 50;
 
-QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, std::optional<qint64> partyId, int depth) {
+CarriedLoan clRead(const QSqlQuery& q, const QDate& openingDate) {
+    CarriedLoan c;
+    c.partyId = q.value(0).toLongLong();
+    c.rate = q.value(1).toDouble();
+    c.principal = Amount::fromStored(q.value(2));
+    c.interest = Amount::fromStored(q.value(3));
+    c.closingEnd = dateFromIso(q.value(4));
+    c.openingDate = openingDate;
+    return c;
+}
+
+// The loans held in a year's own CarriedLoan.
+QHash<qint64, CarriedLoan> clStored(const QSqlDatabase& db, std::optional<qint64> partyId, const QDate& openingDate) {
+    QHash<qint64, CarriedLoan> out;
+    QString sql = QStringLiteral("SELECT PartyID, Rate, Principal, Interest, InterestFrom FROM CarriedLoan");
+    QVariantList params;
+    if (partyId) {
+        sql += QStringLiteral(" WHERE PartyID = ?");
+        params << *partyId;
+    }
+    QSqlQuery q = exec(db, sql, params);
+    while (q.next()) {
+        const CarriedLoan c = clRead(q, openingDate);
+        out.insert(c.partyId, c);
+    }
+    return out;
+}
+
+QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, int depth) {
     const auto [start, end] = financialYearOf(db);
     QHash<qint64, CarriedLoan> out;
     if (!start.isValid() || !end.isValid())
         return out;
 
-    // The loans carried into this year, from the year before it.
+    // The loans carried into this year: its own record of them, or (a year made before that
+    // record) the year before it, when its file can still be read.
     QHash<qint64, CarriedLoan> into;
-    if (depth < kClMaxYears) {
-        PreviousYearFile previous(db);
-        if (previous.isOpen())
-            into = clCarriedOut(previous.db(), partyId, depth + 1);
+    if (hasYearCarry(db)) {
+        into = clStored(db, std::nullopt, start);
+    } else if (depth < kClMaxYears) {
+        try {
+            PreviousYearFile previous(db);
+            if (previous.isOpen())
+                into = clCarriedOut(previous.db(), depth + 1);
+        } catch (const std::exception&) {
+            into.clear();  // an earlier file that cannot be read carries nothing
+        }
     }
 
     // The parties this year lends to, each at the rate of its first loan entry.
     QHash<qint64, double> rates;
-    QString sql = QStringLiteral("SELECT PartyID, DiscountRate FROM Voucher WHERE TransactionType = ?");
-    QVariantList params{kLoanEntryKind};
-    if (partyId) {
-        sql += QStringLiteral(" AND PartyID = ?");
-        params << *partyId;
-    }
     // Voucher by (PartyID, TransactionType): ixVoucherParty.
-    QSqlQuery q = exec(db, sql + QStringLiteral(" ORDER BY EntryDate, VoucherID"), params);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT PartyID, DiscountRate FROM Voucher WHERE TransactionType = ? "
+                                      "ORDER BY EntryDate, VoucherID"),
+                       {kLoanEntryKind});
     while (q.next()) {
         const qint64 party = q.value(0).toLongLong();
         if (party > 0 && !rates.contains(party))
@@ -74,28 +106,20 @@ QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, std::optional<qi
     return out;
 }
 
-QHash<qint64, CarriedLoan> clCarriedIntoOpenCompany(std::optional<qint64> partyId) {
-    QHash<qint64, CarriedLoan> out;
-    PreviousYearFile previous;
-    if (!previous.isOpen())
-        return out;
-    const QDate start = financialYearOf(companyDb()).first;
-    out = clCarriedOut(previous.db(), partyId, 1);
-    for (CarriedLoan& c : out)
-        c.openingDate = start;
-    return out;
-}
+QDate clOpeningDate() { return financialYearOf(companyDb()).first; }
 
 }  // namespace
 
-QHash<qint64, CarriedLoan> carriedLoans() { return clCarriedIntoOpenCompany(std::nullopt); }
+QHash<qint64, CarriedLoan> carriedLoans() { return clStored(companyDb(), std::nullopt, clOpeningDate()); }
 
 std::optional<CarriedLoan> carriedLoanOf(qint64 partyId) {
-    const QHash<qint64, CarriedLoan> found = clCarriedIntoOpenCompany(partyId);
+    const QHash<qint64, CarriedLoan> found = clStored(companyDb(), partyId, clOpeningDate());
     const auto it = found.constFind(partyId);
     if (it == found.constEnd())
         return std::nullopt;
     return *it;
 }
+
+QHash<qint64, CarriedLoan> carriedLoansOutOf(const QSqlDatabase& yearDb) { return clCarriedOut(yearDb, 1); }
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
 #include "maintenance/YearCarriedCases.h"
+#include "maintenance/YearCarry.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -645,6 +646,11 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 result.accountsCarried = yearCarryBalances(db, observer);
                 result.itemsCarried = yearCarryItems(db, observer);
                 yearCarryCaseContext(db);
+                // The running loans, waiting bank lines and draw months go into the new year's own
+                // file with the highest account copied: the new year never reads the closing
+                // year's file for them.
+                writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder,
+                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong());
                 yearResetKeptSums(db);
                 tx.commit();
             }

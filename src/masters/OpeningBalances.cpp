@@ -141,4 +141,19 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
     return int(values.size());
 }
 
+namespace {
+std::function<PreviousYearUpdate()>& previousYearUpdate() {
+    static std::function<PreviousYearUpdate()> update;
+    return update;
+}
+}  // namespace
+
+void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update) { previousYearUpdate() = std::move(update); }
+
+PreviousYearUpdate UpdateFromPreviousYear() {
+    if (!previousYearUpdate())
+        throw MasterRefusal(QStringLiteral("The update from the previous year is not available. Nothing was changed."));
+    return previousYearUpdate()();
+}
+
 }  // namespace hv

@@ -3,10 +3,12 @@
 // filters, the running totals of the two amount columns and the save of the grid's rows.
 #include "platform/Amount.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace hv {
@@ -81,5 +83,18 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 // returns the number of rows written. Every row is checked before anything is written: a row
 // that cannot be saved throws MasterRefusal and nothing is written; DbError likewise.
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);
+
+// The update from the previous year ("pick Opening Balances from last year's Closing"): the
+// carried running loans, bank lines waiting for clearance, draw months and winners are written
+// afresh from the closing year at once (in one transaction), and the openings of the accounts the
+// two years share are handed back for the grid, where Save stores them. Throws MasterRefusal
+// (nothing changed) when it cannot. The work needs rooms above this one: the year change's room
+// installs it (setPreviousYearUpdate); without it the update is refused.
+struct PreviousYearUpdate {
+    QHash<qint64, Amount> openings;  // by AccountID, signed (above 0 a debit): the accounts the years share
+    QStringList lines;               // what it changed, and the closing year's accounts without a partner
+};
+PreviousYearUpdate UpdateFromPreviousYear();
+void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update);
 
 }  // namespace hv

@@ -12,6 +12,23 @@ std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db) {
     return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
 }
 
+bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(ident(schemaName)),
+                  {table})
+               .toInt() > 0;
+}
+
+bool hasYearCarry(const QSqlDatabase& db, const QString& schemaName) {
+    return tableIn(db, schemaName, QStringLiteral("YearCarry")) &&
+           scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1.YearCarry").arg(ident(schemaName))).toInt() > 0;
+}
+
+std::optional<qint64> carriedAccountBound(const QSqlDatabase& db) {
+    if (!hasYearCarry(db))
+        return std::nullopt;
+    return scalar(db, QStringLiteral("SELECT MAX(IFNULL(HighestAccountID, 0)) FROM YearCarry")).toLongLong();
+}
+
 PreviousYearFile::PreviousYearFile() { openFolderOf(companyDb()); }
 
 PreviousYearFile::PreviousYearFile(const QSqlDatabase& of) { openFolderOf(of); }

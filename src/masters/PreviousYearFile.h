@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace hv {
@@ -39,5 +40,19 @@ private:
 
 // The financial year a company file holds (FinancialYear.StartDate, EndDate). Throws DbError.
 std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db);
+
+// ---- what a year's own file holds of what the year change carried into it (table YearCarry and
+// the Carried* tables): every reader of a year reads these, never the earlier year's file ----
+
+// True when the year's file (schema schemaName of db) holds the record of its carry: its carried
+// tables are what the year change (or the update from the previous year) wrote. False for a first
+// year, and for a year made before the carried tables that was not opened since. Throws DbError.
+bool hasYearCarry(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
+// The highest AccountID the year change copied into the open company's year, nullopt when the
+// year holds no carry record: an account up to it is the same account in the closing year; one
+// above it was made later in either year and has no partner there. Throws DbError.
+std::optional<qint64> carriedAccountBound(const QSqlDatabase& db);
+// True when the table is in the file (schema schemaName of db). Throws DbError.
+bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table);
 
 }  // namespace hv

@@ -315,18 +315,25 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    QHash<qint64, Amount> openings;
+    // The carried loans, waiting bank lines and draw months are written from the closing year at
+    // once; the openings of the accounts the two years share come into the grid, for Save.
+    PreviousYearUpdate update;
     try {
-        openings = PreviousYearOpenings(lblLastDBPath->text());
+        update = UpdateFromPreviousYear();
+    } catch (const MasterRefusal& refusal) {
+        Msg::exclamation(refusal.text());
+        return;
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
+    const QHash<qint64, Amount>& openings = update.openings;
     const int n = Grid->rowCount();
     ProgressBar1->setVisible(true);
     ProgressBar1->setRange(0, std::max(n, 1));
     ProgressBar1->setValue(0);
     m_filling = true;
+    int filled = 0;
     for (int r = 0; r < n; ++r) {
         const QString id = cellText(Grid, r, ColAccountID).trimmed();
         bool ok = false;
@@ -339,6 +346,8 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
                     Grid->setItem(r, ColDr, amountItem(QString()));
                 if (!Grid->item(r, ColCr))
                     Grid->setItem(r, ColCr, amountItem(QString()));
+                if (Grid->item(r, ColDr)->text() != dr || Grid->item(r, ColCr)->text() != cr)
+                    ++filled;
                 Grid->item(r, ColDr)->setText(dr);
                 Grid->item(r, ColCr)->setText(cr);
             }
@@ -348,8 +357,11 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
     m_filling = false;
     ProgressBar1->setVisible(false);
     TotAmt();
-    Msg::info(QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
-              QStringLiteral("Opening Balnces changed"));
+    QStringList lines{QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
+                      QString(),
+                      QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled)};
+    lines += update.lines;
+    Msg::info(lines.join(QLatin1Char('\r')), QStringLiteral("Opening Balnces changed"));
 }
 
 // The chosen cell shows as chosen only while the grid has the focus: with the focus in a search box

@@ -125,7 +125,7 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     QApplication::processEvents();
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
     EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
-    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedClearing"),
+    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedBankLine WHERE OD2 IS NOT NULL"),
               (QVector<QVariantMap>{{{"VoucherID", cheque}, {"OD2", "2025-04-05"}}}));
 
     // Listed again in April with its date; no longer in May.
@@ -137,14 +137,17 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     EXPECT_EQ(ccFileHash(closing), closingBytes);  // the closing year only read
 }
 
-// The store checks inside its transaction what it acts on; the closing year's file is never written.
+// The store checks inside its transaction what it acts on; the clearing date is kept in the new
+// year's own file, and no earlier year's file is read or written.
 TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
     const QString closing = twoYears();
+    const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
+    ASSERT_GT(line, 0);
     struct Case {
         const char* name;
         QDate loaded, cleared;
-        const char* storedBefore;  // CarriedClearing's date before the call; null: no row
-        bool clearedThere;         // the closing year's voucher cleared meanwhile
+        const char* storedBefore;  // the carried line's date before the call; null: none
+        bool lineGone;             // the carried line no longer held
         QString refusal;
         const char* storedAfter;
     };
@@ -156,32 +159,117 @@ TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
         {"the closing year's last day", {}, {2025, 3, 31}, nullptr, false, outside, nullptr},
         {"after the year", {}, {2026, 4, 1}, nullptr, false, outside, nullptr},
         {"changed elsewhere since loaded", {}, {2025, 4, 9}, "2025-04-04", false, clearDateChangedText(), "2025-04-04"},
-        {"cleared in the closing year meanwhile", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
+        {"no longer carried", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
     };
+    // The closing year's file moved away: the new year does not need it.
+    ASSERT_TRUE(QFile::rename(closing, closing + ".away"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(db(), "DELETE FROM CarriedClearing");
-        if (c.storedBefore)
-            exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?)", {cheque, c.storedBefore});
-        {
-            const QString conn = Db::uniqueName("ClosingYearByHand");
-            QSqlDatabase old = Db::open(conn, closing);
-            exec(old, "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?",
-                 {c.clearedThere ? QVariant("2025-03-31") : QVariant(), cheque});
-            old = QSqlDatabase();
-            Db::close(conn);
-        }
-        const QByteArray before = ccFileHash(closing);
+        exec(db(), "UPDATE CarriedBankLine SET OD2 = ? WHERE LineID = ?",
+             {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), line});
+        const QByteArray before = ccFileHash(closing + ".away");
+        const QVector<QVariantMap> kept = rows(db(), "SELECT * FROM CarriedBankLine WHERE LineID = ?", {line});
+        if (c.lineGone)
+            exec(db(), "DELETE FROM CarriedBankLine WHERE LineID = ?", {line});
         QString refusal;
         try {
-            storeCarriedClearingDate(cheque, c.loaded, c.cleared);
+            storeCarriedClearingDate(line, c.loaded, c.cleared);
         } catch (const PostingRefused& e) {
             refusal = e.message();
         }
         EXPECT_EQ(refusal, c.refusal);
-        const QVariant stored = scalar(db(), "SELECT OD2 FROM CarriedClearing WHERE VoucherID = ?", {cheque});
-        EXPECT_EQ(stored.isValid() ? stored.toString() : QString("none"), c.storedAfter ? c.storedAfter : "none");
-        EXPECT_EQ(ccFileHash(closing), before);
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM CarriedBankLine WHERE LineID = ?", {line});
+        EXPECT_EQ(stored.isNull() ? QString("none") : stored.toString(), c.storedAfter ? c.storedAfter : "none");
+        EXPECT_EQ(ccFileHash(closing + ".away"), before);
+        if (c.lineGone)
+            insertRow(db(), "CarriedBankLine", kept.first());
+    }
+}
+
+// A cheque waits until it is cleared, however many year changes pass, and the years after it keep
+// it when the earlier years' files are gone.
+TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFiles) {
+    const QString first = twoYears();  // the 3,000 cheque of the first year waits
+    const qint64 second = at("Cheque Issued", 5000, QDate(2025, 6, 1), "102");
+    clear(at("Deposit Cash Into Bank", 700, QDate(2025, 7, 1)), "2025-07-02");
+    const QString secondFile = login().CompanyFolder + "/Brevant12.db";
+    const YearChangeResult r =
+        ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2026, 4, 1), QDate(2027, 3, 31)});
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    OpenCompany(r.folder);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const auto check = [&] {
+        list(w, QDate(2026, 4, 1), QDate(2026, 4, 30));
+        ASSERT_EQ(w->GridRows->rowCount(), 2);
+        EXPECT_EQ(w->GridRows->cellText(0, BrcChqNo), "654321");
+        EXPECT_EQ(w->GridRows->cellText(1, BrcChqNo), "102");
+        // 47,000 + 700 - 5,000 in the books; both cheques waiting.
+        EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "42700.00", "0.00", "8000.00", "50700.00"}));
+    };
+    check();
+    // Both earlier years' files gone: nothing of the third year changes.
+    ASSERT_TRUE(QFile::rename(first, first + ".away"));
+    ASSERT_TRUE(QFile::rename(secondFile, secondFile + ".away"));
+    check();
+    // The first year's cheque cleared in the third year.
+    typeClearDate(w, 0, "02-04-2026");
+    EXPECT_EQ(w->txtX3->text(), "5000.00");
+    list(w, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    EXPECT_EQ(w->GridRows->cellInteger(0, BrcId), scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ? AND OriginStart = '2025-04-01'", {second}).toLongLong());
+}
+
+// A carried cheque cleared on the first day of a period is listed in that period and counted in
+// its totals; the period starting the day after lists it no more.
+TEST_F(CarriedChequeTest, ACarriedChequeClearedOnAPeriodsFirstDay) {
+    twoYears();
+    const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
+    storeCarriedClearingDate(line, {}, QDate(2025, 5, 1));
+    const QVector<TypedRow> may = loadBankReconciliation(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    ASSERT_EQ(may.size(), 1);
+    EXPECT_TRUE(isCarriedBankRecoRow(may[0]));
+    const BankRecoTotals t = bankRecoSums(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(t.rows, 1);
+    EXPECT_EQ(t.waitingIssued.format00(), "0.00");
+    EXPECT_EQ(bankRecoSource(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31))->count(), 1);
+    EXPECT_TRUE(loadBankReconciliation(kBkState, QDate(2025, 5, 2), QDate(2025, 5, 31)).isEmpty());
+    EXPECT_EQ(bankRecoSums(kBkState, QDate(2025, 5, 2), QDate(2025, 5, 31)).rows, 0);
+}
+
+// The reconciliation read a page at a time, the carried lines first: the pages in turn, and a page
+// asked out of turn, give the whole list, no line missing or repeated.
+TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
+    twoYears();
+    for (int i = 0; i < 6; ++i)
+        insertRow(db(), "CarriedBankLine",
+                  {{"AccountID", kBkState}, {"VoucherID", 900 + i}, {"EntryDate", i < 3 ? "2025-02-10" : "2025-01-05"},
+                   {"TranType", "Cheque Issued"}, {"ChequeNo", QString::number(700 + i)}, {"Amount", 10.0 + i},
+                   {"DC", "C"}, {"OriginStart", "2024-04-01"}, {"OriginLine", 9000 + i}});
+    for (int d = 1; d <= 5; ++d)
+        at("Deposit Cash Into Bank", 100 * d, QDate(2025, 4, d));
+    const QDate from(2025, 4, 1), to(2025, 4, 30);
+    const QVector<TypedRow> whole = loadBankReconciliation(kBkState, from, to);
+    ASSERT_EQ(whole.size(), 12);
+    const auto ids = [](const QVector<TypedRow>& rows) {
+        QStringList out;
+        for (const TypedRow& r : rows)
+            out << QString::number(std::get<qint64>(r.cells[BrcId])) + (isCarriedBankRecoRow(r) ? "c" : "");
+        return out;
+    };
+    for (int page : {1, 2, 5, 7, 12}) {
+        SCOPED_TRACE(page);
+        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, bankRecoSums(kBkState, from, to).rows);
+        EXPECT_EQ(source->count(), 12);
+        QVector<TypedRow> paged;
+        for (int first = 0; first < 12; first += page)
+            paged += source->fetch(first, page);
+        EXPECT_EQ(ids(paged), ids(whole));
+        // Out of turn: the page across the carried lines' end.
+        EXPECT_EQ(ids(source->fetch(5, 3)), ids(whole.mid(5, 3)));
     }
 }
 

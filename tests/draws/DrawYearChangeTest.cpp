@@ -138,5 +138,41 @@ TEST_F(DrawYearChangeTest, MonthsAndWinnersGoOnFromTheEarlierYears) {
     EXPECT_DOUBLE_EQ(proposeDrawMonthNo(), 5);
 }
 
+// Three years of a draw: the earlier years' months are listed oldest year first, each year's by
+// date, and the winners and next numbers go on in order.
+TEST_F(DrawYearChangeTest, MonthsOfSeveralEarlierYearsInOrder) {
+    const qint64 ravi = addMembership(kDrRavi, 1, 1000);
+    const qint64 sita = addMembership(kDrSita, 2, 500);
+    addMembership(kDrMohan, 3, 2000);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    postDrawMonth(DrawMonthPost{2, QDate(2024, 6, 1), {}});
+    saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 5), "1", "Ravi Kumar", ravi, Amount::fromPaise(100000),
+                                     Amount::fromPaise(90000)});
+    const auto next = [this](const QDate& start) {
+        const YearChangeResult r =
+            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(r.folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    };
+    next(QDate(2025, 4, 1));
+    postDrawMonth(DrawMonthPost{3, QDate(2025, 5, 1), {}});
+    saveWinnerEntry(WinnerEntryInput{QDate(2025, 5, 5), "2", "Sita Devi", sita, Amount::fromPaise(50000),
+                                     Amount::fromPaise(45000)});
+    next(QDate(2026, 4, 1));
+    postDrawMonth(DrawMonthPost{4, QDate(2026, 5, 1), {}});
+    QStringList months;
+    for (const DrawMonthRow& m : drawMonthList())
+        months << QString::number(m.monthNo) + " " + (m.earlierYear.isEmpty() ? QString("this") : m.earlierYear.left(10));
+    EXPECT_EQ(months, (QStringList{"1 01-04-2024", "2 01-04-2024", "3 01-04-2025", "4 this"}));
+    QStringList winners;
+    for (const WinnerRow& w : winnerList())
+        winners << QString::number(w.vchNo) + " " + w.partyName + " " + w.earlierYear.left(10);
+    EXPECT_EQ(winners, (QStringList{"1 Ravi Kumar 01-04-2024", "2 Sita Devi 01-04-2025"}));
+    EXPECT_DOUBLE_EQ(proposeDrawMonthNo(), 5);
+    EXPECT_DOUBLE_EQ(proposeWinnerNo(), 3);
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -107,7 +107,8 @@ TEST_F(NewYearOpeningsTest, BalanceSheetAccountsOpenAtTheirClosingAndProfitAndLo
         ASSERT_EQ(nyoCells(w.Grid, id), (NyoOpening{"9.00", "0.00"})) << id;
     msg->clear();
     w.lblAutoUpdate_Click();
-    ASSERT_TRUE(msg->saw("Opening Balances has been sucessfully picked from Last year's Closing Balances"));
+    ASSERT_TRUE(msg->lastText().startsWith("Opening Balances has been sucessfully picked from Last year's Closing Balances"))
+        << msg->lastText().toStdString();
     for (const auto& [id, opening] : expected)
         EXPECT_EQ(nyoCells(w.Grid, id), opening) << id;
     w.cmdSave_Click();

@@ -129,7 +129,8 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Question);
     const MsgRecord& done = msg->records()[1];
-    EXPECT_EQ(done.text, "Opening Balances has been sucessfully picked from Last year's Closing Balances");
+    EXPECT_TRUE(done.text.startsWith("Opening Balances has been sucessfully picked from Last year's Closing Balances\r"))
+        << done.text.toStdString();
     EXPECT_EQ(done.title, "Opening Balnces changed");
     EXPECT_EQ(done.icon, MsgIcon::Information);
 
@@ -207,8 +208,9 @@ TEST_F(CarryForwardTest, MissingPreviousYearFileLeavesTheGridAlone) {
     const QVector<Cells> before = allCells(w.Grid);
     w.lblAutoUpdate_Click();
     ASSERT_EQ(msg->records().size(), 2u);
-    EXPECT_TRUE(msg->lastText().startsWith("Error ")) << msg->lastText().toStdString();
-    EXPECT_FALSE(msg->saw("Opening Balances has been sucessfully picked from Last year's Closing Balances"));
+    EXPECT_EQ(msg->lastText(), "The previous financial year's company file is not in " + previousFolder +
+                                   ". Nothing was changed.");
+    EXPECT_FALSE(msg->lastText().startsWith("Opening Balances has been sucessfully picked"));
     EXPECT_EQ(allCells(w.Grid), before);
     EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
 }

@@ -1,5 +1,6 @@
 // Test program entry: one QApplication (offscreen) for every test of the program.
 #include "app/WindowKeys.h"
+#include "maintenance/YearCarry.h"
 #include "platform/Clock.h"
 #include "support/Fixture.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
     hv::installApplicationKeys();  // as the program does
+    hv::installYearCarry();
     hv::setClockToday(hv::test::testToday());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ForgetShard);

@@ -1,0 +1,421 @@
+#include "maintenance/YearCarry.h"
+
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "data/AccountGroups.h"
+#include "loans/CarriedLoans.h"
+#include "masters/CarryForward.h"
+#include "masters/Groups.h"
+#include "masters/OpeningBalances.h"
+#include "masters/PreviousYearFile.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+#include <limits>
+
+namespace hv {
+
+namespace {
+
+// How many years back a year made before the carried tables follows its previous years' files.
+constexpr int kYcMaxYears = 50;
+
+const QString kYcBankLineColumns = QStringLiteral(
+    "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
+
+// A year's own bank lines still waiting, in list order: the lines of its banks whose voucher holds
+// no clearing date. Bound: the year's first day (the lines' OriginStart), the bank group, the
+// highest account carried.
+QString ycOwnBankLinesSql(const QString& schema) {
+    const QString s = ident(schema);
+    // Ledger (AccountID, EntryDate) index for each bank; the voucher by its key.
+    return QStringLiteral("SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L JOIN %1.Voucher V ON V.VoucherID = "
+                          "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID = ?) "
+                          "AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.EntryDate, L.rowid")
+        .arg(s);
+}
+// The lines a year holds as carried into it and did not clear.
+QString ycStoredBankLinesSql(const QString& schema) {
+    return QStringLiteral("SELECT %1 FROM %2.CarriedBankLine WHERE OD2 IS NULL AND AccountID <= ? ORDER BY EntryDate, LineID")
+        .arg(kYcBankLineColumns, ident(schema));
+}
+const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
+QString ycOwnDrawMonthsSql(const QString& schema) {
+    return QStringLiteral("SELECT ?, VoucherID, EntryDate, VchNo FROM %1.Voucher WHERE TransactionType = 'Journal' AND "
+                          "SubType = 'Draw' ORDER BY EntryDate, VchNo DESC")
+        .arg(ident(schema));
+}
+const QString kYcWinnerColumns =
+    QStringLiteral("YearText, VoucherID, EntryDate, VchNo, AccountName, DrawNo, DrawName, TotalAmount, DrawAmount");
+QString ycOwnWinnersSql(const QString& schema) {
+    return QStringLiteral("SELECT ?, VoucherID, EntryDate, VchNo, AccountName, ON1, OT1, TotalAmount, ON5 FROM %1.Voucher "
+                          "WHERE TransactionType = 'Winner Entry' ORDER BY EntryDate, VchNo")
+        .arg(ident(schema));
+}
+
+QString ycYearText(const QDate& start, const QDate& end) { return formatDate(start) + QStringLiteral(" To ") + formatDate(end); }
+
+std::pair<QDate, QDate> ycYearOf(const QSqlDatabase& db, const QString& schema) {
+    const QVariantMap fy =
+        firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM %1.FinancialYear LIMIT 1").arg(ident(schema)));
+    return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
+}
+
+// What a year carries out, as rows in the carried tables' column order (a year made before those
+// tables, read through its own connection).
+struct YcRows {
+    QVector<QVariantList> bankLines, drawMonths, winners;
+};
+
+QVector<QVariantList> ycRead(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QVector<QVariantList> out;
+    QSqlQuery q = exec(db, sql, params);
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r << q.value(i);
+        out << r;
+    }
+    return out;
+}
+
+constexpr qint64 kYcNoBound = std::numeric_limits<qint64>::max();
+
+YcRows ycCarriedOut(const QSqlDatabase& db, int depth);
+
+// What was carried into a year made before the carried tables: what its previous year carries out,
+// less the carried lines it cleared (its CarriedClearing, by the voucher's key in that year).
+YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
+    YcRows in;
+    if (depth >= kYcMaxYears)
+        return in;
+    try {
+        PreviousYearFile previous(db);
+        if (!previous.isOpen())
+            return in;
+        in = ycCarriedOut(previous.db(), depth + 1);
+        const QString previousStart = isoDate(previous.start());
+        if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing"))) {
+            QSet<qint64> cleared;
+            QSqlQuery c = exec(db, QStringLiteral("SELECT VoucherID FROM CarriedClearing WHERE OD2 IS NOT NULL"));
+            while (c.next())
+                cleared.insert(c.value(0).toLongLong());
+            QVector<QVariantList> waiting;
+            for (const QVariantList& r : in.bankLines)
+                if (!(r.at(10).toString() == previousStart && cleared.contains(r.at(1).toLongLong())))
+                    waiting << r;
+            in.bankLines = waiting;
+        }
+    } catch (const std::exception&) {
+        return YcRows{};  // an earlier file that cannot be read carries nothing
+    }
+    return in;
+}
+
+YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
+    const auto [start, end] = ycYearOf(db, QStringLiteral("main"));
+    const QString text = ycYearText(start, end);
+    YcRows out;
+    if (hasYearCarry(db)) {
+        out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {kYcNoBound});
+        out.drawMonths = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedDrawMonth ORDER BY RowNo").arg(kYcDrawMonthColumns), {});
+        out.winners = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedWinner ORDER BY RowNo").arg(kYcWinnerColumns), {});
+    } else {
+        out = ycLegacyCarriedInto(db, depth);
+    }
+    out.bankLines += ycRead(db, ycOwnBankLinesSql(QStringLiteral("main")),
+                            {isoDate(start), int(AccountGroup::BankAccounts), kYcNoBound});
+    out.drawMonths += ycRead(db, ycOwnDrawMonthsSql(QStringLiteral("main")), {text});
+    out.winners += ycRead(db, ycOwnWinnersSql(QStringLiteral("main")), {text});
+    return out;
+}
+
+void ycInsertRows(const QSqlDatabase& db, const QString& table, const QString& columns, const QVector<QVariantList>& rows,
+                  int boundColumn = -1, qint64 bound = kYcNoBound) {
+    if (rows.isEmpty())
+        return;
+    const int n = int(columns.count(QLatin1Char(','))) + 1;
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)").arg(table, columns, marks.join(QLatin1Char(',')));
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    for (const QVariantList& r : rows) {
+        if (boundColumn >= 0 && r.value(boundColumn).toLongLong() > bound)
+            continue;
+        for (int i = 0; i < n; ++i)
+            q.bindValue(i, r.value(i));
+        if (!q.exec())
+            throw DbError(q.lastError().text(), sql);
+    }
+}
+
+int ycCount(const QSqlDatabase& db, const QString& table) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.%1").arg(table)).toInt();
+}
+
+}  // namespace
+
+YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
+                               const QString& fromFolder, qint64 bound) {
+    const QString s = ident(fromSchema);
+    const auto [start, end] = ycYearOf(db, fromSchema);
+    const QString text = ycYearText(start, end);
+    const bool stored = hasYearCarry(db, fromSchema);
+    // A year made before the carried tables: what came into it, from its own previous years.
+    YcRows legacy;
+    QHash<qint64, CarriedLoan> loans;
+    {
+        const QString conn = Db::uniqueName(QStringLiteral("CarryFrom"));
+        try {
+            QSqlDatabase from = Db::open(conn, fromFile, true);
+            if (!stored)
+                legacy = ycLegacyCarriedInto(from, 1);
+            loans = carriedLoansOutOf(from);
+        } catch (...) {
+            Db::close(conn);
+            throw;
+        }
+        Db::close(conn);
+    }
+
+    // The loans.
+    exec(db, QStringLiteral("DELETE FROM main.CarriedLoan"));
+    {
+        QVector<QVariantList> rows;
+        for (const CarriedLoan& c : loans)
+            if (c.partyId <= bound)
+                rows << QVariantList{c.partyId, c.rate, c.principal.toDouble(), c.interest.toDouble(), isoDate(c.closingEnd)};
+        std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) {
+            return a.at(0).toLongLong() < b.at(0).toLongLong();
+        });
+        ycInsertRows(db, QStringLiteral("CarriedLoan"), QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
+                     rows);
+    }
+
+    // The bank lines, keeping the clearing dates this year gave to lines it carried already.
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvKeptClearing"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE hvKeptClearing AS SELECT OriginStart, OriginLine, OD2 FROM main.CarriedBankLine "
+                            "WHERE OD2 IS NOT NULL"));
+    exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
+    if (stored)
+        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycStoredBankLinesSql(fromSchema),
+             {bound});
+    else
+        ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy.bankLines, 0, bound);
+    exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycOwnBankLinesSql(fromSchema),
+         {isoDate(start), int(AccountGroup::BankAccounts), bound});
+    exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "
+                            "k.OriginStart = CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine) "
+                            "WHERE EXISTS (SELECT 1 FROM temp.hvKeptClearing k WHERE k.OriginStart = "
+                            "CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine)"));
+    exec(db, QStringLiteral("DROP TABLE temp.hvKeptClearing"));
+
+    // The draw months and winners: the earlier years' first, then the year's own.
+    exec(db, QStringLiteral("DELETE FROM main.CarriedDrawMonth"));
+    exec(db, QStringLiteral("DELETE FROM main.CarriedWinner"));
+    if (stored) {
+        exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) SELECT %1 FROM %2.CarriedDrawMonth ORDER BY RowNo")
+                     .arg(kYcDrawMonthColumns, s));
+        exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) SELECT %1 FROM %2.CarriedWinner ORDER BY RowNo")
+                     .arg(kYcWinnerColumns, s));
+    } else {
+        ycInsertRows(db, QStringLiteral("CarriedDrawMonth"), kYcDrawMonthColumns, legacy.drawMonths);
+        ycInsertRows(db, QStringLiteral("CarriedWinner"), kYcWinnerColumns, legacy.winners);
+    }
+    exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) ").arg(kYcDrawMonthColumns) + ycOwnDrawMonthsSql(fromSchema),
+         {text});
+    exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerColumns) + ycOwnWinnersSql(fromSchema), {text});
+
+    exec(db, QStringLiteral("DELETE FROM main.YearCarry"));
+    exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn) "
+                            "VALUES (?, ?, ?, ?, ?)"),
+         {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday())});
+
+    YearCarryCounts counts;
+    counts.loans = ycCount(db, QStringLiteral("CarriedLoan"));
+    counts.bankLines = ycCount(db, QStringLiteral("CarriedBankLine"));
+    counts.drawMonths = ycCount(db, QStringLiteral("CarriedDrawMonth"));
+    counts.winners = ycCount(db, QStringLiteral("CarriedWinner"));
+    return counts;
+}
+
+namespace {
+
+// The previous year's file of the company file open on db, when it is there and is not db's own.
+QString ycPreviousFile(const QSqlDatabase& db, QString* folder) {
+    *folder = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+    if (folder->isEmpty())
+        return QString();
+    const QString file = PreviousYearDatabaseFile(*folder);
+    if (!QFileInfo(file).isFile() || QFileInfo(file) == QFileInfo(Db::fileOf(db.connectionName())))
+        return QString();
+    return file;
+}
+
+const QString kYcAttached = QStringLiteral("hvprev");
+
+// Runs fn with the file attached to db as kYcAttached, detached again after (also on failure).
+template <class Fn>
+void ycWithAttached(const QSqlDatabase& db, const QString& file, Fn fn) {
+    exec(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kYcAttached), {file});
+    try {
+        fn();
+    } catch (...) {
+        try {
+            exec(db, QStringLiteral("DETACH DATABASE %1").arg(kYcAttached));
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    exec(db, QStringLiteral("DETACH DATABASE %1").arg(kYcAttached));
+}
+
+// The highest AccountID held in both years under the same name.
+qint64 ycSharedBound(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("SELECT IFNULL(MAX(a.AccountID), 0) FROM main.Account a JOIN %1.Account p ON "
+                                     "p.AccountID = a.AccountID AND p.AccountName = a.AccountName")
+                          .arg(kYcAttached))
+        .toLongLong();
+}
+
+}  // namespace
+
+void fillYearCarryOnce(const QSqlDatabase& db) {
+    try {
+        if (hasYearCarry(db))
+            return;
+        QString folder;
+        const QString file = ycPreviousFile(db, &folder);
+        if (file.isEmpty())
+            return;
+        ycWithAttached(db, file, [&] {
+            Transaction tx(db);
+            const QString previousStart = isoDate(ycYearOf(db, kYcAttached).first);
+            writeYearCarry(db, kYcAttached, file, folder, ycSharedBound(db));
+            // The clearing dates this year gave its carried lines, by their voucher in the year before.
+            if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))
+                exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT c.OD2 FROM main.CarriedClearing c "
+                                        "WHERE c.VoucherID = CarriedBankLine.VoucherID) WHERE OriginStart = ? AND EXISTS "
+                                        "(SELECT 1 FROM main.CarriedClearing c WHERE c.VoucherID = CarriedBankLine.VoucherID "
+                                        "AND c.OD2 IS NOT NULL)"),
+                     {previousStart});
+            tx.commit();
+        });
+    } catch (const std::exception&) {
+        // An earlier file that cannot be read: nothing is written, the opening goes on.
+    }
+}
+
+namespace {
+
+QString ycNothingChanged() { return QStringLiteral(" Nothing was changed."); }
+
+// Rows of a carried table that one snapshot holds and the other does not.
+int ycDiffer(const QSqlDatabase& db, const QString& a, const QString& b, const QString& columns) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)").arg(columns, a, b))
+        .toInt();
+}
+
+}  // namespace
+
+PreviousYearUpdate UpdateCarryFromPreviousYear() {
+    QSqlDatabase db = companyDb();
+    QString folder;
+    const QString file = ycPreviousFile(db, &folder);
+    if (folder.isEmpty())
+        throw MasterRefusal(QStringLiteral("This company has no previous financial year.") + ycNothingChanged());
+    if (file.isEmpty())
+        throw MasterRefusal(QStringLiteral("The previous financial year's company file is not in %1.").arg(folder) +
+                            ycNothingChanged());
+    // The closing year's accounts at its end, read first: a file that cannot be read stops here.
+    QVector<YearEndAccount> accounts;
+    {
+        const QString conn = Db::uniqueName(QStringLiteral("UpdateFrom"));
+        try {
+            QSqlDatabase from = Db::open(conn, file, true);
+            financialYearOf(from);
+            accounts = YearEndAccounts(from);
+        } catch (const std::exception& e) {
+            Db::close(conn);
+            throw MasterRefusal(QStringLiteral("The previous financial year's company file %1 cannot be read: %2.")
+                                    .arg(file, QString::fromUtf8(e.what())) +
+                                ycNothingChanged());
+        }
+        Db::close(conn);
+    }
+    PreviousYearUpdate out;
+    QStringList& lines = out.lines;
+    QStringList later;
+    try {
+        ycWithAttached(db, file, [&] {
+            const std::optional<qint64> stored = carriedAccountBound(db);
+            const qint64 bound = stored ? *stored : ycSharedBound(db);
+            Transaction tx(db);
+            const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
+                                        QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
+            const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
+                                         kYcBankLineColumns, kYcDrawMonthColumns, kYcWinnerColumns};
+            for (const QString& t : tables) {
+                exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));
+                exec(db, QStringLiteral("CREATE TEMP TABLE hvBefore%1 AS SELECT * FROM main.%1").arg(t));
+            }
+            writeYearCarry(db, kYcAttached, file, folder, bound);
+
+            // The openings, by the carry-forward rule, of the accounts the two years share.
+            for (const YearEndAccount& a : accounts) {
+                if (a.id > bound)
+                    later << a.name;
+                else
+                    out.openings.insert(a.id, a.opening());
+            }
+            const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
+                                       QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
+            for (int i = 0; i < tables.size(); ++i) {
+                const QString before = QStringLiteral("temp.hvBefore") + tables.at(i);
+                const QString after = QStringLiteral("main.") + tables.at(i);
+                QString cols = columns.at(i);
+                if (tables.at(i) == QLatin1String("CarriedBankLine"))
+                    cols += QStringLiteral(", OD2");
+                lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
+                             .arg(kinds.at(i))
+                             .arg(ycDiffer(db, after, before, cols))
+                             .arg(ycDiffer(db, before, after, cols));
+                exec(db, QStringLiteral("DROP TABLE %1").arg(before));
+            }
+            tx.commit();
+        });
+    } catch (const MasterRefusal&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw MasterRefusal(QStringLiteral("The previous financial year's company file %1 cannot be read: %2.")
+                                .arg(file, QString::fromUtf8(e.what())) +
+                            ycNothingChanged());
+    }
+    if (!later.isEmpty())
+        lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
+                                "%1. Make them here and give their opening balances.")
+                     .arg(later.join(QStringLiteral(", ")));
+    return out;
+}
+
+void installYearCarry() {
+    setCompanyOpenedStep([](const QSqlDatabase& db) { fillYearCarryOnce(db); });
+    setPreviousYearUpdate([] { return UpdateCarryFromPreviousYear(); });
+}
+
+}  // namespace hv

@@ -1,0 +1,59 @@
+#pragma once
+// What a year holds of its earlier years, in its own file: the running loans, the bank lines still
+// waiting for clearance, the draw months posted and winner numbers taken, and the highest AccountID
+// the year change copied (tables YearCarry, CarriedLoan, CarriedBankLine, CarriedDrawMonth,
+// CarriedWinner). The year change writes them; every reader of the year reads them there and never
+// the earlier year's file, so that a moved, deleted, damaged or later-changed earlier file changes
+// no figure of it. Late entries in the closing year reach the new year only when the user asks for
+// them: the opening balance editor's update from the previous year brings the openings and these
+// tables alike.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "masters/OpeningBalances.h"
+
+namespace hv {
+
+// What writeYearCarry wrote.
+struct YearCarryCounts {
+    int loans = 0, bankLines = 0, drawMonths = 0, winners = 0;
+};
+
+// Writes into the main file of db, in place of what its carried tables held, what the year held in
+// schema fromSchema of db (its file fromFile, in fromFolder) carries out into the year after it,
+// for the accounts up to bound:
+// - each running loan its loan walk ends with principal or interest owed (carriedLoansOutOf);
+// - every line of a bank (an account of Bank Accounts) whose voucher holds no clearing date, and
+//   every line carried into that year that it did not clear: a line waits over any number of year
+//   changes. A clearing date this year gave to a line carried before is kept;
+// - the draw months and winner entries carried into that year, then its own.
+// A year made before these tables takes what was carried into it from its own previous year's
+// file (a file that cannot be read there gives nothing). Runs in the caller's transaction; the
+// earlier file is only read. Throws DbError.
+YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
+                               const QString& fromFolder, qint64 bound);
+
+// A year made before the carried tables (by an earlier version of the program), at its first
+// opening: fills them once from the previous year's file named by Company.OM1, when that file is
+// there and can be read, with the clearing dates the year gave its carried lines; the highest
+// AccountID held in both years under the same name stands for the year change's bound. When the
+// file cannot be read nothing is written (the tables stay empty, the next opening tries again, and
+// the opening balance editor's update says why). Never throws: an opening never fails for it.
+void fillYearCarryOnce(const QSqlDatabase& db);
+
+// The opening balance editor's update from the previous year, for the open company: the carried
+// tables are written afresh from the closing year (writeYearCarry) in one transaction, keeping the
+// clearing dates given here; this year's own entries against carried items (receipts of a loan,
+// clearings) stay. Hands back the closing year's next-year openings of the accounts up to the
+// carried bound (the editor's grid takes them, Save stores them) and the lines telling what it
+// changed, naming the closing year's accounts made after the year change (they have no partner
+// here). Throws MasterRefusal, nothing changed, when the company has no previous year or its file
+// is gone or cannot be read.
+PreviousYearUpdate UpdateCarryFromPreviousYear();
+
+// Installs the above where the rooms below reach them: the company opening's step and the opening
+// balance editor's update. The program and the test programs call it once at start.
+void installYearCarry();
+
+}  // namespace hv

@@ -1,0 +1,366 @@
+// What the year change carries (running loans, waiting cheques, draw months) is held in the new
+// year's own file: no figure of a later year changes when an earlier year's file is deleted,
+// moved, damaged or left at an older schema; the opening balance editor's update brings late
+// entries of the closing year, only to the accounts the two years share.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "app/frmDeleteCompany.h"
+#include "bank/BankEntry.h"
+#include "bank/BankReco.h"
+#include "draws/DrawBooks.h"
+#include "draws/frmWinnerEntry.h"
+#include "entries/VoucherPosting.h"
+#include "loans/CarriedLoans.h"
+#include "loans/LoanFixture.h"
+#include "loans/frmLoanLedger.h"
+#include "maintenance/YearChange.h"
+#include "masters/frmOpeningBalances.h"
+#include "support/ScriptedMsg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTemporaryDir>
+
+namespace hv::test {
+namespace {
+
+// One year's figures of what it carries, as its services give them.
+struct CarriedFigures {
+    QString loan;            // Ravi's carried loan: "principal/interest from", or "none"
+    QStringList loanParties; // the loan windows' parties
+    QString waiting;         // the State Bank's waiting cheques in the year's first month
+    double nextDrawMonth = 0;
+    QString drawThreeRefusal;
+    int earlierMonths = 0;
+    bool operator==(const CarriedFigures&) const = default;
+};
+void PrintTo(const CarriedFigures& f, std::ostream* os) {
+    *os << (f.loan + " | " + f.loanParties.join(",") + " | " + f.waiting + " | " + QString::number(f.nextDrawMonth) +
+            " | " + f.drawThreeRefusal + " | " + QString::number(f.earlierMonths))
+               .toStdString();
+}
+
+class YearCarryTest : public LoanFixture {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                if (EntryGuard* g = EntryGuard::of(w))
+                    g->allowNextClose();
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoanFixture::TearDown();
+    }
+    qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank) {
+        BankEntryInput e;
+        e.kindText = "Cheque Issued";
+        e.entryDate = date;
+        e.bank = AccountPick{bank, scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {bank}).toString()};
+        e.party = AccountPick{kLoanSita, "Sita Devi"};
+        e.amount = Amount::fromStored(amount);
+        e.chequeNo = number;
+        e.userId = 1;
+        e.userName = "ADMIN";
+        return BankPosting::save(e);
+    }
+    void membership(qint64 account, double drawNo, double monthly) {
+        insertRow(db(), "Ref1",
+                  {{"RefID", lowerKey(db(), "Ref1", "RefID")}, {"RefNo", drawNo}, {"VchNo", drawNo}, {"VoucherID", 0},
+                   {"TransactionType", "Account"}, {"OT2", "Account"}, {"Method", "New Ref"}, {"AccountID", account},
+                   {"AccountName", scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {account})},
+                   {"DrawNo", drawNo}, {"DrawName", "Gold"}, {"RefAmount", monthly}, {"SubType", "Active"},
+                   {"AccountsGroupID", 16}, {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6},
+                   {"UnderGroupName", "Current Assets"}});
+    }
+    void open(const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    // The year after the open one, made and opened; returns its folder.
+    QString nextYear() {
+        const QDate start = login().FyEnd.addDays(1);
+        const YearChangeResult r = ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
+        open(r.folder);
+        return r.folder;
+    }
+    // The first year: Ravi's 40,000 lent at 2 % a month, a cheque of 5,000 waiting, draw months 1
+    // to 3 posted; then three year changes, month 4 posted in the second year. Folders by year.
+    QStringList fourYears() {
+        QStringList folders{login().CompanyFolder};
+        LoanEntryForm f = entryForm("1", 40000);
+        f.date = QDate(2024, 4, 10);
+        saveLoanEntry(f);
+        cheque(5000, QDate(2025, 3, 20), "101");
+        membership(kLoanSita, 1, 1000);
+        for (int m = 1; m <= 3; ++m)
+            postDrawMonth(DrawMonthPost{double(m), QDate(2024, 4 + m, 1), {}});
+        folders << nextYear();
+        postDrawMonth(DrawMonthPost{4, QDate(2025, 5, 1), {}});
+        folders << nextYear();
+        folders << nextYear();
+        return folders;
+    }
+    CarriedFigures figures() {
+        CarriedFigures f;
+        if (const std::optional<CarriedLoan> c = carriedLoanOf(kLoanRavi))
+            f.loan = c->principal.format00() + "/" + c->interest.format00() + " from " + isoDate(c->closingEnd) +
+                     " at " + QString::number(c->rate);
+        else
+            f.loan = "none";
+        for (const LoanAccountRow& p : loanParties())
+            f.loanParties << p.name;
+        const QDate start = login().FyStart;
+        const BankRecoTotals t = bankRecoSums(kLoanBank, start, start.addMonths(1).addDays(-1));
+        f.waiting = t.waitingIssued.format00() + " of " + QString::number(t.rows);
+        f.nextDrawMonth = proposeDrawMonthNo();
+        try {
+            // Rolled back when posted: the outer transaction is never committed.
+            Transaction tx(db());
+            postDrawMonth(DrawMonthPost{3, start, {}});
+            f.drawThreeRefusal = "posted";
+        } catch (const PostingRefused& e) {
+            f.drawThreeRefusal = e.message();
+        }
+        f.earlierMonths = int(drawMonthList().size());
+        return f;
+    }
+    QVector<CarriedFigures> figuresOf(const QStringList& folders) {
+        QVector<CarriedFigures> out;
+        for (const QString& folder : folders) {
+            open(folder);
+            out << figures();
+        }
+        return out;
+    }
+    static bool copyFolder(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            if (!QFile::copy(from + "/" + name, to + "/" + name))
+                return false;
+        return true;
+    }
+};
+
+// Three year changes, then the first year deleted through Delete Company: the loan, the waiting
+// cheque and the draw months of the second, third and fourth years stay as they were.
+TEST_F(YearCarryTest, ThreeYearChangesAndTheFirstYearDeleted) {
+    const QStringList folders = fourYears();
+    const QVector<CarriedFigures> before = figuresOf(folders.mid(1));
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_TRUE(before[0].loan.startsWith("40000.00/")) << before[0].loan.toStdString();
+    EXPECT_EQ(before[0].loanParties, QStringList{"Ravi Kumar"});
+    EXPECT_EQ(before[0].waiting, "5000.00 of 1");
+    EXPECT_EQ(before[2].waiting, "5000.00 of 1");  // waiting over three year changes
+    EXPECT_EQ(before[0].nextDrawMonth, 5);  // month 4 posted in the second year itself
+    EXPECT_EQ(before[2].nextDrawMonth, 5);
+    EXPECT_EQ(before[2].earlierMonths, 4);
+    EXPECT_EQ(before[1].drawThreeRefusal, drawMonthTakenEarlierText(3, "01-04-2024 To 31-03-2025"));
+
+    // The fourth year is open; the first is deleted, its later years named in the question.
+    ASSERT_TRUE(AskAndDeleteCompany("Test Finance", folders[0], QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_TRUE(std::any_of(msg->records().begin(), msg->records().end(), [](const MsgRecord& r) {
+        return r.text.contains("The financial years made from it (01-04-2025 To 31-03-2026) keep their own figures.");
+    })) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(figuresOf(folders.mid(1)), before);
+}
+
+// Every year's folder copied to another disk and the old ones gone: the later years open there
+// with the same figures, though their previous-year links name the old places.
+TEST_F(YearCarryTest, TheYearsOpenedFromAMovedFolder) {
+    const QStringList folders = fourYears();
+    const QVector<CarriedFigures> before = figuresOf(folders.mid(1));
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    QTemporaryDir elsewhere;
+    QStringList moved;
+    for (const QString& f : folders) {
+        moved << elsewhere.path() + "/" + QFileInfo(f).fileName();
+        ASSERT_TRUE(copyFolder(f, moved.last()));
+        ASSERT_TRUE(QDir(f).removeRecursively());
+    }
+    EXPECT_EQ(figuresOf(moved.mid(1)), before);
+}
+
+// The first year's file damaged, or left at an older schema: the second year's figures stay and
+// its loan ledger and winner list open without an error.
+TEST_F(YearCarryTest, ADamagedOrOlderEarlierFileChangesNothing) {
+    const QStringList folders = fourYears();
+    const QVector<CarriedFigures> before = figuresOf({folders[1]});
+    const QString first = folders[0] + "/Brevant12.db";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&] {
+             QFile::remove(first + "-wal");
+             QFile::remove(first + "-shm");
+             QFile f(first);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(8192, 'x'));
+         }},
+        {"an older schema",
+         [&] {
+             QFile::remove(first);
+             QFile::remove(first + "-wal");
+             QFile::remove(first + "-shm");
+             const QString conn = Db::uniqueName("OlderYear");
+             {
+                 QSqlDatabase old = Db::open(conn, first);
+                 exec(old, "CREATE TABLE Company (CompanyName TEXT, OM1 TEXT)");
+                 exec(old, "CREATE TABLE FinancialYear (StartDate TEXT, EndDate TEXT)");
+                 exec(old, "INSERT INTO FinancialYear VALUES ('2024-04-01', '2025-03-31')");
+                 exec(old, "CREATE TABLE Voucher (VoucherID INTEGER, TransactionType TEXT, EntryDate TEXT, VchNo REAL)");
+                 exec(old, "INSERT INTO Voucher VALUES (1, 'Winner Entry', '2024-06-01', 1)");
+             }
+             Db::close(conn);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        EXPECT_EQ(figuresOf({folders[1]}), before);
+        msg->clear();
+        auto* ledger = showWindow<frmLoanLedger>("frmLoanLedger");
+        ASSERT_TRUE(showActive(ledger));
+        EXPECT_EQ(ledger->cboAccountName->count(), 1);
+        auto* winners = showWindow<frmWinnerEntry>("frmWinnerEntry");
+        ASSERT_TRUE(showActive(winners));
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+        ledger->close();
+        winners->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A year made by an earlier version of the program holds no carried tables: its first opening
+// fills them once from the earlier file, with the clearing dates it gave its carried cheques.
+TEST_F(YearCarryTest, AYearMadeBeforeTheCarriedTablesIsFilledAtItsFirstOpening) {
+    const QStringList folders = fourYears();
+    const QVector<CarriedFigures> before = figuresOf(folders.mid(1, 1));
+    for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    EXPECT_FALSE(carriedLoanOf(kLoanRavi).has_value());
+    EXPECT_EQ(figuresOf(folders.mid(1, 1)), before);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 1);
+}
+
+// Late entries of the closing year reach the new year only through the opening balance editor's
+// update, and only to the accounts the two years share: a customer made in the closing year after
+// the change and a bank made in the new year hold the same AccountID, and neither takes the other's
+// figures.
+TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
+    LoanEntryForm f = entryForm("1", 40000);
+    saveLoanEntry(f);
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    const qint64 late = scalar(db(), "SELECT MAX(AccountID) + 1 FROM Account").toLongLong();
+    insertRow(db(), "Account",
+              {{"AccountID", late}, {"AccountName", "HDFC Bank"}, {"AccountsGroupID", 12},
+               {"AccountsGroupName", "Bank Accounts"}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    LoanReceiptForm paid = receiptForm("1", 100, true);
+    paid.date = QDate(2025, 4, 15);
+    saveLoanReceipt(paid);
+    // The closing year after the change: a customer made under the same id and lent 5,000, and a
+    // cheque of 2,000 issued.
+    open(first);
+    insertRow(db(), "Account",
+              {{"AccountID", late}, {"AccountName", "Late Customer"}, {"AccountsGroupID", 16},
+               {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    LoanEntryForm lateLoan = entryForm("2", 5000, late);
+    lateLoan.date = QDate(2025, 3, 1);
+    saveLoanEntry(lateLoan);
+    cheque(2000, QDate(2025, 3, 25), "555");
+    open(second);
+    const auto waiting = [this](qint64 bank) {
+        const BankRecoTotals t = bankRecoSums(bank, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        return t.waitingIssued.format00() + "/" + t.waitingDeposit.format00() + " of " + QString::number(t.rows);
+    };
+    const auto parties = [] {
+        QStringList out;
+        for (const LoanAccountRow& p : loanParties())
+            out << p.name;
+        return out;
+    };
+    // Until the update nothing of the late entries is here, and the bank is no borrower.
+    EXPECT_EQ(parties(), QStringList{"Ravi Kumar"});
+    EXPECT_FALSE(carriedLoanOf(late).has_value());
+    EXPECT_EQ(waiting(kLoanBank), "0.00/0.00 of 0");
+    EXPECT_EQ(waiting(late), "0.00/0.00 of 0");
+    const QString ravi = figures().loan;
+
+    // A damaged previous file: refused, nothing changed.
+    const QString firstFile = first + "/Brevant12.db";
+    ASSERT_TRUE(QFile::rename(firstFile, firstFile + ".kept"));
+    {
+        QFile junk(firstFile);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    const QVector<QVariantMap> carriedBefore = rows(db(), "SELECT * FROM CarriedLoan ORDER BY PartyID");
+    {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        EXPECT_TRUE(msg->lastText().startsWith("The previous financial year's company file " + firstFile +
+                                               " cannot be read"))
+            << msg->lastText().toStdString();
+        EXPECT_TRUE(msg->lastText().endsWith("Nothing was changed.")) << msg->lastText().toStdString();
+    }
+    EXPECT_EQ(rows(db(), "SELECT * FROM CarriedLoan ORDER BY PartyID"), carriedBefore);
+    ASSERT_TRUE(QFile::remove(firstFile));
+    ASSERT_TRUE(QFile::rename(firstFile + ".kept", firstFile));
+
+    // The update: the cheque waits in April and the bank opens 2,000 lower once saved; the late
+    // customer is named, and its figures reach no account here.
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    const QString told = msg->lastText();
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Running loans: 0 brought or changed, 0 no longer carried.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("have no account in this year: Late Customer.")) << told.toStdString();
+    w.cmdSave_Click();
+    EXPECT_EQ(waiting(kLoanBank), "2000.00/0.00 of 1");
+    EXPECT_EQ(waiting(late), "0.00/0.00 of 0");
+    EXPECT_EQ(parties(), QStringList{"Ravi Kumar"});
+    EXPECT_EQ(figures().loan, ravi);
+    EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountID = ?", {kLoanBank}).toString(), "C 2000.0");
+    EXPECT_EQ(scalar(db(), "SELECT OpBal FROM Account WHERE AccountID = ?", {late}).toDouble(), 0.0);
+    // This year's receipt against the carried loan stays.
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Receipt'").toInt(), 1);
+}
+
+// A company whose previous-year link names its own folder: nothing is carried twice, no next year
+// counts as made already, and its year change carries its waiting cheque once.
+TEST_F(YearCarryTest, APreviousYearLinkToItsOwnFolder) {
+    cheque(3000, QDate(2025, 3, 20), "77");
+    const QString own = login().CompanyFolder;
+    exec(db(), "UPDATE Company SET OM1 = ?", {own});
+    open(own);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 0);
+    const auto waiting = [](const QDate& from) {
+        const BankRecoTotals t = bankRecoSums(kLoanBank, from, from.addMonths(1).addDays(-1));
+        return t.waitingIssued.format00() + " of " + QString::number(t.rows);
+    };
+    EXPECT_EQ(waiting(QDate(2025, 3, 1)), "3000.00 of 1");
+    EXPECT_TRUE(existingNextYears(own, dataPath()).isEmpty());
+    nextYear();
+    EXPECT_EQ(waiting(QDate(2025, 4, 1)), "3000.00 of 1");
+}
+
+}  // namespace
+}  // namespace hv::test
