@@ -360,6 +360,11 @@ QString QuickEntry::zeroAmountText() {
     return QStringLiteral("Amount can not be zero");
 }
 
+QString QuickEntry::negativeAmountText() {
+    return QStringLiteral("Total Amount can not be negative: type the amount received or paid; money going the "
+                          "other way is entered as the other kind.");
+}
+
 QString QuickEntry::negativePenaltyText() {
     return QStringLiteral("Plenty can not be negative: type the penalty collected, or leave it empty.");
 }
@@ -370,6 +375,8 @@ QuickAmounts QuickEntry::readAmounts(const QString& amountText, const QString& p
         throw PostingRefused(amountRefusal(QStringLiteral("Total Amount"), amountText));
     if (amount->isZero())
         throw PostingRefused(zeroAmountText());
+    if (amount->sign() < 0)
+        throw PostingRefused(negativeAmountText());
     const std::optional<Amount> penalty = Amount::fromTyped(penaltyText);
     if (!penalty)
         throw PostingRefused(amountRefusal(QStringLiteral("Plenty"), penaltyText));

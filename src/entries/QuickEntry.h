@@ -169,10 +169,13 @@ public:
     // ---- amounts ----
     // Reads the amount and penalty boxes by the program's amount rule ("1,50,000" is 150000).
     // Refuses (PostingRefused, message to show) a text that is not an amount, a zero amount
-    // ("Amount can not be zero"; an empty box reads 0) and a negative penalty. A negative amount
-    // passes. An empty penalty box reads 0.
+    // ("Amount can not be zero"; an empty box reads 0), a negative amount and a negative penalty.
+    // An empty penalty box reads 0.
     static QuickAmounts readAmounts(const QString& amountText, const QString& penaltyText);
     static QString zeroAmountText();       // "Amount can not be zero"
+    // The refusal of an amount below 0: a receipt or payment is the money that came in or went
+    // out; the other direction is the other kind of entry.
+    static QString negativeAmountText();
     static QString negativePenaltyText();  // the refusal of a penalty below 0
     // The hidden amount-plus-penalty box, kept up as either box changes: plain number text; a box
     // that does not (yet) hold an amount counts 0.

@@ -2,6 +2,7 @@
 // click into another box while a list is open, a negative amount, a receipt number with a point.
 // Nothing is stored that the clerk did not type or pick.
 #include "QuickWindowTestUtil.h"
+#include "entries/QuickPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,55 @@ TEST_F(QuickWindowClerkTest, AClickIntoAnotherBoxWhileTheModeListIsOpenMovesTheF
     EXPECT_EQ(head.value("AccountName").toString(), "Cash");
     EXPECT_DOUBLE_EQ(head.value("TotalAmount").toDouble(), 750);
     EXPECT_DOUBLE_EQ(head.value("VchNo").toDouble(), 1);
+}
+
+// A negative receipt or payment is refused with a message, by Enter in the amount box (no
+// pending list is spread with it) as by Save, mouse or keys, and nothing is stored: the ledger,
+// the set-offs and the day book keep what they had.
+TEST_F(QuickWindowClerkTest, ANegativeReceiptOrPaymentIsRefusedAndNothingIsStored) {
+    loanCase("1", qwRavi, {1000, 1000, 1000});
+    struct NegativeCase {
+        const char* kind;
+        const char* party;
+        const char* amount;
+    };
+    for (const NegativeCase& c : {NegativeCase{"Quick Receipt", "Ravi Kumar", "-1,000"},
+                                  NegativeCase{"Quick Payment", "Sita Devi", "-500"},
+                                  NegativeCase{"Quick Receipt", "Sita Devi", "-0.50"}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.amount);
+        open(c.kind);
+        const qint64 refs = count("SELECT COUNT(*) FROM Ref");
+        win->txtAccountName->setFocus();
+        win->txtAccountName->setText(c.party);
+        key(Qt::Key_Return);
+        QTest::mouseClick(win->txtAmount, Qt::LeftButton);
+        typeKeys(c.amount);
+        msg->clear();
+        key(Qt::Key_Return);
+        EXPECT_EQ(msg->texts(), QStringList{QuickEntry::negativeAmountText()});
+        EXPECT_FALSE(win->fraRef->isVisible());
+        EXPECT_EQ(win->LvRefRows->rowCount(), 0);
+        EXPECT_EQ(focused(), win->txtAmount);
+
+        msg->clear();
+        QTest::mouseClick(win->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), QStringList{QuickEntry::negativeAmountText()});
+        EXPECT_EQ(win->txtAmount->text(), c.amount);
+        EXPECT_EQ(vouchers(), 1);  // the case alone
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), refs);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine"), 0);
+        win->Clean();
+    }
+    // The posting refuses it too, whoever hands it over.
+    QuickVoucher v;
+    v.kind = "Quick Payment";
+    v.paymentMode = AccountPick{0, "Cash"};
+    v.party = AccountPick{qwSita, "Sita Devi"};
+    v.amount = Amount::fromPaise(-50000);
+    EXPECT_THROW(QuickPosting::GetSaveRecord(v), PostingRefused);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
 }
 
 }  // namespace
