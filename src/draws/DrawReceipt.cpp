@@ -1,6 +1,7 @@
 #include "draws/DrawReceipt.h"
 
 #include "data/AccountGroups.h"
+#include "data/VoucherNumber.h"
 #include "entries/QuickEntry.h"
 #include "entries/VoucherPosting.h"
 #include "cases/CaseLists.h"
@@ -89,7 +90,7 @@ double proposeDrawReceiptNo() {
                                    {drawReceiptKind()});
     if (r.isEmpty())
         return 1;
-    return r.value(QStringLiteral("VchNo")).toDouble() + 1;
+    return nextWholeVchNo(r.value(QStringLiteral("VchNo")).toDouble());
 }
 
 std::optional<QString> drawReceiptNoTaken(double number) {

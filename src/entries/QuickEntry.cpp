@@ -130,13 +130,7 @@ QString QuickEntry::proposeVchNo(const QString& kind, const QString& mode) {
 }
 
 std::optional<QString> QuickEntry::receiptNoRefusal(const QString& vchNoText) {
-    const QString t = vchNoText.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const std::optional<double> n = toNumber(t);
-    if (n && *n >= 0 && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !t.startsWith(QLatin1Char('+')))
-        return std::nullopt;
-    return QStringLiteral("Receipt No.: \"%1\" is not a receipt number. Type it in digits, for example 125.").arg(t);
+    return hv::receiptNoRefusal(QStringLiteral("Receipt No."), vchNoText);
 }
 
 bool QuickEntry::receiptNoTaken(const QString& kind, const QString& vchNoText) {
