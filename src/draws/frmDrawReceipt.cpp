@@ -763,7 +763,7 @@ void frmDrawReceipt::showShareRow(int row) {
 void frmDrawReceipt::LvLoadRef() {
     const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
-    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
+    QVector<DrawShare> rows = member != 0 ? receiptDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
     LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
